@@ -1,0 +1,297 @@
+#include "Helperfunctions.h"
+
+#include "AsciiText.h"
+#include "Language.h"
+#include "Path.h"
+#include "PromptService.h"
+#include "TextFile.h"
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <locale>
+#include <set>
+#include <sstream>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Walks one folder's entries, calling onEntry(fullPath, isFolder) for regular files and folders (links followed;
+// other kinds such as pipes and devices are not files a user means). Returns false when stopped.
+template <typename OnEntry>
+bool ForEachEntry(const std::string& folder, const std::atomic<bool>* stop, OnEntry onEntry) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return true;
+    bool go = true;
+    while (go) {
+        dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        std::string full = JoinPath(folder, entry->d_name);
+        struct stat st {};
+        if (::stat(full.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            go = onEntry(full, st);
+        if (stop && stop->load())
+            go = false;
+    }
+    ::closedir(dir);
+    return go;
+}
+
+using TVisited = std::set<std::pair<dev_t, ino_t>>;
+
+// A folder reached twice through links is walked once, so a link loop cannot recurse without end.
+bool FirstVisit(TVisited& visited, const struct stat& st) {
+    return visited.insert({st.st_dev, st.st_ino}).second;
+}
+
+bool ListFilesIn(std::vector<std::string>& out, const std::string& folder, bool recurse, const std::atomic<bool>* stop,
+                 TVisited& visited) {
+    return ForEachEntry(folder, stop, [&](const std::string& full, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode)) {
+            out.push_back(full);
+            return true;
+        }
+        if (recurse && FirstVisit(visited, st))
+            return ListFilesIn(out, full, true, stop, visited);
+        return true;
+    });
+}
+
+bool ListFoldersIn(std::vector<std::string>& out, const std::string& folder, const std::atomic<bool>* stop,
+                   TVisited& visited) {
+    return ForEachEntry(folder, stop, [&](const std::string& full, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode) || !FirstVisit(visited, st))
+            return true;
+        out.push_back(full);
+        return ListFoldersIn(out, full, stop, visited);
+    });
+}
+
+// The value of attribute="..." in a line; false when the attribute is absent or its closing quote is missing.
+bool FirstLineAttribute(const std::string& line, const char* opening, std::string& value) {
+    size_t at = line.find(opening);
+    if (at == std::string::npos)
+        return false;
+    at += std::strlen(opening);
+    size_t close = line.find('"', at);
+    if (close == std::string::npos)
+        return false;
+    value = line.substr(at, close - at);
+    return true;
+}
+
+std::locale UserLocale() {
+    try {
+        return std::locale("");
+    } catch (...) {
+        return std::locale::classic();
+    }
+}
+
+// Digits grouped by threes with the locale's separator; locales without grouping (such as "C") use ','.
+std::string GroupedNumber(unsigned long long n, const std::locale& locale) {
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    char separator = punct.grouping().empty() ? ',' : punct.thousands_sep();
+    std::string digits = std::to_string(n);
+    std::string r;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            r += separator;
+        r += digits[i];
+    }
+    return r;
+}
+
+} // namespace
+
+bool BrowseForFolder(std::string& path) {
+    std::string start = path;
+    if (start.size() > 1 && start.back() == '/')
+        start.pop_back();
+    std::optional<std::string> chosen = PromptService().BrowseForFolder(start);
+    if (!chosen)
+        return false;
+    path = *chosen;
+    return true;
+}
+
+bool MatchFileFilter(const std::string& fileName, const std::string& filter) {
+    std::vector<std::string> words;
+    for (const std::string& piece : SplitText(filter, ';')) {
+        if (piece == "*" || piece == "*.*")
+            return true;
+        std::string word;
+        for (char c : piece)
+            if (c != '*' && c != '.')
+                word += c;
+        if (!word.empty())
+            words.push_back(std::move(word));
+    }
+    std::string ext = ExtractFileExt(fileName);
+    if (ext.empty())
+        return false;
+    for (const std::string& word : words)
+        if (SameText(ext, "." + word))
+            return true;
+    return false;
+}
+
+void ListFiles(std::vector<std::string>& out, const std::string& folder, bool recurse, const std::atomic<bool>* stop) {
+    TVisited visited;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        FirstVisit(visited, st);
+    ListFilesIn(out, folder, recurse, stop, visited);
+}
+
+void ListFolders(std::vector<std::string>& out, const std::string& folder, bool recurse,
+                 const std::atomic<bool>* stop) {
+    out.push_back(folder);
+    if (!recurse)
+        return;
+    TVisited visited;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        FirstVisit(visited, st);
+    ListFoldersIn(out, folder, stop, visited);
+}
+
+bool PathsDiffer(const std::string& a, const std::string& b) {
+    return !SameFile(a, b);
+}
+
+int ShowMessageBox(const std::string& text, int flags) {
+    return PromptService().MessageBox(text, ApplicationTitle(), flags);
+}
+
+std::string NormalizePath(const std::string& path) {
+    return CleanPath(path);
+}
+
+bool ReadWholeFile(std::string& out, const std::string& path) {
+    std::string bytes;
+    if (ReadFileBytes(path, bytes) != TFileReadResult::Ok)
+        return false;
+    size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
+    out = std::move(bytes);
+    return true;
+}
+
+bool ContainsAnyChar(const char* text, const char* chars) {
+    return text && chars && text[std::strcspn(text, chars)] != '\0';
+}
+
+void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>& paths, const std::string& folder,
+                     bool nameOnly) {
+    display.clear();
+    paths.clear();
+    std::vector<std::string> files;
+    ListFiles(files, folder, true);
+    for (const std::string& file : files) {
+        if (!SameText(ExtractFileExt(file), ".cfg"))
+            continue;
+        std::ifstream in(file, std::ios::binary);
+        std::string line;
+        if (!in || !std::getline(in, line))
+            continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string name, type;
+        if (!FirstLineAttribute(line, "name=\"", name) || !FirstLineAttribute(line, "type=\"", type) || name.empty() ||
+            type.empty())
+            continue;
+        paths.push_back(file);
+        display.push_back(nameOnly ? name : name + "(" + type + ")");
+    }
+}
+
+bool SelectExecutable(std::string& path, const std::string& initialFolder) {
+    std::string description = "Executable files";
+    if (CurrentLanguage)
+        CurrentLanguage->ReadText("msg_info", 76076, description, description);
+    // Programs carry no extension on this system, so every file is offered.
+    TFileDialogRequest request;
+    request.filter = description + "|*";
+    request.initialFolder = initialFolder;
+    request.proposedFile = path;
+    std::optional<std::string> chosen = PromptService().OpenFile(request);
+    if (!chosen)
+        return false;
+    path = *chosen;
+    return true;
+}
+
+int GetFileStats(const std::string& path, std::string& sizeText, std::string& dateText) {
+    std::string bytes;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || ReadFileBytes(path, bytes) != TFileReadResult::Ok)
+        return -1;
+    std::locale locale = UserLocale();
+    sizeText = GroupedNumber(static_cast<unsigned long long>(st.st_size), locale);
+    std::tm local{};
+    time_t when = st.st_mtime;
+    localtime_r(&when, &local);
+    std::ostringstream date;
+    date.imbue(locale);
+    date << std::put_time(&local, "%x") << ", " << std::put_time(&local, "%X");
+    dateText = date.str();
+    size_t end = bytes.find('\0');
+    if (end == std::string::npos)
+        end = bytes.size();
+    int lines = 0;
+    for (size_t i = 0; i < end; ++i)
+        if (bytes[i] == '\n')
+            ++lines;
+    return lines;
+}
+
+void FillStringChars(std::string& text, int index, int count, char c) {
+    for (int i = 0; i < count; ++i) {
+        long long at = static_cast<long long>(index) + i;
+        if (at >= 1 && at <= static_cast<long long>(text.size()))
+            text[static_cast<size_t>(at - 1)] = c;
+    }
+}
+
+int FindWholeWord(const std::string& text, const std::string& word) {
+    size_t at = word.empty() ? std::string::npos : text.find(word);
+    if (at == std::string::npos)
+        return 0;
+    if (at > 0 && IsIdentStart(text[at - 1]))
+        return 0;
+    size_t after = at + word.size();
+    if (after < text.size() && IsIdentChar(text[after]))
+        return 0;
+    return static_cast<int>(at) + 1;
+}
+
+int FindMatchingParen(const std::string& text, int& start) {
+    if (start < 1 || static_cast<size_t>(start) > text.size())
+        return 0;
+    int depth = 0;
+    bool opened = false;
+    for (size_t i = static_cast<size_t>(start) - 1; i < text.size(); ++i) {
+        int position = static_cast<int>(i) + 1;
+        if (text[i] == '(') {
+            if (!opened) {
+                start = position;
+                opened = true;
+            }
+            ++depth;
+        } else if (text[i] == ')') {
+            if (depth == 1 && opened)
+                return position - start + 1;
+            --depth;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The interface-language service: every text the user sees is looked up by section and numeric id in the
+// language file, with the English text in the program as the default.
+#include <memory>
+#include <string>
+
+class TIniFile;
+class QAction;
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+
+class TLanguage {
+public:
+    explicit TLanguage(const std::string& iniPath);
+    ~TLanguage();
+    TLanguage(const TLanguage&) = delete;
+    TLanguage& operator=(const TLanguage&) = delete;
+
+    // A missing file gives an empty table; a file that exists but cannot be read leaves ok false.
+    void Open(const std::string& iniPath);
+    void Close();
+    bool Ok() const { return ok; }
+
+    // out := the entry of id in section, or deflt when there is none (an empty entry gives the empty text).
+    void ReadText(const std::string& section, int id, const std::string& deflt, std::string& out) const;
+    // text (in: the default) := the entry, with every backslash-n turned into a line feed.
+    void GetString(const std::string& section, int id, std::string& text) const;
+    // text (in: the default format) := the entry formatted printf-style with one argument. An entry whose
+    // conversions differ from the default's is not used. A backslash-n of the argument stays as it is.
+    void FormatString(const std::string& section, int id, std::string& text, const std::string& arg) const;
+    void FormatNumber(const std::string& section, int id, std::string& text, int n) const;
+
+    // A data-file text "Name#12345" becomes the entry of 12345 in section (or Name); other texts stay.
+    void TranslateItem(const std::string& section, const std::string& text, std::string& out) const;
+    void GetProjectTypeItem(const std::string& text, std::string& out) const;
+    void GetHighlighterItem(const std::string& text, std::string& out) const;
+    void GetUserToolItem(const std::string& text, std::string& out) const;
+    void GetUserHelpItem(const std::string& text, std::string& out) const;
+    void GetBuilderMsgItem(const std::string& text, std::string& out) const;
+
+    // Message boxes of section "msg_info"; the result is the pressed button's id.
+    int ShowMessage(std::string text, int id, int flags) const;
+    int ShowMessageFmt(std::string text, int id, int flags, const std::string& arg) const;
+    int ShowMessageFmtInt(std::string text, int id, int flags, int n) const;
+
+    // Control translators: the control's current text is the default; backslash-n stays as written.
+    void TranslateLabel(const std::string& section, int id, QLabel* label) const;
+    void TranslateGroupBox(const std::string& section, int id, QGroupBox* box) const;
+    void TranslateCheckBox(const std::string& section, int id, QCheckBox* box) const;
+    void TranslateForm(const std::string& section, int id, QWidget* form) const;
+    void TranslateButton(const std::string& section, int id, QAbstractButton* button) const;
+    void TranslateToolButton(const std::string& section, int id, QToolButton* button) const;
+    void TranslateRadioButton(const std::string& section, int id, QRadioButton* button) const;
+    void TranslateRadioGroup(const std::string& section, int id, QGroupBox* group) const;
+    void TranslateTabSheet(const std::string& section, int id, QWidget* page) const;
+    void TranslateAction(const std::string& section, int id, QAction* action) const;
+    void TranslateActionHint(const std::string& section, int id, QAction* action) const;
+    void TranslateMenuItem(const std::string& section, int id, QAction* item) const;
+    void TranslateMenuHint(const std::string& section, int id, QAction* item) const;
+    void TranslateHint(const std::string& section, int id, QWidget* control) const;
+    void TranslateActionNumbered(const std::string& section, int id, QAction* action, int n) const;
+    void TranslateMenuItemNumbered(const std::string& section, int id, QAction* item, int n) const;
+
+private:
+    std::unique_ptr<TIniFile> ini;
+    bool ok = false;
+};
+
+// The one instance, created by the main window before any other window.
+extern TLanguage* CurrentLanguage;
+
+// printf-style formatting of a format with one argument, safe for any format text: the first conversion of
+// the argument's kind takes it, any other conversion is copied as written. Used by the service above.
+std::string FormatWithString(const std::string& format, const std::string& arg);
+std::string FormatWithNumber(const std::string& format, int n);
+// Whether two formats carry the same conversions in the same order.
+bool SameConversions(const std::string& a, const std::string& b);

@@ -1,0 +1,40 @@
+#pragma once
+// Native paths: '/' separators, absolute = leading '/'. Stored paths from foreign files may use '\' and may be
+// in drive form ("C:\x"); such a form counts as absolute but names no file here.
+#include <string>
+#include <string_view>
+
+// A stored path in native form: every '\' becomes '/'.
+std::string ToNativePath(std::string_view stored);
+
+// "X:" at the start, X a letter.
+bool IsDriveForm(std::string_view path);
+bool IsAbsolutePath(std::string_view path);
+
+// Lexical clean-up: both separators read, "." and empty parts dropped, ".." removes the part before it.
+// A leading '/' (or a drive "X:") is kept; ".." never climbs above it; leading ".." of a relative path stay.
+std::string CleanPath(std::string_view path);
+
+// path made absolute against baseDir (when relative) and cleaned.
+std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path);
+// path relative to baseDir when both are absolute native paths ("../x" forms allowed); else path unchanged.
+std::string MakeRelativePath(std::string_view baseDir, std::string_view path);
+
+// True when the two paths name the same file: equal after resolving links, ".." and "." (the parts that exist
+// are resolved; the rest is compared as written). Byte for byte: Linux names are case-sensitive.
+bool SameFile(std::string_view a, std::string_view b);
+
+// The file-name parts, split at the last '/'.
+std::string ExtractFileName(std::string_view path); // "dir/a.c" -> "a.c"
+std::string ExtractFilePath(std::string_view path); // "dir/a.c" -> "dir/" (with the separator)
+std::string ExtractFileDir(std::string_view path);  // "dir/a.c" -> "dir"; "/a.c" -> "/"
+std::string ExtractFileExt(std::string_view path);  // "dir/a.tar.gz" -> ".gz"; no dot in the name -> ""
+std::string ChangeFileExt(std::string_view path, std::string_view ext); // ext with its dot, or ""
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path); // keeps a lone "/"
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+bool FileExists(const std::string& path); // a file (not a folder) is there
+bool DirectoryExists(const std::string& path);
+// Whether the current user may write the file (or, when it does not exist, create it in its folder).
+bool IsWritablePath(const std::string& path);

@@ -1,0 +1,142 @@
+#pragma once
+// One child process started directly (never through a shell), with its output drained while it runs.
+//
+// The child runs in a process group of its own, so that Kill and Terminate reach everything it started
+// (compilers started by make, the program under a debugger's shell). It inherits no descriptor of ours but
+// the three it is given.
+//
+// SIGPIPE: the first Start sets SIGPIPE to ignored for the whole IDE (unless someone installed a handler),
+// so that writing to a child that has gone returns an error instead of ending the IDE. Children get the
+// default action back before their program starts.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+enum class TProcessInput {
+    Null,    // /dev/null
+    Pipe,    // a pipe the caller writes with WriteInput and closes with CloseInput
+    Inherit, // the caller's own standard input
+};
+
+enum class TProcessOutput {
+    Capture, // stdout and stderr merged into one pipe, in the order the child writes them
+    Inherit, // the caller's own stdout and stderr (a console program in a terminal window)
+};
+
+// Called on the reader thread with each piece of output as it arrives. Must not throw, and must not Wait for
+// (or destroy) the process that calls it; Kill, Terminate and WriteInput are fine.
+using TProcessOutputCallback = std::function<void(std::string_view)>;
+
+struct TProcessOptions {
+    TProcessInput input = TProcessInput::Null;
+    TProcessOutput output = TProcessOutput::Capture;
+    TProcessOutputCallback onOutput;
+    // At most this many bytes of captured output wait in the buffer that TakeOutput empties; what comes beyond
+    // is still read (the child never blocks) but dropped. 0 keeps nothing (a callback-only caller).
+    size_t collectLimit = SIZE_MAX;
+    // Set in the child's environment (NAME, value), replacing variables of the same name.
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+class TProcess {
+public:
+    static constexpr int Forever = -1;
+
+    TProcess() = default;
+    // A child still running is killed (SIGKILL to its group) and reaped, and the reader thread ended.
+    ~TProcess();
+    TProcess(const TProcess&) = delete;
+    TProcess& operator=(const TProcess&) = delete;
+
+    // Starts argv[0] with the arguments argv. A name without '/' is looked up in the caller's PATH like
+    // execvp; a relative name with '/' is taken in the working folder. workDir empty: the caller's folder.
+    // Returns false when the program cannot be started (missing, not executable, working folder missing ...);
+    // Error() then says why, e.g. "cannot start gdb: No such file or directory", and no child is left.
+    // A child of an earlier Start of this object is ended first, as by the destructor.
+    // Not to be called while other threads use this object.
+    bool Start(const std::vector<std::string>& argv, const std::string& workDir = {},
+               const TProcessOptions& options = {});
+    const std::string& Error() const { return error; }
+
+    // Waits until the child has ended and all its output has been read (end of the pipe: processes it started
+    // that still hold the pipe are waited for too). timeoutMs < 0 waits without limit. True when both
+    // happened (or nothing was started); every output callback has returned by then.
+    bool Wait(int timeoutMs = Forever);
+    // True from a successful Start until the child has ended (its output may still be arriving).
+    bool Running() const;
+    pid_t Pid() const { return pid; }
+    // A normal exit's code; 128 + the signal number for a death by signal (then Signaled() is true);
+    // -1 while running, before Start and when the status could not be had.
+    int ExitCode() const;
+    bool Signaled() const;
+
+    // SIGKILL to the whole process group. Output is then read only as long as the group held the pipe:
+    // processes that left the group (a new session) and keep the pipe open no longer hold up Wait.
+    // True when the signal was sent. Safe from any thread, also while another one waits in Wait.
+    bool Kill();
+    // SIGTERM to the whole process group; the child may still write its last words.
+    bool Terminate();
+
+    // Writes all bytes to the child's standard input (TProcessInput::Pipe). Blocks while the pipe is full.
+    // False when there is no input pipe, it was closed, or the child has gone.
+    bool WriteInput(std::string_view bytes);
+    // Closes the input pipe: the child reads end of file. Waits for a WriteInput in progress.
+    void CloseInput();
+
+    // The collected output so far, taken out of the buffer.
+    std::string TakeOutput();
+
+private:
+    void Release();
+    void ReadOutput();
+    void WaitForExit();
+    void ReapLocked();
+    void StopReadingLocked();
+    bool SignalGroup(int signal, bool abandon);
+
+    std::string error;
+    pid_t pid = -1;
+    TProcessOutputCallback onOutput;
+    size_t collectLimit = SIZE_MAX;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool exited = false;    // the child has ended (it may still be a zombie we hold, see ReapLocked)
+    bool outputDone = true; // the output pipe reached its end, or there is none
+    bool reaped = false;
+    bool abandonOutput = false;
+    bool stopSent = false;
+    int exitCode = -1;
+    bool signaled = false;
+    std::string collected;
+
+    std::mutex inputMutex;
+    int inputFd = -1;
+    int outputFd = -1;
+    int stopFd = -1; // an eventfd that tells the reader to finish with what the pipe holds now
+    std::thread reader;
+    std::thread waiter;
+};
+
+struct TRunCapturedResult {
+    bool started = false;
+    int exitCode = -1; // as TProcess::ExitCode
+    bool timedOut = false;
+    std::string output; // stdout and stderr merged
+    std::string error;  // why it could not be started
+};
+
+// Runs a program with its input from /dev/null and its output collected, and waits for it at most timeoutMs
+// (< 0: without limit). A child that overruns is killed with its group and reported as timedOut.
+TRunCapturedResult RunCaptured(const std::vector<std::string>& argv, const std::string& workDir = {},
+                               int timeoutMs = TProcess::Forever);

@@ -1,0 +1,96 @@
+#pragma once
+// The settings store as callers use it: a handle in the manner of the class library's registry object over the
+// per-user store file. Changes are kept in the handle and written at CloseKey, Flush and destruction; a write
+// re-reads the file under a lock and applies this handle's changes on top, so handles (and processes) that
+// change different values keep each other's changes. A store file that cannot be read or parsed is reported
+// and never written over. Failures are results; LastError says why.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RegistryStore.h"
+
+inline constexpr std::string_view HKEY_LOCAL_MACHINE = "HKEY_LOCAL_MACHINE";
+inline constexpr std::string_view HKEY_CURRENT_USER = "HKEY_CURRENT_USER";
+
+// The per-user store file: $QUARVEL_REGISTRY when set, else $XDG_CONFIG_HOME/quarvel/registry.reg
+// (XDG_CONFIG_HOME defaults to ~/.config).
+std::string RegistryStorePath();
+
+class TRegistry {
+public:
+    TRegistry(); // over RegistryStorePath()
+    explicit TRegistry(std::string storeFile);
+    ~TRegistry(); // flushes; a failure is written to the standard error, having no caller to go to
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    const std::string& StoreFile() const { return storeFile; }
+    const std::string& RootKey() const { return root; }
+    // Closes the open key; false for a name that is no root key.
+    bool SetRootKey(std::string_view rootKey);
+
+    // Key arguments: a path with a leading '\' starts at the root key, any other is relative to the open key.
+    // OpenKey asks for full access: it fails when the store cannot be read, when this user may not write the
+    // store file, or when the key is absent and canCreate is false.
+    bool OpenKey(std::string_view key, bool canCreate);
+    // Opens an existing key for reading; writes to it fail.
+    bool OpenKeyReadOnly(std::string_view key);
+    // Flushes and closes the open key; false when the flush failed (the key is closed all the same).
+    bool CloseKey();
+    bool HasCurrentKey() const { return !currentKey.empty(); }
+    // The open key below the root ("SOFTWARE\Quarvel\4"), "" when none is open.
+    std::string CurrentPath() const;
+
+    bool CreateKey(std::string_view key);
+    bool KeyExists(std::string_view key);
+    // Deletes a key with all its sub-keys.
+    bool DeleteKey(std::string_view key);
+
+    // Values of the open key.
+    bool ValueExists(std::string_view name);
+    std::optional<TRegDataType> GetDataType(std::string_view name);
+    std::vector<std::string> GetValueNames();
+    std::vector<std::string> GetKeyNames();
+    // An absent string reads as ""; a value of another kind fails.
+    std::optional<std::string> ReadString(std::string_view name);
+    // An absent value or one of another kind fails.
+    std::optional<int32_t> ReadInteger(std::string_view name);
+    std::optional<bool> ReadBool(std::string_view name); // nonzero is true
+    bool WriteString(std::string_view name, std::string_view value);
+    bool WriteInteger(std::string_view name, int32_t value);
+    bool WriteBool(std::string_view name, bool value); // as 0 or 1
+    bool DeleteValue(std::string_view name);
+
+    // Merges a whole ".reg" file (deletions included) into the store and flushes. On failure nothing of it is
+    // kept.
+    bool ImportRegFile(const std::string& path);
+
+    // Reads the store file again (this handle's unwritten changes stay on top); false when it cannot be read
+    // or is damaged.
+    bool Refresh();
+    // Writes this handle's changes; true when there were none.
+    bool Flush();
+
+    const std::string& LastError() const { return lastError; }
+
+private:
+    std::optional<std::string> Resolve(std::string_view key);
+    bool EnsureLoaded();
+    bool StoreWritable() const;
+    bool NeedKey();
+    bool NeedWritableKey();
+    void Change(TRegEdit edit);
+    bool Fail(std::string message);
+
+    std::string storeFile;
+    std::string root{HKEY_CURRENT_USER};
+    std::string currentKey; // full path, root first; "" when no key is open
+    bool currentReadOnly = false;
+    bool loaded = false;
+    TRegistryStore store;          // the file as last read, with the pending changes applied
+    std::vector<TRegEdit> pending; // changes not yet written, in order
+    std::string lastError;
+};

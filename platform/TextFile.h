@@ -1,0 +1,45 @@
+#pragma once
+// Whole-file reading and safe writing. Text is bytes (UTF-8 in our own files); line ends are the caller's choice.
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TFileReadResult {
+    Ok,
+    Missing,    // no such file
+    Unreadable, // exists but cannot be opened or read (permissions, a folder, an I/O error)
+    TooLarge,   // larger than the caller's limit
+};
+
+// Reads the whole file into out. On any failure out is left unchanged.
+TFileReadResult ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
+
+// Splits text into lines; accepts LF and CR LF (a lone CR stays in the line). A final line end does not
+// start another line, so "a\nb\n" and "a\nb" both give two lines; "" gives none.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Joins lines, each followed by lineEnd (the last one included).
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd);
+
+// Writes bytes to a temporary file in the target's folder and renames it over the target, so readers see
+// either the old or the new file, never a half-written one. Keeps an existing target's permission bits.
+// Returns false (and sets error to a readable reason) when any step fails; the target is then untouched.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// WriteFileAtomic of JoinLines(lines, lineEnd).
+bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string_view lineEnd,
+                      std::string* error = nullptr);
+
+// An advisory exclusive lock on a lock file (created when missing), held for the object's lifetime.
+// Serialises writers of one shared file across processes.
+class TFileLock {
+public:
+    explicit TFileLock(const std::string& lockPath);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+    bool Locked() const { return fd >= 0; }
+
+private:
+    int fd = -1;
+};

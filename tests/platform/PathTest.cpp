@@ -1,0 +1,79 @@
+#include "Path.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(Path, CleanPathTable) {
+    struct TCase {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/a/b/../c", "/a/c"}, {"a\\b\\.\\c", "a/b/c"},
+        {"/..", "/"},          {"../../x", "../../x"},
+        {"a/../..", ".."},     {"C:\\x\\..\\..\\y", "C:/y"},
+        {"c:", "c:"},          {"", ""},
+        {"///", "/"},          {"a//b/", "a/b"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(CleanPath(c.in), c.out) << c.in;
+}
+
+TEST(Path, AbsoluteAndRelativeForms) {
+    EXPECT_TRUE(IsAbsolutePath("/x"));
+    EXPECT_TRUE(IsAbsolutePath("C:\\x"));
+    EXPECT_TRUE(IsAbsolutePath("\\x"));
+    EXPECT_FALSE(IsAbsolutePath("x/y"));
+    EXPECT_FALSE(IsAbsolutePath(""));
+    EXPECT_EQ(MakeAbsolutePath("/p/q", "../r/s.c"), "/p/r/s.c");
+    EXPECT_EQ(MakeAbsolutePath("/p/q", "/abs/t.c"), "/abs/t.c");
+    EXPECT_EQ(MakeAbsolutePath("/p/q", "D:\\w\\t.c"), "D:/w/t.c");
+    EXPECT_EQ(MakeRelativePath("/p/q", "/p/q/src/a.c"), "src/a.c");
+    EXPECT_EQ(MakeRelativePath("/p/q", "/p/r/a.c"), "../r/a.c");
+    EXPECT_EQ(MakeRelativePath("/p/q", "C:/x.c"), "C:/x.c");
+    EXPECT_EQ(ToNativePath("src\\sub\\a.c"), "src/sub/a.c");
+}
+
+TEST(Path, FileNameParts) {
+    EXPECT_EQ(ExtractFileName("/d/a.c"), "a.c");
+    EXPECT_EQ(ExtractFileName("a.c"), "a.c");
+    EXPECT_EQ(ExtractFilePath("/d/a.c"), "/d/");
+    EXPECT_EQ(ExtractFilePath("a.c"), "");
+    EXPECT_EQ(ExtractFileDir("/d/a.c"), "/d");
+    EXPECT_EQ(ExtractFileDir("/a.c"), "/");
+    EXPECT_EQ(ExtractFileExt("/d.x/a.tar.gz"), ".gz");
+    EXPECT_EQ(ExtractFileExt("/d.x/Makefile"), "");
+    EXPECT_EQ(ChangeFileExt("/d.x/a.c", ".o"), "/d.x/a.o");
+    EXPECT_EQ(ChangeFileExt("/d.x/prog", ""), "/d.x/prog");
+    EXPECT_EQ(ChangeFileExt("/d.x/prog.c", ""), "/d.x/prog");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/d"), "/d/");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/d//"), "/d");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+    EXPECT_EQ(JoinPath("/d/", "x"), "/d/x");
+}
+
+TEST(Path, SameFileIsCaseSensitiveAndResolvesLinks) {
+    TTempDir dir;
+    std::string file = dir.Write("Foo.c", "");
+    dir.Write("foo.c", "");
+    EXPECT_FALSE(SameFile(file, dir / "foo.c"));
+    std::filesystem::create_symlink(file, dir.path / "link.c");
+    EXPECT_TRUE(SameFile(file, dir / "link.c"));
+    EXPECT_TRUE(SameFile(dir / "missing/../Foo.c", file));
+}
+
+TEST(Path, ExistenceAndWritability) {
+    TTempDir dir;
+    std::string file = dir.Write("f", "x");
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FileExists(dir.path.string()));
+    EXPECT_TRUE(DirectoryExists(dir.path.string()));
+    EXPECT_TRUE(IsWritablePath(file));
+    EXPECT_TRUE(IsWritablePath(dir / "new"));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(IsWritablePath(file)); // no write bit: read-only, whoever asks
+    std::filesystem::permissions(dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(IsWritablePath(dir / "new"));
+}

@@ -1,0 +1,347 @@
+#include "Process.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+std::vector<std::string> Shell(const std::string& script) {
+    return {"/bin/sh", "-c", script};
+}
+
+// Gone, or a zombie left to whoever adopted it.
+bool ProcessGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t paren = text.rfind(')');
+    return text.empty() || paren == std::string::npos || paren + 2 >= text.size() || text[paren + 2] == 'Z' ||
+           text[paren + 2] == 'X';
+}
+
+bool BecomesGone(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (ProcessGone(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Collects output from the reader thread and lets the test wait for a text to arrive.
+struct TOutputWatch {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string text;
+
+    TProcessOutputCallback Callback() {
+        return [this](std::string_view piece) {
+            std::lock_guard lock(mutex);
+            text += piece;
+            arrived.notify_all();
+        };
+    }
+    bool WaitFor(const std::string& wanted) {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, std::chrono::seconds(10), [&] { return text.find(wanted) != std::string::npos; });
+    }
+};
+
+std::string StatusField(const std::string& status, const std::string& field) {
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return line.substr(field.size() + 1);
+    return {};
+}
+
+} // namespace
+
+TEST(ProcessTest, ReportsExitCodesAndDeathBySignal) {
+    struct TCase {
+        const char* script;
+        int exitCode;
+        bool signaled;
+    };
+    const TCase cases[] = {
+        {"exit 0", 0, false},
+        {"exit 3", 3, false},
+        {"exit 255", 255, false},
+        {"kill -KILL $$", 128 + SIGKILL, true},
+        {"kill -TERM $$", 128 + SIGTERM, true},
+    };
+    for (const TCase& c : cases) {
+        TProcess process;
+        ASSERT_TRUE(process.Start(Shell(c.script))) << process.Error();
+        EXPECT_GT(process.Pid(), 0);
+        EXPECT_TRUE(process.Wait());
+        EXPECT_FALSE(process.Running());
+        EXPECT_EQ(process.ExitCode(), c.exitCode) << c.script;
+        EXPECT_EQ(process.Signaled(), c.signaled) << c.script;
+    }
+}
+
+TEST(ProcessTest, MergesOutputAndErrorsInOrder) {
+    TRunCapturedResult run = RunCaptured(Shell("echo 1; echo 2 >&2; echo 3; echo 4 >&2; printf 5 >&2"));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "1\n2\n3\n4\n5");
+}
+
+TEST(ProcessTest, DrainsALargeWriterWhileItRuns) {
+    const size_t size = 10 * 1024 * 1024;
+    std::atomic<size_t> seen = 0;
+    TProcessOptions options;
+    options.onOutput = [&](std::string_view piece) { seen += piece.size(); };
+    TProcess process;
+    ASSERT_TRUE(process.Start({"head", "-c", std::to_string(size), "/dev/zero"}, {}, options)) << process.Error();
+    ASSERT_TRUE(process.Wait(60000));
+    EXPECT_EQ(process.ExitCode(), 0);
+    EXPECT_EQ(seen.load(), size);
+    std::string output = process.TakeOutput();
+    EXPECT_EQ(output.size(), size);
+    EXPECT_EQ(output.find_first_not_of('\0'), std::string::npos);
+    EXPECT_EQ(process.TakeOutput(), "");
+
+    // A limit keeps the first bytes and still lets the child run to its end.
+    options.onOutput = nullptr;
+    options.collectLimit = 1000;
+    ASSERT_TRUE(process.Start(Shell("head -c 300000 /dev/zero | tr '\\0' x; echo done >&2"), {}, options));
+    ASSERT_TRUE(process.Wait(60000));
+    EXPECT_EQ(process.ExitCode(), 0);
+    EXPECT_EQ(process.TakeOutput(), std::string(1000, 'x'));
+}
+
+TEST(ProcessTest, TalksToTheChildOverItsInput) {
+    TOutputWatch watch;
+    TProcessOptions options;
+    options.input = TProcessInput::Pipe;
+    options.onOutput = watch.Callback();
+    TProcess process;
+    ASSERT_TRUE(process.Start({"cat"}, {}, options)) << process.Error();
+    // Each reply arrives while the child still runs, as a debugger front end needs it.
+    ASSERT_TRUE(process.WriteInput("first\n"));
+    ASSERT_TRUE(watch.WaitFor("first\n"));
+    ASSERT_TRUE(process.WriteInput("second\n"));
+    ASSERT_TRUE(watch.WaitFor("second\n"));
+    EXPECT_TRUE(process.Running());
+    process.CloseInput();
+    ASSERT_TRUE(process.Wait(10000));
+    EXPECT_EQ(process.ExitCode(), 0);
+    EXPECT_EQ(process.TakeOutput(), "first\nsecond\n");
+    EXPECT_FALSE(process.WriteInput("late\n"));
+}
+
+TEST(ProcessTest, WritingToAChildThatHasGoneFailsQuietly) {
+    TProcessOptions options;
+    options.input = TProcessInput::Pipe;
+    TProcess process;
+    ASSERT_TRUE(process.Start(Shell("exit 0"), {}, options));
+    ASSERT_TRUE(process.Wait(10000));
+    // Without the ignored SIGPIPE this would end the test program.
+    EXPECT_FALSE(process.WriteInput(std::string(1 << 20, 'x')));
+}
+
+TEST(ProcessTest, InputIsEmptyUnlessAPipeIsAsked) {
+    TRunCapturedResult run = RunCaptured(Shell("cat; echo end"));
+    EXPECT_EQ(run.output, "end\n");
+}
+
+TEST(ProcessTest, RunsInTheWorkingFolderWithTheExtraEnvironment) {
+    TTempDir dir;
+    ::setenv("QV_PROCESS_TEST_OLD", "old", 1);
+    TProcessOptions options;
+    options.environment = {{"QV_PROCESS_TEST_NEW", "new value"}, {"QV_PROCESS_TEST_OLD", "replaced"}};
+    TProcess process;
+    ASSERT_TRUE(process.Start(Shell("pwd; env | grep ^QV_PROCESS_TEST_ | sort"), dir.path.string(), options));
+    ASSERT_TRUE(process.Wait(10000));
+    ::unsetenv("QV_PROCESS_TEST_OLD");
+    std::string canonical = std::filesystem::canonical(dir.path).string();
+    EXPECT_EQ(process.TakeOutput(), canonical + "\nQV_PROCESS_TEST_NEW=new value\nQV_PROCESS_TEST_OLD=replaced\n");
+
+    // An empty folder keeps the caller's.
+    TRunCapturedResult run = RunCaptured(Shell("pwd"));
+    EXPECT_EQ(run.output, std::filesystem::current_path().string() + "\n");
+
+    // A relative program name with '/' is taken in the working folder.
+    dir.Write("tool.sh", "#!/bin/sh\necho tool ran\n");
+    ::chmod((dir / "tool.sh").c_str(), 0755);
+    run = RunCaptured({"./tool.sh"}, dir.path.string());
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.output, "tool ran\n");
+}
+
+TEST(ProcessTest, AProgramThatCannotStartIsAnError) {
+    TTempDir dir;
+    std::string plain = dir.Write("plain.sh", "#!/bin/sh\nexit 0\n");
+    ::chmod(plain.c_str(), 0644);
+    struct TCase {
+        std::vector<std::string> argv;
+        std::string workDir;
+        std::string error;
+    };
+    const TCase cases[] = {
+        {{"qv-no-such-program"}, "", "cannot start qv-no-such-program: No such file or directory"},
+        {{"/no/such/dir/prog", "x"}, "", "cannot start /no/such/dir/prog: No such file or directory"},
+        {{plain}, "", "cannot start " + plain + ": Permission denied"},
+        {{"/bin/sh"}, dir / "missing", "cannot start /bin/sh in " + (dir / "missing") + ": No such file or directory"},
+        {{}, "", "cannot start: no program given"},
+    };
+    for (const TCase& c : cases) {
+        TProcess process;
+        EXPECT_FALSE(process.Start(c.argv, c.workDir));
+        EXPECT_EQ(process.Error(), c.error);
+        EXPECT_FALSE(process.Running());
+        EXPECT_TRUE(process.Wait(0));
+        EXPECT_EQ(process.ExitCode(), -1);
+    }
+    // No child was left behind to reap.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    TRunCapturedResult run = RunCaptured({"qv-no-such-program"});
+    EXPECT_FALSE(run.started);
+    EXPECT_EQ(run.error, "cannot start qv-no-such-program: No such file or directory");
+}
+
+TEST(ProcessTest, ChildStartsWithDefaultSignalsAndNoInheritedDescriptors) {
+    // A descriptor opened without O_CLOEXEC by other code must not reach the child.
+    int leaked = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 0);
+    TRunCapturedResult run = RunCaptured(Shell("ls /proc/$$/fd; cat /proc/self/status"));
+    ::close(leaked);
+    ASSERT_TRUE(run.started) << run.error;
+    std::string fds = run.output.substr(0, run.output.find("Name:"));
+    EXPECT_EQ(fds, "0\n1\n2\n");
+    // SIGPIPE (13) is not ignored, nothing is blocked.
+    unsigned long long ignored = std::stoull(StatusField(run.output, "SigIgn"), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
+    EXPECT_EQ(std::stoull(StatusField(run.output, "SigBlk"), nullptr, 16), 0u);
+}
+
+TEST(ProcessTest, WaitsForOutputOfWhatTheChildStarted) {
+    TRunCapturedResult run = RunCaptured(Shell("(sleep 0.3; echo late) & echo early"));
+    EXPECT_EQ(run.output, "early\nlate\n");
+}
+
+TEST(ProcessTest, WaitTimesOutThenKillOrTerminateEndTheChild) {
+    struct TCase {
+        bool kill;
+        int exitCode;
+    };
+    for (TCase c : {TCase{true, 128 + SIGKILL}, TCase{false, 128 + SIGTERM}}) {
+        TProcess process;
+        ASSERT_TRUE(process.Start({"sleep", "30"}));
+        EXPECT_FALSE(process.Wait(50));
+        EXPECT_TRUE(process.Running());
+        EXPECT_EQ(process.ExitCode(), -1);
+        EXPECT_TRUE(c.kill ? process.Kill() : process.Terminate());
+        EXPECT_TRUE(process.Wait(10000));
+        EXPECT_FALSE(process.Running());
+        EXPECT_EQ(process.ExitCode(), c.exitCode);
+        EXPECT_TRUE(process.Signaled());
+        EXPECT_FALSE(process.Kill());
+    }
+
+    TRunCapturedResult run = RunCaptured(Shell("echo begun; sleep 30"), {}, 100);
+    EXPECT_TRUE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+    EXPECT_EQ(run.output, "begun\n");
+}
+
+TEST(ProcessTest, KillEndsTheWholeGroupFromAnotherThread) {
+    TOutputWatch watch;
+    TProcessOptions options;
+    options.onOutput = watch.Callback();
+    TProcess process;
+    ASSERT_TRUE(process.Start(Shell("sleep 30 & echo $!; wait"), {}, options));
+    ASSERT_TRUE(watch.WaitFor("\n"));
+    pid_t grandchild = std::stoi(watch.text);
+    pid_t child = process.Pid();
+
+    std::atomic<bool> waited = false;
+    std::thread waiting([&] { waited = process.Wait(); });
+    EXPECT_TRUE(process.Kill());
+    waiting.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(process.ExitCode(), 128 + SIGKILL);
+    EXPECT_TRUE(BecomesGone(grandchild));
+    // Reaped by the process, not left a zombie.
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);
+}
+
+TEST(ProcessTest, KillStopsWaitingForAPipeHeldOutsideTheGroup) {
+    // A process in a session of its own (as a debugged program can be) keeps the pipe open.
+    TTempDir dir;
+    std::string pidFile = dir / "pid";
+    TProcess process;
+    ASSERT_TRUE(process.Start(Shell("setsid sh -c 'echo away; echo $$ > " + pidFile +
+                                    "; exec sleep 30' & "
+                                    "while [ ! -s " +
+                                    pidFile + " ]; do sleep 0.01; done; echo leader")));
+    EXPECT_FALSE(process.Wait(300));
+    EXPECT_FALSE(process.Running());
+    EXPECT_EQ(process.ExitCode(), 0);
+    EXPECT_TRUE(process.Kill());
+    EXPECT_TRUE(process.Wait(10000));
+    std::string output = process.TakeOutput();
+    EXPECT_NE(output.find("leader\n"), std::string::npos);
+    EXPECT_NE(output.find("away\n"), std::string::npos);
+
+    pid_t away = std::stoi(ReadAllBytes(pidFile));
+    EXPECT_FALSE(ProcessGone(away));
+    ::kill(away, SIGKILL);
+}
+
+TEST(ProcessTest, DestructorEndsARunningChild) {
+    TOutputWatch watch;
+    pid_t child;
+    pid_t grandchild;
+    {
+        TProcessOptions options;
+        options.onOutput = watch.Callback();
+        options.input = TProcessInput::Pipe;
+        TProcess process;
+        ASSERT_TRUE(process.Start(Shell("sleep 30 & echo $!; cat"), {}, options));
+        ASSERT_TRUE(watch.WaitFor("\n"));
+        child = process.Pid();
+        grandchild = std::stoi(watch.text);
+    }
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(BecomesGone(grandchild));
+}
+
+TEST(ProcessTest, StartAgainEndsTheFormerChild) {
+    TProcess process;
+    ASSERT_TRUE(process.Start({"sleep", "30"}));
+    pid_t first = process.Pid();
+    ASSERT_TRUE(process.Start(Shell("echo second")));
+    EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), -1);
+    ASSERT_TRUE(process.Wait(10000));
+    EXPECT_EQ(process.TakeOutput(), "second\n");
+}
+
+TEST(ProcessTest, InheritedOutputIsNotCaptured) {
+    TProcessOptions options;
+    options.output = TProcessOutput::Inherit;
+    options.input = TProcessInput::Inherit;
+    TProcess process;
+    ASSERT_TRUE(process.Start(Shell("exit 4"), {}, options));
+    ASSERT_TRUE(process.Wait(10000));
+    EXPECT_EQ(process.ExitCode(), 4);
+    EXPECT_EQ(process.TakeOutput(), "");
+}

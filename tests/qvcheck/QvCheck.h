@@ -1,0 +1,13 @@
+#pragma once
+// The test driver's sub-commands register themselves here; each lives in its own file.
+#include <string>
+#include <vector>
+
+using TCheckCommand = int (*)(const std::vector<std::string>& args);
+
+struct TCheckRegistration {
+    TCheckRegistration(const char* name, const char* usage, TCheckCommand command);
+};
+
+#define QV_CHECK_COMMAND(name, usage, function)                                                                        \
+    static const TCheckRegistration registration_##function(name, usage, function)

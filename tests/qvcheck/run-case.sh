@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs one qvcheck case file and compares its output and exit code.
+# A case file: "args:" line (words split by the shell; @FIXTURES@ and @TMP@ are replaced), optional
+# "exit:" line (default 0), a line "---", then the exact expected standard output.
+set -u
+qvcheck=$1 case=$2 fixtures=$3
+tmp=$(mktemp -d) && trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
+args=$(sed -n 's/^args: //p' "$case" | head -n 1)
+want_exit=$(sed -n 's/^exit: //p' "$case" | head -n 1)
+want_exit=${want_exit:-0}
+setup=$(sed -n 's/^setup: //p' "$case" | head -n 1)
+args=${args//@FIXTURES@/$fixtures}
+args=${args//@TMP@/$tmp}
+setup=${setup//@FIXTURES@/$fixtures}
+setup=${setup//@TMP@/$tmp}
+[ -n "$setup" ] && { bash -c "$setup" || { echo "setup failed: $setup"; exit 1; }; }
+sed -n '/^---$/,$p' "$case" | tail -n +2 > "$tmp/expected"
+eval "set -- $args"
+"$qvcheck" "$@" > "$tmp/actual" 2> "$tmp/stderr"
+got_exit=$?
+status=0
+if [ "$got_exit" != "$want_exit" ]; then
+    echo "exit code $got_exit, expected $want_exit"; cat "$tmp/stderr"; status=1
+fi
+if ! diff -u "$tmp/expected" "$tmp/actual"; then status=1; fi
+exit $status
