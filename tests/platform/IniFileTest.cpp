@@ -18,13 +18,6 @@ std::string CopyOf(const TTempDir& dir, const std::string& name) {
     return dir.Write(name, ReadAllBytes(FixtureFile(name)));
 }
 
-void MakeReadOnly(const std::string& path) {
-    std::filesystem::permissions(path,
-                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                     std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-}
-
 } // namespace
 
 TEST(IniFileTest, ProfileLookups) {

@@ -21,13 +21,6 @@ struct TMachineRegistry : TRegistry {
     explicit TMachineRegistry(const std::string& file) : TRegistry(file) { SetRootKey(HKEY_LOCAL_MACHINE); }
 };
 
-void MakeReadOnly(const std::string& path) {
-    std::filesystem::permissions(path,
-                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                     std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-}
-
 } // namespace
 
 TEST(RegistryTest, ReadsEveryFormOfTheFileFormat) {

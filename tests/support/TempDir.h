@@ -38,6 +38,14 @@ public:
     std::filesystem::path path;
 };
 
+// Takes every write permission bit off, which is how "read-only" reads on this platform, even for root.
+inline void MakeReadOnly(const std::string& path) {
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+}
+
 inline std::string ReadAllBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
