@@ -115,21 +115,21 @@ std::string BreakLines(const std::string& text) {
 
 std::string FormatWithString(const std::string& format, const std::string& arg) {
     return FormatOne(format, TArgKind::String,
-                     [&](const std::string& spec, char) { return Sprintf(spec + "s", arg.c_str()); });
+                     [&](const std::string& prefix, char) { return Sprintf(prefix + "s", arg.c_str()); });
 }
 
 std::string FormatWithNumber(const std::string& format, int n) {
-    return FormatOne(format, TArgKind::Number, [&](const std::string& spec, char letter) {
+    return FormatOne(format, TArgKind::Number, [&](const std::string& prefix, char letter) {
         switch (letter) {
         case 'c':
-            return Sprintf(spec + "c", n);
+            return Sprintf(prefix + "c", n);
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            return Sprintf(spec + letter, static_cast<unsigned>(n));
+            return Sprintf(prefix + letter, static_cast<unsigned>(n));
         default:
-            return Sprintf(spec + "d", n);
+            return Sprintf(prefix + "d", n);
         }
     });
 }
