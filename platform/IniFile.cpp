@@ -227,7 +227,7 @@ bool TIniFile::Commit(std::vector<std::string> changed) {
     if (!IsWritablePath(fileName))
         return Fail("cannot write " + fileName);
     std::string error;
-    if (!WriteFileAtomic(fileName, JoinLines(changed, lineEnd), &error))
+    if (!WriteLinesAtomic(fileName, changed, lineEnd, &error))
         return Fail(error);
     lines = std::move(changed);
     Index();

@@ -66,8 +66,8 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     std::optional<std::string> full = Resolve(key);
     if (!full || !Refresh())
         return false;
-    if (!StoreWritable())
-        return Fail(storeFile + " cannot be written by this user");
+    if (!NeedWritableStore())
+        return false;
     if (!store.KeyExists(*full)) {
         if (!canCreate)
             return Fail("the key " + Quoted(*full) + " does not exist");
@@ -105,8 +105,8 @@ bool TRegistry::CreateKey(std::string_view key) {
     std::optional<std::string> full = Resolve(key);
     if (!full || !EnsureLoaded())
         return false;
-    if (!StoreWritable())
-        return Fail(storeFile + " cannot be written by this user");
+    if (!NeedWritableStore())
+        return false;
     if (!store.KeyExists(*full))
         Change(TRegEdit{TRegEdit::TKind::CreateKey, *full, {}});
     return true;
@@ -121,8 +121,8 @@ bool TRegistry::DeleteKey(std::string_view key) {
     std::optional<std::string> full = Resolve(key);
     if (!full || !EnsureLoaded())
         return false;
-    if (!StoreWritable())
-        return Fail(storeFile + " cannot be written by this user");
+    if (!NeedWritableStore())
+        return false;
     if (!store.KeyExists(*full))
         return Fail("the key " + Quoted(*full) + " does not exist");
     Change(TRegEdit{TRegEdit::TKind::DeleteKey, *full, {}});
@@ -254,19 +254,12 @@ bool TRegistry::ImportRegFile(const std::string& path) {
 
 bool TRegistry::Refresh() {
     std::string bytes;
-    TFileReadResult read = ReadFileBytes(storeFile, bytes);
-    if (read != TFileReadResult::Ok && read != TFileReadResult::Missing) {
-        loaded = false;
-        return Fail("cannot read the settings store " + storeFile);
-    }
+    TFileReadResult read;
     TRegistryStore fresh;
-    std::string error;
-    if (read == TFileReadResult::Ok && !fresh.Load(bytes, storeFile, error)) {
+    if (!ReadStore(fresh, bytes, read)) {
         loaded = false;
-        return Fail(error);
+        return false;
     }
-    for (const TRegEdit& edit : pending)
-        fresh.Apply(edit);
     store = std::move(fresh);
     loaded = true;
     return true;
@@ -275,8 +268,8 @@ bool TRegistry::Refresh() {
 bool TRegistry::Flush() {
     if (pending.empty())
         return true;
-    if (!StoreWritable())
-        return Fail(storeFile + " cannot be written by this user");
+    if (!NeedWritableStore())
+        return false;
     std::string dir = ExtractFileDir(storeFile);
     std::error_code ec;
     if (!dir.empty() && !DirectoryExists(dir) && !std::filesystem::create_directories(dir, ec))
@@ -286,15 +279,11 @@ bool TRegistry::Flush() {
         return Fail("cannot lock " + storeFile + ".lock");
     // Under the lock: the file as other writers left it, then this handle's changes on top.
     std::string bytes;
-    TFileReadResult read = ReadFileBytes(storeFile, bytes);
-    if (read != TFileReadResult::Ok && read != TFileReadResult::Missing)
-        return Fail("cannot read the settings store " + storeFile);
+    TFileReadResult read;
     TRegistryStore fresh;
+    if (!ReadStore(fresh, bytes, read))
+        return false;
     std::string error;
-    if (read == TFileReadResult::Ok && !fresh.Load(bytes, storeFile, error))
-        return Fail(error);
-    for (const TRegEdit& edit : pending)
-        fresh.Apply(edit);
     std::string text = fresh.Text();
     if ((read != TFileReadResult::Ok || text != bytes) && !WriteFileAtomic(storeFile, text, &error))
         return Fail(error);
@@ -316,6 +305,22 @@ std::optional<std::string> TRegistry::Resolve(std::string_view key) {
     if (!normal)
         Fail("invalid key path " + Quoted(key));
     return normal;
+}
+
+bool TRegistry::ReadStore(TRegistryStore& fresh, std::string& bytes, TFileReadResult& read) {
+    read = ReadFileBytes(storeFile, bytes);
+    if (read != TFileReadResult::Ok && read != TFileReadResult::Missing)
+        return Fail("cannot read the settings store " + storeFile);
+    std::string error;
+    if (read == TFileReadResult::Ok && !fresh.Load(bytes, storeFile, error))
+        return Fail(error);
+    for (const TRegEdit& edit : pending)
+        fresh.Apply(edit);
+    return true;
+}
+
+bool TRegistry::NeedWritableStore() {
+    return StoreWritable() || Fail(storeFile + " cannot be written by this user");
 }
 
 bool TRegistry::EnsureLoaded() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RegistryStore.h"
+#include "TextFile.h"
 
 inline constexpr std::string_view HKEY_LOCAL_MACHINE = "HKEY_LOCAL_MACHINE";
 inline constexpr std::string_view HKEY_CURRENT_USER = "HKEY_CURRENT_USER";
@@ -78,8 +79,11 @@ public:
 
 private:
     std::optional<std::string> Resolve(std::string_view key);
+    // The store file as it is now, with this handle's pending changes applied on top.
+    bool ReadStore(TRegistryStore& fresh, std::string& bytes, TFileReadResult& read);
     bool EnsureLoaded();
     bool StoreWritable() const;
+    bool NeedWritableStore();
     bool NeedKey();
     bool NeedWritableKey();
     void Change(TRegEdit edit);
