@@ -292,8 +292,11 @@ TEST(ProcessTest, KillStopsWaitingForAPipeHeldOutsideTheGroup) {
                                     "; exec sleep 30' & "
                                     "while [ ! -s " +
                                     pidFile + " ]; do sleep 0.01; done; echo leader")));
-    EXPECT_FALSE(process.Wait(300));
+    // The leader ends soon (later on a loaded machine); the held pipe keeps Wait from finishing all the same.
+    for (int i = 0; i < 200 && process.Running(); ++i)
+        EXPECT_FALSE(process.Wait(50));
     EXPECT_FALSE(process.Running());
+    EXPECT_FALSE(process.Wait(300));
     EXPECT_EQ(process.ExitCode(), 0);
     EXPECT_TRUE(process.Kill());
     EXPECT_TRUE(process.Wait(10000));
