@@ -5,6 +5,7 @@
 #include "Path.h"
 #include "PromptService.h"
 #include "TextFile.h"
+#include "vXml.h"
 
 #include <cstring>
 #include <ctime>
@@ -209,6 +210,9 @@ void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>
         if (!FirstLineAttribute(line, "name=\"", name) || !FirstLineAttribute(line, "type=\"", type) || name.empty() ||
             type.empty())
             continue;
+        // The configuration writer entity-encodes both values.
+        XmlDecode(name);
+        XmlDecode(type);
         paths.push_back(file);
         display.push_back(nameOnly ? name : name + "(" + type + ")");
     }

@@ -151,14 +151,15 @@ TEST(Language, DamagedFilesNeverBreakLookups) {
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 7919) & 0xFF);
-    std::string latin1 = "[msg_info]\n76002=Fehler beim \xD6" "ffnen %s\n76003=%s %s %n\n";
+    std::string latin1 = "[msg_info]\n76002=Fehler beim \xD6"
+                         "ffnen %s\n76003=%s %s %n\n";
     for (const std::string& content : {binary, latin1, std::string("[msg_info\n76002")}) {
         TLanguage language(dir.Write("damaged.ini", content));
         std::string text = "Cannot open %s.";
         language.FormatString("msg_info", 76002, text, "x.c");
         EXPECT_FALSE(text.empty());
         text = "Saved %d files";
-        language.FormatNumber("msg_info", 76003, text, 1);  // the entry's conversions differ: the default
+        language.FormatNumber("msg_info", 76003, text, 1); // the entry's conversions differ: the default
         EXPECT_EQ(text, "Saved 1 files");
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one qvcheck case file and compares its output and exit code.
-# A case file: "args:" line (words split by the shell; @FIXTURES@ and @TMP@ are replaced), optional
-# "exit:" line (default 0), a line "---", then the exact expected standard output.
+# A case file: "args:" line (words split by the shell; @FIXTURES@ and @TMP@ are replaced, there and in the
+# expected output), optional "exit:" line (default 0), a line "---", then the exact expected standard output.
 set -u
 qvcheck=$1 case=$2 fixtures=$3
 tmp=$(mktemp -d) && trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
@@ -14,7 +14,8 @@ args=${args//@TMP@/$tmp}
 setup=${setup//@FIXTURES@/$fixtures}
 setup=${setup//@TMP@/$tmp}
 [ -n "$setup" ] && { bash -c "$setup" || { echo "setup failed: $setup"; exit 1; }; }
-sed -n '/^---$/,$p' "$case" | tail -n +2 > "$tmp/expected"
+# The expected output may name the same placeholders, for paths that depend on where the case runs.
+sed -n '/^---$/,$p' "$case" | tail -n +2 | sed -e "s|@FIXTURES@|$fixtures|g" -e "s|@TMP@|$tmp|g" > "$tmp/expected"
 eval "set -- $args"
 "$qvcheck" "$@" > "$tmp/actual" 2> "$tmp/stderr"
 got_exit=$?

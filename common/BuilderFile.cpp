@@ -1,0 +1,31 @@
+#include "BuilderFile.h"
+
+std::string& TBuilderFile::ConfigText(int kind) {
+    switch (kind) {
+    case ConfigLibExt:
+        return LibExt;
+    case ConfigObjExt:
+        return ObjExt;
+    case ConfigResExt:
+        return ResExt;
+    default:
+        return buildLogFile;
+    }
+}
+
+const std::string& TBuilderFile::GetConfig(int kind) const {
+    return const_cast<TBuilderFile*>(this)->ConfigText(kind);
+}
+
+void TBuilderFile::SetConfig(int kind, const std::string& text) {
+    ConfigText(kind) = text;
+}
+
+bool TBuilderFile::QueryAction(const std::string& actionName, std::string& extList, bool& hasProjectSteps) const {
+    const TBuilderAction* action = actions.FindAction(actionName);
+    if (!action)
+        return false;
+    hasProjectSteps = action->GetProjectStepCount() > 0;
+    extList = action->GetExtList();
+    return true;
+}

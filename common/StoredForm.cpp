@@ -1,0 +1,95 @@
+#include "StoredForm.h"
+
+#include "Path.h"
+#include "TextFile.h"
+#include "vXml.h"
+
+#include <climits>
+#include <filesystem>
+
+std::string EncodeElementText(std::string_view text) {
+    std::string out(text);
+    XmlEncode(out);
+    size_t carets = 0;
+    while (carets < out.size() && out[out.size() - 1 - carets] == '^')
+        ++carets;
+    // Carets pair up from the left of the run, so only an odd run escapes what follows; a blank is harmless
+    // either way and is trimmed on reading.
+    if (carets > 0)
+        out += ' ';
+    return out;
+}
+
+std::string EncodeAttribute(std::string_view text) {
+    std::string out(text);
+    XmlEncode(out);
+    return out;
+}
+
+int CompareVersion(std::string_view a, std::string_view b) {
+    return a.compare(b);
+}
+
+int LeadingNumber(std::string_view text) {
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+        if (n > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(n);
+}
+
+std::string ToCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            out.append(text.substr(start));
+            break;
+        }
+        out.append(text.substr(start, lf - start));
+        out += "\r\n";
+        start = lf + 1;
+    }
+    return out;
+}
+
+bool WriteCrLfFile(const std::string& path, std::string_view text) {
+    if (path.empty() || IsDriveForm(path))
+        return false;
+    return WriteFileAtomic(path, ToCrLf(text));
+}
+
+std::string StoredPath(std::string_view baseDir, std::string_view path) {
+    if (path.empty() || path[0] != '/' || baseDir.empty() || baseDir[0] != '/')
+        return std::string(path);
+    // The common case, a file at or below the project folder, without building path objects.
+    std::string_view base = baseDir;
+    while (base.size() > 1 && base.back() == '/')
+        base.remove_suffix(1);
+    if (base == "/")
+        return std::string(path.substr(1));
+    if (path.size() > base.size() + 1 && path.substr(0, base.size()) == base && path[base.size()] == '/' &&
+        path.find("/.", base.size()) == std::string_view::npos)
+        return std::string(path.substr(base.size() + 1));
+    return MakeRelativePath(base, path);
+}
+
+std::string FolderOfFile(const std::string& file) {
+    if (IsAbsolutePath(file))
+        return ExtractFileDir(CleanPath(file));
+    std::error_code error;
+    std::string current = std::filesystem::current_path(error).string();
+    return ExtractFileDir(MakeAbsolutePath(error ? std::string("/") : current, file));
+}
+
+std::string AbsoluteStoredPath(std::string_view baseDir, std::string_view stored) {
+    if (IsDriveForm(stored))
+        return std::string(stored);
+    return MakeAbsolutePath(baseDir, stored);
+}
