@@ -1,0 +1,1124 @@
+#include "SynEditModel.h"
+
+#include "AsciiText.h"
+#include "SynUtf8.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace {
+
+class TMemoryClipboard final : public TSynClipboard {
+public:
+    bool HasText() const override { return has; }
+    std::string GetText() const override { return text; }
+    void SetText(const std::string& value) override {
+        text = value;
+        has = true;
+    }
+
+private:
+    std::string text;
+    bool has = false;
+};
+
+// Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
+std::string NormalizeBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string ToCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TSynClipboard& MemoryClipboard() {
+    static TMemoryClipboard clipboard;
+    return clipboard;
+}
+
+TSynEditModel::TSynEditModel() : clipboard(&MemoryClipboard()) {
+    keystrokes.ResetDefaults();
+    redoList.SetMaxUndo(0);
+    identChars = TSynCustomHighlighter::DefaultIdentChars();
+}
+
+TSynEditModel::~TSynEditModel() {
+    if (highlighter && highlighterListener)
+        highlighter->RemoveChangeListener(highlighterListener);
+}
+
+// ---------------------------------------------------------------- updates and notices
+
+void TSynEditModel::BeginUpdate() {
+    ++updateCount;
+}
+
+void TSynEditModel::EndUpdate() {
+    if (updateCount > 0 && --updateCount == 0) {
+        DoEndUpdate();
+        // Notices may start new updates; take them first.
+        const bool changed = pendingChange;
+        const TSynStatusChanges status = pendingStatus;
+        pendingChange = false;
+        pendingStatus = 0;
+        if (changed && OnChange)
+            OnChange();
+        if (status) {
+            DoStatusChanged(status);
+            if (OnStatusChange)
+                OnStatusChange(status);
+        }
+    }
+}
+
+void TSynEditModel::StatusChanged(TSynStatusChanges changes) {
+    pendingStatus |= changes;
+    if (updateCount == 0) {
+        BeginUpdate();
+        EndUpdate();
+    }
+}
+
+void TSynEditModel::InvalidateLines(int first, int last) {
+    DoInvalidateLines(first, last);
+}
+
+void TSynEditModel::TextChanged() {
+    pendingChange = true;
+    if (!modified) {
+        modified = true;
+        pendingStatus |= scModified;
+    }
+    if (updateCount == 0) {
+        BeginUpdate();
+        EndUpdate();
+    }
+}
+
+// ---------------------------------------------------------------- lines and files
+
+std::string_view TSynEditModel::LineText(int line) const {
+    if (line < 1 || line > lines.StoredCount())
+        return {};
+    return lines.Strings(line - 1);
+}
+
+int TSynEditModel::LineLength(int line) const {
+    return static_cast<int>(SynUtf8::CharCount(LineText(line)));
+}
+
+char32_t TSynEditModel::CharAt(int line, int charCol) const {
+    const std::string_view text = LineText(line);
+    if (charCol < 1)
+        return 0;
+    const size_t pos = SynUtf8::CharToByte(text, static_cast<size_t>(charCol - 1));
+    if (pos >= text.size())
+        return 0;
+    return SynUtf8::Decode(text, pos);
+}
+
+void TSynEditModel::SetText(std::string_view text) {
+    TUpdateGuard guard(*this);
+    lines.SetTextRaw(text);
+    caret = blockBegin = blockEnd = {1, 1};
+    lastCaretDisplayX = 1;
+    ClearUndo();
+    modified = false;
+    savePoint = 0;
+    for (auto& mark : bookmarks)
+        mark.Set = false;
+    offsetsValidTo = 0;
+    lineOffsets.clear();
+    rangesValidTo = rangesDirtyEnd = rangesTail = 0;
+    topLine = 1;
+    leftChar = 1;
+    // Nothing moves: the whole text is new. Hooks still learn of it.
+    for (auto* hook : std::vector<TSynLinesHook*>(hooks))
+        hook->LinesInserted(1, 0);
+    pendingChange = true;
+    pendingStatus |= scAll;
+    DoLinesCountChanged();
+    InvalidateLines(1, -1);
+}
+
+bool TSynEditModel::LoadFromFile(const std::string& fileName, std::string* error) {
+    TSynEditStringList loaded;
+    if (!loaded.LoadFromFile(fileName, error))
+        return false;
+    TUpdateGuard guard(*this);
+    SetText({});
+    lines = std::move(loaded);
+    pendingChange = true;
+    DoLinesCountChanged();
+    InvalidateLines(1, -1);
+    return true;
+}
+
+bool TSynEditModel::SaveToFile(const std::string& fileName, std::string* error) {
+    return lines.SaveToFile(fileName, error);
+}
+
+// ---------------------------------------------------------------- offsets
+
+void TSynEditModel::EnsureOffsets(int lineIndex) {
+    const auto& raw = lines.Raw();
+    const int count = lines.StoredCount();
+    if (lineIndex >= count)
+        lineIndex = count - 1;
+    if (static_cast<int>(lineOffsets.size()) != count)
+        lineOffsets.resize(static_cast<size_t>(count));
+    if (offsetsValidTo == 0) {
+        lineOffsets[0] = 0;
+        offsetsValidTo = 1;
+    }
+    for (int i = offsetsValidTo; i <= lineIndex; ++i)
+        lineOffsets[static_cast<size_t>(i)] =
+            lineOffsets[static_cast<size_t>(i - 1)] +
+            static_cast<long long>(SynUtf8::CharCount(raw[static_cast<size_t>(i - 1)].Text())) + 2;
+    offsetsValidTo = std::max(offsetsValidTo, lineIndex + 1);
+}
+
+int TSynEditModel::GetTextLen() {
+    if (lines.Count() == 0)
+        return 0;
+    const int last = lines.StoredCount() - 1;
+    EnsureOffsets(last);
+    return static_cast<int>(lineOffsets[static_cast<size_t>(last)] + LineLength(last + 1) + 2);
+}
+
+int TSynEditModel::RowColToCharIndex(TBufferCoord pos) {
+    const int count = lines.StoredCount();
+    pos.Line = std::clamp(pos.Line, 1, count);
+    EnsureOffsets(pos.Line - 1);
+    const int col = std::clamp(pos.Char - 1, 0, LineLength(pos.Line));
+    return static_cast<int>(lineOffsets[static_cast<size_t>(pos.Line - 1)] + col);
+}
+
+TBufferCoord TSynEditModel::CharIndexToRowCol(int index) {
+    const int count = lines.StoredCount();
+    if (index < 0)
+        index = 0;
+    EnsureOffsets(0);
+    // Extend the known offsets until the line holding the index is among them.
+    while (offsetsValidTo < count && lineOffsets[static_cast<size_t>(offsetsValidTo - 1)] <= index)
+        EnsureOffsets(std::min(count - 1, offsetsValidTo + 255));
+    const auto begin = lineOffsets.begin();
+    const auto end = begin + offsetsValidTo;
+    const int line = static_cast<int>(std::upper_bound(begin, end, static_cast<long long>(index)) - begin);
+    const int col = std::min(index - static_cast<int>(lineOffsets[static_cast<size_t>(line - 1)]), LineLength(line));
+    return {col + 1, line};
+}
+
+int TSynEditModel::SelStart() {
+    return RowColToCharIndex(BlockBegin()) + 1;
+}
+
+int TSynEditModel::SelEnd() {
+    return RowColToCharIndex(BlockEnd()) + 1;
+}
+
+void TSynEditModel::SetSelStart(int value) {
+    TUpdateGuard guard(*this);
+    const TBufferCoord pos = CharIndexToRowCol(value - 1);
+    SetCaretAndSelection(pos, pos, pos);
+}
+
+void TSynEditModel::SetSelEnd(int value) {
+    TUpdateGuard guard(*this);
+    const TBufferCoord pos = CharIndexToRowCol(value - 1);
+    SetCaretAndSelection(pos, blockBegin, pos);
+}
+
+// ---------------------------------------------------------------- caret and selection
+
+TBufferCoord TSynEditModel::ClampToText(TBufferCoord pos, bool allowPastEol) const {
+    pos.Line = std::clamp(pos.Line, 1, std::max(1, lines.StoredCount()));
+    const int maxChar = allowPastEol ? std::max(maxScrollWidth, LineLength(pos.Line) + 1) : LineLength(pos.Line) + 1;
+    pos.Char = std::clamp(pos.Char, 1, maxChar);
+    return pos;
+}
+
+void TSynEditModel::SetCaretXY(TBufferCoord value) {
+    value = ClampToText(value, HasOption(eoScrollPastEol) || selectionMode == TSynSelectionMode::smColumn);
+    SetCaretAndSelection(value, value, value);
+}
+
+void TSynEditModel::SetCaretAndSelection(TBufferCoord caretPos, TBufferCoord begin, TBufferCoord end) {
+    TUpdateGuard guard(*this);
+    const bool pastEol = HasOption(eoScrollPastEol) || selectionMode == TSynSelectionMode::smColumn;
+    caretPos = ClampToText(caretPos, pastEol);
+    begin = ClampToText(begin, pastEol);
+    end = ClampToText(end, pastEol);
+    TSynStatusChanges changes = 0;
+    if (caretPos.Char != caret.Char)
+        changes |= scCaretX;
+    if (caretPos.Line != caret.Line)
+        changes |= scCaretY;
+    const bool hadSel = SelAvail();
+    const TBufferCoord oldBegin = BlockBegin(), oldEnd = BlockEnd();
+    caret = caretPos;
+    blockBegin = begin;
+    blockEnd = end;
+    lastCaretDisplayX = CharToDisplayCol(caret.Line, caret.Char);
+    if (hadSel || SelAvail()) {
+        if (oldBegin != BlockBegin() || oldEnd != BlockEnd() || hadSel != SelAvail()) {
+            changes |= scSelection;
+            const int first = std::min(oldBegin.Line, BlockBegin().Line);
+            const int last = std::max(oldEnd.Line, BlockEnd().Line);
+            InvalidateLines(first, last);
+        }
+    }
+    if (changes & (scCaretX | scCaretY))
+        InvalidateLines(caret.Line, caret.Line);
+    EnsureCursorPosVisible();
+    if (changes)
+        StatusChanged(changes);
+}
+
+TBufferCoord TSynEditModel::BlockBegin() const {
+    return blockEnd < blockBegin ? blockEnd : blockBegin;
+}
+
+TBufferCoord TSynEditModel::BlockEnd() const {
+    return blockEnd < blockBegin ? blockBegin : blockEnd;
+}
+
+void TSynEditModel::SetBlockBegin(TBufferCoord value) {
+    SetCaretAndSelection(caret, value, value);
+}
+
+void TSynEditModel::SetBlockEnd(TBufferCoord value) {
+    SetCaretAndSelection(caret, blockBegin, value);
+}
+
+bool TSynEditModel::SelAvail() const {
+    if (blockBegin == blockEnd)
+        return false;
+    if (selectionMode == TSynSelectionMode::smColumn)
+        return CharToDisplayCol(blockBegin.Line, blockBegin.Char) != CharToDisplayCol(blockEnd.Line, blockEnd.Char);
+    return true;
+}
+
+bool TSynEditModel::IsPointInSelection(TBufferCoord pos) const {
+    if (!SelAvail())
+        return false;
+    const TBufferCoord b = BlockBegin(), e = BlockEnd();
+    if (pos.Line < b.Line || pos.Line > e.Line)
+        return false;
+    switch (selectionMode) {
+    case TSynSelectionMode::smLine:
+        return true;
+    case TSynSelectionMode::smColumn: {
+        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
+        const int d = CharToDisplayCol(pos.Line, pos.Char);
+        return d >= std::min(c1, c2) && d < std::max(c1, c2);
+    }
+    case TSynSelectionMode::smNormal:
+        break;
+    }
+    return b <= pos && pos < e;
+}
+
+std::string TSynEditModel::SelText() const {
+    if (!SelAvail())
+        return {};
+    const TBufferCoord b = BlockBegin(), e = BlockEnd();
+    switch (selectionMode) {
+    case TSynSelectionMode::smNormal:
+        return ToCrLf(GetRangeText(b, e));
+    case TSynSelectionMode::smLine: {
+        std::string text;
+        for (int line = b.Line; line <= e.Line; ++line) {
+            text += LineText(line);
+            text += "\r\n";
+        }
+        return text;
+    }
+    case TSynSelectionMode::smColumn: {
+        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
+        const int left = std::min(c1, c2), right = std::max(c1, c2);
+        std::string text;
+        for (int line = b.Line; line <= e.Line; ++line) {
+            const int from = DisplayToCharCol(line, left), to = DisplayToCharCol(line, right);
+            text +=
+                GetRangeText({std::min(from, LineLength(line) + 1), line}, {std::min(to, LineLength(line) + 1), line});
+            if (line < e.Line)
+                text += "\r\n";
+        }
+        return text;
+    }
+    }
+    return {};
+}
+
+void TSynEditModel::SetSelText(std::string_view text) {
+    TUpdateGuard guard(*this);
+    BeginUndoBlock();
+    const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw() : caret;
+    const TBufferCoord after = ReplaceRange(pos, pos, text);
+    caret = blockBegin = blockEnd = after;
+    lastCaretDisplayX = CharToDisplayCol(caret.Line, caret.Char);
+    if (!undoList.CanPop() || undoList.Peek().Block != currentBlock) {
+        // Nothing was recorded (an empty replacement of nothing).
+    } else {
+        undoList.Peek().CaretAfter = after;
+    }
+    EndUndoBlock();
+    EnsureCursorPosVisible();
+    StatusChanged(scCaretX | scCaretY | scSelection);
+}
+
+TBufferCoord TSynEditModel::DeleteSelectionRaw() {
+    const TBufferCoord b = BlockBegin(), e = BlockEnd();
+    TBufferCoord result = b;
+    switch (selectionMode) {
+    case TSynSelectionMode::smNormal:
+        ReplaceRange(b, e, {});
+        break;
+    case TSynSelectionMode::smLine: {
+        const int count = lines.StoredCount();
+        if (e.Line < count)
+            ReplaceRange({1, b.Line}, {1, e.Line + 1}, {});
+        else if (b.Line > 1)
+            ReplaceRange({LineLength(b.Line - 1) + 1, b.Line - 1}, {LineLength(e.Line) + 1, e.Line}, {});
+        else
+            ReplaceRange({1, 1}, {LineLength(e.Line) + 1, e.Line}, {});
+        result = ClampToText({1, b.Line}, false);
+        break;
+    }
+    case TSynSelectionMode::smColumn: {
+        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
+        const int left = std::min(c1, c2), right = std::max(c1, c2);
+        for (int line = b.Line; line <= e.Line; ++line) {
+            const int len = LineLength(line);
+            const int from = DisplayToCharCol(line, left), to = DisplayToCharCol(line, right);
+            if (from <= len)
+                ReplaceRange({from, line}, {std::min(to, len + 1), line}, {});
+        }
+        result = {DisplayToCharCol(b.Line, left), b.Line};
+        break;
+    }
+    }
+    blockBegin = blockEnd = caret = result;
+    return result;
+}
+
+void TSynEditModel::SelectAll() {
+    const int last = std::max(1, lines.StoredCount());
+    const TBufferCoord end{LineLength(last) + 1, last};
+    SetCaretAndSelection(end, {1, 1}, end);
+}
+
+void TSynEditModel::CollapseSelection(bool toEnd) {
+    const TBufferCoord pos = toEnd ? BlockEnd() : BlockBegin();
+    SetCaretAndSelection(pos, pos, pos);
+}
+
+void TSynEditModel::SetSelectionMode(TSynSelectionMode value) {
+    if (selectionMode == value)
+        return;
+    selectionMode = value;
+    InvalidateLines(1, -1);
+    StatusChanged(scSelection);
+}
+
+bool TSynEditModel::MoveSelectionTo(TBufferCoord pos, bool copy) {
+    if (!SelAvail() || readOnly)
+        return false;
+    pos = ClampToText(pos, false);
+    if (!copy && (IsPointInSelection(pos) || pos == BlockEnd()))
+        return false;
+    TUpdateGuard guard(*this);
+    const std::string text = SelText();
+    BeginUndoBlock();
+    if (!copy) {
+        // Deleting first moves a target behind the selection; measure it from the end of the text.
+        const int linesAfter = lines.StoredCount() - pos.Line;
+        const int charsAfter = LineLength(pos.Line) - (pos.Char - 1);
+        const bool behind = BlockEnd() <= pos;
+        DeleteSelectionRaw();
+        if (behind) {
+            pos.Line = lines.StoredCount() - linesAfter;
+            pos.Char = LineLength(pos.Line) - charsAfter + 1;
+        }
+    }
+    const TBufferCoord after = ReplaceRange(pos, pos, text);
+    EndUndoBlock();
+    SetCaretAndSelection(after, pos, after);
+    return true;
+}
+
+// ---------------------------------------------------------------- flags
+
+void TSynEditModel::SetModified(bool value) {
+    if (value)
+        savePoint = -1;
+    else
+        savePoint = undoList.ItemCount();
+    if (modified != value) {
+        modified = value;
+        StatusChanged(scModified);
+    }
+}
+
+void TSynEditModel::SetReadOnly(bool value) {
+    if (readOnly != value) {
+        readOnly = value;
+        StatusChanged(scReadOnly);
+    }
+}
+
+void TSynEditModel::SetInsertMode(bool value) {
+    if (insertMode != value) {
+        insertMode = value;
+        InvalidateLines(caret.Line, caret.Line);
+        StatusChanged(scInsertMode);
+    }
+}
+
+void TSynEditModel::SetOptions(TSynEditorOptions value) {
+    const bool pastEolOff = (options & eoScrollPastEol) && !(value & eoScrollPastEol);
+    options = value;
+    if (pastEolOff && selectionMode != TSynSelectionMode::smColumn)
+        SetCaretXY(caret);
+    SetTopLine(topLine);
+    InvalidateLines(1, -1);
+}
+
+void TSynEditModel::SetTabWidth(int value) {
+    value = std::clamp(value, 1, 256);
+    if (tabWidth != value) {
+        tabWidth = value;
+        InvalidateLines(1, -1);
+    }
+}
+
+// ---------------------------------------------------------------- the edit primitive
+
+std::string TSynEditModel::GetRangeText(TBufferCoord start, TBufferCoord end) const {
+    if (end < start || start == end)
+        return {};
+    const std::string_view first = LineText(start.Line);
+    const size_t sb = SynUtf8::CharToByte(first, static_cast<size_t>(start.Char - 1));
+    if (start.Line == end.Line) {
+        const size_t eb = SynUtf8::CharToByte(first, static_cast<size_t>(end.Char - 1));
+        return std::string(first.substr(sb, eb - sb));
+    }
+    std::string text(first.substr(sb));
+    for (int line = start.Line + 1; line < end.Line; ++line) {
+        text += '\n';
+        text += LineText(line);
+    }
+    const std::string_view last = LineText(end.Line);
+    text += '\n';
+    text += last.substr(0, SynUtf8::CharToByte(last, static_cast<size_t>(end.Char - 1)));
+    return text;
+}
+
+TBufferCoord TSynEditModel::EndOfInserted(TBufferCoord start, std::string_view text) const {
+    const size_t lastBreak = text.rfind('\n');
+    if (lastBreak == std::string_view::npos)
+        return {start.Char + static_cast<int>(SynUtf8::CharCount(text)), start.Line};
+    const int breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return {static_cast<int>(SynUtf8::CharCount(text.substr(lastBreak + 1))) + 1, start.Line + breaks};
+}
+
+TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed) {
+    auto& raw = lines.Raw();
+    const int count = lines.StoredCount();
+    start.Line = std::clamp(start.Line, 1, count);
+    end.Line = std::clamp(end.Line, 1, count);
+    start.Char = std::max(1, start.Char);
+    end.Char = std::max(1, end.Char);
+    if (end < start)
+        std::swap(start, end);
+    std::string inserted;
+    const int startLen = LineLength(start.Line);
+    if (start.Char > startLen + 1) {
+        // Text typed past the end of a line: the gap becomes blanks.
+        if (!text.empty())
+            inserted.assign(static_cast<size_t>(start.Char - startLen - 1), ' ');
+        start.Char = startLen + 1;
+    }
+    end.Char = std::min(end.Char, LineLength(end.Line) + 1);
+    if (end < start)
+        end = start;
+    inserted += NormalizeBreaks(text);
+    std::string oldText = GetRangeText(start, end);
+    if (oldText.empty() && inserted.empty())
+        return start;
+
+    const int removed = end.Line - start.Line;
+    const int added = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
+    {
+        const std::string_view firstText = raw[static_cast<size_t>(start.Line - 1)].Text();
+        const size_t sb = SynUtf8::CharToByte(firstText, static_cast<size_t>(start.Char - 1));
+        const std::string_view lastText = raw[static_cast<size_t>(end.Line - 1)].Text();
+        const size_t eb = SynUtf8::CharToByte(lastText, static_cast<size_t>(end.Char - 1));
+        const std::string tail(lastText.substr(eb));
+        const std::string head(firstText.substr(0, sb));
+        const TSynLineEnd lastEnd = raw[static_cast<size_t>(end.Line - 1)].lineEnd;
+        if (added == 0) {
+            raw[static_cast<size_t>(start.Line - 1)].SetText(head + inserted + tail);
+            raw[static_cast<size_t>(start.Line - 1)].lineEnd = lastEnd;
+            if (removed > 0)
+                raw.erase(raw.begin() + start.Line, raw.begin() + start.Line + removed);
+        } else {
+            std::vector<TSynEditStringList::TLine> pieces;
+            pieces.reserve(static_cast<size_t>(added) + 1);
+            size_t pos = 0;
+            for (int i = 0; i <= added; ++i) {
+                const size_t next = i < added ? inserted.find('\n', pos) : inserted.size();
+                std::string piece = inserted.substr(pos, next - pos);
+                if (i == 0)
+                    piece.insert(0, head);
+                if (i == added)
+                    piece += tail;
+                pieces.emplace_back(piece, i == added ? lastEnd : lines.DefaultLineEnd());
+                pos = next + 1;
+            }
+            const auto at = raw.begin() + (start.Line - 1);
+            const int common = std::min(removed + 1, added + 1);
+            for (int i = 0; i < common; ++i)
+                at[i] = std::move(pieces[static_cast<size_t>(i)]);
+            if (added > removed)
+                raw.insert(at + common, std::make_move_iterator(pieces.begin() + common),
+                           std::make_move_iterator(pieces.end()));
+            else if (removed > added)
+                raw.erase(at + common, at + removed + 1);
+        }
+    }
+    const TBufferCoord after = EndOfInserted(start, inserted);
+
+    if (recordUndo) {
+        TSynEditUndoItem item;
+        item.Start = start;
+        item.OldText = std::move(oldText);
+        item.NewText = inserted;
+        item.CaretBefore = caret;
+        item.BlockBeginBefore = blockBegin;
+        item.BlockEndBefore = blockEnd;
+        item.ModeBefore = selectionMode;
+        item.CaretAfter = after;
+        item.Typed = typed;
+        if (savePoint > undoList.ItemCount())
+            savePoint = -1;
+        bool merged = false;
+        if (typed && HasOption(eoGroupUndo) && undoBlockDepth <= 1 && undoList.CanPop() &&
+            savePoint != undoList.ItemCount()) {
+            TSynEditUndoItem& last = undoList.Peek();
+            if (last.Typed && last.OldText.empty() && item.OldText.empty() && added == 0 &&
+                last.NewText.find('\n') == std::string::npos && EndOfInserted(last.Start, last.NewText) == start) {
+                last.NewText += inserted;
+                last.CaretAfter = after;
+                merged = true;
+            }
+        }
+        if (!merged) {
+            item.Block = undoBlockDepth > 0 ? currentBlock : ++blockCounter;
+            const int dropped = undoList.Push(std::move(item));
+            if (savePoint >= 0) {
+                savePoint -= dropped;
+                if (savePoint < 0)
+                    savePoint = -1;
+            }
+        }
+        redoList.Clear();
+    }
+
+    // Bookmarks move with their lines.
+    const int delta = added - removed;
+    const bool wholeLinesBefore =
+        removed == 0 && added > 0 && start.Char == 1 && !inserted.empty() && inserted.back() == '\n' && after.Char == 1;
+    for (auto& mark : bookmarks) {
+        if (!mark.Set)
+            continue;
+        if (wholeLinesBefore ? mark.Pos.Line >= start.Line : mark.Pos.Line > start.Line) {
+            if (mark.Pos.Line <= start.Line + removed)
+                mark.Pos.Line = start.Line;
+            else
+                mark.Pos.Line += delta;
+        }
+    }
+
+    offsetsValidTo = std::min(offsetsValidTo, start.Line);
+    RangesEdited(start.Line - 1, removed, added);
+
+    if (delta != 0) {
+        InvalidateLines(start.Line, -1);
+        DoLinesCountChanged();
+    } else {
+        InvalidateLines(start.Line, start.Line + added);
+    }
+    const auto hooksNow = hooks;
+    if (removed > 0)
+        for (auto* hook : hooksNow)
+            hook->LinesDeleted(start.Line, removed);
+    if (added > 0)
+        for (auto* hook : hooksNow)
+            hook->LinesInserted(wholeLinesBefore ? start.Line - 1 : start.Line, added);
+    TextChanged();
+    return after;
+}
+
+// ---------------------------------------------------------------- undo
+
+void TSynEditModel::BeginUndoBlock() {
+    if (undoBlockDepth++ == 0)
+        currentBlock = ++blockCounter;
+}
+
+void TSynEditModel::EndUndoBlock() {
+    if (undoBlockDepth > 0)
+        --undoBlockDepth;
+}
+
+void TSynEditModel::ClearUndo() {
+    undoList.Clear();
+    redoList.Clear();
+    savePoint = modified ? -1 : 0;
+}
+
+void TSynEditModel::SetMaxUndo(int value) {
+    const int dropped = undoList.SetMaxUndo(value);
+    if (savePoint >= 0) {
+        savePoint -= dropped;
+        if (savePoint < 0)
+            savePoint = -1;
+    }
+}
+
+void TSynEditModel::ApplyUndoItem(const TSynEditUndoItem& item, bool undo) {
+    if (undo) {
+        ReplaceRange(item.Start, EndOfInserted(item.Start, item.NewText), item.OldText);
+    } else {
+        ReplaceRange(item.Start, EndOfInserted(item.Start, item.OldText), item.NewText);
+    }
+}
+
+void TSynEditModel::Undo() {
+    if (!CanUndo())
+        return;
+    TUpdateGuard guard(*this);
+    const int block = undoList.Peek().Block;
+    recordUndo = false;
+    TSynEditUndoItem last;
+    while (undoList.CanPop() && undoList.Peek().Block == block) {
+        TSynEditUndoItem item = undoList.Pop();
+        ApplyUndoItem(item, true);
+        last = item;
+        redoList.Push(std::move(item));
+    }
+    recordUndo = true;
+    selectionMode = last.ModeBefore;
+    SetCaretAndSelection(last.CaretBefore, last.BlockBeginBefore, last.BlockEndBefore);
+    const bool atSave = savePoint == undoList.ItemCount();
+    if (modified == atSave) {
+        modified = !atSave;
+        StatusChanged(scModified);
+    }
+}
+
+void TSynEditModel::Redo() {
+    if (!CanRedo())
+        return;
+    TUpdateGuard guard(*this);
+    const int block = redoList.Peek().Block;
+    recordUndo = false;
+    TBufferCoord after = caret;
+    while (redoList.CanPop() && redoList.Peek().Block == block) {
+        TSynEditUndoItem item = redoList.Pop();
+        ApplyUndoItem(item, false);
+        after = item.CaretAfter;
+        undoList.Push(std::move(item));
+    }
+    recordUndo = true;
+    SetCaretAndSelection(after, after, after);
+    const bool atSave = savePoint == undoList.ItemCount();
+    if (modified == atSave) {
+        modified = !atSave;
+        StatusChanged(scModified);
+    }
+}
+
+// ---------------------------------------------------------------- hooks
+
+void TSynEditModel::AddLinesHook(TSynLinesHook* hook) {
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
+}
+
+void TSynEditModel::RemoveLinesHook(TSynLinesHook* hook) {
+    std::erase(hooks, hook);
+}
+
+// ---------------------------------------------------------------- words
+
+bool TSynEditModel::IsIdentChar(char32_t c) const {
+    if (c < 128)
+        return identChars.test(c);
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+int TSynEditModel::CharClass(char32_t c) const {
+    if (c == ' ' || c == '\t' || c == 0)
+        return 0;
+    return IsIdentChar(c) ? 1 : 2;
+}
+
+TBufferCoord TSynEditModel::WordStartEx(TBufferCoord pos) const {
+    int col = std::clamp(pos.Char, 1, LineLength(pos.Line) + 1);
+    if (!IsIdentChar(CharAt(pos.Line, col)) && col > 1 && IsIdentChar(CharAt(pos.Line, col - 1)))
+        --col;
+    if (!IsIdentChar(CharAt(pos.Line, col)))
+        return pos;
+    while (col > 1 && IsIdentChar(CharAt(pos.Line, col - 1)))
+        --col;
+    return {col, pos.Line};
+}
+
+TBufferCoord TSynEditModel::WordEndEx(TBufferCoord pos) const {
+    int col = std::clamp(pos.Char, 1, LineLength(pos.Line) + 1);
+    if (!IsIdentChar(CharAt(pos.Line, col))) {
+        if (col > 1 && IsIdentChar(CharAt(pos.Line, col - 1)))
+            return {col, pos.Line};
+        return pos;
+    }
+    const int len = LineLength(pos.Line);
+    while (col <= len && IsIdentChar(CharAt(pos.Line, col)))
+        ++col;
+    return {col, pos.Line};
+}
+
+std::string TSynEditModel::GetWordAtRowCol(TBufferCoord pos) const {
+    if (pos.Line < 1 || pos.Line > lines.StoredCount())
+        return {};
+    const TBufferCoord b = WordStartEx(pos), e = WordEndEx(pos);
+    if (!(b < e))
+        return {};
+    return GetRangeText(b, e);
+}
+
+void TSynEditModel::SetWordBlock(TBufferCoord pos) {
+    pos = ClampToText(pos, false);
+    const TBufferCoord b = WordStartEx(pos), e = WordEndEx(pos);
+    SetCaretAndSelection(e, b, e);
+}
+
+TBufferCoord TSynEditModel::NextWordPos(TBufferCoord pos) const {
+    const int len = LineLength(pos.Line);
+    if (pos.Char > len) {
+        if (pos.Line < lines.StoredCount())
+            return {1, pos.Line + 1};
+        return {len + 1, pos.Line};
+    }
+    int col = pos.Char;
+    const int cls = CharClass(CharAt(pos.Line, col));
+    if (cls != 0)
+        while (col <= len && CharClass(CharAt(pos.Line, col)) == cls)
+            ++col;
+    while (col <= len && CharClass(CharAt(pos.Line, col)) == 0)
+        ++col;
+    return {col, pos.Line};
+}
+
+TBufferCoord TSynEditModel::PrevWordPos(TBufferCoord pos) const {
+    int col = std::min(pos.Char, LineLength(pos.Line) + 1);
+    if (col <= 1) {
+        if (pos.Line > 1)
+            return {LineLength(pos.Line - 1) + 1, pos.Line - 1};
+        return {1, pos.Line};
+    }
+    while (col > 1 && CharClass(CharAt(pos.Line, col - 1)) == 0)
+        --col;
+    if (col > 1) {
+        const int cls = CharClass(CharAt(pos.Line, col - 1));
+        while (col > 1 && CharClass(CharAt(pos.Line, col - 1)) == cls)
+            --col;
+    }
+    return {col, pos.Line};
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+void TSynEditModel::SetBookMark(int number, int x, int y) {
+    if (number < 0 || number > 9 || y < 1 || y > std::max(1, lines.StoredCount()))
+        return;
+    const int old = bookmarks[static_cast<size_t>(number)].Set ? bookmarks[static_cast<size_t>(number)].Pos.Line : 0;
+    bookmarks[static_cast<size_t>(number)] = {true, {std::max(1, x), y}};
+    if (old)
+        InvalidateLines(old, old);
+    InvalidateLines(y, y);
+}
+
+void TSynEditModel::ClearBookMark(int number) {
+    if (number < 0 || number > 9 || !bookmarks[static_cast<size_t>(number)].Set)
+        return;
+    bookmarks[static_cast<size_t>(number)].Set = false;
+    const int line = bookmarks[static_cast<size_t>(number)].Pos.Line;
+    InvalidateLines(line, line);
+}
+
+bool TSynEditModel::GetBookMark(int number, int& x, int& y) const {
+    if (number < 0 || number > 9 || !bookmarks[static_cast<size_t>(number)].Set)
+        return false;
+    x = bookmarks[static_cast<size_t>(number)].Pos.Char;
+    y = bookmarks[static_cast<size_t>(number)].Pos.Line;
+    return true;
+}
+
+bool TSynEditModel::IsBookmark(int number) const {
+    return number >= 0 && number <= 9 && bookmarks[static_cast<size_t>(number)].Set;
+}
+
+void TSynEditModel::GotoBookMark(int number) {
+    int x = 0, y = 0;
+    if (GetBookMark(number, x, y))
+        SetCaretXY({x, y});
+}
+
+// ---------------------------------------------------------------- viewport and display columns
+
+void TSynEditModel::SetTopLine(int value) {
+    const int count = std::max(1, lines.StoredCount());
+    const int maxTop = HasOption(eoScrollPastEof) ? count : std::max(1, count - linesInWindow + 1);
+    value = std::clamp(value, 1, maxTop);
+    if (value != topLine) {
+        topLine = value;
+        InvalidateLines(1, -1);
+        StatusChanged(scTopLine);
+    }
+}
+
+void TSynEditModel::SetLeftChar(int value) {
+    // Lines longer than the scroll width still let the caret be seen.
+    value = std::clamp(value, 1, std::max(maxScrollWidth, CharToDisplayCol(caret.Line, caret.Char)));
+    if (value != leftChar) {
+        leftChar = value;
+        InvalidateLines(1, -1);
+        StatusChanged(scLeftChar);
+    }
+}
+
+void TSynEditModel::SetWindowSize(int linesShown, int charsShown) {
+    linesInWindow = std::max(1, linesShown);
+    charsInWindow = std::max(1, charsShown);
+}
+
+void TSynEditModel::EnsureCursorPosVisible() {
+    if (caret.Line < topLine)
+        SetTopLine(caret.Line);
+    else if (caret.Line > topLine + linesInWindow - 1)
+        SetTopLine(caret.Line - linesInWindow + 1);
+    const int x = CharToDisplayCol(caret.Line, caret.Char);
+    if (x < leftChar)
+        SetLeftChar(x);
+    else if (x > leftChar + charsInWindow - 1)
+        SetLeftChar(x - charsInWindow + 1);
+}
+
+int TSynEditModel::CharToDisplayCol(int line, int charCol) const {
+    const std::string_view text = LineText(line);
+    int display = 1;
+    int col = 1;
+    for (size_t pos = 0; pos < text.size() && col < charCol; ++col) {
+        size_t len = 1;
+        const char32_t c = SynUtf8::Decode(text, pos, &len);
+        pos += len;
+        display = c == '\t' ? ((display - 1) / tabWidth + 1) * tabWidth + 1 : display + 1;
+    }
+    return display + std::max(0, charCol - col);
+}
+
+int TSynEditModel::DisplayToCharCol(int line, int displayCol) const {
+    const std::string_view text = LineText(line);
+    int display = 1;
+    int col = 1;
+    for (size_t pos = 0; pos < text.size(); ++col) {
+        size_t len = 1;
+        const char32_t c = SynUtf8::Decode(text, pos, &len);
+        pos += len;
+        const int next = c == '\t' ? ((display - 1) / tabWidth + 1) * tabWidth + 1 : display + 1;
+        // Inside a tab, the nearer edge wins.
+        if (displayCol < next) {
+            if (displayCol == display)
+                return col;
+            return displayCol - display < next - displayCol ? col : col + 1;
+        }
+        display = next;
+    }
+    return col + (displayCol - display);
+}
+
+// ---------------------------------------------------------------- highlighter driver
+
+void TSynEditModel::SetHighlighter(TSynCustomHighlighter* value) {
+    if (highlighter == value)
+        return;
+    if (highlighter && highlighterListener)
+        highlighter->RemoveChangeListener(highlighterListener);
+    highlighter = value;
+    highlighterListener = 0;
+    if (highlighter)
+        highlighterListener = highlighter->AddChangeListener([this] { HighlighterChanged(); });
+    identChars = highlighter ? highlighter->GetIdentChars() : TSynCustomHighlighter::DefaultIdentChars();
+    HighlighterChanged();
+}
+
+void TSynEditModel::HighlighterChanged() {
+    rangesValidTo = rangesDirtyEnd = rangesTail = 0;
+    for (auto& line : lines.Raw())
+        line.range = nullptr;
+    InvalidateLines(1, -1);
+}
+
+void TSynEditModel::RangesEdited(int firstIndex, int removed, int inserted) {
+    const int delta = inserted - removed;
+    // Lines that were known right, past the edited ones, are right again once a scan agrees above them.
+    const int knownEnd = std::max(rangesValidTo, rangesTail);
+    rangesTail = knownEnd > firstIndex + removed ? knownEnd + delta : 0;
+    if (rangesDirtyEnd > firstIndex + removed)
+        rangesDirtyEnd += delta;
+    rangesDirtyEnd = std::max(rangesDirtyEnd, firstIndex + inserted + 1);
+    rangesValidTo = std::min(rangesValidTo, firstIndex);
+}
+
+void TSynEditModel::ScanTo(int lineIndex) {
+    auto& raw = lines.Raw();
+    lineIndex = std::min(lineIndex, static_cast<int>(raw.size()));
+    if (!highlighter)
+        return;
+    while (rangesValidTo < lineIndex) {
+        const int i = rangesValidTo;
+        if (i == 0)
+            highlighter->ResetRange();
+        else
+            highlighter->SetRange(raw[static_cast<size_t>(i - 1)].range);
+        scanLine.assign(raw[static_cast<size_t>(i)].Text());
+        highlighter->SetLine(scanLine, i);
+        ++linesScanned;
+        // A scanner that never reaches the end of a line must not hang the control.
+        for (size_t guard = scanLine.size() + 16; !highlighter->GetEol() && guard > 0; --guard)
+            highlighter->Next();
+        void* range = highlighter->GetRange();
+        const bool same = range == raw[static_cast<size_t>(i)].range;
+        raw[static_cast<size_t>(i)].range = range;
+        rangesValidTo = i + 1;
+        // The lines below kept their text and their ranges were right: they are right again.
+        if (same && i + 1 >= rangesDirtyEnd && rangesTail > rangesValidTo)
+            rangesValidTo = rangesTail;
+    }
+    if (rangesValidTo >= static_cast<int>(raw.size()))
+        rangesTail = rangesDirtyEnd = 0;
+}
+
+void TSynEditModel::GetLineTokens(int line, std::vector<TSynToken>& tokens) {
+    tokens.clear();
+    if (line < 1 || line > lines.StoredCount())
+        return;
+    const std::string_view view = LineText(line);
+    if (!highlighter) {
+        if (!view.empty())
+            tokens.push_back({1, static_cast<int>(SynUtf8::CharCount(view)), std::string(view), nullptr, 0});
+        return;
+    }
+    const std::string text(view);
+    ScanTo(line - 1);
+    auto& raw = lines.Raw();
+    if (line == 1)
+        highlighter->ResetRange();
+    else
+        highlighter->SetRange(raw[static_cast<size_t>(line - 2)].range);
+    highlighter->SetLine(text, line - 1);
+    ++linesScanned;
+    size_t lastByte = 0;
+    int lastChar = 0;
+    for (size_t guard = text.size() + 16; !highlighter->GetEol() && guard > 0; --guard) {
+        TSynToken token;
+        token.Text = highlighter->GetToken();
+        const size_t bytePos = static_cast<size_t>(std::max(0, highlighter->GetTokenPos()));
+        // Token positions are bytes; count characters from the previous token on.
+        if (bytePos >= lastByte) {
+            lastChar += static_cast<int>(SynUtf8::CharCount(std::string_view(text).substr(
+                std::min(lastByte, text.size()), std::min(bytePos, text.size()) - std::min(lastByte, text.size()))));
+        } else {
+            lastChar = static_cast<int>(SynUtf8::ByteToChar(text, bytePos));
+        }
+        lastByte = bytePos;
+        token.Start = lastChar + 1;
+        token.Length = static_cast<int>(SynUtf8::CharCount(token.Text));
+        token.Attribute = highlighter->GetTokenAttribute();
+        token.Kind = highlighter->GetTokenKind();
+        tokens.push_back(std::move(token));
+        highlighter->Next();
+    }
+    // A line scanned here while it lies in the known area also confirms its own range.
+    if (line - 1 == rangesValidTo) {
+        void* range = highlighter->GetRange();
+        const bool same = range == raw[static_cast<size_t>(line - 1)].range;
+        raw[static_cast<size_t>(line - 1)].range = range;
+        rangesValidTo = line;
+        if (same && line >= rangesDirtyEnd && rangesTail > rangesValidTo)
+            rangesValidTo = rangesTail;
+    }
+}
+
+bool TSynEditModel::GetHighlighterAttriAtRowCol(TBufferCoord pos, std::string& token,
+                                                TSynHighlighterAttributes*& attribute) {
+    token.clear();
+    attribute = nullptr;
+    if (pos.Line < 1 || pos.Line > lines.StoredCount() || pos.Char < 1 || pos.Char > LineLength(pos.Line))
+        return false;
+    std::vector<TSynToken> tokens;
+    GetLineTokens(pos.Line, tokens);
+    for (const auto& t : tokens)
+        if (pos.Char >= t.Start && pos.Char < t.Start + std::max(1, t.Length)) {
+            token = t.Text;
+            attribute = t.Attribute;
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void TSynEditModel::CopyToClipboard() {
+    if (!SelAvail())
+        return;
+    // The system clipboard holds LF line ends here.
+    clipboard->SetText(ReplaceAll(SelText(), "\r\n", "\n"));
+}
+
+void TSynEditModel::CutToClipboard() {
+    if (readOnly || !SelAvail())
+        return;
+    CopyToClipboard();
+    SetSelText({});
+}
+
+void TSynEditModel::PasteFromClipboard() {
+    if (!CanPaste())
+        return;
+    SetSelText(clipboard->GetText());
+}

@@ -1,0 +1,350 @@
+#pragma once
+// The edit control's text model: lines, caret, selection, undo, search, commands and the highlighter driver.
+// It knows nothing of painting; the view (TSynEdit) derives from it and repaints through the Do... hooks.
+//
+// Positions: lines and character columns count from 1. Text is every line followed by CR LF (the last one
+// included); SelStart and SelEnd are 1-based offsets into it, CR LF counting two characters.
+#include "SynEditHighlighter.h"
+#include "SynEditKeyCmds.h"
+#include "SynEditTextBuffer.h"
+#include "SynEditTypes.h"
+#include "SynEditUndo.h"
+
+#include <array>
+#include <bitset>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Told after lines were inserted or deleted. first is the line where the change took place (the line that
+// was split or joined; 0 when whole lines went in before line 1); the lines after it moved by count.
+class TSynLinesHook {
+public:
+    virtual ~TSynLinesHook() = default;
+    virtual void LinesInserted(int first, int count) = 0;
+    virtual void LinesDeleted(int first, int count) = 0;
+};
+
+// Text exchange with the system clipboard; the model uses a process-wide in-memory one until the view
+// installs the real one.
+class TSynClipboard {
+public:
+    virtual ~TSynClipboard() = default;
+    virtual bool HasText() const = 0;
+    virtual std::string GetText() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+};
+TSynClipboard& MemoryClipboard();
+
+class TSynEditModel {
+public:
+    TSynEditModel();
+    virtual ~TSynEditModel();
+    TSynEditModel(const TSynEditModel&) = delete;
+    TSynEditModel& operator=(const TSynEditModel&) = delete;
+
+    // --- Lines and files ---
+    const TSynEditStringList& Lines() const { return lines; }
+    int LineCount() const { return lines.Count(); }
+    // The text of a 1-based line; "" outside the text.
+    std::string_view LineText(int line) const;
+    std::string Text() const { return lines.Text(); }
+    // Replaces the whole text; clears undo, selection and the modified flag.
+    void SetText(std::string_view text);
+    void Clear() { SetText({}); }
+    // Loads a file (line ends and encoding kept for saving); the caret goes to (1, 1). On failure nothing
+    // changes and error says why.
+    bool LoadFromFile(const std::string& fileName, std::string* error = nullptr);
+    // Writes the text with the file's line ends and encoding; the modified flag is left to the caller.
+    bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
+    // Characters of Text (line breaks count two).
+    int GetTextLen();
+
+    // --- Offsets into Text (0-based here; SelStart/SelEnd add 1) ---
+    int RowColToCharIndex(TBufferCoord pos);
+    TBufferCoord CharIndexToRowCol(int index);
+
+    // --- Caret ---
+    int CaretX() const { return caret.Char; }
+    int CaretY() const { return caret.Line; }
+    TBufferCoord CaretXY() const { return caret; }
+    // Moving the caret collapses the selection at it.
+    void SetCaretX(int value) { SetCaretXY({value, caret.Line}); }
+    void SetCaretY(int value) { SetCaretXY({caret.Char, value}); }
+    void SetCaretXY(TBufferCoord value);
+    // Caret and selection in one step: the selection runs from blockBegin to blockEnd.
+    void SetCaretAndSelection(TBufferCoord caretPos, TBufferCoord blockBegin, TBufferCoord blockEnd);
+
+    // --- Selection ---
+    // The ordered ends of the selection (equal when nothing is selected).
+    TBufferCoord BlockBegin() const;
+    TBufferCoord BlockEnd() const;
+    // Both ends at the position (the caret stays).
+    void SetBlockBegin(TBufferCoord value);
+    // Moves the second end of the selection (the caret stays).
+    void SetBlockEnd(TBufferCoord value);
+    bool SelAvail() const;
+    std::string SelText() const;
+    // Replaces the selection (or inserts at the caret) as one undoable edit; the caret ends after the text.
+    void SetSelText(std::string_view text);
+    void SetSelTextExternal(std::string_view text) { SetSelText(text); }
+    int SelStart();
+    int SelEnd();
+    int SelLength() { return SelEnd() - SelStart(); }
+    // The caret and both ends go to the offset.
+    void SetSelStart(int value);
+    // The caret and the second end go to the offset; the first end stays.
+    void SetSelEnd(int value);
+    void SelectAll();
+    // Collapses the selection to its end (or start); the caret goes there.
+    void CollapseSelection(bool toEnd);
+    TSynSelectionMode SelectionMode() const { return selectionMode; }
+    void SetSelectionMode(TSynSelectionMode value);
+    bool IsPointInSelection(TBufferCoord pos) const;
+    // Moves the selected text to pos as one undoable edit (drag and drop within the control); copy keeps the
+    // original. False when pos lies inside the selection or nothing is selected.
+    bool MoveSelectionTo(TBufferCoord pos, bool copy);
+
+    // --- Flags ---
+    bool Modified() const { return modified; }
+    void SetModified(bool value);
+    bool ReadOnly() const { return readOnly; }
+    void SetReadOnly(bool value);
+    bool InsertMode() const { return insertMode; }
+    void SetInsertMode(bool value);
+
+    // --- Undo ---
+    bool CanUndo() const { return undoList.CanPop(); }
+    bool CanRedo() const { return redoList.CanPop(); }
+    void Undo();
+    void Redo();
+    // Edits between BeginUndoBlock and EndUndoBlock (nested calls count) are undone as one.
+    void BeginUndoBlock();
+    void EndUndoBlock();
+    void ClearUndo();
+    int UndoItemCount() const { return undoList.ItemCount(); }
+    // Items the undo list holds at most; the oldest go first. 0 means no limit.
+    int MaxUndo() const { return undoList.MaxUndo(); }
+    void SetMaxUndo(int value);
+
+    // --- Events ---
+    // After every change of the text.
+    std::function<void()> OnChange;
+    std::function<void(TSynStatusChanges)> OnStatusChange;
+    // Asked for each occurrence of a prompted replace (search is the occurrence's text; line and column are
+    // where it starts).
+    std::function<void(const std::string& search, const std::string& replace, int line, int column,
+                       TSynReplaceAction& action)>
+        OnReplaceText;
+    // Several hooks per control, told in the order they were added.
+    void AddLinesHook(TSynLinesHook* hook);
+    void RemoveLinesHook(TSynLinesHook* hook);
+
+    // --- Words ---
+    bool IsIdentChar(char32_t c) const;
+    // The word at or just before the position, "" when there is none.
+    std::string GetWordAtRowCol(TBufferCoord pos) const;
+    std::string WordAtCursor() const { return GetWordAtRowCol(caret); }
+    // Start and end (one past the last character) of the word around pos; pos itself when there is none.
+    TBufferCoord WordStartEx(TBufferCoord pos) const;
+    TBufferCoord WordEndEx(TBufferCoord pos) const;
+    // Selects the word at pos (double click).
+    void SetWordBlock(TBufferCoord pos);
+
+    // --- Bookmarks 0-9 (each has a column and a line; placing one again moves it) ---
+    void SetBookMark(int number, int x, int y);
+    void ClearBookMark(int number);
+    bool GetBookMark(int number, int& x, int& y) const;
+    bool IsBookmark(int number) const;
+    // Moves the caret to the bookmark; nothing when it is not set.
+    void GotoBookMark(int number);
+
+    // --- Search ---
+    // Searches (and replaces) plain text line by line, never wrapping around. Returns the number of
+    // occurrences found, skipped ones included.
+    int SearchReplace(const std::string& search, const std::string& replace, TSynSearchOptions options);
+
+    // --- Commands and keys ---
+    TSynEditKeyStrokes& Keystrokes() { return keystrokes; }
+    const TSynEditKeyStrokes& Keystrokes() const { return keystrokes; }
+    // Runs an editor command; ch is the typed character of ecChar.
+    virtual void ExecuteCommand(int command, char32_t ch = 0);
+    // The command bound to a shortcut, or ecNone.
+    int TranslateShortCut(TShortCut shortCut) const { return keystrokes.FindCommand(shortCut); }
+
+    // --- Options ---
+    TSynEditorOptions Options() const { return options; }
+    void SetOptions(TSynEditorOptions value);
+    bool HasOption(TSynEditorOption option) const { return options & option; }
+    int TabWidth() const { return tabWidth; }
+    void SetTabWidth(int value);
+    // The Tab key inserts a tab (else it is left to the window to move the focus).
+    bool WantTabs() const { return wantTabs; }
+    void SetWantTabs(bool value) { wantTabs = value; }
+    // How far the caret may go right with eoScrollPastEol.
+    int MaxScrollWidth() const { return maxScrollWidth; }
+    void SetMaxScrollWidth(int value) { maxScrollWidth = value < 1 ? 1 : value; }
+
+    // --- Clipboard ---
+    void SetClipboard(TSynClipboard* value) { clipboard = value ? value : &MemoryClipboard(); }
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    bool CanPaste() const { return !readOnly && clipboard->HasText(); }
+
+    // --- Highlighter driver ---
+    TSynCustomHighlighter* Highlighter() const { return highlighter; }
+    // Not owned; the highlighter must outlive its use here (or be replaced first).
+    void SetHighlighter(TSynCustomHighlighter* value);
+    struct TSynToken {
+        int Start = 1;  // 1-based character column
+        int Length = 0; // characters
+        std::string Text;
+        TSynHighlighterAttributes* Attribute = nullptr;
+        int Kind = 0;
+    };
+    // The tokens of a line (one plain token without a highlighter); scans the lines above as needed.
+    void GetLineTokens(int line, std::vector<TSynToken>& tokens);
+    // The token and attribute at a position; false outside the text or past the line's last token.
+    bool GetHighlighterAttriAtRowCol(TBufferCoord pos, std::string& token, TSynHighlighterAttributes*& attribute);
+    // Lines (0-based) whose stored range is known right, for tests and benchmarks.
+    int RangesValidTo() const { return rangesValidTo; }
+    // Lines scanned since the model was made (each SetLine of the highlighter counts once).
+    long long LinesScanned() const { return linesScanned; }
+
+    // --- Viewport (kept here so that page and scroll commands work without a window) ---
+    int TopLine() const { return topLine; }
+    virtual void SetTopLine(int value);
+    int LeftChar() const { return leftChar; }
+    virtual void SetLeftChar(int value);
+    int LinesInWindow() const { return linesInWindow; }
+    int CharsInWindow() const { return charsInWindow; }
+    void SetWindowSize(int lines, int chars);
+    void EnsureCursorPosVisible();
+
+    // --- Display columns (tabs expanded) ---
+    int CharToDisplayCol(int line, int charCol) const;
+    int DisplayToCharCol(int line, int displayCol) const;
+
+    // Painting and status notices are gathered while the count is above zero and given at the end.
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return updateCount > 0; }
+
+protected:
+    // The view repaints lines first..last (last -1: to the end of the text).
+    virtual void DoInvalidateLines(int /*first*/, int /*last*/) {}
+    // The view updates its scroll bars, caret and status.
+    virtual void DoStatusChanged(TSynStatusChanges /*changes*/) {}
+    // The line count changed (gutter width, scroll range).
+    virtual void DoLinesCountChanged() {}
+    // The outermost EndUpdate ran (painting may resume).
+    virtual void DoEndUpdate() {}
+    void StatusChanged(TSynStatusChanges changes);
+    void InvalidateLines(int first, int last);
+
+private:
+    struct TUpdateGuard {
+        TSynEditModel& model;
+        explicit TUpdateGuard(TSynEditModel& m) : model(m) { model.BeginUpdate(); }
+        ~TUpdateGuard() { model.EndUpdate(); }
+    };
+
+    // The one primitive that changes the text: replaces [start, end) by text ("\n" or CR LF line breaks).
+    // Records undo (unless recording is off), moves ranges, bookmarks, offsets, and tells the hooks.
+    // Returns the position after the inserted text.
+    TBufferCoord ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed = false);
+    std::string GetRangeText(TBufferCoord start, TBufferCoord end) const; // "\n" line breaks
+    TBufferCoord EndOfInserted(TBufferCoord start, std::string_view text) const;
+    // Deletes the selection (all modes) without touching the undo block; returns where text would go.
+    TBufferCoord DeleteSelectionRaw();
+    void ApplyUndoItem(const TSynEditUndoItem& item, bool undo);
+    void TextChanged();
+
+    TBufferCoord ClampToText(TBufferCoord pos, bool allowPastEol) const;
+    int LineLength(int line) const;               // characters
+    char32_t CharAt(int line, int charCol) const; // 0 outside the line
+    int CharClass(char32_t c) const;              // 0 blank, 1 identifier, 2 other
+    TBufferCoord NextWordPos(TBufferCoord pos) const;
+    TBufferCoord PrevWordPos(TBufferCoord pos) const;
+    void EnsureOffsets(int lineIndex);
+
+    // Caret moves used by the commands.
+    void MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool select);
+    void MoveCaretVert(int delta, bool select);
+    void DoLineBreak(bool moveCaret);
+    void DoTab();
+    void DoShiftTab();
+    void DoBlockIndent();
+    void DoBlockUnindent();
+    void DoDeleteLastChar();
+    void DoDeleteChar();
+    void DoTypeChar(char32_t ch);
+    void DoMatchBracket();
+    bool LinesOfSelection(int& first, int& last) const;
+
+    // Highlighter.
+    void ScanTo(int lineIndex); // makes the ranges of lines [0, lineIndex) right
+    void HighlighterChanged();
+    void RangesEdited(int firstIndex, int removed, int inserted);
+
+    // Search helpers.
+    bool FindInLine(std::string_view lineText, const std::u32string& pattern, bool matchCase, bool wholeWord,
+                    bool backward, int fromChar, int toChar, int& foundChar) const;
+
+    TSynEditStringList lines;
+    TBufferCoord caret;
+    TBufferCoord blockBegin; // the raw ends, in the order they were set
+    TBufferCoord blockEnd;
+    int lastCaretDisplayX = 1; // kept through vertical moves
+    TSynSelectionMode selectionMode = TSynSelectionMode::smNormal;
+    bool modified = false;
+    bool readOnly = false;
+    bool insertMode = true;
+
+    TSynEditUndoList undoList;
+    TSynEditUndoList redoList;
+    bool recordUndo = true;
+    int undoBlockDepth = 0;
+    int currentBlock = 0;
+    int blockCounter = 0;
+    // Undo-list size at the last save or load; -1 when that state can no longer be reached.
+    int savePoint = 0;
+
+    std::vector<TSynLinesHook*> hooks;
+    struct TBookmark {
+        bool Set = false;
+        TBufferCoord Pos;
+    };
+    std::array<TBookmark, 10> bookmarks{};
+
+    TSynEditKeyStrokes keystrokes;
+    TSynEditorOptions options = eoAutoIndent | eoDragDropEditing | eoRightMouseMovesCursor | eoScrollPastEol |
+                                eoShowScrollHint | eoSmartTabDelete | eoTabIndent;
+    int tabWidth = 8;
+    bool wantTabs = true;
+    int maxScrollWidth = 1024;
+    TSynClipboard* clipboard;
+
+    TSynCustomHighlighter* highlighter = nullptr;
+    int highlighterListener = 0;
+    int rangesValidTo = 0;  // lines [0, rangesValidTo) hold right ranges
+    int rangesDirtyEnd = 0; // lines from here on hold unchanged text
+    int rangesTail = 0;     // lines [rangesDirtyEnd, rangesTail) were right before the edits
+    long long linesScanned = 0;
+    std::string scanLine; // the line handed to the highlighter
+    std::bitset<128> identChars;
+
+    std::vector<long long> lineOffsets; // 0-based offset of each line in Text
+    int offsetsValidTo = 0;
+
+    int topLine = 1;
+    int leftChar = 1;
+    int linesInWindow = 30;
+    int charsInWindow = 80;
+
+    int updateCount = 0;
+    TSynStatusChanges pendingStatus = 0;
+    bool pendingChange = false;
+};

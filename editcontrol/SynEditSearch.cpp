@@ -1,0 +1,188 @@
+// Plain-text search and replace of TSynEditModel. Matches never span lines; a search never wraps around.
+#include "SynEditModel.h"
+
+#include "SynUtf8.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace {
+
+char32_t Fold(char32_t c) {
+    if (c < 128)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+std::u32string Decode(std::string_view text, bool fold) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        size_t len = 1;
+        const char32_t c = SynUtf8::Decode(text, pos, &len);
+        out += fold ? Fold(c) : c;
+        pos += len;
+    }
+    return out;
+}
+
+} // namespace
+
+bool TSynEditModel::FindInLine(std::string_view lineText, const std::u32string& pattern, bool matchCase, bool wholeWord,
+                               bool backward, int fromChar, int toChar, int& foundChar) const {
+    const std::u32string line = Decode(lineText, !matchCase);
+    const int len = static_cast<int>(line.size());
+    const int plen = static_cast<int>(pattern.size());
+    fromChar = std::max(fromChar, 1);
+    toChar = std::min(toChar, len + 1);
+    if (plen == 0 || toChar - fromChar < plen)
+        return false;
+    auto wordOk = [&](int start) {
+        if (!wholeWord)
+            return true;
+        const bool before = start > 1 && IsIdentChar(line[static_cast<size_t>(start - 2)]);
+        const bool after = start + plen <= len && IsIdentChar(line[static_cast<size_t>(start + plen - 1)]);
+        return !before && !after;
+    };
+    if (!backward) {
+        for (size_t pos = static_cast<size_t>(fromChar - 1);;) {
+            pos = line.find(pattern, pos);
+            if (pos == std::u32string::npos || static_cast<int>(pos) + plen > toChar - 1)
+                return false;
+            if (wordOk(static_cast<int>(pos) + 1)) {
+                foundChar = static_cast<int>(pos) + 1;
+                return true;
+            }
+            ++pos;
+        }
+    }
+    // Backward: the last match that lies wholly inside [fromChar, toChar).
+    size_t pos = static_cast<size_t>(toChar - 1 - plen);
+    for (;;) {
+        pos = line.rfind(pattern, pos);
+        if (pos == std::u32string::npos || static_cast<int>(pos) + 1 < fromChar)
+            return false;
+        if (wordOk(static_cast<int>(pos) + 1)) {
+            foundChar = static_cast<int>(pos) + 1;
+            return true;
+        }
+        if (pos == 0)
+            return false;
+        --pos;
+    }
+}
+
+int TSynEditModel::SearchReplace(const std::string& search, const std::string& replace, TSynSearchOptions opts) {
+    if (search.empty() || search.find_first_of("\r\n") != std::string::npos)
+        return 0;
+    TUpdateGuard guard(*this);
+    const bool matchCase = opts & ssoMatchCase;
+    const bool wholeWord = opts & ssoWholeWord;
+    const bool backward = opts & ssoBackwards;
+    const bool fromCaret = !(opts & ssoEntireScope);
+    const bool selectedOnly = (opts & ssoSelectedOnly) && SelAvail();
+    const bool doReplace = opts & (ssoReplace | ssoReplaceAll);
+    bool replaceAll = opts & ssoReplaceAll;
+    bool prompt = opts & ssoPrompt;
+    if (doReplace && readOnly)
+        return 0;
+    const std::u32string pattern = Decode(search, !matchCase);
+    const int patternChars = static_cast<int>(pattern.size());
+
+    const int count = std::max(1, lines.StoredCount());
+    TBufferCoord scopeStart{1, 1};
+    TBufferCoord scopeEnd{LineLength(count) + 1, count};
+    if (selectedOnly) {
+        scopeStart = BlockBegin();
+        scopeEnd = BlockEnd();
+        if (selectionMode == TSynSelectionMode::smLine) {
+            scopeStart.Char = 1;
+            scopeEnd.Char = LineLength(scopeEnd.Line) + 1;
+        }
+    } else if (fromCaret) {
+        const TBufferCoord from = ClampToText(caret, false);
+        if (backward)
+            scopeEnd = from;
+        else
+            scopeStart = from;
+    }
+    // The end of the scope is kept as a distance from the end of the text, so replacements before it
+    // do not move it.
+    const int endLinesFromBottom = lines.StoredCount() - scopeEnd.Line;
+    const int endCharsFromLineEnd = LineLength(scopeEnd.Line) - (scopeEnd.Char - 1);
+    auto currentScopeEnd = [&] {
+        const int line = lines.StoredCount() - endLinesFromBottom;
+        return TBufferCoord{LineLength(line) - endCharsFromLineEnd + 1, line};
+    };
+
+    int found = 0;
+    bool inBlock = false;
+    TBufferCoord current = backward ? scopeEnd : scopeStart;
+    for (;;) {
+        const TBufferCoord end = currentScopeEnd();
+        // Find the next occurrence from current.
+        bool hit = false;
+        TBufferCoord at;
+        if (!backward) {
+            for (int line = current.Line; line <= end.Line && !hit; ++line) {
+                const int from = line == current.Line ? current.Char : 1;
+                const int to = line == end.Line ? end.Char : LineLength(line) + 1;
+                int col = 0;
+                if (FindInLine(LineText(line), pattern, matchCase, wholeWord, false, from, to, col)) {
+                    hit = true;
+                    at = {col, line};
+                }
+            }
+        } else {
+            for (int line = current.Line; line >= scopeStart.Line && !hit; --line) {
+                const int from = line == scopeStart.Line ? scopeStart.Char : 1;
+                const int to = line == current.Line ? current.Char : LineLength(line) + 1;
+                int col = 0;
+                if (FindInLine(LineText(line), pattern, matchCase, wholeWord, true, from, to, col)) {
+                    hit = true;
+                    at = {col, line};
+                }
+            }
+        }
+        if (!hit)
+            break;
+        ++found;
+        const TBufferCoord matchEnd{at.Char + patternChars, at.Line};
+        SetCaretAndSelection(backward ? at : matchEnd, at, matchEnd);
+        if (!doReplace)
+            break;
+        TSynReplaceAction action = raReplace;
+        if (prompt && OnReplaceText) {
+            action = raCancel;
+            OnReplaceText(GetRangeText(at, matchEnd), replace, at.Line, at.Char, action);
+        }
+        if (action == raCancel)
+            break;
+        if (action == raSkip) {
+            current = backward ? at : matchEnd;
+            if (!replaceAll)
+                break;
+            continue;
+        }
+        if (action == raReplaceAll) {
+            prompt = false;
+            replaceAll = true;
+        }
+        if (!inBlock) {
+            BeginUndoBlock();
+            inBlock = true;
+        }
+        const TBufferCoord after = ReplaceRange(at, matchEnd, replace);
+        SetCaretAndSelection(after, after, after);
+        if (undoList.CanPop())
+            undoList.Peek().CaretAfter = after;
+        current = backward ? at : after;
+        if (!replaceAll)
+            break;
+    }
+    if (inBlock)
+        EndUndoBlock();
+    EnsureCursorPosVisible();
+    return found;
+}

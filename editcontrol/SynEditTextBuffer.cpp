@@ -1,0 +1,274 @@
+#include "SynEditTextBuffer.h"
+
+#include "SynUtf8.h"
+#include "TextFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+// Larger files are refused with a message rather than exhausting memory.
+constexpr size_t maxFileBytes = size_t{1} << 31;
+
+// Large buffers ask for huge pages: a 40 MB file then costs a few page faults instead of ten thousand.
+constexpr size_t hugePage = size_t{2} << 20;
+
+void AdviseHugePages(void* data, size_t size) {
+    if (size >= hugePage)
+        ::madvise(data, size, MADV_HUGEPAGE);
+}
+
+std::shared_ptr<char[]> AllocateBuffer(size_t size) {
+    if (size < hugePage)
+        return std::shared_ptr<char[]>(new char[size]);
+    const size_t rounded = (size + hugePage - 1) / hugePage * hugePage;
+    void* data = std::aligned_alloc(hugePage, rounded);
+    if (!data)
+        throw std::bad_alloc();
+    AdviseHugePages(data, rounded);
+    return std::shared_ptr<char[]>(static_cast<char*>(data), [](char* p) { std::free(p); });
+}
+} // namespace
+
+// ---------------------------------------------------------------- lines
+
+TSynEditStringList::TLine TSynEditStringList::TLine::View(const char* data, size_t size, TSynLineEnd end) {
+    TLine line;
+    line.data = data;
+    line.size = static_cast<uint32_t>(size);
+    line.lineEnd = end;
+    return line;
+}
+
+TSynEditStringList::TLine& TSynEditStringList::TLine::operator=(TLine&& other) noexcept {
+    if (this != &other) {
+        Release();
+        data = other.data;
+        size = other.size;
+        owned = other.owned;
+        range = other.range;
+        lineEnd = other.lineEnd;
+        other.data = "";
+        other.size = 0;
+        other.owned = false;
+    }
+    return *this;
+}
+
+void TSynEditStringList::TLine::Release() {
+    if (owned)
+        delete[] data;
+    data = "";
+    size = 0;
+    owned = false;
+}
+
+void TSynEditStringList::TLine::SetText(std::string_view text) {
+    char* copy = nullptr;
+    if (!text.empty()) {
+        copy = new char[text.size()];
+        std::memcpy(copy, text.data(), text.size());
+    }
+    Release();
+    if (copy) {
+        data = copy;
+        size = static_cast<uint32_t>(text.size());
+        owned = true;
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+TSynEditStringList::TSynEditStringList() {
+    lines.emplace_back(std::string_view(), TSynLineEnd::None);
+}
+
+int TSynEditStringList::Count() const {
+    if (lines.size() == 1 && lines[0].Text().empty() && lines[0].lineEnd == TSynLineEnd::None)
+        return 0;
+    return static_cast<int>(lines.size());
+}
+
+std::string TSynEditStringList::Text() const {
+    if (Count() == 0)
+        return {};
+    size_t size = 0;
+    for (const auto& line : lines)
+        size += line.Text().size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line.Text();
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string TSynEditStringList::FileBytes(std::string* error) const {
+    size_t size = bom ? utf8Bom.size() : 0;
+    for (const auto& line : lines)
+        size += line.Text().size() + 2;
+    std::string utf8;
+    utf8.reserve(size);
+    if (bom)
+        utf8 += utf8Bom;
+    for (const auto& line : lines) {
+        utf8 += line.Text();
+        if (line.lineEnd == TSynLineEnd::CRLF)
+            utf8 += "\r\n";
+        else if (line.lineEnd == TSynLineEnd::LF)
+            utf8 += '\n';
+    }
+    if (encoding == TSynEncoding::Latin1) {
+        std::string latin1;
+        if (SynUtf8::Utf8ToLatin1(utf8, latin1))
+            return latin1;
+        if (error)
+            *error = "latin1";
+    }
+    return utf8;
+}
+
+void TSynEditStringList::LoadFromBytes(std::string_view bytes) {
+    std::shared_ptr<char[]> data = AllocateBuffer(bytes.size() + 1);
+    std::memcpy(data.get(), bytes.data(), bytes.size());
+    LoadFromBuffer(std::move(data), bytes.size());
+}
+
+void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t size) {
+    size_t skip = 0;
+    std::string_view text(data.get(), size);
+    bom = text.substr(0, utf8Bom.size()) == utf8Bom;
+    if (SynUtf8::IsValid(text)) {
+        encoding = TSynEncoding::UTF8;
+        skip = bom ? utf8Bom.size() : 0;
+        fileText = std::move(data);
+    } else {
+        encoding = TSynEncoding::Latin1;
+        bom = false;
+        const std::string utf8 = SynUtf8::Latin1ToUtf8(text);
+        fileText = AllocateBuffer(utf8.size() + 1);
+        std::memcpy(fileText.get(), utf8.data(), utf8.size());
+        text = std::string_view(fileText.get(), utf8.size());
+    }
+    text = text.substr(skip);
+    lines.clear();
+    // One pass to count the lines, so the table is allocated once.
+    size_t breaks = 0;
+    for (const char* p = text.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', text.size() - static_cast<size_t>(p - text.data())))); ++p)
+        ++breaks;
+    lines.reserve(breaks + 1);
+    AdviseHugePages(lines.data(), lines.capacity() * sizeof(TLine));
+    defaultLineEnd = TSynLineEnd::LF;
+    bool firstEnd = true;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const void* hit = std::memchr(text.data() + pos, '\n', text.size() - pos);
+        if (!hit) {
+            lines.push_back(TLine::View(text.data() + pos, text.size() - pos, TSynLineEnd::None));
+            break;
+        }
+        const size_t end = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        TSynLineEnd lineEnd = TSynLineEnd::LF;
+        size_t textEnd = end;
+        if (end > pos && text[end - 1] == '\r') {
+            lineEnd = TSynLineEnd::CRLF;
+            --textEnd;
+        }
+        if (firstEnd) {
+            defaultLineEnd = lineEnd;
+            firstEnd = false;
+        }
+        lines.push_back(TLine::View(text.data() + pos, textEnd - pos, lineEnd));
+        pos = end + 1;
+    }
+    if (lines.empty())
+        lines.emplace_back(std::string_view(), TSynLineEnd::None);
+}
+
+bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = "File \"" + fileName + "\" " + why;
+        return false;
+    };
+    // Read straight into a buffer that is not cleared first: large files load at the speed of the disk.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? "does not exist." : "cannot be read.");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("cannot be read.");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxFileBytes) {
+        ::close(fd);
+        return fail("is too large to edit.");
+    }
+    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    std::shared_ptr<char[]> data = AllocateBuffer(capacity);
+    size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            // The file grew while it was read: follow it, within the limit.
+            if (capacity > maxFileBytes) {
+                ::close(fd);
+                return fail("is too large to edit.");
+            }
+            std::shared_ptr<char[]> bigger = AllocateBuffer(capacity * 2);
+            std::memcpy(bigger.get(), data.get(), used);
+            data = std::move(bigger);
+            capacity *= 2;
+        }
+        const ssize_t n = ::read(fd, data.get() + used, capacity - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return fail("cannot be read.");
+        }
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    LoadFromBuffer(std::move(data), used);
+    return true;
+}
+
+bool TSynEditStringList::SaveToFile(const std::string& fileName, std::string* error) {
+    std::string why;
+    const std::string bytes = FileBytes(&why);
+    const bool toUtf8 = !why.empty();
+    if (!WriteFileAtomic(fileName, bytes, error))
+        return false;
+    if (toUtf8)
+        encoding = TSynEncoding::UTF8;
+    return true;
+}
+
+void TSynEditStringList::SetTextRaw(std::string_view text) {
+    lines.clear();
+    fileText.reset();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(pos), TSynLineEnd::None);
+            break;
+        }
+        lines.emplace_back(text.substr(pos, end - pos), defaultLineEnd);
+        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    if (lines.empty())
+        lines.emplace_back(std::string_view(), TSynLineEnd::None);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The lines of a text with what each file needs to be written back byte for byte: every line's own line end,
+// the encoding (UTF-8, else Latin-1) and a byte-order mark. In memory every line is UTF-8 without its line end.
+// Lines of a loaded file point into the one buffer of the file's text; a line gets storage of its own when it
+// is changed, so a large file costs little more than its size.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TSynLineEnd : uint8_t { None, LF, CRLF };
+enum class TSynEncoding { UTF8, Latin1 };
+
+class TSynEditStringList {
+public:
+    TSynEditStringList();
+    TSynEditStringList(TSynEditStringList&&) = default;
+    TSynEditStringList& operator=(TSynEditStringList&&) = default;
+    TSynEditStringList(const TSynEditStringList&) = delete;
+    TSynEditStringList& operator=(const TSynEditStringList&) = delete;
+
+    // Lines of the text; 0 for an empty text (a single empty line that no line end follows).
+    int Count() const;
+    // Line by 0-based index (the empty text reads as one empty line at index 0).
+    std::string_view Strings(int index) const { return lines[static_cast<size_t>(index)].Text(); }
+    std::string_view operator[](int index) const { return Strings(index); }
+    // Lines actually stored: never fewer than one.
+    int StoredCount() const { return static_cast<int>(lines.size()); }
+
+    // Every line followed by CR LF, the last one included ("" for the empty text).
+    std::string Text() const;
+    // Each line followed by its own line end, encoded as the file was; what SaveToFile writes.
+    std::string FileBytes(std::string* error = nullptr) const;
+
+    TSynEncoding Encoding() const { return encoding; }
+    void SetEncoding(TSynEncoding value) { encoding = value; }
+    bool HasBom() const { return bom; }
+    // The line end that editing gives new lines: the file's first one, LF for a new text.
+    TSynLineEnd DefaultLineEnd() const { return defaultLineEnd; }
+    void SetDefaultLineEnd(TSynLineEnd value) { defaultLineEnd = value; }
+
+    // Decodes file bytes: UTF-8 when valid (a byte-order mark is kept aside), else Latin-1.
+    void LoadFromBytes(std::string_view bytes);
+    // Reads a file; on failure the lines stay as they were and error says why.
+    bool LoadFromFile(const std::string& fileName, std::string* error = nullptr);
+    // Writes the file safely (temporary file, then rename). A Latin-1 text that gained characters Latin-1
+    // cannot hold is written as UTF-8 (and the encoding becomes UTF-8), so nothing typed is lost.
+    bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
+
+    // Raw line access for the text model (which keeps undo, hooks and caret right).
+    class TLine {
+    public:
+        TLine() = default;
+        TLine(std::string_view text, TSynLineEnd end) : lineEnd(end) { SetText(text); }
+        // A line that points into storage the list keeps alive.
+        static TLine View(const char* data, size_t size, TSynLineEnd end);
+        ~TLine() { Release(); }
+        TLine(TLine&& other) noexcept { *this = std::move(other); }
+        TLine& operator=(TLine&& other) noexcept;
+        TLine(const TLine&) = delete;
+        TLine& operator=(const TLine&) = delete;
+
+        std::string_view Text() const { return {data, size}; }
+        // Gives the line storage of its own holding text.
+        void SetText(std::string_view text);
+
+        void* range = nullptr; // highlighter state at the end of the line
+        TSynLineEnd lineEnd = TSynLineEnd::LF;
+
+    private:
+        void Release();
+        const char* data = "";
+        uint32_t size = 0;
+        bool owned = false;
+    };
+    std::vector<TLine>& Raw() { return lines; }
+    const std::vector<TLine>& Raw() const { return lines; }
+    // Replaces everything by text split at CR LF, LF or CR; ranges are reset.
+    void SetTextRaw(std::string_view text);
+
+private:
+    std::vector<TLine> lines;
+    // Takes over a buffer of file bytes and splits it into lines.
+    void LoadFromBuffer(std::shared_ptr<char[]> data, size_t size);
+
+    std::shared_ptr<char[]> fileText; // what unchanged lines point into
+    TSynEncoding encoding = TSynEncoding::UTF8;
+    bool bom = false;
+    TSynLineEnd defaultLineEnd = TSynLineEnd::LF;
+};

@@ -1,0 +1,354 @@
+// The view on the offscreen platform: painting and its hooks, special line colours, gutter, coordinates,
+// keys, mouse and drops.
+#include "SynColors.h"
+#include "SynEdit.h"
+#include "SynSampleHighlighter.h"
+#include "VirtualKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRecordingPlugin : TSynEditPlugin {
+    using TSynEditPlugin::TSynEditPlugin;
+    std::vector<std::pair<int, int>> painted;
+    std::vector<std::string> hooks;
+    TImageList* glyphs = nullptr;
+    void AfterPaint(QPainter& canvas, const QRect&, int first, int last) override {
+        painted.emplace_back(first, last);
+        // A change bar on line 1 and glyph 0 on line 2, as the gutter plug-ins draw them.
+        const int y = (1 - Owner()->TopLine()) * Owner()->LineHeight();
+        canvas.fillRect(QRect(0, y, 3, Owner()->LineHeight()), QColor(0, 200, 0));
+        if (glyphs)
+            glyphs->Draw(canvas, 1, y + Owner()->LineHeight(), 0);
+    }
+    void LinesInserted(int first, int count) override {
+        hooks.push_back("I" + std::to_string(first) + "," + std::to_string(count));
+    }
+    void LinesDeleted(int first, int count) override {
+        hooks.push_back("D" + std::to_string(first) + "," + std::to_string(count));
+    }
+};
+
+// Counts the pixels of one colour inside a rectangle.
+int CountColor(const QImage& image, const QRect& rect, const QColor& color) {
+    int n = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+            n += image.pixelColor(x, y).rgb() == color.rgb();
+    return n;
+}
+
+class SynEditView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        edit = std::make_unique<TSynEdit>();
+        edit->resize(500, 300);
+        edit->SetColor(0xFFFFFF);
+        edit->SetFontColor(0x000000);
+        edit->Gutter().SetShowLineNumbers(true);
+        edit->Gutter().SetColor(0xE0E0E0);
+        edit->show();
+        QApplication::processEvents();
+    }
+    QImage Render() {
+        QApplication::processEvents();
+        return edit->viewport()->grab().toImage();
+    }
+    QRect LineRect(int line) const {
+        const QPoint p = edit->RowColumnToPixels({1, line});
+        return {edit->GutterWidth(), p.y(), edit->viewport()->width() - edit->GutterWidth(), edit->LineHeight()};
+    }
+    std::unique_ptr<TSynEdit> edit;
+};
+
+} // namespace
+
+TEST_F(SynEditView, PaintsTokensInTheirColoursAndTheControlsOwnColour) {
+    TSynSampleHighlighter hl;
+    hl.Attribute(TSynSampleHighlighter::tkKeyword)->SetForeground(0x0000FF); // red
+    hl.Attribute(TSynSampleHighlighter::tkComment)->SetBackground(0x00FF00); // green
+    edit->SetHighlighter(&hl);
+    edit->SetText("int x; /* c */\nplain");
+    const QImage image = Render();
+    const QPoint kw = edit->RowColumnToPixels({1, 1});
+    EXPECT_GT(CountColor(image, QRect(kw, QSize(3 * edit->CharWidth(), edit->LineHeight())), Qt::red), 0);
+    const QPoint comment = edit->RowColumnToPixels({8, 1});
+    EXPECT_GT(CountColor(image, QRect(comment, QSize(7 * edit->CharWidth(), edit->LineHeight())), Qt::green), 20);
+    // Identifiers have no colour of their own (536870911): the control's text and background colours.
+    const QPoint plain = edit->RowColumnToPixels({1, 2});
+    const QRect plainRect(plain, QSize(5 * edit->CharWidth(), edit->LineHeight()));
+    EXPECT_GT(CountColor(image, plainRect, Qt::white), 0);
+    EXPECT_EQ(CountColor(image, plainRect, Qt::red), 0);
+    // A change of an attribute repaints with the new colour.
+    hl.Attribute(TSynSampleHighlighter::tkKeyword)->SetForeground(0xFF0000); // blue
+    const QImage again = Render();
+    EXPECT_GT(CountColor(again, QRect(kw, QSize(3 * edit->CharWidth(), edit->LineHeight())), Qt::blue), 0);
+    edit->SetHighlighter(nullptr);
+}
+
+TEST_F(SynEditView, SpecialLineColoursColourWholeLines) {
+    edit->SetText("one\ntwo\nthree");
+    std::vector<int> asked;
+    edit->OnSpecialLineColors = [&](int line, bool& special, TColor& fg, TColor& bg) {
+        asked.push_back(line);
+        if (line == 2) {
+            special = true;
+            fg = 0xFFFFFF;
+            bg = 0x0000FF;
+        }
+    };
+    const QImage image = Render();
+    EXPECT_GT(CountColor(image, LineRect(2), Qt::red), LineRect(2).width() * edit->LineHeight() / 2);
+    EXPECT_EQ(CountColor(image, LineRect(1), Qt::red), 0);
+    EXPECT_EQ(CountColor(image, LineRect(3), Qt::red), 0);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 3), asked.end());
+}
+
+TEST_F(SynEditView, PluginsAndOnPaintRunAfterPainting) {
+    edit->SetText("a\nb\nc");
+    TImageList glyphs(8, 8);
+    QPixmap blue(8, 8);
+    blue.fill(Qt::blue);
+    glyphs.Add(blue);
+    auto first = std::make_unique<TRecordingPlugin>(edit.get());
+    auto second = std::make_unique<TRecordingPlugin>(edit.get());
+    first->glyphs = &glyphs;
+    int painted = 0;
+    edit->OnPaint = [&](QPainter& canvas) {
+        ++painted;
+        canvas.fillRect(QRect(edit->viewport()->width() - 4, 0, 4, 4), Qt::magenta);
+    };
+    const QImage image = Render();
+    ASSERT_FALSE(first->painted.empty());
+    EXPECT_EQ(first->painted.back().first, 1);
+    EXPECT_EQ(first->painted.back().second, 3);
+    EXPECT_FALSE(second->painted.empty());
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(CountColor(image, QRect(0, 0, 3, edit->LineHeight()), QColor(0, 200, 0)), 0);
+    EXPECT_GT(CountColor(image, QRect(1, edit->LineHeight(), 8, 8), Qt::blue), 0);
+    EXPECT_GT(CountColor(image, QRect(edit->viewport()->width() - 4, 0, 4, 4), Qt::magenta), 0);
+    // Both plug-ins hear the line changes; a deleted plug-in no longer does.
+    edit->SetCaretXY({2, 1});
+    edit->ExecuteCommand(ecLineBreak);
+    EXPECT_EQ(first->hooks.back(), "I1,1");
+    EXPECT_EQ(second->hooks.back(), "I1,1");
+    second.reset();
+    EXPECT_EQ(edit->Plugins().size(), 1u);
+    edit->ExecuteCommand(ecDeleteLastChar);
+    EXPECT_EQ(first->hooks.back(), "D1,1");
+}
+
+TEST_F(SynEditView, GutterNumbersWidthAndClicks) {
+    edit->SetText("a\nb\nc");
+    TSynGutter& g = edit->Gutter();
+    g.SetDigitCount(3);
+    const int autoWidth = edit->GutterWidth();
+    EXPECT_GT(autoWidth, g.LeftOffset() + g.RightOffset());
+    g.SetShowLineNumbers(false);
+    g.SetWidth(22);
+    EXPECT_EQ(edit->GutterWidth(), 22);
+    g.SetShowLineNumbers(true);
+    EXPECT_EQ(g.FormatLineNumber(7, 3), "7");
+    g.SetZeroStart(true);
+    EXPECT_EQ(g.FormatLineNumber(7, 3), "6");
+    g.SetLeadingZeros(true);
+    EXPECT_EQ(g.FormatLineNumber(7, 3), "006");
+    EXPECT_EQ(g.FormatLineNumber(7, 12345), "00006");
+    g.SetLeftOffset(30);
+    EXPECT_EQ(edit->GutterWidth(), autoWidth + 14);
+
+    // A click in the gutter reaches OnMouseDown with its x inside the gutter and leaves the caret.
+    edit->SetCaretXY({2, 3});
+    int downX = -1, downY = -1;
+    TMouseButton downButton = TMouseButton::mbMiddle;
+    edit->OnMouseDown = [&](TMouseButton button, TShiftState, int x, int y) {
+        downButton = button;
+        downX = x;
+        downY = y;
+    };
+    int clicks = 0;
+    edit->OnClick = [&] { ++clicks; };
+    const QPoint inGutter(5, edit->LineHeight() + 2);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, inGutter);
+    EXPECT_EQ(downButton, TMouseButton::mbLeft);
+    EXPECT_LE(downX, edit->GutterWidth());
+    EXPECT_EQ(edit->PixelsToRowColumn(downX, downY).Line, 2);
+    EXPECT_EQ(edit->CaretXY(), (TBufferCoord{2, 3}));
+    EXPECT_EQ(clicks, 1);
+    // A memo has no gutter.
+    TSynMemo memo;
+    EXPECT_EQ(memo.GutterWidth(), 0);
+}
+
+TEST_F(SynEditView, CoordinatesFollowTabsTopLineAndLeftChar) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "\tline " + std::to_string(i) + "\n";
+    edit->SetText(text);
+    edit->SetTabWidth(4);
+    const int cw = edit->CharWidth(), lh = edit->LineHeight(), gw = edit->GutterWidth();
+    EXPECT_EQ(edit->RowColumnToPixels({1, 1}), QPoint(gw, 0));
+    EXPECT_EQ(edit->RowColumnToPixels({2, 1}), QPoint(gw + 4 * cw, 0)); // after the tab
+    EXPECT_EQ(edit->PixelsToRowColumn(gw + 5 * cw + 1, lh + 1), (TBufferCoord{3, 2}));
+    EXPECT_EQ(edit->LinesInWindow(), edit->viewport()->height() / lh);
+    edit->SetTopLine(50);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 50);
+    EXPECT_EQ(edit->ScrollHintText(), "Top Line: 50");
+    EXPECT_EQ(edit->RowColumnToPixels({1, 52}), QPoint(gw, 2 * lh));
+    EXPECT_EQ(edit->PixelsToRowColumn(gw, 2 * lh + 1).Line, 52);
+    edit->verticalScrollBar()->setValue(60);
+    EXPECT_EQ(edit->TopLine(), 60);
+    edit->SetLeftChar(3);
+    EXPECT_EQ(edit->RowColumnToPixels({2, 60}), QPoint(gw + 2 * cw, 0));
+    // Without scrolling past the end the last line stops at the bottom row.
+    edit->SetTopLine(100000);
+    EXPECT_EQ(edit->TopLine(), edit->Lines().StoredCount() - edit->LinesInWindow() + 1);
+    // A line longer than the scroll width still shows its end.
+    edit->SetText(std::string(3000, 'w') + "END");
+    edit->SetCaretXY({3004, 1});
+    const QPoint end = edit->RowColumnToPixels(edit->CaretXY());
+    EXPECT_GT(end.x(), gw);
+    EXPECT_LT(end.x(), edit->viewport()->width());
+    EXPECT_GT(CountColor(Render(), QRect(gw, 0, edit->viewport()->width() - gw, lh), Qt::black), 0);
+}
+
+TEST_F(SynEditView, KeysRunTheKeystrokeTableAndTheEvents) {
+    edit->SetText("abc");
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit.get(), Qt::Key_End);
+    QTest::keyClicks(edit.get(), "xy");
+    EXPECT_EQ(edit->Text(), "abcxy\r\n");
+    QTest::keyClick(edit.get(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelText(), "y");
+    QTest::keyClick(edit.get(), Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "abcx\r\n");
+    QTest::keyClick(edit.get(), Qt::Key_Return);
+    QTest::keyClick(edit.get(), Qt::Key_Tab);
+    EXPECT_EQ(edit->Text(), "abcx\r\n\t\r\n");
+
+    // OnKeyPress sees typed characters and can swallow them.
+    std::u32string pressed;
+    edit->OnKeyPress = [&](char32_t& key) {
+        pressed += key;
+        if (key == '}')
+            key = 0;
+    };
+    QTest::keyClicks(edit.get(), "a}");
+    // An accented letter has no virtual-key code and still types.
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(edit.get(), &accented);
+    EXPECT_EQ(pressed, U"a}\u00E9");
+    EXPECT_EQ(edit->LineText(2), "\ta\xC3\xA9");
+    // OnKeyDown gets virtual-key codes and can swallow the key before its command runs.
+    std::vector<int> down;
+    edit->OnKeyDown = [&](int& key, TShiftState shift) {
+        down.push_back(key);
+        if (key == VK_DELETE && (shift & ssCtrl))
+            key = 0;
+    };
+    std::vector<int> up;
+    edit->OnKeyUp = [&](int& key, TShiftState) { up.push_back(key); };
+    edit->ExecuteCommand(ecLineStart);
+    QTest::keyClick(edit.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(edit->LineText(2), "\ta\xC3\xA9");
+    EXPECT_NE(std::find(down.begin(), down.end(), VK_DELETE), down.end());
+    EXPECT_NE(std::find(up.begin(), up.end(), VK_DELETE), up.end());
+    // Shortcuts come from the table: rebinding changes what a key does.
+    auto& keys = edit->Keystrokes();
+    keys.Items(keys.FindCommandIndex(ecDeleteLine)).ShortCut = ShortCut('K', ssCtrl);
+    QTest::keyClick(edit.get(), Qt::Key_Y, Qt::ControlModifier); // no longer bound: types nothing
+    EXPECT_EQ(edit->LineCount(), 2);
+    QTest::keyClick(edit.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(edit->LineCount(), 1);
+    QTest::keyClick(edit.get(), Qt::Key_Insert);
+    EXPECT_FALSE(edit->InsertMode());
+}
+
+TEST_F(SynEditView, RightButtonHideSelectionAndSuspendedPainting) {
+    edit->SetText("hello world\nsecond line");
+    edit->SetSelectedColor(0xFFFFFF, 0xFF0000); // white on blue
+    edit->SetCaretAndSelection({6, 1}, {1, 1}, {6, 1});
+    const QPoint onSecond = edit->RowColumnToPixels({4, 2}) + QPoint(1, 2);
+    QTest::mouseClick(edit->viewport(), Qt::RightButton, Qt::NoModifier, onSecond);
+    EXPECT_EQ(edit->CaretXY(), (TBufferCoord{4, 2}));
+    edit->SetCaretAndSelection({6, 1}, {1, 1}, {6, 1});
+    const QRect selRect(edit->RowColumnToPixels({1, 1}), QSize(5 * edit->CharWidth(), edit->LineHeight()));
+    EXPECT_GT(CountColor(Render(), selRect, Qt::blue), 0);
+    edit->SetHideSelection(true);
+    edit->clearFocus();
+    EXPECT_EQ(CountColor(Render(), selRect, Qt::blue), 0);
+    edit->SetHideSelection(false);
+    // While updating nothing is painted; the end of the update paints again.
+    edit->BeginUpdate();
+    edit->SetSelectedColor(0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(CountColor(Render(), selRect, Qt::green), 0);
+    edit->EndUpdate();
+    EXPECT_GT(CountColor(Render(), selRect, Qt::green), 0);
+}
+
+TEST_F(SynEditView, DropInsertsTextAtThePointAndReadOnlyRefuses) {
+    edit->SetText("ab\ncd");
+    auto* data = new QMimeData;
+    data->setText("XY");
+    const QPoint at = edit->RowColumnToPixels({2, 2});
+    // Qt hands a drop to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    const bool handled = QApplication::sendEvent(edit->viewport(), &drop);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(edit->Text(), "ab\r\ncXYd\r\n");
+    edit->Undo();
+    EXPECT_EQ(edit->Text(), "ab\r\ncd\r\n");
+    edit->SetReadOnly(true);
+    QDragEnterEvent refused(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDropEvent again(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &again);
+    EXPECT_EQ(edit->Text(), "ab\r\ncd\r\n");
+    delete data;
+}
+
+TEST(SynColors, StoredColoursBecomeQtColours) {
+    EXPECT_EQ(TColorToQColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(TColorToQColor(0x804020), QColor(0x20, 0x40, 0x80));
+    EXPECT_EQ(TColorToQColor(clNone, Qt::cyan), QColor(Qt::cyan));
+    EXPECT_EQ(TColorToQColor(clWindow), QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(QColorToTColor(QColor(0x20, 0x40, 0x80)), 0x804020);
+}
+
+TEST_F(SynEditView, ReadOnlyPreviewStatusAndFocusEvents) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "line\n";
+    edit->SetText(text);
+    edit->SetReadOnly(true);
+    TSynStatusChanges seen = 0;
+    edit->OnStatusChange = [&](TSynStatusChanges changes) { seen |= changes; };
+    edit->clearFocus();
+    QApplication::processEvents();
+    int entered = 0;
+    edit->OnEnter = [&] { ++entered; };
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(entered, 1);
+    QTest::keyClicks(edit.get(), "typed");
+    QTest::keyClick(edit.get(), Qt::Key_Return);
+    EXPECT_EQ(edit->Text().substr(0, 6), "line\r\n");
+    EXPECT_FALSE(edit->Modified());
+    QTest::keyClick(edit.get(), Qt::Key_PageDown);
+    EXPECT_GT(edit->CaretY(), 1);
+    EXPECT_TRUE(seen & scCaretY);
+    EXPECT_TRUE(seen & scTopLine);
+}
