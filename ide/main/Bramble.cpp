@@ -1,0 +1,138 @@
+#include "Bramble.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+#include "ApplicationPrompts.h"
+#include "Installation.h"
+#include "LogoForm.h"
+#include "MainForm.h"
+#include "MainSettings.h"
+#include "Path.h"
+#include "PromptService.h"
+#include "Registry.h"
+#include "SingleInstance.h"
+#include "SingleWindows.h"
+#include "StartUp.h"
+
+namespace {
+
+struct TSecondStartView {
+    bool keyOpened = false;
+    int32_t handle = 0;
+    bool allowMultiple = false;
+    bool readFailed = false;
+};
+
+// What a second start reads of the settings key. A key that opens but lacks either value is a failed read.
+TSecondStartView ReadSecondStartView() {
+    TSecondStartView v;
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey(SettingsKey, false))
+        return v;
+    v.keyOpened = true;
+    auto handle = reg.ReadInteger("MainWndHandle");
+    auto allow = reg.ReadBool("AllowMultiplyInstance");
+    if (!handle || !allow) {
+        v.readFailed = true;
+        return v;
+    }
+    v.handle = *handle;
+    v.allowMultiple = *allow;
+    return v;
+}
+
+int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TLinksFactory& makeLinks) {
+    TApplicationPrompts::SetTitle("Quarvel 4.0");
+    {
+        TRegistry reg;
+        std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+        TInstallResult install =
+            EnsureFirstStartSettings(reg, InstallDirBesideProgram(programDir), UserInstallCopyDir());
+        if (!install.Ok)
+            std::fprintf(stderr, "Bramble: the default settings could not be imported: %s\n", install.Error.c_str());
+    }
+    MainForm = new TMainForm(makeLinks ? makeLinks() : nullptr);
+    MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());
+    if (!MainForm->TerminateRequested()) {
+        CreateSingleWindows(MainForm);
+        // Without a window manager "maximised" means nothing: start with the screen's size all the same.
+        if (QScreen* screen = QApplication::primaryScreen())
+            MainForm->setGeometry(screen->availableGeometry());
+        MainForm->showMaximized();
+        app.exec();
+    }
+    FreeSingleWindows();
+    delete MainForm;
+    MainForm = nullptr;
+    return 0;
+}
+
+} // namespace
+
+int BrambleMain(int argc, char** argv, const TLinksFactory& makeLinks) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Bramble");
+    TApplicationPrompts prompts;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+
+    LogoForm = new TLogoForm();
+    LogoForm->ShowNow();
+
+    TInstanceLock lock;
+    try {
+        TStartAction action = TStartAction::NormalStart;
+        if (lock.State() == TInstanceLock::TState::Failed) {
+            action = TStartAction::StartUpFail;
+        } else if (lock.State() == TInstanceLock::TState::AlreadyExists) {
+            TSecondStartView view = ReadSecondStartView();
+            if (view.readFailed) {
+                PromptService().MessageBox("The settings key lacks MainWndHandle or AllowMultiplyInstance.", "Quarvel",
+                                           MB_OK | MB_ICONERROR);
+                delete LogoForm;
+                LogoForm = nullptr;
+                return 0;
+            }
+            action = DecideStart(lock.State(), view.keyOpened, view.handle, view.allowMultiple, !arguments.empty());
+            if (action == TStartAction::HandOff) {
+                std::string path = HandOffPath(arguments.front(), QDir::currentPath().toStdString());
+                // A hand-off that cannot be delivered starts this instance instead, so the file is not lost.
+                action = SendHandOff(view.handle, path) == THandOffResult::Delivered ? TStartAction::Exit
+                                                                                     : TStartAction::NormalStart;
+                if (action == TStartAction::NormalStart)
+                    arguments = {path};
+            }
+        }
+        int code = 0;
+        switch (action) {
+        case TStartAction::StartUpFail:
+            PromptService().MessageBox("start up fail!", "Quarvel", MB_OK);
+            break;
+        case TStartAction::Exit:
+        case TStartAction::HandOff:
+            break;
+        case TStartAction::NormalStart:
+            code = RunNormalStart(app, arguments, makeLinks);
+            break;
+        }
+        delete LogoForm;
+        LogoForm = nullptr;
+        return code;
+    } catch (const std::exception& e) {
+        PromptService().MessageBox(e.what(), ApplicationTitle(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        PromptService().MessageBox("", ApplicationTitle(), MB_OK | MB_ICONERROR);
+    }
+    delete LogoForm;
+    LogoForm = nullptr;
+    return 0;
+}

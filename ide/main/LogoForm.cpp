@@ -1,0 +1,41 @@
+#include "LogoForm.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Pictures.h"
+
+TLogoForm* LogoForm = nullptr;
+
+TLogoForm::TLogoForm(QWidget* owner)
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName("LogoForm");
+    setFixedSize(404, 95);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Image = new QLabel(this);
+    Image->setObjectName("Image");
+    Image->setAlignment(Qt::AlignCenter);
+    QPixmap picture = SplashPicture();
+    Image->setPixmap(picture);
+    layout->addWidget(Image);
+    label_Edition = new QLabel("Edition", this);
+    label_Edition->setObjectName("label_Edition");
+    setMask(picture.createMaskFromColor(SplashTransparentColor(), Qt::MaskInColor));
+    FormCreate();
+}
+
+void TLogoForm::FormCreate() {
+    label_Edition->hide();
+}
+
+void TLogoForm::ShowNow() {
+    if (QScreen* screen = QApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    show();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The splash window: borderless, on top, centred, 404 x 95, one picture whose fuchsia parts are transparent.
+#include <QWidget>
+
+class QLabel;
+
+class TLogoForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLogoForm(QWidget* owner = nullptr);
+    // Shows and paints at once, before any other work of the start-up.
+    void ShowNow();
+    QLabel* EditionLabel() const { return label_Edition; }
+
+private:
+    void FormCreate();
+    QLabel* Image = nullptr;
+    QLabel* label_Edition = nullptr;
+};
+
+extern TLogoForm* LogoForm;

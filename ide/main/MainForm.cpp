@@ -1,0 +1,1086 @@
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QSet>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "AboutForm.h"
+#include "AsciiText.h"
+#include "CloseSequence.h"
+#include "CommandIcon.h"
+#include "CommandTable.h"
+#include "Helperfunctions.h"
+#include "HelperfunctionsGui.h"
+#include "Language.h"
+#include "LogoForm.h"
+#include "MdiArea.h"
+#include "Path.h"
+#include "Pictures.h"
+#include "PromptService.h"
+#include "Registry.h"
+#include "SingleInstance.h"
+#include "SingleWindows.h"
+#include "StartUp.h"
+#include "StatusBar.h"
+#include "TitleAndStatus.h"
+#include "ToolBar.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const char* const ApplicationCaption = "Quarvel 4.0";
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+TPanelBevel BevelOf(TBevelKind kind) {
+    switch (kind) {
+    case TBevelKind::None:
+        return TPanelBevel::None;
+    case TBevelKind::Raised:
+        return TPanelBevel::Raised;
+    default:
+        return TPanelBevel::Lowered;
+    }
+}
+
+// Tool-bar pictures: a glyph and a colour per command.
+struct TGlyph {
+    const char* name;
+    const char* glyph;
+    QColor color;
+};
+
+const std::vector<TGlyph>& Glyphs() {
+    static const QColor file(52, 101, 164), edit(78, 154, 6), search(196, 160, 0), build(206, 92, 0), debug(164, 0, 0),
+        help(117, 80, 123), view(85, 87, 83);
+    static const std::vector<TGlyph> glyphs = {
+        {"act_NewFileMenu", "N", file},
+        {"act_Open", "O", file},
+        {"act_SaveMenu", "S", file},
+        {"act_SaveAllMenu", "SA", file},
+        {"act_CloseMenu", "×", file},
+        {"act_Print", "P", file},
+        {"act_UndoMenu", "↶", edit},
+        {"act_RedoMenu", "↷", edit},
+        {"act_CutMenu", "X", edit},
+        {"act_CopyMenu", "C", edit},
+        {"act_PasteMenu", "V", edit},
+        {"act_OpenProjectMenu", "OP", file},
+        {"act_NewProjectMenu", "NP", file},
+        {"act_FindMenu", "F", search},
+        {"act_ReplaceMenu", "R", search},
+        {"act_FindInFiles", "FF", search},
+        {"act_FindNextMenu", "»", search},
+        {"act_FindPreviousMenu", "«", search},
+        {"act_ToggleBookmark", "B", search},
+        {"act_GotoBookmark", "GB", search},
+        {"act_PreviousCurPos", "◀", search},
+        {"act_NextCurPos", "▶", search},
+        {"act_CompileFileMenu", "C", build},
+        {"act_MakeProjectMenu", "M", build},
+        {"act_BuildProjectMenu", "B", build},
+        {"act_RunMenu", "▶", build},
+        {"act_StopProgMenu", "■", build},
+        {"act_DebugRelease", "DR", build},
+        {"act_Help", "?", help},
+        {"act_About", "i", help},
+        {"act_StartDebug", "▶", debug},
+        {"act_StopDebugging", "■", debug},
+        {"act_StepInto", "↓", debug},
+        {"act_StepOver", "→", debug},
+        {"act_StepOut", "↑", debug},
+        {"act_RunToCursor", "⇥", debug},
+        {"act_Breakpoint", "●", debug},
+        {"act_Locals", "L", debug},
+        {"act_Watch", "W", debug},
+        {"act_Memory", "M", debug},
+        {"act_Console", ">", debug},
+        {"act_ViewFileTree", "T", view},
+    };
+    return glyphs;
+}
+
+} // namespace
+
+TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, QWidget* owner)
+    : QMainWindow(owner), links(links ? std::move(links) : std::make_unique<TSubsystemLinks>()),
+      options(std::move(options)) {
+    // 1. The window and its controls; the lists the main window owns.
+    setObjectName("MainForm");
+    setWindowTitle(ApplicationCaption);
+    setWindowIcon(QIcon(EmblemPicture(32)));
+    resize(1024, 720);
+    CreateCommands();
+    CreateMenus();
+    CreateToolBars();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MdiArea = new TMdiArea(central);
+    MdiArea->setBackground(QColor(128, 128, 128));
+    column->addWidget(MdiArea, 1);
+    BottomDockPanel = new QWidget(central);
+    BottomDockPanel->setObjectName("BottomDockPanel");
+    auto* bottom = new QVBoxLayout(BottomDockPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    BottomDockPanel->hide();
+    column->addWidget(BottomDockPanel);
+    // The debug windows' panel shows while a debug session runs.
+    DebugWindowPanel = new QWidget(central);
+    DebugWindowPanel->setObjectName("DebugWindowPanel");
+    auto* debugRow = new QHBoxLayout(DebugWindowPanel);
+    debugRow->setContentsMargins(0, 0, 0, 0);
+    debugRow->addStretch(1);
+    DebugWindowPanel->hide();
+    column->addWidget(DebugWindowPanel);
+    CreateStatusBar();
+    column->addWidget(StatusBar);
+    setCentralWidget(central);
+
+    // 2. to 6. The settings, the recent lists and MainWndHandle.
+    ReadSettings(this->options.RegistryFile);
+
+    // 7. Debugger option presets (the editor options are set by the editor's unit when it lands).
+    ShowDetailInfo = true;
+    PipeBufferSize = 32;
+    CaptureOutputDelay = 100;
+    DebugOptionsLoaded = false;
+    // 8. The language service.
+    delete CurrentLanguage;
+    CurrentLanguage = new TLanguage(JoinPath(InstallDir, "lang/" + Language + ".ini"));
+    // 9. to 11.
+    BuildFilters();
+    ApplyCommandTexts();
+    TrackCursor = true;
+    IsWindowsNT = true;
+    // 12. and 13. (global configuration, tool and help lists) belong to their subsystems' links.
+
+    FormCreate();
+}
+
+void TMainForm::ReadSettings(const std::string& registryFile) {
+    TRegistry reg(registryFile.empty() ? RegistryStorePath() : registryFile);
+    TSettingsReadResult read = ReadMainSettings(reg, *this);
+    if (read.Ok) {
+        RecentFiles = std::make_unique<TRecent>(MaxRecentFiles);
+        RecentProjects = std::make_unique<TRecent>(MaxRecentProjects);
+        RecentProjects->Restore(TMainSettings::RecentProjects);
+        RecentFiles->Restore(TMainSettings::RecentFiles);
+        handOff = new THandOffServer(this);
+        if (!handOff->Listen(options.RuntimeFolder))
+            std::fprintf(stderr, "Bramble: no endpoint for a second start to hand files over to\n");
+        handOff->OnCopyData = [this](const std::string& path) {
+            TWindowMessage m;
+            m.Msg = WM_COPYDATA;
+            m.Text = path;
+            m.HasText = true;
+            Dispatch(m);
+        };
+        if (reg.WriteInteger("MainWndHandle", handOff->Id()) && reg.CloseKey()) {
+            settingsLoaded = true;
+            return;
+        }
+    }
+    // The lists exist in any case, so that nothing later has to ask; they stay empty.
+    RecentFiles = std::make_unique<TRecent>(MaxRecentFiles);
+    RecentProjects = std::make_unique<TRecent>(MaxRecentProjects);
+    ShowMessageBox("Fail to get registry information, please reinstall Quarvel.", MB_OK | MB_ICONERROR);
+    terminateRequested = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainForm::BuildFilters() {
+    auto label = [](int id, const char* english) {
+        std::string text;
+        CurrentLanguage->ReadText("msg_info", id, english, text);
+        return text;
+    };
+    const std::string cpp = label(76093, "C/C++ Files"), header = label(76094, "Header Files"),
+                      source = label(76095, "Source Files"), resource = label(76096, "Resource Files"),
+                      object = label(76097, "Object Files"), library = label(76098, "Library Files"),
+                      text = label(76099, "Text Files"), project = label(76100, "Project Files"),
+                      group = label(76101, "Project Group Files"), cFiles = label(76102, "C Files"),
+                      cppFiles = label(76103, "C++ Filies"), log = label(76104, "Build Log Files"),
+                      exe = label(76076, "Executable Files"), all = label(76046, "All Files"),
+                      def = label(76106, "Module Definition Files");
+    AddFilesFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
+                     "(*.c,*.cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + object +
+                     "(*.o,*.obj)|*.o;*.obj|" + library + "(*.a,*.lib)|*.a;*.lib|" + def + "(*.def)|*.def|" + text +
+                     "(*.txt)|*.txt";
+    ProjectFilter = project + "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
+    ExeFilter = exe + "(*.exe)|*.exe";
+    OpenFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
+                 "(*c,*cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + text + "(*.txt)|*.txt|" + project +
+                 "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
+    ProjectGroupFilter = group + "(*.qvpg)|*.qvpg";
+    SaveProjectGroupFilter = ProjectGroupFilter;
+    SaveFilter = all + "(*.*)|*.*|" + header + "(*.h)|*.h|" + cFiles + "(*.c)|*.c|" + cppFiles + "(*.cpp)|*.cpp";
+    LibraryFilter = library + "(*.a,*.lib)|*.a;*.lib|" + all + "(*.*)|*.*";
+    LogFilter = log + "(*.log)|*.log";
+}
+
+TMainForm::~TMainForm() {
+    if (RefreshSymbolsTimer)
+        RefreshSymbolsTimer->stop();
+    // 1. The settings, unless the start failed to read them: presets must not replace stored values.
+    if (settingsLoaded) {
+        TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
+        if (!WriteMainSettings(reg, *this, *RecentProjects, *RecentFiles))
+            std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
+        links->WriteOtherSettings();
+    }
+    // 2. to 5. What the main window owns; the linked subsystems free their own objects with the links.
+    RecentFiles.reset();
+    RecentProjects.reset();
+    links.reset();
+    delete CurrentLanguage;
+    CurrentLanguage = nullptr;
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+int32_t TMainForm::MainWndHandle() const {
+    return handOff ? handOff->Id() : 0;
+}
+
+void TMainForm::SetCommandLine(std::vector<std::string> arguments, std::string currentFolder) {
+    commandLine = std::move(arguments);
+    commandLineFolder = std::move(currentFolder);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Commands, menus, tool bars
+
+void TMainForm::CreateCommands() {
+    QSet<QKeySequence> usedKeys;
+    for (const TCommandSpec& spec : CommandSpecs()) {
+        auto* action = new TAction(Q(spec.Name), this);
+        action->setText(Q(spec.Caption));
+        action->setToolTip(spec.Hint.empty() ? Q(spec.Caption) : Q(spec.Hint));
+        action->setStatusTip(Q(spec.Hint));
+        QList<QKeySequence> keys;
+        for (const std::string& k : spec.Shortcuts)
+            keys << QKeySequence(Q(k));
+        action->setShortcuts(keys);
+        // Two enabled actions on one key make Qt fire neither: a later holder of a key (the menu bar's close
+        // button shares Alt+X with Close) keeps it on record but answers it only where it has the focus.
+        bool shared = false;
+        for (const QKeySequence& k : keys)
+            shared = shared || usedKeys.contains(k);
+        action->setShortcutContext(shared ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+        for (const QKeySequence& k : keys)
+            usedKeys.insert(k);
+        action->Category = spec.Category;
+        action->Tag = spec.Tag;
+        // A command stays disabled until the subsystem that executes it is linked.
+        action->setEnabled(false);
+        action->OnUpdate = [](TAction& a) { a.setEnabled(false); };
+        addAction(action);
+        ActionList.Add(action);
+    }
+    for (const TGlyph& g : Glyphs())
+        if (TAction* a = ActionList.Find(g.name))
+            a->setIcon(MakeGlyphIcon(QString::fromUtf8(g.glyph), g.color));
+    BindCommandHandlers();
+    idleUpdater = new TIdleUpdater([this] { ActionList.UpdateAll(); }, this);
+    idleUpdater->WatchApplication();
+}
+
+TAction* TMainForm::Action(const char* name) const {
+    return ActionList.Find(name);
+}
+
+QMenu* TMainForm::Menu(const char* name) const {
+    return findChild<QMenu*>(name);
+}
+
+QToolBar* TMainForm::ToolBar(const char* name) const {
+    return findChild<QToolBar*>(name);
+}
+
+void TMainForm::RunIdleUpdate() {
+    idleUpdater->UpdateNow();
+}
+
+void TMainForm::BindCommandHandlers() {
+    auto always = [](TAction& a) { a.setEnabled(true); };
+    Action("act_Exit")->OnUpdate = always;
+    Action("act_Exit")->OnExecute = [this](TAction&) { close(); };
+    Action("act_About")->OnUpdate = always;
+    Action("act_About")->OnExecute = [this](TAction&) {
+        TAboutForm about(this);
+        about.exec();
+    };
+    Action("act_StatusBar")->OnUpdate = [this](TAction& a) {
+        a.setEnabled(true);
+        act_StatusBarUpdate();
+    };
+    // The tool-bar commands show or hide their bar and carry its check mark.
+    struct TBarCommand {
+        const char* action;
+        const char* bar;
+    };
+    for (TBarCommand c : {TBarCommand{"act_StandardTB", "StandardToolBar"},
+                          {"act_SearchTB", "SearchToolBar"},
+                          {"act_ExecuteTB", "BuildToolBar"},
+                          {"act_HelpTB", "HelpToolBar"},
+                          {"act_FileTabTB", "ControlBar2"}}) {
+        TAction* a = Action(c.action);
+        a->setCheckable(true);
+        std::string bar = c.bar;
+        a->OnUpdate = [this, bar](TAction& act) {
+            act.setEnabled(true);
+            if (QToolBar* tb = ToolBar(bar.c_str()))
+                act.setChecked(!tb->isHidden());
+        };
+        a->OnExecute = [this, bar](TAction& act) {
+            if (QToolBar* tb = ToolBar(bar.c_str())) {
+                tb->setVisible(tb->isHidden());
+                act.setChecked(!tb->isHidden());
+            }
+        };
+    }
+    // The parser panel's commands: enabled from the parser's state, which also sets the buttons' states.
+    const char* parserActions[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
+    for (int i = 0; i < 3; ++i) {
+        TAction* a = Action(parserActions[i]);
+        a->OnUpdate = [this, i](TAction& act) {
+            bool enabled = links->ParserCommandEnabled(i);
+            act.setEnabled(enabled);
+            ParserPanel.SetState(static_cast<TParserButton>(i), enabled ? 1 : 0);
+            if (StatusBar)
+                StatusBar->RepaintPanel(ParserPanelIndex);
+        };
+        a->OnExecute = [this, i](TAction&) {
+            if (!links->ParserCommandEnabled(i))
+                return;
+            if (i == 0 && StatusBar)
+                StatusBar->SetPanelText(HintPanel, QString());
+            links->RunParserCommand(i);
+        };
+    }
+}
+
+QMenu* TMainForm::AddMenu(const char* buttonName, const char* menuName, const QString& caption) {
+    auto* menu = new QMenu(caption, this);
+    menu->setObjectName(menuName);
+    menu->menuAction()->setObjectName(menuName);
+    auto* button = new QToolButton(MainMenu_ToolBar);
+    button->setObjectName(buttonName);
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    button->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
+    MainMenu_ToolBar->addWidget(button);
+    idleUpdater->WatchMenu(menu);
+    menus.push_back(menu);
+    return menu;
+}
+
+QMenu* TMainForm::AddSubMenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* sub = parent->addMenu(caption);
+    sub->setObjectName(name);
+    sub->menuAction()->setObjectName(name);
+    idleUpdater->WatchMenu(sub);
+    return sub;
+}
+
+void TMainForm::AddActions(QWidget* target, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        if (std::string_view(n) == "-") {
+            if (auto* menu = qobject_cast<QMenu*>(target))
+                menu->addSeparator();
+            else if (auto* bar = qobject_cast<QToolBar*>(target))
+                bar->addSeparator();
+            continue;
+        }
+        target->addAction(Action(n));
+    }
+}
+
+void TMainForm::CreateMenus() {
+    MainMenu_ToolBar = new QToolBar("Menu", this);
+    MainMenu_ToolBar->setObjectName("MainMenu_ToolBar");
+    MainMenu_ToolBar->setMovable(false);
+    MainMenu_ToolBar->setFloatable(false);
+    addToolBar(Qt::TopToolBarArea, MainMenu_ToolBar);
+    QMenu* file = AddMenu("tb_File", "menu_File", "&File");
+    AddActions(file, {"act_NewFileMenu", "act_OpenFileMenu", "act_OpenRelativeFile", "-", "act_SaveMenu",
+                      "act_SaveasMenu", "act_SaveAllMenu", "-"});
+    AddActions(AddSubMenu(file, "menu_Export", "Export"), {"act_Export2HTML", "act_Export2RTF"});
+    file->addSeparator();
+    AddActions(file, {"act_Print", "act_PrintPreview"});
+    AddActions(AddSubMenu(file, "menu_PrintConfiguration", "Print Configuration"),
+               {"act_PrinterSetup", "act_PageSetup"});
+    file->addSeparator();
+    AddSubMenu(file, "menu_RecentProjects", "Recent Projects");
+    AddSubMenu(file, "menu_RecentFiles", "Recent Files");
+    file->addSeparator();
+    AddActions(file, {"act_Exit"});
+    connect(file, &QMenu::aboutToShow, this, &TMainForm::menu_FileClick);
+
+    QMenu* edit = AddMenu("tb_Edit", "menu_Edit", "&Edit");
+    AddActions(edit,
+               {"act_UndoMenu", "act_RedoMenu", "-", "act_CutMenu", "act_CopyMenu", "act_PasteMenu", "act_AppendMenu",
+                "-", "act_SelectallMenu", "act_ColumnSelection", "-", "act_CodeTemplates", "act_CopyAsHtml"});
+
+    QMenu* search = AddMenu("tb_Search", "menu_Search", "&Search");
+    AddActions(search, {"act_FindMenu", "act_FindInFiles", "act_FindNextMenu", "act_FindPreviousMenu",
+                        "act_ReplaceMenu", "-", "act_GotoLineMenu", "act_GotoScopeMenu", "act_AllSymbolsMenu", "-"});
+    QMenu* setMark = AddSubMenu(search, "menu_SetBookmark", "Toggle Bookmark");
+    QMenu* gotoMark = AddSubMenu(search, "menu_GotoBookmark", "Go to Bookmark");
+    for (int n = 0; n <= 9; ++n) {
+        setMark->addAction(Action(("act_SetMarker" + std::to_string(n)).c_str()));
+        gotoMark->addAction(Action(("act_GotoMarker" + std::to_string(n)).c_str()));
+    }
+    AddActions(search, {"act_ClearAllBookmarks", "-", "act_PreviousCurPos", "act_NextCurPos", "-", "act_GotoNextError",
+                        "-", "act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"});
+    // The bookmark entries are offered only while an editor is active.
+    connect(search, &QMenu::aboutToShow, this, [this, setMark, gotoMark] {
+        bool editor = links->HasActiveEditor();
+        setMark->menuAction()->setEnabled(editor);
+        gotoMark->menuAction()->setEnabled(editor);
+        Action("act_ClearAllBookmarks")->setEnabled(editor && Action("act_ClearAllBookmarks")->isEnabled());
+    });
+
+    QMenu* view = AddMenu("tb_View", "menu_View", "&View");
+    AddActions(view,
+               {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage", "-"});
+    AddActions(AddSubMenu(view, "menu_Toolbars", "ToolBars"),
+               {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB", "act_DebugTB"});
+    AddActions(view, {"-", "act_FullScreen", "-", "act_ViewASCII"});
+
+    QMenu* project = AddMenu("tb_Project", "menu_Project", "&Project");
+    AddActions(project,
+               {"act_OpenProjectMenu", "act_NewProjectMenu", "act_CloseProjectMenu", "act_SaveProjectMenu", "-",
+                "act_AddFiles", "act_ProjectSettingsMenu", "-", "act_AddExistProject", "act_OpenProjectGroup",
+                "act_SaveProjectGroup", "act_CloseProjectGroup", "-", "act_ProjectDirectory"});
+
+    QMenu* build = AddMenu("tb_Build", "menu_Build", "&Build");
+    AddActions(build, {"act_CompileFileMenu", "act_MakeProjectMenu", "act_BuildProjectMenu", "act_RunMenu",
+                       "act_StopProgMenu", "act_Clean", "-", "act_DebugRelease", "act_Parameters", "act_BuildOptions"});
+
+    QMenu* debug = AddMenu("tb_MDebug", "menu_Debug", "&Debug");
+    AddActions(debug, {"act_StartDebug", "act_StopDebugging", "-", "act_StepInto", "act_StepOut", "act_StepOver",
+                       "act_RunToCursor", "-", "act_Breakpoint", "act_Breakpoints", "-", "act_Locals", "act_Watch",
+                       "act_Memory", "act_Console"});
+
+    QMenu* tools = AddMenu("tb_Tools", "menu_Tools", "&Tools");
+    AddActions(tools, {"act_EnvOptions", "act_EditorProp", "act_ConfigTools", "-"});
+    AddActions(AddSubMenu(tools, "menu_CodeParser", "Code Parser"),
+               {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"});
+    AddActions(tools, {"act_ProjectConverter"});
+
+    QMenu* window = AddMenu("tb_Window", "menu_Window", "&Window");
+    AddActions(window, {"act_CloseMenu", "act_CloseallMenu", "act_CloseAllOthers", "-", "act_PreviousFileTab",
+                        "act_NextFileTab", "act_PreviousWindow", "act_NextWindow"});
+
+    QMenu* help = AddMenu("tb_Help", "menu_Help", "&Help");
+    AddActions(help, {"act_Help", "act_CustomizeHelp", "-", "act_Online", "act_Community", "-", "act_About"});
+
+    // The panel right of the Help button holds the button that closes the active editor.
+    CloseButtonPanel = new QWidget(MainMenu_ToolBar);
+    CloseButtonPanel->setObjectName("CloseButtonPanel");
+    CloseButtonPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(CloseButtonPanel);
+    row->setContentsMargins(0, 0, 2, 0);
+    row->addStretch(1);
+    auto* closeChild = new QToolButton(CloseButtonPanel);
+    closeChild->setObjectName("btn_CloseChild");
+    closeChild->setDefaultAction(Action("act_CloseChildButton"));
+    closeChild->setText(QString::fromUtf8("×"));
+    closeChild->setAutoRaise(true);
+    row->addWidget(closeChild);
+    MainMenu_ToolBar->addWidget(CloseButtonPanel);
+}
+
+std::vector<QAction*> TMainForm::ActionsNamed(std::initializer_list<const char*> names) const {
+    std::vector<QAction*> list;
+    for (const char* n : names)
+        list.push_back(std::string_view(n) == "-" ? nullptr : Action(n));
+    return list;
+}
+
+void TMainForm::CreateToolBars() {
+    addToolBarBreak(Qt::TopToolBarArea);
+    QToolBar* standard = AddActionToolBar(
+        this, "StandardToolBar", "Standard",
+        ActionsNamed({"act_NewFileMenu", "act_Open", "act_SaveMenu", "act_SaveAllMenu", "act_CloseMenu", "-",
+                      "act_Print", "-", "act_UndoMenu", "act_RedoMenu", "-", "act_CutMenu", "act_CopyMenu",
+                      "act_PasteMenu", "-", "act_OpenProjectMenu", "act_NewProjectMenu"}));
+    OpenPopupMenu = new QMenu(this);
+    OpenPopupMenu->setObjectName("OpenPopupMenu");
+    connect(OpenPopupMenu, &QMenu::aboutToShow, this, &TMainForm::OpenPopupMenuPopup);
+    if (auto* openButton = qobject_cast<QToolButton*>(standard->widgetForAction(Action("act_Open")))) {
+        openButton->setMenu(OpenPopupMenu);
+        openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    AddActionToolBar(
+        this, "SearchToolBar", "Search",
+        ActionsNamed({"act_FindMenu", "act_ReplaceMenu", "act_FindInFiles", "act_FindNextMenu", "act_FindPreviousMenu",
+                      "-", "act_ToggleBookmark", "act_GotoBookmark", "-", "act_PreviousCurPos", "act_NextCurPos"}));
+    QToolBar* buildBar = AddActionToolBar(this, "BuildToolBar", "Execute", {});
+    BuildConfigCombo = new QComboBox(buildBar);
+    BuildConfigCombo->setObjectName("BuildConfigCombo");
+    BuildConfigCombo->setMinimumWidth(120);
+    BuildConfigCombo->setEnabled(false);
+    buildBar->addWidget(BuildConfigCombo);
+    buildBar->addActions(QList<QAction*>{Action("act_CompileFileMenu"), Action("act_MakeProjectMenu"),
+                                         Action("act_BuildProjectMenu"), Action("act_RunMenu"),
+                                         Action("act_StopProgMenu"), Action("act_DebugRelease")});
+    AddActionToolBar(this, "HelpToolBar", "Help", ActionsNamed({"act_Help", "act_About"}));
+    QToolBar* debugBar =
+        AddActionToolBar(this, "DebugToolBar", "Debug",
+                         ActionsNamed({"act_StartDebug", "act_StopDebugging", "-", "act_StepInto", "act_StepOver",
+                                       "act_StepOut", "act_RunToCursor", "-", "act_Breakpoint", "-", "act_Locals",
+                                       "act_Watch", "act_Memory", "act_Console"}));
+    // The Debug tool bar shows only while a debug session runs.
+    debugBar->hide();
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    ControlBar2 = AddActionToolBar(this, "ControlBar2", "File Tabs", {});
+    ControlBar2->setMovable(false);
+}
+
+void TMainForm::CreateStatusBar() {
+    StatusBar = new TStatusBar(this);
+    std::vector<TStatusPanel> panels;
+    for (const TPanelDesign& d : DesignedStatusPanels()) {
+        TStatusPanel p;
+        p.Text = Q(d.Text);
+        p.Width = d.Width;
+        p.Bevel = BevelOf(d.Bevel);
+        p.Alignment = d.RightAligned ? Qt::AlignRight : Qt::AlignLeft;
+        p.OwnerDraw = d.OwnerDraw;
+        panels.push_back(p);
+    }
+    StatusBar->SetPanels(std::move(panels));
+    StatusBar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
+        if (index == ParserPanelIndex)
+            PaintParserPanel(painter, rect);
+    };
+    StatusBar->OnMouseMove = [this](const QPoint& p) { StatusBarMouseMove(p); };
+    StatusBar->OnMouseUp = [this](const QPoint& p) { StatusBarMouseUp(p); };
+    StatusBar->OnResize = [this] { StatusBarResize(); };
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Interface texts
+
+void TMainForm::TranslateGroup(const std::string& name) {
+    for (const TTextGroup& group : CommandTextGroups()) {
+        if (group.Name != name)
+            continue;
+        const std::string captions = group.Section, hints = group.Section + "_hint";
+        for (const TTextRow& row : group.Rows) {
+            QString target = Q(row.Target);
+            switch (row.Kind) {
+            case TTextKind::ToolButton:
+                if (auto* b = findChild<QToolButton*>(target))
+                    CurrentLanguage->TranslateToolButton(captions, row.Id, b);
+                break;
+            case TTextKind::Action:
+                if (TAction* a = ActionList.Find(target))
+                    CurrentLanguage->TranslateAction(captions, row.Id, a);
+                break;
+            case TTextKind::MenuItem:
+                if (QMenu* m = findChild<QMenu*>(target))
+                    CurrentLanguage->TranslateMenuItem(captions, row.Id, m->menuAction());
+                break;
+            case TTextKind::ActionNumbered:
+                if (TAction* a = ActionList.Find(target)) {
+                    // The entry is the format for the number; an entry without a conversion is shown as it is,
+                    // and without an entry the current caption stands (it holds no conversion).
+                    std::string format;
+                    CurrentLanguage->ReadText(captions, row.Id, a->text().toStdString(), format);
+                    a->setText(Q(FormatWithNumber(format, row.Number)));
+                }
+                break;
+            case TTextKind::ActionHint:
+                if (TAction* a = ActionList.Find(target)) {
+                    // The design hint is the default; an action without one keeps an empty hint.
+                    std::string hint;
+                    CurrentLanguage->ReadText(hints, row.Id, a->statusTip().toStdString(), hint);
+                    a->setStatusTip(Q(hint));
+                    a->setToolTip(hint.empty() ? a->text() : Q(hint));
+                }
+                break;
+            case TTextKind::MenuHint:
+                if (QMenu* m = findChild<QMenu*>(target))
+                    CurrentLanguage->TranslateMenuHint(hints, row.Id, m->menuAction());
+                break;
+            }
+        }
+    }
+}
+
+void TMainForm::TranslateFileCommands() {
+    TranslateGroup("File");
+}
+void TMainForm::TranslateEditCommands() {
+    TranslateGroup("Edit");
+}
+void TMainForm::TranslateSearchCommands() {
+    TranslateGroup("Search");
+}
+void TMainForm::TranslateViewCommands() {
+    TranslateGroup("View");
+}
+void TMainForm::TranslateProjectCommands() {
+    TranslateGroup("Project");
+}
+void TMainForm::TranslateBuildCommands() {
+    TranslateGroup("Build");
+}
+void TMainForm::TranslateDebugCommands() {
+    TranslateGroup("Debug");
+}
+void TMainForm::TranslateToolsCommands() {
+    TranslateGroup("Tools");
+}
+void TMainForm::TranslateWindowCommands() {
+    TranslateGroup("Window");
+}
+void TMainForm::TranslateHelpCommands() {
+    TranslateGroup("Help");
+}
+void TMainForm::TranslateAppCommands() {
+    TranslateGroup("Application");
+}
+
+void TMainForm::ApplyCommandTexts() {
+    TranslateFileCommands();
+    TranslateEditCommands();
+    TranslateSearchCommands();
+    TranslateViewCommands();
+    TranslateProjectCommands();
+    TranslateBuildCommands();
+    TranslateDebugCommands();
+    TranslateToolsCommands();
+    TranslateWindowCommands();
+    TranslateHelpCommands();
+    TranslateAppCommands();
+    // The menu bar lays itself out: the buttons size to their captions and the close-button panel takes
+    // the room right of the Help button.
+    MainMenu_ToolBar->updateGeometry();
+    ModifiedText = "Modified";
+    CurrentLanguage->GetString("msg_info", 76006, ModifiedText);
+    std::string ready = "Ready";
+    CurrentLanguage->GetString("msg_info", 76007, ready);
+    StatusBar->SetPanelText(HintPanel, Q(ready));
+    act_StatusBarUpdate();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life cycle
+
+void TMainForm::FormCreate() {
+    // 1. and 2.
+    QToolBar* debugBar = ToolBar("DebugToolBar");
+    DebugTBWidth = debugBar->sizeHint().width();
+    ToolBar("StandardToolBar")->setVisible(!StandardTB);
+    ToolBar("SearchToolBar")->setVisible(!SearchTB);
+    ToolBar("BuildToolBar")->setVisible(!BuildTB);
+    ToolBar("HelpToolBar")->setVisible(!HelpTB);
+    // 3. Dropped files.
+    setAcceptDrops(true);
+    // 4. Activation checks the editors' files; the application's hint reaches the status bar through the
+    // status-tip events (event()).
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            links->CheckChangedFiles();
+    });
+    // 5. The file-tab area.
+    FileTabs = new QTabBar(ControlBar2);
+    FileTabs->setObjectName("FileTabs");
+    FileTabs->setDrawBase(false);
+    FileTabs->setFixedHeight(22);
+    QFont tabFont = FileTabs->font();
+    tabFont.setBold(true);
+    FileTabs->setFont(tabFont);
+    ControlBar2->addWidget(FileTabs);
+    ControlBar2->setVisible(!FileTabsTB);
+    // 6. and 7. (the Debug tool bar's place, highlighters and key map) belong to their subsystems.
+    // 8. The platform's default interface font.
+    QFont f = font();
+    SetDefaultGuiFont(f);
+    setFont(f);
+}
+
+void TMainForm::FormShow() {
+    if (ShowCount != 0)
+        return;
+    // 1. The message window.
+    if (MessageForm) {
+        if (MessageDocked) {
+            MessageForm->setParent(BottomDockPanel, Qt::Widget);
+            BottomDockPanel->layout()->addWidget(MessageForm);
+            BottomDockPanel->setFixedHeight(MessageDockHeight > 0 ? MessageDockHeight : 120);
+            BottomDockPanel->setVisible(!MessageHidden);
+        }
+        MessageForm->setVisible(!MessageHidden);
+    }
+    // 2. The debug windows that were docked go back into their panel, aligned right.
+    struct TDocked {
+        QWidget* window;
+        bool docked;
+    };
+    for (TDocked d : {TDocked{LocalsForm, LocalsDocked}, {WatchForm, WatchDocked}, {MemoryForm, MemoryDocked}})
+        if (d.window && d.docked) {
+            d.window->setParent(DebugWindowPanel, Qt::Widget);
+            DebugWindowPanel->layout()->addWidget(d.window);
+        }
+    if (DebugWindowDockHeight > 0)
+        DebugWindowPanel->setFixedHeight(DebugWindowDockHeight);
+    // 3. The docking layout.
+    links->LoadDockingLayout();
+    // 4. The command line.
+    OpenCommandLine();
+    // 5. The global configuration in the tool bar's combo box.
+    if (auto name = links->GlobalBuilderName()) {
+        BuildConfigCombo->addItem(Q(*name));
+        BuildConfigCombo->setCurrentIndex(BuildConfigCombo->count() - 1);
+    }
+    // 6. The splash window has served its purpose.
+    ++ShowCount;
+    if (LogoForm) {
+        LogoForm->close();
+        delete LogoForm;
+        LogoForm = nullptr;
+    }
+    // 7. The symbol-refresh timer.
+    RefreshSymbolsTimer = new QTimer(this);
+    RefreshSymbolsTimer->setObjectName("RefreshSymbolsTimer");
+    RefreshSymbolsTimer->setInterval(1000);
+    connect(RefreshSymbolsTimer, &QTimer::timeout, this, [this] { links->RefreshSymbolsTimerTimer(); });
+    RefreshSymbolsTimer->start();
+    idleUpdater->RequestUpdate();
+}
+
+bool TMainForm::FormClose() {
+    // 1. to 5. The steps that may cancel.
+    TCloseFlags flags{ClosingTools, ProjectCloseAborted};
+    bool goesOn = RunCloseCancelPoints(*links, flags);
+    ClosingTools = flags.ClosingTools;
+    ProjectCloseAborted = flags.ProjectCloseAborted;
+    if (!goesOn)
+        return false;
+    // 6. The tool-bar flags: true for a hidden bar.
+    HelpTB = ToolBar("HelpToolBar")->isHidden();
+    StandardTB = ToolBar("StandardToolBar")->isHidden();
+    BuildTB = ToolBar("BuildToolBar")->isHidden();
+    SearchTB = ToolBar("SearchToolBar")->isHidden();
+    FileTabsTB = ControlBar2->isHidden();
+    // 7. The Debug tool bar's place.
+    QToolBar* debugBar = ToolBar("DebugToolBar");
+    if (debugBar->isFloating()) {
+        DebugTBLeft = debugBar->geometry().left();
+        DebugTBTop = debugBar->geometry().top();
+        DebugTBDocked = false;
+    } else {
+        DebugTBDockLeft = debugBar->geometry().left();
+        DebugTBDockTop = debugBar->geometry().top();
+        DebugTBDocked = true;
+    }
+    // 8. to 12.
+    FinishClose(*links, FileBrowserDir);
+    return true;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (ShowCount == 0)
+        FormShow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FormClose()) {
+        event->accept();
+        qApp->quit();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TMainForm::event(QEvent* e) {
+    if (DeliverPostedMessage(*this, e))
+        return true;
+    if (e->type() == QEvent::StatusTip) {
+        ShowApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Message map
+
+void TMainForm::Dispatch(TWindowMessage& m) {
+    switch (m.Msg) {
+    case WM_COPYDATA:
+        WMCopyData(m);
+        break;
+    case WM_QV_DEBUGSTATE:
+        links->DebugState(static_cast<int>(m.LParam));
+        break;
+    case WM_QV_PROJECTCHANGED:
+        UpdateTitle(this);
+        links->ProjectCaptionsChanged();
+        break;
+    case WM_QV_PROGRESS:
+        DrawProgress(static_cast<int>(m.WParam), static_cast<int>(m.LParam));
+        break;
+    case WM_QV_STATUSTEXT:
+        if (m.HasText) {
+            if (StatusBar->Panel(HintPanel).Text.isEmpty())
+                StatusBar->RepaintPanel(ParserPanelIndex);
+            StatusBar->SetPanelText(HintPanel, Q(m.Text));
+        } else {
+            StatusBar->SetPanelText(HintPanel, QString());
+        }
+        break;
+    case WM_QV_FILEPARSED:
+        links->FileParsed(m.Text, m.LParam);
+        break;
+    case WM_QV_DEBUGREQUEST:
+        // The handler owns the request whatever happens; the shared pointer frees it.
+        links->DebugRequest(std::move(m.Object));
+        break;
+    case WM_QV_TOOLDONE:
+        if (!ClosingTools)
+            links->ToolDone(std::move(m.Object));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Title, status bar, progress
+
+void TMainForm::UpdateTitle(QWidget* control) {
+    bool project = links->HasCurrentProject();
+    control->setWindowTitle(Q(MainCaption(ApplicationCaption, project, project ? links->CurrentProjectName() : "",
+                                          project && links->CurrentProjectModified())));
+}
+
+void TMainForm::DrawProgress(int done, int total) {
+    std::optional<TBox> box = ProgressBox(done, total);
+    if (!box) {
+        StatusBar->RepaintAll();
+        return;
+    }
+    StatusBar->FillDirect(QRect(QPoint(box->Left, box->Top), QPoint(box->Right - 1, box->Bottom - 1)),
+                          QColor(0, 0, 128));
+}
+
+void TMainForm::ShowApplicationHint(const QString& hint) {
+    StatusBar->SetPanelText(HintPanel, Q(LongHint(hint.toStdString())));
+}
+
+void TMainForm::InvalidateParserPanel() {
+    ParserPanel.Invalidate();
+    StatusBar->RepaintPanel(ParserPanelIndex);
+}
+
+void TMainForm::PaintParserPanel(QPainter& painter, const QRect& rect) {
+    TBox box{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+    ParserPanel.SetRect(box);
+    int y = TParserPanel::ImageTop(box);
+    for (int i = 0; i < 3; ++i) {
+        auto b = static_cast<TParserButton>(i);
+        painter.drawPixmap(box.Left + 16 * i, y, ParserButtonImage(ParserPanel.ImageIndex(b), ParserPanel.Greyed(b)));
+    }
+}
+
+void TMainForm::StatusBarMouseMove(const QPoint& point) {
+    StatusBar->SetPanelText(HintPanel, QString());
+    TParserPanel::TMoveResult r = ParserPanel.MouseMove(point.x(), point.y());
+    if (r.HintOf != TParserButton::None) {
+        const char* names[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
+        StatusBar->SetPanelText(HintPanel, Action(names[static_cast<int>(r.HintOf)])->statusTip());
+    }
+    if (r.Repaint)
+        StatusBar->RepaintPanel(ParserPanelIndex);
+}
+
+void TMainForm::StatusBarMouseUp(const QPoint& point) {
+    TParserPanel::TUpResult r = ParserPanel.MouseUp(point.x(), point.y());
+    if (r.Run != TParserButton::None)
+        RunParserButton(r.Run);
+    if (r.Repaint)
+        StatusBar->RepaintPanel(ParserPanelIndex);
+}
+
+void TMainForm::RunParserButton(TParserButton button) {
+    const char* names[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
+    Action(names[static_cast<int>(button)])->Execute();
+}
+
+void TMainForm::StatusBarResize() {
+    std::vector<int> widths;
+    for (int i = 0; i < StatusBar->PanelCount(); ++i)
+        widths.push_back(StatusBar->Panel(i).Width);
+    StatusBar->SetPanelWidth(HintPanel, std::max(0, HintPanelWidth(StatusBar->width(), widths)));
+}
+
+void TMainForm::act_StatusBarUpdate() {
+    TStatusTexts t = StatusTextsFor(links->ActiveEditorStatus(), ModifiedText);
+    StatusBar->SetPanelText(CaretPanel, Q(t.Caret));
+    StatusBar->SetPanelText(ModifiedPanel, Q(t.Modified));
+    StatusBar->SetPanelText(InsertPanel, Q(t.InsertMode));
+    StatusBar->SetPanelBevel(InsertPanel, BevelOf(t.InsertModeBevel));
+    StatusBar->SetPanelText(SelectionPanel, Q(t.SelectionMode));
+    StatusBar->SetPanelBevel(SelectionPanel, BevelOf(t.SelectionModeBevel));
+    StatusBar->SetPanelText(FileTimePanel, Q(t.FileTime));
+    StatusBar->SetPanelText(SizePanel, Q(t.Size));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Recent lists
+
+void TMainForm::FillRecentMenu(QMenu* menu, bool recentFiles) {
+    QList<QAction*> items = menu->actions();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        delete *it;
+    std::string hint;
+    CurrentLanguage->ReadText("cmd_file_hint", recentFiles ? 11065 : 11064, "", hint);
+    const TRecent& list = recentFiles ? *RecentFiles : *RecentProjects;
+    for (const std::string& path : list.Entries()) {
+        // The caption is exactly the path: '&' is doubled so that no hot key is made of it.
+        QAction* item = menu->addAction(Q(path).replace("&", "&&"));
+        item->setStatusTip(Q(hint));
+        connect(item, &QAction::triggered, this, [this, path, recentFiles] {
+            if (recentFiles)
+                menu_RecentFilesClick(path);
+            else
+                menu_RecentProjectsClick(path);
+        });
+    }
+}
+
+void TMainForm::menu_FileClick() {
+    FillRecentMenu(Menu("menu_RecentFiles"), true);
+    FillRecentMenu(Menu("menu_RecentProjects"), false);
+}
+
+void TMainForm::menu_RecentFilesClick(const std::string& path) {
+    if (links->OpenFile(path))
+        links->ShowOpenedFile(path);
+}
+
+void TMainForm::menu_RecentProjectsClick(const std::string& path) {
+    if (SameText(ExtractFileExt(path), ".qvp")) {
+        links->OpenProjectInGroup(path, false);
+        if (links->HasCurrentProject()) {
+            std::string folder = ExtractFileDir(links->CurrentProjectFileName());
+            OpenProjectDir = folder;
+            OpenFileDir = folder;
+        }
+    } else if (SameText(ExtractFileExt(path), ".qvpg")) {
+        links->OpenProjectGroup(path);
+    }
+}
+
+void TMainForm::OpenPopupMenuPopup() {
+    QList<QAction*> items = OpenPopupMenu->actions();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        delete *it;
+    for (const std::string& path : RecentProjects->Entries())
+        connect(OpenPopupMenu->addAction(Q(path).replace("&", "&&")), &QAction::triggered, this,
+                [this, path] { menu_RecentProjectsClick(path); });
+    OpenPopupMenu->addSeparator();
+    for (const std::string& path : RecentFiles->Entries())
+        connect(OpenPopupMenu->addAction(Q(path).replace("&", "&&")), &QAction::triggered, this,
+                [this, path] { menu_RecentFilesClick(path); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Opening by name
+
+void TMainForm::OpenCommandLine() {
+    for (const std::string& argument : commandLine) {
+        std::string path = CommandLinePath(argument, commandLineFolder);
+        if (path.empty())
+            continue;
+        switch (OpenKindOf(path)) {
+        case TOpenKind::Project:
+            links->OpenProjectInGroup(path, false);
+            break;
+        case TOpenKind::ProjectGroup:
+            links->OpenProjectGroup(path);
+            break;
+        case TOpenKind::SourceFile:
+            if (links->OpenFile(path))
+                links->ShowOpenedFile(path);
+            break;
+        }
+    }
+}
+
+void TMainForm::OpenDroppedName(const std::string& name) {
+    switch (OpenKindOf(name)) {
+    case TOpenKind::Project:
+        links->OpenProjectInGroup(name, false);
+        break;
+    case TOpenKind::ProjectGroup:
+        links->OpenProjectGroup(name);
+        break;
+    case TOpenKind::SourceFile:
+        if (links->OpenFile(name))
+            links->ShowOpenedFile(name);
+        QApplication::processEvents();
+        break;
+    }
+}
+
+void TMainForm::WMDropFiles(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        OpenDroppedName(name);
+}
+
+void TMainForm::WMCopyData(const TWindowMessage& m) {
+    // The receiving buffer holds 259 characters: a longer request is refused rather than cut.
+    if (!m.HasText || m.Text.size() > MaxHandOffPath)
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    OpenDroppedName(m.Text);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            names.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    WMDropFiles(names);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The IDE's main window: an MDI frame with the menu bar of ten buttons, the tool bars, the file-tab area,
+// the editors' area, the bottom dock panel and the ten-panel status bar. It holds the settings (as fields of
+// the same names), the commands, the recent lists, and answers the window messages of its message map.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "Action.h"
+#include "MainSettings.h"
+#include "ParserPanel.h"
+#include "Recent.h"
+#include "SubsystemLinks.h"
+#include "WindowMessage.h"
+
+class QComboBox;
+class QMenu;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QTimer;
+class TIdleUpdater;
+class TMdiArea;
+class TStatusBar;
+class THandOffServer;
+
+class TMainForm : public QMainWindow, public TMainSettings, public TMessageTarget {
+    Q_OBJECT
+public:
+    struct TOptions {
+        std::string RegistryFile;  // default: the per-user store
+        std::string RuntimeFolder; // where the hand-off endpoint is made; default: the per-user runtime folder
+    };
+
+    // Runs the constructor's steps (settings, language, texts) and then the create handler.
+    explicit TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options = {}, QWidget* owner = nullptr);
+    ~TMainForm() override;
+
+    // The settings read failed and the application was asked to terminate.
+    bool TerminateRequested() const { return terminateRequested; }
+    bool SettingsLoaded() const { return settingsLoaded; }
+    // The id stored as MainWndHandle (0 when no endpoint could be made).
+    int32_t MainWndHandle() const;
+    TSubsystemLinks& Links() { return *links; }
+
+    // The arguments after the program name and the folder they are resolved against; opened by the first show.
+    void SetCommandLine(std::vector<std::string> arguments, std::string currentFolder);
+
+    // Life cycle.
+    void FormCreate();
+    void FormShow();
+    // The close handler; true when the close goes on ("free"), false when a step cancelled it ("none").
+    bool FormClose();
+    void Dispatch(TWindowMessage& message) override;
+
+    // Interface texts.
+    void ApplyCommandTexts();
+    void TranslateFileCommands();
+    void TranslateEditCommands();
+    void TranslateSearchCommands();
+    void TranslateViewCommands();
+    void TranslateProjectCommands();
+    void TranslateBuildCommands();
+    void TranslateDebugCommands();
+    void TranslateToolsCommands();
+    void TranslateWindowCommands();
+    void TranslateHelpCommands();
+    void TranslateAppCommands();
+
+    // Title, status bar, progress.
+    void UpdateTitle(QWidget* control);
+    void DrawProgress(int done, int total);
+    void ShowApplicationHint(const QString& hint);
+    void InvalidateParserPanel();
+    void StatusBarMouseMove(const QPoint& point);
+    void StatusBarMouseUp(const QPoint& point);
+    void StatusBarResize();
+    void act_StatusBarUpdate();
+
+    // Recent lists.
+    void FillRecentMenu(QMenu* menu, bool recentFiles);
+    void menu_FileClick();
+    void menu_RecentFilesClick(const std::string& path);
+    void menu_RecentProjectsClick(const std::string& path);
+    void OpenPopupMenuPopup();
+
+    // Opening by name: the command-line step, dropped files and another instance's request.
+    void OpenCommandLine();
+    void OpenDroppedName(const std::string& name);
+    void WMDropFiles(const std::vector<std::string>& names);
+    void WMCopyData(const TWindowMessage& message);
+
+    TAction* Action(const char* name) const;
+    QMenu* Menu(const char* name) const;
+    QToolBar* ToolBar(const char* name) const;
+    void RunIdleUpdate();
+
+    // Fields of the life cycle.
+    bool CloseAborted = false;
+    bool ProjectCloseAborted = false;
+    bool ClosingTools = false;
+    int ShowCount = 0;
+    int DebugTBWidth = 0;
+    bool TrackCursor = false;
+    bool DebugTBPlacePending = true;
+    bool IsWindowsNT = true;
+    bool ShowDetailInfo = true;
+    int PipeBufferSize = 32;
+    int CaptureOutputDelay = 100;
+    bool DebugOptionsLoaded = false;
+    std::string ModifiedText;
+    std::string AddFilesFilter, ProjectFilter, ExeFilter, OpenFilter, ProjectGroupFilter, SaveProjectGroupFilter,
+        SaveFilter, LibraryFilter, LogFilter;
+    std::unique_ptr<TRecent> RecentFiles;
+    std::unique_ptr<TRecent> RecentProjects;
+    TParserPanel ParserPanel;
+    TActionList ActionList;
+
+    TStatusBar* StatusBar = nullptr;
+    TMdiArea* MdiArea = nullptr;
+    QWidget* BottomDockPanel = nullptr;
+    QWidget* DebugWindowPanel = nullptr;
+    QToolBar* MainMenu_ToolBar = nullptr;
+    QWidget* CloseButtonPanel = nullptr;
+    QToolBar* ControlBar2 = nullptr;
+    QTabBar* FileTabs = nullptr;
+    QComboBox* BuildConfigCombo = nullptr;
+    QMenu* OpenPopupMenu = nullptr;
+    QTimer* RefreshSymbolsTimer = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ReadSettings(const std::string& registryFile);
+    void BuildFilters();
+    void CreateCommands();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void BindCommandHandlers();
+    void TranslateGroup(const std::string& name);
+    void PaintParserPanel(QPainter& painter, const QRect& rect);
+    void RunParserButton(TParserButton button);
+    QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
+    QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
+    void AddActions(QWidget* target, std::initializer_list<const char*> names);
+    std::vector<QAction*> ActionsNamed(std::initializer_list<const char*> names) const;
+
+    std::unique_ptr<TSubsystemLinks> links;
+    TOptions options;
+    bool settingsLoaded = false;
+    bool terminateRequested = false;
+    std::vector<std::string> commandLine;
+    std::string commandLineFolder;
+    THandOffServer* handOff = nullptr;
+    TIdleUpdater* idleUpdater = nullptr;
+    std::vector<QMenu*> menus;
+};
+
+extern TMainForm* MainForm;

@@ -1,0 +1,105 @@
+#include "Pictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+QColor SplashTransparentColor() {
+    return QColor(255, 0, 255);
+}
+
+QPixmap EmblemPicture(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size, size);
+    g.setColorAt(0, QColor(40, 110, 180));
+    g.setColorAt(1, QColor(20, 50, 110));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+    // A "Q" made of a ring and a tail, the letter of the program's name.
+    p.setPen(QPen(QColor(250, 250, 250), size / 9.0, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QRectF ring(size * 0.22, size * 0.2, size * 0.52, size * 0.52);
+    p.drawEllipse(ring);
+    p.drawLine(QPointF(size * 0.58, size * 0.62), QPointF(size * 0.8, size * 0.82));
+    return pm;
+}
+
+QPixmap SplashPicture() {
+    QPixmap pm(404, 95);
+    pm.fill(SplashTransparentColor());
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QLinearGradient g(0, 0, 404, 95);
+    g.setColorAt(0, QColor(235, 242, 250));
+    g.setColorAt(1, QColor(190, 210, 235));
+    p.setBrush(g);
+    p.setPen(QColor(60, 90, 140));
+    p.drawRoundedRect(QRect(0, 0, 403, 94), 12, 12);
+    p.drawPixmap(18, 15, EmblemPicture(64));
+    QFont title = p.font();
+    title.setPointSize(26);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(25, 55, 110));
+    p.drawText(QRect(100, 10, 290, 48), Qt::AlignLeft | Qt::AlignVCenter, "Quarvel 4.0");
+    QFont sub = p.font();
+    sub.setPointSize(10);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.setPen(QColor(60, 70, 90));
+    p.drawText(QRect(102, 56, 290, 24), Qt::AlignLeft | Qt::AlignVCenter, "C and C++ development environment");
+    return pm;
+}
+
+QPixmap AuthorPicture() {
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 130, 90));
+    p.drawEllipse(QRectF(20, 6, 24, 24));
+    p.drawRoundedRect(QRectF(10, 34, 44, 28), 10, 10);
+    return pm;
+}
+
+QPixmap ParserButtonImage(int index, bool greyed) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    bool hot = index < 3;
+    QColor ink = greyed ? QColor(160, 160, 160) : hot ? QColor(20, 90, 200) : QColor(50, 50, 50);
+    if (hot && !greyed) {
+        p.setPen(QColor(120, 150, 200));
+        p.setBrush(QColor(220, 232, 250));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    }
+    p.setPen(QPen(ink, 2));
+    p.setBrush(Qt::NoBrush);
+    switch (index % 3) {
+    case 0: // pause: two bars
+        p.drawLine(QPointF(5.5, 4), QPointF(5.5, 12));
+        p.drawLine(QPointF(10.5, 4), QPointF(10.5, 12));
+        break;
+    case 1: { // reparse: a turning arrow
+        p.drawArc(QRectF(3.5, 3.5, 9, 9), 30 * 16, 280 * 16);
+        QPainterPath head;
+        head.moveTo(12.5, 2.5);
+        head.lineTo(13, 7);
+        head.lineTo(8.5, 6);
+        p.setBrush(ink);
+        p.drawPath(head);
+        break;
+    }
+    default: // clear: a cross
+        p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+        p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+        break;
+    }
+    return pm;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The program's own pictures, drawn at run time so that no image file has to ship: the splash picture, the
+// About box's emblem, the About Author picture and the parser panel's six button images.
+#include <QPixmap>
+
+// Transparent colour of the splash window: the picture's parts in this colour let the background through.
+QColor SplashTransparentColor();
+QPixmap SplashPicture();         // 404 x 95
+QPixmap EmblemPicture(int size); // the program's emblem (also the window icon)
+QPixmap AuthorPicture();         // 64 x 64
+// Images 0 to 2: Pause, Reparse, Clear under the mouse; 3 to 5 the same in their normal look.
+QPixmap ParserButtonImage(int index, bool greyed);

@@ -1,0 +1,52 @@
+#pragma once
+// The ten single tool windows that the program's entry creates after the main window, in this order:
+// message, locals, watch, memory, inspector, full screen, function view, directory, file tree, console.
+// Each is reached through its process-wide pointer. Until their subsystems fill them they are empty tool
+// windows with their captions; a subsystem that lands replaces its class here by its own.
+#include <QWidget>
+
+class TToolWindowShell : public QWidget {
+    Q_OBJECT
+public:
+    TToolWindowShell(const QString& name, const QString& caption, QWidget* owner);
+
+protected:
+    // Closing a tool window by the user only hides it.
+    void closeEvent(QCloseEvent* event) override;
+};
+
+#define QV_TOOL_WINDOW(Class)                                                                                          \
+    class Class : public TToolWindowShell {                                                                            \
+    public:                                                                                                            \
+        using TToolWindowShell::TToolWindowShell;                                                                      \
+    };
+
+QV_TOOL_WINDOW(TMessageForm)
+QV_TOOL_WINDOW(TLocalsForm)
+QV_TOOL_WINDOW(TWatchForm)
+QV_TOOL_WINDOW(TMemoryForm)
+QV_TOOL_WINDOW(TInspectorForm)
+QV_TOOL_WINDOW(TFullScreenForm)
+QV_TOOL_WINDOW(TFuncViewForm)
+QV_TOOL_WINDOW(TDirFileForm)
+QV_TOOL_WINDOW(TFileTreeForm)
+QV_TOOL_WINDOW(TConsoleForm)
+
+#undef QV_TOOL_WINDOW
+
+extern TMessageForm* MessageForm;
+extern TLocalsForm* LocalsForm;
+extern TWatchForm* WatchForm;
+extern TMemoryForm* MemoryForm;
+extern TInspectorForm* InspectorForm;
+extern TFullScreenForm* FullScreenForm;
+extern TFuncViewForm* FuncViewForm;
+extern TDirFileForm* DirFileForm;
+extern TFileTreeForm* FileTreeForm;
+extern TConsoleForm* ConsoleForm;
+
+// Creates the ten windows in the order above with owner as their owner; the objects' names in that
+// order are returned for checks.
+QStringList CreateSingleWindows(QWidget* owner);
+// Frees them (last created first) and clears the pointers.
+void FreeSingleWindows();

@@ -1,0 +1,61 @@
+#pragma once
+// The main window's caption rule and the layout and texts of its status bar, as plain functions.
+#include <optional>
+#include <string>
+#include <vector>
+
+// The window title: the application title, then " : " and the current project's name, "*" while the
+// project is modified.
+std::string MainCaption(const std::string& applicationTitle, bool hasProject, const std::string& projectName,
+                        bool projectModified);
+
+enum class TBevelKind { Lowered, None, Raised };
+
+struct TPanelDesign {
+    std::string Text;
+    int Width = 0;
+    TBevelKind Bevel = TBevelKind::Lowered;
+    bool RightAligned = false;
+    bool OwnerDraw = false;
+};
+
+// The ten panels as designed.
+constexpr int StatusPanelCount = 10;
+constexpr int CaretPanel = 0, ModifiedPanel = 1, InsertPanel = 2, SelectionPanel = 3, ProgressPanel = 4, HintPanel = 5,
+              ParserPanelIndex = 6, FileTimePanel = 7, SizePanel = 8;
+std::vector<TPanelDesign> DesignedStatusPanels();
+// Width of the hints panel: the bar's width minus the other nine panels' widths.
+int HintPanelWidth(int barWidth, const std::vector<int>& panelWidths);
+
+// A rectangle as the class library fills it: right and bottom are outside.
+struct TBox {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TBox&) const = default;
+};
+// The progress fill for done of total; none for total 0 (the bar is removed).
+std::optional<TBox> ProgressBox(int done, int total);
+
+// The long part of a hint: the text after the first "|", or the whole hint.
+std::string LongHint(const std::string& hint);
+
+// What the active editor tells the status bar.
+struct TEditorStatus {
+    int Line = 1, Column = 1;
+    bool Modified = false;
+    std::string InsertModeText; // "Readonly", "Insert" or "Overwrite" (translated)
+    TBevelKind InsertModeBevel = TBevelKind::Lowered;
+    std::string SelectionModeText; // "Line" or "Column"
+    TBevelKind SelectionModeBevel = TBevelKind::Lowered;
+    std::string FileTimeText; // "" when the editor has no file time
+    std::string SizeText;
+};
+
+struct TStatusTexts {
+    std::string Caret, Modified, InsertMode, SelectionMode, FileTime, Size;
+    TBevelKind InsertModeBevel = TBevelKind::Lowered;
+    TBevelKind SelectionModeBevel = TBevelKind::Lowered;
+};
+// The texts of panels 0 to 3, 7 and 8; without an editor they are empty with lowered bevels.
+TStatusTexts StatusTextsFor(const std::optional<TEditorStatus>& editor, const std::string& modifiedText);
+// "%6d :%3d", line first.
+std::string CaretText(int line, int column);

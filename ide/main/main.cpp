@@ -1,0 +1,9 @@
+// Bramble, the Quarvel IDE program.
+#include <memory>
+
+#include "Bramble.h"
+#include "SubsystemLinks.h"
+
+int main(int argc, char** argv) {
+    return BrambleMain(argc, argv, [] { return std::make_unique<TSubsystemLinks>(); });
+}

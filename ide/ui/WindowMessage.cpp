@@ -1,0 +1,37 @@
+#include "WindowMessage.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+QEvent::Type TWindowMessageEvent::EventType() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool PostWindowMessage(QObject* receiver, TWindowMessage message) {
+    if (!receiver)
+        return false;
+    QCoreApplication::postEvent(receiver, new TWindowMessageEvent(std::move(message)));
+    return true;
+}
+
+int64_t SendWindowMessage(QObject* receiver, TWindowMessage message) {
+    auto* target = dynamic_cast<TMessageTarget*>(receiver);
+    if (!target)
+        return 0;
+    if (receiver->thread() == QThread::currentThread()) {
+        target->Dispatch(message);
+        return message.Result;
+    }
+    QMetaObject::invokeMethod(
+        receiver, [target, &message] { target->Dispatch(message); }, Qt::BlockingQueuedConnection);
+    return message.Result;
+}
+
+bool DeliverPostedMessage(TMessageTarget& target, QEvent* event) {
+    if (event->type() != TWindowMessageEvent::EventType())
+        return false;
+    target.Dispatch(static_cast<TWindowMessageEvent*>(event)->message);
+    return true;
+}

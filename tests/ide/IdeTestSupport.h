@@ -1,0 +1,84 @@
+#pragma once
+// Shared set-up of the main-window tests: a settings store with the installation's defaults in a scratch
+// folder, and links whose answers a test sets and whose calls it reads.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MainSettings.h"
+#include "Registry.h"
+#include "SubsystemLinks.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+inline std::string MakeDefaultStore(const TTempDir& dir, const std::function<void(TRegistry&)>& edit = {}) {
+    std::string file = dir / "registry.reg";
+    TRegistry reg(file);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_TRUE(reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg")) << reg.LastError();
+    EXPECT_TRUE(reg.OpenKey(SettingsKey, false));
+    reg.WriteString("InstallDir", dir / "install");
+    if (edit)
+        edit(reg);
+    EXPECT_TRUE(reg.CloseKey());
+    return file;
+}
+
+class TFakeLinks : public TSubsystemLinks {
+public:
+    std::vector<std::string>& calls;
+    explicit TFakeLinks(std::vector<std::string>& calls) : calls(calls) {}
+
+    bool buildRunning = false, debugger = false, tools = false, editorStays = false, group = false,
+         groupCancels = false, project = false, projectModified = false, parser = false, openSucceeds = true;
+    std::string projectName = "hello", projectFile;
+    std::optional<std::string> folder;
+    std::optional<TEditorStatus> editor;
+
+    bool BuildThreadRunning() override { return buildRunning; }
+    void StopBuildAndWait() override { calls.push_back("StopBuild"); }
+    bool HasDebugger() override { return debugger; }
+    void StopAndFreeDebugger() override { calls.push_back("FreeDebugger"); }
+    bool HasRunningTools() override { return tools; }
+    void StopRunningTools() override { calls.push_back("StopTools"); }
+    bool CloseAllEditors() override {
+        calls.push_back("CloseAllEditors");
+        return editorStays;
+    }
+    bool HasActiveEditor() override { return editor.has_value(); }
+    std::optional<TEditorStatus> ActiveEditorStatus() override { return editor; }
+    bool HasProjectGroup() override { return group; }
+    bool CloseProjectGroup() override {
+        calls.push_back("CloseProjectGroup");
+        return groupCancels;
+    }
+    bool HasCurrentProject() override { return project; }
+    std::string CurrentProjectName() override { return projectName; }
+    bool CurrentProjectModified() override { return projectModified; }
+    std::string CurrentProjectFileName() override { return projectFile; }
+    void SaveDockingLayout() override { calls.push_back("SaveDockingLayout"); }
+    std::optional<std::string> DirectoryWindowFolder() override { return folder; }
+    bool HasParserThread() override { return parser; }
+    void StopParserThreadAndWait() override { calls.push_back("StopParser"); }
+    void FreeHighlighters() override { calls.push_back("FreeHighlighters"); }
+    bool ParserCommandEnabled(int command) override { return parser && command != 2; }
+    void RunParserCommand(int command) override { calls.push_back("Parser" + std::to_string(command)); }
+    bool OpenFile(const std::string& path) override {
+        calls.push_back("OpenFile " + path);
+        return openSucceeds;
+    }
+    bool OpenProjectInGroup(const std::string& path, bool quiet) override {
+        calls.push_back("OpenProject " + path + (quiet ? " quiet" : ""));
+        return true;
+    }
+    bool OpenProjectGroup(const std::string& path) override {
+        calls.push_back("OpenGroup " + path);
+        return true;
+    }
+    void ShowOpenedFile(const std::string& path) override { calls.push_back("ShowOpenedFile " + path); }
+    void ToolDone(std::shared_ptr<void>) override { calls.push_back("ToolDone"); }
+    void DebugRequest(std::shared_ptr<void>) override { calls.push_back("DebugRequest"); }
+    void ProjectCaptionsChanged() override { calls.push_back("ProjectCaptionsChanged"); }
+    void WriteOtherSettings() override { calls.push_back("WriteOtherSettings"); }
+};

@@ -1,0 +1,431 @@
+#include "MainForm.h"
+
+#include "IdeTestSupport.h"
+#include "Language.h"
+#include "PromptService.h"
+#include "SingleWindows.h"
+#include "StatusBar.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    std::vector<std::string> calls;
+    TFakeLinks* links = nullptr;
+    TScriptedPromptService prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        store = MakeDefaultStore(dir);
+        std::filesystem::create_directories(dir / "rt");
+    }
+    void Create() {
+        auto fake = std::make_unique<TFakeLinks>(calls);
+        links = fake.get();
+        form = std::make_unique<TMainForm>(std::move(fake), TMainForm::TOptions{store, dir / "rt"});
+    }
+    void Destroy() { form.reset(); }
+    std::optional<int32_t> StoredInteger(const char* name) {
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey(SettingsKey, false))
+            return std::nullopt;
+        return reg.ReadInteger(name);
+    }
+    std::string StoredString(const char* name) {
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey(SettingsKey, false))
+            return "<no key>";
+        return reg.ReadString(name).value_or("<unreadable>");
+    }
+    std::string Panel(int i) { return form->StatusBar->Panel(i).Text.toStdString(); }
+    void Post(TWindowMessage m) {
+        PostWindowMessage(form.get(), std::move(m));
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, StartsWithTheDesignTextsAndRecordsItsHandle) {
+    Create();
+    ASSERT_TRUE(form->SettingsLoaded());
+    EXPECT_FALSE(form->TerminateRequested());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0");
+    EXPECT_EQ(Panel(HintPanel), "Ready");
+    EXPECT_EQ(form->ModifiedText, "Modified");
+    EXPECT_NE(form->MainWndHandle(), 0);
+    EXPECT_EQ(StoredInteger("MainWndHandle"), form->MainWndHandle());
+    EXPECT_EQ(form->Action("act_NewFileMenu")->text().toStdString(), "New");
+    EXPECT_EQ(form->Action("act_NewFileMenu")->statusTip().toStdString(), "Creates a new code file");
+    EXPECT_EQ(form->Action("act_NewFileMenu")->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(form->Action("act_ColumnSelection")->shortcuts().size(), 2);
+    EXPECT_EQ(form->Action("act_SetMarker4")->text().toStdString(), "Toggle Bookmark 4");
+    // Close and the menu bar's close button share Alt+X; only one may answer it application-wide.
+    EXPECT_EQ(form->Action("act_CloseChildButton")->shortcut(), QKeySequence("Alt+X"));
+    EXPECT_EQ(form->Action("act_CloseMenu")->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_EQ(form->Action("act_CloseChildButton")->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(form->Action("act_Exit")->statusTip().toStdString(), "");
+    EXPECT_EQ(form->findChild<QToolButton*>("tb_MDebug")->text().toStdString(), "&Debug");
+    EXPECT_EQ(form->ActionList.Count(), 128);
+    // Commands of subsystems that are not linked stay disabled; the main window's own are enabled.
+    form->RunIdleUpdate();
+    EXPECT_FALSE(form->Action("act_SaveMenu")->isEnabled());
+    EXPECT_FALSE(form->Action("act_CompileFileMenu")->isEnabled());
+    EXPECT_TRUE(form->Action("act_Exit")->isEnabled());
+    EXPECT_TRUE(form->Action("act_About")->isEnabled());
+    EXPECT_TRUE(form->Action("act_StandardTB")->isChecked());
+    // The filters come from the design texts.
+    EXPECT_EQ(form->ProjectFilter, "Project Files(*.qvp,*.qvpg)|*.qvp;*.qvpg");
+    EXPECT_EQ(form->SaveFilter, "All Files(*.*)|*.*|Header Files(*.h)|*.h|C Files(*.c)|*.c|C++ Filies(*.cpp)|*.cpp");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(MainFormTest, LanguageFileReplacesOnlyTheTextsItHolds) {
+    dir.Write("install/lang/Test.ini",
+              "[cmd_file]\n11001=Neu\n11000=&Datei\n[cmd_search]\n13010=Marke %d\n"
+              "13012=Springe\n[cmd_view_hint]\n14057=Standardleiste\n[msg_info]\n76007=Bereit\n"
+              "76006=Geaendert\n");
+    store = MakeDefaultStore(dir, [](TRegistry& r) { r.WriteString("Language", "Test"); });
+    Create();
+    EXPECT_EQ(form->Action("act_NewFileMenu")->text().toStdString(), "Neu");
+    EXPECT_EQ(form->Action("act_OpenFileMenu")->text().toStdString(), "Open");
+    EXPECT_EQ(form->findChild<QToolButton*>("tb_File")->text().toStdString(), "&Datei");
+    EXPECT_EQ(form->Action("act_SetMarker3")->text().toStdString(), "Marke 3");
+    // An entry without a conversion gives all ten the same caption.
+    EXPECT_EQ(form->Action("act_GotoMarker3")->text().toStdString(), "Springe");
+    EXPECT_EQ(form->Action("act_GotoMarker9")->text().toStdString(), "Springe");
+    EXPECT_EQ(form->Action("act_StandardTB")->statusTip().toStdString(), "Standardleiste");
+    EXPECT_EQ(form->Action("act_ViewFileTree")->statusTip().toStdString(), "Shows/Hides File Tree window");
+    EXPECT_EQ(Panel(HintPanel), "Bereit");
+    EXPECT_EQ(form->ModifiedText, "Geaendert");
+}
+
+TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
+    store = MakeDefaultStore(dir, [](TRegistry& r) { r.DeleteValue("MaxRecentFiles"); });
+    std::string before = ReadAllBytes(store);
+    Create();
+    EXPECT_TRUE(form->TerminateRequested());
+    EXPECT_FALSE(form->SettingsLoaded());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Fail to get registry information, please reinstall Quarvel.");
+    EXPECT_EQ(prompts.shown[0].flags, MB_OK | MB_ICONERROR);
+    // The window still exists with presets for the rest.
+    EXPECT_EQ(form->MaxRecentProjects, 5);
+    form->RecentFiles->Add("/x.c");
+    Destroy();
+    EXPECT_EQ(ReadAllBytes(store), before);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 0);
+}
+
+TEST_F(MainFormTest, MissingKeyIsTheSameFailure) {
+    store = dir.Write("empty.reg", "REGEDIT4\n");
+    Create();
+    EXPECT_TRUE(form->TerminateRequested());
+    Destroy();
+    EXPECT_EQ(ReadAllBytes(store), "REGEDIT4\n");
+}
+
+TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
+    store = MakeDefaultStore(dir, [](TRegistry& r) {
+        r.WriteInteger("AutoSavePeriod", 45);
+        r.WriteString("RecentProjects", "/p/old.qvp");
+        r.WriteString("RecentFiles", "/f/1.c|/f/2.c|/f/3.c");
+        r.WriteInteger("MaxRecentFiles", 2);
+    });
+    Create();
+    EXPECT_EQ(form->RecentFiles->Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
+    EXPECT_EQ(form->AutoSavePeriod, 30);
+    int32_t handle = form->MainWndHandle();
+    form->OpenFileDir = "/home/u/src";
+    form->FIFSearchText = "needle";
+    form->MemoryAlign = 4;
+    form->RecentFiles->Add("/f/new.c");
+    Destroy();
+    EXPECT_EQ(StoredString("OpenFileDir"), "/home/u/src");
+    EXPECT_EQ(StoredString("FIFSearchText"), "needle");
+    EXPECT_EQ(StoredInteger("MemoryAlign"), 4);
+    EXPECT_EQ(StoredInteger("AutoSavePeriod"), 30);
+    EXPECT_EQ(StoredString("RecentFiles"), "/f/new.c|/f/1.c");
+    // An empty list leaves the stored value; MainWndHandle keeps the closed window's id.
+    EXPECT_EQ(StoredString("RecentProjects"), "/p/old.qvp");
+    EXPECT_EQ(StoredInteger("MainWndHandle"), handle);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 1);
+}
+
+TEST_F(MainFormTest, CloseWithRunningBuildAsksAndCancelLeavesEverything) {
+    Create();
+    links->buildRunning = true;
+    links->debugger = true;
+    prompts.Answer(IDCANCEL);
+    EXPECT_FALSE(form->FormClose());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "It is doing building command, do you want to stop it?");
+    EXPECT_EQ(prompts.shown[0].flags, MB_OKCANCEL | MB_ICONWARNING);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
+    Create();
+    links->buildRunning = links->debugger = links->tools = links->group = links->parser = true;
+    links->folder = "/home/u/browse";
+    form->ToolBar("SearchToolBar")->hide();
+    prompts.Answer(IDOK);
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
+                                        "CloseProjectGroup", "SaveDockingLayout", "StopParser", "FreeHighlighters"}));
+    EXPECT_TRUE(form->ClosingTools);
+    EXPECT_TRUE(form->SearchTB);
+    EXPECT_FALSE(form->StandardTB);
+    EXPECT_FALSE(form->FileTabsTB);
+    EXPECT_TRUE(form->DebugTBDocked);
+    EXPECT_EQ(form->FileBrowserDir, "/home/u/browse");
+}
+
+TEST_F(MainFormTest, CancelledEditorPromptKeepsTheWindowButStoppedThingsStayStopped) {
+    Create();
+    links->debugger = links->tools = links->editorStays = links->group = true;
+    EXPECT_FALSE(form->FormClose());
+    EXPECT_EQ(calls, (std::vector<std::string>{"FreeDebugger", "StopTools", "CloseAllEditors"}));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(MainFormTest, CancelledProjectPromptKeepsTheWindowWithEditorsClosed) {
+    Create();
+    links->group = links->groupCancels = true;
+    EXPECT_FALSE(form->FormClose());
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseAllEditors", "CloseProjectGroup"}));
+}
+
+TEST_F(MainFormTest, ToolDoneIsIgnoredOnceTheCloseStoppedTheTools) {
+    Create();
+    TWindowMessage done;
+    done.Msg = WM_QV_TOOLDONE;
+    done.Object = std::make_shared<int>(1);
+    Post(done);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ToolDone"}));
+    form->ClosingTools = true;
+    Post(done);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(MainFormTest, CaptionFollowsTheProjectOnProjectChanged) {
+    Create();
+    links->project = true;
+    links->projectModified = true;
+    TWindowMessage m;
+    m.Msg = WM_QV_PROJECTCHANGED;
+    Post(m);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0 : hello*");
+    EXPECT_EQ(calls, (std::vector<std::string>{"ProjectCaptionsChanged"}));
+    links->projectModified = false;
+    Post(m);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0 : hello");
+    links->project = false;
+    Post(m);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0");
+}
+
+TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
+    Create();
+    TEditorStatus e;
+    e.Line = 42;
+    e.Column = 7;
+    e.Modified = true;
+    e.InsertModeText = "Readonly";
+    e.InsertModeBevel = TBevelKind::Raised;
+    e.SelectionModeText = "Line";
+    e.FileTimeText = "Modified: 1/2/26, 10:00:00";
+    e.SizeText = "Size: 1,234,567";
+    links->editor = e;
+    form->RunIdleUpdate();
+    EXPECT_EQ(Panel(CaretPanel), "    42 :  7");
+    EXPECT_EQ(Panel(ModifiedPanel), "Modified");
+    EXPECT_EQ(Panel(InsertPanel), "Readonly");
+    EXPECT_EQ(form->StatusBar->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
+    EXPECT_EQ(Panel(SizePanel), "Size: 1,234,567");
+    links->editor.reset();
+    form->RunIdleUpdate();
+    for (int i : {CaretPanel, ModifiedPanel, InsertPanel, SelectionPanel, FileTimePanel, SizePanel})
+        EXPECT_EQ(Panel(i), "") << i;
+    EXPECT_EQ(form->StatusBar->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
+
+    TWindowMessage text;
+    text.Msg = WM_QV_STATUSTEXT;
+    text.Text = "Parsing a.c";
+    text.HasText = true;
+    Post(text);
+    EXPECT_EQ(Panel(HintPanel), "Parsing a.c");
+    TWindowMessage clear;
+    clear.Msg = WM_QV_STATUSTEXT;
+    Post(clear);
+    EXPECT_EQ(Panel(HintPanel), "");
+    form->ShowApplicationHint("Open|Opens an existing file");
+    EXPECT_EQ(Panel(HintPanel), "Opens an existing file");
+}
+
+TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
+    Create();
+    form->resize(1000, 600);
+    form->show();
+    QApplication::processEvents();
+    form->DrawProgress(5, 10);
+    ASSERT_TRUE(form->StatusBar->DirectFill().has_value());
+    EXPECT_EQ(*form->StatusBar->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
+    QImage shot = form->StatusBar->grab().toImage();
+    EXPECT_FALSE(form->StatusBar->DirectFill().has_value()); // any repaint removes the bar
+    form->DrawProgress(5, 10);
+    EXPECT_TRUE(form->StatusBar->DirectFill().has_value());
+    form->DrawProgress(0, 0);
+    EXPECT_FALSE(form->StatusBar->DirectFill().has_value());
+    // The hint panel takes what the other nine leave.
+    EXPECT_EQ(form->StatusBar->Panel(HintPanel).Width, form->StatusBar->width() - 751);
+    form->hide();
+}
+
+TEST_F(MainFormTest, ParserPanelFollowsItsCommands) {
+    Create();
+    links->parser = true;
+    form->RunIdleUpdate();
+    EXPECT_EQ(form->ParserPanel.State(TParserButton::PauseParse), 1);
+    EXPECT_EQ(form->ParserPanel.State(TParserButton::ClearSymbols), 0);
+    form->ParserPanel.SetRect({535, 2, 587, 20});
+    form->StatusBarMouseMove(QPoint(540, 10));
+    EXPECT_EQ(Panel(HintPanel), "Pauses Parsing process");
+    form->StatusBarMouseUp(QPoint(540, 10));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Parser0"}));
+    form->StatusBarMouseUp(QPoint(580, 10)); // disabled: nothing runs
+    EXPECT_EQ(calls.size(), 1u);
+    form->InvalidateParserPanel();
+    EXPECT_EQ(form->ParserPanel.State(TParserButton::ClearSymbols), 1);
+}
+
+TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
+    store = MakeDefaultStore(dir, [](TRegistry& r) {
+        r.WriteString("RecentFiles", "/src/b&c.c|/src/a.c");
+        r.WriteString("RecentProjects", "/p/x.qvp|/p/g.QVPG|/p/readme.txt");
+    });
+    Create();
+    form->menu_FileClick();
+    QList<QAction*> files = form->Menu("menu_RecentFiles")->actions();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0]->text().toStdString(), "/src/b&&c.c"); // shown as the path, no hot key
+    EXPECT_EQ(files[1]->text().toStdString(), "/src/a.c");
+    form->RecentFiles->Add("/src/new.c");
+    form->menu_FileClick();
+    files = form->Menu("menu_RecentFiles")->actions();
+    ASSERT_EQ(files.size(), 3);
+    files[2]->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenFile /src/a.c", "ShowOpenedFile /src/a.c"}));
+    calls.clear();
+    QList<QAction*> projects = form->Menu("menu_RecentProjects")->actions();
+    ASSERT_EQ(projects.size(), 3);
+    links->project = true;
+    links->projectFile = "/p/x.qvp";
+    for (QAction* a : projects)
+        a->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenProject /p/x.qvp", "OpenGroup /p/g.QVPG"}));
+    EXPECT_EQ(form->OpenProjectDir, "/p");
+    EXPECT_EQ(form->OpenFileDir, "/p");
+    // The Open button's drop-down: projects, a separator, files.
+    form->OpenPopupMenuPopup();
+    QList<QAction*> popup = form->OpenPopupMenu->actions();
+    ASSERT_EQ(popup.size(), 7);
+    EXPECT_TRUE(popup[3]->isSeparator());
+    EXPECT_EQ(popup[4]->text().toStdString(), "/src/new.c");
+}
+
+TEST_F(MainFormTest, EmptyOpenDropDownHoldsOnlyTheSeparator) {
+    Create();
+    form->OpenPopupMenuPopup();
+    form->OpenPopupMenuPopup();
+    QList<QAction*> popup = form->OpenPopupMenu->actions();
+    ASSERT_EQ(popup.size(), 1);
+    EXPECT_TRUE(popup[0]->isSeparator());
+}
+
+TEST_F(MainFormTest, CopyDataOpensOnePathAndRefusesLongOnes) {
+    Create();
+    TWindowMessage m;
+    m.Msg = WM_COPYDATA;
+    m.HasText = true;
+    m.Text = "/" + std::string(258, 'a');
+    form->Dispatch(m);
+    m.Text = "/" + std::string(259, 'b');
+    form->Dispatch(m);
+    m.Text = "/p/x.QVP";
+    form->Dispatch(m);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "OpenFile /" + std::string(258, 'a'));
+    EXPECT_EQ(calls[2], "OpenProject /p/x.QVP");
+}
+
+TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
+    dir.Write("w/a.qvp", "");
+    dir.Write("w/b.c", "");
+    Create();
+    form->SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->ShowCount, 1);
+    std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),
+                                      "ShowOpenedFile " + (dir / "w/b.c")};
+    EXPECT_EQ(calls, expected);
+    form->hide();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(form->ShowCount, 1);
+    form->hide();
+}
+
+TEST_F(MainFormTest, SingleWindowsInTheirFixedOrder) {
+    Create();
+    QStringList order = CreateSingleWindows(form.get());
+    form->show();
+    QApplication::processEvents();
+    // The first show docks the message window and the docked debug windows.
+    EXPECT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
+    EXPECT_EQ(WatchForm->parentWidget(), form->DebugWindowPanel);
+    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    form->hide();
+    EXPECT_EQ(order, (QStringList{"MessageForm", "LocalsForm", "WatchForm", "MemoryForm", "InspectorForm",
+                                  "FullScreenForm", "FuncViewForm", "DirFileForm", "FileTreeForm", "ConsoleForm"}));
+    EXPECT_EQ(ConsoleForm->windowTitle().toStdString(), "Consoler");
+    EXPECT_EQ(FuncViewForm->windowTitle().toStdString(), "Functions");
+    FreeSingleWindows();
+    EXPECT_EQ(MessageForm, nullptr);
+}
+
+TEST_F(MainFormTest, ToolBarCommandsAndTheSearchMenu) {
+    Create();
+    form->RunIdleUpdate();
+    TAction* standard = form->Action("act_StandardTB");
+    ASSERT_TRUE(standard->isEnabled());
+    standard->trigger();
+    EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
+    EXPECT_FALSE(standard->isChecked());
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_TRUE(form->StandardTB);
+
+    QMenu* search = form->Menu("menu_Search");
+    emit search->aboutToShow();
+    EXPECT_FALSE(form->Menu("menu_SetBookmark")->menuAction()->isEnabled());
+    links->editor = TEditorStatus{};
+    emit search->aboutToShow();
+    EXPECT_TRUE(form->Menu("menu_SetBookmark")->menuAction()->isEnabled());
+    EXPECT_TRUE(form->Menu("menu_GotoBookmark")->menuAction()->isEnabled());
+}

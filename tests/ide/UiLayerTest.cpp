@@ -1,0 +1,178 @@
+#include "AboutForm.h"
+#include "Action.h"
+#include "LogoForm.h"
+#include "MainThreadWait.h"
+#include "MdiArea.h"
+#include "WindowMessage.h"
+
+#include <atomic>
+#include <thread>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(IdleUpdater, RequestsCoalesceIntoOnePass) {
+    int passes = 0;
+    TIdleUpdater updater([&] { ++passes; });
+    updater.RequestUpdate();
+    updater.RequestUpdate();
+    updater.RequestUpdate();
+    EXPECT_EQ(passes, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(passes, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(passes, 1);
+}
+
+TEST(IdleUpdater, APassIsNeverNested) {
+    int depth = 0, maxDepth = 0, passes = 0;
+    TIdleUpdater* self = nullptr;
+    TIdleUpdater updater([&] {
+        ++passes;
+        maxDepth = std::max(maxDepth, ++depth);
+        self->UpdateNow(); // an update handler that asks for an update again
+        --depth;
+    });
+    self = &updater;
+    updater.UpdateNow();
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(maxDepth, 1);
+}
+
+TEST(IdleUpdater, MenuShowRunsThePassFirst) {
+    QObject owner;
+    int passes = 0;
+    TIdleUpdater updater([&] { ++passes; });
+    QMenu menu;
+    updater.WatchMenu(&menu);
+    emit menu.aboutToShow();
+    EXPECT_EQ(passes, 1);
+}
+
+TEST(Actions, ExecuteAndUpdateHandlers) {
+    QObject owner;
+    TActionList list;
+    auto* a = new TAction("act_Test", &owner);
+    auto* b = new TAction("act_Other", &owner);
+    list.Add(a);
+    list.Add(b);
+    int runs = 0;
+    a->OnUpdate = [](TAction& act) { act.setEnabled(false); };
+    a->OnExecute = [&](TAction&) { ++runs; };
+    list.UpdateAll();
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_TRUE(b->isEnabled()); // no Update handler: keeps its state
+    b->trigger();                // no Execute handler: nothing happens
+    a->setEnabled(true);
+    a->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(list.Find("act_Other"), b);
+    EXPECT_EQ(list.Find("act_None"), nullptr);
+}
+
+namespace {
+class TReceiver : public QObject, public TMessageTarget {
+public:
+    std::vector<TWindowMessage> got;
+    std::thread::id handledOn;
+    void Dispatch(TWindowMessage& m) override {
+        handledOn = std::this_thread::get_id();
+        m.Result = static_cast<int64_t>(m.Text.size());
+        got.push_back(m);
+    }
+    bool event(QEvent* e) override { return DeliverPostedMessage(*this, e) || QObject::event(e); }
+};
+} // namespace
+
+TEST(WindowMessages, PostCarriesACopyOfItsText) {
+    TReceiver receiver;
+    {
+        std::string name = "/src/a.c";
+        TWindowMessage m;
+        m.Msg = WM_QV_FILEPARSED;
+        m.Text = name;
+        m.HasText = true;
+        m.LParam = 7;
+        PostWindowMessage(&receiver, m);
+        name.assign("overwritten by the sender");
+    }
+    EXPECT_TRUE(receiver.got.empty());
+    QApplication::processEvents();
+    ASSERT_EQ(receiver.got.size(), 1u);
+    EXPECT_EQ(receiver.got[0].Text, "/src/a.c");
+    EXPECT_EQ(receiver.got[0].LParam, 7);
+}
+
+TEST(WindowMessages, SendFromAWorkerIsServedByTheMainThreadsWait) {
+    TReceiver receiver;
+    std::atomic<bool> finished{false};
+    int64_t result = 0;
+    std::thread worker([&] {
+        TWindowMessage m;
+        m.Msg = WM_QV_STATUSTEXT;
+        m.Text = "hello";
+        m.HasText = true;
+        result = SendWindowMessage(&receiver, m);
+        int value = 0;
+        SynchronizedCall([&] { value = 42; });
+        EXPECT_EQ(value, 42);
+        finished = true;
+    });
+    // A bare join would deadlock: the worker needs the main thread before it can end.
+    WaitForThread(worker, [&] { return finished.load(); });
+    EXPECT_EQ(result, 5);
+    ASSERT_EQ(receiver.got.size(), 1u);
+    EXPECT_EQ(receiver.handledOn, std::this_thread::get_id());
+}
+
+TEST(WindowMessages, SendOnTheSameThreadIsADirectCall) {
+    TReceiver receiver;
+    TWindowMessage m;
+    m.Msg = WM_QV_PROGRESS;
+    m.Text = "abc";
+    EXPECT_EQ(SendWindowMessage(&receiver, m), 3);
+    EXPECT_EQ(receiver.got.size(), 1u);
+}
+
+TEST(MdiArea, LastToFirstIsReverseCreationOrder) {
+    TMdiArea area;
+    std::vector<QMdiSubWindow*> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(area.addSubWindow(new QWidget));
+    area.setActiveSubWindow(made[0]); // activation does not change the order
+    QList<QMdiSubWindow*> back = area.ChildrenLastToFirst();
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(back[0], made[2]);
+    EXPECT_EQ(back[2], made[0]);
+    EXPECT_EQ(area.ChildrenFirstToLast()[0], made[0]);
+}
+
+TEST(SmallWindows, SplashShowsThePictureAlone) {
+    TLogoForm logo;
+    EXPECT_EQ(logo.size(), QSize(404, 95));
+    EXPECT_TRUE(logo.EditionLabel()->isHidden());
+    EXPECT_TRUE(logo.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(SmallWindows, AboutPictureOpensAboutAuthorOnTopAndReturns) {
+    TAboutForm about(nullptr);
+    EXPECT_EQ(about.windowTitle().toStdString(), "About Quarvel");
+    bool sawAuthor = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(AboutAuthorForm, nullptr);
+        sawAuthor = AboutAuthorForm->isVisible() && AboutAuthorForm->parent() == &about;
+        EXPECT_EQ(AboutAuthorForm->windowTitle().toStdString(), "About Author");
+        AboutAuthorForm->btn_Ok->click();
+    });
+    about.ImageDblClick();
+    EXPECT_TRUE(sawAuthor);
+    EXPECT_EQ(AboutAuthorForm, nullptr);
+    QTimer::singleShot(0, [&] { about.btn_Close->click(); });
+    EXPECT_EQ(about.exec(), QDialog::Accepted);
+}
