@@ -125,6 +125,7 @@ TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, Q
       options(std::move(options)) {
     // 1. The window and its controls; the lists the main window owns.
     setObjectName("MainForm");
+    messageSink = std::make_unique<TWindowMessageSink>(this);
     setWindowTitle(ApplicationCaption);
     setWindowIcon(QIcon(EmblemPicture(32)));
     resize(1024, 720);

@@ -155,6 +155,8 @@ private:
 
     std::unique_ptr<TSubsystemLinks> links;
     TOptions options;
+    // The models reach this window through it while the window lives.
+    std::unique_ptr<TWindowMessageSink> messageSink;
     bool settingsLoaded = false;
     bool terminateRequested = false;
     std::vector<std::string> commandLine;

@@ -35,3 +35,23 @@ bool DeliverPostedMessage(TMessageTarget& target, QEvent* event) {
     target.Dispatch(static_cast<TWindowMessageEvent*>(event)->message);
     return true;
 }
+
+TWindowMessageSink::TWindowMessageSink(QObject* receiver) : receiver(receiver), previous(SetMainMessageSink(this)) {}
+
+TWindowMessageSink::~TWindowMessageSink() { SetMainMessageSink(previous); }
+
+static TWindowMessage PlainMessage(unsigned message, intptr_t wParam, intptr_t lParam) {
+    TWindowMessage plain;
+    plain.Msg = message;
+    plain.WParam = wParam;
+    plain.LParam = lParam;
+    return plain;
+}
+
+void TWindowMessageSink::PostMessage(unsigned message, intptr_t wParam, intptr_t lParam) {
+    PostWindowMessage(receiver, PlainMessage(message, wParam, lParam));
+}
+
+intptr_t TWindowMessageSink::SendMessage(unsigned message, intptr_t wParam, intptr_t lParam) {
+    return static_cast<intptr_t>(SendWindowMessage(receiver, PlainMessage(message, wParam, lParam)));
+}

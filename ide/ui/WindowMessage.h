@@ -10,12 +10,13 @@
 #include <QEvent>
 #include <QObject>
 
+#include "MessageSink.h"
+
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t WM_COPYDATA = 0x004A;
 constexpr uint32_t WM_DROPFILES = 0x0233;
 constexpr uint32_t WM_QV_DEBUGSTATE = WM_USER + 100;     // 0x0464
-constexpr uint32_t WM_QV_PROJECTCHANGED = WM_USER + 110; // 0x046E
-constexpr uint32_t WM_QV_PROGRESS = WM_USER + 111;       // 0x046F
+// WM_QV_PROJECTCHANGED (0x046E) and WM_QV_PROGRESS (0x046F) come with the models' message sink.
 constexpr uint32_t WM_QV_STATUSTEXT = WM_USER + 256;     // 0x0500
 constexpr uint32_t WM_QV_FILEPARSED = WM_USER + 310;     // 0x0536
 constexpr uint32_t WM_QV_CONSOLEOUTPUT = 0x07E9;
@@ -60,3 +61,19 @@ bool PostWindowMessage(QObject* receiver, TWindowMessage message);
 int64_t SendWindowMessage(QObject* receiver, TWindowMessage message);
 // For a receiver's event(): true when the event was a posted message and it has been dispatched.
 bool DeliverPostedMessage(TMessageTarget& target, QEvent* event);
+
+// The models' messages (project changed, reader progress) delivered to one receiver, usually the main window;
+// installed as the process-wide sink while it lives.
+class TWindowMessageSink : public TMessageSink {
+public:
+    explicit TWindowMessageSink(QObject* receiver);
+    ~TWindowMessageSink();
+    TWindowMessageSink(const TWindowMessageSink&) = delete;
+    TWindowMessageSink& operator=(const TWindowMessageSink&) = delete;
+    void PostMessage(unsigned message, intptr_t wParam, intptr_t lParam) override;
+    intptr_t SendMessage(unsigned message, intptr_t wParam, intptr_t lParam) override;
+
+private:
+    QObject* receiver;
+    TMessageSink* previous;
+};

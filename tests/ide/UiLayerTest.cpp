@@ -140,6 +140,27 @@ TEST(WindowMessages, SendOnTheSameThreadIsADirectCall) {
     EXPECT_EQ(receiver.got.size(), 1u);
 }
 
+TEST(WindowMessages, ModelMessagesReachTheSinksReceiverOnlyWhileItLives) {
+    TReceiver receiver;
+    {
+        TWindowMessageSink sink(&receiver);
+        PostMainMessage(WM_QV_PROJECTCHANGED, 0, 0);
+        EXPECT_TRUE(receiver.got.empty());
+        EXPECT_EQ(SendMainMessage(WM_QV_PROGRESS, 2, 9), 0);
+        ASSERT_EQ(receiver.got.size(), 1u);
+        QApplication::processEvents();
+        ASSERT_EQ(receiver.got.size(), 2u);
+        EXPECT_EQ(receiver.got[0].Msg, WM_QV_PROGRESS);
+        EXPECT_EQ(receiver.got[0].WParam, 2);
+        EXPECT_EQ(receiver.got[0].LParam, 9);
+        EXPECT_EQ(receiver.got[1].Msg, WM_QV_PROJECTCHANGED);
+    }
+    EXPECT_EQ(MainMessageSink(), nullptr);
+    PostMainMessage(WM_QV_PROJECTCHANGED, 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(receiver.got.size(), 2u);
+}
+
 TEST(MdiArea, LastToFirstIsReverseCreationOrder) {
     TMdiArea area;
     std::vector<QMdiSubWindow*> made;
