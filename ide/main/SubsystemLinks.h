@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Project.h"
 #include "TitleAndStatus.h"
 
 class TSubsystemLinks {
@@ -30,13 +31,15 @@ public:
     virtual void CheckChangedFiles() {}
     virtual std::optional<TEditorStatus> ActiveEditorStatus() { return std::nullopt; }
     // Project group and current project.
-    virtual bool HasProjectGroup() { return false; }
+    virtual bool HasProjectGroup() { return CurrentProjectGroup != nullptr; }
     // Closes the group with its projects; true when a prompt cancelled it (ProjectCloseAborted).
     virtual bool CloseProjectGroup() { return false; }
-    virtual bool HasCurrentProject() { return false; }
-    virtual std::string CurrentProjectName() { return {}; }
-    virtual bool CurrentProjectModified() { return false; }
-    virtual std::string CurrentProjectFileName() { return {}; }
+    virtual bool HasCurrentProject() { return CurrentProject != nullptr; }
+    virtual std::string CurrentProjectName() { return CurrentProject ? CurrentProject->GetName() : std::string(); }
+    virtual bool CurrentProjectModified() { return CurrentProject && CurrentProject->IsModified(); }
+    virtual std::string CurrentProjectFileName() {
+        return CurrentProject ? CurrentProject->GetFileName() : std::string();
+    }
     // Docking, directory window, parser thread, highlighters.
     virtual void SaveDockingLayout() {}
     virtual void LoadDockingLayout() {}

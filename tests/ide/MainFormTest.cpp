@@ -2,6 +2,7 @@
 
 #include "IdeTestSupport.h"
 #include "Language.h"
+#include "Project.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
@@ -237,6 +238,19 @@ TEST_F(MainFormTest, CaptionFollowsTheProjectOnProjectChanged) {
     links->project = false;
     Post(m);
     EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0");
+}
+
+TEST_F(MainFormTest, AProjectsModifiedMarkReachesTheCaption) {
+    form = std::make_unique<TMainForm>(std::make_unique<TSubsystemLinks>(), TMainForm::TOptions{store, dir / "rt"});
+    auto project = std::make_unique<TProject>("demo", dir / "demo.qvp", "2.0", false);
+    CurrentProject = project.get();
+    project->SetModified(true);
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0 : demo*");
+    project->SetModified(false);
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0 : demo");
+    CurrentProject = nullptr;
 }
 
 TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
