@@ -2,6 +2,8 @@
 
 #include "TempDir.h"
 
+#include "TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,15 +12,6 @@ namespace {
 
 const std::string Fixtures = QV_FIXTURES_DIR "/model/";
 
-std::string Crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 TEST(ProjectOldFormat, SplitBreakpointLine) {
     struct {
@@ -75,7 +68,7 @@ TEST(ProjectOldFormat, BreakpointPathsRelativeToTheProjectFolder) {
 
 TEST(ProjectOldFormat, ReaderRules) {
     TTempDir dir;
-    std::string file = dir.Write("p.qvp", Crlf("FileName=before.c\n"
+    std::string file = dir.Write("p.qvp", WithCrLf("FileName=before.c\n"
                                                "[Project]\n"
                                                "ProjectName=old\n"
                                                "ProjectType=CUI\n"

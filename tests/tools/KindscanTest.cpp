@@ -4,6 +4,8 @@
 #include "SourceKindScanner.h"
 #include "TempDir.h"
 
+#include "TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,15 +71,6 @@ const TCase table[] = {
     {"", SOURCE_KIND_NONE},
 };
 
-std::string WithCrLf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 int ScanText(std::string_view bytes) {
     return SourceKindOf(ScanSource(ReadAsTextMode(bytes)));
