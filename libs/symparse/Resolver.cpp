@@ -1,0 +1,1000 @@
+// Name and type resolution over the index: what a word means at a position (locals, members of the enclosing
+// class, file and project symbols), what type an expression like a.b->c has, and the queries built on them.
+#include "AsciiText.h"
+#include "Path.h"
+#include "SymbolIndex.h"
+#include "SymbolKinds.h"
+#include "TextFile.h"
+#include "symparse.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace {
+
+bool Before(int l1, int c1, int l2, int c2) {
+    return l1 < l2 || (l1 == l2 && c1 < c2);
+}
+bool Within(const TEntry& e, int line, int column) {
+    return !Before(line, column, e.startLine, e.startColumn) && !Before(e.endLine, e.endColumn, line, column);
+}
+
+std::vector<std::string> TokenStrings(const std::string& text) {
+    TTokenizedText tt;
+    Tokenize(text, tt, nullptr);
+    std::vector<std::string> r;
+    r.reserve(tt.tokens.size());
+    for (const TToken& t : tt.tokens)
+        r.emplace_back(TokenText(text, t));
+    return r;
+}
+
+bool IsIdentText(const std::string& s) {
+    return !s.empty() && IsIdentStart(s[0]);
+}
+
+size_t MatchClose(const std::vector<std::string>& t, size_t open) {
+    const std::string o = t[open];
+    const std::string c = o == "(" ? ")" : o == "[" ? "]" : o == "<" ? ">" : "}";
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i] == o)
+            ++depth;
+        else if (t[i] == c && --depth == 0)
+            return i;
+    }
+    return t.size();
+}
+
+int Family(int kind) {
+    if (IsFunctionKind(kind))
+        return 1;
+    if (IsClassKind(kind) || kind == SK_ClassDecl || kind == SK_StructDecl || kind == SK_UnionDecl)
+        return 2;
+    if (IsDataKind(kind))
+        return 3;
+    return 100 + kind;
+}
+
+bool IsForward(int kind) {
+    return kind == SK_ClassDecl || kind == SK_StructDecl || kind == SK_UnionDecl;
+}
+
+std::string WithoutBlanks(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ')
+            r.push_back(c);
+    return r;
+}
+
+} // namespace
+
+void TSymbolIndex::IncludedUnits(const TFileUnit* unit, std::unordered_set<const TFileUnit*>& seen) const {
+    if (!unit)
+        return;
+    std::vector<const TFileUnit*> stack{unit};
+    while (!stack.empty() && seen.size() < 4096) {
+        const TFileUnit* u = stack.back();
+        stack.pop_back();
+        for (const TIncludeRef& inc : u->includes) {
+            if (inc.resolved.empty())
+                continue;
+            auto h = handles.find(inc.resolved);
+            if (h == handles.end())
+                continue;
+            const TFileUnit* v = Unit(h->second);
+            if (v && seen.insert(v).second)
+                stack.push_back(v);
+        }
+    }
+}
+
+int TSymbolIndex::Preference(const TFileUnit* from, const std::unordered_set<const TFileUnit*>& near,
+                             const TFound& f) const {
+    if (f.unit == from)
+        return 0;
+    return near.count(f.unit) ? 1 : 2;
+}
+
+TFound TSymbolIndex::InnermostFunction(const TFileUnit& unit, int line, int column) const {
+    TFound best;
+    for (size_t i = 0; i < unit.entries.size(); ++i) {
+        const TEntry& e = unit.entries[i];
+        if ((e.kind != SK_Function && e.kind != SK_Method) || !e.definition || !Within(e, line, column))
+            continue;
+        if (!best || Before(best.Entry().startLine, best.Entry().startColumn, e.startLine, e.startColumn))
+            best = {&unit, static_cast<int>(i)};
+    }
+    return best;
+}
+
+std::string TSymbolIndex::ClassOfFunction(const TFound& function) const {
+    if (!function)
+        return {};
+    const TEntry& e = function.Entry();
+    return e.kind == SK_Method || e.kind == SK_MethodPrototype ? e.host : std::string();
+}
+
+TFound TSymbolIndex::Local(const TFileUnit& unit, const TFound& function, const std::string& name, int line,
+                           int column) const {
+    TFound best;
+    for (size_t i = static_cast<size_t>(function.index) + 1; i < unit.entries.size(); ++i) {
+        const TEntry& e = unit.entries[i];
+        if (!e.local || e.parent != function.index || e.name != name)
+            continue;
+        if (line > 0 && !Within(e, line, column))
+            continue;
+        if (!best || Before(best.Entry().startLine, best.Entry().startColumn, e.startLine, e.startColumn))
+            best = {&unit, static_cast<int>(i)};
+    }
+    return best;
+}
+
+TFound TSymbolIndex::FindClass(const std::string& name, const TFileUnit* unit) const {
+    size_t sep = name.rfind("::");
+    std::string simple = sep == std::string::npos ? name : name.substr(sep + 2);
+    std::string qual = name.starts_with("::") ? name.substr(2) : name;
+    std::unordered_set<const TFileUnit*> near;
+    IncludedUnits(unit, near);
+    TFound best;
+    int bestScore = INT_MAX;
+    for (const TFound& f : Named(simple)) {
+        const TEntry& e = f.Entry();
+        if (!IsClassKind(e.kind) && e.kind != SK_Enum && e.kind != SK_Typedef && !IsForward(e.kind))
+            continue;
+        std::string q = e.QualifiedName();
+        bool exact = q == qual;
+        if (!exact && sep != std::string::npos && !q.ends_with("::" + qual))
+            continue;
+        int score = (exact ? 0 : 1) + Preference(unit, near, f) * 2 + (IsForward(e.kind) ? 20 : 0) +
+                    (e.kind == SK_Typedef ? 10 : 0);
+        if (score < bestScore) {
+            bestScore = score;
+            best = f;
+        }
+    }
+    return best;
+}
+
+TFound TSymbolIndex::ResolveType(const std::string& typeText, const TFileUnit* unit, int depth) const {
+    if (depth > 8 || typeText.empty())
+        return {};
+    static const std::unordered_set<std::string> skip = {
+        "const",   "volatile", "struct", "class",    "union",     "enum",     "typename", "static",
+        "mutable", "extern",   "inline", "register", "constexpr", "unsigned", "signed",   "auto"};
+    static const std::unordered_set<std::string> builtins = {"int",    "char", "short", "long",    "float",
+                                                             "double", "bool", "void",  "wchar_t", "size_t"};
+    std::vector<std::string> t = TokenStrings(typeText);
+    std::string name, args;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsIdentText(t[i]) || skip.count(t[i]))
+            continue;
+        if (builtins.count(t[i]))
+            return {};
+        name = t[i];
+        size_t j = i + 1;
+        while (true) {
+            if (j < t.size() && t[j] == "<") {
+                size_t m = MatchClose(t, j);
+                args.clear();
+                int d = 0;
+                for (size_t q = j + 1; q < m && q < t.size(); ++q) {
+                    if (t[q] == "<" || t[q] == "(")
+                        ++d;
+                    else if (t[q] == ">" || t[q] == ")")
+                        --d;
+                    else if (t[q] == "," && d == 0)
+                        break;
+                    args +=
+                        (args.empty() || !IsIdentText(t[q]) || !IsIdentText(std::string(1, args.back())) ? "" : " ") +
+                        t[q];
+                }
+                j = m + 1;
+            }
+            if (j + 1 < t.size() && t[j] == "::" && IsIdentText(t[j + 1])) {
+                name += "::" + t[j + 1];
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        break;
+    }
+    if (name.empty())
+        return {};
+    TFound cls = FindClass(name, unit);
+    if (cls) {
+        const TEntry& e = cls.Entry();
+        if (e.kind == SK_Typedef) {
+            TFound target = ResolveType(e.type, cls.unit, depth + 1);
+            if (target)
+                return target;
+        } else if (IsForward(e.kind)) {
+            // A forward declaration only: its definition may stand in another unit under the same name.
+            for (const TFound& f : Named(e.name))
+                if (IsClassKind(f.Entry().kind) && f.Entry().QualifiedName() == e.QualifiedName())
+                    return f;
+        } else {
+            return cls;
+        }
+    }
+    if (!args.empty())
+        return ResolveType(args, unit, depth + 1); // containers and smart pointers: their first argument
+    return {};
+}
+
+void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, int depth) const {
+    if (!cls || depth > 8)
+        return;
+    const TEntry& c = cls.Entry();
+    if (c.kind == SK_Enum) {
+        for (size_t i = 0; i < cls.unit->entries.size(); ++i)
+            if (cls.unit->entries[i].parent == cls.index && cls.unit->entries[i].kind == SK_EnumConstant)
+                members.push_back({cls.unit, static_cast<int>(i)});
+        return;
+    }
+    for (const TFound& f : Hosted(c.QualifiedName()))
+        if (!f.Entry().local && f.Entry().kind != SK_Include)
+            members.push_back(f);
+    // Base classes: "public A, private ns::B<int>".
+    std::vector<std::string> t = TokenStrings(c.type);
+    std::string base;
+    int d = 0;
+    auto flush = [&]() {
+        if (!base.empty() && base != c.QualifiedName())
+            MembersOf(ResolveType(base, cls.unit, 0), members, depth + 1);
+        base.clear();
+    };
+    for (const std::string& w : t) {
+        if (w == "<")
+            ++d;
+        else if (w == ">")
+            --d;
+        if (d == 0 && w == ",") {
+            flush();
+            continue;
+        }
+        if (w == "public" || w == "private" || w == "protected" || w == "virtual")
+            continue;
+        base += (IsIdentText(w) && !base.empty() && IsIdentText(std::string(1, base.back())) ? " " : "") + w;
+    }
+    flush();
+}
+
+TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column) const {
+    if (name.empty())
+        return {};
+    if (unit) {
+        TFound fn = InnermostFunction(*unit, line, column);
+        if (fn) {
+            if (TFound l = Local(*unit, fn, name, line, column))
+                return l;
+            std::string cls = ClassOfFunction(fn);
+            if (!cls.empty()) {
+                std::vector<TFound> members;
+                MembersOf(FindClass(cls, unit), members);
+                for (const TFound& m : members)
+                    if (m.Entry().name == name)
+                        return m;
+            }
+        }
+    }
+    std::unordered_set<const TFileUnit*> near;
+    IncludedUnits(unit, near);
+    TFound best;
+    int bestScore = INT_MAX;
+    for (const TFound& f : Named(name)) {
+        const TEntry& e = f.Entry();
+        if (e.kind == SK_Include || e.kind == SK_UsingDirective || e.kind == SK_UsingDeclaration)
+            continue;
+        int score = Preference(unit, near, f) * 10 + (IsForward(e.kind) ? 5 : 0) + (e.definition ? 0 : 1) +
+                    (e.host.empty() ? 0 : 2);
+        if (score < bestScore) {
+            bestScore = score;
+            best = f;
+        }
+    }
+    return best;
+}
+
+// The host text as the IDE sends it holds the last part of a chain only ("c" of a.b->c); the parsed text of
+// the file, when it still holds that name at the given place, gives the rest of the chain.
+std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const std::string& host, int line,
+                                                  int column) const {
+    std::vector<std::string> t = TokenStrings(host);
+    auto semi = std::find(t.begin(), t.end(), ";");
+    t.erase(semi, t.end());
+    if (!unit || t.empty())
+        return t;
+    size_t first = 0;
+    while (first < t.size() && !IsIdentText(t[first]) && t[first] != "(")
+        ++first;
+    if (first >= t.size() || !IsIdentText(t[first]))
+        return t;
+    const std::vector<TToken>& tokens = unit->tokens.tokens;
+    auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
+                               [](const TToken& tok, const std::pair<int, int>& pos) {
+                                   return Before(static_cast<int>(tok.line), static_cast<int>(tok.column + tok.length),
+                                                 pos.first, pos.second);
+                               });
+    size_t k = static_cast<size_t>(it - tokens.begin());
+    for (; k < tokens.size() && static_cast<int>(tokens[k].line) == line; ++k)
+        if (TokenText(unit->text, tokens[k]) == t[first])
+            break;
+    if (k >= tokens.size() || static_cast<int>(tokens[k].line) != line)
+        return t;
+    std::vector<std::string> prefix;
+    size_t j = k;
+    auto text = [&](size_t i) { return std::string(TokenText(unit->text, tokens[i])); };
+    while (j >= 2 && prefix.size() < 64) {
+        std::string op = text(j - 1);
+        if (op != "." && op != "->" && op != "::")
+            break;
+        size_t p = j - 2;
+        std::string w = text(p);
+        if (w == ")" || w == "]") {
+            std::string open = w == ")" ? "(" : "[";
+            int d = 0;
+            size_t q = p;
+            while (true) {
+                std::string x = text(q);
+                if (x == w)
+                    ++d;
+                else if (x == open && --d == 0)
+                    break;
+                if (q == 0)
+                    break;
+                --q;
+            }
+            if (d != 0 || q == 0)
+                break;
+            std::vector<std::string> group;
+            for (size_t r = q - 1; r < j; ++r)
+                group.push_back(text(r));
+            if (!IsIdentText(group.front()))
+                break;
+            prefix.insert(prefix.begin(), group.begin(), group.end());
+            j = q - 1;
+        } else if (IsIdentText(w)) {
+            prefix.insert(prefix.begin(), {w, op});
+            j = p;
+        } else {
+            break;
+        }
+    }
+    t.insert(t.begin() + static_cast<long>(first), prefix.begin(), prefix.end());
+    return t;
+}
+
+THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& t, int line,
+                                      int column) const {
+    THostValue v;
+    size_t i = 0;
+    while (i < t.size()) {
+        // Statement words before the expression: "return p", "if (x) p", "else p".
+        if (t[i] == "return" || t[i] == "else" || t[i] == "case" || t[i] == "do" || t[i] == "throw" ||
+            t[i] == "delete" || t[i] == "co_return") {
+            ++i;
+        } else if ((t[i] == "if" || t[i] == "while" || t[i] == "for" || t[i] == "switch") && i + 1 < t.size() &&
+                   t[i + 1] == "(") {
+            i = MatchClose(t, i + 1) + 1;
+        } else if (!IsIdentText(t[i]) && t[i] != "(" && t[i] != "::") {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i >= t.size())
+        return v;
+    TFound callable;
+    auto member = [&](const std::string& name) -> TFound {
+        if (v.type) {
+            std::vector<TFound> members;
+            MembersOf(v.type, members);
+            for (const TFound& m : members)
+                if (m.Entry().name == name)
+                    return m;
+        } else if (!v.ns.empty()) {
+            for (const TFound& f : Hosted(v.ns))
+                if (f.Entry().name == name)
+                    return f;
+        }
+        return {};
+    };
+    auto take = [&](const TFound& f) {
+        THostValue next;
+        callable = {};
+        if (f) {
+            const TEntry& e = f.Entry();
+            if (IsClassKind(e.kind) || e.kind == SK_Enum) {
+                next.type = f;
+                next.typeName = true;
+            } else if (e.kind == SK_Typedef || IsForward(e.kind)) {
+                next.type = e.kind == SK_Typedef ? ResolveType(e.type, f.unit) : ResolveType(e.QualifiedName(), f.unit);
+                next.typeName = true;
+            } else if (e.kind == SK_Namespace) {
+                next.ns = e.QualifiedName();
+            } else if (e.kind == SK_NamespaceAlias) {
+                next.ns = e.type;
+            } else if (IsFunctionKind(e.kind)) {
+                callable = f;
+                next.type = ResolveType(e.type, f.unit);
+            } else {
+                next.type = ResolveType(e.type, f.unit);
+            }
+        }
+        v = next;
+    };
+    // Primary expression.
+    if (t[i] == "(") {
+        size_t m = MatchClose(t, i);
+        std::vector<std::string> inner(t.begin() + static_cast<long>(i) + 1,
+                                       t.begin() + static_cast<long>(std::min(m, t.size())));
+        if (m + 1 < t.size() && (IsIdentText(t[m + 1]) || t[m + 1] == "(")) {
+            // A cast: the parenthesised type names the value; its operand is passed over.
+            std::string typeText;
+            for (const std::string& w : inner)
+                typeText += w + " ";
+            v.type = ResolveType(typeText, unit);
+            i = m + 1;
+            if (i < t.size() && t[i] == "(")
+                i = MatchClose(t, i) + 1;
+            else
+                ++i;
+        } else {
+            v = EvaluateHost(unit, inner, line, column);
+            i = m + 1;
+        }
+    } else if (t[i] == "this") {
+        TFound fn = unit ? InnermostFunction(*unit, line, column) : TFound();
+        v.type = FindClass(ClassOfFunction(fn), unit);
+        ++i;
+    } else {
+        bool global = t[i] == "::";
+        if (global)
+            ++i;
+        if (i >= t.size() || !IsIdentText(t[i]))
+            return v;
+        TFound f = global ? FindClass(t[i], unit) : LookupVisible(unit, t[i], line, column);
+        if (!f)
+            f = FindClass(t[i], unit);
+        if (!f) {
+            for (const TFound& g : Named(t[i]))
+                if (g.Entry().kind == SK_Namespace || g.Entry().kind == SK_NamespaceAlias) {
+                    f = g;
+                    break;
+                }
+        }
+        if (!f)
+            return {};
+        take(f);
+        ++i;
+    }
+    // Postfix chain.
+    while (i < t.size()) {
+        const std::string& w = t[i];
+        if ((w == "." || w == "->" || w == "::") && i + 1 < t.size() && IsIdentText(t[i + 1])) {
+            TFound m = member(t[i + 1]);
+            if (!m)
+                return {};
+            take(m);
+            i += 2;
+        } else if (w == "(") {
+            size_t m = MatchClose(t, i);
+            if (callable)
+                v.type = ResolveType(callable.Entry().type, callable.unit);
+            v.typeName = false;
+            callable = {};
+            i = m + 1;
+        } else if (w == "[") {
+            i = MatchClose(t, i) + 1;
+            v.typeName = false;
+        } else if (w == ")" || w == ";" || w == "]") {
+            break;
+        } else {
+            ++i;
+        }
+    }
+    return v;
+}
+
+std::string TSymbolIndex::FindRecord(const TFound& f) const {
+    const TEntry& e = f.Entry();
+    std::string text = CleanText(e.text.empty() ? e.name : e.text);
+    if (text.empty())
+        text = "?";
+    return std::to_string(e.kind) + "$" + CleanText(f.unit->path) + "$" + std::to_string(e.line) + "$" +
+           std::to_string(e.column) + "$" + text + "$`";
+}
+
+std::string TSymbolIndex::MemberRecord(const TFound& f) const {
+    const TEntry& e = f.Entry();
+    int kind = e.kind;
+    std::string text;
+    if (IsMemberKind(kind)) {
+        int access = e.access;
+        if (access == AC_None)
+            for (const TFound& g : Named(e.name))
+                if (g.Entry().host == e.host && g.Entry().access != AC_None) {
+                    access = g.Entry().access;
+                    break;
+                }
+        kind = AccessKind(kind, access);
+        if (IsFunctionKind(e.kind))
+            text = e.text;
+        else
+            text = e.type + " " + e.QualifiedName();
+    } else if (e.kind == SK_EnumConstant) {
+        text = e.text;
+    } else {
+        text = e.text.empty() ? e.name : e.text;
+    }
+    return std::to_string(kind) + "$" + CleanText(e.name) + "$" + CleanText(text) + "$" + std::to_string(f.Id()) + "$`";
+}
+
+// ---------------------------------------------------------------- queries
+
+int TSymbolIndex::FindSymbolClass(int handle, int line, int column, int length) {
+    std::shared_lock lock(mutex);
+    const TFileUnit* u = Unit(handle);
+    if (!u)
+        return SYMPARSE_CLASS_NONE;
+    const std::vector<TToken>& tokens = u->tokens.tokens;
+    auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
+                               [](const TToken& tok, const std::pair<int, int>& pos) {
+                                   return Before(static_cast<int>(tok.line), static_cast<int>(tok.column), pos.first,
+                                                 pos.second);
+                               });
+    if (it == tokens.end() || static_cast<int>(it->line) != line || static_cast<int>(it->column) != column ||
+        it->type != TTokenType::Identifier || (length > 0 && static_cast<int>(it->length) != length))
+        return SYMPARSE_CLASS_NONE;
+    std::string name(TokenText(u->text, *it));
+    int best = SYMPARSE_CLASS_NONE;
+    for (const TFound& f : Named(name)) {
+        int k = f.Entry().kind;
+        int c = IsTypeKind(k) || IsForward(k)                 ? SYMPARSE_CLASS_TYPE
+                : IsFunctionKind(k)                           ? SYMPARSE_CLASS_FUNCTION
+                : k == SK_Macro                               ? SYMPARSE_CLASS_MACRO
+                : k == SK_EnumConstant                        ? SYMPARSE_CLASS_CONSTANT
+                : IsDataKind(k)                               ? SYMPARSE_CLASS_VARIABLE
+                : k == SK_Namespace || k == SK_NamespaceAlias ? SYMPARSE_CLASS_NAMESPACE
+                                                              : SYMPARSE_CLASS_NONE;
+        // Macros and types colour before functions and variables of the same name.
+        static const int rank[] = {9, 1, 3, 0, 2, 9, 4, 5};
+        if (c != SYMPARSE_CLASS_NONE && (best == SYMPARSE_CLASS_NONE || rank[c] < rank[best]))
+            best = c;
+    }
+    return best;
+}
+
+void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line, int column, std::string& text,
+                                   int& entry, int& kind) {
+    text.clear();
+    entry = 0;
+    kind = 0;
+    if (word.empty())
+        return;
+    std::shared_lock lock(mutex);
+    const TFileUnit* u = Unit(handle);
+    TFound found;
+    if (u) {
+        // The word as a member: "x" of p->x at the given place is looked up in p's class.
+        const std::vector<TToken>& tokens = u->tokens.tokens;
+        auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
+                                   [](const TToken& tok, const std::pair<int, int>& pos) {
+                                       return Before(static_cast<int>(tok.line),
+                                                     static_cast<int>(tok.column + tok.length), pos.first, pos.second);
+                                   });
+        if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(u->text, *it) == word &&
+            static_cast<int>(it->column) <= column) {
+            size_t k = static_cast<size_t>(it - tokens.begin());
+            std::string op = k > 0 ? std::string(TokenText(u->text, tokens[k - 1])) : std::string();
+            if (op == "." || op == "->" || op == "::") {
+                std::vector<std::string> chain = HostTokens(u, word, line, static_cast<int>(it->column));
+                if (!chain.empty())
+                    chain.pop_back(); // the word itself
+                if (!chain.empty())
+                    chain.pop_back(); // its operator
+                THostValue v = EvaluateHost(u, chain, line, column);
+                std::vector<TFound> members;
+                if (v.type)
+                    MembersOf(v.type, members);
+                else if (!v.ns.empty())
+                    members = Hosted(v.ns);
+                for (const TFound& m : members)
+                    if (m.Entry().name == word) {
+                        found = m;
+                        break;
+                    }
+            }
+        }
+    }
+    if (!found && u) {
+        // On an #include line the word names the included file.
+        for (size_t i = 0; i < u->entries.size(); ++i) {
+            const TEntry& e = u->entries[i];
+            if (e.kind == SK_Include && e.startLine == line && e.name.find(word) != std::string::npos) {
+                found = {u, static_cast<int>(i)};
+                break;
+            }
+        }
+    }
+    if (!found)
+        found = LookupVisible(u, word, line, column);
+    if (!found)
+        return;
+    const TEntry& e = found.Entry();
+    text = CleanText(e.text.empty() ? e.name : e.text);
+    entry = found.Id();
+    kind = e.kind;
+}
+
+int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& word,
+                       std::vector<std::string>& records) {
+    std::shared_lock lock(mutex);
+    TFound target = ById(entry);
+    TFound scope = ById(scopeEntry);
+    if (target && !word.empty() && target.Entry().name != word &&
+        !(target.Entry().kind == SK_Include && target.Entry().name.find(word) != std::string::npos))
+        target = {}; // the symbol box describes another word than the one at the caret
+    if (!target && !word.empty()) {
+        if (scope && (scope.Entry().kind == SK_Function || scope.Entry().kind == SK_Method))
+            target = Local(*scope.unit, scope, word, 0, 0);
+        if (!target)
+            target = LookupVisible(scope ? scope.unit : nullptr, word, scope ? scope.Entry().startLine : 0,
+                                   scope ? scope.Entry().startColumn : 0);
+    }
+    if (!target)
+        return word.empty() ? SYMPARSE_FIND_ERROR : SYMPARSE_FIND_NONE;
+    const TEntry& t = target.Entry();
+    if (which == 2) {
+        std::vector<const TFileUnit*> list;
+        for (const auto& u : units)
+            if (u)
+                list.push_back(u.get());
+        std::stable_partition(list.begin(), list.end(), [&](const TFileUnit* u) { return u == target.unit; });
+        for (const TFileUnit* u : list) {
+            if (t.local && u != target.unit)
+                continue;
+            for (const TToken& tok : u->tokens.tokens) {
+                if (tok.type != TTokenType::Identifier || TokenText(u->text, tok) != t.name)
+                    continue;
+                if (t.local &&
+                    (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.line, t.column) ||
+                     Before(t.endLine, t.endColumn, static_cast<int>(tok.line), static_cast<int>(tok.column))))
+                    continue;
+                uint32_t ls = u->tokens.lineStarts[tok.line - 1];
+                size_t le = u->text.find('\n', ls);
+                std::string lineText =
+                    Trim(std::string_view(u->text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
+                if (lineText.empty())
+                    lineText = t.name;
+                records.push_back(std::to_string(t.kind) + "$" + CleanText(u->path) + "$" + std::to_string(tok.line) +
+                                  "$" + std::to_string(tok.column) + "$" + CleanText(lineText) + "$`");
+                if (records.size() >= 4096)
+                    return static_cast<int>(records.size());
+            }
+        }
+        return static_cast<int>(records.size());
+    }
+    if (t.kind == SK_Include) {
+        for (const TIncludeRef& inc : target.unit->includes)
+            if (inc.name == t.name && !inc.resolved.empty()) {
+                records.push_back(inc.resolved);
+                return SYMPARSE_FIND_FILE;
+            }
+        return SYMPARSE_FIND_NONE;
+    }
+    if (t.local) {
+        if (which == 0)
+            records.push_back(FindRecord(target));
+        return static_cast<int>(records.size());
+    }
+    // Every entry of the same qualified name and family; definitions for 0, declarations for 1.
+    std::string qual = t.QualifiedName();
+    int family = Family(t.kind);
+    std::vector<TFound> same;
+    for (const TFound& f : Named(t.name))
+        if (Family(f.Entry().kind) == family && f.Entry().QualifiedName() == qual)
+            same.push_back(f);
+    std::vector<TFound> chosenOnes;
+    std::string args = WithoutBlanks(t.args);
+    for (const TFound& f : same) {
+        const TEntry& e = f.Entry();
+        bool definition = family == 1 ? e.definition : family == 2 ? !IsForward(e.kind) : e.definition;
+        if (family == 3 && IsMemberKind(e.kind))
+            definition = which == 0; // a data member is declared and defined in one place
+        if (definition != (which == 0))
+            continue;
+        chosenOnes.push_back(f);
+    }
+    if (family == 1 && !args.empty()) {
+        std::vector<TFound> exact;
+        for (const TFound& f : chosenOnes)
+            if (WithoutBlanks(f.Entry().args) == args)
+                exact.push_back(f);
+        if (!exact.empty())
+            chosenOnes = exact;
+    }
+    for (const TFound& f : chosenOnes)
+        records.push_back(FindRecord(f));
+    return static_cast<int>(records.size());
+}
+
+int TSymbolIndex::FindProjectDefinition(const std::string& name, int kind, const std::string* host, int option,
+                                        std::vector<std::string>& records) {
+    TOption o = OptionCopy(option);
+    std::shared_lock lock(mutex);
+    std::unordered_set<const TFileUnit*> allowed;
+    for (const std::string& f : o.files) {
+        auto h = handles.find(f);
+        if (h != handles.end())
+            if (const TFileUnit* u = Unit(h->second))
+                allowed.insert(u);
+    }
+    std::vector<TFound> definitions, declarations;
+    for (const TFound& f : Named(name)) {
+        const TEntry& e = f.Entry();
+        if (e.local || (!o.files.empty() && !allowed.count(f.unit)))
+            continue;
+        if (host) {
+            if (e.host != *host && !e.host.ends_with("::" + *host)) {
+                // An enum constant stands under its enum in the tree.
+                bool underEnum = e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].name == *host;
+                if (!underEnum)
+                    continue;
+            }
+        }
+        bool fits = kind == 0 || e.kind == kind;
+        if (kind == SK_Function)
+            fits = IsFunctionKind(e.kind);
+        else if (kind == SK_Variable)
+            fits = IsDataKind(e.kind) || e.kind == SK_EnumConstant;
+        else if (IsClassKind(kind))
+            fits = IsClassKind(e.kind) || IsForward(e.kind);
+        else if (kind == SK_Namespace)
+            fits = e.kind == SK_Namespace;
+        if (!fits)
+            continue;
+        bool definition = IsFunctionKind(e.kind) ? e.definition : IsForward(e.kind) ? false : true;
+        (definition ? definitions : declarations).push_back(f);
+    }
+    for (const TFound& f : definitions.empty() ? declarations : definitions)
+        records.push_back(FindRecord(f));
+    return static_cast<int>(records.size());
+}
+
+void TSymbolIndex::Members(int handle, const std::string& host, int line, int column,
+                           std::vector<std::string>& records) {
+    std::shared_lock lock(mutex);
+    const TFileUnit* u = Unit(handle);
+    THostValue v = EvaluateHost(u, HostTokens(u, host, line, column), line, column);
+    std::vector<TFound> members;
+    if (v.type)
+        MembersOf(v.type, members);
+    else if (!v.ns.empty())
+        members = Hosted(v.ns);
+    std::string className = v.type ? v.type.Entry().name : std::string();
+    std::set<std::string> seen;
+    // Declarations inside the class come first, so that their access wins over bodies defined outside.
+    std::stable_sort(members.begin(), members.end(), [](const TFound& a, const TFound& b) {
+        return (a.Entry().access != AC_None) > (b.Entry().access != AC_None);
+    });
+    for (const TFound& m : members) {
+        const TEntry& e = m.Entry();
+        if (e.hidden || e.kind == SK_Include || e.kind == SK_UsingDirective || e.kind == SK_ClassDecl ||
+            e.kind == SK_StructDecl || e.kind == SK_UnionDecl)
+            continue;
+        size_t sep = e.host.rfind("::");
+        std::string hostName = sep == std::string::npos ? e.host : e.host.substr(sep + 2);
+        if (!className.empty() && IsFunctionKind(e.kind) && (e.name == hostName || e.name.starts_with("~")))
+            continue; // constructors and destructors are not offered after "." or "->"
+        if (!seen.insert(e.name + WithoutBlanks(e.args)).second)
+            continue;
+        records.push_back(MemberRecord(m));
+    }
+}
+
+void TSymbolIndex::Parameters(int handle, const std::string& host, const std::string& name, int line, int column,
+                              std::vector<std::string>& lists) {
+    if (name.empty())
+        return;
+    std::shared_lock lock(mutex);
+    const TFileUnit* u = Unit(handle);
+    std::vector<TFound> candidates;
+    std::string bare = Trim(host);
+    while (!bare.empty() && bare.back() == ';')
+        bare.pop_back();
+    if (!Trim(bare).empty()) {
+        THostValue v = EvaluateHost(u, HostTokens(u, host, line, column), line, column);
+        if (v.type)
+            MembersOf(v.type, candidates);
+        else if (!v.ns.empty())
+            candidates = Hosted(v.ns);
+    } else {
+        if (u) {
+            TFound fn = InnermostFunction(*u, line, column);
+            std::string cls = ClassOfFunction(fn);
+            if (!cls.empty())
+                MembersOf(FindClass(cls, u), candidates);
+        }
+        for (const TFound& f : Named(name))
+            candidates.push_back(f);
+        // A class name called like a function: its constructors.
+        if (TFound cls = FindClass(name, u); cls && IsClassKind(cls.Entry().kind))
+            for (const TFound& f : Hosted(cls.Entry().QualifiedName()))
+                if (f.Entry().name == name)
+                    candidates.push_back(f);
+    }
+    std::set<std::string> seen;
+    for (const TFound& f : candidates) {
+        const TEntry& e = f.Entry();
+        if (e.name != name)
+            continue;
+        bool callable = IsFunctionKind(e.kind) || (e.kind == SK_Macro && !e.args.empty()) ||
+                        e.kind == SK_FunctionPointer || e.kind == SK_MemberFunctionPointer;
+        if (!callable || e.args.empty())
+            continue;
+        if (seen.insert(WithoutBlanks(e.args)).second)
+            lists.push_back(CleanText(e.args));
+        if (lists.size() >= 256)
+            break;
+    }
+}
+
+void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, int column, int max,
+                                std::vector<std::string>& records) {
+    if (word.empty() || max <= 0)
+        return;
+    struct TCandidate {
+        unsigned long long chosenAt;
+        int group;
+        bool exactCase;
+        std::string name;
+        int kind;
+        int id;
+    };
+    std::unordered_map<std::string, unsigned long long> ranking;
+    {
+        std::lock_guard<std::mutex> lock(rankMutex);
+        ranking = chosen;
+    }
+    std::vector<TCandidate> list;
+    std::unordered_set<std::string> seen;
+    auto offer = [&](const std::string& name, int kind, int id, int group) {
+        if (name.size() < word.size() || !StartsWithText(name, word) || !seen.insert(name).second)
+            return;
+        auto r = ranking.find(name);
+        list.push_back(
+            {r == ranking.end() ? 0 : r->second, group, name.compare(0, word.size(), word) == 0, name, kind, id});
+    };
+    if (word[0] == '#') {
+        static const char* directives[] = {"#define", "#elif",    "#else", "#endif",  "#error", "#if",     "#ifdef",
+                                           "#ifndef", "#include", "#line", "#pragma", "#undef", "#warning"};
+        for (const char* d : directives)
+            offer(d, SK_Directive, 0, 0);
+    } else {
+        std::shared_lock lock(mutex);
+        const TFileUnit* u = Unit(handle);
+        if (u) {
+            TFound fn = InnermostFunction(*u, line, column);
+            if (fn) {
+                for (size_t i = static_cast<size_t>(fn.index) + 1; i < u->entries.size(); ++i) {
+                    const TEntry& e = u->entries[i];
+                    if (e.local && e.parent == fn.index && Within(e, line, column))
+                        offer(e.name, e.kind, u->EntryId(static_cast<int>(i)), 0);
+                }
+                std::string cls = ClassOfFunction(fn);
+                if (!cls.empty()) {
+                    std::vector<TFound> members;
+                    MembersOf(FindClass(cls, u), members);
+                    for (const TFound& m : members)
+                        offer(m.Entry().name, m.Entry().kind, m.Id(), 1);
+                }
+            }
+        }
+        std::unordered_set<const TFileUnit*> near;
+        IncludedUnits(u, near);
+        std::vector<std::pair<const std::string*, const std::vector<int>*>> names;
+        for (const auto& [name, ids] : byName)
+            if (name.size() >= word.size() && StartsWithText(name, word))
+                names.emplace_back(&name, &ids);
+        for (auto [name, ids] : names) {
+            TFound best;
+            int bestGroup = 9;
+            for (int id : *ids) {
+                TFound f = ById(id);
+                // Members of other classes are offered through their class, not as free words.
+                if (!f || f.Entry().hidden || f.Entry().kind == SK_Include || IsMemberKind(f.Entry().kind))
+                    continue;
+                int group = 2 + Preference(u, near, f);
+                if (group < bestGroup) {
+                    bestGroup = group;
+                    best = f;
+                }
+            }
+            if (best)
+                offer(*name, best.Entry().kind, best.Id(), bestGroup);
+        }
+    }
+    std::sort(list.begin(), list.end(), [](const TCandidate& a, const TCandidate& b) {
+        if (a.chosenAt != b.chosenAt)
+            return a.chosenAt > b.chosenAt;
+        if (a.exactCase != b.exactCase)
+            return a.exactCase;
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.name.size() != b.name.size())
+            return a.name.size() < b.name.size();
+        return a.name < b.name;
+    });
+    for (const TCandidate& c : list) {
+        if (static_cast<int>(records.size()) >= max)
+            break;
+        records.push_back(std::to_string(c.kind) + "$" + CleanText(c.name) + "$" + std::to_string(c.id) + "$`");
+    }
+}
+
+void TSymbolIndex::ResortRecentToken(int entry, const std::string& word) {
+    std::string name = word;
+    if (name.empty()) {
+        std::shared_lock lock(mutex);
+        if (TFound f = ById(entry))
+            name = f.Entry().name;
+    }
+    if (name.empty())
+        return;
+    std::lock_guard<std::mutex> lock(rankMutex);
+    chosen[name] = ++rankClock;
+    if (chosen.size() > 4096) { // forget the oldest half
+        std::vector<std::pair<unsigned long long, std::string>> order;
+        for (const auto& [n, at] : chosen)
+            order.emplace_back(at, n);
+        std::sort(order.begin(), order.end());
+        for (size_t i = 0; i < order.size() / 2; ++i)
+            chosen.erase(order[i].second);
+    }
+}
+
+void TSymbolIndex::FileDependency(const std::string& fileName, std::vector<std::string>& names) {
+    std::string root = CleanPath(fileName);
+    std::vector<std::string> folders;
+    std::unordered_set<std::string> seen{root};
+    std::vector<std::string> stack{root};
+    while (!stack.empty() && names.size() < 4096) {
+        std::string path = stack.back();
+        stack.pop_back();
+        std::vector<TIncludeRef> includes;
+        {
+            std::shared_lock lock(mutex);
+            auto h = handles.find(path);
+            const TFileUnit* u = h == handles.end() ? nullptr : Unit(h->second);
+            if (u) {
+                includes = u->includes;
+                if (path == root)
+                    folders = u->includeFolders;
+            }
+        }
+        if (includes.empty()) {
+            // Not parsed (yet): the file's own #include lines.
+            TFileUnit scratch;
+            scratch.path = path;
+            if (ReadFileBytes(path, scratch.text, 64u << 20) != TFileReadResult::Ok)
+                continue;
+            Tokenize(scratch.text, scratch.tokens, nullptr);
+            for (const TDirective& d : scratch.tokens.directives)
+                if (d.kind == TDirectiveKind::Include && !d.skipped)
+                    scratch.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
+            ResolveIncludes(scratch, folders);
+            includes = std::move(scratch.includes);
+        }
+        for (const TIncludeRef& inc : includes) {
+            if (inc.resolved.empty() || !seen.insert(inc.resolved).second)
+                continue;
+            names.push_back(inc.resolved);
+            stack.push_back(inc.resolved);
+        }
+    }
+}

@@ -1,0 +1,1619 @@
+#include "Scanner.h"
+
+#include "SymbolKinds.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+enum class TScopeKind { File, Namespace, Class, Transparent };
+
+struct TScope {
+    TScopeKind kind;
+    int entry;        // index of the scope's entry, -1 for the file and transparent scopes
+    std::string qual; // qualified name that members get as host
+    std::string className;
+    int access;
+    int depth;           // depth of the entries declared inside
+    uint32_t headColumn; // indent of a class head: a definition starting at or left of it ends an open class
+};
+
+bool IsKeyword(std::string_view w) {
+    static const std::unordered_set<std::string_view> words = {"alignas",
+                                                               "alignof",
+                                                               "asm",
+                                                               "auto",
+                                                               "bool",
+                                                               "break",
+                                                               "case",
+                                                               "catch",
+                                                               "char",
+                                                               "char8_t",
+                                                               "char16_t",
+                                                               "char32_t",
+                                                               "class",
+                                                               "const",
+                                                               "consteval",
+                                                               "constexpr",
+                                                               "constinit",
+                                                               "const_cast",
+                                                               "continue",
+                                                               "co_await",
+                                                               "co_return",
+                                                               "co_yield",
+                                                               "decltype",
+                                                               "default",
+                                                               "delete",
+                                                               "do",
+                                                               "double",
+                                                               "dynamic_cast",
+                                                               "else",
+                                                               "enum",
+                                                               "explicit",
+                                                               "export",
+                                                               "extern",
+                                                               "false",
+                                                               "float",
+                                                               "for",
+                                                               "friend",
+                                                               "goto",
+                                                               "if",
+                                                               "inline",
+                                                               "int",
+                                                               "long",
+                                                               "mutable",
+                                                               "namespace",
+                                                               "new",
+                                                               "noexcept",
+                                                               "nullptr",
+                                                               "operator",
+                                                               "private",
+                                                               "protected",
+                                                               "public",
+                                                               "register",
+                                                               "reinterpret_cast",
+                                                               "return",
+                                                               "short",
+                                                               "signed",
+                                                               "sizeof",
+                                                               "static",
+                                                               "static_assert",
+                                                               "static_cast",
+                                                               "struct",
+                                                               "switch",
+                                                               "template",
+                                                               "this",
+                                                               "thread_local",
+                                                               "throw",
+                                                               "true",
+                                                               "try",
+                                                               "typedef",
+                                                               "typeid",
+                                                               "typename",
+                                                               "union",
+                                                               "unsigned",
+                                                               "using",
+                                                               "virtual",
+                                                               "void",
+                                                               "volatile",
+                                                               "wchar_t",
+                                                               "while",
+                                                               "_Bool",
+                                                               "_Complex",
+                                                               "_Noreturn",
+                                                               "_Static_assert",
+                                                               "_Thread_local",
+                                                               "__attribute__",
+                                                               "__declspec",
+                                                               "__extension__",
+                                                               "__inline",
+                                                               "__inline__",
+                                                               "__forceinline",
+                                                               "restrict",
+                                                               "__restrict",
+                                                               "__restrict__"};
+    return words.count(w) != 0;
+}
+
+bool IsBuiltinType(std::string_view w) {
+    static const std::unordered_set<std::string_view> words = {
+        "auto",     "bool",   "char",   "char8_t",  "char16_t", "char32_t", "double",  "float",    "int",
+        "long",     "short",  "signed", "unsigned", "void",     "wchar_t",  "_Bool",   "_Complex", "const",
+        "volatile", "struct", "class",  "union",    "enum",     "typename", "decltype"};
+    return words.count(w) != 0;
+}
+
+// Storage and function specifiers: dropped from the type texts.
+bool IsDeclSpecifier(std::string_view w) {
+    static const std::unordered_set<std::string_view> words = {
+        "static",        "inline",       "virtual",       "explicit",      "constexpr", "consteval",
+        "constinit",     "thread_local", "mutable",       "register",      "__inline",  "__inline__",
+        "__forceinline", "_Noreturn",    "_Thread_local", "__extension__", "export"};
+    return words.count(w) != 0;
+}
+
+bool IsAllCapsMacroName(std::string_view w) {
+    if (w.size() < 2)
+        return false;
+    bool letter = false;
+    for (char c : w) {
+        if (c >= 'A' && c <= 'Z')
+            letter = true;
+        else if (!(c == '_' || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return letter;
+}
+
+class TScanner {
+public:
+    TScanner(TFileUnit& unit, const int* stopWord)
+        : src(unit.text), t(unit.tokens.tokens), n(t.size()), unit(unit), out(unit.entries), stopWord(stopWord) {}
+
+    bool Run() {
+        out.reserve(n / 8 + unit.tokens.directives.size() + 16);
+        CollectDirectives();
+        scopes.push_back({TScopeKind::File, -1, "", "", AC_None, 0, 0});
+        ScanScope(0, false);
+        CloseOpenEntries();
+        return !stopped;
+    }
+
+private:
+    const std::string& src;
+    const std::vector<TToken>& t;
+    size_t n;
+    TFileUnit& unit;
+    std::vector<TEntry>& out;
+    const int* stopWord;
+    bool stopped = false;
+    size_t pollCount = 0;
+    int anonymousCount = 0;
+    std::vector<TScope> scopes;
+    std::unordered_set<std::string> skipMacros; // object-like macros that stand for nothing a declaration needs
+    std::unordered_set<std::string> namespaceNames;
+    size_t cutAt = 0; // where the current statement was cut short (n: not cut)
+
+    // ---- token helpers ----
+    std::string_view Text(size_t i) const { return i < n ? TokenText(src, t[i]) : std::string_view(); }
+    bool Is(size_t i, std::string_view s) const { return i < n && Text(i) == s; }
+    bool IsId(size_t i) const { return i < n && t[i].type == TTokenType::Identifier; }
+    bool IsName(size_t i) const { return IsId(i) && !IsKeyword(Text(i)); }
+    bool IsPunct(size_t i, char c) const {
+        return i < n && t[i].type == TTokenType::Punct && t[i].length == 1 && src[t[i].offset] == c;
+    }
+    bool FirstOnLine(size_t i) const { return i == 0 || t[i - 1].line != t[i].line; }
+    // The column a token shows at with tabs every 8 columns: the unbalanced-code rules compare indentation, and
+    // code that mixes tabs and blanks only lines up visually.
+    uint32_t Indent(size_t i) const {
+        if (i >= n)
+            return 0;
+        const std::vector<uint32_t>& starts = unit.tokens.lineStarts;
+        size_t line = t[i].line;
+        if (line == 0 || line > starts.size())
+            return t[i].column;
+        uint32_t visual = 1;
+        for (size_t k = starts[line - 1]; k < t[i].offset && k < src.size(); ++k)
+            visual = src[k] == '\t' ? ((visual - 1) / 8 + 1) * 8 + 1 : visual + 1;
+        return visual;
+    }
+
+    bool Poll() {
+        if ((++pollCount & 1023) == 0 && StopRequested(stopWord))
+            stopped = true;
+        return stopped;
+    }
+
+    // Index of the bracket closing the one at i (same kind), or the limit when it does not close.
+    // Angle brackets and parentheses are looked for over a bounded stretch, so that half-typed or hostile text
+    // full of unclosed ones cannot make the scan quadratic; braces are matched to the end (long tables).
+    size_t Match(size_t i, size_t limit) const {
+        char open = src[t[i].offset];
+        char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}' : '>';
+        size_t span = open == '<' ? 256 : open == '{' ? n : 8192;
+        size_t end = std::min(limit, i + span);
+        int depth = 0;
+        for (size_t j = i; j < end; ++j) {
+            if (t[j].type != TTokenType::Punct || t[j].length != 1)
+                continue;
+            char c = src[t[j].offset];
+            if (c == open) {
+                ++depth;
+            } else if (c == close) {
+                if (--depth == 0)
+                    return j;
+            } else if (open == '<' && (c == ';' || c == '{' || c == '}')) {
+                return limit;
+            }
+        }
+        return limit;
+    }
+
+    std::string Join(size_t from, size_t to) const { return JoinTokens(src, t, from, to); }
+
+    void SetStart(TEntry& e, size_t i) const {
+        e.startLine = static_cast<int>(t[i].line);
+        e.startColumn = static_cast<int>(t[i].column);
+    }
+    void SetEnd(TEntry& e, size_t i) const {
+        if (i >= n) {
+            SetEndAtFileEnd(e);
+            return;
+        }
+        e.endLine = static_cast<int>(t[i].line);
+        e.endColumn = static_cast<int>(t[i].column + t[i].length);
+    }
+    void SetEndAtFileEnd(TEntry& e) const {
+        if (n == 0) {
+            e.endLine = e.startLine;
+            e.endColumn = e.startColumn;
+            return;
+        }
+        e.endLine = static_cast<int>(t[n - 1].line);
+        e.endColumn = static_cast<int>(t[n - 1].column + t[n - 1].length);
+    }
+    void SetName(TEntry& e, size_t i) const {
+        e.line = static_cast<int>(t[i].line);
+        e.column = static_cast<int>(t[i].column);
+    }
+
+    int Add(TEntry e) {
+        const TScope& sc = scopes.back();
+        if (e.parent == -2)
+            e.parent = sc.entry;
+        e.depth = sc.depth;
+        out.push_back(std::move(e));
+        return static_cast<int>(out.size()) - 1;
+    }
+
+    // ---- directives ----
+    void CollectDirectives() {
+        std::unordered_set<std::string> defined;
+        for (const TDirective& d : unit.tokens.directives) {
+            if (d.kind == TDirectiveKind::Include) {
+                unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
+                if (d.skipped || d.name.empty())
+                    continue;
+                TEntry e;
+                e.kind = SK_Include;
+                e.name = d.name;
+                e.text = std::string("#include ") + (d.angle ? "<" : "\"") + d.name + (d.angle ? ">" : "\"");
+                e.line = static_cast<int>(d.nameLine);
+                e.column = static_cast<int>(d.nameColumn);
+                e.startLine = static_cast<int>(d.line);
+                e.startColumn = static_cast<int>(d.column);
+                e.endLine = static_cast<int>(d.endLine);
+                e.endColumn = static_cast<int>(d.endColumn);
+                e.parent = -1;
+                out.push_back(std::move(e));
+            } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
+                if (d.params.empty() && IsSkippableMacroBody(d.body))
+                    skipMacros.insert(d.name);
+                if (d.skipped && defined.count(d.name))
+                    continue;
+                defined.insert(d.name);
+                TEntry e;
+                e.kind = SK_Macro;
+                e.name = d.name;
+                e.args = d.params;
+                e.type = d.body.size() > 200 ? d.body.substr(0, 200) : d.body;
+                e.text = "#define " + d.name + d.params + (e.type.empty() ? "" : " " + e.type);
+                e.line = static_cast<int>(d.nameLine);
+                e.column = static_cast<int>(d.nameColumn);
+                e.startLine = static_cast<int>(d.line);
+                e.startColumn = static_cast<int>(d.column);
+                e.endLine = static_cast<int>(d.endLine);
+                e.endColumn = static_cast<int>(d.endColumn);
+                e.definition = true;
+                e.parent = -1;
+                out.push_back(std::move(e));
+            }
+        }
+    }
+
+    static bool IsSkippableMacroBody(const std::string& body) {
+        if (body.empty())
+            return true;
+        return body.starts_with("__attribute__") || body.starts_with("__declspec") || body.starts_with("[[") ||
+               body == "static" || body == "inline" || body == "static inline" || body == "extern" ||
+               body == "extern \"C\"";
+    }
+
+    // ---- scopes ----
+    bool IsAccessLabel(size_t i, int& access, size_t& next) const {
+        std::string_view w = Text(i);
+        int a = w == "public" ? AC_Public : w == "protected" ? AC_Protected : w == "private" ? AC_Private : 0;
+        size_t j = i + 1;
+        if (a == 0) {
+            if (w == "signals" || w == "Q_SIGNALS")
+                a = AC_Public;
+            else
+                return false;
+        } else if (IsId(j) && (Text(j) == "slots" || Text(j) == "Q_SLOTS")) {
+            ++j;
+        }
+        if (!IsPunct(j, ':'))
+            return false;
+        access = a;
+        next = j + 1;
+        return true;
+    }
+
+    // A macro call standing alone at a statement start (Q_OBJECT, DECLARE_X(y)) without a semicolon.
+    bool SkipMacroLine(size_t i, size_t& next) const {
+        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.count(std::string(Text(i))))
+            return false;
+        size_t j = i + 1;
+        if (IsPunct(j, '(')) {
+            size_t m = Match(j, n);
+            if (m >= n)
+                return false;
+            j = m + 1;
+        }
+        if (j < n && t[j].line == t[i].line)
+            return false;
+        if (IsPunct(j, ';') || IsPunct(j, '{') || IsPunct(j, ':'))
+            return false;
+        next = j;
+        return true;
+    }
+
+    size_t ScanScope(size_t i, bool braced) {
+        while (i < n) {
+            if (Poll())
+                return n;
+            if (IsPunct(i, '}')) {
+                if (braced)
+                    return i;
+                ++i;
+                continue;
+            }
+            if (IsPunct(i, ';')) {
+                ++i;
+                continue;
+            }
+            int access;
+            size_t next;
+            if (scopes.back().kind == TScopeKind::Class && IsAccessLabel(i, access, next)) {
+                scopes.back().access = access;
+                i = next;
+                continue;
+            }
+            if (SkipMacroLine(i, next)) {
+                i = next;
+                continue;
+            }
+            // Half-typed code: a class whose '}' is missing ends where a definition starts at or left of its head.
+            if (braced && scopes.back().kind == TScopeKind::Class && FirstOnLine(i) &&
+                Indent(i) <= scopes.back().headColumn && LooksLikeDefinitionHead(i))
+                return i;
+            size_t before = i;
+            i = Statement(i);
+            if (i <= before)
+                i = before + 1;
+        }
+        return n;
+    }
+
+    // Finds the end of the statement starting at i: the index of its ';', its body's '{' or the '}' that
+    // closes the scope (not consumed). Brace initialisers, lambdas and member brace-inits are passed over.
+    size_t CollectStatement(size_t i, char& term) {
+        int paren = 0;
+        bool assign = false, ctorInit = false;
+        for (size_t j = i; j < n; ++j) {
+            if (Is(j, "template") && IsPunct(j + 1, '<')) {
+                size_t m = Match(j + 1, n); // "template <int N = 4>": its '=' is no initialiser
+                if (m < n)
+                    j = m;
+                continue;
+            }
+            // Half-typed code: inside an unclosed '(' a line that starts left of the statement, or a definition
+            // at its column, begins something new.
+            if (paren > 0 && j > i && FirstOnLine(j) &&
+                (Indent(j) < Indent(i) || (Indent(j) == Indent(i) && LooksLikeDefinitionHead(j)))) {
+                term = ';';
+                cutAt = j;
+                return j;
+            }
+            if (t[j].type != TTokenType::Punct)
+                continue;
+            std::string_view p = Text(j);
+            if (p.size() != 1) {
+                continue;
+            }
+            char c = p[0];
+            if (c == '(' || c == '[') {
+                ++paren;
+            } else if (c == ')' || c == ']') {
+                if (paren > 0)
+                    --paren;
+            } else if (c == ';') {
+                term = ';';
+                return j;
+            } else if (c == '{') {
+                bool memberInit = ctorInit && j > i && (IsId(j - 1) || IsPunct(j - 1, '>')) && !Is(j - 1, "const") &&
+                                  !Is(j - 1, "override") && !Is(j - 1, "noexcept") && !Is(j - 1, "final");
+                bool initBrace = paren > 0 || assign || memberInit;
+                // A body brace at the start of a line and not right of the head, after an unclosed '('.
+                if (paren > 0 && FirstOnLine(j) && Indent(j) <= Indent(i))
+                    initBrace = false;
+                if (initBrace) {
+                    size_t m = Match(j, n);
+                    if (m >= n) {
+                        term = '{';
+                        return j;
+                    }
+                    j = m;
+                    continue;
+                }
+                term = '{';
+                return j;
+            } else if (c == '}') {
+                term = '}';
+                return j;
+            } else if (c == '=' && paren == 0) {
+                if (!(j > i && Is(j - 1, "operator")))
+                    assign = true;
+            } else if (c == ':' && paren == 0 && j > i &&
+                       (IsPunct(j - 1, ')') || Is(j - 1, "const") || Is(j - 1, "noexcept") || Is(j - 1, "override"))) {
+                ctorInit = true;
+            }
+        }
+        term = '\0';
+        return n;
+    }
+
+    // Skips a '{' block (unbalanced: to the end) and returns the index after its '}'.
+    size_t SkipBlock(size_t open) const {
+        size_t m = Match(open, n);
+        return m >= n ? n : m + 1;
+    }
+
+    // After a statement that ended at end with term: where scanning goes on.
+    size_t After(size_t end, char term) const {
+        if (term == ';')
+            return end + 1;
+        if (term == '{')
+            return SkipBlock(end);
+        return end; // '}' or the end of the text: the scope handles it
+    }
+
+    // A statement cut short by CollectStatement resumes at the cut instead of after a ';' it does not have.
+    size_t Statement(size_t s) {
+        cutAt = n;
+        size_t before = out.size();
+        size_t r = StatementAt(s);
+        if (cutAt < n && cutAt > 0) {
+            for (size_t i = before; i < out.size(); ++i) // what the cut statement declared ends before the cut
+                if (out[i].endLine == static_cast<int>(t[cutAt].line) &&
+                    out[i].endColumn == static_cast<int>(t[cutAt].column + t[cutAt].length))
+                    SetEnd(out[i], cutAt - 1);
+        }
+        return r > cutAt ? cutAt : r;
+    }
+
+    size_t StatementAt(size_t s) {
+        char term;
+        size_t e = CollectStatement(s, term);
+        size_t k = s;
+        bool isTemplate = false, isTypedef = false, isFriend = false, isExtern = false;
+        while (k < e) {
+            std::string_view w = Text(k);
+            if (w == "template") {
+                isTemplate = true;
+                ++k;
+                if (IsPunct(k, '<')) {
+                    size_t m = Match(k, e);
+                    k = m >= e ? e : m + 1;
+                }
+                continue;
+            }
+            if (w == "extern") {
+                if (k + 1 < n && t[k + 1].type == TTokenType::String) {
+                    if (k + 2 == e && term == '{') {
+                        scopes.push_back(scopes.back());
+                        scopes.back().kind = TScopeKind::Transparent;
+                        size_t close = ScanScope(e + 1, true);
+                        scopes.pop_back();
+                        return close < n ? close + 1 : n;
+                    }
+                    k += 2;
+                    continue;
+                }
+                isExtern = true;
+                ++k;
+                continue;
+            }
+            if (IsPunct(k, '[') && IsPunct(k + 1, '[')) {
+                size_t m = Match(k, e);
+                k = m >= e ? e : m + 1;
+                continue;
+            }
+            if (w == "__attribute__" || w == "__declspec" || w == "alignas" || w == "__asm__") {
+                ++k;
+                if (IsPunct(k, '(')) {
+                    size_t m = Match(k, e);
+                    k = m >= e ? e : m + 1;
+                }
+                continue;
+            }
+            if (IsId(k) && skipMacros.count(std::string(w))) {
+                ++k;
+                continue;
+            }
+            if (w == "friend") {
+                isFriend = true;
+                ++k;
+                continue;
+            }
+            if (w == "typedef") {
+                isTypedef = true;
+                ++k;
+                continue;
+            }
+            if (IsDeclSpecifier(w) && IsId(k)) {
+                ++k;
+                continue;
+            }
+            break;
+        }
+        if (k >= e)
+            return After(e, term);
+        std::string_view w = Text(k);
+        if (isFriend)
+            return After(e, term);
+        if (w == "namespace")
+            return Namespace(s, k, e, term);
+        if (w == "using")
+            return Using(s, k, e, term);
+        if (w == "static_assert" || w == "_Static_assert" || w == "asm" || w == "__asm")
+            return After(e, term);
+        if (w == "class" || w == "struct" || w == "union" || w == "enum") {
+            size_t r;
+            if (ClassLike(s, k, e, term, isTemplate, isTypedef, r))
+                return r;
+        }
+        return Declaration(s, k, e, term, isTemplate, isTypedef, isExtern);
+    }
+
+    size_t Namespace(size_t s, size_t k, size_t e, char term) {
+        size_t j = k + 1;
+        std::string name;
+        size_t nameTok = j;
+        // "namespace a::b", "namespace a::inline b"; a name after a name is an attribute macro and ends it.
+        while (j < e && (IsName(j) || Is(j, "::") || Is(j, "inline"))) {
+            if (IsName(j) && j > k + 1 && IsName(j - 1))
+                break;
+            if (!Is(j, "inline"))
+                name.append(Text(j));
+            if (IsName(j))
+                nameTok = j;
+            ++j;
+        }
+        if (term == ';' && IsPunct(j, '=') && !name.empty()) {
+            TEntry a;
+            a.kind = SK_NamespaceAlias;
+            a.name = name;
+            a.host = scopes.back().qual;
+            a.type = Join(j + 1, e);
+            a.text = "namespace " + name + " = " + a.type;
+            a.parent = -2;
+            SetName(a, nameTok);
+            SetStart(a, s);
+            SetEnd(a, e);
+            a.definition = true;
+            Add(std::move(a));
+            namespaceNames.insert(name);
+            return e + 1;
+        }
+        if (term != '{')
+            return After(e, term);
+        TScope inner = scopes.back();
+        inner.kind = TScopeKind::Namespace;
+        int index = -1;
+        if (!name.empty()) {
+            TEntry ns;
+            ns.kind = SK_Namespace;
+            ns.name = name;
+            ns.host = scopes.back().qual;
+            ns.text = "namespace " + name;
+            ns.parent = -2;
+            ns.definition = true;
+            SetName(ns, nameTok);
+            SetStart(ns, s);
+            index = Add(std::move(ns));
+            namespaceNames.insert(name);
+            size_t sep = name.rfind("::");
+            namespaceNames.insert(sep == std::string::npos ? name : name.substr(sep + 2));
+            inner.entry = index;
+            inner.qual = scopes.back().qual.empty() ? name : scopes.back().qual + "::" + name;
+            inner.depth = scopes.back().depth + 1;
+        } else {
+            inner.kind = TScopeKind::Transparent;
+        }
+        scopes.push_back(inner);
+        size_t close = ScanScope(e + 1, true);
+        scopes.pop_back();
+        if (index >= 0)
+            SetEnd(out[index], close);
+        return close < n ? close + 1 : n;
+    }
+
+    size_t Using(size_t s, size_t k, size_t e, char term) {
+        if (term != ';')
+            return After(e, term);
+        TEntry u;
+        u.parent = -2;
+        u.host = scopes.back().qual;
+        SetStart(u, s);
+        SetEnd(u, e);
+        if (Is(k + 1, "namespace")) {
+            u.kind = SK_UsingDirective;
+            u.name = Join(k + 2, e);
+            u.text = "using namespace " + u.name;
+            if (k + 2 < e)
+                SetName(u, k + 2);
+            else
+                SetName(u, k);
+        } else {
+            size_t eq = e;
+            for (size_t j = k + 1; j < e; ++j)
+                if (IsPunct(j, '=')) {
+                    eq = j;
+                    break;
+                }
+            if (eq < e && IsName(k + 1)) {
+                u.kind = SK_Typedef;
+                u.name = std::string(Text(k + 1));
+                u.type = Join(eq + 1, e);
+                u.text = "using " + u.name + " = " + u.type;
+                u.definition = true;
+                SetName(u, k + 1);
+            } else {
+                size_t last = e;
+                for (size_t j = k + 1; j < e; ++j)
+                    if (IsName(j) || (t[j].type == TTokenType::Identifier && Text(j) == "operator"))
+                        last = j;
+                if (last >= e)
+                    return e + 1;
+                u.kind = SK_UsingDeclaration;
+                u.name = std::string(Text(last));
+                u.type = Join(k + 1, e);
+                u.text = "using " + u.type;
+                SetName(u, last);
+            }
+        }
+        if (scopes.back().kind == TScopeKind::Class)
+            u.access = scopes.back().access;
+        Add(std::move(u));
+        return e + 1;
+    }
+
+    // class/struct/union/enum definitions and forward declarations. False: an elaborated type of a declaration.
+    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, size_t& resume) {
+        std::string_view key = Text(k);
+        bool isEnum = key == "enum";
+        size_t j = k + 1;
+        if (isEnum && (Is(j, "class") || Is(j, "struct")))
+            ++j;
+        // Attributes and export macros between the key and the name.
+        while (j < e) {
+            if (IsPunct(j, '[') && IsPunct(j + 1, '[')) {
+                size_t m = Match(j, e);
+                j = m >= e ? e : m + 1;
+            } else if (Is(j, "__attribute__") || Is(j, "__declspec") || Is(j, "alignas")) {
+                ++j;
+                if (IsPunct(j, '(')) {
+                    size_t m = Match(j, e);
+                    j = m >= e ? e : m + 1;
+                }
+            } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final")) {
+                ++j; // EXPORT_MACRO Name
+            } else {
+                break;
+            }
+        }
+        std::string name;
+        size_t nameTok = k;
+        std::string qualifier;
+        while (j < e && IsName(j)) {
+            if (!name.empty())
+                qualifier += (qualifier.empty() ? "" : "::") + name;
+            name = std::string(Text(j));
+            nameTok = j;
+            ++j;
+            if (IsPunct(j, '<')) { // a specialisation: Name<int>
+                size_t m = Match(j, e);
+                j = m >= e ? e : m + 1;
+            }
+            if (Is(j, "::"))
+                ++j;
+            else
+                break;
+        }
+        if (Is(j, "final"))
+            ++j;
+        if (term == ';' && j == e && !name.empty() && !isTypedef) {
+            if (isEnum) {
+                resume = e + 1;
+                return true;
+            }
+            TEntry f;
+            f.kind = key == "class" ? SK_ClassDecl : key == "struct" ? SK_StructDecl : SK_UnionDecl;
+            f.name = name;
+            f.host = scopes.back().qual;
+            f.text = std::string(key) + " " + name;
+            f.parent = -2;
+            if (scopes.back().kind == TScopeKind::Class)
+                f.access = scopes.back().access;
+            SetName(f, nameTok);
+            SetStart(f, s);
+            SetEnd(f, e);
+            Add(std::move(f));
+            resume = e + 1;
+            return true;
+        }
+        if (term != '{')
+            return false;
+        std::string bases;
+        if (j < e && IsPunct(j, ':')) {
+            bases = Join(j + 1, e);
+            j = e;
+        }
+        if (j != e)
+            return false; // "struct X* f() {": a function returning an elaborated type
+        for (size_t q = k; q < e; ++q)
+            if (IsPunct(q, '('))
+                return false;
+
+        TEntry c;
+        c.kind = isEnum            ? SK_Enum
+                 : key == "class"  ? (isTemplate ? SK_ClassTemplate : SK_Class)
+                 : key == "struct" ? (isTemplate ? SK_StructTemplate : SK_Struct)
+                                   : SK_Union;
+        bool anonymous = name.empty();
+        std::string hostQual = scopes.back().qual;
+        if (!qualifier.empty())
+            hostQual = hostQual.empty() ? qualifier : hostQual + "::" + qualifier;
+        c.name = anonymous ? "__anon" + std::to_string(++anonymousCount) : name;
+        c.host = hostQual;
+        c.hidden = anonymous;
+        c.type = bases;
+        c.definition = true;
+        c.text = std::string(isEnum ? "enum" : key) + " " + (anonymous ? std::string() : name);
+        if (!bases.empty())
+            c.text += " : " + bases;
+        c.parent = -2;
+        if (scopes.back().kind == TScopeKind::Class)
+            c.access = scopes.back().access;
+        SetName(c, anonymous ? k : nameTok);
+        SetStart(c, s);
+        int index = Add(std::move(c));
+        std::string qual = hostQual.empty() ? out[index].name : hostQual + "::" + out[index].name;
+        size_t close;
+        if (isEnum) {
+            close = EnumBody(e, index, key != "enum" || Is(k + 1, "class") || Is(k + 1, "struct"), qual);
+        } else {
+            TScope inner{TScopeKind::Class,
+                         index,
+                         qual,
+                         out[index].name,
+                         key == "class" ? AC_Private : AC_Public,
+                         scopes.back().depth + (anonymous ? 0 : 1),
+                         Indent(s)};
+            scopes.push_back(inner);
+            close = ScanScope(e + 1, true);
+            scopes.pop_back();
+        }
+        bool closed = close < n && IsPunct(close, '}');
+        if (closed || close >= n)
+            SetEnd(out[index], close);
+        else
+            SetEnd(out[index], close - 1); // never closed: it ends before the definition that follows
+        // Declarators after the closing brace: "} a, *b;" or the names of a typedef.
+        size_t r = closed ? close + 1 : close;
+        size_t semi = r;
+        while (closed && semi < n && !IsPunct(semi, ';') && !IsPunct(semi, '{') && !IsPunct(semi, '}'))
+            ++semi;
+        std::vector<size_t> names;
+        int depth = 0;
+        for (size_t q = r; q < semi; ++q) {
+            if (IsPunct(q, '(') || IsPunct(q, '['))
+                ++depth;
+            else if (IsPunct(q, ')') || IsPunct(q, ']'))
+                --depth;
+            else if (depth == 0 && IsName(q) &&
+                     (q + 1 >= semi || IsPunct(q + 1, ',') || IsPunct(q + 1, '[') || IsPunct(q + 1, '=') ||
+                      IsPunct(q + 1, ';') || q + 1 == semi))
+                names.push_back(q);
+        }
+        bool fixHosts = false;
+        std::string newQual = qual;
+        if (isTypedef && !names.empty()) {
+            if (anonymous) {
+                out[index].name = std::string(Text(names[0]));
+                out[index].hidden = false;
+                out[index].text += out[index].name;
+                SetName(out[index], names[0]);
+                newQual = hostQual.empty() ? out[index].name : hostQual + "::" + out[index].name;
+                fixHosts = true;
+            }
+            for (size_t q : names) {
+                if (anonymous && q == names[0])
+                    continue;
+                TEntry td;
+                td.kind = SK_Typedef;
+                td.name = std::string(Text(q));
+                td.host = scopes.back().qual;
+                td.type = (isEnum ? std::string("enum ") : std::string(key) + " ") + out[index].name;
+                td.text = "typedef " + td.type + " " + td.name;
+                td.parent = -2;
+                td.definition = true;
+                SetName(td, q);
+                SetStart(td, s);
+                SetEnd(td, semi);
+                Add(std::move(td));
+            }
+        } else if (!names.empty()) {
+            bool inClass = scopes.back().kind == TScopeKind::Class;
+            for (size_t q : names) {
+                TEntry v;
+                v.kind = inClass ? SK_MemberVariable : SK_Variable;
+                v.name = std::string(Text(q));
+                v.host = scopes.back().qual;
+                v.type =
+                    out[index].hidden ? out[index].name : std::string(isEnum ? "enum" : key) + " " + out[index].name;
+                v.text = v.type + " " + v.name;
+                v.parent = -2;
+                v.definition = true;
+                if (inClass)
+                    v.access = scopes.back().access;
+                SetName(v, q);
+                SetStart(v, s);
+                SetEnd(v, semi);
+                Add(std::move(v));
+            }
+        } else if (anonymous && !isEnum && scopes.back().kind == TScopeKind::Class) {
+            newQual = scopes.back().qual; // members of an anonymous union belong to the enclosing class
+            fixHosts = true;
+        }
+        if (fixHosts) {
+            for (size_t q = index + 1; q < out.size(); ++q) {
+                TEntry& m = out[q];
+                if (m.host == qual)
+                    m.host = newQual;
+                else if (m.host.starts_with(qual + "::"))
+                    m.host = newQual + m.host.substr(qual.size());
+                if (m.parent == index && out[index].hidden)
+                    m.parent = out[index].parent;
+            }
+        }
+        resume = semi < n && IsPunct(semi, ';') ? semi + 1 : semi;
+        return true;
+    }
+
+    size_t EnumBody(size_t open, int index, bool scoped, const std::string& qual) {
+        size_t close = Match(open, n);
+        size_t limit = close >= n ? n : close;
+        bool expectName = true;
+        int depth = 0;
+        for (size_t j = open + 1; j < limit; ++j) {
+            if (IsPunct(j, '(') || IsPunct(j, '{') || IsPunct(j, '['))
+                ++depth;
+            else if (IsPunct(j, ')') || IsPunct(j, '}') || IsPunct(j, ']'))
+                --depth;
+            else if (depth == 0 && IsPunct(j, ','))
+                expectName = true;
+            else if (depth == 0 && expectName && IsName(j)) {
+                expectName = false;
+                TEntry c;
+                c.kind = SK_EnumConstant;
+                c.name = std::string(Text(j));
+                c.host = scoped ? qual : scopes.back().qual;
+                c.type = out[index].hidden ? std::string() : out[index].name;
+                size_t vEnd = j + 1;
+                while (vEnd < limit && !IsPunct(vEnd, ','))
+                    ++vEnd;
+                std::string value = IsPunct(j + 1, '=') ? Join(j + 2, vEnd) : std::string();
+                c.text = (out[index].hidden ? std::string() : out[index].name + "{.") + c.name +
+                         (value.empty() ? "" : " = " + value);
+                c.parent = index;
+                c.depth = scopes.back().depth + 1;
+                c.definition = true;
+                SetName(c, j);
+                SetStart(c, j);
+                SetEnd(c, vEnd > j + 1 ? vEnd - 1 : j);
+                if (scopes.back().kind == TScopeKind::Class)
+                    c.access = scopes.back().access;
+                out.push_back(std::move(c));
+            }
+        }
+        return close >= n ? n : close;
+    }
+
+    // The qualified name that ends just before the '(' at p: its first token, simple name and qualifier.
+    bool FunctionName(size_t k, size_t p, size_t& nameStart, std::string& name, std::string& qualifier,
+                      size_t& nameTok) const {
+        if (p == 0 || p <= k)
+            return false;
+        size_t j = p - 1;
+        // operator forms: operator+, operator(), operator new, operator int*
+        for (size_t o = (p > k + 4 ? p - 4 : k); o < p; ++o) {
+            if (Is(o, "operator")) {
+                name = "operator";
+                for (size_t q = o + 1; q < p; ++q) {
+                    if (IsId(q))
+                        name += " ";
+                    name.append(Text(q));
+                }
+                nameTok = o;
+                j = o;
+                goto qualifiers;
+            }
+        }
+        if (!IsId(j) || (IsKeyword(Text(j)) && Text(j) != "operator"))
+            return false;
+        name = std::string(Text(j));
+        nameTok = j;
+        if (j > k && IsPunct(j - 1, '~')) {
+            name = "~" + name;
+            --j;
+        }
+    qualifiers:
+        while (j >= k + 2 && Is(j - 1, "::")) {
+            size_t q = j - 2;
+            if (IsPunct(q, '>')) { // A<T>::f
+                int depth = 0;
+                while (q > k) {
+                    if (IsPunct(q, '>'))
+                        ++depth;
+                    else if (IsPunct(q, '<') && --depth == 0)
+                        break;
+                    --q;
+                }
+                if (q == k)
+                    break;
+                --q;
+            }
+            if (!IsName(q))
+                break;
+            qualifier = std::string(Text(q)) + (qualifier.empty() ? "" : "::" + qualifier);
+            j = q;
+        }
+        if (j > k && Is(j - 1, "::")) // ::f
+            --j;
+        nameStart = j;
+        return true;
+    }
+
+    // Parameters of the list at open..close as "(int a, int b)"; also their names and types for the locals.
+    struct TParam {
+        std::string type;
+        std::string name;
+        size_t nameTok;
+    };
+    std::string Params(size_t open, size_t close, std::vector<TParam>* params) const {
+        std::string r = "(";
+        size_t start = open + 1;
+        int depth = 0;
+        bool first = true;
+        for (size_t j = open + 1; j <= close && j < n; ++j) {
+            bool end = j == close;
+            if (!end) {
+                if (IsPunct(j, '(') || IsPunct(j, '[') || IsPunct(j, '{') || IsPunct(j, '<'))
+                    ++depth;
+                else if (IsPunct(j, ')') || IsPunct(j, ']') || IsPunct(j, '}') || IsPunct(j, '>'))
+                    --depth;
+            }
+            if (end || (depth == 0 && IsPunct(j, ','))) {
+                if (j > start) {
+                    if (!first)
+                        r += ", ";
+                    r += Join(start, j);
+                    first = false;
+                    if (params) {
+                        size_t stop = j;
+                        for (size_t q = start; q < j; ++q)
+                            if (IsPunct(q, '=')) {
+                                stop = q;
+                                break;
+                            }
+                        size_t nameTok = stop;
+                        for (size_t q = start; q < stop; ++q)
+                            if (IsName(q) && q > start)
+                                nameTok = q;
+                        if (nameTok < stop && !(nameTok + 1 < stop && IsPunct(nameTok + 1, '(')))
+                            params->push_back(
+                                {Join(start, nameTok) + Join(nameTok + 1, stop), std::string(Text(nameTok)), nameTok});
+                    }
+                }
+                start = j + 1;
+            }
+        }
+        r += ")";
+        return r;
+    }
+
+    size_t Declaration(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, bool isExtern) {
+        TScope& sc = scopes.back();
+        bool inClass = sc.kind == TScopeKind::Class;
+        // First top-level '(' and '=' (template arguments passed over).
+        size_t p = e, eq = e;
+        int angle = 0;
+        for (size_t j = k; j < e; ++j) {
+            if (IsPunct(j, '<') && j > k && (IsId(j - 1) || Is(j - 1, "::")) && !Is(j - 1, "operator") && eq == e) {
+                size_t m = Match(j, e);
+                if (m < e) {
+                    j = m;
+                    continue;
+                }
+            }
+            if (IsPunct(j, '(') && angle == 0) {
+                p = j;
+                break;
+            }
+            if (IsPunct(j, '=') && !Is(j - 1, "operator")) {
+                eq = j;
+                break;
+            }
+            if (IsPunct(j, '[') || IsPunct(j, '{'))
+                break;
+        }
+        if (p < e && p < eq && p > k && Is(p - 1, "operator") && IsPunct(p + 1, ')') && IsPunct(p + 2, '('))
+            p += 2; // operator()(...)
+        if (p < e && p < eq) {
+            size_t close = Match(p, e);
+            if (close >= e)
+                close = e;
+            if (IsPunct(p + 1, '*') || IsPunct(p + 1, '&') || IsPunct(p + 1, '^') ||
+                (IsName(p + 1) && Is(p + 2, "::") && IsPunct(p + 3, '*'))) {
+                return FunctionPointer(s, k, p, close, e, term, isTypedef, inClass);
+            }
+            size_t nameStart = p, nameTok = p;
+            std::string name, qualifier;
+            if (!FunctionName(k, p, nameStart, name, qualifier, nameTok))
+                return After(e, term);
+            std::string ret = Join(k, nameStart);
+            if (ret.empty()) {
+                std::string bare = name[0] == '~' ? name.substr(1) : name;
+                std::string last =
+                    qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
+                bool ctor = (inClass && bare == sc.className) || (!qualifier.empty() && bare == last);
+                if (!ctor && !name.starts_with("operator") &&
+                    !(term == '{' && sc.kind != TScopeKind::Class && nameStart == k && FirstOnLine(k)))
+                    return After(e, term); // a macro call, not a declaration
+            }
+            bool literalArgs =
+                close > p + 1 && (t[p + 1].type == TTokenType::Number || t[p + 1].type == TTokenType::String ||
+                                  t[p + 1].type == TTokenType::Char || Is(p + 1, "this") || Is(p + 1, "nullptr") ||
+                                  Is(p + 1, "true") || Is(p + 1, "false"));
+            if (literalArgs && term == ';' && !ret.empty() && !isTypedef)
+                return Variables(s, k, e, term, isTypedef, isExtern, inClass);
+            std::vector<TParam> params;
+            TEntry f;
+            f.args = Params(p, close, &params);
+            f.name = name;
+            std::string trailing;
+            for (size_t q = close + 1; q < e; ++q) {
+                if (Is(q, "const") || Is(q, "volatile"))
+                    trailing += " " + std::string(Text(q));
+                if (Is(q, "->") && ret == "auto") {
+                    size_t r = q + 1;
+                    while (r < e && !IsPunct(r, '{') && !IsPunct(r, '=') && !Is(r, "override") && !Is(r, "final"))
+                        ++r;
+                    ret = Join(q + 1, r);
+                    break;
+                }
+            }
+            f.type = ret;
+            f.host = sc.qual;
+            if (!qualifier.empty())
+                f.host = f.host.empty() ? qualifier : f.host + "::" + qualifier;
+            bool body = term == '{';
+            std::string lastQual =
+                qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
+            bool method = inClass || (!qualifier.empty() && !namespaceNames.count(lastQual));
+            if (isTypedef) {
+                f.kind = SK_FunctionTypedef;
+                body = false;
+            } else if (method) {
+                f.kind = body ? SK_Method : SK_MethodPrototype;
+            } else {
+                f.kind = body ? SK_Function : (isTemplate ? SK_TemplatePrototype : SK_Prototype);
+            }
+            f.access = inClass ? sc.access : AC_None;
+            f.definition = body;
+            std::string shown = qualifier.empty() ? name : qualifier + "::" + name;
+            f.text = (ret.empty() ? "" : ret + " ") +
+                     (inClass ? sc.qual + "::" + name : (f.host.empty() ? name : f.host + "::" + name)) + f.args +
+                     trailing;
+            if (isTypedef)
+                f.text = "typedef " + ret + " " + name + f.args;
+            f.parent = -2;
+            SetName(f, nameTok);
+            SetStart(f, s);
+            int index = Add(std::move(f));
+            if (!qualifier.empty())
+                out[index].label = shown;
+            if (!body) {
+                SetEnd(out[index], e);
+                return term == ';' ? e + 1 : After(e, term);
+            }
+            size_t end = Body(e, index, Indent(s), params);
+            SetEnd(out[index], end);
+            return end < n ? end + 1 : n;
+        }
+        if (term == '{' && p >= e) {
+            // "Type name{...};" brace initialisation, or an unknown block: pass it over.
+            size_t after = SkipBlock(e);
+            size_t semi = after;
+            while (semi < n && !IsPunct(semi, ';') && !IsPunct(semi, '}') && !IsPunct(semi, '{'))
+                ++semi;
+            Variables(s, k, e, ';', isTypedef, isExtern, inClass);
+            return semi < n && IsPunct(semi, ';') ? semi + 1 : semi;
+        }
+        return Variables(s, k, e, term, isTypedef, isExtern, inClass);
+    }
+
+    size_t FunctionPointer(size_t s, size_t k, size_t p, size_t close, size_t e, char term, bool isTypedef,
+                           bool inClass) {
+        size_t nameTok = close;
+        for (size_t q = p + 1; q < close; ++q)
+            if (IsName(q))
+                nameTok = q;
+        if (nameTok >= close)
+            return After(e, term);
+        TEntry f;
+        f.name = std::string(Text(nameTok));
+        f.host = scopes.back().qual;
+        size_t argsOpen = close + 1;
+        std::string args;
+        if (IsPunct(argsOpen, '(')) {
+            size_t argsClose = Match(argsOpen, e);
+            args = Params(argsOpen, argsClose >= e ? e : argsClose, nullptr);
+        }
+        f.type = Join(k, p) + "(" + Join(p + 1, nameTok) + ")" + args;
+        f.args = args;
+        f.kind = isTypedef ? SK_FunctionTypedef : inClass ? SK_MemberFunctionPointer : SK_FunctionPointer;
+        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + Join(p + 1, nameTok) + f.name + ")" + args;
+        f.access = inClass ? scopes.back().access : AC_None;
+        f.definition = !isTypedef;
+        f.parent = -2;
+        SetName(f, nameTok);
+        SetStart(f, s);
+        SetEnd(f, e);
+        Add(std::move(f));
+        return After(e, term);
+    }
+
+    size_t Variables(size_t s, size_t k, size_t e, char term, bool isTypedef, bool isExtern, bool inClass) {
+        // Split the declarators at top-level commas.
+        std::vector<std::pair<size_t, size_t>> parts;
+        size_t start = k;
+        int depth = 0;
+        bool inInit = false;
+        for (size_t j = k; j < e; ++j) {
+            if (IsPunct(j, '(') || IsPunct(j, '[') || IsPunct(j, '{'))
+                ++depth;
+            else if (IsPunct(j, ')') || IsPunct(j, ']') || IsPunct(j, '}'))
+                --depth;
+            else if (!inInit && IsPunct(j, '<') && j > k && IsId(j - 1) && !Is(j - 1, "operator")) {
+                size_t m = Match(j, e);
+                if (m < e)
+                    j = m;
+            } else if (IsPunct(j, '=') && depth == 0)
+                inInit = true;
+            else if (IsPunct(j, ',') && depth == 0) {
+                parts.emplace_back(start, j);
+                start = j + 1;
+                inInit = false;
+            }
+        }
+        parts.emplace_back(start, e);
+        std::string base;
+        for (size_t d = 0; d < parts.size(); ++d) {
+            auto [a, b] = parts[d];
+            size_t stop = b;
+            int dd = 0;
+            for (size_t j = a; j < b; ++j) {
+                if (IsPunct(j, '<') && j > a && IsId(j - 1)) {
+                    size_t m = Match(j, b);
+                    if (m < b) {
+                        j = m;
+                        continue;
+                    }
+                }
+                if (dd == 0 &&
+                    (IsPunct(j, '=') || IsPunct(j, '[') || IsPunct(j, ':') || IsPunct(j, '{') || IsPunct(j, '('))) {
+                    stop = j;
+                    break;
+                }
+            }
+            size_t nameTok = stop;
+            for (size_t j = a; j < stop; ++j)
+                if (IsName(j))
+                    nameTok = j;
+            if (nameTok >= stop)
+                return After(e, term);
+            size_t declStart = nameTok;
+            while (declStart > a &&
+                   (IsPunct(declStart - 1, '*') || IsPunct(declStart - 1, '&') || Is(declStart - 1, "&&") ||
+                    (Is(declStart - 1, "const") && declStart - 1 > a && IsPunct(declStart - 2, '*'))))
+                --declStart;
+            if (d == 0) {
+                base = Join(a, declStart);
+                if (base.empty() || (IsKeyword(base) && !IsBuiltinType(base)))
+                    return After(e, term);
+                bool typeSeen = false;
+                for (size_t j = a; j < declStart; ++j)
+                    if (IsId(j) && (IsBuiltinType(Text(j)) || !IsKeyword(Text(j))))
+                        typeSeen = true;
+                if (!typeSeen)
+                    return After(e, term);
+            }
+            std::string ptr = Join(declStart, nameTok);
+            std::string arr = stop < b && IsPunct(stop, '[') ? "[]" : "";
+            TEntry v;
+            v.name = std::string(Text(nameTok));
+            v.host = scopes.back().qual;
+            v.type = base + ptr;
+            if (v.type.find("auto") != std::string::npos && stop < b && IsPunct(stop, '='))
+                v.type = DeduceAuto(stop + 1, b, v.type);
+            v.kind = isTypedef ? SK_Typedef : inClass ? SK_MemberVariable : SK_Variable;
+            v.access = inClass ? scopes.back().access : AC_None;
+            v.definition = !isExtern && !isTypedef;
+            v.text = (isTypedef ? "typedef " : isExtern ? "extern " : "") + v.type + " " + v.name + arr;
+            v.type += arr;
+            v.parent = -2;
+            SetName(v, nameTok);
+            SetStart(v, d == 0 ? s : a);
+            SetEnd(v, e);
+            Add(std::move(v));
+        }
+        return After(e, term);
+    }
+
+    // The type an "auto" initialiser names: new T -> T*, T(...) or T{...} -> T, make_unique<T>() -> T*.
+    std::string DeduceAuto(size_t a, size_t b, const std::string& fallback) const {
+        if (a >= b)
+            return fallback;
+        if (Is(a, "new")) {
+            size_t j = a + 1;
+            std::string name;
+            while (j < b && (IsName(j) || Is(j, "::"))) {
+                name.append(Text(j));
+                ++j;
+            }
+            return name.empty() ? fallback : name + "*";
+        }
+        size_t j = a;
+        std::string name;
+        while (j < b && (IsName(j) || Is(j, "::"))) {
+            name.append(Text(j));
+            ++j;
+        }
+        if (name.empty())
+            return fallback;
+        if (IsPunct(j, '<')) {
+            size_t m = Match(j, b);
+            if (m < b) {
+                if (name.ends_with("make_unique") || name.ends_with("make_shared"))
+                    return Join(j + 1, m) + "*";
+                name += Join(j, m + 1);
+                j = m + 1;
+            }
+        }
+        if (IsPunct(j, '(') || IsPunct(j, '{'))
+            return name;
+        return fallback;
+    }
+
+    // ---- function bodies ----
+    struct TBlock {
+        size_t open;
+        std::vector<int> locals;
+    };
+
+    void AddLocal(const std::string& type, size_t nameTok, int function, std::vector<TBlock>& blocks) {
+        TEntry l;
+        l.kind = SK_Variable;
+        l.name = std::string(Text(nameTok));
+        l.type = type;
+        l.text = type + " " + l.name;
+        l.local = true;
+        l.hidden = true;
+        l.parent = function;
+        l.definition = true;
+        SetName(l, nameTok);
+        SetStart(l, nameTok);
+        out.push_back(std::move(l));
+        blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
+    }
+
+    // Recognises "Type name [= ...], *name2 ..." at i; records the locals. "for (int i = 0; ...)" too.
+    void LocalDeclaration(size_t i, size_t limit, int function, std::vector<TBlock>& blocks) {
+        static const std::unordered_set<std::string_view> notTypes = {
+            "return", "delete",  "throw",     "goto",     "case",     "default",       "else",      "new",
+            "sizeof", "using",   "typedef",   "break",    "continue", "co_return",     "co_yield",  "co_await",
+            "if",     "for",     "while",     "switch",   "do",       "try",           "catch",     "this",
+            "true",   "false",   "nullptr",   "operator", "template", "static_assert", "namespace", "friend",
+            "public", "private", "protected", "asm",      "__asm__"};
+        size_t j = i;
+        while (j < limit && IsId(j) && (IsDeclSpecifier(Text(j)) || Text(j) == "const" || Text(j) == "volatile"))
+            ++j;
+        if (j >= limit || !IsId(j) || notTypes.count(Text(j)))
+            return;
+        size_t typeStart = j;
+        if (Is(j, "struct") || Is(j, "class") || Is(j, "union") || Is(j, "enum") || Is(j, "typename"))
+            ++j;
+        bool builtin = false;
+        while (j < limit && IsId(j) && IsBuiltinType(Text(j)) && !Is(j, "struct") && !Is(j, "class")) {
+            builtin = true;
+            ++j;
+        }
+        if (!builtin) {
+            if (Is(j, "::"))
+                ++j;
+            if (!IsName(j))
+                return;
+            ++j;
+            while (true) {
+                if (IsPunct(j, '<')) {
+                    size_t m = Match(j, limit);
+                    if (m >= limit)
+                        return;
+                    j = m + 1;
+                }
+                if (Is(j, "::") && IsName(j + 1)) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            while (j < limit && IsId(j) && (Text(j) == "const" || Text(j) == "volatile"))
+                ++j;
+        }
+        std::string base = Join(typeStart, j);
+        bool first = true;
+        while (j < limit) {
+            size_t d = j;
+            while (d < limit && (IsPunct(d, '*') || IsPunct(d, '&') || Is(d, "&&") || Is(d, "const")))
+                ++d;
+            if (!IsName(d))
+                return;
+            size_t after = d + 1;
+            bool ok = after >= limit || IsPunct(after, '=') || IsPunct(after, ';') || IsPunct(after, ',') ||
+                      IsPunct(after, '[') || IsPunct(after, '{') || IsPunct(after, ')') ||
+                      (IsPunct(after, ':') && !Is(after, "::")) || (IsPunct(after, '(') && !first) ||
+                      (IsPunct(after, '(') && first && (d > j || t[after].type == TTokenType::Punct));
+            if (IsPunct(after, '(') && first) {
+                // "T x(args);" is a variable only when the type is a real type word followed by a name.
+                ok = !builtin || d > j;
+            }
+            if (!ok)
+                return;
+            std::string type = base + Join(j, d);
+            if (base.find("auto") != std::string::npos && IsPunct(after, '=')) {
+                size_t endInit = after + 1;
+                while (endInit < limit && !IsPunct(endInit, ';') && !IsPunct(endInit, ','))
+                    ++endInit;
+                type = DeduceAuto(after + 1, endInit, type);
+            }
+            AddLocal(type, d, function, blocks);
+            first = false;
+            // Pass the initialiser to the next top-level comma.
+            size_t q = after;
+            int depth = 0;
+            while (q < limit) {
+                if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{'))
+                    ++depth;
+                else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}')) {
+                    if (--depth < 0)
+                        return;
+                } else if (depth == 0 && (IsPunct(q, ';') || (IsPunct(q, ':') && !Is(q, "::"))))
+                    return;
+                else if (depth == 0 && IsPunct(q, ','))
+                    break;
+                ++q;
+            }
+            if (q >= limit)
+                return;
+            j = q + 1;
+        }
+    }
+
+    void CloseBlock(std::vector<TBlock>& blocks, size_t closeTok) {
+        for (int l : blocks.back().locals) {
+            if (closeTok < n)
+                SetEnd(out[l], closeTok);
+            else
+                SetEndAtFileEnd(out[l]);
+        }
+        blocks.pop_back();
+    }
+
+    // Looks like the head of a new definition at the outer level: "Type name(...) {" or "class X {".
+    bool LooksLikeDefinitionHead(size_t i) const {
+        if (Is(i, "class") || Is(i, "struct") || Is(i, "namespace") || Is(i, "template") || Is(i, "typedef") ||
+            Is(i, "enum") || Is(i, "union"))
+            return true;
+        size_t j = i;
+        int names = 0;
+        while (j < n && j < i + 12 && (IsId(j) || Is(j, "::") || IsPunct(j, '*') || IsPunct(j, '&'))) {
+            if (IsId(j))
+                ++names;
+            ++j;
+        }
+        if (names < 2 || !IsPunct(j, '('))
+            return false;
+        size_t m = Match(j, n);
+        if (m >= n)
+            return false;
+        size_t after = m + 1;
+        while (after < n && IsId(after) && (Is(after, "const") || Is(after, "noexcept") || Is(after, "override")))
+            ++after;
+        return IsPunct(after, '{');
+    }
+
+    // Scans a function body from its '{' at open; returns the index of its closing '}' (or of the last token
+    // of the body when the body is not closed).
+    size_t Body(size_t open, int function, uint32_t headColumn, const std::vector<TParam>& params) {
+        std::vector<TBlock> blocks;
+        blocks.push_back({open, {}});
+        for (const TParam& p : params) {
+            TEntry l;
+            l.kind = SK_Variable;
+            l.name = p.name;
+            l.type = p.type;
+            l.text = p.type + " " + p.name;
+            l.local = true;
+            l.hidden = true;
+            l.parent = function;
+            l.definition = true;
+            SetName(l, p.nameTok);
+            SetStart(l, open);
+            out.push_back(std::move(l));
+            blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
+        }
+        bool stmtStart = true;
+        std::vector<size_t> controlCloses;
+        int paren = 0;
+        for (size_t j = open + 1; j < n; ++j) {
+            if (Poll())
+                break;
+            const TToken& tok = t[j];
+            if (tok.type == TTokenType::Punct && tok.length == 1) {
+                char c = src[tok.offset];
+                if (c == '{') {
+                    blocks.push_back({j, {}});
+                    stmtStart = true;
+                    continue;
+                }
+                if (c == '}') {
+                    // A brace at or left of the function's head column ends the function, whatever is open.
+                    if (blocks.size() > 1 && FirstOnLine(j) && Indent(j) <= headColumn) {
+                        while (blocks.size() > 1)
+                            CloseBlock(blocks, j);
+                    }
+                    CloseBlock(blocks, j);
+                    if (blocks.empty())
+                        return j;
+                    stmtStart = true;
+                    paren = 0;
+                    continue;
+                }
+                if (c == ';') {
+                    stmtStart = paren == 0;
+                    continue;
+                }
+                if (c == '(') {
+                    ++paren;
+                } else if (c == ')') {
+                    if (paren > 0)
+                        --paren;
+                    if (!controlCloses.empty() && controlCloses.back() == j) {
+                        controlCloses.pop_back();
+                        stmtStart = true;
+                        continue;
+                    }
+                } else if (c == ':' && paren == 0) {
+                    stmtStart = true;
+                    continue;
+                }
+                stmtStart = false;
+                continue;
+            }
+            if (tok.type == TTokenType::Identifier) {
+                std::string_view w = TokenText(src, tok);
+                if (FirstOnLine(j) && Indent(j) <= headColumn && Indent(j) <= Indent(open) &&
+                    LooksLikeDefinitionHead(j)) {
+                    // Half-typed code: the body never closed; a new definition starts here.
+                    size_t last = j - 1;
+                    while (!blocks.empty())
+                        CloseBlock(blocks, last);
+                    return last;
+                }
+                if (w == "for" || w == "while" || w == "if" || w == "switch" || w == "catch") {
+                    if (IsPunct(j + 1, '(')) {
+                        size_t m = Match(j + 1, n);
+                        if (m < n) {
+                            controlCloses.push_back(m);
+                            if (w == "for" || w == "catch" || w == "if")
+                                LocalDeclaration(j + 2, m, function, blocks);
+                        }
+                        ++paren;
+                        ++j;
+                        stmtStart = false;
+                        continue;
+                    }
+                }
+                if (w == "else" || w == "do" || w == "try") {
+                    stmtStart = true;
+                    continue;
+                }
+                if (stmtStart && paren == 0) {
+                    size_t limit = j;
+                    while (limit < n && !IsPunct(limit, ';') && !IsPunct(limit, '{') && !IsPunct(limit, '}'))
+                        ++limit;
+                    LocalDeclaration(j, limit, function, blocks);
+                }
+            }
+            stmtStart = false;
+        }
+        size_t last = n ? n - 1 : 0;
+        while (!blocks.empty())
+            CloseBlock(blocks, n);
+        return last;
+    }
+
+    void CloseOpenEntries() {
+        for (TEntry& e : out)
+            if (e.endLine == 0 && e.startLine != 0)
+                SetEndAtFileEnd(e);
+    }
+};
+
+} // namespace
+
+std::string JoinTokens(const std::string& text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+    std::string r;
+    bool prevWord = false;
+    for (size_t i = from; i < to && i < tokens.size(); ++i) {
+        const TToken& t = tokens[i];
+        std::string_view w = TokenText(text, t);
+        bool word = t.type != TTokenType::Punct;
+        if (word && prevWord)
+            r += ' ';
+        else if (word && !r.empty() && (r.back() == '*' || r.back() == '&' || r.back() == '>'))
+            r += ' '; // "char* name", "vector<int> v"
+
+        else if (!r.empty() && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||")) {
+            r += ' ';
+        } else if (!r.empty() && word && (r.back() == '=' || r.back() == ',')) {
+            r += ' ';
+        }
+        r.append(w);
+        if (w == "=")
+            r += ' ', word = false;
+        prevWord = word;
+        if (w == ",")
+            r += ' ';
+    }
+    // Collapse the doubled blanks the rules above may leave.
+    std::string clean;
+    clean.reserve(r.size());
+    for (char c : r)
+        if (!(c == ' ' && !clean.empty() && clean.back() == ' '))
+            clean.push_back(c);
+    while (!clean.empty() && clean.back() == ' ')
+        clean.pop_back();
+    return clean;
+}
+
+bool ScanDeclarations(TFileUnit& unit, const int* stopWord) {
+    unit.entries.clear();
+    unit.includes.clear();
+    return TScanner(unit, stopWord).Run();
+}

@@ -1,0 +1,698 @@
+#include "SymbolIndex.h"
+
+#include "AsciiText.h"
+#include "Path.h"
+#include "Scanner.h"
+#include "SymbolKinds.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Larger files are not parsed: the IDE shows no symbols for them rather than stalling the parser thread.
+constexpr size_t MaxFileBytes = 64u << 20;
+
+long long FileStamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return -1;
+    return (static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) ^
+           (static_cast<long long>(st.st_size) << 1);
+}
+
+} // namespace
+
+// The texts cut their records and lines at '$', '`' and line breaks: names and texts never hold them.
+std::string CleanText(const std::string& s) {
+    std::string r = s;
+    for (char& c : r)
+        if (c == '$' || c == '\n' || c == '\r')
+            c = c == '$' ? '_' : ' ';
+    return r;
+}
+
+namespace {
+
+bool IsSourceName(const std::string& path) {
+    static const char* extensions[] = {".c", ".cc", ".cpp", ".cxx", ".c++", ".h", ".hh", ".hpp", ".hxx", ".inl"};
+    std::string ext = ExtractFileExt(path);
+    for (const char* e : extensions)
+        if (SameText(ext, e))
+            return true;
+    return false;
+}
+
+bool IsScopeKind(int k) {
+    return IsClassKind(k) || k == SK_Enum || k == SK_Namespace || k == SK_Function || k == SK_Method;
+}
+
+} // namespace
+
+TSymbolIndex& TSymbolIndex::Instance() {
+    static TSymbolIndex index; // destroyed when the library is unloaded
+    return index;
+}
+
+void TSymbolIndex::Init(int* stop) {
+    stopWord.store(stop);
+}
+
+void TSymbolIndex::Destroy() {
+    ClearAll();
+    {
+        std::lock_guard<std::mutex> lock(optionMutex);
+        options.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(rankMutex);
+        chosen.clear();
+    }
+    stopWord.store(nullptr);
+}
+
+void TSymbolIndex::ClearAll() {
+    std::unique_lock lock(mutex);
+    units.assign(units.size(), nullptr);
+    firstIds.clear();
+    byName.clear();
+    byHost.clear();
+}
+
+bool TSymbolIndex::StopRequested() const {
+    return ::StopRequested(stopWord.load());
+}
+
+// ---------------------------------------------------------------- options
+
+int TSymbolIndex::NewOption() {
+    std::lock_guard<std::mutex> lock(optionMutex);
+    int id = nextOption++;
+    if (nextOption == INT_MAX)
+        nextOption = 1;
+    options[id] = TOption();
+    return id;
+}
+
+void TSymbolIndex::DeleteOption(int option) {
+    std::lock_guard<std::mutex> lock(optionMutex);
+    options.erase(option);
+}
+
+void TSymbolIndex::SetOption(int option, int slot, int value) {
+    std::lock_guard<std::mutex> lock(optionMutex);
+    auto it = options.find(option);
+    if (it != options.end())
+        it->second.values[slot] = value;
+}
+
+void TSymbolIndex::AddPath(int option, const std::string& path) {
+    if (path.empty())
+        return;
+    std::lock_guard<std::mutex> lock(optionMutex);
+    auto it = options.find(option);
+    if (it == options.end())
+        return;
+    // A trailing separator marks an include folder (the IDE appends a backslash); anything else is a file.
+    char last = path.back();
+    if (last == '/' || last == '\\') {
+        std::string folder = ToNativePath(path);
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        it->second.folders.push_back(folder);
+    } else {
+        it->second.files.push_back(CleanPath(path));
+    }
+}
+
+TOption TSymbolIndex::OptionCopy(int option) {
+    std::lock_guard<std::mutex> lock(optionMutex);
+    auto it = options.find(option);
+    return it == options.end() ? TOption() : it->second;
+}
+
+bool TSymbolIndex::IsProjectFile(const std::string& fileName, int option) {
+    TOption o = OptionCopy(option);
+    std::string path = CleanPath(fileName);
+    return std::find(o.files.begin(), o.files.end(), path) != o.files.end();
+}
+
+// ---------------------------------------------------------------- parsing
+
+std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, const TOption& option, bool& stopped) {
+    auto unit = std::make_shared<TFileUnit>();
+    unit->path = path;
+    // The editor's current text travels in the snapshot "<file>~"; without one the file itself is read.
+    std::string snapshot = path + "~";
+    std::string source = FileExists(snapshot) ? snapshot : path;
+    if (ReadFileBytes(source, unit->text, MaxFileBytes) != TFileReadResult::Ok)
+        return nullptr;
+    unit->stamp = FileStamp(source);
+    return FinishUnit(std::move(unit), option, stopped);
+}
+
+std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> unit, const TOption& option,
+                                                    bool& stopped) {
+    const int* stop = stopWord.load();
+    Tokenize(unit->text, unit->tokens, stop);
+    if (unit->tokens.stopped || !ScanDeclarations(*unit, stop)) {
+        stopped = true;
+        return nullptr;
+    }
+    ResolveIncludes(*unit, option.folders);
+    return unit;
+}
+
+void TSymbolIndex::ResolveIncludes(TFileUnit& unit, const std::vector<std::string>& folders) {
+    unit.includeFolders = folders;
+    std::string own = ExtractFileDir(unit.path);
+    for (TIncludeRef& inc : unit.includes) {
+        if (inc.name.empty())
+            continue;
+        std::string name = ToNativePath(inc.name);
+        if (IsAbsolutePath(name)) {
+            if (FileExists(name))
+                inc.resolved = CleanPath(name);
+            continue;
+        }
+        if (!inc.angle) {
+            std::string p = MakeAbsolutePath(own, name);
+            if (FileExists(p)) {
+                inc.resolved = p;
+                continue;
+            }
+        }
+        for (const std::string& folder : folders) {
+            std::string p = MakeAbsolutePath(MakeAbsolutePath(own, folder), name);
+            if (FileExists(p)) {
+                inc.resolved = p;
+                break;
+            }
+        }
+    }
+}
+
+int TSymbolIndex::Parse(const std::string& fileName, int option) {
+    if (fileName.empty())
+        return 0;
+    std::string path = CleanPath(fileName);
+    TOption opt = OptionCopy(option);
+    int depth = opt.values.count(0) ? std::clamp(opt.values[0], 0, 16) : 0;
+    {
+        std::unique_lock lock(mutex);
+        parsingPath = path;
+        attempted.insert(path);
+    }
+    struct TDone {
+        TSymbolIndex* self;
+        ~TDone() {
+            std::unique_lock lock(self->mutex);
+            self->parsingPath.clear();
+        }
+    } done{this};
+
+    bool stopped = false;
+    std::shared_ptr<TFileUnit> unit = BuildUnit(path, opt, stopped);
+    if (!unit)
+        return 0;
+
+    // Follow the #include files to the option's depth, so that their types serve member lookups.
+    std::unordered_set<std::string> visited{path};
+    std::vector<std::pair<std::vector<std::string>, int>> pending;
+    auto includesOf = [](const TFileUnit& u) {
+        std::vector<std::string> r;
+        for (const TIncludeRef& inc : u.includes)
+            if (!inc.resolved.empty())
+                r.push_back(inc.resolved);
+        return r;
+    };
+    if (depth > 0)
+        pending.emplace_back(includesOf(*unit), 1);
+    while (!pending.empty()) {
+        auto [files, level] = std::move(pending.back());
+        pending.pop_back();
+        for (const std::string& header : files) {
+            if (StopRequested())
+                return 0;
+            if (!visited.insert(header).second)
+                continue;
+            std::vector<std::string> next;
+            bool fresh = false;
+            {
+                std::shared_lock lock(mutex);
+                auto h = handles.find(header);
+                if (h != handles.end() && units[h->second - 1]) {
+                    const TFileUnit& known = *units[h->second - 1];
+                    std::string snap = header + "~";
+                    long long stamp = FileStamp(FileExists(snap) ? snap : header);
+                    if (known.stamp == stamp) {
+                        fresh = true;
+                        next = includesOf(known);
+                    }
+                }
+            }
+            if (!fresh) {
+                bool headerStopped = false;
+                std::shared_ptr<TFileUnit> hu = BuildUnit(header, opt, headerStopped);
+                if (headerStopped)
+                    return 0;
+                if (!hu)
+                    continue;
+                next = includesOf(*hu);
+                Install(std::move(hu));
+            }
+            if (level < depth && !next.empty())
+                pending.emplace_back(std::move(next), level + 1);
+        }
+    }
+    if (StopRequested())
+        return 0;
+    Install(unit);
+    return unit->handle;
+}
+
+int TSymbolIndex::ParseText(const std::string& path, const std::string& text) {
+    auto unit = std::make_shared<TFileUnit>();
+    unit->path = CleanPath(path);
+    unit->text = text.substr(0, MaxFileBytes);
+    bool stopped = false;
+    unit = FinishUnit(std::move(unit), TOption(), stopped);
+    if (!unit)
+        return 0;
+    Install(unit);
+    return unit->handle;
+}
+
+void TSymbolIndex::Install(std::shared_ptr<TFileUnit> unit) {
+    std::unique_lock lock(mutex);
+    int handle;
+    auto h = handles.find(unit->path);
+    if (h == handles.end()) {
+        units.push_back(nullptr);
+        handle = static_cast<int>(units.size());
+        handles[unit->path] = handle;
+    } else {
+        handle = h->second;
+    }
+    unit->handle = handle;
+    attempted.insert(unit->path);
+    if (const auto& old = units[handle - 1]) {
+        RemoveFromIndexes(*old);
+        firstIds.erase(old->firstId);
+    }
+    int count = static_cast<int>(unit->entries.size());
+    if (nextId > INT_MAX - count - 2)
+        nextId = 1; // after two thousand million entries the ids start again
+    unit->firstId = nextId;
+    nextId += count + 1;
+    firstIds[unit->firstId] = handle;
+    AddToIndexes(*unit);
+    units[handle - 1] = std::move(unit);
+}
+
+void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
+    auto erase = [](std::unordered_map<std::string, std::vector<int>>& map, const std::string& key, int id) {
+        auto it = map.find(key);
+        if (it == map.end())
+            return;
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+        if (v.empty())
+            map.erase(it);
+    };
+    for (size_t i = 0; i < unit.entries.size(); ++i) {
+        const TEntry& e = unit.entries[i];
+        if (e.local)
+            continue;
+        erase(byName, e.name, unit.EntryId(static_cast<int>(i)));
+        if (!e.host.empty())
+            erase(byHost, e.host, unit.EntryId(static_cast<int>(i)));
+    }
+}
+
+void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
+    for (size_t i = 0; i < unit.entries.size(); ++i) {
+        const TEntry& e = unit.entries[i];
+        if (e.local)
+            continue;
+        byName[e.name].push_back(unit.EntryId(static_cast<int>(i)));
+        if (!e.host.empty())
+            byHost[e.host].push_back(unit.EntryId(static_cast<int>(i)));
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+const TFileUnit* TSymbolIndex::Unit(int handle) const {
+    if (handle < 1 || handle > static_cast<int>(units.size()))
+        return nullptr;
+    return units[handle - 1].get();
+}
+
+TFound TSymbolIndex::ById(int entry) const {
+    if (entry <= 0)
+        return {};
+    auto it = firstIds.upper_bound(entry);
+    if (it == firstIds.begin())
+        return {};
+    --it;
+    const TFileUnit* u = Unit(it->second);
+    if (!u)
+        return {};
+    int index = entry - u->firstId;
+    if (index < 0 || index >= static_cast<int>(u->entries.size()))
+        return {};
+    return {u, index};
+}
+
+std::vector<TFound> TSymbolIndex::Named(const std::string& name) const {
+    std::vector<TFound> r;
+    auto it = byName.find(name);
+    if (it != byName.end())
+        for (int id : it->second)
+            if (TFound f = ById(id))
+                r.push_back(f);
+    return r;
+}
+
+std::vector<TFound> TSymbolIndex::Hosted(const std::string& qual) const {
+    std::vector<TFound> r;
+    auto it = byHost.find(qual);
+    if (it != byHost.end())
+        for (int id : it->second)
+            if (TFound f = ById(id))
+                r.push_back(f);
+    return r;
+}
+
+bool TSymbolIndex::LineColumn(int entry, int& line, int& column, std::string* file) {
+    std::shared_lock lock(mutex);
+    TFound f = ById(entry);
+    if (!f) {
+        line = -1;
+        column = -1;
+        return false;
+    }
+    line = f.Entry().line;
+    column = f.Entry().column;
+    if (file)
+        *file = f.unit->path;
+    return true;
+}
+
+int TSymbolIndex::DisplayType(int entry) {
+    std::shared_lock lock(mutex);
+    TFound f = ById(entry);
+    return f ? f.Entry().kind : -1;
+}
+
+bool TSymbolIndex::EntryScope(int entry, int& sl, int& sc, int& el, int& ec) {
+    std::shared_lock lock(mutex);
+    TFound f = ById(entry);
+    if (!f) {
+        sl = sc = el = ec = -1;
+        return false;
+    }
+    const TEntry& e = f.Entry();
+    sl = e.startLine;
+    sc = e.startColumn;
+    el = e.endLine;
+    ec = e.endColumn;
+    return true;
+}
+
+bool TSymbolIndex::EntryText(int entry, std::string& out) {
+    std::shared_lock lock(mutex);
+    TFound f = ById(entry);
+    if (!f)
+        return false;
+    out = CleanText(f.Entry().text.empty() ? f.Entry().name : f.Entry().text);
+    return true;
+}
+
+// ---------------------------------------------------------------- texts
+
+namespace {
+
+// The entries shown in a tree, each under its nearest shown ancestor (an anonymous type lifts its members).
+std::vector<std::vector<int>> ShownChildren(const TFileUnit& u, const std::function<bool(const TEntry&)>& shown) {
+    size_t n = u.entries.size();
+    std::vector<std::vector<int>> kids(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        const TEntry& e = u.entries[i];
+        if (!shown(e))
+            continue;
+        int p = e.parent;
+        while (p >= 0 && !shown(u.entries[p]))
+            p = u.entries[p].parent;
+        kids[p < 0 ? n : p].push_back(static_cast<int>(i));
+    }
+    for (auto& k : kids)
+        std::stable_sort(k.begin(), k.end(), [&](int a, int b) {
+            const TEntry& x = u.entries[a];
+            const TEntry& y = u.entries[b];
+            return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
+        });
+    return kids;
+}
+
+void AppendLine(std::string& out, int depth, const std::string& name, int number, int kind) {
+    out.append(static_cast<size_t>(depth), '\t');
+    out += CleanText(name);
+    out += '$';
+    out += std::to_string(number);
+    out += '`';
+    out += std::to_string(kind);
+    out += '\n';
+}
+
+} // namespace
+
+bool TSymbolIndex::SerializedEntries(int handle, int sortMode, std::string& out) {
+    std::shared_lock lock(mutex);
+    out.clear();
+    const TFileUnit* u = Unit(handle);
+    if (!u)
+        return false;
+    auto kids = ShownChildren(*u, [](const TEntry& e) { return !e.hidden && !e.local; });
+    size_t root = u->entries.size();
+    if (sortMode == 1) {
+        for (auto& k : kids)
+            std::stable_sort(k.begin(), k.end(), [&](int a, int b) {
+                return CompareText(u->entries[a].Shown(), u->entries[b].Shown()) < 0;
+            });
+    } else if (sortMode == 2) {
+        std::stable_sort(kids[root].begin(), kids[root].end(), [&](int a, int b) {
+            const TEntry& x = u->entries[a];
+            const TEntry& y = u->entries[b];
+            if (x.kind != y.kind)
+                return x.kind < y.kind;
+            return x.Shown() < y.Shown();
+        });
+    }
+    std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
+        for (int i : kids[node]) {
+            AppendLine(out, depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
+            walk(static_cast<size_t>(i), depth + 1);
+        }
+    };
+    walk(root, 0);
+    return true;
+}
+
+bool TSymbolIndex::ScopeEntries(int handle, std::string& out) {
+    std::shared_lock lock(mutex);
+    out.clear();
+    const TFileUnit* u = Unit(handle);
+    if (!u)
+        return false;
+    auto kids = ShownChildren(*u, [](const TEntry& e) {
+        return !e.hidden && !e.local && IsScopeKind(e.kind) && (e.definition || e.kind == SK_Namespace);
+    });
+    // Line order throughout: the IDE stops its walk at the first scope below the caret.
+    std::vector<std::pair<int, int>> ordered; // index, depth
+    std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
+        for (int i : kids[node]) {
+            ordered.emplace_back(i, depth);
+            walk(static_cast<size_t>(i), depth + 1);
+        }
+    };
+    walk(u->entries.size(), 0);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](auto a, auto b) {
+        const TEntry& x = u->entries[a.first];
+        const TEntry& y = u->entries[b.first];
+        return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
+    });
+    for (auto [i, depth] : ordered)
+        AppendLine(out, depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
+    return true;
+}
+
+bool TSymbolIndex::AllScopeEntries(std::string& out) {
+    std::vector<int> live;
+    {
+        std::shared_lock lock(mutex);
+        for (const auto& u : units)
+            if (u)
+                live.push_back(u->handle);
+    }
+    out.clear();
+    if (live.empty())
+        return false;
+    std::string one;
+    for (int h : live)
+        if (ScopeEntries(h, one))
+            out += one;
+    return true;
+}
+
+bool TSymbolIndex::ProjectEntries(int option, std::string& out) {
+    TOption o = OptionCopy(option);
+    std::shared_lock lock(mutex);
+    out.clear();
+    if (!parsingPath.empty() && std::find(o.files.begin(), o.files.end(), parsingPath) != o.files.end())
+        return false;
+    // A C/C++ file of the project that no parse has tried yet: the project's parse is still under way.
+    for (const std::string& f : o.files)
+        if (!attempted.count(f) && IsSourceName(f) && FileExists(f))
+            return false;
+    std::vector<const TFileUnit*> list;
+    for (const std::string& f : o.files) {
+        auto h = handles.find(f);
+        if (h != handles.end())
+            if (const TFileUnit* u = Unit(h->second))
+                list.push_back(u);
+    }
+    TreeText(list, out);
+    return true;
+}
+
+bool TSymbolIndex::ProjectEntriesOfFile(int handle, std::string& out) {
+    std::shared_lock lock(mutex);
+    out.clear();
+    const TFileUnit* u = Unit(handle);
+    if (!u)
+        return false;
+    TreeText({u}, out);
+    return true;
+}
+
+// The project tree: symbols of several files merged by qualified name, each node numbered with the handle of
+// the file that brought it, members under their class also when defined outside it.
+void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::string& out) const {
+    struct TNode {
+        std::string name;
+        int kind = 0;
+        int number = 0;
+        std::vector<size_t> kids;
+        std::unordered_map<std::string, size_t> byName;
+    };
+    std::vector<TNode> nodes(1);
+    auto child = [&](size_t parent, const std::string& name, int kind, int number) -> size_t {
+        auto it = nodes[parent].byName.find(name);
+        if (it != nodes[parent].byName.end()) {
+            TNode& existing = nodes[it->second];
+            // A definition outranks the prototype or forward declaration that came first.
+            if ((existing.kind == SK_Prototype || existing.kind == SK_TemplatePrototype) && kind == SK_Function)
+                existing.kind = kind;
+            return it->second;
+        }
+        nodes.push_back({name, kind, number, {}, {}});
+        size_t id = nodes.size() - 1;
+        nodes[parent].kids.push_back(id);
+        nodes[parent].byName[name] = id;
+        return id;
+    };
+    auto kindOfScope = [&](const std::string& qual, bool methodHost) {
+        size_t sep = qual.rfind("::");
+        std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
+        for (const TFound& f : Named(last)) {
+            const TEntry& e = f.Entry();
+            if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual)
+                return e.kind;
+        }
+        return methodHost ? int(SK_Class) : int(SK_Namespace);
+    };
+    auto pathNode = [&](const std::string& host, bool methodHost, int number) {
+        size_t node = 0;
+        if (host.empty())
+            return node;
+        std::string qual;
+        size_t start = 0;
+        while (start <= host.size()) {
+            size_t sep = host.find("::", start);
+            std::string part = host.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+            qual += (qual.empty() ? "" : "::") + part;
+            bool last = sep == std::string::npos;
+            node = child(node, part, kindOfScope(qual, methodHost && last), number);
+            if (last)
+                break;
+            start = sep + 2;
+        }
+        return node;
+    };
+    for (const TFileUnit* u : list) {
+        for (size_t i = 0; i < u->entries.size(); ++i) {
+            const TEntry& e = u->entries[i];
+            if (e.local || e.hidden)
+                continue;
+            int kind = e.kind;
+            switch (kind) {
+            case SK_Macro:
+            case SK_Class:
+            case SK_Struct:
+            case SK_ClassTemplate:
+            case SK_StructTemplate:
+            case SK_Union:
+            case SK_Enum:
+            case SK_Prototype:
+            case SK_TemplatePrototype:
+            case SK_Variable:
+            case SK_FunctionPointer:
+            case SK_Typedef:
+            case SK_FunctionTypedef:
+            case SK_Function:
+            case SK_Namespace:
+            case SK_EnumConstant:
+                break;
+            case SK_MethodPrototype:
+            case SK_Method:
+            case SK_MemberVariable:
+            case SK_MemberFunctionPointer: {
+                int access = e.access;
+                if (access == AC_None) // defined outside its class: the declaration inside tells the access
+                    for (const TFound& f : Named(e.name))
+                        if (f.Entry().host == e.host && f.Entry().access != AC_None) {
+                            access = f.Entry().access;
+                            break;
+                        }
+                kind = AccessKind(kind, access);
+                break;
+            }
+            default:
+                continue;
+            }
+            size_t parent;
+            if (kind == SK_EnumConstant && e.parent >= 0) {
+                const TEntry& en = u->entries[e.parent];
+                if (en.hidden)
+                    continue;
+                parent = child(pathNode(en.host, false, u->handle), en.name, SK_Enum, u->handle);
+            } else {
+                parent = pathNode(e.host, IsMemberKind(e.kind), u->handle);
+            }
+            child(parent, e.name, kind, u->handle);
+        }
+    }
+    std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
+        for (size_t k : nodes[node].kids) {
+            AppendLine(out, depth, nodes[k].name, nodes[k].number, nodes[k].kind);
+            walk(k, depth + 1);
+        }
+    };
+    walk(0, 0);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The library's state: every parsed file (one unit per path, its handle stable across parses), the entries of
+// all units with their ids, name and host indexes over them, the option objects and the most-recently-chosen
+// ranking. The parser thread parses while the main thread queries: a parse builds its unit without the lock
+// and installs it under the writer lock; queries hold the reader lock; options and the ranking have their own
+// locks because both threads touch them.
+#include "FileUnit.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// s with the characters that end fields and lines ('$', CR, LF) replaced.
+std::string CleanText(const std::string& s);
+
+struct TOption {
+    std::vector<std::string> folders; // include folders, without their trailing separator
+    std::vector<std::string> files;   // project files
+    std::map<int, int> values;        // SetOption slots
+};
+
+// One symbol found for a query, with the unit that holds it.
+struct TFound {
+    const TFileUnit* unit = nullptr;
+    int index = -1;
+    const TEntry& Entry() const { return unit->entries[index]; }
+    int Id() const { return unit->EntryId(index); }
+    explicit operator bool() const { return unit != nullptr; }
+};
+
+// What a host expression evaluates to: a class (its members), a namespace, or nothing.
+struct THostValue {
+    TFound type;           // class, struct, union or enum
+    std::string ns;        // a namespace's qualified name
+    bool typeName = false; // the expression named the type itself ("A::")
+};
+
+class TSymbolIndex {
+public:
+    static TSymbolIndex& Instance();
+
+    void Init(int* stopWord);
+    void Destroy();
+    void ClearAll();
+
+    int Parse(const std::string& fileName, int option);
+    // Parses text given in memory as the file path (no snapshot, no #include files): for the fuzzer.
+    int ParseText(const std::string& path, const std::string& text);
+
+    int NewOption();
+    void DeleteOption(int option);
+    void SetOption(int option, int slot, int value);
+    void AddPath(int option, const std::string& path);
+    bool IsProjectFile(const std::string& fileName, int option);
+
+    // The texts the IDE reads, built into the caller's string.
+    bool SerializedEntries(int handle, int sortMode, std::string& out);
+    bool ScopeEntries(int handle, std::string& out);
+    bool AllScopeEntries(std::string& out);
+    bool ProjectEntries(int option, std::string& out); // false: a parse of a project file is running
+    bool ProjectEntriesOfFile(int handle, std::string& out);
+
+    bool LineColumn(int entry, int& line, int& column, std::string* file);
+    int DisplayType(int entry);
+    bool EntryScope(int entry, int& sl, int& sc, int& el, int& ec);
+    bool EntryText(int entry, std::string& out);
+    int FindSymbolClass(int handle, int line, int column, int length);
+
+    void RecentEntryText(int handle, const std::string& word, int line, int column, std::string& text, int& entry,
+                         int& kind);
+    // kind 0 definition, 1 declaration, 2 reference; records appended to out; returns the count, or
+    // SYMPARSE_FIND_FILE with out holding a file name.
+    int Find(int which, int scopeEntry, int entry, const std::string& word, std::vector<std::string>& records);
+    int FindProjectDefinition(const std::string& name, int kind, const std::string* host, int option,
+                              std::vector<std::string>& records);
+    void Members(int handle, const std::string& host, int line, int column, std::vector<std::string>& records);
+    void Parameters(int handle, const std::string& host, const std::string& name, int line, int column,
+                    std::vector<std::string>& lists);
+    void RecentTokens(int handle, const std::string& word, int line, int column, int max,
+                      std::vector<std::string>& records);
+    void ResortRecentToken(int entry, const std::string& word);
+    void FileDependency(const std::string& fileName, std::vector<std::string>& names);
+
+private:
+    TSymbolIndex() = default;
+
+    // ---- parsing ----
+    std::shared_ptr<TFileUnit> BuildUnit(const std::string& path, const TOption& option, bool& stopped);
+    std::shared_ptr<TFileUnit> FinishUnit(std::shared_ptr<TFileUnit> unit, const TOption& option, bool& stopped);
+    void ResolveIncludes(TFileUnit& unit, const std::vector<std::string>& folders);
+    void Install(std::shared_ptr<TFileUnit> unit);
+    void RemoveFromIndexes(const TFileUnit& unit);
+    void AddToIndexes(const TFileUnit& unit);
+    bool StopRequested() const;
+    TOption OptionCopy(int option);
+
+    // ---- lookups (reader lock held) ----
+    const TFileUnit* Unit(int handle) const;
+    TFound ById(int entry) const;
+    std::vector<TFound> Named(const std::string& name) const;
+    std::vector<TFound> Hosted(const std::string& qual) const;
+    void IncludedUnits(const TFileUnit* unit, std::unordered_set<const TFileUnit*>& seen) const;
+    int Preference(const TFileUnit* from, const std::unordered_set<const TFileUnit*>& near, const TFound& f) const;
+    TFound InnermostFunction(const TFileUnit& unit, int line, int column) const;
+    std::string ClassOfFunction(const TFound& function) const;
+    TFound Local(const TFileUnit& unit, const TFound& function, const std::string& name, int line, int column) const;
+    TFound LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column) const;
+    TFound ResolveType(const std::string& typeText, const TFileUnit* unit, int depth = 0) const;
+    TFound FindClass(const std::string& name, const TFileUnit* unit) const;
+    void MembersOf(const TFound& cls, std::vector<TFound>& members, int depth = 0) const;
+    THostValue EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& tokens, int line, int column) const;
+    std::vector<std::string> HostTokens(const TFileUnit* unit, const std::string& host, int line, int column) const;
+    std::string FindRecord(const TFound& f) const;
+    std::string MemberRecord(const TFound& f) const;
+    void TreeText(const std::vector<const TFileUnit*>& units, std::string& out) const;
+
+    mutable std::shared_mutex mutex;
+    std::vector<std::shared_ptr<TFileUnit>> units;            // index handle - 1; null after ClearAll
+    std::unordered_map<std::string, int> handles;             // path -> handle, kept for the whole run
+    std::map<int, int> firstIds;                              // first entry id of a unit -> its handle
+    std::unordered_map<std::string, std::vector<int>> byName; // entry ids by simple name
+    std::unordered_map<std::string, std::vector<int>> byHost; // entry ids by qualified host
+    int nextId = 1;
+    std::atomic<int*> stopWord{nullptr};
+    std::string parsingPath;                   // the file a running parse works on (under mutex)
+    std::unordered_set<std::string> attempted; // every file a parse was asked for, kept for the run
+
+    std::mutex optionMutex;
+    std::map<int, TOption> options;
+    int nextOption = 1;
+
+    std::mutex rankMutex;
+    std::unordered_map<std::string, unsigned long long> chosen; // name -> when last chosen
+    unsigned long long rankClock = 0;
+};

@@ -1,0 +1,452 @@
+#include "Tokenizer.h"
+
+#include <cstring>
+
+bool StopRequested(const int* stopWord) {
+    return stopWord && __atomic_load_n(stopWord, __ATOMIC_RELAXED) == 1;
+}
+
+namespace {
+
+// One conditional group: whether its current branch is taken and whether any branch was.
+struct TCondGroup {
+    bool parentTaking;
+    bool taking;
+    bool anyTaken;
+    bool zeroGroup; // "#if 0": a later branch is taken instead
+};
+
+class TTokenizer {
+public:
+    TTokenizer(std::string_view text, TTokenizedText& out, const int* stopWord)
+        : s(text), n(text.size()), out(out), stopWord(stopWord) {}
+
+    void Run() {
+        out.tokens.reserve(n / 5 + 16);
+        out.lineStarts.reserve(n / 30 + 16);
+        out.lineStarts.push_back(0);
+        bool lineStart = true;
+        size_t nextPoll = 1 << 16;
+        while (i < n) {
+            if (i >= nextPoll) {
+                nextPoll = i + (1 << 16);
+                if (StopRequested(stopWord)) {
+                    out.stopped = true;
+                    return;
+                }
+            }
+            char c = s[i];
+            if (c == '\n') {
+                NewLine(i + 1);
+                ++i;
+                lineStart = true;
+                continue;
+            }
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+                ++i;
+                continue;
+            }
+            if (c == '\\' && i + 1 < n && (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {
+                i += s[i + 1] == '\n' ? 1 : 2;
+                continue;
+            }
+            if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+                SkipLineComment();
+                continue;
+            }
+            if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+                SkipBlockComment();
+                continue;
+            }
+            if (c == '#' && lineStart) {
+                Directive();
+                continue;
+            }
+            lineStart = false;
+            size_t start = i;
+            TTokenType type;
+            if (IsIdentStart(c)) {
+                while (i < n && IsIdentChar(s[i]))
+                    ++i;
+                // Raw and prefixed string literals: R"x(...)x", u8"...", L'x'.
+                if (i < n && (s[i] == '"' || s[i] == '\'') && IsLiteralPrefix(s.substr(start, i - start))) {
+                    char q = s[i];
+                    if (s[i - 1] == 'R' && q == '"')
+                        RawString();
+                    else
+                        Quoted(q);
+                    type = q == '\'' ? TTokenType::Char : TTokenType::String;
+                } else {
+                    type = TTokenType::Identifier;
+                }
+            } else if (c >= '0' && c <= '9') {
+                Number();
+                type = TTokenType::Number;
+            } else if (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') {
+                Number();
+                type = TTokenType::Number;
+            } else if (c == '"') {
+                Quoted('"');
+                type = TTokenType::String;
+            } else if (c == '\'') {
+                Quoted('\'');
+                type = TTokenType::Char;
+            } else {
+                i += PunctLength();
+                type = TTokenType::Punct;
+            }
+            if (Taking())
+                Emit(start, i - start, type);
+        }
+    }
+
+private:
+    std::string_view s;
+    size_t n;
+    TTokenizedText& out;
+    const int* stopWord;
+    size_t i = 0;
+    uint32_t line = 1;
+    size_t lineBegin = 0;
+    std::vector<TCondGroup> groups;
+    uint32_t countLine = 0;
+    size_t countPos = 0;
+    size_t continuations = 0;
+
+    bool Taking() const { return groups.empty() || groups.back().taking; }
+
+    void NewLine(size_t next) {
+        ++line;
+        lineBegin = next;
+        out.lineStarts.push_back(static_cast<uint32_t>(next));
+    }
+
+    // Columns count characters as the editor does: the continuation bytes of UTF-8 sequences are not counted.
+    // Tokens come in order, so the count is carried along the line.
+    uint32_t TokenColumn(size_t start) {
+        if (start < lineBegin)
+            return 1;
+        if (countLine != line || countPos < lineBegin || countPos > start) {
+            countLine = line;
+            countPos = lineBegin;
+            continuations = 0;
+        }
+        for (; countPos < start; ++countPos)
+            if ((static_cast<unsigned char>(s[countPos]) & 0xC0) == 0x80)
+                ++continuations;
+        return static_cast<uint32_t>(start - lineBegin + 1 - continuations);
+    }
+    uint32_t Column(size_t pos) const {
+        if (pos < lineBegin)
+            return 1;
+        size_t cont = 0;
+        for (size_t k = lineBegin; k < pos && k < n; ++k)
+            if ((static_cast<unsigned char>(s[k]) & 0xC0) == 0x80)
+                ++cont;
+        return static_cast<uint32_t>(pos - lineBegin + 1 - cont);
+    }
+
+    void Emit(size_t start, size_t len, TTokenType type) {
+        TToken t;
+        t.offset = static_cast<uint32_t>(start);
+        t.length = static_cast<uint32_t>(len);
+        t.type = type;
+        // A token may start after continuation lines: its line is the one holding its first byte.
+        t.line = line;
+        t.column = TokenColumn(start);
+        out.tokens.push_back(t);
+    }
+
+    static bool IsLiteralPrefix(std::string_view p) {
+        return p == "L" || p == "u" || p == "U" || p == "u8" || p == "R" || p == "LR" || p == "uR" || p == "UR" ||
+               p == "u8R";
+    }
+
+    void SkipLineComment() {
+        while (i < n && s[i] != '\n') {
+            if (s[i] == '\\' && i + 1 < n && s[i + 1] == '\n') {
+                i += 2;
+                NewLine(i);
+                continue;
+            }
+            ++i;
+        }
+    }
+
+    void SkipBlockComment() {
+        i += 2;
+        while (i < n) {
+            if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
+                i += 2;
+                return;
+            }
+            if (s[i] == '\n')
+                NewLine(i + 1);
+            ++i;
+        }
+    }
+
+    // A quoted literal ends at its closing quote or, tolerantly, at the end of the line.
+    void Quoted(char q) {
+        ++i;
+        while (i < n) {
+            char c = s[i];
+            if (c == '\\' && i + 1 < n) {
+                if (s[i + 1] == '\n') {
+                    i += 2;
+                    NewLine(i);
+                    continue;
+                }
+                i += 2;
+                continue;
+            }
+            if (c == q) {
+                ++i;
+                return;
+            }
+            if (c == '\n')
+                return;
+            ++i;
+        }
+    }
+
+    void RawString() {
+        size_t open = i + 1;
+        size_t paren = open;
+        while (paren < n && paren - open <= 16 && s[paren] != '(' && s[paren] != '\n' && s[paren] != '"')
+            ++paren;
+        if (paren >= n || s[paren] != '(') {
+            Quoted('"');
+            return;
+        }
+        std::string closing = ")";
+        closing.append(s.substr(open, paren - open));
+        closing.push_back('"');
+        size_t end = s.find(closing, paren + 1);
+        size_t stop = end == std::string_view::npos ? n : end + closing.size();
+        for (size_t k = i; k < stop; ++k)
+            if (s[k] == '\n')
+                NewLine(k + 1);
+        i = stop;
+    }
+
+    void Number() {
+        ++i;
+        while (i < n) {
+            char c = s[i];
+            if (IsIdentChar(c) || c == '.' || c == '\'') {
+                ++i;
+            } else if ((c == '+' || c == '-') &&
+                       (s[i - 1] == 'e' || s[i - 1] == 'E' || s[i - 1] == 'p' || s[i - 1] == 'P')) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+    }
+
+    size_t PunctLength() const {
+        char c = s[i];
+        char d = i + 1 < n ? s[i + 1] : '\0';
+        char e = i + 2 < n ? s[i + 2] : '\0';
+        switch (c) {
+        case ':':
+            return d == ':' ? 2 : 1;
+        case '-':
+            if (d == '>')
+                return e == '*' ? 3 : 2;
+            return (d == '-' || d == '=') ? 2 : 1;
+        case '.':
+            return (d == '.' && e == '.') ? 3 : 1;
+        case '<':
+            if (d == '<')
+                return e == '=' ? 3 : 2;
+            return d == '=' ? 2 : 1;
+        case '>':
+            return d == '=' ? 2 : 1; // ">>" stays two tokens so that nested template arguments close
+        case '&':
+        case '|':
+        case '+':
+            return (d == c || d == '=') ? 2 : 1;
+        case '=':
+        case '!':
+        case '*':
+        case '/':
+        case '%':
+        case '^':
+            return d == '=' ? 2 : 1;
+        default:
+            // A stray byte of a multi-byte sequence is taken as a one-byte token.
+            return 1;
+        }
+    }
+
+    // Reads the logical line of a directive (continuations joined, comments dropped) from i on.
+    std::string LogicalLine(std::vector<std::pair<size_t, size_t>>* pieces = nullptr) {
+        std::string text;
+        while (i < n && s[i] != '\n') {
+            char c = s[i];
+            if (c == '\\' && i + 1 < n && (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {
+                i += s[i + 1] == '\n' ? 2 : 3;
+                NewLine(i);
+                text.push_back(' ');
+                continue;
+            }
+            if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+                SkipLineComment();
+                break;
+            }
+            if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+                SkipBlockComment();
+                text.push_back(' ');
+                continue;
+            }
+            if (c == '"' || c == '\'') {
+                size_t start = i;
+                Quoted(c);
+                text.append(s.substr(start, i - start));
+                continue;
+            }
+            if (c != '\r')
+                text.push_back(c);
+            ++i;
+        }
+        (void)pieces;
+        return text;
+    }
+
+    static std::string_view TrimSv(std::string_view v) {
+        size_t a = 0, b = v.size();
+        while (a < b && (v[a] == ' ' || v[a] == '\t'))
+            ++a;
+        while (b > a && (v[b - 1] == ' ' || v[b - 1] == '\t'))
+            --b;
+        return v.substr(a, b - a);
+    }
+
+    void Directive() {
+        TDirective d;
+        d.line = line;
+        d.column = Column(i);
+        ++i; // '#'
+        while (i < n && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
+        size_t wordStart = i;
+        while (i < n && IsIdentChar(s[i]))
+            ++i;
+        std::string word(s.substr(wordStart, i - wordStart));
+        uint32_t afterWordLine = line;
+        size_t afterWordCol = i - lineBegin + 1;
+        std::string rest = LogicalLine();
+        d.endLine = line;
+        d.endColumn = Column(i);
+        std::string_view r = TrimSv(rest);
+        bool parentTaking = Taking();
+
+        if (word == "if" || word == "ifdef" || word == "ifndef") {
+            bool zero = word == "if" && (r == "0" || r.starts_with("0 ") || r == "false");
+            groups.push_back({parentTaking, parentTaking && !zero, parentTaking && !zero, zero});
+            d.kind = word == "if"      ? TDirectiveKind::If
+                     : word == "ifdef" ? TDirectiveKind::Ifdef
+                                       : TDirectiveKind::Ifndef;
+            d.name = std::string(r);
+        } else if (word == "elif" || word == "else") {
+            d.kind = word == "else" ? TDirectiveKind::Else : TDirectiveKind::Elif;
+            if (!groups.empty()) {
+                TCondGroup& g = groups.back();
+                bool take = g.parentTaking && g.zeroGroup && !g.anyTaken;
+                if (word == "elif" && (r == "0" || r == "false"))
+                    take = false;
+                g.taking = take;
+                g.anyTaken = g.anyTaken || take;
+            }
+        } else if (word == "endif") {
+            d.kind = TDirectiveKind::Endif;
+            if (!groups.empty())
+                groups.pop_back();
+        } else if (word == "define") {
+            d.kind = TDirectiveKind::Define;
+            size_t k = 0;
+            while (k < rest.size() && (rest[k] == ' ' || rest[k] == '\t'))
+                ++k;
+            size_t nameStart = k;
+            while (k < rest.size() && IsIdentChar(rest[k]))
+                ++k;
+            d.name = rest.substr(nameStart, k - nameStart);
+            d.nameLine = afterWordLine;
+            d.nameColumn = static_cast<uint32_t>(afterWordCol + nameStart);
+            if (k < rest.size() && rest[k] == '(') {
+                size_t close = rest.find(')', k);
+                std::string raw = rest.substr(k, close == std::string::npos ? std::string::npos : close - k + 1);
+                d.params = NormalizeParams(raw);
+                k = close == std::string::npos ? rest.size() : close + 1;
+            }
+            d.body = std::string(TrimSv(std::string_view(rest).substr(k)));
+        } else if (word == "include" || word == "include_next" || word == "import") {
+            d.kind = TDirectiveKind::Include;
+            if (!r.empty() && (r[0] == '<' || r[0] == '"')) {
+                char close = r[0] == '<' ? '>' : '"';
+                size_t e = r.find(close, 1);
+                d.angle = r[0] == '<';
+                d.name = std::string(r.substr(1, e == std::string_view::npos ? std::string_view::npos : e - 1));
+            } else {
+                d.name = std::string(r);
+            }
+            d.nameLine = afterWordLine;
+            d.nameColumn = static_cast<uint32_t>(afterWordCol + (rest.size() - TrimSv(rest).size() > 0 ? 1 : 0));
+        } else if (word == "undef") {
+            d.kind = TDirectiveKind::Undef;
+            d.name = std::string(r);
+        } else if (word == "pragma") {
+            d.kind = TDirectiveKind::Pragma;
+            d.name = std::string(r);
+        } else if (word == "error" || word == "warning") {
+            d.kind = TDirectiveKind::Error;
+            d.name = std::string(r);
+        } else {
+            d.kind = TDirectiveKind::Other;
+            d.name = word;
+        }
+        d.skipped = !parentTaking;
+        if (d.nameLine == 0) {
+            d.nameLine = d.line;
+            d.nameColumn = d.column;
+        }
+        out.directives.push_back(std::move(d));
+    }
+
+    // "( a ,b )" -> "(a, b)"
+    static std::string NormalizeParams(std::string_view raw) {
+        std::string r = "(";
+        std::string_view inner = raw;
+        if (!inner.empty() && inner.front() == '(')
+            inner.remove_prefix(1);
+        if (!inner.empty() && inner.back() == ')')
+            inner.remove_suffix(1);
+        size_t start = 0;
+        bool first = true;
+        while (start <= inner.size()) {
+            size_t comma = inner.find(',', start);
+            std::string_view piece =
+                TrimSv(inner.substr(start, comma == std::string_view::npos ? inner.npos : comma - start));
+            if (!piece.empty() || comma != std::string_view::npos) {
+                if (!first)
+                    r += ", ";
+                r += piece;
+                first = false;
+            }
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+        r += ")";
+        return r;
+    }
+};
+
+} // namespace
+
+void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord) {
+    out = TTokenizedText();
+    TTokenizer(text, out, stopWord).Run();
+}

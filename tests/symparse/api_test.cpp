@@ -1,0 +1,353 @@
+// The parser library through its C interface, loaded the way the IDE loads it: snapshots, handles and entry
+// ids, bounded buffers, the ranking, the include depth option, the stop word and the two threads.
+#include "SymparseApi.h"
+#include "TempDir.h"
+#include "Tokenizer.h"
+
+#include <atomic>
+#include <cstring>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class SymparseApi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(lib.Load(QV_SYMPARSE_LIB)) << lib.Error();
+        ASSERT_TRUE(BindAll(lib, api, error)) << error;
+        api.InitSymParseDll(&stop, 0);
+    }
+    void TearDown() override {
+        if (api.DestroySymParseDll)
+            api.DestroySymParseDll();
+    }
+
+    int ParseFile(const std::string& path, int depth = 4) {
+        int option = api.NewOption();
+        api.SetOption(option, 0, depth);
+        int h = api.Parse(path.c_str(), option, 1);
+        api.DeleteOption(option);
+        return h;
+    }
+    std::string Tree(int handle) {
+        const char* text = api.GetSerializedEntries(handle, 0);
+        return text ? text : "(null)";
+    }
+    // The entry number of the first tree line whose name is name.
+    int EntryOf(int handle, const std::string& name) {
+        std::string tree = Tree(handle);
+        size_t at = tree.find(name + "$");
+        while (at != std::string::npos && at > 0 && tree[at - 1] != '\n' && tree[at - 1] != '\t')
+            at = tree.find(name + "$", at + 1);
+        return at == std::string::npos ? 0 : std::atoi(tree.c_str() + at + name.size() + 1);
+    }
+
+    TDynamicLibrary lib;
+    TApi api{};
+    int stop = 0;
+    TTempDir dir;
+};
+
+// A struct of count members (member i on line i + 2) and "big." on line count + 5, column 5.
+std::string ManyMembers(int count) {
+    std::string s = "struct Big {\n";
+    for (int i = 0; i < count; ++i)
+        s += "    int member" + std::to_string(i) + ";\n";
+    s += "};\nint main() {\n    Big big;\n    big.member0 = 1;\n}\n";
+    return s;
+}
+
+} // namespace
+
+TEST_F(SymparseApi, ParsesTheSnapshotAndKeepsOneHandlePerFile) {
+    std::string file = dir.Write("a.cpp", "int fromFile;\n");
+    dir.Write("a.cpp~", "int fromSnapshot;\n");
+    int h = ParseFile(file);
+    ASSERT_GT(h, 0);
+    EXPECT_NE(Tree(h).find("fromSnapshot$"), std::string::npos);
+    EXPECT_EQ(Tree(h).find("fromFile"), std::string::npos);
+
+    // Without a snapshot the file itself is read; the handle stays, the old entry ids die.
+    int old = EntryOf(h, "fromSnapshot");
+    std::remove((dir / "a.cpp~").c_str());
+    EXPECT_EQ(ParseFile(file), h);
+    EXPECT_NE(Tree(h).find("fromFile$"), std::string::npos);
+    int line = 0, column = 0;
+    EXPECT_EQ(api.GetLineColumn(old, &line, &column, 1), nullptr);
+    EXPECT_EQ(line, -1);
+    int sl = 0, sc = 0, el = 0, ec = 0;
+    api.GetEntryScope(h, old, &sl, &sc, &el, &ec);
+    EXPECT_EQ(sl, -1);
+    EXPECT_EQ(api.GetEntryText(old, 0), nullptr);
+    EXPECT_EQ(api.GetDisplayType(old), -1);
+}
+
+TEST_F(SymparseApi, BadInputGivesNoHandleOrAnEmptyTreeWithoutFailing) {
+    EXPECT_EQ(ParseFile((dir / "missing.cpp")), 0);
+    EXPECT_EQ(api.Parse(nullptr, 0, 1), 0);
+    static const char head[] = "\x7f"
+                               "ELF\0\0\xff\xfe{{{((([[[\"'/*";
+    std::string binary(head, sizeof head - 1);
+    for (int i = 0; i < 2000; ++i)
+        binary.push_back(static_cast<char>(i * 37));
+    int h = ParseFile(dir.Write("bin.cpp", binary));
+    EXPECT_GT(h, 0);
+    EXPECT_NE(api.GetSerializedEntries(h, 0), nullptr);
+    // Unknown handles and entries answer null or "nothing" rather than touching anything.
+    EXPECT_EQ(api.GetSerializedEntries(12345, 0), nullptr);
+    EXPECT_EQ(api.GetScopeEntries(0), nullptr);
+    EXPECT_EQ(api.GetProjectEntriesOfFile(-3), nullptr);
+    EXPECT_EQ(api.FindSymbol(0, 1, 1, 1), 0);
+    char buffer[64] = "x";
+    EXPECT_EQ(api.GetMembersByHostName(0, "nothing;", 1, 1, buffer, 64), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(api.GetMembersByHostName(0, nullptr, 1, 1, buffer, 64), 0);
+    EXPECT_EQ(api.GetRecentTokens(0, nullptr, 1, 1, 5, buffer, 64), 0);
+}
+
+TEST_F(SymparseApi, AnswersNeverWritePastTheCallersBuffer) {
+    int h = ParseFile(dir.Write("big.cpp", ManyMembers(300)));
+    ASSERT_GT(h, 0);
+    std::vector<char> full(61440);
+    int all = api.GetMembersByHostName(h, "big;", 305, 5, full.data(), 61440);
+    EXPECT_EQ(all, 300);
+
+    // A small buffer takes the whole records that fit, NUL-terminated, and the count says how many.
+    std::vector<char> small(120, '#');
+    int some = api.GetMembersByHostName(h, "big;", 305, 5, small.data(), 100);
+    EXPECT_GT(some, 0);
+    EXPECT_LT(some, 300);
+    EXPECT_EQ(small[100], '#');
+    std::string got(small.data());
+    EXPECT_LT(got.size(), 100u);
+    EXPECT_TRUE(got.ends_with("$`"));
+    EXPECT_EQ(got, std::string(full.data(), got.size()));
+    EXPECT_EQ(api.GetMembersByHostName(h, "big;", 305, 5, small.data(), 0), 0);
+    EXPECT_EQ(small[100], '#');
+    EXPECT_EQ(api.GetMembersByHostName(h, "big;", 305, 5, nullptr, 100), 0);
+
+    // The declaration text is cut to the buffer.
+    char tiny[8];
+    int entry = 0, kind = 0;
+    api.GetRecentEntryText(h, "big", 304, 9, tiny, 8, &entry, &kind);
+    EXPECT_EQ(std::strlen(tiny), 7u);
+    EXPECT_GT(entry, 0);
+
+    // A file name that does not fit is no answer, not a cut name.
+    std::string header = dir.Write("a_rather_long_header_name.h", "int x;\n");
+    int m = ParseFile(dir.Write("m.cpp", "#include \"a_rather_long_header_name.h\"\n"));
+    api.GetRecentEntryText(m, "a_rather_long_header_name", 1, 12, tiny, 8, &entry, &kind);
+    ASSERT_GT(entry, 0);
+    char name[16];
+    EXPECT_EQ(api.FindDefinition(0, entry, "a_rather_long_header_name", name, 16), 0);
+    std::vector<char> big(10240);
+    EXPECT_EQ(api.FindDefinition(0, entry, "a_rather_long_header_name", big.data(), 10240), 65535);
+    EXPECT_EQ(std::string(big.data()), header);
+    EXPECT_EQ(api.FindDefinition(0, entry, "x", nullptr, 10240), -1);
+}
+
+TEST_F(SymparseApi, TheChosenTokenRanksFirst) {
+    int h = ParseFile(dir.Write("r.cpp", "int DrawA();\nint DrawB();\nint DrawCircle();\nint drawLower;\n"
+                                         "void f() {\n    int Drawn = 0;\n}\n"));
+    char buffer[1024];
+    ASSERT_EQ(api.GetRecentTokens(h, "Dra", 6, 20, 10, buffer, 1024), 5);
+    // A local of the block comes first, names in the typed case before the others.
+    EXPECT_TRUE(std::string(buffer).starts_with("15$Drawn$")) << buffer;
+    EXPECT_NE(std::string(buffer).find("15$drawLower$"), std::string::npos);
+    api.ResortRecentToken(EntryOf(h, "DrawCircle"), "DrawCircle");
+    ASSERT_EQ(api.GetRecentTokens(h, "Dra", 6, 20, 2, buffer, 1024), 2);
+    EXPECT_TRUE(std::string(buffer).starts_with("13$DrawCircle$")) << buffer;
+    api.ResortRecentToken(0, "DrawB");
+    ASSERT_EQ(api.GetRecentTokens(h, "Dra", 6, 20, 1, buffer, 1024), 1);
+    EXPECT_TRUE(std::string(buffer).starts_with("13$DrawB$")) << buffer;
+    EXPECT_EQ(api.GetRecentTokens(h, "Dra", 6, 20, 0, buffer, 1024), 0);
+}
+
+TEST_F(SymparseApi, IncludeDepthDecidesWhetherHeaderTypesAreKnown) {
+    dir.Write("inc/types.h", "struct Pair { int first; int second; };\n");
+    std::string file = dir.Write("use.cpp", "#include <types.h>\nvoid f() {\n    Pair p;\n    p.first = 1;\n}\n");
+    char buffer[1024];
+    // Without the folder (or with depth 0) the header stays unknown.
+    int h = ParseFile(file, 0);
+    EXPECT_EQ(api.GetMembersByHostName(h, "p;", 4, 5, buffer, 1024), 0);
+    int option = api.NewOption();
+    api.SetOption(option, 0, 1);
+    api.AddPath(option, (dir / "inc\\").c_str());
+    ASSERT_EQ(api.Parse(file.c_str(), option, 1), h);
+    api.DeleteOption(option);
+    EXPECT_EQ(api.GetMembersByHostName(h, "p;", 4, 5, buffer, 1024), 2);
+    EXPECT_NE(std::string(buffer).find("$first$"), std::string::npos);
+    std::vector<char> deps(10240);
+    api.GetFileDependency(file.c_str(), deps.data(), 10240);
+    EXPECT_EQ(std::string(deps.data()), dir / "inc/types.h" + "$`");
+}
+
+TEST_F(SymparseApi, ClearAllSymbolsForgetsEverythingButTheHandles) {
+    std::string file = dir.Write("c.cpp", "int value;\n");
+    int h = ParseFile(file);
+    int entry = EntryOf(h, "value");
+    ASSERT_GT(entry, 0);
+    api.ClearAllSymbols();
+    EXPECT_EQ(api.GetSerializedEntries(h, 0), nullptr);
+    EXPECT_EQ(api.GetAllScopeEntries(1), nullptr);
+    EXPECT_EQ(api.GetDisplayType(entry), -1);
+    EXPECT_EQ(ParseFile(file), h);
+    EXPECT_NE(EntryOf(h, "value"), 0);
+}
+
+TEST_F(SymparseApi, TheStopWordEndsAParseWithoutTouchingWhatIsKnown) {
+    std::string file = dir.Write("s.cpp", ManyMembers(2000));
+    int h = ParseFile(file);
+    ASSERT_GT(h, 0);
+    std::string before = Tree(h);
+    dir.Write("s.cpp~", "int replaced;\n" + ManyMembers(2000));
+    stop = 1;
+    EXPECT_EQ(ParseFile(file), 0);
+    EXPECT_EQ(Tree(h), before);
+    stop = 0;
+    EXPECT_EQ(ParseFile(file), h);
+    EXPECT_NE(Tree(h).find("replaced$"), std::string::npos);
+}
+
+// The parser thread parses (and makes options) while the main thread queries the same file, as the IDE does;
+// the stop word then ends the parser thread's loop. Run under the sanitizers in CI.
+TEST_F(SymparseApi, MainThreadQueriesWhileTheParserThreadParses) {
+    std::string file = dir.Write("t.cpp", ManyMembers(400));
+    int h = ParseFile(file);
+    ASSERT_GT(h, 0);
+    std::atomic<int> parses{0};
+    std::thread parser([&] {
+        while (__atomic_load_n(&stop, __ATOMIC_RELAXED) == 0) {
+            int option = api.NewOption();
+            api.SetOption(option, 0, 4);
+            api.AddPath(option, "/nonexistent/");
+            if (api.Parse(file.c_str(), option, 1) == h)
+                ++parses;
+            api.DeleteOption(option);
+        }
+    });
+    std::vector<char> buffer(61440);
+    int rounds = 0;
+    while (parses.load() < 5 || rounds < 50) {
+        ++rounds;
+        const char* tree = api.GetSerializedEntries(h, rounds % 3);
+        ASSERT_NE(tree, nullptr);
+        std::string copy = tree;
+        ASSERT_NE(copy.find("Big$"), std::string::npos);
+        int entry = EntryOf(h, "member7");
+        int line = 0, column = 0;
+        api.GetLineColumn(entry, &line, &column, 1); // may have died meanwhile: -1 then
+        EXPECT_TRUE(line == -1 || line == 9);
+        EXPECT_EQ(api.GetMembersByHostName(h, "big;", 405, 5, buffer.data(), 61440), 400);
+        int option = api.NewOption();
+        api.AddPath(option, file.c_str());
+        const char* project = api.GetProjectEntries(1, option);
+        if (project) {
+            EXPECT_NE(std::string(project).find("Big$"), std::string::npos);
+        }
+        api.GetProjectEntries(0, option);
+        api.DeleteOption(option);
+    }
+    __atomic_store_n(&stop, 1, __ATOMIC_RELAXED);
+    parser.join();
+    EXPECT_GE(parses.load(), 5);
+}
+
+TEST_F(SymparseApi, ProjectEntriesWaitUntilEveryProjectSourceWasParsed) {
+    std::string a = dir.Write("a.cpp", "int alpha();\n");
+    std::string b = dir.Write("b.cpp", "int beta();\n");
+    std::string notes = dir.Write("notes.txt", "not a source\n");
+    std::string gone = dir / "gone.cpp";
+    int option = api.NewOption();
+    for (const std::string& f : {a, b, notes, gone})
+        api.AddPath(option, f.c_str());
+    ParseFile(a);
+    EXPECT_EQ(api.GetProjectEntries(1, option), nullptr); // b.cpp not parsed yet
+    api.GetProjectEntries(0, option);
+    ParseFile(b);
+    const char* text = api.GetProjectEntries(1, option);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text).find("alpha$") != std::string::npos, true);
+    EXPECT_EQ(std::string(text).find("beta$") != std::string::npos, true);
+    api.GetProjectEntries(0, option);
+    EXPECT_EQ(api.IsProjectFile(b.c_str(), option), 1);
+    EXPECT_EQ(api.IsProjectFile((dir / "other.cpp").c_str(), option), 0);
+    api.DeleteOption(option);
+}
+
+// Preprocessor and literal edge cases reach the scanner as the right tokens.
+
+TEST(SymparseTokenizer, ConditionalGroupsAndLiterals) {
+    struct TCase {
+        const char* text;
+        const char* tokens; // joined with single blanks
+    };
+    const TCase cases[] = {
+        {"#if 0\nint a;\n#else\nint b;\n#endif\n", "int b ;"},
+        {"#if 0\n#if 1\nint a;\n#endif\nint c;\n#endif\nint d;", "int d ;"},
+        {"#ifdef X\nint a;\n#elif Y\nint b;\n#else\nint c;\n#endif\n", "int a ;"},
+        {"#if 0\nint a;\n#elif 1\nint b;\n#else\nint c;\n#endif\n", "int b ;"},
+        {"#endif\n#else\nint stray;\n", "int stray ;"},
+        {"auto s = R\"x(a)\" \n )x\"; int after;", "auto s = R\"x(a)\" \n )x\" ; int after ;"},
+        {"char c = 'unterminated\nint next;", "char c = 'unterminated int next ;"},
+        {"int a; /* never closed\nint b;", "int a ;"},
+        {"#define LONG 1 \\\n  + 2\nint x;", "int x ;"},
+        {"a->b::c...d<<=e>>f", "a -> b :: c ... d <<= e > > f"},
+        {"x = .5e+3f + 0x1p-2;", "x = .5e+3f + 0x1p-2 ;"},
+    };
+    for (const TCase& c : cases) {
+        TTokenizedText out;
+        std::string text = c.text;
+        Tokenize(text, out, nullptr);
+        std::string joined;
+        for (const TToken& t : out.tokens)
+            joined += (joined.empty() ? "" : " ") + std::string(TokenText(text, t));
+        EXPECT_EQ(joined, c.tokens) << c.text;
+    }
+    TTokenizedText out;
+    std::string text = "#define LONG(a,  b) a + \\\n  b // note\n\tint x;";
+    Tokenize(text, out, nullptr);
+    ASSERT_EQ(out.directives.size(), 1u);
+    EXPECT_EQ(out.directives[0].name, "LONG");
+    EXPECT_EQ(out.directives[0].params, "(a, b)");
+    EXPECT_EQ(out.directives[0].body, "a +    b"); // the continuation becomes one blank
+    ASSERT_EQ(out.tokens.size(), 3u);
+    EXPECT_EQ(out.tokens[0].line, 3u);
+    EXPECT_EQ(out.tokens[0].column, 2u); // a tab counts one column
+
+    // Columns count characters: the two bytes of "\xc3\xa9" are one column.
+    text = "/* \xc3\xa9 */ int x; s = \"\xc3\xa9\xc3\xa9\"; y";
+    Tokenize(text, out, nullptr);
+    ASSERT_EQ(out.tokens.size(), 8u);
+    EXPECT_EQ(out.tokens[0].column, 9u);
+    EXPECT_EQ(out.tokens[7].column, 26u);
+}
+
+// The IDE frees the library at the end; a library that stayed mapped would keep its state into a reload.
+TEST(SymparseLibrary, UnloadsCompletelyAndReloadsClean) {
+    TTempDir dir;
+    std::string file = dir.Write("u.cpp", "struct Kept { int a; };\n");
+    for (int round = 0; round < 2; ++round) {
+        TDynamicLibrary lib;
+        TApi api{};
+        std::string error;
+        ASSERT_TRUE(lib.Load(QV_SYMPARSE_LIB)) << lib.Error();
+        ASSERT_TRUE(BindAll(lib, api, error)) << error;
+        int stop = 0;
+        api.InitSymParseDll(&stop, 0);
+        // A fresh library knows no file yet: the first handle is 1 in both rounds.
+        EXPECT_EQ(api.GetSerializedEntries(1, 0), nullptr);
+        int option = api.NewOption();
+        EXPECT_EQ(api.Parse(file.c_str(), option, 1), 1);
+        api.DeleteOption(option);
+        EXPECT_NE(std::string(api.GetSerializedEntries(1, 0)).find("Kept$"), std::string::npos);
+        api.DestroySymParseDll();
+        ASSERT_TRUE(lib.Free()) << lib.Error();
+        EXPECT_EQ(dlopen(QV_SYMPARSE_LIB, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
+}
