@@ -274,6 +274,10 @@ void TSynEditModel::DoTypeChar(char32_t ch) {
         return;
     std::string text;
     SynUtf8::Append(text, ch);
+    if (selectionMode == TSynSelectionMode::smColumn && (SelAvail() || HasColumnCaret())) {
+        ColumnTypeChar(text);
+        return;
+    }
     TBufferCoord pos = caret;
     const bool hadSelection = SelAvail();
     if (hadSelection)
@@ -392,6 +396,10 @@ void TSynEditModel::DoBlockUnindent() {
 }
 
 void TSynEditModel::DoDeleteLastChar() {
+    if (selectionMode == TSynSelectionMode::smColumn && (SelAvail() || HasColumnCaret())) {
+        ColumnDelete(true);
+        return;
+    }
     if (SelAvail()) {
         SetSelText({});
         return;
@@ -440,6 +448,10 @@ void TSynEditModel::DoDeleteLastChar() {
 }
 
 void TSynEditModel::DoDeleteChar() {
+    if (selectionMode == TSynSelectionMode::smColumn && (SelAvail() || HasColumnCaret())) {
+        ColumnDelete(false);
+        return;
+    }
     if (SelAvail()) {
         SetSelText({});
         return;

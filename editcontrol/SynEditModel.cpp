@@ -13,14 +13,17 @@ class TMemoryClipboard final : public TSynClipboard {
 public:
     bool HasText() const override { return has; }
     std::string GetText() const override { return text; }
-    void SetText(const std::string& value) override {
+    bool IsColumn() const override { return column; }
+    void SetText(const std::string& value, bool isColumn) override {
         text = value;
         has = true;
+        column = isColumn;
     }
 
 private:
     std::string text;
     bool has = false;
+    bool column = false;
 };
 
 // Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
@@ -230,12 +233,13 @@ TBufferCoord TSynEditModel::CharIndexToRowCol(int index) {
     return {col + 1, line};
 }
 
+// Without a selection both stand at the caret (a column caret is no selection).
 int TSynEditModel::SelStart() {
-    return RowColToCharIndex(BlockBegin()) + 1;
+    return RowColToCharIndex(SelAvail() ? BlockBegin() : caret) + 1;
 }
 
 int TSynEditModel::SelEnd() {
-    return RowColToCharIndex(BlockEnd()) + 1;
+    return RowColToCharIndex(SelAvail() ? BlockEnd() : caret) + 1;
 }
 
 void TSynEditModel::SetSelStart(int value) {
@@ -275,14 +279,16 @@ void TSynEditModel::SetCaretAndSelection(TBufferCoord caretPos, TBufferCoord beg
         changes |= scCaretX;
     if (caretPos.Line != caret.Line)
         changes |= scCaretY;
-    const bool hadSel = SelAvail();
+    // A column caret has no width but still spans lines that must be repainted.
+    const bool hadSel = blockBegin != blockEnd;
     const TBufferCoord oldBegin = BlockBegin(), oldEnd = BlockEnd();
     caret = caretPos;
     blockBegin = begin;
     blockEnd = end;
     lastCaretDisplayX = CharToDisplayCol(caret.Line, caret.Char);
-    if (hadSel || SelAvail()) {
-        if (oldBegin != BlockBegin() || oldEnd != BlockEnd() || hadSel != SelAvail()) {
+    const bool hasSel = blockBegin != blockEnd;
+    if (hadSel || hasSel) {
+        if (oldBegin != BlockBegin() || oldEnd != BlockEnd() || hadSel != hasSel) {
             changes |= scSelection;
             const int first = std::min(oldBegin.Line, BlockBegin().Line);
             const int last = std::max(oldEnd.Line, BlockEnd().Line);
@@ -438,20 +444,149 @@ void TSynEditModel::CollapseSelection(bool toEnd) {
 void TSynEditModel::SetSelectionMode(TSynSelectionMode value) {
     if (selectionMode == value)
         return;
+    // A column caret has no meaning in the other modes: it becomes the plain caret.
+    if (HasColumnCaret())
+        blockBegin = blockEnd = caret;
     selectionMode = value;
     InvalidateLines(1, -1);
     StatusChanged(scSelection);
 }
 
+bool TSynEditModel::HasColumnCaret() const {
+    return selectionMode == TSynSelectionMode::smColumn && blockBegin.Line != blockEnd.Line &&
+           CharToDisplayCol(blockBegin.Line, blockBegin.Char) == CharToDisplayCol(blockEnd.Line, blockEnd.Char);
+}
+
+TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view text, int* width) {
+    std::string block = NormalizeBreaks(text);
+    // A block copied with a final line break does not gain an empty row for it.
+    if (block.size() > 1 && block.back() == '\n')
+        block.pop_back();
+    pos.Line = std::clamp(pos.Line, 1, std::max(1, lines.StoredCount()));
+    pos.Char = std::max(1, pos.Char);
+    const int display = CharToDisplayCol(pos.Line, pos.Char);
+    TBufferCoord after = pos;
+    int line = pos.Line;
+    if (width)
+        *width = 0;
+    for (size_t start = 0;; ++line) {
+        const size_t next = block.find('\n', start);
+        const std::string_view piece =
+            std::string_view(block).substr(start, next == std::string::npos ? std::string::npos : next - start);
+        if (line > lines.StoredCount()) {
+            const TBufferCoord end{LineLength(line - 1) + 1, line - 1};
+            ReplaceRange(end, end, "\n");
+        }
+        const int col = DisplayToCharCol(line, display);
+        after = ReplaceRange({col, line}, {col, line}, piece);
+        if (piece.empty())
+            after = {col, line};
+        if (width)
+            *width = std::max(*width, static_cast<int>(SynUtf8::CharCount(piece)));
+        if (next == std::string::npos)
+            break;
+        start = next + 1;
+    }
+    return after;
+}
+
+void TSynEditModel::InsertColumnText(TBufferCoord pos, std::string_view text) {
+    TUpdateGuard guard(*this);
+    BeginUndoBlock();
+    const TBufferCoord after = InsertColumnRaw(pos, text, nullptr);
+    if (undoList.CanPop() && undoList.Peek().Block == currentBlock)
+        undoList.Peek().CaretAfter = after;
+    EndUndoBlock();
+    SetCaretAndSelection(after, after, after);
+}
+
+void TSynEditModel::SetColumnCaret(int first, int last, int displayCol, int caretLine) {
+    const TBufferCoord top{DisplayToCharCol(first, displayCol), first};
+    const TBufferCoord bottom{DisplayToCharCol(last, displayCol), last};
+    if (caretLine == first)
+        SetCaretAndSelection(top, bottom, top);
+    else
+        SetCaretAndSelection(bottom, top, bottom);
+}
+
+void TSynEditModel::ColumnTypeChar(const std::string& text) {
+    const TBufferCoord b = BlockBegin(), e = BlockEnd();
+    const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
+    const int left = std::min(c1, c2), right = std::max(c1, c2);
+    const int caretLine = std::clamp(caret.Line, b.Line, e.Line);
+    int afterDisplay = left + 1;
+    for (int line = b.Line; line <= e.Line; ++line) {
+        const int len = LineLength(line);
+        const int from = DisplayToCharCol(line, left);
+        int to = std::min(DisplayToCharCol(line, right), len + 1);
+        // Overwrite mode on a column caret replaces the character behind it on every line.
+        if (left == right && !insertMode && from <= len)
+            to = from + 1;
+        const TBufferCoord after = ReplaceRange({from, line}, {std::max(from, to), line}, text);
+        if (line == caretLine)
+            afterDisplay = CharToDisplayCol(line, after.Char);
+    }
+    SetColumnCaret(b.Line, e.Line, afterDisplay, caretLine);
+}
+
+void TSynEditModel::ColumnDelete(bool backward) {
+    const TBufferCoord b = BlockBegin(), e = BlockEnd();
+    const int caretLine = std::clamp(caret.Line, b.Line, e.Line);
+    if (SelAvail()) {
+        // The block goes; a column caret stays at its left edge so that typing goes on over all its lines.
+        const int left = std::min(CharToDisplayCol(b.Line, b.Char), CharToDisplayCol(e.Line, e.Char));
+        DeleteSelectionRaw();
+        SetColumnCaret(b.Line, e.Line, left, caretLine);
+        return;
+    }
+    const int display = CharToDisplayCol(b.Line, b.Char);
+    if (backward && display <= 1)
+        return;
+    int newDisplay = display;
+    if (backward) {
+        const int caretCol = DisplayToCharCol(caretLine, display);
+        newDisplay = CharToDisplayCol(caretLine, caretCol - 1);
+    }
+    for (int line = b.Line; line <= e.Line; ++line) {
+        const int len = LineLength(line);
+        const int col = DisplayToCharCol(line, display);
+        if (backward && col - 1 <= len)
+            ReplaceRange({col - 1, line}, {col, line}, {});
+        else if (!backward && col <= len)
+            ReplaceRange({col, line}, {col + 1, line}, {});
+    }
+    SetColumnCaret(b.Line, e.Line, newDisplay, caretLine);
+}
+
 bool TSynEditModel::MoveSelectionTo(TBufferCoord pos, bool copy) {
     if (!SelAvail() || readOnly)
         return false;
-    pos = ClampToText(pos, false);
+    const bool column = selectionMode == TSynSelectionMode::smColumn;
+    pos = ClampToText(pos, column);
     if (!copy && (IsPointInSelection(pos) || pos == BlockEnd()))
         return false;
     TUpdateGuard guard(*this);
     const std::string text = SelText();
     BeginUndoBlock();
+    if (column) {
+        if (!copy) {
+            // Taking the block out shortens only the lines it covers; a target right of it moves left.
+            const TBufferCoord b = BlockBegin(), e = BlockEnd();
+            const int right = std::max(CharToDisplayCol(b.Line, b.Char), CharToDisplayCol(e.Line, e.Char));
+            const bool rightOf =
+                pos.Line >= b.Line && pos.Line <= e.Line && CharToDisplayCol(pos.Line, pos.Char) >= right;
+            const int charsAfter = LineLength(pos.Line) - (pos.Char - 1);
+            DeleteSelectionRaw();
+            if (rightOf)
+                pos.Char = std::max(1, LineLength(pos.Line) - charsAfter + 1);
+        }
+        int width = 0;
+        const TBufferCoord after = InsertColumnRaw(pos, text, &width);
+        EndUndoBlock();
+        const TBufferCoord end{DisplayToCharCol(after.Line, CharToDisplayCol(pos.Line, pos.Char) + width), after.Line};
+        SetCaretAndSelection(end, pos, end);
+        return true;
+    }
     if (!copy) {
         // Deleting first moves a target behind the selection; measure it from the end of the text.
         const int linesAfter = lines.StoredCount() - pos.Line;
@@ -500,8 +635,9 @@ void TSynEditModel::SetInsertMode(bool value) {
 void TSynEditModel::SetOptions(TSynEditorOptions value) {
     const bool pastEolOff = (options & eoScrollPastEol) && !(value & eoScrollPastEol);
     options = value;
+    // The caret and the selection come back inside their lines; the selection stays.
     if (pastEolOff && selectionMode != TSynSelectionMode::smColumn)
-        SetCaretXY(caret);
+        SetCaretAndSelection(caret, blockBegin, blockEnd);
     SetTopLine(topLine);
     InvalidateLines(1, -1);
 }
@@ -1107,7 +1243,7 @@ void TSynEditModel::CopyToClipboard() {
     if (!SelAvail())
         return;
     // The system clipboard holds LF line ends here.
-    clipboard->SetText(ReplaceAll(SelText(), "\r\n", "\n"));
+    clipboard->SetText(ReplaceAll(SelText(), "\r\n", "\n"), selectionMode == TSynSelectionMode::smColumn);
 }
 
 void TSynEditModel::CutToClipboard() {
@@ -1120,5 +1256,13 @@ void TSynEditModel::CutToClipboard() {
 void TSynEditModel::PasteFromClipboard() {
     if (!CanPaste())
         return;
-    SetSelText(clipboard->GetText());
+    if (!clipboard->IsColumn()) {
+        SetSelText(clipboard->GetText());
+        return;
+    }
+    TUpdateGuard guard(*this);
+    BeginUndoBlock();
+    const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw() : caret;
+    InsertColumnText(pos, clipboard->GetText());
+    EndUndoBlock();
 }

@@ -33,7 +33,9 @@ public:
     virtual ~TSynClipboard() = default;
     virtual bool HasText() const = 0;
     virtual std::string GetText() const = 0;
-    virtual void SetText(const std::string& text) = 0;
+    // True while the clipboard holds a column selection that a control copied (it pastes as a block).
+    virtual bool IsColumn() const = 0;
+    virtual void SetText(const std::string& text, bool column) = 0;
 };
 TSynClipboard& MemoryClipboard();
 
@@ -102,9 +104,28 @@ public:
     TSynSelectionMode SelectionMode() const { return selectionMode; }
     void SetSelectionMode(TSynSelectionMode value);
     bool IsPointInSelection(TBufferCoord pos) const;
+    // A column selection of no width over several lines: typing and deleting act on each of its lines.
+    bool HasColumnCaret() const;
+    // Inserts text as a block, one line of it per text line from pos on, at pos's display column (short lines
+    // are padded with blanks, lines are added at the end as needed), as one undoable edit. The caret goes
+    // after the block's last line.
+    void InsertColumnText(TBufferCoord pos, std::string_view text);
     // Moves the selected text to pos as one undoable edit (drag and drop within the control); copy keeps the
-    // original. False when pos lies inside the selection or nothing is selected.
+    // original. A column selection lands as a block. False when pos lies inside the selection or nothing is
+    // selected.
     bool MoveSelectionTo(TBufferCoord pos, bool copy);
+
+    // --- Drag and drop editing ---
+    // A left press at pos arms a drag: the option is on, pos lies in the selection and no Shift or Alt extends it.
+    bool CanStartDrag(TBufferCoord pos, TShiftState shift) const;
+    // A press-and-move becomes a drag once the pointer went the system's start distance (Manhattan length).
+    static bool DragDistanceReached(int dx, int dy, int startDistance);
+    // What a drop at pos does with what the source offers: the dragged text moves unless copyKey is held or
+    // the source only lets it be copied (a move out of another window takes it away there); this control's own
+    // selection cannot move into itself. Refused while read-only.
+    TSynDropEffect DropEffect(TBufferCoord pos, bool fromSelf, bool copyKey, TSynDropEffects offered) const;
+    // What a drag out of this control may do: a read-only text is only copied.
+    TSynDropEffects DragEffects() const;
 
     // --- Flags ---
     bool Modified() const { return modified; }
@@ -259,6 +280,14 @@ private:
     TBufferCoord EndOfInserted(TBufferCoord start, std::string_view text) const;
     // Deletes the selection (all modes) without touching the undo block; returns where text would go.
     TBufferCoord DeleteSelectionRaw();
+    // Inserts each line of text at the display column on consecutive lines; returns the end of the last piece.
+    // width receives the widest line's characters.
+    TBufferCoord InsertColumnRaw(TBufferCoord pos, std::string_view text, int* width);
+    // Typing and deleting on every line of a column selection or column caret.
+    void ColumnTypeChar(const std::string& text);
+    void ColumnDelete(bool backward);
+    // Leaves a column caret at the display column over lines first..last; the caret keeps its line.
+    void SetColumnCaret(int first, int last, int displayCol, int caretLine);
     void ApplyUndoItem(const TSynEditUndoItem& item, bool undo);
     void TextChanged();
 

@@ -74,6 +74,10 @@ using TShiftState = uint32_t;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+// What a drop does with the dragged text (a set where several are offered).
+enum TSynDropEffect : uint32_t { deNone = 0, deCopy = 1, deMove = 2 };
+using TSynDropEffects = uint32_t;
+
 // Colours are 0x00BBGGRR; 0x80000000 + n is system colour n; clNone means "the control's own colour".
 using TColor = int32_t;
 constexpr TColor clNone = 536870911;

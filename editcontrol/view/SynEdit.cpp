@@ -1,5 +1,6 @@
 #include "SynEdit.h"
 
+#include "AsciiText.h"
 #include "SynColors.h"
 #include "SynUtf8.h"
 #include "VirtualKeys.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-// The system clipboard, for every control.
+// The system clipboard, for every control. A column selection carries a marker format beside its text; any
+// other program's copy replaces both, so the marker never outlives the block it belongs to.
 class TQtClipboard final : public TSynClipboard {
 public:
     bool HasText() const override {
@@ -29,8 +31,12 @@ public:
         return data && data->hasText();
     }
     std::string GetText() const override { return QGuiApplication::clipboard()->text().toStdString(); }
-    void SetText(const std::string& text) override {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    bool IsColumn() const override {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasText() && data->hasFormat(TSynEdit::ColumnMimeType());
+    }
+    void SetText(const std::string& text, bool column) override {
+        QGuiApplication::clipboard()->setMimeData(TSynEdit::MakeMimeData(text, column));
     }
 };
 
@@ -60,6 +66,20 @@ TMouseButton ToButton(Qt::MouseButton button) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- text exchange
+
+QString TSynEdit::ColumnMimeType() {
+    return QStringLiteral("application/x-quarvel-column-block");
+}
+
+QMimeData* TSynEdit::MakeMimeData(const std::string& text, bool column) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(text));
+    if (column)
+        data->setData(ColumnMimeType(), QByteArray("1"));
+    return data;
+}
 
 // ---------------------------------------------------------------- gutter
 
@@ -176,8 +196,14 @@ TSynEdit::TSynEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     caretTimer->setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
     connect(caretTimer, &QTimer::timeout, this, [this] {
         caretShown = !caretShown;
-        InvalidateLine(CaretY());
+        if (HasColumnCaret())
+            DoInvalidateLines(BlockBegin().Line, BlockEnd().Line);
+        else
+            InvalidateLine(CaretY());
     });
+    scrollTimer = new QTimer(this);
+    scrollTimer->setInterval(50);
+    connect(scrollTimer, &QTimer::timeout, this, [this] { AutoScrollStep(); });
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     gutter.SetFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     SetFont(fixed);
@@ -487,9 +513,11 @@ void TSynEdit::PaintTextLine(QPainter& painter, int line, int y, std::vector<TSy
             painter.restore();
         }
     }
-    // The caret: a bar in insert mode, a block in overwrite mode.
+    // The caret: a bar in insert mode, a block in overwrite mode; a column caret stands on each of its lines.
     const bool showCaret = (hasFocus() && caretShown) || dropCaretShown;
-    const TBufferCoord caretPos = dropCaretShown ? dropCaret : CaretXY();
+    TBufferCoord caretPos = dropCaretShown ? dropCaret : CaretXY();
+    if (!dropCaretShown && HasColumnCaret() && line >= BlockBegin().Line && line <= BlockEnd().Line)
+        caretPos = {DisplayToCharCol(line, CharToDisplayCol(CaretY(), CaretX())), line};
     if (showCaret && caretPos.Line == line) {
         const QPoint p = RowColumnToPixels(caretPos);
         if (p.x() >= left) {
@@ -653,7 +681,7 @@ void TSynEdit::mousePressEvent(QMouseEvent* event) {
         setFocus(Qt::MouseFocusReason);
     if (p.x() >= gutterWidth) {
         if (event->button() == Qt::LeftButton) {
-            if (HasOption(eoDragDropEditing) && IsPointInSelection(pos) && !(shift & ssShift)) {
+            if (CanStartDrag(pos, shift)) {
                 dragPending = true;
                 dragStart = p;
             } else if (shift & ssShift) {
@@ -678,29 +706,16 @@ void TSynEdit::mousePressEvent(QMouseEvent* event) {
 void TSynEdit::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const TShiftState shift = MouseShift(event);
-    if (dragPending && (p - dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+    if (dragPending &&
+        DragDistanceReached(p.x() - dragStart.x(), p.y() - dragStart.y(), QApplication::startDragDistance())) {
         dragPending = false;
-        auto* data = new QMimeData;
-        data->setText(QString::fromStdString(SelText()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        auto* drag = new QDrag(this);
-        drag->setMimeData(data);
-        const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-        // Moved into another window: the text leaves this one.
-        if (result == Qt::MoveAction && drag->target() && drag->target() != viewport() && !ReadOnly())
-            SetSelText({});
         pressed = false;
+        StartDragOfSelection();
     } else if (mouseSelecting && (event->buttons() & Qt::LeftButton)) {
-        int y = p.y();
-        if (y < 0 && TopLine() > 1) {
-            SetTopLine(TopLine() - 1);
-            y = 0;
-        } else if (y >= viewport()->height()) {
-            SetTopLine(TopLine() + 1);
-            y = viewport()->height() - 1;
-        }
-        const TBufferCoord pos = PixelsToRowColumn(p.x(), y);
-        const TBufferCoord anchor = CaretXY() == BlockEnd() ? BlockBegin() : BlockEnd();
-        SetCaretAndSelection(pos, SelAvail() ? anchor : CaretXY(), pos);
+        lastMousePos = p;
+        // Outside the window the selection goes on growing on the timer while the button is held.
+        if (AutoScrollStep() && !scrollTimer->isActive())
+            scrollTimer->start();
     }
     if (OnMouseMove)
         OnMouseMove(shift, p.x(), p.y());
@@ -715,6 +730,7 @@ void TSynEdit::mouseReleaseEvent(QMouseEvent* event) {
         SetCaretXY(PixelsToRowColumn(p.x(), p.y()));
     }
     mouseSelecting = false;
+    scrollTimer->stop();
     const bool wasPressed = pressed;
     pressed = false;
     if (OnMouseUp)
@@ -753,6 +769,9 @@ void TSynEdit::focusInEvent(QFocusEvent* event) {
 void TSynEdit::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     caretTimer->stop();
+    // A popup that takes the mouse also takes the release: selecting by mouse ends here.
+    mouseSelecting = false;
+    scrollTimer->stop();
     if (hideSelection && SelAvail())
         Invalidate();
     else
@@ -769,13 +788,15 @@ void TSynEdit::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TSynEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (ReadOnly() || !event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
     const QPoint p = event->position().toPoint();
     const TBufferCoord pos = PixelsToRowColumn(p.x(), p.y());
-    if (event->source() == this && IsPointInSelection(pos)) {
+    const TSynDropEffect effect = DropEffectOf(event, pos);
+    const Qt::DropAction action = effect == deCopy ? Qt::CopyAction : Qt::MoveAction;
+    if (effect == deNone) {
+        if (dropCaretShown) {
+            dropCaretShown = false;
+            InvalidateLine(dropCaret.Line);
+        }
         event->ignore();
         return;
     }
@@ -786,28 +807,115 @@ void TSynEdit::dragMoveEvent(QDragMoveEvent* event) {
         InvalidateLine(old);
         InvalidateLine(pos.Line);
     }
-    event->acceptProposedAction();
+    event->setDropAction(action);
+    event->accept();
+}
+
+TSynDropEffect TSynEdit::DropEffectOf(const QDropEvent* event, TBufferCoord pos) const {
+    if (!event->mimeData()->hasText())
+        return deNone;
+    TSynDropEffects offered = deNone;
+    if (event->possibleActions() & Qt::CopyAction)
+        offered |= deCopy;
+    if (event->possibleActions() & Qt::MoveAction)
+        offered |= deMove;
+    return DropEffect(pos, event->source() == this, event->modifiers() & Qt::ControlModifier, offered);
+}
+
+void TSynEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    if (dropCaretShown) {
+        dropCaretShown = false;
+        InvalidateLine(dropCaret.Line);
+    }
 }
 
 void TSynEdit::dropEvent(QDropEvent* event) {
     dropCaretShown = false;
     Invalidate();
-    if (ReadOnly() || !event->mimeData()->hasText())
-        return;
     const QPoint p = event->position().toPoint();
     const TBufferCoord pos = PixelsToRowColumn(p.x(), p.y());
-    if (event->source() == this) {
-        const bool copy = event->modifiers() & Qt::ControlModifier;
-        if (MoveSelectionTo(pos, copy)) {
-            // The move is done here; the drag must not delete anything more.
-            event->setDropAction(Qt::CopyAction);
+    const bool fromSelf = event->source() == this;
+    const TSynDropEffect effect = DropEffectOf(event, pos);
+    const Qt::DropAction action = effect == deCopy ? Qt::CopyAction : Qt::MoveAction;
+    if (effect == deNone) {
+        event->ignore();
+        return;
+    }
+    if (fromSelf) {
+        // The move is done here in one step; the drag source must not delete anything more.
+        if (MoveSelectionTo(pos, effect == deCopy)) {
+            droppedOnSelf = true;
+            event->setDropAction(action);
             event->accept();
+        } else {
+            event->ignore();
         }
         return;
     }
-    BeginUndoBlock();
-    SetCaretXY(pos);
-    SetSelText(event->mimeData()->text().toStdString());
-    EndUndoBlock();
-    event->acceptProposedAction();
+    const std::string text = event->mimeData()->text().toStdString();
+    if (event->mimeData()->hasFormat(ColumnMimeType())) {
+        InsertColumnText(pos, text);
+    } else {
+        BeginUndoBlock();
+        SetCaretXY(pos);
+        SetSelText(text);
+        EndUndoBlock();
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void TSynEdit::StartDragOfSelection() {
+    QMimeData* data = MakeMimeData(ReplaceAll(SelText(), "\r\n", "\n"), SelectionMode() == TSynSelectionMode::smColumn);
+    const TSynDropEffects effects = DragEffects();
+    Qt::DropActions actions = Qt::CopyAction;
+    if (effects & deMove)
+        actions |= Qt::MoveAction;
+    droppedOnSelf = false;
+    const Qt::DropAction result = ExecDrag(data, actions);
+    // Moved into another window: the text leaves this one. A drop here has moved it already.
+    if (result == Qt::MoveAction && !droppedOnSelf && !ReadOnly() && SelAvail())
+        SetSelText({});
+    droppedOnSelf = false;
+}
+
+Qt::DropAction TSynEdit::ExecDrag(QMimeData* data, Qt::DropActions actions) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    return drag->exec(actions, actions & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
+}
+
+bool TSynEdit::AutoScrollStep() {
+    if (!mouseSelecting) {
+        scrollTimer->stop();
+        return false;
+    }
+    const int height = viewport()->height(), width = viewport()->width();
+    QPoint p = lastMousePos;
+    // The farther out the pointer, the faster the text goes by.
+    bool outside = false;
+    if (p.y() < 0) {
+        SetTopLine(TopLine() - 1 - (-p.y()) / (4 * lineHeight));
+        p.setY(0);
+        outside = true;
+    } else if (p.y() >= height) {
+        SetTopLine(TopLine() + 1 + (p.y() - height) / (4 * lineHeight));
+        p.setY(height - 1);
+        outside = true;
+    }
+    if (p.x() < gutterWidth && LeftChar() > 1) {
+        SetLeftChar(LeftChar() - 1);
+        p.setX(gutterWidth);
+        outside = true;
+    } else if (p.x() >= width) {
+        SetLeftChar(LeftChar() + 1);
+        p.setX(width - 1);
+        outside = true;
+    }
+    const TBufferCoord pos = PixelsToRowColumn(p.x(), p.y());
+    const TBufferCoord anchor = CaretXY() == BlockEnd() ? BlockBegin() : BlockEnd();
+    SetCaretAndSelection(pos, BlockBegin() != BlockEnd() ? anchor : CaretXY(), pos);
+    if (!outside)
+        scrollTimer->stop();
+    return outside;
 }

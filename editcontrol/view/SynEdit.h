@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QDropEvent;
+class QMimeData;
 class QTimer;
 class TSynEdit;
 
@@ -170,6 +172,10 @@ public:
     // Painting of one line into a painter at a row offset; used by paintEvent and by tests.
     void PaintLines(QPainter& painter, const QRect& clip);
 
+    // Dragged and copied text: plain text, with a marker format when it is a column block.
+    static QString ColumnMimeType();
+    static QMimeData* MakeMimeData(const std::string& text, bool column);
+
 protected:
     // Model notices.
     void DoInvalidateLines(int first, int last) override;
@@ -191,9 +197,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
+    // Runs the system's drag of the selection and returns what the target did; tests stand in for it.
+    virtual Qt::DropAction ExecDrag(QMimeData* data, Qt::DropActions actions);
 
 private:
     friend class TSynGutter;
@@ -209,6 +218,11 @@ private:
     bool SelectionOnLine(int line, int& from, int& to) const;
     void SetCaretBlink(bool on);
     TShiftState MouseShift(const QMouseEvent* event) const;
+    void StartDragOfSelection();
+    TSynDropEffect DropEffectOf(const QDropEvent* event, TBufferCoord pos) const;
+    // Scrolls towards the pointer when it is outside the window and extends the selection to it; false when
+    // the pointer is inside.
+    bool AutoScrollStep();
 
     TColor color = clWindow;
     TColor fontColor = clWindowText;
@@ -231,6 +245,9 @@ private:
     QTimer* caretTimer = nullptr;
     bool caretShown = true;
     bool mouseSelecting = false;
+    QTimer* scrollTimer = nullptr;
+    QPoint lastMousePos;
+    bool droppedOnSelf = false;
     bool dragPending = false;
     QPoint dragStart;
     bool dropCaretShown = false;

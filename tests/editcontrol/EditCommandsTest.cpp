@@ -149,6 +149,12 @@ TEST(EditCommands, OverwriteModeAndPastEol) {
     m.SetOptions(m.Options() & ~eoScrollPastEol);
     m.SetCaretXY({20, 1});
     EXPECT_EQ(m.CaretX(), 9);
+    // Switching the option back off pulls a caret past the end in, and keeps the selection.
+    m.SetOptions(m.Options() | eoScrollPastEol);
+    m.SetCaretAndSelection({12, 1}, {2, 1}, {12, 1});
+    m.SetOptions(m.Options() & ~eoScrollPastEol);
+    EXPECT_EQ(m.CaretX(), 9);
+    EXPECT_EQ(m.SelText(), "XYZ   !");
 }
 
 TEST(EditCommands, BlockIndentAndUnindent) {

@@ -6,6 +6,7 @@
 #include "VirtualKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -45,6 +46,33 @@ int CountColor(const QImage& image, const QRect& rect, const QColor& color) {
             n += image.pixelColor(x, y).rgb() == color.rgb();
     return n;
 }
+
+// A move of the mouse with buttons held (QTest's own move carries no buttons).
+void SendMove(QWidget* widget, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                     modifiers);
+    QApplication::sendEvent(widget, &move);
+}
+
+// A control whose system drag the test plays: it records what would be dragged and answers as the target would.
+class TDragProbeEdit : public TSynEdit {
+public:
+    Qt::DropAction answer = Qt::IgnoreAction;
+    int drags = 0;
+    QString text;
+    bool column = false;
+    Qt::DropActions offered;
+
+protected:
+    Qt::DropAction ExecDrag(QMimeData* data, Qt::DropActions actions) override {
+        ++drags;
+        text = data->text();
+        column = data->hasFormat(ColumnMimeType());
+        offered = actions;
+        delete data;
+        return answer;
+    }
+};
 
 class SynEditView : public ::testing::Test {
 protected:
@@ -351,4 +379,162 @@ TEST_F(SynEditView, ReadOnlyPreviewStatusAndFocusEvents) {
     EXPECT_GT(edit->CaretY(), 1);
     EXPECT_TRUE(seen & scCaretY);
     EXPECT_TRUE(seen & scTopLine);
+}
+
+TEST(SynEditDrag, PressAndMoveInTheSelectionDragsIt) {
+    TDragProbeEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    QApplication::processEvents();
+    edit.SetText("hello world\nnext");
+    edit.SetCaretAndSelection({12, 1}, {7, 1}, {12, 1});
+    QWidget* port = edit.viewport();
+    const QPoint inWorld = edit.RowColumnToPixels({9, 1}) + QPoint(1, 2);
+    const QPoint far = inWorld + QPoint(QApplication::startDragDistance() + 2, 0);
+    // A move shorter than the start distance is no drag yet.
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, inWorld);
+    SendMove(port, inWorld + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_EQ(edit.drags, 0);
+    // Dropped into another window as a move: the text leaves this one, as one undo step.
+    edit.answer = Qt::MoveAction;
+    SendMove(port, far, Qt::LeftButton);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, far);
+    EXPECT_EQ(edit.drags, 1);
+    EXPECT_EQ(edit.text, "world");
+    EXPECT_FALSE(edit.column);
+    EXPECT_EQ(edit.offered, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(edit.Text(), "hello \r\nnext\r\n");
+    edit.Undo();
+    EXPECT_EQ(edit.Text(), "hello world\r\nnext\r\n");
+
+    // A click in the selection without moving places the caret; a press outside it starts a new selection.
+    edit.SetCaretAndSelection({12, 1}, {7, 1}, {12, 1});
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, inWorld);
+    EXPECT_EQ(edit.drags, 1);
+    EXPECT_FALSE(edit.SelAvail());
+    EXPECT_EQ(edit.CaretXY(), (TBufferCoord{9, 1}));
+    edit.SetCaretAndSelection({12, 1}, {7, 1}, {12, 1});
+    const QPoint inHello = edit.RowColumnToPixels({2, 1}) + QPoint(1, 2);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, inHello);
+    SendMove(port, inHello + QPoint(0, 30), Qt::LeftButton);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, inHello + QPoint(0, 30));
+    EXPECT_EQ(edit.drags, 1);
+    EXPECT_EQ(edit.BlockBegin(), (TBufferCoord{2, 1}));
+
+    // A read-only text is only offered for copying, and a copy leaves it as it is.
+    edit.SetReadOnly(true);
+    edit.SetSelectionMode(TSynSelectionMode::smColumn);
+    edit.SetCaretAndSelection({3, 2}, {1, 1}, {3, 2});
+    edit.answer = Qt::CopyAction;
+    const QPoint inBlock = edit.RowColumnToPixels({1, 1}) + QPoint(2, 2);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, inBlock);
+    SendMove(port, inBlock + QPoint(0, 40), Qt::LeftButton);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, inBlock + QPoint(0, 40));
+    EXPECT_EQ(edit.drags, 2);
+    EXPECT_EQ(edit.offered, Qt::CopyAction);
+    EXPECT_TRUE(edit.column); // a column block travels as one
+    EXPECT_EQ(edit.text, "he\nne");
+    EXPECT_EQ(edit.Text(), "hello world\r\nnext\r\n");
+}
+
+TEST_F(SynEditView, ColumnBlocksTravelThroughTheClipboardAndDrops) {
+    edit->SetText("abcd\nefgh\nijkl");
+    edit->SetSelectionMode(TSynSelectionMode::smColumn);
+    edit->SetCaretAndSelection({3, 2}, {2, 1}, {3, 2});
+    edit->CopyToClipboard();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(TSynEdit::ColumnMimeType()));
+    EXPECT_EQ(data->text(), "b\nf");
+    edit->SetSelectionMode(TSynSelectionMode::smNormal);
+    edit->SetCaretXY({5, 2});
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), "abcd\r\nefghb\r\nijklf\r\n");
+    // Another program's copy replaces the block: it pastes as plain text again.
+    QGuiApplication::clipboard()->setText("x\ny");
+    edit->SetCaretXY({1, 1});
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), "x\r\nyabcd\r\nefghb\r\nijklf\r\n");
+
+    // A block dropped from another control lands as a block. Qt hands a drop only to the widget that accepted
+    // the drag's entry, so each drop enters first.
+    QMimeData* block = TSynEdit::MakeMimeData("AB\nCD", true);
+    const QPoint at = edit->RowColumnToPixels({3, 1}) + QPoint(1, 2);
+    auto dropBlock = [&](Qt::DropActions actions, Qt::KeyboardModifiers modifiers) {
+        QDragEnterEvent enter(at, actions, block, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(edit->viewport(), &enter);
+        QDropEvent drop(QPointF(at), actions, block, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(edit->viewport(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+    edit->SetText("1234\n1234");
+    EXPECT_EQ(dropBlock(Qt::CopyAction | Qt::MoveAction, Qt::NoModifier), Qt::MoveAction);
+    EXPECT_EQ(edit->Text(), "12AB34\r\n12CD34\r\n");
+    // With Ctrl held the source keeps its text.
+    edit->SetText("1234");
+    EXPECT_EQ(dropBlock(Qt::CopyAction | Qt::MoveAction, Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_EQ(edit->Text(), "12AB34\r\n  CD\r\n");
+    // A source that only lets its text be copied (a read-only one) still gets it copied in.
+    edit->SetText("1234");
+    EXPECT_EQ(dropBlock(Qt::CopyAction, Qt::NoModifier), Qt::CopyAction);
+    EXPECT_EQ(edit->Text(), "12AB34\r\n  CD\r\n");
+    // A read-only control takes nothing.
+    edit->SetReadOnly(true);
+    EXPECT_EQ(dropBlock(Qt::CopyAction | Qt::MoveAction, Qt::NoModifier), Qt::IgnoreAction);
+    EXPECT_EQ(edit->Text(), "12AB34\r\n  CD\r\n");
+    delete block;
+}
+
+TEST_F(SynEditView, ColumnCaretIsPaintedOnEveryLine) {
+    edit->SetText("abc\nabc\nabc\nabc");
+    edit->SetSelectionMode(TSynSelectionMode::smColumn);
+    edit->SetCaretAndSelection({2, 3}, {2, 1}, {2, 3});
+    ASSERT_TRUE(edit->HasColumnCaret());
+    edit->setFocus();
+    QApplication::processEvents();
+    const QImage image = Render();
+    auto caretAt = [&](int line) {
+        const QPoint p = edit->RowColumnToPixels({2, line});
+        return CountColor(image, QRect(p.x(), p.y(), 2, edit->LineHeight()), Qt::black);
+    };
+    EXPECT_EQ(caretAt(1), 2 * edit->LineHeight());
+    EXPECT_EQ(caretAt(3), 2 * edit->LineHeight());
+    EXPECT_LT(caretAt(4), 2 * edit->LineHeight());
+    QTest::keyClicks(edit.get(), "-");
+    EXPECT_EQ(edit->Text(), "a-bc\r\na-bc\r\na-bc\r\nabc\r\n");
+}
+
+TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    edit->SetText(text);
+    QWidget* port = edit->viewport();
+    const QPoint start = edit->RowColumnToPixels({1, 2}) + QPoint(1, 2);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint below(start.x(), port->height() + 5);
+    SendMove(port, below, Qt::LeftButton);
+    const int top = edit->TopLine();
+    // No further mouse events: the held button alone carries the selection on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->TopLine() >= top + 3; }, 5000));
+    EXPECT_EQ(edit->BlockBegin(), (TBufferCoord{1, 2}));
+    EXPECT_GE(edit->CaretY(), edit->TopLine() + edit->LinesInWindow() - 1);
+    // Back inside the window it stops and the selection follows the pointer.
+    const QPoint inside(start.x(), port->height() / 2);
+    SendMove(port, inside, Qt::LeftButton);
+    const int stoppedTop = edit->TopLine();
+    QTest::qWait(200);
+    EXPECT_EQ(edit->TopLine(), stoppedTop);
+    EXPECT_EQ(edit->CaretY(), edit->PixelsToRowColumn(inside.x(), inside.y()).Line);
+    // Above the window it goes back up; releasing the button stops it.
+    SendMove(port, QPoint(start.x(), -5), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->TopLine() <= stoppedTop - 3; }, 5000));
+    EXPECT_EQ(edit->CaretY(), edit->TopLine());
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(start.x(), -5));
+    const int released = edit->TopLine();
+    QTest::qWait(200);
+    EXPECT_EQ(edit->TopLine(), released);
+    EXPECT_EQ(edit->CaretXY(), (TBufferCoord{1, released}));
+    EXPECT_EQ(edit->BlockBegin(), std::min(TBufferCoord{1, released}, TBufferCoord{1, 2}));
+    EXPECT_EQ(edit->BlockEnd(), std::max(TBufferCoord{1, released}, TBufferCoord{1, 2}));
 }

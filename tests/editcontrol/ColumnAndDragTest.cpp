@@ -1,0 +1,231 @@
+// Column blocks (copy, paste, typing and deleting over them) and the decisions of drag-and-drop editing.
+#include "SynEditModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A clipboard of the test's own, so that tests do not share the process-wide one.
+class TTestClipboard final : public TSynClipboard {
+public:
+    bool HasText() const override { return has; }
+    std::string GetText() const override { return text; }
+    bool IsColumn() const override { return column; }
+    void SetText(const std::string& value, bool isColumn) override {
+        text = value;
+        column = isColumn;
+        has = true;
+    }
+    std::string text;
+    bool column = false;
+    bool has = false;
+};
+
+void SelectColumn(TSynEditModel& m, TBufferCoord from, TBufferCoord to) {
+    m.SetSelectionMode(TSynSelectionMode::smColumn);
+    m.SetCaretAndSelection(to, from, to);
+}
+
+} // namespace
+
+TEST(ColumnBlock, CopyMarksTheTextAndPasteInsertsItLineByLine) {
+    TTestClipboard clipboard;
+    TSynEditModel source;
+    source.SetClipboard(&clipboard);
+    source.SetText("abcdef\nghijkl\nmnopqr");
+    source.SetCaretAndSelection({4, 3}, {2, 1}, {4, 3});
+    source.CopyToClipboard();
+    EXPECT_FALSE(clipboard.column); // a normal selection is plain text
+    SelectColumn(source, {2, 1}, {4, 3});
+    source.CopyToClipboard();
+    EXPECT_TRUE(clipboard.column);
+    EXPECT_EQ(clipboard.text, "bc\nhi\nno");
+
+    struct TCase {
+        const char* name;
+        const char* text;
+        TBufferCoord caret;
+        const char* expected;
+        TBufferCoord caretAfter;
+    };
+    const std::vector<TCase> cases = {
+        {"inside lines", "123456\n123456\n123456\n", {3, 1}, "12bc3456\r\n12hi3456\r\n12no3456\r\n", {5, 3}},
+        {"short lines are padded, lines added at the end", "12345\n1", {4, 1}, "123bc45\r\n1  hi\r\n   no\r\n", {6, 3}},
+        {"past the last line", "x", {3, 1}, "x bc\r\n  hi\r\n  no\r\n", {5, 3}},
+    };
+    for (const auto& c : cases) {
+        TSynEditModel m;
+        m.SetClipboard(&clipboard);
+        m.SetText(c.text);
+        m.SetCaretXY(c.caret);
+        const std::string before = m.Text();
+        int changes = 0;
+        m.OnChange = [&] { ++changes; };
+        m.PasteFromClipboard();
+        EXPECT_EQ(m.Text(), c.expected) << c.name;
+        EXPECT_EQ(m.CaretXY(), c.caretAfter) << c.name;
+        EXPECT_EQ(changes, 1) << c.name;
+        m.Undo(); // the whole block is one edit
+        EXPECT_EQ(m.Text(), before) << c.name;
+        EXPECT_EQ(m.CaretXY(), c.caret) << c.name;
+        m.Redo();
+        EXPECT_EQ(m.Text(), c.expected) << c.name;
+    }
+}
+
+TEST(ColumnBlock, PasteAlignsOnDisplayColumnsAndReplacesTheSelection) {
+    TTestClipboard clipboard;
+    clipboard.SetText("XY\nZW", true);
+    TSynEditModel m;
+    m.SetClipboard(&clipboard);
+    m.SetTabWidth(4);
+    // "a<tab>b" ends at display column 6, which is character 6 of the line below.
+    m.SetText("a\tb\nabcdefgh");
+    m.SetCaretXY({4, 1});
+    m.PasteFromClipboard();
+    EXPECT_EQ(m.Text(), "a\tbXY\r\nabcdeZWfgh\r\n");
+    // A normal selection goes first; the block then stands where it began.
+    m.SetText("one two\nthree four");
+    m.SetCaretAndSelection({5, 1}, {1, 1}, {5, 1});
+    m.PasteFromClipboard();
+    EXPECT_EQ(m.Text(), "XYtwo\r\nZWthree four\r\n");
+    m.Undo();
+    EXPECT_EQ(m.Text(), "one two\r\nthree four\r\n");
+    EXPECT_EQ(m.SelText(), "one ");
+    // Plain text on the clipboard pastes as before.
+    clipboard.SetText("p\nq", false);
+    m.SetCaretXY({4, 1});
+    m.PasteFromClipboard();
+    EXPECT_EQ(m.Text(), "onep\r\nq two\r\nthree four\r\n");
+}
+
+TEST(ColumnBlock, TypingAndDeletingActOnEveryLineOfTheBlock) {
+    TSynEditModel m;
+    m.SetText("abcdef\nab\nmnopqr");
+    SelectColumn(m, {2, 1}, {4, 3});
+    EXPECT_EQ(m.SelText(), "bc\r\nb\r\nno");
+    int changes = 0;
+    m.OnChange = [&] { ++changes; };
+    m.ExecuteCommand(ecChar, 'X');
+    EXPECT_EQ(m.Text(), "aXdef\r\naX\r\nmXpqr\r\n");
+    EXPECT_EQ(changes, 1);
+    // The block became a column caret: typing goes on over all its lines.
+    EXPECT_FALSE(m.SelAvail());
+    EXPECT_TRUE(m.HasColumnCaret());
+    EXPECT_EQ(m.CaretXY(), (TBufferCoord{3, 3}));
+    EXPECT_EQ(m.SelStart(), m.RowColToCharIndex(m.CaretXY()) + 1); // no selection: the caret's offset
+    EXPECT_EQ(m.SelEnd(), m.SelStart());
+    m.ExecuteCommand(ecChar, 'Y');
+    EXPECT_EQ(m.Text(), "aXYdef\r\naXY\r\nmXYpqr\r\n");
+    m.ExecuteCommand(ecDeleteLastChar);
+    EXPECT_EQ(m.Text(), "aXdef\r\naX\r\nmXpqr\r\n");
+    m.ExecuteCommand(ecDeleteChar); // the short line has nothing behind the caret
+    EXPECT_EQ(m.Text(), "aXef\r\naX\r\nmXqr\r\n");
+    // Each command is one undo step; the first one brings the block back.
+    m.Undo();
+    m.Undo();
+    m.Undo();
+    EXPECT_EQ(m.Text(), "aXdef\r\naX\r\nmXpqr\r\n");
+    m.Undo();
+    EXPECT_EQ(m.Text(), "abcdef\r\nab\r\nmnopqr\r\n");
+    EXPECT_EQ(m.SelText(), "bc\r\nb\r\nno");
+    // Deleting a block leaves a column caret at its left edge.
+    m.ExecuteCommand(ecDeleteLastChar);
+    EXPECT_EQ(m.Text(), "adef\r\na\r\nmpqr\r\n");
+    EXPECT_TRUE(m.HasColumnCaret());
+    m.ExecuteCommand(ecDeleteLastChar);
+    EXPECT_EQ(m.Text(), "def\r\n\r\npqr\r\n");
+    m.ExecuteCommand(ecDeleteLastChar); // at column 1 nothing joins
+    EXPECT_EQ(m.Text(), "def\r\n\r\npqr\r\n");
+    // Typing pads lines that are too short; any caret move ends the column caret.
+    SelectColumn(m, {3, 1}, {3, 3});
+    m.ExecuteCommand(ecChar, '|');
+    EXPECT_EQ(m.Text(), "de|f\r\n  |\r\npq|r\r\n");
+    // Leaving column mode turns a column caret into the plain caret, not into a selection.
+    m.SetSelectionMode(TSynSelectionMode::smNormal);
+    EXPECT_FALSE(m.SelAvail());
+    EXPECT_EQ(m.CaretXY(), (TBufferCoord{4, 3}));
+    SelectColumn(m, {4, 1}, {4, 3});
+    m.ExecuteCommand(ecLeft);
+    EXPECT_FALSE(m.HasColumnCaret());
+    m.ExecuteCommand(ecChar, '!');
+    EXPECT_EQ(m.Text(), "de|f\r\n  |\r\npq!|r\r\n");
+}
+
+TEST(ColumnBlock, OverwriteModeReplacesOneCharacterPerLine) {
+    TSynEditModel m;
+    m.SetText("abc\nabc");
+    SelectColumn(m, {2, 1}, {2, 2});
+    m.SetInsertMode(false);
+    m.ExecuteCommand(ecChar, 'Z');
+    EXPECT_EQ(m.Text(), "aZc\r\naZc\r\n");
+}
+
+TEST(ColumnBlock, DraggingABlockMovesItAsABlock) {
+    TSynEditModel m;
+    m.SetText("abcdef\nghijkl\nmnopqr");
+    SelectColumn(m, {2, 1}, {4, 3});
+    ASSERT_TRUE(m.MoveSelectionTo({6, 1}, false)); // to the right of the block on its own line
+    EXPECT_EQ(m.Text(), "adebcf\r\ngjkhil\r\nmpqnor\r\n");
+    EXPECT_EQ(m.SelText(), "bc\r\nhi\r\nno");
+    m.Undo();
+    EXPECT_EQ(m.Text(), "abcdef\r\nghijkl\r\nmnopqr\r\n");
+    SelectColumn(m, {5, 1}, {7, 2});
+    ASSERT_TRUE(m.MoveSelectionTo({1, 2}, true)); // a copy below and to the left
+    EXPECT_EQ(m.Text(), "abcdef\r\nefghijkl\r\nklmnopqr\r\n");
+}
+
+TEST(DragDrop, DecisionsOfPressMoveAndDrop) {
+    TSynEditModel m;
+    m.SetText("hello world");
+    m.SetCaretAndSelection({12, 1}, {7, 1}, {12, 1}); // "world"
+    // When a left press arms a drag.
+    struct TStartCase {
+        TSynEditorOptions options;
+        TBufferCoord pos;
+        TShiftState shift;
+        bool drag;
+    };
+    const TSynEditorOptions on = eoDragDropEditing, off = 0;
+    const std::vector<TStartCase> starts = {
+        {on, {8, 1}, 0, true},        {on, {8, 1}, ssCtrl, true}, {on, {3, 1}, 0, false},  {on, {12, 1}, 0, false},
+        {on, {8, 1}, ssShift, false}, {on, {8, 1}, ssAlt, false}, {off, {8, 1}, 0, false},
+    };
+    for (const auto& c : starts) {
+        m.SetOptions(c.options);
+        EXPECT_EQ(m.CanStartDrag(c.pos, c.shift), c.drag) << c.pos.Char << " " << c.shift << " " << c.options;
+    }
+    // When the pointer has gone far enough.
+    EXPECT_FALSE(TSynEditModel::DragDistanceReached(3, 0, 10));
+    EXPECT_FALSE(TSynEditModel::DragDistanceReached(-4, 5, 10));
+    EXPECT_TRUE(TSynEditModel::DragDistanceReached(-6, 4, 10));
+    EXPECT_TRUE(TSynEditModel::DragDistanceReached(0, -10, 10));
+    // What a drop does.
+    struct TDropCase {
+        TBufferCoord pos;
+        bool fromSelf;
+        bool copyKey;
+        TSynDropEffects offered;
+        bool readOnly;
+        TSynDropEffect effect;
+    };
+    const TSynDropEffects both = deCopy | deMove;
+    const std::vector<TDropCase> drops = {
+        {{1, 1}, true, false, both, false, deMove},    {{1, 1}, true, true, both, false, deCopy},
+        {{9, 1}, true, false, both, false, deNone},    {{9, 1}, true, true, both, false, deCopy},
+        {{9, 1}, false, false, both, false, deMove},   {{1, 1}, false, true, both, false, deCopy},
+        {{1, 1}, false, false, deCopy, false, deCopy}, {{1, 1}, false, true, deMove, false, deNone},
+        {{1, 1}, false, false, both, true, deNone},    {{1, 1}, true, true, both, true, deNone},
+    };
+    for (const auto& c : drops) {
+        m.SetReadOnly(c.readOnly);
+        EXPECT_EQ(m.DropEffect(c.pos, c.fromSelf, c.copyKey, c.offered), c.effect)
+            << c.pos.Char << " self " << c.fromSelf << " copy " << c.copyKey << " offered " << c.offered << " ro "
+            << c.readOnly;
+    }
+    // A read-only text may only be copied out.
+    m.SetReadOnly(true);
+    EXPECT_EQ(m.DragEffects(), static_cast<TSynDropEffects>(deCopy));
+    m.SetReadOnly(false);
+    EXPECT_EQ(m.DragEffects(), static_cast<TSynDropEffects>(deCopy | deMove));
+}
