@@ -2,6 +2,9 @@
 
 #include "AsciiText.h"
 #include "IniFile.h"
+#include "Registry.h"
+
+#include <algorithm>
 
 void TSynHighlighterAttributes::SetForeground(TColor value) {
     if (foreground != value) {
@@ -64,13 +67,26 @@ std::bitset<128> TSynCustomHighlighter::DefaultIdentChars() {
 TSynHighlighterAttributes* TSynCustomHighlighter::AddAttribute(std::unique_ptr<TSynHighlighterAttributes> attribute) {
     attribute->OnChange = [this] { DefHighlightChange(); };
     attributes.push_back(std::move(attribute));
-    return attributes.back().get();
+    auto* added = attributes.back().get();
+    const auto at = std::upper_bound(sortedAttributes.begin(), sortedAttributes.end(), added,
+                                     [](const TSynHighlighterAttributes* a, const TSynHighlighterAttributes* b) {
+                                         return CompareText(a->Name(), b->Name()) < 0;
+                                     });
+    sortedAttributes.insert(at, added);
+    return added;
+}
+
+TSynHighlighterAttributes* TSynCustomHighlighter::FindAttribute(std::string_view name) const {
+    for (auto* attribute : sortedAttributes)
+        if (SameText(attribute->Name(), name))
+            return attribute;
+    return nullptr;
 }
 
 bool TSynCustomHighlighter::LoadFromFile(const std::string& fileName) {
     TIniFile ini(fileName);
     bool any = false;
-    for (const auto& attribute : attributes) {
+    for (auto* attribute : sortedAttributes) {
         // One repaint for the whole load, not one per attribute.
         auto onChange = std::move(attribute->OnChange);
         attribute->OnChange = nullptr;
@@ -82,11 +98,53 @@ bool TSynCustomHighlighter::LoadFromFile(const std::string& fileName) {
     return ini.LoadOk();
 }
 
-bool TSynCustomHighlighter::SaveToFile(const std::string& fileName) const {
+bool TSynCustomHighlighter::SaveToFile(const std::string& fileName, std::string* error) const {
     TIniFile ini(fileName);
-    for (const auto& attribute : attributes)
-        if (!attribute->SaveToFile(ini))
+    for (const auto* attribute : sortedAttributes)
+        if (!attribute->SaveToFile(ini)) {
+            if (error)
+                *error = "Unable to write to " + fileName + (ini.LastError().empty() ? "" : ": " + ini.LastError());
             return false;
+        }
+    return true;
+}
+
+bool TSynCustomHighlighter::LoadFromRegistry(std::string_view rootKey, const std::string& key) {
+    TRegistry reg;
+    if (!reg.SetRootKey(rootKey) || !reg.KeyExists(key))
+        return false;
+    bool any = false;
+    for (auto* attribute : sortedAttributes) {
+        if (!reg.OpenKeyReadOnly(key + "\\" + attribute->Name()))
+            continue;
+        auto onChange = std::move(attribute->OnChange);
+        attribute->OnChange = nullptr;
+        if (auto v = reg.ReadInteger("Foreground"))
+            attribute->SetForeground(*v);
+        if (auto v = reg.ReadInteger("Background"))
+            attribute->SetBackground(*v);
+        if (auto v = reg.ReadInteger("Style"))
+            attribute->SetStyle(*v);
+        attribute->OnChange = std::move(onChange);
+        reg.CloseKey();
+        any = true;
+    }
+    if (any)
+        DefHighlightChange();
+    return true;
+}
+
+bool TSynCustomHighlighter::SaveToRegistry(std::string_view rootKey, const std::string& key) {
+    TRegistry reg;
+    if (!reg.SetRootKey(rootKey))
+        return false;
+    for (const auto* attribute : sortedAttributes) {
+        if (!reg.OpenKey(key + "\\" + attribute->Name(), true) ||
+            !reg.WriteInteger("Foreground", attribute->Foreground()) ||
+            !reg.WriteInteger("Background", attribute->Background()) ||
+            !reg.WriteInteger("Style", attribute->Style()) || !reg.CloseKey())
+            return false;
+    }
     return true;
 }
 

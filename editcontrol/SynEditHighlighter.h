@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TIniFile;
@@ -73,15 +74,35 @@ public:
     virtual TSynHighlighterAttributes* GetDefaultAttribute(int /*index*/) { return nullptr; }
     virtual std::string GetSampleSource() { return {}; }
 
+    // The language the highlighter is made for ("" when it has no fixed one).
+    virtual std::string GetLanguageName() const { return {}; }
+    // What the highlighter offers besides scanning (a set of THighlighterCapability).
+    enum THighlighterCapability : int { hcRegistry = 1, hcUserSettings = 2 };
+    virtual int GetCapabilities() const { return hcRegistry; }
+    // The open-dialog filter piece of the language ("description|patterns").
+    const std::string& GetDefaultFilter() const { return defaultFilter; }
+    void SetDefaultFilter(std::string value) { defaultFilter = std::move(value); }
+
     // Registered attributes, owned by the highlighter; their changes reach every attached control.
+    // Attribute(index) counts in the order of registration.
     int AttrCount() const { return static_cast<int>(attributes.size()); }
     TSynHighlighterAttributes* Attribute(int index) const { return attributes.at(static_cast<size_t>(index)).get(); }
     TSynHighlighterAttributes* AddAttribute(std::unique_ptr<TSynHighlighterAttributes> attribute);
+    // The attribute list kept sorted by name (ASCII case ignored); equal names stay in registration order.
+    const std::vector<TSynHighlighterAttributes*>& AttributesByName() const { return sortedAttributes; }
+    // The first attribute of that name (ASCII case ignored), or nullptr.
+    TSynHighlighterAttributes* FindAttribute(std::string_view name) const;
 
-    // Colours and styles of all attributes from / to an INI file, one section per attribute name. Loading a
-    // missing file changes nothing; saving returns false when the file cannot be written.
+    // Colours and styles of all attributes from / to an INI file, one section per attribute name, in the order
+    // of the sorted list. Loading a missing file changes nothing; saving returns false when the file cannot be
+    // written (error, when given, then names the file and the reason).
     bool LoadFromFile(const std::string& fileName);
-    bool SaveToFile(const std::string& fileName) const;
+    bool SaveToFile(const std::string& fileName, std::string* error = nullptr) const;
+    // The same in the settings store: one sub-key of key per attribute name with the numbers "Foreground",
+    // "Background" and "Style". Loading keeps every value that is absent; false when the key cannot be opened
+    // (loading) or written (saving).
+    virtual bool LoadFromRegistry(std::string_view rootKey, const std::string& key);
+    virtual bool SaveToRegistry(std::string_view rootKey, const std::string& key);
 
     // Controls that show text with this highlighter register a callback to repaint on attribute changes.
     int AddChangeListener(std::function<void()> listener);
@@ -91,6 +112,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TSynHighlighterAttributes>> attributes;
+    std::vector<TSynHighlighterAttributes*> sortedAttributes;
+    std::string defaultFilter;
     std::vector<std::pair<int, std::function<void()>>> listeners;
     int nextListenerId = 1;
 };
