@@ -24,6 +24,8 @@
 #include "CloseSequence.h"
 #include "CommandIcon.h"
 #include "CommandTable.h"
+#include "DockLayer.h"
+#include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
@@ -136,23 +138,7 @@ TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, Q
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    MdiArea = new TMdiArea(central);
-    MdiArea->setBackground(QColor(128, 128, 128));
-    column->addWidget(MdiArea, 1);
-    BottomDockPanel = new QWidget(central);
-    BottomDockPanel->setObjectName("BottomDockPanel");
-    auto* bottom = new QVBoxLayout(BottomDockPanel);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    BottomDockPanel->hide();
-    column->addWidget(BottomDockPanel);
-    // The debug windows' panel shows while a debug session runs.
-    DebugWindowPanel = new QWidget(central);
-    DebugWindowPanel->setObjectName("DebugWindowPanel");
-    auto* debugRow = new QHBoxLayout(DebugWindowPanel);
-    debugRow->setContentsMargins(0, 0, 0, 0);
-    debugRow->addStretch(1);
-    DebugWindowPanel->hide();
-    column->addWidget(DebugWindowPanel);
+    column->addWidget(CreateDockSites(central), 1);
     CreateStatusBar();
     column->addWidget(StatusBar);
     setCentralWidget(central);
@@ -175,6 +161,7 @@ TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, Q
     IsWindowsNT = true;
     // 12. and 13. (global configuration, tool and help lists) belong to their subsystems' links.
 
+    BindDockCommands();
     FormCreate();
 }
 
@@ -737,10 +724,13 @@ void TMainForm::FormShow() {
         if (MessageDocked) {
             MessageForm->setParent(BottomDockPanel, Qt::Widget);
             BottomDockPanel->layout()->addWidget(MessageForm);
-            BottomDockPanel->setFixedHeight(MessageDockHeight > 0 ? MessageDockHeight : 120);
-            BottomDockPanel->setVisible(!MessageHidden);
         }
-        MessageForm->setVisible(!MessageHidden);
+        if (MessageHidden) {
+            HideMessageWindow();
+        } else {
+            MessageForm->show();
+            PlaceBottomPanels(false);
+        }
     }
     // 2. The debug windows that were docked go back into their panel, aligned right.
     struct TDocked {
@@ -752,10 +742,9 @@ void TMainForm::FormShow() {
             d.window->setParent(DebugWindowPanel, Qt::Widget);
             DebugWindowPanel->layout()->addWidget(d.window);
         }
-    if (DebugWindowDockHeight > 0)
-        DebugWindowPanel->setFixedHeight(DebugWindowDockHeight);
     // 3. The docking layout.
     links->LoadDockingLayout();
+    LoadDockingLayout();
     // 4. The command line.
     OpenCommandLine();
     // 5. The global configuration in the tool bar's combo box.
@@ -804,7 +793,10 @@ bool TMainForm::FormClose() {
         DebugTBDockTop = debugBar->geometry().top();
         DebugTBDocked = true;
     }
-    // 8. to 12.
+    // 8. to 12.: the layout is saved and the directory window's folder kept before the rest.
+    SaveDockingLayout();
+    if (DirFileForm)
+        FileBrowserDir = DirFileForm->CurrentBrowsePath();
     FinishClose(*links, FileBrowserDir);
     return true;
 }

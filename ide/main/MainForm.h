@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include "Action.h"
+#include "DockLayout.h"
 #include "MainSettings.h"
 #include "ParserPanel.h"
 #include "Recent.h"
@@ -16,6 +17,9 @@
 #include "WindowMessage.h"
 
 class QComboBox;
+class QSplitter;
+class TDockLayer;
+class TFullScreenMode;
 class QMenu;
 class QTabBar;
 class QToolBar;
@@ -92,6 +96,25 @@ public:
     void WMDropFiles(const std::vector<std::string>& names);
     void WMCopyData(const TWindowMessage& message);
 
+    // Docking layout, View commands, directory window and full-screen mode. LeftDockWidth and
+    // RightDockWidth are the dock layout's panel DockWidth.
+    void LoadDockingLayout();
+    void SaveDockingLayout();
+    void ShowDockPanel(TDockPanel panel, bool show, int window = 0);
+    void GenericViewWindowExecute(int tag, bool showed);
+    void HideMessageWindow();
+    void act_ViewMessageExecute();
+    void act_FullScreenExecute();
+    void ExitFullScreen();
+    // The message window docking into the bottom panel and leaving it (floating at its stored rectangle).
+    void BottomDockPanelDockDrop();
+    void BottomDockPanelUnDock(QPoint topLeft);
+    // The drop rectangle over the bottom panel (screen coordinates) and whether a point is over it.
+    QRect BottomDockPanelDropRect() const;
+    // Places the debug window panel and the message window's panel at their heights.
+    void PlaceBottomPanels(bool debugPanelShown);
+    TFullScreenMode& FullScreenMode() { return *fullScreen; }
+
     TAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const;
@@ -121,6 +144,11 @@ public:
     TStatusBar* StatusBar = nullptr;
     TMdiArea* MdiArea = nullptr;
     QWidget* BottomDockPanel = nullptr;
+    QSplitter* DockColumn = nullptr;   // the editors' row over the debug window and message panels
+    QSplitter* DockSplitter = nullptr; // LeftDockPanel, the editors, RightDockPanel
+    QWidget* LeftDockPanel = nullptr;
+    QWidget* RightDockPanel = nullptr;
+    TDockLayer* DockLayer = nullptr;
     QWidget* DebugWindowPanel = nullptr;
     QToolBar* MainMenu_ToolBar = nullptr;
     QWidget* CloseButtonPanel = nullptr;
@@ -139,6 +167,12 @@ protected:
 
 private:
     void ReadSettings(const std::string& registryFile);
+    std::string RegistryFile() const;
+    QWidget* CreateDockSites(QWidget* central);
+    void BindDockCommands();
+    void AttachDockWindows();
+    bool DebugPanelWanted();
+    void WireMessageWindowDrag();
     void BuildFilters();
     void CreateCommands();
     void CreateMenus();
@@ -164,6 +198,9 @@ private:
     THandOffServer* handOff = nullptr;
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;
+    std::unique_ptr<TFullScreenMode> fullScreen;
+    std::vector<QToolBar*> barsHiddenByFullScreen;
+    QWidget* messageDragBand = nullptr;
 };
 
 extern TMainForm* MainForm;

@@ -68,7 +68,7 @@ QStringList CreateSingleWindows(QWidget* owner) {
     Make(WatchForm, "WatchForm", "Watch", owner, order);
     Make(MemoryForm, "MemoryForm", "Memory", owner, order);
     Make(InspectorForm, "InspectorForm", "Inspector", owner, order);
-    Make(FullScreenForm, "FullScreenForm", "", owner, order);
+    Make(FullScreenForm, "FullScreenForm", "Full Screen", owner, order);
     Make(FuncViewForm, "FuncViewForm", "Functions", owner, order);
     Make(DirFileForm, "DirFileForm", "Directory", owner, order);
     Make(FileTreeForm, "FileTreeForm", "File Tree", owner, order);

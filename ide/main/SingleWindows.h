@@ -5,6 +5,10 @@
 // windows with their captions; a subsystem that lands replaces its class here by its own.
 #include <QWidget>
 
+#include "DirFileForm.h"
+#include "DockableForm.h"
+#include "FullScreenForm.h"
+
 class TToolWindowShell : public QWidget {
     Q_OBJECT
 public:
@@ -26,13 +30,22 @@ QV_TOOL_WINDOW(TLocalsForm)
 QV_TOOL_WINDOW(TWatchForm)
 QV_TOOL_WINDOW(TMemoryForm)
 QV_TOOL_WINDOW(TInspectorForm)
-QV_TOOL_WINDOW(TFullScreenForm)
-QV_TOOL_WINDOW(TFuncViewForm)
-QV_TOOL_WINDOW(TDirFileForm)
-QV_TOOL_WINDOW(TFileTreeForm)
 QV_TOOL_WINDOW(TConsoleForm)
 
 #undef QV_TOOL_WINDOW
+
+// The dockable tool windows whose content other subsystems bring; they dock already (Tags 1 and 3).
+#define QV_DOCKABLE_WINDOW(Class, TagValue)                                                                            \
+    class Class : public TDockableForm {                                                                               \
+    public:                                                                                                            \
+        Class(const QString& name, const QString& caption, QWidget* owner)                                             \
+            : TDockableForm(name, caption, TagValue, owner) {}                                                         \
+    };
+
+QV_DOCKABLE_WINDOW(TFuncViewForm, 1)
+QV_DOCKABLE_WINDOW(TFileTreeForm, 3)
+
+#undef QV_DOCKABLE_WINDOW
 
 extern TMessageForm* MessageForm;
 extern TLocalsForm* LocalsForm;

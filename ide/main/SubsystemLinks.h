@@ -30,6 +30,12 @@ public:
     // The application became active: the editors check whether their files changed on disk.
     virtual void CheckChangedFiles() {}
     virtual std::optional<TEditorStatus> ActiveEditorStatus() { return std::nullopt; }
+    // The active editor's symbol panel (the View menu's Symbol Window), for a C/C++ source only.
+    virtual bool ActiveEditorIsCppSource() { return false; }
+    virtual bool IsSymbolPanelVisible() { return false; }
+    virtual void SetSymbolPanelVisible(bool) {}
+    // Gives the keyboard focus to the active editor's edit control.
+    virtual void FocusActiveEditor() {}
     // Project group and current project.
     virtual bool HasProjectGroup() { return CurrentProjectGroup != nullptr; }
     // Closes the group with its projects; true when a prompt cancelled it (ProjectCloseAborted).

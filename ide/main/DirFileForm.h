@@ -1,0 +1,60 @@
+#pragma once
+// The directory window: a drop-down list of the drives over a lazily filled tree of folders and files.
+// Its logic is TDirBrowser; the window shows it and forwards its events.
+#include <functional>
+#include <string>
+
+#include "DirBrowser.h"
+#include "DockableForm.h"
+
+class QComboBox;
+class QMenu;
+class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TDirFileForm : public TDockableForm {
+    Q_OBJECT
+public:
+    TDirFileForm(const QString& name, const QString& caption, QWidget* owner);
+
+    // OnCreate's part that needs the settings: the drive list and the folder of FileBrowserDir.
+    void FormCreate(const std::string& fileBrowserDir);
+    void ApplyLanguage();
+    // OnEndDock: the drive list is filled again and the current drive selected; the tree stays.
+    void FormEndDock();
+
+    TDirBrowser& Browser() { return browser; }
+    const std::string& CurrentBrowsePath() const { return browser.CurrentBrowsePath; }
+
+    // Rebuilds the tree view and the drive list from the browser.
+    void ShowBrowser();
+    QTreeWidgetItem* ItemOf(const TDirNode* node) const;
+
+    // Event handlers.
+    void DriveComboBoxChange(int index);
+    void FileTreeViewClick();
+    void menu_OpenClick();
+    void menu_RefreshClick();
+    void menu_SortByNameClick();
+    void menu_SortByTypeClick();
+
+    // Opens a file: the main window's OpenFile and the file tree's ShowFile.
+    std::function<void(const std::string&)> OnOpenFile;
+
+    QComboBox* DriveComboBox = nullptr;
+    QTreeWidget* FileTreeView = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* menu_Open = nullptr;
+    QAction* menu_Refresh = nullptr;
+    QAction* menu_SortByName = nullptr;
+    QAction* menu_SortByType = nullptr;
+
+private:
+    void FillItem(QTreeWidgetItem* item, const TDirNode* node);
+    void ShowDrives();
+    TDirNode* NodeOf(QTreeWidgetItem* item) const;
+
+    TDirBrowser browser;
+    bool filling = false;
+};

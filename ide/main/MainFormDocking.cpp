@@ -1,0 +1,388 @@
+// The main window's side of docking: its dock sites, the View commands and their check marks, the message
+// window's bottom panel, the saved layout, the directory window's start and full-screen mode.
+#include <functional>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QRubberBand>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "DockLayer.h"
+#include "DockSide.h"
+#include "DockableForm.h"
+#include "DragWatcher.h"
+#include "FullScreenMode.h"
+#include "MainForm.h"
+#include "MdiArea.h"
+#include "Registry.h"
+#include "SingleWindows.h"
+#include "StatusBar.h"
+
+namespace {
+
+constexpr int FuncViewTag = 1, DirFileTag = 2, FileTreeTag = 3;
+constexpr int SplitterWidth = 3;
+
+// Runs a handler when a window closes (the window's own close only hides it).
+class TCloseWatcher : public QObject {
+public:
+    TCloseWatcher(QWidget* window, std::function<void()> onClose) : QObject(window), onClose(std::move(onClose)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            onClose();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onClose;
+};
+
+} // namespace
+
+std::string TMainForm::RegistryFile() const {
+    return options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile;
+}
+
+QWidget* TMainForm::CreateDockSites(QWidget* central) {
+    // Rows: the editors between the two side panels; the debug window panel; the message window's panel.
+    DockColumn = new QSplitter(Qt::Vertical, central);
+    DockColumn->setObjectName("DockColumn");
+    DockColumn->setChildrenCollapsible(false);
+    DockColumn->setHandleWidth(SplitterWidth);
+    DockSplitter = new QSplitter(Qt::Horizontal, DockColumn);
+    DockSplitter->setObjectName("DockSplitter");
+    DockSplitter->setChildrenCollapsible(false);
+    DockSplitter->setHandleWidth(SplitterWidth);
+    LeftDockPanel = new QWidget(DockSplitter);
+    LeftDockPanel->setObjectName("LeftDockPanel");
+    MdiArea = new TMdiArea(DockSplitter);
+    MdiArea->setBackground(QColor(128, 128, 128));
+    RightDockPanel = new QWidget(DockSplitter);
+    RightDockPanel->setObjectName("RightDockPanel");
+    DockSplitter->addWidget(LeftDockPanel);
+    DockSplitter->addWidget(MdiArea);
+    DockSplitter->addWidget(RightDockPanel);
+    DockSplitter->setStretchFactor(1, 1);
+    DockSplitter->handle(1)->setObjectName("LeftSplitter");
+    DockSplitter->handle(2)->setObjectName("RightSplitter");
+
+    DebugWindowPanel = new QWidget(DockColumn);
+    DebugWindowPanel->setObjectName("DebugWindowPanel");
+    auto* debugRow = new QHBoxLayout(DebugWindowPanel);
+    debugRow->setContentsMargins(0, 0, 0, 0);
+    debugRow->addStretch(1);
+    DebugWindowPanel->hide();
+    BottomDockPanel = new QWidget(DockColumn);
+    BottomDockPanel->setObjectName("BottomDockPanel");
+    auto* bottom = new QVBoxLayout(BottomDockPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    BottomDockPanel->hide();
+    DockColumn->addWidget(DockSplitter);
+    DockColumn->addWidget(DebugWindowPanel);
+    DockColumn->addWidget(BottomDockPanel);
+    DockColumn->setStretchFactor(0, 1);
+    DockColumn->handle(1)->setObjectName("DebugWindowSplitter");
+    DockColumn->handle(2)->setObjectName("BottomSplitter");
+    // Moving a splitter remembers the panel's height.
+    connect(DockColumn, &QSplitter::splitterMoved, this, [this](int, int) {
+        if (DebugWindowPanel->isVisible())
+            DebugWindowDockHeight = DebugWindowPanel->height();
+        if (BottomDockPanel->isVisible())
+            MessageDockHeight = BottomDockPanel->height();
+    });
+
+    DockLayer = new TDockLayer(this, DockSplitter, LeftDockPanel, RightDockPanel);
+    DockLayer->Layout().Panel(TDockPanel::Left).DockWidth = 200;
+    DockLayer->Layout().Panel(TDockPanel::Right).DockWidth = 200;
+    DockLayer->OnChanged = [this] { RunIdleUpdate(); };
+    DockLayer->OnEndDock = [](int id) {
+        if (id == DirFileTag && DirFileForm)
+            DirFileForm->FormEndDock();
+    };
+
+    TFullScreenHost host;
+    host.SetControlBarVisible = [this](bool visible) {
+        // The menu bar and the four tool bars; each bar keeps its own shown state.
+        if (!visible) {
+            barsHiddenByFullScreen.clear();
+            for (const char* name : {"MainMenu_ToolBar", "StandardToolBar", "SearchToolBar", "BuildToolBar",
+                                     "HelpToolBar", "DebugToolBar"})
+                if (QToolBar* bar = ToolBar(name); bar && !bar->isHidden()) {
+                    barsHiddenByFullScreen.push_back(bar);
+                    bar->hide();
+                }
+        } else {
+            for (QToolBar* bar : barsHiddenByFullScreen)
+                bar->show();
+            barsHiddenByFullScreen.clear();
+        }
+    };
+    host.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
+    host.MessageHidden = [this] { return MessageHidden; };
+    host.ViewMessage = [this] { act_ViewMessageExecute(); };
+    host.SaveStyleAndGoFrameless = [this] {
+        const int style = static_cast<int>(windowFlags());
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+        showMaximized();
+        return style;
+    };
+    host.RestoreStyle = [this](int style) {
+        setWindowFlags(Qt::WindowFlags(style));
+        showMaximized();
+    };
+    host.SetFullScreenFormVisible = [](bool visible) {
+        if (!FullScreenForm)
+            return;
+        if (visible) {
+            QScreen* screen = QApplication::primaryScreen();
+            const int width = screen ? screen->geometry().width() : 1024;
+            FullScreenForm->setGeometry(width - 51, 60, 30, FullScreenForm->height());
+            FullScreenForm->show();
+            FullScreenForm->raise();
+        } else {
+            FullScreenForm->hide();
+        }
+    };
+    host.FocusEditor = [this] { links->FocusActiveEditor(); };
+    host.GenericViewWindowExecute = [this](int tag, bool showed) { GenericViewWindowExecute(tag, showed); };
+    fullScreen = std::make_unique<TFullScreenMode>(DockLayer->Layout(), std::move(host));
+    return DockColumn;
+}
+
+void TMainForm::BindDockCommands() {
+    struct TView {
+        const char* action;
+        int tag;
+    };
+    for (TView v :
+         {TView{"act_ViewFileTree", FileTreeTag}, {"act_ViewDirectory", DirFileTag}, {"act_ViewClass", FuncViewTag}}) {
+        TAction* a = Action(v.action);
+        const int tag = v.tag;
+        a->setCheckable(true);
+        a->setIconVisibleInMenu(false); // the menu shows the check mark
+        // The check mark reads Showed, not the window's visibility.
+        a->OnUpdate = [this, tag](TAction& act) {
+            const TDockNode* n = DockLayer->Window(tag) ? DockLayer->Layout().Node(tag) : nullptr;
+            act.setEnabled(n != nullptr);
+            act.setChecked(n && n->Showed);
+        };
+        a->OnExecute = [this, tag](TAction& act) {
+            const TDockNode* n = DockLayer->Window(tag) ? DockLayer->Layout().Node(tag) : nullptr;
+            if (n)
+                GenericViewWindowExecute(tag, n->Showed);
+            act.setChecked(n && DockLayer->Layout().Node(tag)->Showed);
+        };
+    }
+    TAction* message = Action("act_ViewMessage");
+    message->setCheckable(true);
+    message->OnUpdate = [this](TAction& act) {
+        act.setEnabled(MessageForm != nullptr);
+        act.setChecked(!MessageHidden);
+    };
+    message->OnExecute = [this](TAction& act) {
+        act_ViewMessageExecute();
+        act.setChecked(!MessageHidden);
+    };
+    TAction* symbol = Action("act_ViewSymbol");
+    symbol->setCheckable(true);
+    symbol->OnUpdate = [this](TAction& act) {
+        if (!links->HasActiveEditor()) {
+            act.setChecked(true);
+            act.setEnabled(false);
+        } else if (!links->ActiveEditorIsCppSource()) {
+            act.setChecked(false);
+            act.setEnabled(false);
+        } else {
+            act.setChecked(links->IsSymbolPanelVisible());
+            act.setEnabled(true);
+        }
+    };
+    symbol->OnExecute = [this](TAction& act) {
+        if (links->HasActiveEditor())
+            links->SetSymbolPanelVisible(!links->IsSymbolPanelVisible());
+        act.setChecked(links->HasActiveEditor() ? links->IsSymbolPanelVisible() : true);
+    };
+    TAction* full = Action("act_FullScreen");
+    full->OnUpdate = [this](TAction& act) { act.setEnabled(links->HasActiveEditor()); };
+    full->OnExecute = [this](TAction&) { act_FullScreenExecute(); };
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Tool windows and the layout
+
+void TMainForm::AttachDockWindows() {
+    TRegistry reg(RegistryFile());
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{FileTreeForm, FuncViewForm, DirFileForm})
+        if (form && DockLayer->Window(form->Tag()) != form)
+            DockLayer->AttachWindow(form, &reg, SettingsKey);
+    if (DirFileForm && DirFileForm->OnOpenFile == nullptr) {
+        DirFileForm->OnOpenFile = [this](const std::string& path) {
+            if (links->OpenFile(path))
+                links->ShowOpenedFile(path);
+        };
+        DirFileForm->FormCreate(FileBrowserDir);
+    }
+    if (FullScreenForm)
+        FullScreenForm->OnExitFullScreen = [this] { ExitFullScreen(); };
+    WireMessageWindowDrag();
+}
+
+void TMainForm::WireMessageWindowDrag() {
+    if (!MessageForm || MessageForm->property("qvDragWired").toBool())
+        return;
+    auto* caption = MessageForm->findChild<QWidget*>("label_Caption");
+    if (!caption)
+        return;
+    MessageForm->setProperty("qvDragWired", true);
+    // Closing the message window hides its panel and marks it hidden.
+    new TCloseWatcher(MessageForm, [this] { HideMessageWindow(); });
+    auto* watcher = new TDragWatcher(caption);
+    watcher->OnDragMove = [this](QPoint global) {
+        if (!messageDragBand)
+            messageDragBand = new QRubberBand(QRubberBand::Rectangle, this);
+        QRect r = BottomDockPanelDropRect();
+        if (!r.contains(global))
+            r = QRect(global, QSize(MessageWidth > 0 ? MessageWidth : 400, MessageHeight > 0 ? MessageHeight : 150));
+        messageDragBand->setGeometry(QRect(mapFromGlobal(r.topLeft()), r.size()));
+        messageDragBand->show();
+        messageDragBand->raise();
+    };
+    watcher->OnDragEnd = [this](QPoint global) {
+        if (messageDragBand)
+            messageDragBand->hide();
+        const bool overPanel = BottomDockPanelDropRect().contains(global);
+        // Handled after the mouse event: the window changes parent.
+        QTimer::singleShot(0, this, [this, overPanel, global] {
+            if (overPanel)
+                BottomDockPanelDockDrop();
+            else
+                BottomDockPanelUnDock(global);
+        });
+    };
+}
+
+void TMainForm::LoadDockingLayout() {
+    AttachDockWindows();
+    TRegistry reg(RegistryFile());
+    DockLayer->Load(reg, SettingsKey);
+}
+
+void TMainForm::SaveDockingLayout() {
+    TRegistry reg(RegistryFile());
+    if (!DockLayer->Save(reg, SettingsKey) || !reg.Flush())
+        std::fprintf(stderr, "Bramble: the docking layout could not be written: %s\n", reg.LastError().c_str());
+}
+
+void TMainForm::ShowDockPanel(TDockPanel panel, bool show, int window) {
+    DockLayer->Do([&](TDockLayout& l) { l.ShowDockPanel(panel, show, window); });
+}
+
+void TMainForm::GenericViewWindowExecute(int tag, bool showed) {
+    DockLayer->Do([&](TDockLayout& l) { l.GenericViewWindowExecute(tag, showed); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The message window's panel
+
+bool TMainForm::DebugPanelWanted() {
+    return links->HasDebugger() &&
+           ((LocalsDocked && !LocalsHided) || (WatchDocked && !WatchHided) || (MemoryDocked && !MemoryHided));
+}
+
+void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
+    const bool message =
+        MessageDocked && !MessageHidden && MessageForm && MessageForm->parentWidget() == BottomDockPanel;
+    BottomDockPanel->setVisible(message);
+    DebugWindowPanel->setVisible(debugPanelShown);
+    QList<int> sizes = DockColumn->sizes();
+    int total = 0;
+    for (int s : sizes)
+        total += s;
+    const int debugHeight = debugPanelShown ? std::max(DebugWindowDockHeight, 1) : 0;
+    const int messageHeight = message ? std::max(MessageDockHeight, 1) : 0;
+    if (total > 0)
+        DockColumn->setSizes({std::max(0, total - debugHeight - messageHeight), debugHeight, messageHeight});
+    else
+        BottomDockPanel->resize(BottomDockPanel->width(), messageHeight);
+    // Until the window has a size the splitter keeps the heights as the panels' hints.
+    BottomDockPanel->setMinimumHeight(0);
+}
+
+void TMainForm::HideMessageWindow() {
+    if (BottomDockPanel->isVisible() && BottomDockPanel->height() > 0)
+        MessageDockHeight = BottomDockPanel->height();
+    BottomDockPanel->hide();
+    if (MessageForm)
+        MessageForm->hide();
+    MessageHidden = true;
+}
+
+void TMainForm::act_ViewMessageExecute() {
+    if (!MessageForm)
+        return;
+    if (!MessageHidden) {
+        HideMessageWindow();
+        return;
+    }
+    MessageForm->show();
+    MessageHidden = false;
+    if (MessageDocked)
+        PlaceBottomPanels(DebugPanelWanted());
+}
+
+QRect TMainForm::BottomDockPanelDropRect() const {
+    // Over the bottom of the editors' row when the panel is collapsed: the remembered height, ending at the
+    // panel's bottom edge.
+    const QWidget* area = BottomDockPanel->isVisible() ? BottomDockPanel : DockColumn;
+    const TDockRect r = BottomPanelDropRect(MessageDockHeight, area->width(), area->height());
+    const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+    return QRect(origin + QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
+}
+
+void TMainForm::BottomDockPanelDockDrop() {
+    if (!MessageForm)
+        return;
+    if (MessageForm->parentWidget() != BottomDockPanel) {
+        MessageForm->setParent(BottomDockPanel, Qt::Widget);
+        BottomDockPanel->layout()->addWidget(MessageForm);
+    }
+    MessageForm->show();
+    MessageDocked = true;
+    MessageHidden = false;
+    PlaceBottomPanels(DebugPanelWanted());
+}
+
+void TMainForm::BottomDockPanelUnDock(QPoint topLeft) {
+    if (!MessageForm)
+        return;
+    if (MessageForm->parentWidget() == BottomDockPanel) {
+        if (BottomDockPanel->isVisible() && BottomDockPanel->height() > 0)
+            MessageDockHeight = BottomDockPanel->height();
+        BottomDockPanel->hide();
+        MessageForm->setParent(this, Qt::Tool);
+        MessageDocked = false;
+    }
+    const int width = MessageWidth > 0 ? MessageWidth : 400, height = MessageHeight > 0 ? MessageHeight : 150;
+    MessageForm->setGeometry(topLeft.x(), topLeft.y(), width, height);
+    MessageForm->show();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Full-screen mode
+
+void TMainForm::act_FullScreenExecute() {
+    fullScreen->Execute(links->HasActiveEditor());
+}
+
+void TMainForm::ExitFullScreen() {
+    fullScreen->ExitFullScreen();
+}

@@ -1,0 +1,51 @@
+#include "DockSide.h"
+
+namespace {
+
+bool Inside(int x, int y, int left, int top, int right, int bottom) {
+    return left <= x && x < right && top <= y && y < bottom;
+}
+
+} // namespace
+
+int ComputeDockSide(int width, int height, int x, int y, TDockRect& rect) {
+    const int w5 = width / 5, h5 = height / 5;
+    // The left and right bands take the full height, so the corners belong to them.
+    if (Inside(x, y, 0, 0, w5, height)) {
+        rect = {0, 0, width / 2, height};
+        return dsLeft;
+    }
+    if (Inside(x, y, w5, 0, 4 * w5, h5)) {
+        rect = {0, 0, width, height / 2};
+        return dsTop;
+    }
+    if (Inside(x, y, 4 * w5, 0, width, height)) {
+        rect = {width / 2, 0, width, height};
+        return dsRight;
+    }
+    if (Inside(x, y, w5, 4 * h5, 4 * w5, height)) {
+        rect = {0, height / 2, width, height};
+        return dsBottom;
+    }
+    if (Inside(x, y, w5, h5, 4 * w5, 4 * h5)) {
+        rect = {w5, h5, 4 * w5, 4 * h5};
+        return dsClient;
+    }
+    return dsNone;
+}
+
+TDockRect LeftPanelDropRect(int dockWidth, int panelHeight) {
+    return {0, 0, dockWidth, panelHeight};
+}
+
+TDockRect RightPanelDropRect(int dockWidth, int panelWidth, int panelHeight) {
+    return {-dockWidth, 0, panelWidth, panelHeight};
+}
+
+TDockRect BottomPanelDropRect(int dockHeight, int panelWidth, int panelHeight) {
+    return {0, panelHeight - dockHeight, panelWidth, panelHeight};
+}
+
+int SidePanelSplitterSize(int newSize) {
+    return newSize <= 50 ? 50 : newSize;
+}

@@ -1,0 +1,299 @@
+#include "DockLayer.h"
+#include "ConjoinDockHost.h"
+#include "DockLayoutStore.h"
+#include "FullScreenMode.h"
+#include "IdeTestSupport.h"
+#include "MainForm.h"
+#include "PromptService.h"
+#include "SingleWindows.h"
+#include "StatusBar.h"
+#include "TabDockHost.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int FuncView = 1, DirFile = 2, FileTree = 3;
+
+class DockLayerTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    std::vector<std::string> calls;
+    TFakeLinks* links = nullptr;
+    TScriptedPromptService prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        std::filesystem::create_directories(dir / "rt");
+        dir.Write("browse/src/main.c", "");
+    }
+    void TearDown() override { Destroy(); }
+    void Create(const std::function<void(TRegistry&)>& edit = {}) {
+        if (store.empty())
+            store = MakeDefaultStore(dir, [&](TRegistry& reg) {
+                reg.WriteString("FileBrowserDir", dir / "browse/src/main.c");
+                if (edit)
+                    edit(reg);
+            });
+        auto fake = std::make_unique<TFakeLinks>(calls);
+        links = fake.get();
+        form = std::make_unique<TMainForm>(std::move(fake), TMainForm::TOptions{store, dir / "rt"});
+        MainForm = form.get();
+        CreateSingleWindows(form.get());
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+    }
+    void Destroy() {
+        if (!form)
+            return;
+        form->hide();
+        FreeSingleWindows();
+        MainForm = nullptr;
+        form.reset();
+    }
+    TDockLayout& Layout() { return form->DockLayer->Layout(); }
+    void Run(const char* action) {
+        form->RunIdleUpdate();
+        form->Action(action)->trigger();
+        QApplication::processEvents();
+    }
+};
+
+bool Inside(QWidget* w, QWidget* ancestor) {
+    return ancestor && ancestor->isAncestorOf(w);
+}
+
+} // namespace
+
+TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
+    Create();
+    // The default settings put the three windows as pages of a tab host in the left panel.
+    ASSERT_EQ(Layout().TabDockHostCount(), 1);
+    auto* host = form->DockLayer->TabHostWidget(Layout().TabDockHost()[0]);
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(Inside(host, form->LeftDockPanel));
+    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    EXPECT_EQ(form->LeftDockPanel->width(), 220);
+    EXPECT_TRUE(form->RightDockPanel->isHidden());
+    EXPECT_EQ(host->PageControl1()->count(), 3);
+    EXPECT_EQ(host->PageControl1()->currentWidget(), FileTreeForm);
+    EXPECT_EQ(host->PageControl1()->tabText(2).toStdString(), "Directory");
+    EXPECT_EQ(host->windowTitle().toStdString(), "File Tree, Functions, Directory");
+    // The directory window opened FileBrowserDir's folder with the file selected.
+    ASSERT_NE(DirFileForm->FileTreeView->currentItem(), nullptr);
+    EXPECT_EQ(DirFileForm->FileTreeView->currentItem()->text(0).toStdString(), "main.c");
+    EXPECT_EQ(DirFileForm->CurrentBrowsePath(), dir / "browse/src/main.c");
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_ViewFileTree")->isChecked());
+    EXPECT_TRUE(form->Action("act_ViewDirectory")->isChecked());
+    // Without an editor the Symbol Window item is marked and disabled, and Full Screen is disabled.
+    EXPECT_TRUE(form->Action("act_ViewSymbol")->isChecked());
+    EXPECT_FALSE(form->Action("act_ViewSymbol")->isEnabled());
+    EXPECT_FALSE(form->Action("act_FullScreen")->isEnabled());
+}
+
+TEST_F(DockLayerTest, ViewCommandsHideAndShowThroughTheHost) {
+    Create();
+    Run("act_ViewClass"); // a window in a tab host hides the whole host, and the panel collapses
+    EXPECT_TRUE(form->LeftDockPanel->isHidden());
+    form->RunIdleUpdate();
+    EXPECT_FALSE(form->Action("act_ViewFileTree")->isChecked());
+    EXPECT_FALSE(form->Action("act_ViewClass")->isChecked());
+    Run("act_ViewDirectory");
+    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    EXPECT_EQ(form->LeftDockPanel->width(), 220);
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_ViewFileTree")->isChecked());
+    // The message window: hidden and shown again at its height.
+    ASSERT_TRUE(form->BottomDockPanel->isVisible());
+    const int height = form->BottomDockPanel->height();
+    Run("act_ViewMessage");
+    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(form->MessageHidden);
+    EXPECT_EQ(form->MessageDockHeight, height);
+    Run("act_ViewMessage");
+    EXPECT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_FALSE(form->MessageHidden);
+}
+
+TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
+    Create([](TRegistry& reg) {
+        // Start with every window floating and shown.
+        for (const char* key : {"FileTreeForm", "FuncViewForm", "DirFileForm"}) {
+            reg.OpenKey(SettingsKey + "\\Docking\\" + key, false);
+            reg.WriteInteger("Docked", 0);
+        }
+        reg.OpenKey(SettingsKey + "\\Docking", false);
+        reg.WriteInteger("TabDockHostCount", 0);
+        reg.OpenKey(SettingsKey + "\\Docking\\LeftDockPanel", false);
+        reg.WriteInteger("DockClientCount", 0);
+        reg.WriteInteger("Width", 0);
+    });
+    TDockLayer& layer = *form->DockLayer;
+    ASSERT_TRUE(FileTreeForm->isWindow());
+    ASSERT_TRUE(FileTreeForm->isVisible());
+    EXPECT_TRUE(form->LeftDockPanel->isHidden());
+    // Over the collapsed left panel the drop rectangle has the remembered width.
+    QPoint leftEdge = form->DockSplitter->mapToGlobal(QPoint(2, 50));
+    TDockLayer::TDropTarget t = layer.FindDropTarget(FileTree, leftEdge);
+    EXPECT_EQ(t.Kind, TDockLayer::TDropTarget::Panel);
+    EXPECT_EQ(t.Rect.width(), 220);
+    layer.Drop(FileTree, leftEdge, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    // The centre of the docked file tree: a tab host takes its place.
+    FuncViewForm->move(600, 300);
+    QApplication::processEvents();
+    QPoint centre = FileTreeForm->mapToGlobal(QPoint(FileTreeForm->width() / 2, FileTreeForm->height() / 2));
+    t = layer.FindDropTarget(FuncView, centre);
+    EXPECT_EQ(t.Kind, TDockLayer::TDropTarget::Window);
+    EXPECT_EQ(t.Side, dsClient);
+    layer.Drop(FuncView, centre, QPoint(5, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(Layout().TabDockHostCount(), 1);
+    auto* tab = layer.TabHostWidget(Layout().TabDockHost()[0]);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(Inside(tab, form->LeftDockPanel));
+    EXPECT_EQ(tab->PageControl1()->count(), 2);
+    // The right fifth of the floating directory window, dragged out of the host: a conjoin host; the tab
+    // host keeps one window and frees itself, which takes its place in the panel.
+    DirFileForm->setGeometry(300, 200, 250, 300);
+    QApplication::processEvents();
+    QPoint right = DirFileForm->mapToGlobal(QPoint(DirFileForm->width() - 3, DirFileForm->height() / 2));
+    layer.Drop(FuncView, right, QPoint(5, 5));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Layout().TabDockHostCount(), 0);
+    ASSERT_EQ(Layout().ConjoinDockHostCount(), 1);
+    auto* conj = layer.ConjoinHostWidget(Layout().ConjoinDockHost()[0]);
+    ASSERT_NE(conj, nullptr);
+    EXPECT_TRUE(conj->isWindow());
+    EXPECT_EQ(conj->Tiles()->widget(0), DirFileForm);
+    EXPECT_EQ(conj->Tiles()->widget(1), FuncViewForm);
+    EXPECT_EQ(conj->windowTitle().toStdString(), "Directory, Functions");
+    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    // Dropped where nothing docks, a window floats there.
+    QPoint nowhere = form->mapToGlobal(QPoint(800, 600));
+    layer.Drop(DirFile, nowhere, QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(Layout().ConjoinDockHostCount(), 0);
+    EXPECT_TRUE(DirFileForm->isWindow());
+    EXPECT_EQ(DirFileForm->geometry().topLeft(), nowhere - QPoint(10, 10));
+    EXPECT_TRUE(FuncViewForm->isWindow());
+}
+
+TEST_F(DockLayerTest, CloseSavesTheLayoutAndTheNextStartReplaysIt) {
+    Create();
+    // Directory out of the tab host into a floating conjoin host with Functions.
+    TDockLayer& layer = *form->DockLayer;
+    layer.Do([](TDockLayout& l) {
+        l.Float(DirFile, {50, 60, 240, 320});
+        l.Float(FuncView, {400, 60, 240, 320});
+        l.CMDockClient(DirFile, FuncView, dsBottom);
+    });
+    QApplication::processEvents();
+    ASSERT_EQ(Layout().ConjoinDockHostCount(), 1);
+    ASSERT_EQ(Layout().TabDockHostCount(), 0); // one window left: the tab host freed itself
+    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    ASSERT_TRUE(form->FormClose());
+    EXPECT_EQ(form->FileBrowserDir, dir / "browse/src/main.c");
+    Destroy();
+
+    Create();
+    ASSERT_EQ(Layout().ConjoinDockHostCount(), 1);
+    EXPECT_EQ(Layout().TabDockHostCount(), 0);
+    int conj = Layout().ConjoinDockHost()[0];
+    EXPECT_EQ(Layout().Node(conj)->Clients, (std::vector<int>{DirFile, FuncView}));
+    auto* widget = form->DockLayer->ConjoinHostWidget(conj);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->Tiles()->orientation(), Qt::Vertical);
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+}
+
+TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
+    Create();
+    links->editor = TEditorStatus{};
+    form->RunIdleUpdate();
+    ASSERT_TRUE(form->Action("act_FullScreen")->isEnabled());
+    Run("act_FullScreen");
+    EXPECT_TRUE(form->FullScreenMode().FullScreen);
+    EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
+    EXPECT_TRUE(form->ToolBar("MainMenu_ToolBar")->isHidden());
+    EXPECT_TRUE(form->StatusBar->isHidden());
+    EXPECT_TRUE(form->LeftDockPanel->isHidden());
+    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(FullScreenForm->isVisible());
+    // Escape in the small window leaves the mode.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(FullScreenForm, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->FullScreenMode().FullScreen);
+    EXPECT_FALSE(FullScreenForm->isVisible());
+    EXPECT_FALSE(form->ToolBar("StandardToolBar")->isHidden());
+    EXPECT_FALSE(form->StatusBar->isHidden());
+    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    EXPECT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_TRUE(form->ToolBar("DebugToolBar")->isHidden()); // it was hidden before
+}
+
+TEST_F(DockLayerTest, DirectoryWindowExpandsAndOpens) {
+    Create();
+    DirFileForm->Browser().ListDrives = [this] { return std::vector<TDriveEntry>{{dir / "browse", dir / "browse"}}; };
+    DirFileForm->menu_RefreshClick();
+    EXPECT_EQ(DirFileForm->DriveComboBox->currentIndex(), -1);
+    DirFileForm->DriveComboBoxChange(0);
+    QTreeWidgetItem* root = DirFileForm->FileTreeView->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0).toStdString(), dir / "browse");
+    QTreeWidgetItem* src = root->child(0);
+    ASSERT_NE(src, nullptr);
+    EXPECT_EQ(src->text(0).toStdString(), "src");
+    src->setExpanded(true); // fills lazily
+    ASSERT_EQ(src->childCount(), 1);
+    EXPECT_EQ(src->child(0)->text(0).toStdString(), "main.c");
+    DirFileForm->FileTreeView->setCurrentItem(src->child(0));
+    DirFileForm->FileTreeViewClick();
+    DirFileForm->menu_OpenClick();
+    EXPECT_EQ(calls.back(), "ShowOpenedFile " + (dir / "browse/src/main.c"));
+}
+
+TEST_F(DockLayerTest, MessageWindowLeavesAndReentersTheBottomPanel) {
+    Create();
+    ASSERT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
+    const int height = form->BottomDockPanel->height();
+    ASSERT_GT(height, 0);
+    form->BottomDockPanelUnDock(QPoint(100, 120));
+    EXPECT_FALSE(form->MessageDocked);
+    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(MessageForm->isWindow());
+    EXPECT_TRUE(MessageForm->isVisible());
+    EXPECT_EQ(form->MessageDockHeight, height);
+    // Over the collapsed panel the drop rectangle is the remembered height at the bottom of the editors.
+    QRect drop = form->BottomDockPanelDropRect();
+    EXPECT_EQ(drop.height(), height);
+    EXPECT_EQ(drop.bottom(), form->DockColumn->mapToGlobal(QPoint(0, form->DockColumn->height() - 1)).y());
+    form->BottomDockPanelDockDrop();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->MessageDocked);
+    EXPECT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
+    EXPECT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_EQ(form->BottomDockPanel->height(), height);
+    // Its own close hides it the way the View command does.
+    MessageForm->close();
+    EXPECT_TRUE(form->MessageHidden);
+    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    form->RunIdleUpdate();
+    EXPECT_FALSE(form->Action("act_ViewMessage")->isChecked());
+}
