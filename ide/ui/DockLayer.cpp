@@ -1,7 +1,9 @@
 #include "DockLayer.h"
 
+#include <QIcon>
 #include <QRubberBand>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -10,6 +12,7 @@
 #include "DockGrip.h"
 #include "DockLayoutStore.h"
 #include "DockSide.h"
+#include "DockTabImages.h"
 #include "DockableForm.h"
 #include "Registry.h"
 #include "TabDockHost.h"
@@ -22,6 +25,18 @@ constexpr int CollapsedPanelZone = 8;
 
 QRect ToQRect(const TDockRect& r, QPoint origin) {
     return QRect(QPoint(r.Left, r.Top) + origin, QPoint(r.Right - 1, r.Bottom - 1) + origin);
+}
+
+QSplitter* NewZoneSplitter(QWidget* parent) {
+    auto* s = new QSplitter(parent);
+    s->setObjectName("DockZone");
+    s->setChildrenCollapsible(false);
+    s->setHandleWidth(3);
+    return s;
+}
+
+bool IsZoneSplitter(QWidget* w) {
+    return w && w->objectName() == "DockZone" && qobject_cast<QSplitter*>(w);
 }
 
 } // namespace
@@ -156,12 +171,61 @@ void TDockLayer::CaptureGeometry() {
 // ---------------------------------------------------------------------------------------------------------
 // Arranging the widgets
 
-void TDockLayer::PlaceInSplitter(QSplitter* splitter, const std::vector<int>& clients) {
-    for (size_t i = 0; i < clients.size(); ++i) {
-        QWidget* w = WidgetOf(clients[i]);
-        if (w && splitter->indexOf(w) != static_cast<int>(i))
-            splitter->insertWidget(static_cast<int>(i), w);
+void TDockLayer::ArrangeZone(QSplitter* splitter, const TDockZone& zone, Qt::Orientation fallback,
+                             std::vector<QSplitter*>& stale) {
+    // Orientation 1 divides with horizontal lines: the children run top to bottom.
+    splitter->setOrientation(zone.Orientation == 1 ? Qt::Vertical : zone.Orientation == 2 ? Qt::Horizontal : fallback);
+    int i = 0;
+    for (const TDockZone& child : zone.Children) {
+        QWidget* w = nullptr;
+        if (child.Control != 0) {
+            w = WidgetOf(child.Control);
+            if (!w)
+                continue;
+        } else {
+            w = IsZoneSplitter(splitter->widget(i)) ? splitter->widget(i) : NewZoneSplitter(splitter);
+        }
+        if (splitter->indexOf(w) != i)
+            splitter->insertWidget(i, w);
+        if (child.Control == 0)
+            ArrangeZone(static_cast<QSplitter*>(w), child, fallback, stale);
+        ++i;
     }
+    // What is left behind the tree's zones is either a control on its way elsewhere or a zone no longer used.
+    for (int j = i; j < splitter->count(); ++j)
+        if (IsZoneSplitter(splitter->widget(j)))
+            stale.push_back(static_cast<QSplitter*>(splitter->widget(j)));
+}
+
+bool TDockLayer::UpdateZoneVisibility(QSplitter* splitter) {
+    bool any = false;
+    for (int i = 0; i < splitter->count(); ++i) {
+        QWidget* w = splitter->widget(i);
+        if (IsZoneSplitter(w)) {
+            const bool shows = UpdateZoneVisibility(static_cast<QSplitter*>(w));
+            w->setVisible(shows);
+            any = any || shows;
+        } else {
+            any = any || !w->isHidden();
+        }
+    }
+    return any;
+}
+
+void TDockLayer::DropStaleZones(std::vector<QSplitter*>& stale) {
+    for (QSplitter* s : stale) {
+        // Every control has its place by now; one still inside would go down with the splitter.
+        for (auto* widget : s->findChildren<QWidget*>())
+            for (int id : layout.NodeIds())
+                if (WidgetOf(id) == widget) {
+                    widget->hide();
+                    widget->setParent(owner, FloatingFlags);
+                }
+        s->hide();
+        s->setParent(nullptr);
+        s->deleteLater();
+    }
+    stale.clear();
 }
 
 void TDockLayer::PlaceInTabs(TTabDockHost* host, const TDockNode& node) {
@@ -178,6 +242,11 @@ void TDockLayer::PlaceInTabs(TTabDockHost* host, const TDockNode& node) {
             tabs->insertTab(static_cast<int>(i), w, QString::fromStdString(c->Caption));
         }
         tabs->setTabText(static_cast<int>(i), QString::fromStdString(c->Caption));
+        const int image = DockTabImageIndex(c->Tag);
+        if (tabs->tabBar()->tabData(static_cast<int>(i)).toInt() != image + 1) {
+            tabs->setTabIcon(static_cast<int>(i), QIcon(DockTabImage(image)));
+            tabs->tabBar()->setTabData(static_cast<int>(i), image + 1);
+        }
     }
     if (QWidget* active = WidgetOf(node.ActivePage); active && tabs->indexOf(active) >= 0)
         tabs->setCurrentWidget(active);
@@ -216,21 +285,16 @@ void TDockLayer::Sync() {
             hosts[id] = host;
         }
     // Every site holds its clients in order.
+    std::vector<QSplitter*> stale;
     for (TDockPanel p : {TDockPanel::Left, TDockPanel::Right})
-        PlaceInSplitter(panelSite[static_cast<int>(p)], layout.Panel(p).Clients);
+        ArrangeZone(panelSite[static_cast<int>(p)], layout.Panel(p).Tree.Root(), Qt::Vertical, stale);
     for (const std::vector<int>* table : {&layout.TabDockHost(), &layout.ConjoinDockHost()})
         for (int id : *table) {
             const TDockNode& n = *layout.Node(id);
             if (auto* tab = TabHostWidget(id)) {
                 PlaceInTabs(tab, n);
             } else if (auto* conj = ConjoinHostWidget(id)) {
-                // Tiles run across for sides left and right, down for top and bottom.
-                Qt::Orientation o = Qt::Horizontal;
-                for (int c : n.Clients)
-                    if (int s = layout.Node(c)->Side; s == dsTop || s == dsBottom)
-                        o = Qt::Vertical;
-                conj->Tiles()->setOrientation(o);
-                PlaceInSplitter(conj->Tiles(), n.Clients);
+                ArrangeZone(conj->Tiles(), n.Tree.Root(), Qt::Horizontal, stale);
             }
         }
     for (int id : layout.NodeIds()) {
@@ -270,6 +334,12 @@ void TDockLayer::Sync() {
             w->setWindowTitle(QString::fromStdString(n.Caption));
         }
     }
+    DropStaleZones(stale);
+    for (QSplitter* site : panelSite)
+        UpdateZoneVisibility(site);
+    for (int id : layout.ConjoinDockHost())
+        if (auto* conj = ConjoinHostWidget(id))
+            UpdateZoneVisibility(conj->Tiles());
     SyncPanels();
     syncing = false;
 }
@@ -340,10 +410,12 @@ TDockLayer::TDropTarget TDockLayer::FindDropTarget(int dragged, QPoint global) c
     auto under = [&](QWidget* w) {
         return w && w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(global);
     };
-    // A tool window under the mouse: its five zones.
+    // A tool window under the mouse: its five zones. A window that gave up its dock site to a conjoin
+    // host leaves the drop to the host's dock manager.
     if (d->Kind != TDockKind::ConjoinHost)
         for (const auto& [tag, form] : windows) {
-            if (excluded(tag) || !under(form))
+            const TDockNode* n = layout.Node(tag);
+            if (!n || !n->DockSite || excluded(tag) || !under(form))
                 continue;
             const QPoint local = form->mapFromGlobal(global);
             TDockRect rect;
@@ -352,13 +424,31 @@ TDockLayer::TDropTarget TDockLayer::FindDropTarget(int dragged, QPoint global) c
                 return {TDropTarget::Window, tag, TDockPanel::Left, side,
                         ToQRect(rect, form->mapToGlobal(QPoint(0, 0)))};
         }
-    for (const auto& [id, w] : hosts) {
+    // A tab host's page control, also one inside a conjoin host, before any conjoin host.
+    for (int id : layout.TabDockHost()) {
+        QWidget* w = WidgetOf(id);
         if (excluded(id) || !under(w) || !layout.Accepts(TDockPlace::InHost(id), dragged))
             continue;
-        if (auto* tab = qobject_cast<TTabDockHost*>(w.data())) {
-            QWidget* pages = tab->PageControl1();
-            return {TDropTarget::TabHost, id, TDockPanel::Left, dsClient,
-                    QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size())};
+        QWidget* pages = static_cast<TTabDockHost*>(w)->PageControl1();
+        return {TDropTarget::TabHost, id, TDockPanel::Left, dsClient,
+                QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size())};
+    }
+    for (int id : layout.ConjoinDockHost()) {
+        QWidget* w = WidgetOf(id);
+        if (excluded(id) || !under(w) || !layout.Accepts(TDockPlace::InHost(id), dragged))
+            continue;
+        // Over one of its clients: beside it, at the edge nearest to the mouse.
+        for (int client : layout.Node(id)->Clients) {
+            QWidget* c = WidgetOf(client);
+            if (client == dragged || !under(c))
+                continue;
+            const QPoint local = c->mapFromGlobal(global);
+            TDockRect rect;
+            int side = DockEdge(c->width(), c->height(), local.x(), local.y(), rect);
+            TDropTarget t{TDropTarget::ConjoinHost, id, TDockPanel::Left, side,
+                          ToQRect(rect, c->mapToGlobal(QPoint(0, 0)))};
+            t.DropOn = client;
+            return t;
         }
         const QPoint local = w->mapFromGlobal(global);
         TDockRect rect;
@@ -383,7 +473,7 @@ void TDockLayer::Drop(int dragged, QPoint global, QPoint grabOffset) {
             l.DropOnTabHost(t.Id, dragged);
             break;
         case TDropTarget::ConjoinHost:
-            l.DropOnConjoinHost(t.Id, dragged, t.Side);
+            l.DropOnConjoinHost(t.Id, dragged, t.Side, t.DropOn);
             break;
         case TDropTarget::Panel:
             l.DropOnPanel(t.PanelId, dragged);

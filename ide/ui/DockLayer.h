@@ -57,7 +57,8 @@ public:
         int Id = 0;
         TDockPanel PanelId = TDockPanel::Left;
         int Side = dsNone;
-        QRect Rect; // the drop rectangle on the screen
+        QRect Rect;     // the drop rectangle on the screen
+        int DropOn = 0; // a conjoin host: the client to dock beside, or 0 for the host's edge
     };
     TDropTarget FindDropTarget(int dragged, QPoint global) const;
     // Drops the dragged window or tab host at a screen point; grabOffset is where it was taken, relative
@@ -75,7 +76,12 @@ private:
     void MoveDrag(QPoint global);
     void EndDrag(QPoint global);
     void CancelDrag();
-    void PlaceInSplitter(QSplitter* splitter, const std::vector<int>& clients);
+    // Lays a dock tree out in nested splitters under root; splitters no longer needed go to stale.
+    void ArrangeZone(QSplitter* splitter, const TDockZone& zone, Qt::Orientation fallback,
+                     std::vector<QSplitter*>& stale);
+    // Hides the nested splitters that show nothing; true when the splitter shows something.
+    bool UpdateZoneVisibility(QSplitter* splitter);
+    void DropStaleZones(std::vector<QSplitter*>& stale);
     void PlaceInTabs(TTabDockHost* host, const TDockNode& node);
     void MakeFloating(QWidget* widget, const TDockNode& node);
     void SyncPanels();

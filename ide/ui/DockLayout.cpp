@@ -88,7 +88,7 @@ void TDockLayout::FreeHost(int host) {
     for (size_t i = 0; i < table.size(); ++i)
         Node(table[i])->HostIndex = static_cast<int>(i);
     if (h->Place.Kind != TDockPlace::Floating)
-        Erase(ClientsOf(h->Place), host);
+        Remove(*h);
     Erase(postedCloses, host);
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(), [host](const auto& n) { return n->Id == host; }),
                 nodes.end());
@@ -100,6 +100,26 @@ std::vector<int>& TDockLayout::ClientsOf(TDockPlace site) {
     return Node(site.Host)->Clients;
 }
 
+TDockTree* TDockLayout::TreeOf(TDockPlace site) {
+    if (site.Kind == TDockPlace::PanelSite)
+        return &Panel(site.Panel).Tree;
+    if (site.Kind == TDockPlace::HostSite)
+        if (TDockNode* h = Node(site.Host); h && h->Kind == TDockKind::ConjoinHost)
+            return &h->Tree;
+    return nullptr;
+}
+
+void TDockLayout::TreeChanged(TDockPlace site) {
+    TDockTree* tree = TreeOf(site);
+    if (!tree)
+        return;
+    std::vector<int>& clients = ClientsOf(site);
+    clients = tree->Controls();
+    for (int id : clients)
+        if (TDockNode* c = Node(id))
+            c->Orientation = tree->OrientationOf(id);
+}
+
 const std::vector<int>* TDockLayout::ClientsOfConst(TDockPlace site) const {
     if (site.Kind == TDockPlace::PanelSite)
         return &Panel(site.Panel).Clients;
@@ -107,19 +127,6 @@ const std::vector<int>* TDockLayout::ClientsOfConst(TDockPlace site) const {
         if (const TDockNode* h = Node(site.Host))
             return &h->Clients;
     return nullptr;
-}
-
-int TDockLayout::OrientationOf(int side) {
-    switch (side) {
-    case dsTop:
-    case dsBottom:
-        return 1;
-    case dsLeft:
-    case dsRight:
-        return 2;
-    default:
-        return 0;
-    }
 }
 
 std::pair<int, int> TDockLayout::Origin(int id) const {
@@ -228,7 +235,10 @@ bool TDockLayout::Undock(TDockNode& control, TDockPlace newSite) {
 }
 
 void TDockLayout::Remove(TDockNode& control) {
-    if (control.Place.Kind != TDockPlace::Floating) {
+    if (TDockTree* tree = TreeOf(control.Place)) {
+        tree->Remove(control.Id);
+        TreeChanged(control.Place);
+    } else if (control.Place.Kind != TDockPlace::Floating) {
         std::vector<int>& list = ClientsOf(control.Place);
         Erase(list, control.Id);
         if (control.Place.Kind == TDockPlace::HostSite) {
@@ -250,16 +260,16 @@ bool TDockLayout::ManualDock(int controlId, TDockPlace site, int side, int relat
     if (!Undock(*control, site))
         return false;
     Remove(*control);
-    std::vector<int>& list = ClientsOf(site);
-    auto at = relativeTo ? std::find(list.begin(), list.end(), relativeTo) : list.end();
-    if (at != list.end() && (side == dsBottom || side == dsRight))
-        ++at;
-    else if (at == list.end() && relativeTo == 0 && (side == dsTop || side == dsLeft))
-        at = list.begin();
-    list.insert(at, controlId);
     control->Place = site;
     control->Side = side;
-    control->Orientation = OrientationOf(side);
+    if (TDockTree* tree = TreeOf(site)) {
+        tree->Insert(controlId, side, relativeTo);
+        TreeChanged(site);
+    } else {
+        // A page control appends its new page.
+        ClientsOf(site).push_back(controlId);
+        control->Orientation = 0;
+    }
     DockDrop(site, *control);
     return true;
 }
@@ -300,13 +310,26 @@ void TDockLayout::ReplaceDockedControl(int oldId, int newId) {
     TDockNode* newControl = Node(newId);
     if (!oldControl || !newControl || oldControl->Place.Kind == TDockPlace::Floating)
         return;
+    // Leaving its old site runs that site's undock handler: a panel it leaves empty collapses.
+    if (!Undock(*newControl, oldControl->Place))
+        return;
     Remove(*newControl);
-    std::vector<int>& list = ClientsOf(oldControl->Place);
-    std::replace(list.begin(), list.end(), oldId, newId);
-    newControl->Place = oldControl->Place;
-    newControl->Side = dsClient;
-    newControl->Orientation = oldControl->Orientation;
-    oldControl->Place = TDockPlace{};
+    TakePlace(*oldControl, *newControl);
+}
+
+void TDockLayout::TakePlace(TDockNode& oldControl, TDockNode& newControl) {
+    const TDockPlace site = oldControl.Place;
+    if (TDockTree* tree = TreeOf(site)) {
+        tree->Replace(oldControl.Id, newControl.Id);
+    } else {
+        std::vector<int>& list = ClientsOf(site);
+        std::replace(list.begin(), list.end(), oldControl.Id, newControl.Id);
+    }
+    newControl.Place = site;
+    newControl.Side = dsClient;
+    newControl.Orientation = oldControl.Orientation;
+    oldControl.Place = TDockPlace{};
+    TreeChanged(site);
 }
 
 void TDockLayout::RunPostedCloses() {
@@ -336,12 +359,14 @@ bool TDockLayout::DropOnTabHost(int host, int control) {
     return ManualDock(control, TDockPlace::InHost(host), dsClient);
 }
 
-bool TDockLayout::DropOnConjoinHost(int host, int control, int side) {
+bool TDockLayout::DropOnConjoinHost(int host, int control, int side, int dropOn) {
     TOperation op(depth, [this] { RunPostedCloses(); });
     const TDockNode* h = Node(host);
     if (!h || h->Kind != TDockKind::ConjoinHost || !Accepts(TDockPlace::InHost(host), control))
         return false;
-    return ManualDock(control, TDockPlace::InHost(host), side);
+    if (dropOn == control || HostOf(dropOn) != host)
+        dropOn = 0;
+    return ManualDock(control, TDockPlace::InHost(host), side, dropOn);
 }
 
 void TDockLayout::CMDockClient(int target, int control, int side) {
@@ -515,11 +540,7 @@ void TDockLayout::TabHostClose(int host) {
         if (h->Place.Kind != TDockPlace::Floating) {
             // The window takes the host's place in the panel or conjoin host.
             Remove(window);
-            std::vector<int>& list = ClientsOf(h->Place);
-            std::replace(list.begin(), list.end(), host, w);
-            window.Place = h->Place;
-            window.Side = dsClient;
-            h->Place = TDockPlace{};
+            TakePlace(*h, window);
             h->Bounds = rect;
         } else {
             Remove(window);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DockSide.h"
+#include "DockTree.h"
 
 enum class TDockKind { Window, TabHost, ConjoinHost };
 enum class TDockPanel { Left = 0, Right = 1 };
@@ -48,6 +49,7 @@ struct TDockNode {
     TDockPlace Place;
     int HostIndex = -1;       // hosts: slot in their table
     std::vector<int> Clients; // hosts: dock clients in order (a tab host: its pages)
+    TDockTree Tree;           // conjoin host: how its clients are tiled; Clients is its reading order
     int ActivePage = 0;       // tab host: the window of the active page
 };
 
@@ -55,7 +57,8 @@ struct TDockPanelState {
     int Width = 0;     // 0 while collapsed
     int DockWidth = 0; // LeftDockWidth / RightDockWidth: the width when shown
     bool SplitterVisible = false;
-    std::vector<int> Clients;
+    std::vector<int> Clients; // the tree's controls in reading order
+    TDockTree Tree;
     // The panel's own place in the main window, kept current by the widgets for saving.
     int Left = 0, Top = 0, Height = 0;
 };
@@ -94,7 +97,9 @@ public:
     bool Accepts(TDockPlace site, int control) const;
     bool DropOnPanel(TDockPanel panel, int control);
     bool DropOnTabHost(int host, int control);
-    bool DropOnConjoinHost(int host, int control, int side);
+    // The conjoin host's dock manager docks the control beside dropOn (one of its clients), or at the
+    // host's edge when dropOn is 0.
+    bool DropOnConjoinHost(int host, int control, int side, int dropOn = 0);
     // The tool window's dock-client message: control dropped on the window target with a side.
     void CMDockClient(int target, int control, int side);
 
@@ -132,6 +137,10 @@ private:
     // What a site can hold at all (the drop rule and the layout loader dock more than a drag-over offers).
     bool CanHold(TDockPlace site, int control) const;
     std::vector<int>& ClientsOf(TDockPlace site);
+    // The dock manager of a panel or conjoin host; null for a tab host's page control.
+    TDockTree* TreeOf(TDockPlace site);
+    // Clients and the clients' orientations follow the site's tree.
+    void TreeChanged(TDockPlace site);
     const std::vector<int>* ClientsOfConst(TDockPlace site) const;
     // The undock handler of the control's current site; false when it refuses the move to newSite.
     bool Undock(TDockNode& control, TDockPlace newSite);
@@ -140,12 +149,13 @@ private:
     // A host leaves its table and the node list; its clients must be gone already.
     void FreeHost(int host);
     void ReplaceDockedControl(int oldControl, int newControl);
+    // newControl (already out of any site) takes oldControl's zone; oldControl is left floating.
+    void TakePlace(TDockNode& oldControl, TDockNode& newControl);
     void TabHostClose(int host);
     void ConjoinHostClose(int host);
     void HideHost(int host);
     void RunPostedCloses();
     std::pair<int, int> Origin(int id) const;
-    static int OrientationOf(int side);
 
     std::vector<std::unique_ptr<TDockNode>> nodes; // stable addresses while hosts come and go
     TDockPanelState panels[2];

@@ -1,6 +1,7 @@
 #include "DockLayoutStore.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int HostSlots = 2;
+constexpr int OffScreenLeft = -1000;
 
 std::string DockingKey(const std::string& settingsKey) {
     return settingsKey + "\\Docking";
@@ -182,13 +184,19 @@ bool LoadDockingLayout(TRegistry& reg, const std::string& settingsKey, TDockLayo
         return false;
     const int tabCount = std::clamp(ReadInt(reg, "TabDockHostCount", 0), 0, HostSlots);
     const int conjoinCount = std::clamp(ReadInt(reg, "ConjoinDockHostCount", 0), 0, HostSlots);
+    // Where the windows and hosts moved off screen until their site docks them were.
+    std::map<int, int> waiting;
+    auto waitOffScreen = [&](TDockNode& n) {
+        waiting[n.Id] = n.Bounds.Left;
+        n.Bounds.Left = OffScreenLeft;
+    };
     for (int tag : {3, 1, 2}) {
         TDockNode* w = layout.Node(tag);
         if (!w || !reg.OpenKey(docking + "\\" + DockWindowKeyName(tag), false))
             continue;
         // A window that will be docked stays off screen until it is.
         if (ReadInt(reg, "Docked", 0) != 0)
-            w->Bounds.Left = -1000;
+            waitOffScreen(*w);
         w->Visible = ReadInt(reg, "Visible", w->Visible ? 1 : 0) != 0;
         w->Showed = ReadInt(reg, "Showed", w->Showed ? 1 : 0) != 0;
     }
@@ -200,7 +208,7 @@ bool LoadDockingLayout(TRegistry& reg, const std::string& settingsKey, TDockLayo
             continue;
         TDockNode* h = layout.Node(host);
         if (ReadInt(reg, "Docked", 0) != 0)
-            h->Bounds.Left = -1000;
+            waitOffScreen(*h);
         h->Visible = ReadInt(reg, "Visible", 0) != 0;
         LoadClients(reg, layout, TDockPlace::InHost(host));
         std::optional<std::string> active = reg.ReadString("ActivePage");
@@ -232,6 +240,11 @@ bool LoadDockingLayout(TRegistry& reg, const std::string& settingsKey, TDockLayo
     }
     // A stored host none of whose windows could be found would show as an empty window.
     layout.FreeEmptyHosts();
+    // Saved as docked but no stored site took it: it comes back where it was, not off screen for good.
+    for (const auto& [id, left] : waiting)
+        if (TDockNode* n = layout.Node(id);
+            n && n->Place.Kind == TDockPlace::Floating && n->Bounds.Left == OffScreenLeft)
+            n->Bounds.Left = left;
     for (TDockPanel panel : {TDockPanel::Left, TDockPanel::Right})
         if (remembered[static_cast<int>(panel)] == 0)
             layout.ShowDockPanel(panel, false);

@@ -21,5 +21,9 @@ bool ReadDockPlace(TRegistry& reg, const std::string& settingsKey, const std::st
 bool SaveDockingLayout(TRegistry& reg, const std::string& settingsKey, TDockLayout& layout);
 
 // Replays a stored layout into a layout whose three windows exist and whose hosts do not. Stored host counts
-// above the two slots of each table are clamped. False when "\Docking" does not exist (nothing changes).
+// above the two slots of each table are clamped. A window or tab host saved as docked waits off screen
+// (Left -1000) until its site docks it; when no stored site names it, it gets its stored Left back. Each
+// site docks its clients in the stored order with the side their stored orientation gives, so splits that
+// nest along a site's first zone come back as they were. False when "\Docking" does not exist (nothing
+// changes).
 bool LoadDockingLayout(TRegistry& reg, const std::string& settingsKey, TDockLayout& layout);

@@ -49,3 +49,39 @@ TDockRect BottomPanelDropRect(int dockHeight, int panelWidth, int panelHeight) {
 int SidePanelSplitterSize(int newSize) {
     return newSize <= 50 ? 50 : newSize;
 }
+
+int DockEdge(int width, int height, int x, int y, TDockRect& rect) {
+    int side = dsNone;
+    if (x <= 0)
+        side = dsLeft;
+    else if (x >= width)
+        side = dsRight;
+    else if (y <= 0)
+        side = dsTop;
+    else if (y >= height)
+        side = dsBottom;
+    else {
+        const int distances[4] = {x, width - x, y, height - y};
+        const int sides[4] = {dsLeft, dsRight, dsTop, dsBottom};
+        int best = 0;
+        for (int i = 1; i < 4; ++i)
+            if (distances[i] < distances[best])
+                best = i;
+        side = sides[best];
+    }
+    switch (side) {
+    case dsLeft:
+        rect = {0, 0, width / 2, height};
+        break;
+    case dsRight:
+        rect = {width / 2, 0, width, height};
+        break;
+    case dsTop:
+        rect = {0, 0, width, height / 2};
+        break;
+    default:
+        rect = {0, height / 2, width, height};
+        break;
+    }
+    return side;
+}

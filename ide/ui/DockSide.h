@@ -32,3 +32,8 @@ TDockRect BottomPanelDropRect(int dockHeight, int panelWidth, int panelHeight);
 
 // The new size a side panel's splitter allows: never narrower than 50 pixels.
 int SidePanelSplitterSize(int newSize);
+
+// The edge of a control nearest to a point (client coordinates): how a dock manager places a control
+// dropped over one of its clients. A point outside the control gives the edge it lies beyond; ties go to
+// left, right, top, bottom in that order. rect gets the half of the control on that side.
+int DockEdge(int width, int height, int x, int y, TDockRect& rect);

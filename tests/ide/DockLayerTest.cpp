@@ -1,6 +1,7 @@
 #include "DockLayer.h"
 #include "ConjoinDockHost.h"
 #include "DockLayoutStore.h"
+#include "DockTabImages.h"
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
@@ -73,6 +74,27 @@ bool Inside(QWidget* w, QWidget* ancestor) {
     return ancestor && ancestor->isAncestorOf(w);
 }
 
+QSplitter* SplitterOf(QWidget* w) {
+    return w ? qobject_cast<QSplitter*>(w->parentWidget()) : nullptr;
+}
+
+// Every window floating and shown, both side panels empty.
+void AllFloating(TRegistry& reg) {
+    for (const char* key : {"FileTreeForm", "FuncViewForm", "DirFileForm"}) {
+        reg.OpenKey(SettingsKey + "\\Docking\\" + key, false);
+        reg.WriteInteger("Docked", 0);
+    }
+    reg.OpenKey(SettingsKey + "\\Docking", false);
+    reg.WriteInteger("TabDockHostCount", 0);
+    reg.OpenKey(SettingsKey + "\\Docking\\LeftDockPanel", false);
+    reg.WriteInteger("DockClientCount", 0);
+    reg.WriteInteger("Width", 0);
+}
+
+QPoint At(QWidget* w, double fx, double fy) {
+    return w->mapToGlobal(QPoint(static_cast<int>(w->width() * fx), static_cast<int>(w->height() * fy)));
+}
+
 } // namespace
 
 TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
@@ -89,6 +111,13 @@ TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
     EXPECT_EQ(host->PageControl1()->currentWidget(), FileTreeForm);
     EXPECT_EQ(host->PageControl1()->tabText(2).toStdString(), "Directory");
     EXPECT_EQ(host->windowTitle().toStdString(), "File Tree, Functions, Directory");
+    // Each page shows its window's picture: 0 the file tree, 1 the function view, 9 the directory.
+    const int images[3] = {0, 1, 9};
+    for (int i = 0; i < 3; ++i) {
+        QIcon icon = host->PageControl1()->tabIcon(i);
+        ASSERT_FALSE(icon.isNull()) << i;
+        EXPECT_EQ(icon.pixmap(16, 16).toImage(), DockTabImage(images[i]).toImage()) << i;
+    }
     // The directory window opened FileBrowserDir's folder with the file selected.
     ASSERT_NE(DirFileForm->FileTreeView->currentItem(), nullptr);
     EXPECT_EQ(DirFileForm->FileTreeView->currentItem()->text(0).toStdString(), "main.c");
@@ -127,18 +156,7 @@ TEST_F(DockLayerTest, ViewCommandsHideAndShowThroughTheHost) {
 }
 
 TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
-    Create([](TRegistry& reg) {
-        // Start with every window floating and shown.
-        for (const char* key : {"FileTreeForm", "FuncViewForm", "DirFileForm"}) {
-            reg.OpenKey(SettingsKey + "\\Docking\\" + key, false);
-            reg.WriteInteger("Docked", 0);
-        }
-        reg.OpenKey(SettingsKey + "\\Docking", false);
-        reg.WriteInteger("TabDockHostCount", 0);
-        reg.OpenKey(SettingsKey + "\\Docking\\LeftDockPanel", false);
-        reg.WriteInteger("DockClientCount", 0);
-        reg.WriteInteger("Width", 0);
-    });
+    Create(AllFloating);
     TDockLayer& layer = *form->DockLayer;
     ASSERT_TRUE(FileTreeForm->isWindow());
     ASSERT_TRUE(FileTreeForm->isVisible());
@@ -296,4 +314,118 @@ TEST_F(DockLayerTest, MessageWindowLeavesAndReentersTheBottomPanel) {
     EXPECT_TRUE(form->BottomDockPanel->isHidden());
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_ViewMessage")->isChecked());
+}
+
+TEST_F(DockLayerTest, SidesOfAPanelWindowNestSplitters) {
+    Create(AllFloating);
+    TDockLayer& layer = *form->DockLayer;
+    layer.Drop(FileTree, form->DockSplitter->mapToGlobal(QPoint(2, 50)), QPoint(5, 5));
+    QApplication::processEvents();
+    ASSERT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    // The left fifth of the docked file tree: the directory window goes beside it, in the same panel.
+    DirFileForm->move(600, 300);
+    QApplication::processEvents();
+    TDockLayer::TDropTarget t = layer.FindDropTarget(DirFile, At(FileTreeForm, 0.1, 0.5));
+    ASSERT_EQ(t.Kind, TDockLayer::TDropTarget::Window);
+    ASSERT_EQ(t.Side, dsLeft);
+    layer.Drop(DirFile, At(FileTreeForm, 0.1, 0.5), QPoint(5, 5));
+    QApplication::processEvents();
+    QSplitter* row = SplitterOf(FileTreeForm);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row, SplitterOf(DirFileForm));
+    EXPECT_EQ(row->orientation(), Qt::Horizontal);
+    EXPECT_EQ(row->indexOf(DirFileForm), 0);
+    EXPECT_EQ(row->indexOf(FileTreeForm), 1);
+    EXPECT_LT(DirFileForm->mapToGlobal(QPoint()).x(), FileTreeForm->mapToGlobal(QPoint()).x());
+    // The bottom of the file tree: its place splits top to bottom inside the row.
+    FuncViewForm->move(600, 300);
+    QApplication::processEvents();
+    layer.Drop(FuncView, At(FileTreeForm, 0.5, 0.95), QPoint(5, 5));
+    QApplication::processEvents();
+    QSplitter* column = SplitterOf(FuncViewForm);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column, SplitterOf(FileTreeForm));
+    EXPECT_EQ(column->orientation(), Qt::Vertical);
+    EXPECT_EQ(SplitterOf(column), row);
+    EXPECT_EQ(column->indexOf(FuncViewForm), 1);
+    EXPECT_GT(FuncViewForm->mapToGlobal(QPoint()).y(), FileTreeForm->mapToGlobal(QPoint()).y());
+    // Closing the bottom window hides its share; the column stays while the file tree shows.
+    Run("act_ViewClass");
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    // Dragging it out removes the column: the file tree is back in the row.
+    layer.Do([](TDockLayout& l) { l.Float(FuncView, {600, 300, 200, 200}); });
+    QApplication::processEvents();
+    EXPECT_EQ(SplitterOf(FileTreeForm), row);
+    EXPECT_EQ(row->count(), 2);
+    // Closed and restarted, the two come back side by side.
+    ASSERT_TRUE(form->FormClose());
+    Destroy();
+    Create();
+    row = SplitterOf(FileTreeForm);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Inside(row, form->LeftDockPanel));
+    EXPECT_EQ(row, SplitterOf(DirFileForm));
+    EXPECT_EQ(row->orientation(), Qt::Horizontal);
+    EXPECT_EQ(row->indexOf(DirFileForm), 0);
+    EXPECT_TRUE(FuncViewForm->isWindow());
+}
+
+TEST_F(DockLayerTest, ConjoinHostDocksBesideTheTileUnderTheMouse) {
+    Create(AllFloating);
+    TDockLayer& layer = *form->DockLayer;
+    FuncViewForm->setGeometry(300, 200, 300, 300);
+    DirFileForm->move(700, 100);
+    FileTreeForm->move(700, 450);
+    QApplication::processEvents();
+    layer.Drop(DirFile, At(FuncViewForm, 0.05, 0.5), QPoint(5, 5)); // [Directory | Functions]
+    QApplication::processEvents();
+    ASSERT_EQ(Layout().ConjoinDockHostCount(), 1);
+    auto* conj = layer.ConjoinHostWidget(Layout().ConjoinDockHost()[0]);
+    ASSERT_NE(conj, nullptr);
+    conj->resize(400, 300);
+    QApplication::processEvents();
+    // The two gave their dock sites to the host: near the top edge of Functions means above it.
+    TDockLayer::TDropTarget t = layer.FindDropTarget(FileTree, At(FuncViewForm, 0.5, 0.1));
+    EXPECT_EQ(t.Kind, TDockLayer::TDropTarget::ConjoinHost);
+    EXPECT_EQ(t.Side, dsTop);
+    EXPECT_EQ(t.DropOn, FuncView);
+    layer.Drop(FileTree, At(FuncViewForm, 0.5, 0.1), QPoint(5, 5));
+    QApplication::processEvents();
+    QSplitter* column = SplitterOf(FileTreeForm);
+    ASSERT_NE(column, nullptr);
+    EXPECT_NE(column, conj->Tiles());
+    EXPECT_EQ(SplitterOf(column), conj->Tiles());
+    EXPECT_EQ(column->orientation(), Qt::Vertical);
+    EXPECT_EQ(column->indexOf(FileTreeForm), 0);
+    EXPECT_EQ(column->indexOf(FuncViewForm), 1);
+    EXPECT_EQ(conj->Tiles()->indexOf(DirFileForm), 0);
+    EXPECT_EQ(conj->windowTitle().toStdString(), "Directory, File Tree, Functions");
+}
+
+TEST_F(DockLayerTest, BottomPanelsTakeOnlyTheirOwnWindows) {
+    Create(AllFloating);
+    // A tool window dragged over the message window's panel finds nothing to dock into there.
+    ASSERT_TRUE(form->BottomDockPanel->isVisible());
+    QPoint overMessages = At(form->BottomDockPanel, 0.5, 0.5);
+    EXPECT_EQ(form->DockLayer->FindDropTarget(DirFile, overMessages).Kind, TDockLayer::TDropTarget::None);
+    // The message window docking while the debugger runs with a docked, shown debug window: the debug
+    // panel goes directly above it at its remembered height.
+    form->BottomDockPanelUnDock(QPoint(100, 100));
+    links->debugger = true;
+    form->LocalsDocked = true;
+    form->LocalsHided = false;
+    form->DebugWindowDockHeight = 90;
+    form->BottomDockPanelDockDrop();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), 90);
+    EXPECT_EQ(form->DockColumn->indexOf(form->DebugWindowPanel) + 1, form->DockColumn->indexOf(form->BottomDockPanel));
+    // Without the debugger the debug panel stays collapsed.
+    form->BottomDockPanelUnDock(QPoint(100, 100));
+    links->debugger = false;
+    form->BottomDockPanelDockDrop();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    EXPECT_TRUE(form->BottomDockPanel->isVisible());
 }

@@ -1,6 +1,7 @@
 #include "DockLayout.h"
 #include "DockLayoutStore.h"
 #include "DockSide.h"
+#include "DockTree.h"
 #include "MainSettings.h"
 #include "Registry.h"
 #include "TempDir.h"
@@ -28,6 +29,21 @@ TDockLayout ThreeWindows() {
     layout.Panel(TDockPanel::Right).DockWidth = 150;
     return layout;
 }
+
+TDockZone L(int control) {
+    TDockZone z;
+    z.Control = control;
+    return z;
+}
+
+TDockZone Split(int orientation, std::vector<TDockZone> children) {
+    TDockZone z;
+    z.Orientation = orientation;
+    z.Children = std::move(children);
+    return z;
+}
+
+constexpr int Rows = 1, Columns = 2; // zone orientations: children top to bottom, left to right
 
 } // namespace
 
@@ -68,6 +84,62 @@ TEST(ComputeDockSide, PanelRectanglesAndSplitterMinimum) {
     EXPECT_EQ(SidePanelSplitterSize(10), 50);
     EXPECT_EQ(SidePanelSplitterSize(50), 50);
     EXPECT_EQ(SidePanelSplitterSize(51), 51);
+}
+
+TEST(ComputeDockSide, NearestEdgeOfAClient) {
+    struct TCase {
+        int x, y, side;
+        TDockRect rect;
+    } cases[] = {
+        {10, 50, dsLeft, {0, 0, 50, 100}}, {90, 50, dsRight, {50, 0, 100, 100}},
+        {50, 5, dsTop, {0, 0, 100, 50}},   {50, 97, dsBottom, {0, 50, 100, 100}},
+        {-4, 3, dsLeft, {0, 0, 50, 100}},  {100, 50, dsRight, {50, 0, 100, 100}},
+        {50, 50, dsLeft, {0, 0, 50, 100}}, // equally near: left first
+        {5, 5, dsLeft, {0, 0, 50, 100}},   // a corner: left before top
+    };
+    for (const TCase& c : cases) {
+        TDockRect rect;
+        EXPECT_EQ(DockEdge(100, 100, c.x, c.y, rect), c.side) << c.x << "," << c.y;
+        EXPECT_EQ(rect, c.rect) << c.x << "," << c.y;
+    }
+}
+
+// The dock manager's tree: docking beside a control splits its zone, removing one collapses what is left.
+TEST(DockTree, SplitsBesideTheDropControlAndCollapses) {
+    TDockTree t;
+    t.Insert(1, dsClient);
+    EXPECT_EQ(t.Root(), Split(0, {L(1)}));
+    t.Insert(2, dsLeft, 1); // a lone control's zone takes the newcomer's orientation
+    EXPECT_EQ(t.Root(), Split(Columns, {L(2), L(1)}));
+    t.Insert(3, dsBottom, 1); // across the orientation: 1's zone splits
+    EXPECT_EQ(t.Root(), Split(Columns, {L(2), Split(Rows, {L(1), L(3)})}));
+    EXPECT_EQ(t.Controls(), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(t.OrientationOf(2), Columns);
+    EXPECT_EQ(t.OrientationOf(3), Rows);
+    t.Insert(4, dsTop, 3); // along the orientation: a sibling before 3
+    EXPECT_EQ(t.Root(), Split(Columns, {L(2), Split(Rows, {L(1), L(4), L(3)})}));
+    t.Insert(5, dsTop); // no drop control: across the whole site
+    EXPECT_EQ(t.Root(), Split(Rows, {L(5), Split(Columns, {L(2), Split(Rows, {L(1), L(4), L(3)})})}));
+    // Removing 2 leaves the inner split alone in its zone: it joins the root, which has its orientation.
+    ASSERT_TRUE(t.Remove(2));
+    EXPECT_EQ(t.Root(), Split(Rows, {L(5), L(1), L(4), L(3)}));
+    EXPECT_FALSE(t.Remove(2));
+    ASSERT_TRUE(t.Replace(4, 9));
+    EXPECT_EQ(t.Controls(), (std::vector<int>{5, 1, 9, 3}));
+    for (int c : {5, 1, 3})
+        t.Remove(c);
+    EXPECT_EQ(t.Root(), Split(Rows, {L(9)}));
+    // The centre follows the zone's orientation; a site without one stacks top to bottom.
+    TDockTree u;
+    u.Insert(1, dsClient);
+    u.Insert(2, dsClient);
+    EXPECT_EQ(u.Root(), Split(Rows, {L(1), L(2)}));
+    u.Insert(3, dsClient, 1);
+    EXPECT_EQ(u.Root(), Split(Rows, {L(1), L(3), L(2)}));
+    u.Remove(3);
+    u.Remove(1);
+    u.Insert(4, dsRight, 2);
+    EXPECT_EQ(u.Root(), Split(Columns, {L(2), L(4)}));
 }
 
 // The drop rule: what a window dropped on a target makes, by where the target sits and the side.
@@ -132,6 +204,47 @@ TEST(DockDropRule, WindowOnWindow) {
     }
 }
 
+TEST(DockDropRule, SidesOfAPanelWindowSplitItsPlace) {
+    TDockLayout l = ThreeWindows();
+    l.DropOnPanel(TDockPanel::Left, FileTree);
+    l.CMDockClient(FileTree, DirFile, dsLeft);
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Tree.Root(), Split(Columns, {L(DirFile), L(FileTree)}));
+    l.CMDockClient(FileTree, FuncView, dsBottom);
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Tree.Root(),
+              Split(Columns, {L(DirFile), Split(Rows, {L(FileTree), L(FuncView)})}));
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Clients, (std::vector<int>{DirFile, FileTree, FuncView}));
+    EXPECT_EQ(l.Node(DirFile)->Orientation, 2);
+    EXPECT_EQ(l.Node(FuncView)->Orientation, 1);
+    // Moving the bottom window out closes its split again; the panel stays open with two windows.
+    ASSERT_TRUE(l.Float(FuncView, {0, 0, 100, 100}));
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Tree.Root(), Split(Columns, {L(DirFile), L(FileTree)}));
+    EXPECT_EQ(l.Node(FileTree)->Orientation, 2);
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Width, 180);
+    // A tab host made on the centre of a window takes that window's zone, not the end of the panel.
+    l.CMDockClient(DirFile, FuncView, dsClient);
+    ASSERT_EQ(l.TabDockHostCount(), 1);
+    const int tab = l.TabDockHost()[0];
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Tree.Root(), Split(Columns, {L(tab), L(FileTree)}));
+    // Its last page leaving gives the zone back to the window that stays.
+    ASSERT_TRUE(l.Float(FuncView, {0, 0, 100, 100}));
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Tree.Root(), Split(Columns, {L(DirFile), L(FileTree)}));
+}
+
+TEST(DockDropRule, ConjoinHostTilesBesideTheClientUnderTheMouse) {
+    TDockLayout l = ThreeWindows();
+    l.CMDockClient(FuncView, DirFile, dsLeft); // [Directory | Functions]
+    const int host = l.ConjoinDockHost()[0];
+    ASSERT_TRUE(l.DropOnConjoinHost(host, FileTree, dsTop, FuncView));
+    EXPECT_EQ(l.Node(host)->Tree.Root(), Split(Columns, {L(DirFile), Split(Rows, {L(FileTree), L(FuncView)})}));
+    EXPECT_EQ(l.Node(host)->Caption, "Directory, File Tree, Functions");
+    // One of three leaving keeps the host; the split it leaves closes.
+    ASSERT_TRUE(l.Float(FuncView, {0, 0, 100, 100}));
+    EXPECT_EQ(l.Node(host)->Tree.Root(), Split(Columns, {L(DirFile), L(FileTree)}));
+    // At the host's edge (no client under the mouse): across the whole host.
+    ASSERT_TRUE(l.DropOnConjoinHost(host, FuncView, dsBottom));
+    EXPECT_EQ(l.Node(host)->Tree.Root(), Split(Rows, {Split(Columns, {L(DirFile), L(FileTree)}), L(FuncView)}));
+}
+
 TEST(DockDropRule, TabHostOnWindowAndHostLifeCycle) {
     TDockLayout l = ThreeWindows();
     l.CMDockClient(DirFile, FileTree, dsClient);
@@ -154,6 +267,20 @@ TEST(DockDropRule, TabHostOnWindowAndHostLifeCycle) {
     EXPECT_EQ(l.Node(tab), nullptr);
     EXPECT_EQ(l.Panel(TDockPanel::Left).Clients, std::vector<int>{FuncView});
     EXPECT_EQ(l.Panel(TDockPanel::Left).Width, 180);
+}
+
+TEST(DockDropRule, ATabHostTakingAPlaceLeavesItsOldPanelCollapsed) {
+    TDockLayout l = ThreeWindows();
+    l.DropOnPanel(TDockPanel::Right, FileTree);
+    l.CMDockClient(FileTree, DirFile, dsClient); // a tab host alone in the right panel
+    const int tab = l.TabDockHost()[0];
+    l.DropOnPanel(TDockPanel::Left, FuncView);
+    l.CMDockClient(FuncView, tab, dsClient);
+    EXPECT_EQ(l.Panel(TDockPanel::Left).Clients, std::vector<int>{tab});
+    EXPECT_EQ(l.Node(tab)->Clients, (std::vector<int>{FileTree, DirFile, FuncView}));
+    EXPECT_TRUE(l.Panel(TDockPanel::Right).Clients.empty());
+    EXPECT_EQ(l.Panel(TDockPanel::Right).Width, 0);
+    EXPECT_FALSE(l.Panel(TDockPanel::Right).SplitterVisible);
 }
 
 TEST(DockDropRule, ConjoinHostClosesWhenOneIsLeft) {
@@ -419,18 +546,68 @@ TEST_F(DockStoreTest, DamagedValuesTakeDefaultsAndCountsAreClamped) {
     EXPECT_EQ(untouched.TabDockHostCount(), 0);
 }
 
-TEST_F(DockStoreTest, ADockedWindowWaitsOffScreen) {
+TEST_F(DockStoreTest, SplitsReloadAsTheyWereTiled) {
+    const TDockZone sideBySide = Split(Columns, {L(DirFile), L(FileTree)});
+    {
+        // The left panel: the directory window beside the file tree.
+        TDockLayout l = ThreeWindows();
+        l.DropOnPanel(TDockPanel::Left, FileTree);
+        l.CMDockClient(FileTree, DirFile, dsLeft);
+        ASSERT_EQ(l.Panel(TDockPanel::Left).Tree.Root(), sideBySide);
+        TRegistry reg(file);
+        ASSERT_TRUE(SaveDockingLayout(reg, SettingsKey, l));
+    }
+    EXPECT_EQ(Integer("DirFileForm", "Orientation"), 2);
+    EXPECT_EQ(Integer("FileTreeForm", "Orientation"), 2);
+    {
+        TDockLayout l = Fresh();
+        TRegistry reg(file);
+        ASSERT_TRUE(LoadDockingLayout(reg, SettingsKey, l));
+        EXPECT_EQ(l.Panel(TDockPanel::Left).Tree.Root(), sideBySide);
+    }
+    const TDockZone rowOverColumns = Split(Rows, {sideBySide, L(FuncView)});
+    {
+        // A floating conjoin host: the two side by side, the function view across the bottom.
+        TDockLayout l = ThreeWindows();
+        l.CMDockClient(FileTree, DirFile, dsLeft);
+        const int host = l.ConjoinDockHost()[0];
+        l.DropOnConjoinHost(host, FuncView, dsBottom);
+        ASSERT_EQ(l.Node(host)->Tree.Root(), rowOverColumns);
+        TRegistry reg(file);
+        ASSERT_TRUE(SaveDockingLayout(reg, SettingsKey, l));
+    }
+    TDockLayout l = Fresh();
+    TRegistry reg(file);
+    ASSERT_TRUE(LoadDockingLayout(reg, SettingsKey, l));
+    ASSERT_EQ(l.ConjoinDockHostCount(), 1);
+    EXPECT_EQ(l.Node(l.ConjoinDockHost()[0])->Tree.Root(), rowOverColumns);
+    EXPECT_TRUE(l.Panel(TDockPanel::Left).Tree.Empty());
+}
+
+TEST_F(DockStoreTest, ADockedWindowWithoutASiteComesBack) {
     {
         TRegistry reg(file);
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        ASSERT_TRUE(reg.OpenKey(Docking("DirFileForm"), true));
-        reg.WriteInteger("Docked", 1);
-        reg.WriteInteger("Left", 300);
+        // Both saved as docked; only the file tree is named by a site.
+        for (const char* key : {"DirFileForm", "FileTreeForm"}) {
+            ASSERT_TRUE(reg.OpenKey(Docking(key), true));
+            reg.WriteInteger("Docked", 1);
+            reg.WriteInteger("Left", 300);
+            reg.WriteInteger("Visible", 1);
+        }
+        ASSERT_TRUE(reg.OpenKey(Docking("LeftDockPanel"), true));
+        reg.WriteInteger("DockClientCount", 1);
+        reg.WriteString("DockClient1", "3");
+        reg.WriteInteger("Width", 150);
         ASSERT_TRUE(reg.CloseKey());
     }
     TDockLayout l = Fresh();
     EXPECT_EQ(l.Node(DirFile)->Bounds.Left, 300);
     TRegistry reg(file);
-    LoadDockingLayout(reg, SettingsKey, l);
-    EXPECT_EQ(l.Node(DirFile)->Bounds.Left, -1000);
+    ASSERT_TRUE(LoadDockingLayout(reg, SettingsKey, l));
+    EXPECT_EQ(l.Node(FileTree)->Place, TDockPlace::InPanel(TDockPanel::Left));
+    // The directory window floats where it was, on screen, instead of waiting at -1000 for a site.
+    EXPECT_EQ(l.Node(DirFile)->Place.Kind, TDockPlace::Floating);
+    EXPECT_EQ(l.Node(DirFile)->Bounds.Left, 300);
+    EXPECT_TRUE(l.Node(DirFile)->Visible);
 }
