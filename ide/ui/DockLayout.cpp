@@ -356,6 +356,9 @@ bool TDockLayout::DropOnTabHost(int host, int control) {
     const TDockNode* h = Node(host);
     if (!h || h->Kind != TDockKind::TabHost || !Accepts(TDockPlace::InHost(host), control))
         return false;
+    // The page control refuses a window that is already one of its pages.
+    if (HostOf(control) == host)
+        return false;
     return ManualDock(control, TDockPlace::InHost(host), dsClient);
 }
 

@@ -254,9 +254,9 @@ TEST(DockDropRule, TabHostOnWindowAndHostLifeCycle) {
     l.CMDockClient(FuncView, tab, dsClient);
     EXPECT_EQ(l.Panel(TDockPanel::Left).Clients, std::vector<int>{tab});
     EXPECT_EQ(l.Node(tab)->Clients, (std::vector<int>{DirFile, FileTree, FuncView}));
-    // With three pages a page may be dropped back onto its own page control.
-    EXPECT_TRUE(l.DropOnTabHost(tab, DirFile));
-    EXPECT_EQ(l.Node(tab)->Clients, (std::vector<int>{FileTree, FuncView, DirFile}));
+    // A page is never dropped back onto its own page control.
+    EXPECT_FALSE(l.DropOnTabHost(tab, DirFile));
+    EXPECT_EQ(l.Node(tab)->Clients, (std::vector<int>{DirFile, FileTree, FuncView}));
     // Dragging a page out leaves two; with two, dropping one back is refused.
     ASSERT_TRUE(l.Float(DirFile, {5, 5, 100, 100}));
     EXPECT_FALSE(l.DropOnTabHost(tab, FileTree));
