@@ -25,6 +25,8 @@
 #include "CommandIcon.h"
 #include "CommandTable.h"
 #include "DockLayer.h"
+#include "EditorLinks.h"
+#include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
@@ -229,6 +231,10 @@ void TMainForm::BuildFilters() {
 TMainForm::~TMainForm() {
     if (RefreshSymbolsTimer)
         RefreshSymbolsTimer->stop();
+    // The editors go first: they remove their temporary files and snapshots while the main window still serves
+    // them.
+    if (FileCommands)
+        FileCommands->DestroyEditors();
     // 1. The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
@@ -700,14 +706,11 @@ void TMainForm::FormCreate() {
             links->CheckChangedFiles();
     });
     // 5. The file-tab area.
-    FileTabs = new QTabBar(ControlBar2);
-    FileTabs->setObjectName("FileTabs");
-    FileTabs->setDrawBase(false);
-    FileTabs->setFixedHeight(22);
-    QFont tabFont = FileTabs->font();
-    tabFont.setBold(true);
-    FileTabs->setFont(tabFont);
-    ControlBar2->addWidget(FileTabs);
+    // The editors and their file commands bring the tab bar and the highlighters.
+    FileCommands = new TFileCommands(*this);
+    FileCommands->FormCreate();
+    if (auto* editorLinks = dynamic_cast<TEditorLinks*>(links.get()))
+        editorLinks->Attach(FileCommands);
     ControlBar2->setVisible(!FileTabsTB);
     // 6. and 7. (the Debug tool bar's place, highlighters and key map) belong to their subsystems.
     // 8. The platform's default interface font.

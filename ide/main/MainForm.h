@@ -27,6 +27,7 @@ class QToolButton;
 class QTimer;
 class TIdleUpdater;
 class TMdiArea;
+class TFileCommands;
 class TStatusBar;
 class THandOffServer;
 
@@ -116,6 +117,8 @@ public:
     TFullScreenMode& FullScreenMode() { return *fullScreen; }
 
     TAction* Action(const char* name) const;
+    // The settings store this window reads and writes.
+    std::string SettingsStoreFile() const { return RegistryFile(); }
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const;
     void RunIdleUpdate();
@@ -153,7 +156,8 @@ public:
     QToolBar* MainMenu_ToolBar = nullptr;
     QWidget* CloseButtonPanel = nullptr;
     QToolBar* ControlBar2 = nullptr;
-    QTabBar* FileTabs = nullptr;
+    QTabBar* FileTabs = nullptr; // the THighTabControl of FileCommands
+    TFileCommands* FileCommands = nullptr;
     QComboBox* BuildConfigCombo = nullptr;
     QMenu* OpenPopupMenu = nullptr;
     QTimer* RefreshSymbolsTimer = nullptr;

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "Bramble.h"
-#include "SubsystemLinks.h"
+#include "EditorLinks.h"
 
 int main(int argc, char** argv) {
-    return BrambleMain(argc, argv, [] { return std::make_unique<TSubsystemLinks>(); });
+    return BrambleMain(argc, argv, [] { return std::make_unique<TEditorLinks>(); });
 }

@@ -1,0 +1,128 @@
+// Opens a generated 100,000-line C file in a new editor window of the IDE (TFileCommands::OpenFile, shown and
+// painted) and, for comparison, the same file in a bare edit control with the same highlighter (loaded,
+// shown and painted). Goal: the editor window within 1.5 times the bare control.
+// Usage: editor_open_bench [runs]   (offscreen unless a display is set)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "EditorForm.h"
+#include "EditorLinks.h"
+#include "FileCommands.h"
+#include "MainForm.h"
+#include "MainSettings.h"
+#include "Registry.h"
+#include "SynDllSyn.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+void WriteSource(const std::string& path, int lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < lines; ++i) {
+        switch (i % 5) {
+        case 0:
+            out << "/* block " << i << " */\n";
+            break;
+        case 1:
+            out << "static int value_" << i << " = " << i << ";\n";
+            break;
+        case 2:
+            out << "int func_" << i << "(int a, char *s) { return a + (int)s[0]; }\n";
+            break;
+        case 3:
+            out << "#define MACRO_" << i << " \"text " << i << "\"\n";
+            break;
+        default:
+            out << "    if (value_" << i - 3 << " > 10) value_" << i - 3 << "--; // note\n";
+            break;
+        }
+    }
+}
+
+void Paint(QWidget* w) {
+    w->repaint();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const fs::path work = fs::temp_directory_path() / ("qv-editor-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work / "install/hgl");
+    fs::create_directories(work / "rt");
+    fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", work / "install/hgl/cpp.hgl");
+    fs::copy_file(QV_CPPHGL, work / "install/hgl/cpp.so");
+    const std::string store = (work / "registry.reg").string();
+    {
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg");
+        reg.OpenKey(SettingsKey, false);
+        reg.WriteString("InstallDir", (work / "install").string());
+        reg.CloseKey();
+    }
+    const std::string file = (work / "big.c").string();
+    WriteSource(file, 100000);
+
+    std::vector<double> bare, window;
+    QSize controlSize(1000, 700);
+    for (int run = 0; run < runs; ++run) {
+        {
+            TMainForm form(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, (work / "rt").string()});
+            form.resize(1200, 900);
+            form.show();
+            // The highlighter's library loads with the first C file; it is loaded before timing, as for the bare
+            // control.
+            form.FileCommands->FindHighlighter(file);
+            QApplication::processEvents();
+            auto start = Clock::now();
+            form.FileCommands->OpenFile(file);
+            TSynEdit* control = form.FileCommands->ActiveEditor()->SynEditor;
+            Paint(control);
+            window.push_back(Ms(start));
+            controlSize = control->size();
+        }
+        {
+            TSynDllSyn highlighter((work / "install/hgl/cpp.hgl").string(), nullptr);
+            highlighter.EnsureLoaded();
+            TSynEdit edit;
+            edit.resize(controlSize); // the size the editor window gave its control
+            edit.SetHighlighter(&highlighter);
+            edit.show();
+            QApplication::processEvents();
+            auto start = Clock::now();
+            edit.LoadFromFile(file);
+            Paint(&edit);
+            bare.push_back(Ms(start));
+            edit.SetHighlighter(nullptr);
+        }
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(window.begin(), window.end());
+    const double b = bare[bare.size() / 2], w = window[window.size() / 2];
+    std::printf("100000-line C file, median of %d runs\n", runs);
+    std::printf("  bare edit control: load + show  %8.1f ms\n", b);
+    std::printf("  new editor window: OpenFile     %8.1f ms\n", w);
+    std::printf("  ratio %.2f (goal <= 1.50): %s\n", w / b, w <= 1.5 * b ? "met" : "MISSED");
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return 0;
+}

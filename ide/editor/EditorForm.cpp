@@ -1,0 +1,466 @@
+#include "EditorForm.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "EditorHost.h"
+#include "EditorOptions.h"
+#include "Helperfunctions.h"
+#include "Language.h"
+#include "ParseQueue.h"
+#include "ParseSnapshot.h"
+#include "Path.h"
+#include "Project.h"
+#include "PromptService.h"
+#include "SynDllSyn.h"
+
+int64_t FileAgeStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+void DeleteTemporaryFiles(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(ChangeFileExt(path, ".o"), ec);
+    std::filesystem::remove(ChangeFileExt(path, ".exe"), ec);
+}
+
+std::string MsgInfo(int id, const std::string& english) {
+    std::string out = english;
+    if (CurrentLanguage)
+        CurrentLanguage->GetString("msg_info", id, out);
+    return out;
+}
+
+std::string FormatOne(const std::string& text, const std::string& value) {
+    size_t at = text.find("%s");
+    if (at == std::string::npos)
+        at = text.find("%d");
+    if (at == std::string::npos)
+        return text;
+    return text.substr(0, at) + value + text.substr(at + 2);
+}
+
+namespace {
+
+// A stored font name that this machine lacks falls back to the platform's fixed-pitch font.
+QFont EditorFont(const std::string& name, int size) {
+    QFont font(QString::fromStdString(name));
+    if (!QFontInfo(font).exactMatch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(size > 0 ? size : 9);
+    return font;
+}
+
+} // namespace
+
+TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), host(host) {
+    setWindowTitle("EditorForm");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    SynEditor = new TSynEdit(this);
+    SynEditor->setObjectName("SynEditor");
+    layout->addWidget(SynEditor);
+    SynEditor->Gutter().SetColor(clInfoBk);
+    SynEditor->Gutter().SetDigitCount(3);
+    SynEditor->Gutter().SetShowLineNumbers(true);
+    SynEditor->SetBookmarkLeftMargin(10);
+    SynEditor->SetOptions(eoAutoIndent | eoDragDropEditing | eoRightMouseMovesCursor | eoScrollPastEof |
+                          eoShowScrollHint | eoSmartTabDelete | eoTabIndent);
+    SynEditor->SetSelectedColor(clBlack, 8454143);
+    SynEditor->SetWantTabs(true);
+    SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
+        if ((changes & (scModified | scAll)) && !quietModified)
+            this->host.SetEditorModified(this, SynEditor->Modified());
+    };
+    setFocusProxy(SynEditor);
+    SynEditor->installEventFilter(this);
+    SynEditor->viewport()->installEventFilter(this);
+}
+
+TEditorForm::~TEditorForm() {
+    FileTime = SavedFileTime = -1;
+    SavedTextLength = 0;
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->ForgetEditor(this);
+    if (IsTemporary && !FileName.empty())
+        DeleteTemporaryFiles(FileName);
+    if (!FileName.empty())
+        TParseSnapshot::Delete(FileName);
+}
+
+std::string TEditorForm::GetTitle() const {
+    std::string caption = windowTitle().toStdString();
+    size_t star = caption.find('*');
+    if (star != std::string::npos)
+        caption.erase(star, 1);
+    return caption;
+}
+
+void TEditorForm::SetTitle(const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+}
+
+void TEditorForm::FormCreate() {
+    ApplyEditorOptions();
+    const TEditorOptions& options = host.LoadEditorOptions();
+    SymbolSortOrder = options.SymbolSort;
+    SymbolFilter = options.SymbolType;
+    ScopeBarVisible = options.ShowPanel;
+}
+
+void TEditorForm::FormActivate() {
+    host.SetActiveEditor(this);
+}
+
+void TEditorForm::ApplyEditorOptions() {
+    const TEditorOptions& o = host.LoadEditorOptions();
+    SynEditor->SetFont(EditorFont(o.EditorFontName, o.EditorFontSize));
+    SynEditor->SetColor(o.EditorBackColor);
+    SynEditor->Gutter().SetShowLineNumbers(o.ShowLineNumber);
+    SynEditor->Gutter().SetFontColor(o.GutterForeColor);
+    SynEditor->Gutter().SetColor(o.GutterBackColor);
+    SynEditor->Gutter().SetZeroStart(o.GutterStartAtZero);
+    SynEditor->Gutter().SetLeadingZeros(o.GutterShowLeadingZeros);
+    SynEditor->SetTabWidth(o.EditorTabWidth);
+    SynEditor->SetSelectedColor(o.SelForeColor, o.SelBackColor);
+}
+
+void TEditorForm::UpdateHighlighter() {
+    TSynCustomHighlighter* highlighter = host.FindHighlighter(FileName);
+    SynEditor->SetHighlighter(highlighter);
+    if (highlighter && host.IsCppFile(FileName)) {
+        CppSource = 1;
+    } else {
+        CppSource = 0;
+        SymbolPanelVisible = false;
+        ScopeBarVisible = false;
+    }
+}
+
+void TEditorForm::ReloadHighlighterColors() {
+    if (auto* dll = dynamic_cast<TSynDllSyn*>(SynEditor->Highlighter()))
+        dll->LoadColors();
+}
+
+bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
+    // 1. and 2.
+    const TBufferCoord caret = SynEditor->CaretXY();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string why;
+    const bool loaded = SynEditor->LoadFromFile(path, &why);
+    QApplication::restoreOverrideCursor();
+    if (!loaded) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    // 3. to 6.
+    SynEditor->SetTopLine(10);
+    RegexTextStale = true;
+    FileTime = SavedFileTime = FileAgeStamp(path);
+    SavedTextLength = SynEditor->GetTextLen();
+    SynEditor->SetCaretXY(caret);
+    SynEditor->EnsureCursorPosVisible();
+    // 7.
+    if (CppSource) {
+        TParseSnapshot::Make(path);
+        QueueParse();
+    }
+    return true;
+}
+
+void TEditorForm::QueueParse() {
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->QueueParse(TRoundItem{this, FileName, 1}, false);
+}
+
+void TEditorForm::SetFileName(const std::string& name) {
+    if (!FileName.empty() && PathsDiffer(FileName, name) && CppSource)
+        TParseSnapshot::Delete(FileName);
+    FileName = name;
+}
+
+int TEditorForm::WriteFile() {
+    lastSaveError.clear();
+    if (!SynEditor->SaveToFile(FileName, &lastSaveError)) {
+        if (lastSaveError.empty())
+            lastSaveError = "The file could not be written.";
+        return 0;
+    }
+    SynEditor->SetModified(false);
+    if (host.FullScreen())
+        host.SetEditorModified(this, false);
+    FileTime = SavedFileTime = FileAgeStamp(FileName);
+    SavedTextLength = SynEditor->GetTextLen();
+    if (host.LoadEditorOptions().ShowLineIndicate) {
+        SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
+        ChangedLines.clear();
+        SynEditor->Invalidate();
+    }
+    return 1;
+}
+
+int TEditorForm::Save() {
+    if (FileName.empty()) {
+        int r = SaveAs();
+        if (r != 1)
+            return r;
+        // Adding the file to the project needs the project tree's dialog, which asks for itself.
+        return 1;
+    }
+    if (!SynEditor->Modified())
+        return 1;
+    return WriteFile();
+}
+
+int TEditorForm::SaveAs() {
+    const std::string title = GetTitle();
+    const std::string namePart = ExtractFileName(title);
+    TSaveDialogRequest request;
+    request.Filter = host.SaveFilter();
+    request.FileName = namePart;
+    request.Title = FormatOne(MsgInfo(76037, "Save %s as"), namePart);
+    request.InitialFolder = CurrentProject ? ExtractFileDir(CurrentProject->GetFileName()) : host.OpenFileDir();
+    std::optional<TSaveDialogResult> chosen = host.ChooseSaveName(request);
+    if (!chosen || chosen->FileName.empty())
+        return -1;
+    std::string name = chosen->FileName;
+    if (ExtractFileExt(ExtractFileName(name)).empty()) {
+        static const char* const extensions[] = {"", "", ".h", ".c", ".cpp"};
+        if (chosen->FilterIndex >= 2 && chosen->FilterIndex <= 4)
+            name += extensions[chosen->FilterIndex];
+    }
+    // A refused name leaves the editor with the name it had, so its caption and tab stay true.
+    for (TEditorForm* other : host.EditorsLastToFirst())
+        if (other != this && !PathsDiffer(other->GetTitle(), name)) {
+            PromptService().MessageBox(FormatOne(MsgInfo(76034, "File \"%s\" already opened in Quarvel."), name),
+                                       ApplicationTitle(), MB_OK | MB_ICONERROR);
+            return -1;
+        }
+    const std::string previousName = FileName;
+    const bool wasModified = SynEditor->Modified();
+    host.RenameFileTab(title, name);
+    FileName = name;
+    quietModified = true;
+    SynEditor->SetModified(true);
+    const int saved = Save();
+    quietModified = false;
+    if (saved == 1) {
+        SetTitle(FileName);
+        host.SetEditorModified(this, SynEditor->Modified());
+        UpdateHighlighter();
+        host.SetOpenFileDir(ExtractFileDir(FileName));
+        if (!previousName.empty() && PathsDiffer(previousName, FileName))
+            TParseSnapshot::Delete(previousName);
+        return 1;
+    }
+    // A failed write keeps the editor as it was: its name, its tab and its modified state.
+    FileName = previousName;
+    host.RenameFileTab(title, title);
+    SynEditor->SetModified(wasModified);
+    host.SetEditorModified(this, wasModified);
+    return 0;
+}
+
+int TEditorForm::CheckFileChanged(int forced) {
+    // 1. and 2.
+    if (FileName.empty())
+        return 1;
+    const int64_t age = FileAgeStamp(FileName);
+    SynEditor->SetReadOnly(age == -1 || ::access(FileName.c_str(), W_OK) != 0);
+    // 3.
+    if (age == -1) {
+        std::string prompt = FormatOne(MsgInfo(76033, "\"%s\" is not available. Do you wish to keep the file open in "
+                                                      "the editor?\n\nPress Yes to keep the file, No to close it."),
+                                       GetTitle());
+        if (PromptService().MessageBox(prompt, ApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            SynEditor->SetModified(true);
+            FileName.clear();
+            return 1;
+        }
+        SynEditor->SetModified(false);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        return 0;
+    }
+    // 4. and 5.
+    if (FileTime == -1 || FileTime >= age)
+        return -1;
+    int answer;
+    if (forced == 1) {
+        answer = 9;
+    } else if (forced != 0) {
+        answer = 10;
+    } else {
+        std::string prompt = "\"%s\" has been changed by another application.\n\nDo you want to reload it?";
+        if (CurrentLanguage)
+            CurrentLanguage->GetString("form_filechange", 38002, prompt);
+        answer = host.AskFileChanged(FormatOne(prompt, GetTitle()));
+    }
+    // 6.
+    if (answer == 6 || answer == 10) {
+        std::string error;
+        if (!LoadFile(FileName, &error)) {
+            PromptService().MessageBox(FormatOne(MsgInfo(76003, "Fail to execute the command."), "") + "\n\n" + error,
+                                       ApplicationTitle(), MB_OK | MB_ICONERROR);
+            FileTime = age;
+            return answer == 6 ? 1 : 3;
+        }
+        SynEditor->SetModified(false);
+        NeedsReparse = true;
+        return answer == 6 ? 2 : 4;
+    }
+    if (answer == 7 || answer == 9) {
+        FileTime = age;
+        return answer == 7 ? 1 : 3;
+    }
+    return -1;
+}
+
+bool TEditorForm::FormClose() {
+    const bool ask = SynEditor->Modified() || (IsTemporary && !SynEditor->Text().empty());
+    bool addToRecent = !IsTemporary;
+    if (ask) {
+        int r = PromptService().MessageBox(FormatOne(MsgInfo(76032, "Save changes to \"%s\"?"), GetTitle()),
+                                           ApplicationTitle(), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (r == IDYES) {
+            const std::string remembered = FileName;
+            if (IsTemporary)
+                FileName.clear();
+            int saved = Save();
+            if (saved != 1) {
+                // The temporary file keeps its name, so that it is still removed with the editor.
+                if (IsTemporary)
+                    FileName = remembered;
+                if (saved == 0)
+                    PromptService().MessageBox(MsgInfo(76003, "Fail to execute the command.") + "\n\n" + lastSaveError,
+                                               ApplicationTitle(), MB_OK | MB_ICONERROR);
+                host.SetCloseAborted();
+                return false;
+            }
+            if (IsTemporary) {
+                if (PathsDiffer(FileName, remembered))
+                    DeleteTemporaryFiles(remembered);
+                IsTemporary = false;
+            }
+            addToRecent = true;
+        } else if (r != IDNO) {
+            host.SetCloseAborted();
+            return false;
+        }
+    }
+    host.SetActiveEditor(nullptr);
+    host.RemoveFileTab(GetTitle());
+    if (addToRecent)
+        AddToRecentFiles();
+    if (CurrentProject && !FileName.empty())
+        CurrentProject->SetFileAttribute(FileName, SynEditor->TopLine(), SynEditor->CaretX(), SynEditor->CaretY());
+    return true;
+}
+
+void TEditorForm::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TEditorForm::eventFilter(QObject* watched, QEvent* event) {
+    // Files dragged from a file manager open as files; they are not text to insert.
+    auto fileNames = [](const QMimeData* data) {
+        std::vector<std::string> names;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    names.push_back(url.toLocalFile().toStdString());
+        return names;
+    };
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!fileNames(drag->mimeData()).empty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        std::vector<std::string> names = fileNames(drop->mimeData());
+        if (!names.empty()) {
+            drop->acceptProposedAction();
+            host.DropFiles(names);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TEditorForm::AddToRecentFiles() {
+    if (!FileName.empty())
+        host.AddToRecentFiles(FileName);
+}
+
+std::string TEditorForm::GetInsertModeText(int& bevel) {
+    if (StatusInsertText.empty()) {
+        StatusReadonlyText = MsgInfo(76047, "Readonly");
+        StatusInsertText = MsgInfo(76048, "Insert");
+        StatusOverwriteText = MsgInfo(76049, "Overwrite");
+    }
+    if (SynEditor->ReadOnly()) {
+        bevel = 2;
+        return StatusReadonlyText;
+    }
+    if (SynEditor->InsertMode()) {
+        bevel = 1;
+        return StatusInsertText;
+    }
+    bevel = 0;
+    return StatusOverwriteText;
+}
+
+std::string TEditorForm::GetSelectionModeText(int& bevel) const {
+    if (SynEditor->SelectionMode() != TSynSelectionMode::smNormal) {
+        bevel = 0;
+        return MsgInfo(76039, "Column");
+    }
+    bevel = 1;
+    return MsgInfo(76038, "Line");
+}
+
+std::string TEditorForm::GetModifiedText() const {
+    if (SavedFileTime == -1)
+        return {};
+    QDateTime time = QDateTime::fromMSecsSinceEpoch(SavedFileTime / 1000000);
+    QLocale locale;
+    return MsgInfo(76040, "Modified:") + " " + locale.toString(time.date(), QLocale::ShortFormat).toStdString() + ", " +
+           locale.toString(time.time(), QLocale::LongFormat).toStdString();
+}
+
+std::string TEditorForm::GetSizeText() const {
+    if (SavedFileTime == -1)
+        return {};
+    return MsgInfo(76041, "Size:") + " " + QLocale().toString(static_cast<qlonglong>(SavedTextLength)).toStdString();
+}
+
+void TEditorForm::UpdateProjectMembership() {
+    InProject = CurrentProject && CurrentProject->HasFile(FileName);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The editor window: one MDI child per open source file, around the edit control SynEditor. It loads, names
+// and saves its file, notices changes made by other programs, asks before a close loses text, keeps the
+// parser snapshot "<file>~" and, for an untitled editor, its temporary file in the installation's temp folder.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include "SynEdit.h"
+
+class TEditorHost;
+
+class TEditorForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEditorForm(TEditorHost& host, QWidget* owner = nullptr);
+    ~TEditorForm() override;
+
+    // Caption without its first "*", and the caption itself.
+    virtual std::string GetTitle() const;
+    virtual void SetTitle(const std::string& text);
+
+    void FormCreate();
+    void FormActivate();
+    void ApplyEditorOptions();
+    void UpdateHighlighter();
+    void ReloadHighlighterColors();
+
+    // Loads the file into the edit control. False (and error) when it cannot be read; the editor is then
+    // unchanged.
+    bool LoadFile(const std::string& path, std::string* error = nullptr);
+    void SetFileName(const std::string& name);
+    const std::string& GetFileName() const { return FileName; }
+    // 1 saved (or nothing to save), 0 failed (LastSaveError says why), -1 cancelled or refused.
+    int Save();
+    int SaveAs();
+    // forced: 0 ask, 1 No to all was given, other Yes to all. -1 nothing to do, 0 file missing and editor
+    // closed, 1 the editor stays, 2 reloaded, 3 No to all, 4 Yes to all.
+    int CheckFileChanged(int forced);
+    // The close decision: true when the window may go ("free").
+    bool FormClose();
+    void AddToRecentFiles();
+
+    void SetReadOnly(bool value) { SynEditor->SetReadOnly(value); }
+    bool GetModified() const { return SynEditor->Modified(); }
+    QPoint GetCaretXY() const { return QPoint(SynEditor->CaretX(), SynEditor->CaretY()); }
+    int GetCaretLine() const { return SynEditor->CaretY(); }
+    // Bevel codes: 0 none, 1 lowered, 2 raised.
+    std::string GetInsertModeText(int& bevel);
+    std::string GetSelectionModeText(int& bevel) const;
+    std::string GetModifiedText() const;
+    std::string GetSizeText() const;
+    int IsCppSource() const { return CppSource; }
+    void UpdateProjectMembership();
+    bool IsInProject() const { return InProject; }
+    void UpdateBraceMatch() {}
+
+    const std::string& LastSaveError() const { return lastSaveError; }
+
+    TSynEdit* SynEditor = nullptr;
+
+    // Fields (names as the other subsystems use them).
+    std::string FileName;
+    bool SearchFromCaret = true;
+    bool ClickClearsMark = true;
+    int64_t FileTime = -1;      // modification time in nanoseconds; -1 none
+    int64_t SavedFileTime = -1; // at the last load or save
+    int SavedTextLength = 0;
+    std::set<int> VerifiedLines;
+    std::set<int> ChangedLines;
+    std::set<int> SavedChangedLines;
+    int CppSource = 0;
+    std::string HintText;
+    QRect HintRect;
+    int HintMouseX = 0, HintMouseY = 0;
+    std::string ReplacePrompt;
+    bool RegexTextStale = false;
+    bool NeedsReparse = false;
+    bool SymbolPanelVisible = false;
+    int SymbolSortOrder = 0;
+    int SymbolFilter = 0xFFFF;
+    bool ParseInProgress = false;
+    bool MouseButtonDown = false;
+    int ParseHandle = 0;
+    bool ScopeBarVisible = false;
+    int PopupMode = 0;
+    char LastKeyChar = 0;
+    int MarkedLine = 0;
+    bool MarkedLineVisible = false;
+    bool DebugLinesChecked = false;
+    bool InDebugSession = false;
+    std::string StatusReadonlyText, StatusInsertText, StatusOverwriteText;
+    std::string CompletionWord;
+    bool IsTemporary = false;
+    bool ChangedByCommand = false;
+    int NextBookmark = 0;
+    bool InProject = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int WriteFile();
+    void QueueParse();
+
+    TEditorHost& host;
+    std::string lastSaveError;
+    // While Save As renames, the modified state is shown once at its end, under the name that holds then.
+    bool quietModified = false;
+};
+
+// The modification time of a file in nanoseconds, -1 when it cannot be found.
+int64_t FileAgeStamp(const std::string& path);
+// Deletes a temporary file with the ".o" and ".exe" files of its base name.
+void DeleteTemporaryFiles(const std::string& path);
+// The translated text id of section "msg_info", with the English text as fallback.
+std::string MsgInfo(int id, const std::string& english);
+// text with its first "%s" (or "%d") replaced by value; no other format is applied.
+std::string FormatOne(const std::string& text, const std::string& value);

@@ -1,0 +1,59 @@
+#pragma once
+// What an editor window asks of the main window that owns it. The main window implements it; tests stand in a
+// small host of their own. An editor never creates another editor.
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+class TEditorForm;
+class TParseQueue;
+class TSynCustomHighlighter;
+struct TEditorOptions;
+
+struct TSaveDialogRequest {
+    std::string Filter; // description|patterns|..., entries in the order of the filter index
+    std::string FileName;
+    std::string Title;
+    std::string InitialFolder;
+};
+
+struct TSaveDialogResult {
+    std::string FileName;
+    int FilterIndex = 1; // 1-based, as the filter lists its entries
+};
+
+class TEditorHost {
+public:
+    virtual ~TEditorHost() = default;
+
+    // The shared editor options, read from the settings store on the first call only.
+    virtual const TEditorOptions& LoadEditorOptions() = 0;
+    // The highlighter whose definition claims the file; nullptr when none does.
+    virtual TSynCustomHighlighter* FindHighlighter(const std::string& fileName) = 0;
+    virtual bool IsCppFile(const std::string& fileName) = 0;
+    // The open editors, last MDI child first.
+    virtual std::vector<TEditorForm*> EditorsLastToFirst() = 0;
+    virtual void SetActiveEditor(TEditorForm* editor) = 0;
+    // A close prompt was cancelled: Close All and the main window's close stop.
+    virtual void SetCloseAborted() = 0;
+    virtual void RenameFileTab(const std::string& oldPath, const std::string& newPath) = 0;
+    virtual void RemoveFileTab(const std::string& path) = 0;
+    // Shows an editor's modified state (caption mark, tab mark, status bar).
+    virtual void SetEditorModified(TEditorForm* editor, bool modified) = 0;
+    virtual bool FullScreen() const = 0;
+    // The shared save dialog; nullopt when cancelled.
+    virtual std::optional<TSaveDialogResult> ChooseSaveName(const TSaveDialogRequest& request) = 0;
+    virtual std::string SaveFilter() const = 0;
+    virtual std::string OpenFileDir() const = 0;
+    virtual void SetOpenFileDir(const std::string& folder) = 0;
+    virtual void AddToRecentFiles(const std::string& fileName) = 0;
+    // The file-changed question; returns 6 Yes, 7 No, 10 Yes to all, 9 No to all, anything else for a dialog
+    // closed otherwise.
+    virtual int AskFileChanged(const std::string& prompt) = 0;
+    // Where parse requests go; nullptr while no parser is linked.
+    virtual TParseQueue* ParseQueue() = 0;
+    virtual QWidget* DialogOwner() = 0;
+    // Files dropped onto an editor open as files dropped onto the main window do.
+    virtual void DropFiles(const std::vector<std::string>& names) = 0;
+};

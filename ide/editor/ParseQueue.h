@@ -1,0 +1,21 @@
+#pragma once
+// Where an editor hands its file to the source parser. Code intelligence implements the queue; until it does,
+// requests go nowhere.
+#include <string>
+
+class TEditorForm;
+
+struct TRoundItem {
+    TEditorForm* Editor = nullptr;
+    std::string FileName;
+    int Kind = 1;
+};
+
+class TParseQueue {
+public:
+    virtual ~TParseQueue() = default;
+    // onlyWhenIdle false: the request is served even while the user types.
+    virtual void QueueParse(const TRoundItem& item, bool onlyWhenIdle) = 0;
+    // The editor is going away: requests that name it are dropped.
+    virtual void ForgetEditor(TEditorForm* editor) = 0;
+};

@@ -1,0 +1,78 @@
+#include "ParseSnapshot.h"
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "Path.h"
+#include "TextFile.h"
+
+namespace {
+
+std::mutex snapshotsLock;
+std::set<std::string>& OwnedSnapshots() {
+    static std::set<std::string> owned;
+    return owned;
+}
+
+bool Owned(const std::string& snapshot) {
+    std::lock_guard lock(snapshotsLock);
+    return OwnedSnapshots().count(snapshot) != 0;
+}
+
+void SetOwned(const std::string& snapshot, bool owned) {
+    std::lock_guard lock(snapshotsLock);
+    if (owned)
+        OwnedSnapshots().insert(snapshot);
+    else
+        OwnedSnapshots().erase(snapshot);
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+} // namespace
+
+bool TParseSnapshot::IsOurs(const std::string& fileName) {
+    return Owned(PathOf(fileName));
+}
+
+bool TParseSnapshot::Make(const std::string& fileName) {
+    const std::string snapshot = PathOf(fileName);
+    if (Exists(snapshot)) {
+        if (Owned(snapshot)) {
+            std::error_code ec;
+            std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ec);
+        }
+        return true;
+    }
+    // A plain copy: the snapshot is scratch for the parser, and waiting for the disk would slow every open.
+    std::error_code ec;
+    if (!std::filesystem::copy_file(fileName, snapshot, std::filesystem::copy_options::none, ec))
+        return false;
+    std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+    SetOwned(snapshot, true);
+    return true;
+}
+
+bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text) {
+    const std::string snapshot = PathOf(fileName);
+    if (Exists(snapshot) && !Owned(snapshot))
+        return false;
+    if (!WriteFileAtomic(snapshot, text))
+        return false;
+    SetOwned(snapshot, true);
+    return true;
+}
+
+void TParseSnapshot::Delete(const std::string& fileName) {
+    const std::string snapshot = PathOf(fileName);
+    if (!Owned(snapshot))
+        return;
+    std::error_code ec;
+    std::filesystem::remove(snapshot, ec);
+    SetOwned(snapshot, false);
+}

@@ -1,0 +1,630 @@
+#include "FileCommands.h"
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+
+#include "AsciiText.h"
+#include "EditorForm.h"
+#include "FullScreenMode.h"
+#include "Helperfunctions.h"
+#include "HighTabControl.h"
+#include "Language.h"
+#include "MainForm.h"
+#include "MdiArea.h"
+#include "Path.h"
+#include "Project.h"
+#include "PromptFileChangedForm.h"
+#include "PromptService.h"
+#include "Registry.h"
+#include "StartUp.h"
+#include "StatusBar.h"
+
+int TFileCommands::UntitledCounter = 0;
+
+namespace {
+
+// Highlighter libraries are handed the cell through which they look symbols up; the parser fills it later.
+TSymbolLookupCell symbolLookupCell{nullptr};
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool ReadOnlyFile(const std::string& path) {
+    return ::access(path.c_str(), W_OK) != 0;
+}
+
+} // namespace
+
+QString QtNameFilter(const std::string& windowsFilter) {
+    std::vector<std::string> parts = SplitText(windowsFilter, '|');
+    QStringList filters;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = QString::fromStdString(parts[i + 1]).replace(';', ' ');
+        QString text = QString::fromStdString(parts[i]);
+        // Qt reads the patterns from the last parentheses of the entry.
+        filters << text + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
+
+TFileCommands::TFileCommands(TMainForm& form) : QObject(&form), form(form) {}
+
+TFileCommands::~TFileCommands() = default;
+
+void TFileCommands::FormCreate() {
+    fileTabs = new THighTabControl(form.ControlBar2);
+    form.FileTabs = fileTabs;
+    form.ControlBar2->addWidget(fileTabs);
+    fileTabs->OnTabChange = [this](int index) {
+        if (TEditorForm* e = fileTabs->EditorOf(index))
+            BringEditorToFront(e);
+    };
+    fileTabs->OnCloseRequest = [this] { CloseActive(); };
+    auto* tabMenu = new QMenu(&form);
+    tabMenu->setObjectName("FilesTabPopupMenu");
+    tabMenu->addAction(form.Action("act_OpenRelativeFile"));
+    tabMenu->addSeparator();
+    tabMenu->addAction(form.Action("act_CloseMenu"));
+    tabMenu->addAction(form.Action("act_CloseAllOthers"));
+    tabMenu->setDefaultAction(form.Action("act_CloseMenu"));
+    fileTabs->OnPopupMenu = [this, tabMenu](const QPoint& at) {
+        form.RunIdleUpdate();
+        tabMenu->popup(at);
+    };
+    connect(form.MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (TEditorForm* e = EditorOf(window))
+            e->FormActivate();
+    });
+    highlighters.LoadHighlighters(form.InstallDir, &symbolLookupCell);
+    BindCommands();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Editors
+
+TEditorForm* TFileCommands::EditorOf(QMdiSubWindow* window) const {
+    return window ? qobject_cast<TEditorForm*>(window->widget()) : nullptr;
+}
+
+QMdiSubWindow* TFileCommands::WindowOf(TEditorForm* editor) const {
+    return editor ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
+}
+
+std::vector<TEditorForm*> TFileCommands::EditorsFirstToLast() const {
+    std::vector<TEditorForm*> list;
+    for (QMdiSubWindow* w : form.MdiArea->ChildrenFirstToLast())
+        if (TEditorForm* e = EditorOf(w))
+            list.push_back(e);
+    return list;
+}
+
+std::vector<TEditorForm*> TFileCommands::EditorsLastToFirst() {
+    std::vector<TEditorForm*> list;
+    for (QMdiSubWindow* w : form.MdiArea->ChildrenLastToFirst())
+        if (TEditorForm* e = EditorOf(w))
+            list.push_back(e);
+    return list;
+}
+
+TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
+    // 1.
+    auto* editor = new TEditorForm(*this);
+    QMdiSubWindow* window = form.MdiArea->addSubWindow(editor);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // However the window goes, nothing keeps pointing at it.
+    connect(editor, &QObject::destroyed, this, [this, editor] {
+        if (activeEditor == editor)
+            activeEditor = nullptr;
+        if (fileTabs)
+            fileTabs->RemoveEditorTab(editor);
+    });
+    editor->FormCreate();
+    // 2.
+    std::string nameText = consoleOutput ? MsgInfo(76042, "Console Output%d.") + "txt" : MsgInfo(76043, "Untitled%d.");
+    if (!consoleOutput) {
+        // An extension typed with its dot ("" + ".c") must not give "Untitled1..c".
+        std::string extension = form.NewFileType;
+        if (!nameText.empty() && nameText.back() == '.' && !extension.empty() && extension.front() == '.')
+            extension.erase(0, 1);
+        nameText += extension;
+    }
+    // 3.
+    std::string path;
+    if (temporary) {
+        const std::string folder = JoinPath(form.InstallDir, "temp");
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        do {
+            ++UntitledCounter;
+            path = JoinPath(folder, FormatOne(nameText, std::to_string(UntitledCounter)));
+        } while (PathExists(path));
+        editor->SetFileName(path);
+        editor->IsTemporary = true;
+        editor->SynEditor->SetModified(true);
+        editor->Save();
+        editor->UpdateHighlighter();
+    }
+    // 4. and 5.
+    editor->SetTitle(path);
+    window->showMaximized();
+    return editor;
+}
+
+bool TFileCommands::OpenFile(const std::string& path) {
+    // 1.
+    for (TEditorForm* e : EditorsLastToFirst())
+        if (!PathsDiffer(e->GetTitle(), path)) {
+            activeEditor = e;
+            BringEditorToFront(e);
+            ShowFileTab(e->GetTitle(), e);
+            return true;
+        }
+    // 2.
+    if (!FileExists(path)) {
+        PromptService().MessageBox(FormatOne(MsgInfo(76002, "Can't find \"%s\"."), path), ApplicationTitle(),
+                                   MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // 3. and 4.
+    TEditorForm* editor = CreateEditor(false, false);
+    if (!editor)
+        return false;
+    editor->SetTitle(path);
+    editor->SetFileName(path);
+    editor->SynEditor->BeginUpdate();
+    editor->UpdateHighlighter();
+    // 5.
+    int top = -1, x = -1, y = -1;
+    if (CurrentProject)
+        CurrentProject->GetFileAttribute(path, top, x, y);
+    // 6.
+    std::string error;
+    if (!editor->LoadFile(path, &error)) {
+        editor->SynEditor->EndUpdate();
+        SetActiveEditor(nullptr);
+        delete WindowOf(editor);
+        PromptService().MessageBox(MsgInfo(76003, "Fail to execute the command.") + "\n\n" + path + ": " + error,
+                                   ApplicationTitle(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    form.TrackCursor = false;
+    editor->SynEditor->SetCaretXY({1, 1});
+    form.TrackCursor = true;
+    // 7. and 8.
+    if (top > 0) {
+        editor->SynEditor->SetTopLine(top);
+        editor->SynEditor->SetCaretY(y);
+        editor->SynEditor->SetCaretX(x);
+    }
+    editor->SynEditor->EndUpdate();
+    if (editor->IsCppSource())
+        editor->UpdateBraceMatch();
+    // 9. and 10.
+    editor->SetReadOnly(ReadOnlyFile(path));
+    activeEditor = editor;
+    form.OpenFileDir = ExtractFileDir(path);
+    editor->UpdateProjectMembership();
+    ShowFileTab(path, editor);
+    return true;
+}
+
+void TFileCommands::SetActiveEditor(TEditorForm* editor) {
+    activeEditor = editor;
+    if (editor && !SameText(editor->GetTitle(), "EditorForm"))
+        BringEditorToFront(editor);
+}
+
+void TFileCommands::BringEditorToFront(TEditorForm* editor) {
+    if (QMdiSubWindow* window = WindowOf(editor)) {
+        if (form.MdiArea->activeSubWindow() != window)
+            form.MdiArea->setActiveSubWindow(window);
+        window->raise();
+        // The frame activates the window only while it has the focus; the commands act on it all the same.
+        activeEditor = editor;
+    }
+    ShowFileTab(editor->GetTitle(), editor);
+}
+
+void TFileCommands::ShowFileTab(const std::string& path, TEditorForm* editor) {
+    if (fileTabs)
+        fileTabs->ShowFileTab(path, editor);
+}
+
+void TFileCommands::RenameFileTab(const std::string& oldPath, const std::string& newPath) {
+    if (fileTabs)
+        fileTabs->RenameFileTab(oldPath, newPath);
+}
+
+void TFileCommands::RemoveFileTab(const std::string& path) {
+    if (fileTabs)
+        fileTabs->RemoveFileTab(path);
+}
+
+void TFileCommands::SetEditorModified(TEditorForm* editor, bool modified) {
+    const std::string title = editor->GetTitle();
+    if (form.StatusBar && editor == activeEditor)
+        form.StatusBar->SetPanelText(ModifiedPanel, modified ? QString::fromStdString(form.ModifiedText) : QString());
+    editor->setWindowTitle(QString::fromStdString(modified ? title + "*" : title));
+    if (fileTabs)
+        fileTabs->MarkFileTab(title, modified);
+}
+
+void TFileCommands::SetCloseAborted() {
+    form.CloseAborted = true;
+}
+
+bool TFileCommands::FullScreen() const {
+    return form.FullScreenMode().FullScreen;
+}
+
+std::string TFileCommands::SaveFilter() const {
+    return form.SaveFilter;
+}
+
+std::string TFileCommands::OpenFileDir() const {
+    return form.OpenFileDir;
+}
+
+void TFileCommands::SetOpenFileDir(const std::string& folder) {
+    form.OpenFileDir = folder;
+}
+
+void TFileCommands::AddToRecentFiles(const std::string& fileName) {
+    if (form.RecentFiles)
+        form.RecentFiles->Add(fileName);
+}
+
+QWidget* TFileCommands::DialogOwner() {
+    return &form;
+}
+
+void TFileCommands::DropFiles(const std::vector<std::string>& names) {
+    // Opening may close or replace editors: it runs after the drop has finished.
+    QTimer::singleShot(0, &form, [this, names] { form.WMDropFiles(names); });
+}
+
+std::optional<TSaveDialogResult> TFileCommands::ChooseSaveName(const TSaveDialogRequest& request) {
+    if (SaveDialog)
+        return SaveDialog(request);
+    QFileDialog dialog(&form, QString::fromStdString(request.Title), QString::fromStdString(request.InitialFolder));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString filters = QtNameFilter(request.Filter);
+    dialog.setNameFilters(filters.split(";;"));
+    dialog.selectFile(QString::fromStdString(request.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    TSaveDialogResult result;
+    result.FileName = dialog.selectedFiles().first().toStdString();
+    result.FilterIndex = static_cast<int>(filters.split(";;").indexOf(dialog.selectedNameFilter())) + 1;
+    return result;
+}
+
+int TFileCommands::AskFileChanged(const std::string& prompt) {
+    if (FileChangedDialog)
+        return FileChangedDialog(prompt);
+    TPromptFileChangedForm dialog(&form, prompt);
+    return dialog.exec();
+}
+
+void TFileCommands::DestroyEditors() {
+    activeEditor = nullptr;
+    for (QMdiSubWindow* window : form.MdiArea->ChildrenLastToFirst())
+        if (EditorOf(window))
+            delete window;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Shared editor data
+
+void TFileCommands::FreeHighlighters() {
+    for (TEditorForm* editor : EditorsLastToFirst())
+        editor->SynEditor->SetHighlighter(nullptr);
+    highlighters.FreeHighlighters();
+}
+
+const TEditorOptions& TFileCommands::LoadEditorOptions() {
+    if (editorOptionsLoaded)
+        return options;
+    editorOptionsLoaded = true;
+    TRegistry reg(form.SettingsStoreFile());
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    std::string skipped;
+    if (options.Load(reg, SettingsKey + "\\Editor", &skipped) && !skipped.empty())
+        std::fprintf(stderr, "Bramble: editor options kept their defaults for: %s\n", skipped.c_str());
+    return options;
+}
+
+void TFileCommands::SaveEditorOptions() {
+    if (!editorOptionsLoaded)
+        return;
+    TRegistry reg(form.SettingsStoreFile());
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!options.Save(reg, SettingsKey + "\\Editor"))
+        std::fprintf(stderr, "Bramble: the editor options could not be stored\n");
+}
+
+void TFileCommands::ApplyEditorOptionsToAll() {
+    for (TEditorForm* editor : EditorsLastToFirst()) {
+        editor->ReloadHighlighterColors();
+        editor->ApplyEditorOptions();
+        if (!options.ShowLineIndicate) {
+            editor->ChangedLines.clear();
+            editor->SavedChangedLines.clear();
+            editor->SynEditor->Invalidate();
+        }
+    }
+}
+
+TSynCustomHighlighter* TFileCommands::FindHighlighter(const std::string& fileName) {
+    return highlighters.FindHighlighter(fileName);
+}
+
+bool TFileCommands::IsCppFile(const std::string& fileName) {
+    return highlighters.IsCppFile(fileName);
+}
+
+std::string TFileCommands::GetFileFilter(bool withProjects) {
+    return highlighters.GetFileFilter(withProjects ? form.OpenFilter : form.AddFilesFilter,
+                                      MsgInfo(76046, "All Files"));
+}
+
+void TFileCommands::LoadCodeTemplates() {
+    if (codeTemplates)
+        return;
+    codeTemplates = std::make_unique<TCodeTemplates>();
+    codeTemplates->Load(JoinPath(form.InstallDir, "code.txt"));
+}
+
+bool TFileCommands::SaveCodeTemplates() {
+    if (!codeTemplates)
+        return true;
+    std::string error;
+    if (codeTemplates->Save(JoinPath(form.InstallDir, "code.txt"), &error))
+        return true;
+    ReportFailure(error);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Commands
+
+void TFileCommands::ReportFailure(const std::string& reason) {
+    std::string text = MsgInfo(76003, "Fail to execute the command.");
+    if (!reason.empty())
+        text += "\n\n" + reason;
+    PromptService().MessageBox(text, ApplicationTitle(), MB_OK | MB_ICONERROR);
+}
+
+void TFileCommands::NewFile() {
+    TEditorForm* editor = CreateEditor(true, false);
+    if (!editor) {
+        ReportFailure({});
+        return;
+    }
+    ShowFileTab(editor->GetTitle(), editor);
+}
+
+void TFileCommands::OpenFiles(bool anyKind) {
+    const std::string filter = GetFileFilter(anyKind);
+    std::vector<std::string> files;
+    if (OpenDialog) {
+        files = OpenDialog(filter, form.OpenFileDir);
+    } else {
+        QFileDialog dialog(&form, QString(), QString::fromStdString(form.OpenFileDir));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters(QtNameFilter(filter).split(";;"));
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+        if (dialog.exec() == QDialog::Accepted)
+            for (const QString& f : dialog.selectedFiles())
+                files.push_back(f.toStdString());
+    }
+    for (const std::string& file : files) {
+        if (anyKind && OpenKindOf(file) != TOpenKind::SourceFile) {
+            if (OpenKindOf(file) == TOpenKind::Project)
+                form.Links().OpenProjectInGroup(file, false);
+            else
+                form.Links().OpenProjectGroup(file);
+            continue;
+        }
+        if (OpenFile(file))
+            form.Links().ShowOpenedFile(file);
+        QApplication::processEvents();
+    }
+}
+
+void TFileCommands::SaveActive() {
+    TEditorForm* editor = activeEditor;
+    if (!editor)
+        return;
+    // 1.
+    const std::string old = editor->FileName;
+    const bool temporary = editor->IsTemporary;
+    if (temporary)
+        editor->FileName.clear();
+    // 2. to 4.
+    int r = editor->Save();
+    if (r == 0) {
+        ReportFailure(editor->LastSaveError());
+        if (temporary)
+            editor->FileName = old;
+        return;
+    }
+    if (r == -1) {
+        if (temporary)
+            editor->FileName = old;
+        return;
+    }
+    // 5.
+    if (temporary) {
+        if (PathsDiffer(editor->FileName, old))
+            DeleteTemporaryFiles(old);
+        editor->IsTemporary = false;
+    }
+}
+
+void TFileCommands::SaveAsActive() {
+    TEditorForm* editor = activeEditor;
+    if (!editor)
+        return;
+    const std::string old = editor->FileName;
+    int r = editor->SaveAs();
+    if (r == 0) {
+        ReportFailure(editor->LastSaveError());
+    } else if (r == 1 && editor->IsTemporary) {
+        if (PathsDiffer(editor->FileName, old))
+            DeleteTemporaryFiles(old);
+        editor->IsTemporary = false;
+    }
+}
+
+void TFileCommands::SaveAll() {
+    for (TEditorForm* editor : EditorsLastToFirst()) {
+        const std::string old = editor->FileName;
+        const bool temporary = editor->IsTemporary;
+        if (temporary)
+            editor->FileName.clear();
+        int r = editor->Save();
+        SetEditorModified(editor, editor->GetModified());
+        if (r == -1) {
+            if (temporary)
+                editor->FileName = old;
+            return;
+        }
+        if (r == 0) {
+            // A failed write is not passed over in silence; the others are still saved.
+            if (temporary)
+                editor->FileName = old;
+            ReportFailure(editor->GetTitle() + ": " + editor->LastSaveError());
+            continue;
+        }
+        if (temporary) {
+            if (PathsDiffer(editor->FileName, old))
+                DeleteTemporaryFiles(old);
+            editor->IsTemporary = false;
+        }
+    }
+}
+
+void TFileCommands::CloseActive() {
+    if (QMdiSubWindow* window = WindowOf(activeEditor))
+        window->close();
+}
+
+bool TFileCommands::CloseAll() {
+    form.CloseAborted = false;
+    const int n = static_cast<int>(EditorsFirstToLast().size());
+    for (int i = 0; i < n && !form.CloseAborted; ++i) {
+        // An editor that the frame did not activate is still one the user must be asked about.
+        if (!activeEditor) {
+            std::vector<TEditorForm*> open = EditorsLastToFirst();
+            QMdiSubWindow* current = form.MdiArea->currentSubWindow();
+            activeEditor = EditorOf(current) ? EditorOf(current) : (open.empty() ? nullptr : open.front());
+        }
+        if (QMdiSubWindow* window = WindowOf(activeEditor))
+            window->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (!activeEditor && !EditorsFirstToLast().empty() && form.CloseAborted)
+        activeEditor = EditorOf(form.MdiArea->currentSubWindow());
+    return activeEditor != nullptr;
+}
+
+void TFileCommands::CloseAllOthers() {
+    if (!fileTabs || fileTabs->currentIndex() < 0)
+        return;
+    TEditorForm* keep = fileTabs->EditorOf(fileTabs->currentIndex());
+    form.CloseAborted = false;
+    for (TEditorForm* editor : EditorsLastToFirst()) {
+        if (form.CloseAborted)
+            break;
+        if (editor != keep)
+            if (QMdiSubWindow* window = WindowOf(editor))
+                window->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void TFileCommands::SelectNeighbourTab(int step) {
+    if (!fileTabs)
+        return;
+    int index = fileTabs->currentIndex() + step;
+    if (fileTabs->currentIndex() < 0 || index < 0 || index >= fileTabs->count())
+        return;
+    fileTabs->setCurrentIndex(index);
+    if (TEditorForm* e = fileTabs->EditorOf(index))
+        BringEditorToFront(e);
+}
+
+void TFileCommands::CheckChangedFiles() {
+    if (checkingChangedFiles)
+        return;
+    checkingChangedFiles = true;
+    QApplication::processEvents();
+    int answer = 0;
+    std::vector<QPointer<TEditorForm>> editors;
+    for (TEditorForm* e : EditorsLastToFirst())
+        editors.emplace_back(e);
+    for (const QPointer<TEditorForm>& e : editors) {
+        if (!e)
+            continue;
+        int r = e->CheckFileChanged(answer);
+        if (r == 4)
+            answer = 2;
+        else if (r == 3)
+            answer = 1;
+    }
+    if (fileTabs)
+        fileTabs->update();
+    checkingChangedFiles = false;
+}
+
+void TFileCommands::BindCommands() {
+    auto always = [](TAction& a) { a.setEnabled(true); };
+    auto editorActive = [this](TAction& a) { a.setEnabled(activeEditor != nullptr); };
+    auto bind = [this](const char* name, std::function<void(TAction&)> update, std::function<void()> run) {
+        TAction* a = form.Action(name);
+        if (!a)
+            return;
+        a->OnUpdate = std::move(update);
+        a->OnExecute = [run = std::move(run)](TAction&) { run(); };
+    };
+    bind("act_NewFileMenu", always, [this] { NewFile(); });
+    bind("act_OpenFileMenu", always, [this] { OpenFiles(false); });
+    bind("act_Open", always, [this] { OpenFiles(true); });
+    bind("act_SaveMenu", editorActive, [this] { SaveActive(); });
+    bind("act_SaveasMenu", editorActive, [this] { SaveAsActive(); });
+    bind(
+        "act_SaveAllMenu",
+        [this](TAction& a) { a.setEnabled(activeEditor != nullptr || form.Links().HasProjectGroup()); },
+        [this] { SaveAll(); });
+    bind("act_CloseMenu", editorActive, [this] { CloseActive(); });
+    bind("act_CloseChildButton", editorActive, [this] { CloseActive(); });
+    bind("act_CloseallMenu", editorActive, [this] { CloseAll(); });
+    bind(
+        "act_CloseAllOthers", [this](TAction& a) { a.setEnabled(fileTabs && fileTabs->count() > 1); },
+        [this] { CloseAllOthers(); });
+    bind(
+        "act_PreviousFileTab",
+        [this](TAction& a) { a.setEnabled(activeEditor && fileTabs && fileTabs->currentIndex() > 0); },
+        [this] { SelectNeighbourTab(-1); });
+    bind(
+        "act_NextFileTab",
+        [this](TAction& a) {
+            a.setEnabled(activeEditor && fileTabs && fileTabs->currentIndex() >= 0 &&
+                         fileTabs->currentIndex() < fileTabs->count() - 1);
+        },
+        [this] { SelectNeighbourTab(1); });
+}

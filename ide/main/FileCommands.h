@@ -1,0 +1,121 @@
+#pragma once
+// The main window's editors and file commands: creating editor windows and opening files into them, the
+// active editor, New / Open / Save / Save As / Save All / Close / Close All, the file tab bar, the check of
+// open files against the disk, and what all editors share (options, highlighters, code templates). The
+// editors reach the main window through the TEditorHost side of this class.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "CodeTemplates.h"
+#include "EditorHost.h"
+#include "EditorOptions.h"
+#include "HighlighterList.h"
+
+class QMdiSubWindow;
+class TMainForm;
+class THighTabControl;
+
+class TFileCommands : public QObject, public TEditorHost {
+    Q_OBJECT
+public:
+    explicit TFileCommands(TMainForm& form);
+    ~TFileCommands() override;
+
+    // Makes the tab bar, loads the highlighters and binds the commands (the main window's create handler).
+    void FormCreate();
+
+    TEditorForm* CreateEditor(bool temporary, bool consoleOutput);
+    bool OpenFile(const std::string& path);
+    void BringEditorToFront(TEditorForm* editor);
+    void ShowFileTab(const std::string& path, TEditorForm* editor);
+    void CheckChangedFiles();
+    std::vector<TEditorForm*> EditorsFirstToLast() const;
+    TEditorForm* ActiveEditor() const { return activeEditor; }
+    TEditorForm* EditorOf(QMdiSubWindow* window) const;
+    QMdiSubWindow* WindowOf(TEditorForm* editor) const;
+
+    // The commands.
+    void NewFile();
+    void OpenFiles(bool anyKind);
+    void SaveActive();
+    void SaveAsActive();
+    void SaveAll();
+    void CloseActive();
+    // True when an editor is still active afterwards.
+    bool CloseAll();
+    void CloseAllOthers();
+    void SelectNeighbourTab(int step);
+
+    // Deletes every editor window without asking (the main window's destruction).
+    void DestroyEditors();
+    // Detaches the highlighters from the editors and frees them (the main window's close).
+    void FreeHighlighters();
+
+    // Shared data of all editors.
+    void SaveEditorOptions();
+    // After the options changed: every editor, last MDI child first, reloads its highlighter colours and takes
+    // the options; change bars go when they were switched off.
+    void ApplyEditorOptionsToAll();
+    bool EditorOptionsLoaded() const { return editorOptionsLoaded; }
+    TEditorOptions& EditorOptions() { return options; }
+    std::string GetFileFilter(bool withProjects);
+    void LoadCodeTemplates();
+    // False and a reported message when the templates cannot be written.
+    bool SaveCodeTemplates();
+    TCodeTemplates* CodeTemplates() { return codeTemplates.get(); }
+    THighlighterList& Highlighters() { return highlighters; }
+    THighTabControl* FileTabs() const { return fileTabs; }
+
+    // TEditorHost
+    const TEditorOptions& LoadEditorOptions() override;
+    TSynCustomHighlighter* FindHighlighter(const std::string& fileName) override;
+    bool IsCppFile(const std::string& fileName) override;
+    std::vector<TEditorForm*> EditorsLastToFirst() override;
+    void SetActiveEditor(TEditorForm* editor) override;
+    void SetCloseAborted() override;
+    void RenameFileTab(const std::string& oldPath, const std::string& newPath) override;
+    void RemoveFileTab(const std::string& path) override;
+    void SetEditorModified(TEditorForm* editor, bool modified) override;
+    bool FullScreen() const override;
+    std::optional<TSaveDialogResult> ChooseSaveName(const TSaveDialogRequest& request) override;
+    std::string SaveFilter() const override;
+    std::string OpenFileDir() const override;
+    void SetOpenFileDir(const std::string& folder) override;
+    void AddToRecentFiles(const std::string& fileName) override;
+    int AskFileChanged(const std::string& prompt) override;
+    TParseQueue* ParseQueue() override { return parseQueue; }
+    QWidget* DialogOwner() override;
+    void DropFiles(const std::vector<std::string>& names) override;
+
+    // Stand-ins for the modal dialogs (tests set them): the save dialog, the open dialog (the chosen files,
+    // empty when cancelled) and the file-changed question.
+    std::function<std::optional<TSaveDialogResult>(const TSaveDialogRequest&)> SaveDialog;
+    std::function<std::vector<std::string>(const std::string& filter, const std::string& folder)> OpenDialog;
+    std::function<int(const std::string& prompt)> FileChangedDialog;
+    void SetParseQueue(TParseQueue* queue) { parseQueue = queue; }
+
+    // Numbers the temporary files of untitled and console-output editors for the whole process.
+    static int UntitledCounter;
+
+private:
+    void BindCommands();
+    void ReportFailure(const std::string& reason);
+
+    TMainForm& form;
+    TEditorForm* activeEditor = nullptr;
+    THighTabControl* fileTabs = nullptr;
+    THighlighterList highlighters;
+    TEditorOptions options;
+    bool editorOptionsLoaded = false;
+    std::unique_ptr<TCodeTemplates> codeTemplates;
+    TParseQueue* parseQueue = nullptr;
+    bool checkingChangedFiles = false;
+};
+
+// A Windows-style filter ("text|patterns|text|patterns", patterns separated by ';') as a Qt name filter.
+QString QtNameFilter(const std::string& windowsFilter);

@@ -1,0 +1,152 @@
+// What all editors share, without a display: code templates, the "\Editor" options and parser snapshots.
+#include <filesystem>
+
+#include "CodeTemplates.h"
+#include "EditorOptions.h"
+#include "ParseSnapshot.h"
+#include "Registry.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string EditorKey = "\\SOFTWARE\\Quarvel\\4\\Editor";
+
+TEST(CodeTemplatesTest, ParsesPieces) {
+    struct TCase {
+        const char* name;
+        std::string bytes;
+        TCodeTemplates::TMap expected;
+    };
+    const TCase cases[] = {
+        {"two templates",
+         "$for\x03"
+         "for body\n\x03$if\x03if body\x03",
+         {{"for", "for body\n"}, {"if", "if body"}}},
+        {"first of a name wins", "$a\x03one\x03$a\x03two\x03", {{"a", "one"}}},
+        {"missing body is empty",
+         "$a\x03$b\x03"
+         "bee\x03",
+         {{"a", ""}, {"b", "bee"}}},
+        {"body before the first name", "lead\x03$a\x03", {{"a", "lead"}}},
+        {"last piece without separator",
+         "$a\x03"
+         "tail",
+         {{"a", "tail"}}},
+        {"names keep their case",
+         "$b\x03"
+         "1\x03$B\x03"
+         "2\x03",
+         {{"B", "2"}, {"b", "1"}}},
+        {"empty file", "", {}},
+    };
+    for (const TCase& c : cases) {
+        TCodeTemplates::TMap map;
+        TCodeTemplates::Parse(c.bytes, map);
+        EXPECT_EQ(map, c.expected) << c.name;
+    }
+    TCodeTemplates::TMap cased{{"b", "1"}, {"B", "2"}};
+    EXPECT_EQ(TCodeTemplates::Format(cased), std::string("$B\x03"
+                                                         "2\x03$b\x03"
+                                                         "1\x03"));
+}
+
+TEST(CodeTemplatesTest, RoundTripAndRefusals) {
+    TTempDir dir;
+    TCodeTemplates t;
+    t.Templates = {{"main", "int main()\r\n{\r\n}\r\n"}, {"x", ""}, {"lf", "a\nb\n"}};
+    std::string error;
+    ASSERT_TRUE(t.Save(dir / "code.txt", &error)) << error;
+    TCodeTemplates back;
+    back.Load(dir / "code.txt");
+    EXPECT_EQ(back.Templates, t.Templates);
+    std::string body;
+    EXPECT_EQ(back.GetCodeTemplate("main", body), 1);
+    EXPECT_EQ(body, "int main()\r\n{\r\n}\r\n");
+    EXPECT_EQ(back.GetCodeTemplate("Main", body), 0);
+
+    // Templates that the file cannot carry are refused whole, and the file on disk stays as it was.
+    for (TCodeTemplates::TMap bad : {TCodeTemplates::TMap{{"dollar", "$x"}}, TCodeTemplates::TMap{{"sep", "a\x03z"}},
+                                     TCodeTemplates::TMap{{"na\x03me", "a"}}}) {
+        TCodeTemplates refused;
+        refused.Templates = bad;
+        refused.Templates.emplace("ok", "fine");
+        error.clear();
+        EXPECT_FALSE(refused.Save(dir / "code.txt", &error));
+        EXPECT_NE(error.find("cannot be stored"), std::string::npos);
+        back.Load(dir / "code.txt");
+        EXPECT_EQ(back.Templates, t.Templates);
+    }
+    // A write that fails is reported.
+    error.clear();
+    EXPECT_FALSE(t.Save(dir / "no-such-folder/code.txt", &error));
+    EXPECT_FALSE(error.empty());
+    // A missing file gives no templates.
+    back.Load(dir / "missing.txt");
+    EXPECT_TRUE(back.Templates.empty());
+}
+
+TEST(EditorOptionsTest, EachValueOnItsOwn) {
+    TTempDir dir;
+    TRegistry reg(dir / "store.reg");
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    TEditorOptions options;
+    // No key: the defaults stay.
+    EXPECT_FALSE(options.Load(reg, EditorKey));
+    EXPECT_EQ(options.EditorFontSize, 9);
+    ASSERT_TRUE(reg.OpenKey(EditorKey, true));
+    reg.WriteInteger("EditorFontSize", 14);
+    reg.WriteString("EditorTabWidth", "wide"); // of the wrong kind
+    reg.WriteInteger("ShowLineNumber", 0);
+    reg.WriteString("EditorFontName", "Mono Sans");
+    reg.WriteInteger("SavedLine", 0x123456); // the last value
+    ASSERT_TRUE(reg.CloseKey());
+    std::string skipped;
+    ASSERT_TRUE(options.Load(reg, EditorKey, &skipped));
+    EXPECT_EQ(options.EditorFontSize, 14);
+    EXPECT_EQ(options.EditorTabWidth, 4);
+    EXPECT_FALSE(options.ShowLineNumber);
+    EXPECT_EQ(options.EditorFontName, "Mono Sans");
+    EXPECT_EQ(options.SavedLine, 0x123456);
+    EXPECT_NE(skipped.find("EditorTabWidth"), std::string::npos);
+
+    options.SelBackColor = 0x00ff00;
+    ASSERT_TRUE(options.Save(reg, EditorKey));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(EditorKey));
+    EXPECT_EQ(reg.GetValueNames().size(), static_cast<size_t>(EditorOptionCount));
+    reg.CloseKey();
+    TEditorOptions back;
+    skipped.clear();
+    ASSERT_TRUE(back.Load(reg, EditorKey, &skipped));
+    EXPECT_TRUE(skipped.empty()) << skipped;
+    EXPECT_EQ(back.SelBackColor, 0x00ff00);
+    EXPECT_EQ(back.EditorTabWidth, 4);
+    EXPECT_EQ(back.MemberListContent, -1);
+}
+
+TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
+    TTempDir dir;
+    const std::string mine = dir.Write("mine.c", "int a;\n");
+    const std::string theirs = dir.Write("theirs.c", "int b;\n");
+    dir.Write("theirs.c~", "user backup\n");
+
+    ASSERT_TRUE(TParseSnapshot::Make(mine));
+    EXPECT_TRUE(TParseSnapshot::IsOurs(mine));
+    EXPECT_EQ(ReadAllBytes(mine + "~"), "int a;\n");
+    // Made again: an existing snapshot is left unchanged.
+    EXPECT_TRUE(TParseSnapshot::Rewrite(mine, "changed\n"));
+    ASSERT_TRUE(TParseSnapshot::Make(mine));
+    EXPECT_EQ(ReadAllBytes(mine + "~"), "changed\n");
+    TParseSnapshot::Delete(mine);
+    EXPECT_FALSE(std::filesystem::exists(mine + "~"));
+
+    // The user's backup is never adopted, overwritten or deleted.
+    EXPECT_TRUE(TParseSnapshot::Make(theirs));
+    EXPECT_FALSE(TParseSnapshot::IsOurs(theirs));
+    EXPECT_FALSE(TParseSnapshot::Rewrite(theirs, "parser text"));
+    TParseSnapshot::Delete(theirs);
+    EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
+}
+
+} // namespace

@@ -1,0 +1,624 @@
+// The editor windows and the main window's file commands, offscreen, with scripted prompts and dialogs.
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "EditorForm.h"
+#include "EditorLinks.h"
+#include "FileCommands.h"
+#include "HighTabControl.h"
+#include "IdeTestSupport.h"
+#include "MainForm.h"
+#include "MdiArea.h"
+#include "Path.h"
+#include "PromptFileChangedForm.h"
+#include "PromptService.h"
+#include "Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    TScriptedPromptService prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+    TFileCommands* files = nullptr;
+    std::vector<std::string> changedPrompts;
+    std::deque<int> changedAnswers;
+    std::deque<std::optional<TSaveDialogResult>> saveAnswers;
+
+    std::string Install() const { return dir / "install"; }
+
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        store = MakeDefaultStore(dir);
+        fs::create_directories(dir / "rt");
+        fs::create_directories(Install() + "/hgl");
+        fs::create_directories(Install() + "/temp");
+        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
+        fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        TFileCommands::UntitledCounter = 0;
+    }
+    void TearDown() override { form.reset(); }
+
+    void Create() {
+        form = std::make_unique<TMainForm>(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, dir / "rt"});
+        files = form->FileCommands;
+        ASSERT_NE(files, nullptr);
+        files->FileChangedDialog = [this](const std::string& prompt) {
+            changedPrompts.push_back(prompt);
+            int a = changedAnswers.empty() ? 2 : changedAnswers.front();
+            if (!changedAnswers.empty())
+                changedAnswers.pop_front();
+            return a;
+        };
+        files->SaveDialog = [this](const TSaveDialogRequest&) -> std::optional<TSaveDialogResult> {
+            if (saveAnswers.empty())
+                return std::nullopt;
+            auto a = saveAnswers.front();
+            saveAnswers.pop_front();
+            return a;
+        };
+        form->show();
+        QApplication::processEvents();
+    }
+    THighTabControl* Tabs() { return files->FileTabs(); }
+    std::vector<std::string> TabTexts() {
+        std::vector<std::string> texts;
+        for (int i = 0; i < Tabs()->count(); ++i)
+            texts.push_back(Tabs()->tabText(i).toStdString());
+        return texts;
+    }
+    TEditorForm* Open(const std::string& path) {
+        EXPECT_TRUE(files->OpenFile(path)) << path;
+        QApplication::processEvents();
+        return files->ActiveEditor();
+    }
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Moves a file's modification time forward, as another program's write would.
+    static void Touch(const std::string& path, const std::string& bytes) {
+        auto before = fs::last_write_time(path);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        fs::last_write_time(path, before + std::chrono::seconds(5));
+    }
+};
+
+TEST_F(EditorWindowTest, OpenFileReusesEditorAndPicksHighlighter) {
+    const std::string a = dir.Write("src/a.c", "int main(void) { return 0; }\n");
+    const std::string txt = dir.Write("src/notes.txt", "plain\n");
+    Create();
+    TEditorForm* e = Open(a);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetTitle(), a);
+    EXPECT_EQ(e->SynEditor->LineText(1), "int main(void) { return 0; }");
+    EXPECT_NE(e->SynEditor->Highlighter(), nullptr);
+    EXPECT_EQ(e->IsCppSource(), 1);
+    EXPECT_NE(e->GetSizeText(), "");
+    // Another form of the same path brings the same editor forward and loads nothing.
+    e->SynEditor->SetText("edited");
+    TEditorForm* again = Open(dir / "src/../src/./a.c");
+    EXPECT_EQ(again, e);
+    EXPECT_EQ(e->SynEditor->LineText(1), "edited");
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 1u);
+    // A file that no highlighter claims opens plain.
+    TEditorForm* t = Open(txt);
+    EXPECT_EQ(t->SynEditor->Highlighter(), nullptr);
+    EXPECT_EQ(t->IsCppSource(), 0);
+    // A missing file is reported and makes no editor; so is a folder.
+    for (const std::string& bad : {dir / "src/missing.c", dir / "src"}) {
+        EXPECT_FALSE(files->OpenFile(bad));
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_EQ(prompts.shown.back().text, "Can't find \"" + bad + "\".");
+    }
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 2u);
+}
+
+TEST_F(EditorWindowTest, NewGivesNumberedTemporaryFiles) {
+    fs::create_directories(Install() + "/temp");
+    std::ofstream(Install() + "/temp/Untitled1.cpp") << "left from an earlier run";
+    Create();
+    files->NewFile();
+    files->NewFile();
+    auto editors = files->EditorsFirstToLast();
+    ASSERT_EQ(editors.size(), 2u);
+    EXPECT_EQ(editors[0]->FileName, Install() + "/temp/Untitled2.cpp");
+    EXPECT_EQ(editors[1]->FileName, Install() + "/temp/Untitled3.cpp");
+    EXPECT_TRUE(editors[0]->IsTemporary);
+    EXPECT_TRUE(fs::exists(editors[1]->FileName));
+    EXPECT_FALSE(editors[1]->GetModified());
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp", "Untitled3.cpp"}));
+    // Closing an untouched untitled editor asks nothing and removes its files.
+    const std::string temp = editors[1]->FileName;
+    std::ofstream(Install() + "/temp/Untitled3.o") << "obj";
+    std::ofstream(Install() + "/temp/Untitled3.exe") << "exe";
+    files->CloseActive();
+    Settle();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(Install() + "/temp/Untitled3.o"));
+    EXPECT_FALSE(fs::exists(Install() + "/temp/Untitled3.exe"));
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp"}));
+}
+
+TEST_F(EditorWindowTest, ClosingModifiedTemporaryEditor) {
+    Create();
+    files->NewFile();
+    TEditorForm* e = files->ActiveEditor();
+    const std::string temp = e->FileName;
+    e->SynEditor->SetText("some text");
+    e->SynEditor->SetModified(true);
+    // Yes, then the name dialog is cancelled: the window stays, and its temporary file with it.
+    prompts.Answer(IDYES);
+    files->CloseActive();
+    Settle();
+    ASSERT_EQ(files->EditorsFirstToLast().size(), 1u);
+    EXPECT_TRUE(form->CloseAborted);
+    EXPECT_EQ(e->FileName, temp);
+    EXPECT_TRUE(e->IsTemporary);
+    // Yes and a name: saved there, the temporary file goes, the name joins the recent files.
+    const std::string target = dir / "kept.cpp";
+    saveAnswers.push_back(TSaveDialogResult{target, 1});
+    prompts.Answer(IDYES);
+    files->CloseActive();
+    Settle();
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
+    EXPECT_EQ(ReadAllBytes(target), "some text");
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(form->RecentFiles->Entries().front(), target);
+}
+
+TEST_F(EditorWindowTest, ChangedOnDiskNoYesAndYesToAll) {
+    const std::string a = dir.Write("a.c", "a1\n");
+    const std::string b = dir.Write("b.c", "b1\n");
+    const std::string c = dir.Write("c.c", "c1\n");
+    Create();
+    TEditorForm* ea = Open(a);
+    TEditorForm* eb = Open(b);
+    TEditorForm* ec = Open(c);
+    // Nothing changed: nothing asked.
+    files->CheckChangedFiles();
+    EXPECT_TRUE(changedPrompts.empty());
+    // No keeps the text and is not asked again until the file changes once more.
+    Touch(c, "c2\n");
+    changedAnswers = {7};
+    files->CheckChangedFiles();
+    ASSERT_EQ(changedPrompts.size(), 1u);
+    EXPECT_EQ(changedPrompts[0], "\"" + c + "\" has been changed by another application.\n\nDo you want to reload it?");
+    EXPECT_EQ(ec->SynEditor->LineText(1), "c1");
+    files->CheckChangedFiles();
+    EXPECT_EQ(changedPrompts.size(), 1u);
+    // Yes reloads.
+    Touch(c, "c3\n");
+    changedAnswers = {6};
+    files->CheckChangedFiles();
+    EXPECT_EQ(ec->SynEditor->LineText(1), "c3");
+    EXPECT_FALSE(ec->GetModified());
+    EXPECT_TRUE(ec->NeedsReparse);
+    // Yes to all in the first prompt (the last child is asked first) reloads the others without asking.
+    Touch(a, "a2\n");
+    Touch(b, "b2\n");
+    Touch(c, "c4\n");
+    changedPrompts.clear();
+    changedAnswers = {10};
+    files->CheckChangedFiles();
+    EXPECT_EQ(changedPrompts.size(), 1u);
+    EXPECT_EQ(ea->SynEditor->LineText(1), "a2");
+    EXPECT_EQ(eb->SynEditor->LineText(1), "b2");
+    EXPECT_EQ(ec->SynEditor->LineText(1), "c4");
+    // The next check asks again.
+    Touch(a, "a3\n");
+    changedAnswers = {9};
+    files->CheckChangedFiles();
+    EXPECT_EQ(changedPrompts.size(), 2u);
+    EXPECT_EQ(ea->SynEditor->LineText(1), "a2");
+}
+
+TEST_F(EditorWindowTest, DeletedOnDisk) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    Create();
+    TEditorForm* ea = Open(a);
+    Open(b);
+    fs::remove(a);
+    fs::remove(b);
+    // b is asked first: Yes keeps it as a modified untitled editor; a: No closes it.
+    prompts.Answer(IDYES).Answer(IDNO);
+    files->CheckChangedFiles();
+    Settle();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_NE(prompts.shown[0].text.find("is not available"), std::string::npos);
+    auto editors = files->EditorsFirstToLast();
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_NE(editors[0], ea);
+    EXPECT_TRUE(editors[0]->FileName.empty());
+    EXPECT_TRUE(editors[0]->GetModified());
+    EXPECT_TRUE(editors[0]->SynEditor->ReadOnly());
+}
+
+TEST_F(EditorWindowTest, SaveAsRules) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    Create();
+    Open(a);
+    TEditorForm* eb = Open(b);
+    // Onto a file that another editor shows: refused, and the editor keeps its name.
+    saveAnswers.push_back(TSaveDialogResult{a, 1});
+    EXPECT_EQ(eb->SaveAs(), -1);
+    EXPECT_EQ(prompts.shown.back().text, "File \"" + a + "\" already opened in Quarvel.");
+    EXPECT_EQ(eb->FileName, b);
+    // The filter entry gives a name without extension its extension; "all files" adds none.
+    struct TCase {
+        int index;
+        const char* expected;
+    } cases[] = {{4, "main.cpp"}, {3, "main2.c"}, {2, "main3.h"}, {1, "main4"}};
+    const char* names[] = {"main", "main2", "main3", "main4"};
+    for (int i = 0; i < 4; ++i) {
+        saveAnswers.push_back(TSaveDialogResult{dir / names[i], cases[i].index});
+        ASSERT_EQ(eb->SaveAs(), 1);
+        EXPECT_EQ(eb->FileName, dir / cases[i].expected);
+        EXPECT_EQ(eb->GetTitle(), dir / cases[i].expected);
+        EXPECT_EQ(ReadAllBytes(dir / cases[i].expected), "b\n");
+    }
+    EXPECT_EQ(Tabs()->tabText(Tabs()->FindTab(dir / "main4")).toStdString(), "main4");
+    EXPECT_EQ(form->OpenFileDir, dir.path.string());
+    // A failed write keeps name, tab, modified state and the old file.
+    eb->SynEditor->SetText("new text");
+    eb->SynEditor->SetModified(true);
+    saveAnswers.push_back(TSaveDialogResult{dir / "no-such-folder/x.c", 1});
+    EXPECT_EQ(eb->SaveAs(), 0);
+    EXPECT_EQ(eb->FileName, dir / "main4");
+    EXPECT_TRUE(eb->GetModified());
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()).toStdString(), "main4*");
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+    // A named file that is not modified is not written again.
+    ASSERT_EQ(eb->Save(), 1);
+    auto stamp = fs::last_write_time(dir / "main4");
+    fs::last_write_time(dir / "main4", stamp - std::chrono::seconds(60));
+    EXPECT_EQ(eb->Save(), 1);
+    EXPECT_EQ(fs::last_write_time(dir / "main4"), stamp - std::chrono::seconds(60));
+}
+
+TEST_F(EditorWindowTest, SaveCommandOfTemporaryEditor) {
+    Create();
+    files->NewFile();
+    TEditorForm* e = files->ActiveEditor();
+    const std::string temp = e->FileName;
+    std::ofstream(ChangeFileExt(temp, ".o")) << "obj";
+    e->SynEditor->SetText("x");
+    e->SynEditor->SetModified(true);
+    // Cancelled: the temporary name comes back.
+    files->SaveActive();
+    EXPECT_EQ(e->FileName, temp);
+    EXPECT_TRUE(e->IsTemporary);
+    // A failed write is reported and the temporary name comes back.
+    saveAnswers.push_back(TSaveDialogResult{dir / "missing/x.cpp", 1});
+    files->SaveActive();
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().text.rfind("Fail to execute the command.", 0), 0u);
+    EXPECT_EQ(e->FileName, temp);
+    EXPECT_TRUE(e->IsTemporary);
+    // Saved under a name: the temporary file and its companions go.
+    saveAnswers.push_back(TSaveDialogResult{dir / "real.cpp", 1});
+    files->SaveActive();
+    EXPECT_EQ(e->FileName, dir / "real.cpp");
+    EXPECT_FALSE(e->IsTemporary);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(ChangeFileExt(temp, ".o")));
+}
+
+TEST_F(EditorWindowTest, SaveAllSavesNamedAndAsksForUntitled) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    Create();
+    TEditorForm* ea = Open(a);
+    files->NewFile();
+    TEditorForm* temp = files->ActiveEditor();
+    const std::string tempName = temp->FileName;
+    TEditorForm* eb = Open(b);
+    for (TEditorForm* e : {ea, temp, eb}) {
+        e->SynEditor->SetText("new");
+        e->SynEditor->SetModified(true);
+    }
+    // Last child first: b is saved, then the untitled editor's name dialog is cancelled and Save All stops.
+    files->SaveAll();
+    EXPECT_EQ(ReadAllBytes(b), "new");
+    EXPECT_EQ(ReadAllBytes(a), "a\n");
+    EXPECT_EQ(temp->FileName, tempName);
+    EXPECT_TRUE(temp->IsTemporary);
+    // Given a name, everything is saved and the temporary file goes.
+    saveAnswers.push_back(TSaveDialogResult{dir / "named.cpp", 1});
+    files->SaveAll();
+    EXPECT_EQ(ReadAllBytes(dir / "named.cpp"), "new");
+    EXPECT_EQ(ReadAllBytes(a), "new");
+    EXPECT_FALSE(fs::exists(tempName));
+    EXPECT_FALSE(temp->IsTemporary);
+    EXPECT_FALSE(ea->GetModified());
+}
+
+TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    const std::string c = dir.Write("c.c", "c\n");
+    const std::string d = dir.Write("d.c", "d\n");
+    Create();
+    EXPECT_TRUE(Tabs()->FlatStyle());
+    TEditorForm* ea = Open(a);
+    EXPECT_FALSE(Tabs()->FlatStyle());
+    Open(b);
+    TEditorForm* ec = Open(c);
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.c", "b.c", "c.c"}));
+    // Selecting the first tab and opening a fourth file puts it in second place.
+    Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(files->ActiveEditor(), ea);
+    Open(d);
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.c", "d.c", "b.c", "c.c"}));
+    // Marks: one "*" however often marked; saving removes it.
+    ec->SynEditor->SetText("changed");
+    ec->SynEditor->SetModified(true);
+    files->SetEditorModified(ec, true);
+    EXPECT_EQ(TabTexts()[3], "c.c*");
+    EXPECT_EQ(ec->windowTitle().toStdString(), c + "*");
+    EXPECT_EQ(ec->GetTitle(), c);
+    ASSERT_EQ(ec->Save(), 1);
+    EXPECT_EQ(TabTexts()[3], "c.c");
+    // Dragging tab 0 onto tab 2 moves it there; a release outside the tabs moves nothing.
+    QRect r0 = Tabs()->tabRect(0), r2 = Tabs()->tabRect(2);
+    QTest::mousePress(Tabs(), Qt::LeftButton, {}, r0.center());
+    QTest::mouseMove(Tabs(), r2.center());
+    QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, r2.center());
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "b.c", "a.c", "c.c"}));
+    EXPECT_EQ(Tabs()->TabDragX, -1024);
+    QTest::mousePress(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(0).center());
+    QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "b.c", "a.c", "c.c"}));
+    // A double click on empty bar space does nothing; on a tab it closes that file.
+    QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
+    Settle();
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 4u);
+    // A real double click starts with a click, which selects the tab.
+    QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
+    QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
+    Settle();
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "a.c", "c.c"}));
+    // Next on the last tab does nothing.
+    Tabs()->setCurrentIndex(2);
+    files->SelectNeighbourTab(1);
+    EXPECT_EQ(Tabs()->currentIndex(), 2);
+    files->SelectNeighbourTab(-1);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(files->ActiveEditor(), ea);
+    // Close All Other Tabs stops at a cancelled prompt; Close All closes the rest; the bar turns flat.
+    ec->SynEditor->SetText("dirty");
+    ec->SynEditor->SetModified(true);
+    prompts.Answer(IDCANCEL);
+    files->CloseAllOthers();
+    Settle();
+    // d (the last child) closed before c's prompt was cancelled; c and the kept a remain.
+    EXPECT_TRUE(form->CloseAborted);
+    EXPECT_EQ(files->EditorsFirstToLast(), (std::vector<TEditorForm*>{ea, ec}));
+    prompts.Answer(IDNO);
+    EXPECT_FALSE(files->CloseAll());
+    Settle();
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
+    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_TRUE(Tabs()->FlatStyle());
+    EXPECT_EQ(ReadAllBytes(c), "changed");
+}
+
+TEST_F(EditorWindowTest, CloseAllStopsAtCancel) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    const std::string c = dir.Write("c.c", "c\n");
+    Create();
+    Open(a);
+    TEditorForm* eb = Open(b);
+    Open(c);
+    eb->SynEditor->SetText("x");
+    eb->SynEditor->SetModified(true);
+    files->BringEditorToFront(files->EditorsFirstToLast()[2]);
+    prompts.Answer(IDCANCEL);
+    EXPECT_TRUE(files->CloseAll());
+    Settle();
+    // The editors closed before b's prompt was cancelled stay closed; b stays and nothing more is asked.
+    auto editors = files->EditorsFirstToLast();
+    EXPECT_NE(std::find(editors.begin(), editors.end(), eb), editors.end());
+    EXPECT_LT(editors.size(), 3u);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Save changes to \"" + b + "\"?");
+}
+
+TEST_F(EditorWindowTest, SnapshotsBelongToTheirMaker) {
+    const std::string a = dir.Write("a.c", "int a;\n");
+    const std::string b = dir.Write("b.c", "int b;\n");
+    dir.Write("b.c~", "the user's backup\n");
+    Create();
+    Open(a);
+    Open(b);
+    EXPECT_EQ(ReadAllBytes(a + "~"), "int a;\n");
+    files->CloseAll();
+    Settle();
+    EXPECT_FALSE(fs::exists(a + "~"));
+    EXPECT_EQ(ReadAllBytes(b + "~"), "the user's backup\n");
+}
+
+TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    Create();
+    // Root may write anything, so read-only is the permission bit as the edit control sees it after opening.
+    fs::permissions(a, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    TEditorForm* ea = Open(a);
+    EXPECT_EQ(ea->SynEditor->ReadOnly(), ::access(a.c_str(), W_OK) != 0);
+    // A second instance's request and a drop open through the same path.
+    TWindowMessage m;
+    m.Msg = WM_COPYDATA;
+    m.Text = b;
+    m.HasText = true;
+    form->Dispatch(m);
+    ASSERT_EQ(files->EditorsFirstToLast().size(), 2u);
+    EXPECT_EQ(files->ActiveEditor()->GetTitle(), b);
+    form->WMDropFiles({a, dir / "missing.c"});
+    EXPECT_EQ(files->ActiveEditor(), ea);
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 2u);
+    // A file dropped onto an editor opens; its name is not inserted as text.
+    const std::string c = dir.Write("c.c", "c\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(c))});
+    data.setText(QString::fromStdString(c));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(ea->SynEditor->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(ea->SynEditor->viewport(), &drop);
+    Settle();
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 3u);
+    EXPECT_EQ(files->ActiveEditor()->GetTitle(), c);
+    EXPECT_EQ(ea->SynEditor->LineText(1), "a");
+}
+
+TEST_F(EditorWindowTest, FirstHighlighterClaimingAnExtensionWins) {
+    // Two definitions that both claim ".h"; the folder lists "a_first" before "b_second".
+    std::string hgl = ReadAllBytes(Install() + "/hgl/cpp.hgl");
+    for (const char* name : {"a_first", "b_second"}) {
+        std::ofstream(Install() + "/hgl/" + name + ".hgl") << hgl;
+        fs::copy_file(QV_CPPHGL, Install() + "/hgl/" + name + ".so");
+    }
+    fs::remove(Install() + "/hgl/cpp.hgl");
+    fs::remove(Install() + "/hgl/cpp.so");
+    Create();
+    auto& list = files->Highlighters();
+    ASSERT_EQ(list.Count(), 2);
+    TSynCustomHighlighter* found = files->FindHighlighter("/x/y.h");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(static_cast<TSynDllSyn*>(found)->HglFile(), list.Items()[0]->HglFile());
+    EXPECT_NE(list.Items()[0]->HglFile().find("a_first"), std::string::npos);
+}
+
+TEST_F(EditorWindowTest, EditorOptionsReadOnceAndWrittenOnlyWhenRead) {
+    {
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(SettingsKey + "\\Editor", true));
+        reg.WriteInteger("EditorTabWidth", 8);
+        reg.WriteString("EditorFontSize", "big");
+        ASSERT_TRUE(reg.CloseKey());
+    }
+    // Not read in this run: not written either.
+    Create();
+    form.reset();
+    {
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKeyReadOnly(SettingsKey + "\\Editor"));
+        EXPECT_FALSE(reg.ValueExists("ShowLineNumber"));
+    }
+    // Read with the first editor; the bad value keeps its default only.
+    const std::string a = dir.Write("a.c", "a\n");
+    Create();
+    TEditorForm* e = Open(a);
+    EXPECT_EQ(e->SynEditor->TabWidth(), 8);
+    EXPECT_TRUE(files->EditorOptionsLoaded());
+    EXPECT_EQ(files->EditorOptions().EditorFontSize, 9);
+    // Changed options reach every open editor.
+    files->NewFile();
+    files->EditorOptions().EditorTabWidth = 3;
+    files->EditorOptions().ShowLineNumber = false;
+    e->ChangedLines = {1, 2};
+    files->EditorOptions().ShowLineIndicate = false;
+    files->ApplyEditorOptionsToAll();
+    for (TEditorForm* editor : files->EditorsFirstToLast()) {
+        EXPECT_EQ(editor->SynEditor->TabWidth(), 3);
+        EXPECT_FALSE(editor->SynEditor->Gutter().ShowLineNumbers());
+    }
+    EXPECT_TRUE(e->ChangedLines.empty());
+    files->EditorOptions().EditorTabWidth = 8;
+    files->EditorOptions().ShowLineNumber = true;
+    files->EditorOptions().ShowLineIndicate = true;
+    form.reset();
+    TRegistry reg(store);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(SettingsKey + "\\Editor"));
+    EXPECT_EQ(reg.ReadInteger("EditorTabWidth").value_or(0), 8);
+    EXPECT_EQ(reg.ReadInteger("EditorFontSize").value_or(0), 9);
+    EXPECT_EQ(reg.ReadBool("ShowLineIndicate").value_or(false), true);
+}
+
+TEST_F(EditorWindowTest, StatusTextsAndCommandsEnabled) {
+    Create();
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_NewFileMenu")->isEnabled());
+    EXPECT_TRUE(form->Action("act_OpenFileMenu")->isEnabled());
+    EXPECT_FALSE(form->Action("act_SaveMenu")->isEnabled());
+    form->Action("act_NewFileMenu")->trigger();
+    QApplication::processEvents();
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_SaveMenu")->isEnabled());
+    EXPECT_TRUE(form->Action("act_CloseallMenu")->isEnabled());
+    TEditorForm* e = files->ActiveEditor();
+    int bevel = -1;
+    EXPECT_EQ(e->GetInsertModeText(bevel), "Insert");
+    EXPECT_EQ(bevel, 1);
+    EXPECT_EQ(e->GetSelectionModeText(bevel), "Line");
+    // An untitled editor that has never been saved shows no date and no size.
+    TEditorForm* untitled = files->CreateEditor(false, false);
+    EXPECT_EQ(untitled->GetModifiedText(), "");
+    EXPECT_EQ(untitled->GetSizeText(), "");
+    EXPECT_EQ(untitled->GetTitle(), "");
+}
+
+TEST_F(EditorWindowTest, MainWindowCloseAsksTheEditors) {
+    const std::string a = dir.Write("a.c", "a\n");
+    Create();
+    TEditorForm* e = Open(a);
+    e->SynEditor->SetText("unsaved");
+    e->SynEditor->SetModified(true);
+    prompts.Answer(IDCANCEL);
+    EXPECT_FALSE(form->FormClose());
+    Settle();
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 1u);
+    prompts.Answer(IDNO);
+    EXPECT_TRUE(form->FormClose());
+    Settle();
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
+    EXPECT_EQ(ReadAllBytes(a), "a\n");
+    EXPECT_EQ(form->RecentFiles->Entries().front(), a);
+}
+
+TEST(PromptFileChangedFormTest, ButtonsAndEscape) {
+    TPromptFileChangedForm form(nullptr, "changed?");
+    EXPECT_EQ(form.Label->text().toStdString(), "changed?");
+    struct TCase {
+        QPushButton* button;
+        int result;
+    } cases[] = {{form.Button1, 6}, {form.Button2, 7}, {form.Button3, 10}, {form.Button4, 9}};
+    for (const TCase& c : cases) {
+        QTimer::singleShot(0, c.button, &QPushButton::click);
+        EXPECT_EQ(form.exec(), c.result);
+    }
+    QTimer::singleShot(0, &form, [&form] { QTest::keyClick(&form, Qt::Key_Escape); });
+    EXPECT_EQ(form.exec(), 7);
+}
+
+} // namespace
