@@ -58,6 +58,11 @@ void Paint(QWidget* w) {
     QApplication::processEvents();
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +87,7 @@ int main(int argc, char** argv) {
     const std::string file = (work / "big.c").string();
     WriteSource(file, 100000);
 
-    std::vector<double> bare, window;
+    std::vector<double> bare, window, bareLoad, windowOpen;
     QSize controlSize(1000, 700);
     for (int run = 0; run < runs; ++run) {
         {
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             auto start = Clock::now();
             form.FileCommands->OpenFile(file);
+            windowOpen.push_back(Ms(start));
             TSynEdit* control = form.FileCommands->ActiveEditor()->SynEditor;
             Paint(control);
             window.push_back(Ms(start));
@@ -110,17 +116,16 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             auto start = Clock::now();
             edit.LoadFromFile(file);
+            bareLoad.push_back(Ms(start));
             Paint(&edit);
             bare.push_back(Ms(start));
             edit.SetHighlighter(nullptr);
         }
     }
-    std::sort(bare.begin(), bare.end());
-    std::sort(window.begin(), window.end());
-    const double b = bare[bare.size() / 2], w = window[window.size() / 2];
+    const double b = Median(bare), w = Median(window);
     std::printf("100000-line C file, median of %d runs\n", runs);
-    std::printf("  bare edit control: load + show  %8.1f ms\n", b);
-    std::printf("  new editor window: OpenFile     %8.1f ms\n", w);
+    std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", b, Median(bareLoad));
+    std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", w, Median(windowOpen));
     std::printf("  ratio %.2f (goal <= 1.50): %s\n", w / b, w <= 1.5 * b ? "met" : "MISSED");
     std::error_code ec;
     fs::remove_all(work, ec);

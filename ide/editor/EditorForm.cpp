@@ -1,5 +1,8 @@
 #include "EditorForm.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -161,6 +164,35 @@ void TEditorForm::ReloadHighlighterColors() {
         dll->LoadColors();
 }
 
+namespace {
+
+// UTF-8 continuation bytes (10xxxxxx) of a text, eight bytes at a time: bit 7 set and bit 6 clear.
+size_t ContinuationBytes(std::string_view text) {
+    size_t count = 0, pos = 0;
+    for (; pos + 8 <= text.size(); pos += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + pos, 8);
+        count += static_cast<size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
+    }
+    for (; pos < text.size(); ++pos)
+        count += (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
+    return count;
+}
+
+// The control's text length (characters, CR LF after every line) without building its offset table: counted
+// character by character, a large file would cost as much again as loading it.
+int TextLength(const TSynEdit& control) {
+    const int count = control.LineCount();
+    long long total = 0;
+    for (int line = 1; line <= count; ++line) {
+        const std::string_view text = control.LineText(line);
+        total += static_cast<long long>(text.size() - ContinuationBytes(text)) + 2;
+    }
+    return static_cast<int>(total);
+}
+
+} // namespace
+
 bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // 1. and 2.
     const TBufferCoord caret = SynEditor->CaretXY();
@@ -177,7 +209,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     SynEditor->SetTopLine(10);
     RegexTextStale = true;
     FileTime = SavedFileTime = FileAgeStamp(path);
-    SavedTextLength = SynEditor->GetTextLen();
+    SavedTextLength = TextLength(*SynEditor);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
     // 7.
@@ -210,7 +242,7 @@ int TEditorForm::WriteFile() {
     if (host.FullScreen())
         host.SetEditorModified(this, false);
     FileTime = SavedFileTime = FileAgeStamp(FileName);
-    SavedTextLength = SynEditor->GetTextLen();
+    SavedTextLength = TextLength(*SynEditor);
     if (host.LoadEditorOptions().ShowLineIndicate) {
         SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
         ChangedLines.clear();

@@ -58,6 +58,11 @@ public:
     void UpdateProjectMembership();
     bool IsInProject() const { return InProject; }
     void UpdateBraceMatch() {}
+    // Caret to the start of the line, scrolled into view.
+    void GotoLine(int line) {
+        SynEditor->SetCaretXY({1, line});
+        SynEditor->EnsureCursorPosVisible();
+    }
 
     const std::string& LastSaveError() const { return lastSaveError; }
 

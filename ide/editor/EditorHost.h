@@ -56,4 +56,6 @@ public:
     virtual QWidget* DialogOwner() = 0;
     // Files dropped onto an editor open as files dropped onto the main window do.
     virtual void DropFiles(const std::vector<std::string>& names) = 0;
+    // The stored completion word that begins with the typed word; empty when none does.
+    virtual std::string ExpandInput(const std::string& /*typed*/) { return {}; }
 };

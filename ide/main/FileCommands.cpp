@@ -22,6 +22,7 @@
 #include "MdiArea.h"
 #include "Path.h"
 #include "Project.h"
+#include "ProjectGroup.h"
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
@@ -199,7 +200,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
         return false;
     }
     form.TrackCursor = false;
-    editor->SynEditor->SetCaretXY({1, 1});
+    editor->GotoLine(1);
     form.TrackCursor = true;
     // 7. and 8.
     if (top > 0) {
@@ -399,6 +400,22 @@ bool TFileCommands::SaveCodeTemplates() {
 // ---------------------------------------------------------------------------------------------------------
 // Commands
 
+void TFileCommands::LoadCompletionWords() {
+    if (completionWordsLoaded)
+        return;
+    completionWords = std::make_unique<IntelligencInput>(JoinPath(form.InstallDir, "inputs.dat"));
+    completionWordsLoaded = true;
+}
+
+void TFileCommands::FreeCompletionWords() {
+    completionWords.reset();
+}
+
+std::string TFileCommands::ExpandInput(const std::string& typed) {
+    LoadCompletionWords();
+    return completionWords ? completionWords->Lookup(typed) : std::string();
+}
+
 void TFileCommands::ReportFailure(const std::string& reason) {
     std::string text = MsgInfo(76003, "Fail to execute the command.");
     if (!reason.empty())
@@ -514,6 +531,21 @@ void TFileCommands::SaveAll() {
             editor->IsTemporary = false;
         }
     }
+    if (!CurrentProjectGroup)
+        return;
+    for (const std::unique_ptr<TProject>& project : CurrentProjectGroup->GetProjects())
+        if (project->IsModified() && !project->SaveAs(project->GetFileName()))
+            ReportFailure(project->GetFileName());
+    if (!CurrentProjectGroup->IsModified())
+        return;
+    // The Save Project Group command asks for a name when the group has none; where no such command is bound,
+    // a group that has its file is still written.
+    TAction* saveGroup = form.Action("act_SaveProjectGroup");
+    if (saveGroup && saveGroup->OnExecute)
+        saveGroup->Execute();
+    else if (!CurrentProjectGroup->GetFileName().empty() &&
+             !CurrentProjectGroup->SaveAs(CurrentProjectGroup->GetFileName()))
+        ReportFailure(CurrentProjectGroup->GetFileName());
 }
 
 void TFileCommands::CloseActive() {

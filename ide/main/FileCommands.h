@@ -15,6 +15,7 @@
 #include "EditorHost.h"
 #include "EditorOptions.h"
 #include "HighlighterList.h"
+#include "IntelligencInput.h"
 
 class QMdiSubWindow;
 class TMainForm;
@@ -69,6 +70,10 @@ public:
     bool SaveCodeTemplates();
     TCodeTemplates* CodeTemplates() { return codeTemplates.get(); }
     THighlighterList& Highlighters() { return highlighters; }
+    // The completion words of "inputs.dat", read at the first lookup only, also when the file is missing.
+    void LoadCompletionWords();
+    void FreeCompletionWords();
+    bool CompletionWordsLoaded() const { return completionWordsLoaded; }
     THighTabControl* FileTabs() const { return fileTabs; }
 
     // TEditorHost
@@ -91,6 +96,7 @@ public:
     TParseQueue* ParseQueue() override { return parseQueue; }
     QWidget* DialogOwner() override;
     void DropFiles(const std::vector<std::string>& names) override;
+    std::string ExpandInput(const std::string& typed) override;
 
     // Stand-ins for the modal dialogs (tests set them): the save dialog, the open dialog (the chosen files,
     // empty when cancelled) and the file-changed question.
@@ -113,6 +119,8 @@ private:
     TEditorOptions options;
     bool editorOptionsLoaded = false;
     std::unique_ptr<TCodeTemplates> codeTemplates;
+    std::unique_ptr<IntelligencInput> completionWords;
+    bool completionWordsLoaded = false;
     TParseQueue* parseQueue = nullptr;
     bool checkingChangedFiles = false;
 };

@@ -3,6 +3,7 @@
 
 #include "CodeTemplates.h"
 #include "EditorOptions.h"
+#include "IntelligencInput.h"
 #include "ParseSnapshot.h"
 #include "Registry.h"
 #include "TempDir.h"
@@ -147,6 +148,60 @@ TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     EXPECT_FALSE(TParseSnapshot::Rewrite(theirs, "parser text"));
     TParseSnapshot::Delete(theirs);
     EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
+}
+
+TEST(CompletionWordsTest, LooksUpByBucketAndPrefix) {
+    TTempDir dir;
+    // CR LF and LF lines, a last line without an end, lines without a bucket and a repeated word.
+    dir.Write("inputs.dat", "printf\r\nPrint_Line\n#include\n__init\n9lives\n-x\n___\nprintf\nstrlen");
+    IntelligencInput words(dir / "inputs.dat");
+    ASSERT_TRUE(words.IsLoaded());
+    struct TCase {
+        const char* typed;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"pri", "printf"}, // the repeated printf was added last, so it stands first again
+        {"PRINT_", "Print_Line"},
+        {"PRINTF", "printf"},
+        {"#in", "#include"},
+        {"__in", "__init"},
+        {"in", ""}, // __init does not begin with "in"
+        {"_ab", ""},
+        {"strlen", "strlen"}, // the last line without a line end
+        {"strlenx", ""},
+        {"9", ""},
+        {"", ""},
+        {"___", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(words.Lookup(c.typed), c.expected) << c.typed;
+}
+
+TEST(CompletionWordsTest, LaterWordWinsAndDuplicatesAreStoredOnce) {
+    TTempDir dir;
+    dir.Write("inputs.dat", "printf\nPrint_Line\nprintf\n");
+    IntelligencInput words(dir / "inputs.dat");
+    EXPECT_EQ(words.Lookup("pri"), "printf");
+    words.AddWord("Print_Line");
+    EXPECT_EQ(words.Lookup("pri"), "Print_Line");
+    words.AddWord("");
+    words.AddWord("_");
+    EXPECT_EQ(words.Lookup("p"), "Print_Line");
+}
+
+TEST(CompletionWordsTest, MissingFileFindsNothing) {
+    TTempDir dir;
+    IntelligencInput words(dir / "no-such-file.dat");
+    EXPECT_TRUE(words.IsLoaded());
+    EXPECT_EQ(words.Lookup("printf"), "");
+}
+
+TEST(CompletionWordsTest, InstalledWordFileOffersCommonWords) {
+    IntelligencInput words(QV_DATA_DIR "/inputs.dat");
+    EXPECT_EQ(words.Lookup("#inc"), "#include");
+    EXPECT_EQ(words.Lookup("strl"), "strlen");
+    EXPECT_EQ(words.Lookup("nullp"), "nullptr");
 }
 
 } // namespace

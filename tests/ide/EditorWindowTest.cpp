@@ -22,6 +22,8 @@
 #include "MainForm.h"
 #include "MdiArea.h"
 #include "Path.h"
+#include "Project.h"
+#include "ProjectGroup.h"
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
@@ -353,6 +355,95 @@ TEST_F(EditorWindowTest, SaveAllSavesNamedAndAsksForUntitled) {
     EXPECT_FALSE(fs::exists(tempName));
     EXPECT_FALSE(temp->IsTemporary);
     EXPECT_FALSE(ea->GetModified());
+}
+
+TEST_F(EditorWindowTest, OpenFileTakesPositionStoredInProject) {
+    std::string lines;
+    for (int i = 1; i <= 200; ++i)
+        lines += "int v" + std::to_string(i) + ";\n";
+    const std::string stored = dir.Write("p/stored.c", lines);
+    const std::string zero = dir.Write("p/zero.c", lines);
+    const std::string unlisted = dir.Write("p/unlisted.c", lines);
+    auto project = std::make_unique<TProject>("", dir / "p/p.qvp", "2.0", false);
+    ASSERT_TRUE(project->AddFolder("Src"));
+    ASSERT_TRUE(project->AddFile("Src", stored));
+    ASSERT_TRUE(project->AddFile("Src", zero));
+    project->SetFileAttribute(stored, 50, 4, 60);
+    project->SetFileAttribute(zero, 0, 4, 60);
+    Create();
+    CurrentProject = project.get();
+    struct TCase {
+        std::string path;
+        int top, column, line;
+    };
+    const TCase cases[] = {{stored, 50, 4, 60}, {zero, 1, 1, 1}, {unlisted, 1, 1, 1}};
+    for (const TCase& c : cases) {
+        TEditorForm* e = Open(c.path);
+        ASSERT_NE(e, nullptr) << c.path;
+        EXPECT_EQ(e->SynEditor->TopLine(), c.top) << c.path;
+        EXPECT_EQ(e->GetCaretXY(), QPoint(c.column, c.line)) << c.path;
+    }
+    CurrentProject = nullptr;
+}
+
+TEST_F(EditorWindowTest, SaveAllWritesModifiedProjectsAndGroup) {
+    const std::string source = dir.Write("g/main.c", "int main(void) { return 0; }\n");
+    auto group = std::make_unique<TProjectGroup>();
+    auto project = std::make_unique<TProject>("", dir / "g/app.qvp", "2.0", false);
+    TProject* app = project.get();
+    ASSERT_TRUE(app->AddFolder("Src"));
+    ASSERT_TRUE(app->AddFile("Src", source));
+    ASSERT_TRUE(app->IsModified());
+    ASSERT_TRUE(group->SaveAs(dir / "g/all.qvpg"));
+    ASSERT_TRUE(group->AddProject(project));
+    ASSERT_TRUE(group->IsModified());
+    Create();
+    CurrentProjectGroup = group.get();
+    files->SaveAll();
+    CurrentProjectGroup = nullptr;
+    EXPECT_FALSE(app->IsModified());
+    EXPECT_NE(ReadAllBytes(dir / "g/app.qvp").find("main.c"), std::string::npos);
+    EXPECT_FALSE(group->IsModified());
+    EXPECT_NE(ReadAllBytes(dir / "g/all.qvpg").find("app.qvp"), std::string::npos);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(EditorWindowTest, CompletionWordsReadOnceFromInstallation) {
+    dir.Write("install/inputs.dat", "printf\nPrint_Line\n");
+    Create();
+    EXPECT_FALSE(files->CompletionWordsLoaded());
+    EXPECT_EQ(files->ExpandInput("pri"), "Print_Line");
+    EXPECT_TRUE(files->CompletionWordsLoaded());
+    // The file is read once per run: a later change is not seen.
+    dir.Write("install/inputs.dat", "puts\n");
+    EXPECT_EQ(files->ExpandInput("pu"), "");
+    EXPECT_EQ(files->ExpandInput("PRINTF"), "printf");
+    EXPECT_EQ(files->ExpandInput(""), "");
+}
+
+TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
+    struct TCase {
+        const char* name;
+        std::string bytes;
+    };
+    const TCase cases[] = {
+        {"empty", ""},
+        {"ascii lf", "int a;\nint b;\n"},
+        {"crlf without last end", "int a;\r\nint b;"},
+        {"utf-8 across word edges", "/* caf\xc3\xa9 na\xc3\xafve \xf0\x9f\x98\x80 \xe2\x82\xac */\nx\xc3\xa9\n"},
+        {"latin-1 bytes", "/* caf\xe9 \xe0 la cr\xe8me br\xfbl\xe9\x65 */\n"},
+    };
+    Create();
+    for (const TCase& c : cases) {
+        const std::string path = dir.Write(std::string("len/") + c.name + ".c", c.bytes);
+        TEditorForm* e = Open(path);
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+        e->SynEditor->SetText(c.bytes + "\xc3\xa9t\xc3\xa9 more text");
+        e->SynEditor->SetModified(true);
+        ASSERT_EQ(e->Save(), 1) << c.name;
+        EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+    }
 }
 
 TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
