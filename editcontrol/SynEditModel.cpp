@@ -9,23 +9,6 @@
 
 namespace {
 
-class TMemoryClipboard final : public TSynClipboard {
-public:
-    bool HasText() const override { return has; }
-    std::string GetText() const override { return text; }
-    bool IsColumn() const override { return column; }
-    void SetText(const std::string& value, bool isColumn) override {
-        text = value;
-        has = true;
-        column = isColumn;
-    }
-
-private:
-    std::string text;
-    bool has = false;
-    bool column = false;
-};
-
 // Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
 std::string NormalizeBreaks(std::string_view text) {
     std::string out;

@@ -37,6 +37,22 @@ public:
     virtual bool IsColumn() const = 0;
     virtual void SetText(const std::string& text, bool column) = 0;
 };
+// A clipboard in memory: the process-wide one of controls without a system clipboard, and tests' own.
+class TMemoryClipboard final : public TSynClipboard {
+public:
+    bool HasText() const override { return has; }
+    std::string GetText() const override { return text; }
+    bool IsColumn() const override { return column; }
+    void SetText(const std::string& value, bool isColumn) override {
+        text = value;
+        has = true;
+        column = isColumn;
+    }
+
+    std::string text;
+    bool has = false;
+    bool column = false;
+};
 TSynClipboard& MemoryClipboard();
 
 class TSynEditModel {

@@ -333,6 +333,22 @@ void TCppScanner::CRProc() {
         ++runPos;
 }
 
+bool TCppScanner::LineEndProc() {
+    switch (line[static_cast<size_t>(runPos)]) {
+    case '\0':
+        NullProc();
+        return true;
+    case '\n':
+        LFProc();
+        return true;
+    case '\r':
+        CRProc();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TCppScanner::UnknownProc() {
     tokenId = tkUnknown;
     // One character is one token: a UTF-8 lead byte takes its continuation bytes along.
@@ -534,16 +550,8 @@ void TCppScanner::CloseComment() {
 
 void TCppScanner::AnsiCProc() {
     tokenId = tkComment;
-    switch (line[static_cast<size_t>(runPos)]) {
-    case '\0':
-        return NullProc();
-    case '\n':
-        return LFProc();
-    case '\r':
-        return CRProc();
-    default:
-        break;
-    }
+    if (LineEndProc())
+        return;
     while (line[static_cast<size_t>(runPos)] != '\0') {
         const char c = line[static_cast<size_t>(runPos)];
         if (c == '\n' || c == '\r')
@@ -583,16 +591,8 @@ void TCppScanner::StringLoop() {
 
 void TCppScanner::StringEndProc() {
     tokenId = tkString;
-    switch (line[static_cast<size_t>(runPos)]) {
-    case '\0':
-        return NullProc();
-    case '\n':
-        return LFProc();
-    case '\r':
-        return CRProc();
-    default:
-        break;
-    }
+    if (LineEndProc())
+        return;
     range = rsUnknown;
     if (line[static_cast<size_t>(runPos)] == '"') {
         ++runPos;
@@ -648,16 +648,8 @@ void TCppScanner::DirectiveLoop() {
 
 void TCppScanner::DirectiveEndProc() {
     tokenId = tkDirective;
-    switch (line[static_cast<size_t>(runPos)]) {
-    case '\0':
-        return NullProc();
-    case '\n':
-        return LFProc();
-    case '\r':
-        return CRProc();
-    default:
-        break;
-    }
+    if (LineEndProc())
+        return;
     range = rsUnknown;
     DirectiveLoop();
 }

@@ -143,6 +143,8 @@ private:
     void SpaceProc();
     void LFProc();
     void CRProc();
+    // A range that continues on a new line first passes its line end, if it stands at one.
+    bool LineEndProc();
     void UnknownProc();
     void Symbol(int length, TxtkTokenKind kind);
     void IdentProc();

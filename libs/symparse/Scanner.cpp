@@ -269,6 +269,20 @@ private:
     }
 
     // ---- directives ----
+    // An entry at the directive's name, spanning the whole directive.
+    static TEntry DirectiveEntry(const TDirective& d) {
+        TEntry e;
+        e.name = d.name;
+        e.line = static_cast<int>(d.nameLine);
+        e.column = static_cast<int>(d.nameColumn);
+        e.startLine = static_cast<int>(d.line);
+        e.startColumn = static_cast<int>(d.column);
+        e.endLine = static_cast<int>(d.endLine);
+        e.endColumn = static_cast<int>(d.endColumn);
+        e.parent = -1;
+        return e;
+    }
+
     void CollectDirectives() {
         std::unordered_set<std::string> defined;
         for (const TDirective& d : unit.tokens.directives) {
@@ -276,17 +290,9 @@ private:
                 unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
                 if (d.skipped || d.name.empty())
                     continue;
-                TEntry e;
+                TEntry e = DirectiveEntry(d);
                 e.kind = SK_Include;
-                e.name = d.name;
                 e.text = std::string("#include ") + (d.angle ? "<" : "\"") + d.name + (d.angle ? ">" : "\"");
-                e.line = static_cast<int>(d.nameLine);
-                e.column = static_cast<int>(d.nameColumn);
-                e.startLine = static_cast<int>(d.line);
-                e.startColumn = static_cast<int>(d.column);
-                e.endLine = static_cast<int>(d.endLine);
-                e.endColumn = static_cast<int>(d.endColumn);
-                e.parent = -1;
                 out.push_back(std::move(e));
             } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
                 if (d.params.empty() && IsSkippableMacroBody(d.body))
@@ -294,20 +300,12 @@ private:
                 if (d.skipped && defined.count(d.name))
                     continue;
                 defined.insert(d.name);
-                TEntry e;
+                TEntry e = DirectiveEntry(d);
                 e.kind = SK_Macro;
-                e.name = d.name;
                 e.args = d.params;
                 e.type = d.body.size() > 200 ? d.body.substr(0, 200) : d.body;
                 e.text = "#define " + d.name + d.params + (e.type.empty() ? "" : " " + e.type);
-                e.line = static_cast<int>(d.nameLine);
-                e.column = static_cast<int>(d.nameColumn);
-                e.startLine = static_cast<int>(d.line);
-                e.startColumn = static_cast<int>(d.column);
-                e.endLine = static_cast<int>(d.endLine);
-                e.endColumn = static_cast<int>(d.endColumn);
                 e.definition = true;
-                e.parent = -1;
                 out.push_back(std::move(e));
             }
         }

@@ -5,22 +5,6 @@
 
 namespace {
 
-// A clipboard of the test's own, so that tests do not share the process-wide one.
-class TTestClipboard final : public TSynClipboard {
-public:
-    bool HasText() const override { return has; }
-    std::string GetText() const override { return text; }
-    bool IsColumn() const override { return column; }
-    void SetText(const std::string& value, bool isColumn) override {
-        text = value;
-        column = isColumn;
-        has = true;
-    }
-    std::string text;
-    bool column = false;
-    bool has = false;
-};
-
 void SelectColumn(TSynEditModel& m, TBufferCoord from, TBufferCoord to) {
     m.SetSelectionMode(TSynSelectionMode::smColumn);
     m.SetCaretAndSelection(to, from, to);
@@ -29,7 +13,7 @@ void SelectColumn(TSynEditModel& m, TBufferCoord from, TBufferCoord to) {
 } // namespace
 
 TEST(ColumnBlock, CopyMarksTheTextAndPasteInsertsItLineByLine) {
-    TTestClipboard clipboard;
+    TMemoryClipboard clipboard;
     TSynEditModel source;
     source.SetClipboard(&clipboard);
     source.SetText("abcdef\nghijkl\nmnopqr");
@@ -74,7 +58,7 @@ TEST(ColumnBlock, CopyMarksTheTextAndPasteInsertsItLineByLine) {
 }
 
 TEST(ColumnBlock, PasteAlignsOnDisplayColumnsAndReplacesTheSelection) {
-    TTestClipboard clipboard;
+    TMemoryClipboard clipboard;
     clipboard.SetText("XY\nZW", true);
     TSynEditModel m;
     m.SetClipboard(&clipboard);
