@@ -7,6 +7,7 @@
 
 #include "DirFileForm.h"
 #include "DockableForm.h"
+#include "FileTreeForm.h"
 #include "FullScreenForm.h"
 
 class TToolWindowShell : public QWidget {
@@ -34,7 +35,7 @@ QV_TOOL_WINDOW(TConsoleForm)
 
 #undef QV_TOOL_WINDOW
 
-// The dockable tool windows whose content other subsystems bring; they dock already (Tags 1 and 3).
+// The dockable tool window whose content another subsystem brings; it docks already (Tag 1).
 #define QV_DOCKABLE_WINDOW(Class, TagValue)                                                                            \
     class Class : public TDockableForm {                                                                               \
     public:                                                                                                            \
@@ -43,7 +44,6 @@ QV_TOOL_WINDOW(TConsoleForm)
     };
 
 QV_DOCKABLE_WINDOW(TFuncViewForm, 1)
-QV_DOCKABLE_WINDOW(TFileTreeForm, 3)
 
 #undef QV_DOCKABLE_WINDOW
 
