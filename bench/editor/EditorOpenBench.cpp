@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include <QApplication>
 
 #include "EditorForm.h"
@@ -28,6 +30,14 @@ namespace {
 
 double Ms(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// The main thread's processor time: the figure to compare on a busy machine, where wall time mostly measures
+// the other processes.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void WriteSource(const std::string& path, int lines) {
@@ -87,7 +97,7 @@ int main(int argc, char** argv) {
     const std::string file = (work / "big.c").string();
     WriteSource(file, 100000);
 
-    std::vector<double> bare, window, bareLoad, windowOpen;
+    std::vector<double> bare, window, bareLoad, windowOpen, bareCpu, windowCpu;
     QSize controlSize(1000, 700);
     for (int run = 0; run < runs; ++run) {
         {
@@ -99,11 +109,13 @@ int main(int argc, char** argv) {
             form.FileCommands->FindHighlighter(file);
             QApplication::processEvents();
             auto start = Clock::now();
+            const double cpu = CpuMs();
             form.FileCommands->OpenFile(file);
             windowOpen.push_back(Ms(start));
             TSynEdit* control = form.FileCommands->ActiveEditor()->SynEditor;
             Paint(control);
             window.push_back(Ms(start));
+            windowCpu.push_back(CpuMs() - cpu);
             controlSize = control->size();
         }
         {
@@ -115,10 +127,12 @@ int main(int argc, char** argv) {
             edit.show();
             QApplication::processEvents();
             auto start = Clock::now();
+            const double cpu = CpuMs();
             edit.LoadFromFile(file);
             bareLoad.push_back(Ms(start));
             Paint(&edit);
             bare.push_back(Ms(start));
+            bareCpu.push_back(CpuMs() - cpu);
             edit.SetHighlighter(nullptr);
         }
     }
@@ -127,6 +141,8 @@ int main(int argc, char** argv) {
     std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", b, Median(bareLoad));
     std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", w, Median(windowOpen));
     std::printf("  ratio %.2f (goal <= 1.50): %s\n", w / b, w <= 1.5 * b ? "met" : "MISSED");
+    const double bc = Median(bareCpu), wc = Median(windowCpu);
+    std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", bc, wc, wc / bc);
     std::error_code ec;
     fs::remove_all(work, ec);
     return 0;

@@ -360,9 +360,15 @@ void TMainForm::BindCommandHandlers() {
         a->OnUpdate = [this, i](TAction& act) {
             bool enabled = links->ParserCommandEnabled(i);
             act.setEnabled(enabled);
-            ParserPanel.SetState(static_cast<TParserButton>(i), enabled ? 1 : 0);
-            if (StatusBar)
-                StatusBar->RepaintPanel(ParserPanelIndex);
+            const auto button = static_cast<TParserButton>(i);
+            const int state = enabled ? 1 : 0;
+            // Every idle pass comes here: paint only a change, and with the bar's next paint rather than now,
+            // since painting at once would redraw the whole window once per button.
+            if (ParserPanel.State(button) != state) {
+                ParserPanel.SetState(button, state);
+                if (StatusBar)
+                    StatusBar->update(StatusBar->PanelRect(ParserPanelIndex));
+            }
         };
         a->OnExecute = [this, i](TAction&) {
             if (!links->ParserCommandEnabled(i))
