@@ -290,6 +290,7 @@ int TEditorForm::SaveAs() {
         }
     const std::string previousName = FileName;
     const bool wasModified = SynEditor->Modified();
+    host.RenameTreeFile(title, name);
     host.RenameFileTab(title, name);
     FileName = name;
     quietModified = true;
@@ -307,6 +308,7 @@ int TEditorForm::SaveAs() {
     }
     // A failed write keeps the editor as it was: its name, its tab and its modified state.
     FileName = previousName;
+    host.RenameTreeFile(name, title);
     host.RenameFileTab(title, title);
     SynEditor->SetModified(wasModified);
     host.SetEditorModified(this, wasModified);

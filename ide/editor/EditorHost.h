@@ -38,6 +38,9 @@ public:
     // A close prompt was cancelled: Close All and the main window's close stop.
     virtual void SetCloseAborted() = 0;
     virtual void RenameFileTab(const std::string& oldPath, const std::string& newPath) = 0;
+    // The file tree's node of the file, found by its name (a project file is renamed in its project too).
+    virtual void RenameTreeFile(const std::string& oldName, const std::string& newName) = 0;
+    // The editor of the file closed: its tab goes and the file tree forgets it.
     virtual void RemoveFileTab(const std::string& path) = 0;
     // Shows an editor's modified state (caption mark, tab mark, status bar).
     virtual void SetEditorModified(TEditorForm* editor, bool modified) = 0;

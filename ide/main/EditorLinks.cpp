@@ -3,6 +3,7 @@
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "Helperfunctions.h"
+#include "SingleWindows.h"
 
 bool TEditorLinks::CloseAllEditors() {
     return fileCommands && fileCommands->CloseAll();
@@ -64,7 +65,8 @@ bool TEditorLinks::OpenFile(const std::string& path) {
 }
 
 void TEditorLinks::ShowOpenedFile(const std::string& path) {
-    // The file tree selects it once it exists; the tab is already shown by OpenFile.
+    if (FileTreeForm)
+        FileTreeForm->ShowFile(path);
     if (!fileCommands)
         return;
     for (TEditorForm* editor : fileCommands->EditorsLastToFirst())

@@ -27,6 +27,7 @@
 #include "PromptService.h"
 #include "Registry.h"
 #include "StartUp.h"
+#include "SingleWindows.h"
 #include "StatusBar.h"
 
 int TFileCommands::UntitledCounter = 0;
@@ -234,6 +235,8 @@ void TFileCommands::BringEditorToFront(TEditorForm* editor) {
         // The frame activates the window only while it has the focus; the commands act on it all the same.
         activeEditor = editor;
     }
+    if (FileTreeForm)
+        FileTreeForm->ShowFile(editor->GetTitle());
     ShowFileTab(editor->GetTitle(), editor);
 }
 
@@ -247,7 +250,14 @@ void TFileCommands::RenameFileTab(const std::string& oldPath, const std::string&
         fileTabs->RenameFileTab(oldPath, newPath);
 }
 
+void TFileCommands::RenameTreeFile(const std::string& oldName, const std::string& newName) {
+    if (FileTreeForm)
+        FileTreeForm->RenameFile(oldName, newName);
+}
+
 void TFileCommands::RemoveFileTab(const std::string& path) {
+    if (FileTreeForm)
+        FileTreeForm->FileClosed(path);
     if (fileTabs)
         fileTabs->RemoveFileTab(path);
 }
@@ -259,6 +269,8 @@ void TFileCommands::SetEditorModified(TEditorForm* editor, bool modified) {
     editor->setWindowTitle(QString::fromStdString(modified ? title + "*" : title));
     if (fileTabs)
         fileTabs->MarkFileTab(title, modified);
+    if (FileTreeForm)
+        FileTreeForm->MarkFileModified(title, modified);
 }
 
 void TFileCommands::SetCloseAborted() {

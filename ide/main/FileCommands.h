@@ -84,6 +84,7 @@ public:
     void SetActiveEditor(TEditorForm* editor) override;
     void SetCloseAborted() override;
     void RenameFileTab(const std::string& oldPath, const std::string& newPath) override;
+    void RenameTreeFile(const std::string& oldName, const std::string& newName) override;
     void RemoveFileTab(const std::string& path) override;
     void SetEditorModified(TEditorForm* editor, bool modified) override;
     bool FullScreen() const override;
