@@ -21,6 +21,8 @@
 
 #include "AboutForm.h"
 #include "AsciiText.h"
+#include "BuildCommands.h"
+#include "BuilderFile.h"
 #include "CloseSequence.h"
 #include "CommandIcon.h"
 #include "CommandTable.h"
@@ -161,10 +163,12 @@ TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, Q
     ApplyCommandTexts();
     TrackCursor = true;
     IsWindowsNT = true;
-    // 12. and 13. (global configuration, tool and help lists) belong to their subsystems' links.
+    // 12. The global build configuration; 13. (tool and help lists) belong to their subsystems' links.
+    LoadGlobalBuilderAtStart();
 
     BindDockCommands();
     FormCreate();
+    BindBuildCommands();
 }
 
 void TMainForm::ReadSettings(const std::string& registryFile) {
@@ -231,6 +235,15 @@ void TMainForm::BuildFilters() {
 TMainForm::~TMainForm() {
     if (RefreshSymbolsTimer)
         RefreshSymbolsTimer->stop();
+    // A build still running ends before anything it reports to goes.
+    if (BuildThreadRunning()) {
+        BuildThread->Stop();
+        BuildThread->WaitFor();
+    }
+    BuildThread.reset();
+    // The message window may outlive this window (as its child it goes after this body): it forgets us first.
+    if (MessageForm && messageHost && MessageForm->Host() == messageHost.get())
+        MessageForm->SetHost(nullptr);
     // The editors go first: they remove their temporary files and snapshots while the main window still serves
     // them.
     if (FileCommands)
@@ -477,9 +490,7 @@ void TMainForm::CreateMenus() {
                 "act_AddFiles", "act_ProjectSettingsMenu", "-", "act_AddExistProject", "act_OpenProjectGroup",
                 "act_SaveProjectGroup", "act_CloseProjectGroup", "-", "act_ProjectDirectory"});
 
-    QMenu* build = AddMenu("tb_Build", "menu_Build", "&Build");
-    AddActions(build, {"act_CompileFileMenu", "act_MakeProjectMenu", "act_BuildProjectMenu", "act_RunMenu",
-                       "act_StopProgMenu", "act_Clean", "-", "act_DebugRelease", "act_Parameters", "act_BuildOptions"});
+    FillBuildMenu(AddMenu("tb_Build", "menu_Build", "&Build"));
 
     QMenu* debug = AddMenu("tb_MDebug", "menu_Debug", "&Debug");
     AddActions(debug, {"act_StartDebug", "act_StopDebugging", "-", "act_StepInto", "act_StepOut", "act_StepOver",
@@ -546,9 +557,8 @@ void TMainForm::CreateToolBars() {
     BuildConfigCombo->setMinimumWidth(120);
     BuildConfigCombo->setEnabled(false);
     buildBar->addWidget(BuildConfigCombo);
-    buildBar->addActions(QList<QAction*>{Action("act_CompileFileMenu"), Action("act_MakeProjectMenu"),
-                                         Action("act_BuildProjectMenu"), Action("act_RunMenu"),
-                                         Action("act_StopProgMenu"), Action("act_DebugRelease")});
+    AddActions(buildBar, {"act_DebugRelease", "-", "act_RunMenu", "act_StopProgMenu", "act_CompileFileMenu",
+                          "act_MakeProjectMenu", "-", "act_StartDebug", "act_Breakpoint"});
     AddActionToolBar(this, "HelpToolBar", "Help", ActionsNamed({"act_Help", "act_About"}));
     QToolBar* debugBar =
         AddActionToolBar(this, "DebugToolBar", "Debug",
@@ -757,8 +767,8 @@ void TMainForm::FormShow() {
     // 4. The command line.
     OpenCommandLine();
     // 5. The global configuration in the tool bar's combo box.
-    if (auto name = links->GlobalBuilderName()) {
-        BuildConfigCombo->addItem(Q(*name));
+    if (GlobalBuilder) {
+        BuildConfigCombo->addItem(Q(GlobalBuilder->GetName()));
         BuildConfigCombo->setCurrentIndex(BuildConfigCombo->count() - 1);
     }
     // 6. The splash window has served its purpose.
@@ -778,7 +788,9 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::FormClose() {
-    // 1. to 5. The steps that may cancel.
+    // 1. to 5. The steps that may cancel; the build thread is this window's own.
+    if (!StopBuildBeforeClose())
+        return false;
     TCloseFlags flags{ClosingTools, ProjectCloseAborted};
     bool goesOn = RunCloseCancelPoints(*links, flags);
     ClosingTools = flags.ClosingTools;

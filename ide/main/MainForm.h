@@ -2,6 +2,7 @@
 // The IDE's main window: an MDI frame with the menu bar of ten buttons, the tool bars, the file-tab area,
 // the editors' area, the bottom dock panel and the ten-panel status bar. It holds the settings (as fields of
 // the same names), the commands, the recent lists, and answers the window messages of its message map.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ class TMdiArea;
 class TFileCommands;
 class TStatusBar;
 class THandOffServer;
+class TBuilderFile;
+class TBuildHost;
+class TBuildRun;
+class TMainFormBuildHost;
+class TMainFormMessageHost;
+class TMessageForm;
+class TEditorForm;
 
 class TMainForm : public QMainWindow, public TMainSettings, public TMessageTarget {
     Q_OBJECT
@@ -205,6 +213,66 @@ private:
     std::unique_ptr<TFullScreenMode> fullScreen;
     std::vector<QToolBar*> barsHiddenByFullScreen;
     QWidget* messageDragBand = nullptr;
+
+    // ---- Build commands, the active configuration and the message window's host (BuildCommands.cpp) ----
+public:
+    std::unique_ptr<TBuilderFile> GlobalBuilder;
+    // One entry per item of the configuration combo: a project configuration's name or a global .cfg path.
+    std::vector<std::string> BuildConfigPaths;
+    std::unique_ptr<TBuildRun> BuildThread;
+    // Makes the build thread of a command; tests put a stand-in here.
+    std::function<std::unique_ptr<TBuildRun>(const std::string& action, TBuilderFile* config, TBuildHost& host)>
+        MakeBuildThread;
+
+    TBuilderFile* ChooseBuilder();
+    bool CanRunAction(const std::string& actionName);
+    void RunBuildAction(const std::string& actionName);
+    // 1 loaded into slot, 0 failed (reported once while the same file keeps failing).
+    int LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::string& path);
+    int SetGlobalBuildConfig(const std::string& name);
+    void FillBuildConfigCombo();
+    std::string& GetParameters() { return Parameters; }
+    std::string& GetHostApplication() { return HostApplication; }
+    // Opens the file and marks (1) or unmarks (0) the line; false when the file could not be opened.
+    bool HighlightLine(const std::string& fileName, int line, int mark);
+    // A build thread object exists and its terminated flag is clear.
+    bool BuildThreadRunning() const;
+    TEditorForm* ActiveEditor() const;
+    // The configuration the combo marks: the project's default one, or the global one.
+    TBuilderFile* ActiveBuildConfig() const;
+    std::string GlobalConfigPath() const;
+    TBuildHost& BuildHost();
+    // Binds the message window to this window and gives it its floating place.
+    void AttachMessageForm(TMessageForm* form);
+
+    void act_CompileFileMenuExecute();
+    void act_MakeProjectMenuExecute();
+    void act_BuildProjectMenuExecute();
+    void act_RunMenuExecute();
+    void act_CleanExecute();
+    void act_StopProgMenuExecute();
+    void act_DebugReleaseExecute();
+    void combox_BuildConfigDropDown();
+    void combox_BuildConfigChange(int index);
+
+private:
+    void BindBuildCommands();
+    void FillBuildMenu(QMenu* menu);
+    void LoadGlobalBuilderAtStart();
+    TBuilderFile* GlobalConfiguration();
+    // Saves the open editors of the current project; false when a write failed (reported).
+    bool SaveProjectEditors(bool showMarks);
+    // Saves the active editor: its Save result, a failed write reported.
+    int SaveActiveForBuild();
+    void ClearMessageWindow();
+    bool StopBuildBeforeClose();
+    void PaintBuildConfigCombo();
+
+    bool buildConfigComboFilled = false;
+    bool askingGlobalChoice = false;
+    std::unique_ptr<TMainFormBuildHost> buildHost;
+    std::unique_ptr<TMainFormMessageHost> messageHost;
+    QTimer* buildWatch = nullptr;
 };
 
 extern TMainForm* MainForm;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "MainForm.h"
+
 TMessageForm* MessageForm = nullptr;
 TLocalsForm* LocalsForm = nullptr;
 TWatchForm* WatchForm = nullptr;
@@ -64,6 +66,8 @@ template <class T> void Free(T*& global) {
 QStringList CreateSingleWindows(QWidget* owner) {
     QStringList order;
     Make(MessageForm, "MessageForm", "Message", owner, order);
+    if (auto* main = qobject_cast<TMainForm*>(owner))
+        main->AttachMessageForm(MessageForm);
     Make(LocalsForm, "LocalsForm", "Locals", owner, order);
     Make(WatchForm, "WatchForm", "Watch", owner, order);
     Make(MemoryForm, "MemoryForm", "Memory", owner, order);

@@ -9,6 +9,7 @@
 #include "DockableForm.h"
 #include "FileTreeForm.h"
 #include "FullScreenForm.h"
+#include "MessageForm.h"
 
 class TToolWindowShell : public QWidget {
     Q_OBJECT
@@ -26,7 +27,6 @@ protected:
         using TToolWindowShell::TToolWindowShell;                                                                      \
     };
 
-QV_TOOL_WINDOW(TMessageForm)
 QV_TOOL_WINDOW(TLocalsForm)
 QV_TOOL_WINDOW(TWatchForm)
 QV_TOOL_WINDOW(TMemoryForm)
