@@ -23,9 +23,9 @@ public:
     virtual ~TBuildHost() = default;
 
     // The message window.
-    virtual void AddText(const std::string& text, int tag) = 0;             // split into lines, Build page
-    virtual void AddLine(const std::string& text, int page, int tag) = 0;   // one line
-    virtual void GotoErrorFrom(int index) = 0;                              // open the first error at or after
+    virtual void AddText(const std::string& text, int tag) = 0;           // split into lines, Build page
+    virtual void AddLine(const std::string& text, int page, int tag) = 0; // one line
+    virtual void GotoErrorFrom(int index) = 0;                            // open the first error at or after
     // The main window's state that a build reads.
     virtual std::string InstallDir() = 0;
     virtual std::string Parameters() = 0;      // run arguments of the global configuration
