@@ -37,6 +37,7 @@
 #include "MdiArea.h"
 #include "Path.h"
 #include "Pictures.h"
+#include "ProjectLinks.h"
 #include "PromptService.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -486,9 +487,9 @@ void TMainForm::CreateMenus() {
 
     QMenu* project = AddMenu("tb_Project", "menu_Project", "&Project");
     AddActions(project,
-               {"act_OpenProjectMenu", "act_NewProjectMenu", "act_CloseProjectMenu", "act_SaveProjectMenu", "-",
-                "act_AddFiles", "act_ProjectSettingsMenu", "-", "act_AddExistProject", "act_OpenProjectGroup",
-                "act_SaveProjectGroup", "act_CloseProjectGroup", "-", "act_ProjectDirectory"});
+               {"act_NewProjectMenu", "act_OpenProjectMenu", "act_CloseProjectMenu", "-", "act_SaveProjectMenu",
+                "act_AddFiles", "-", "act_AddExistProject", "act_OpenProjectGroup", "act_SaveProjectGroup",
+                "act_CloseProjectGroup", "-", "act_ProjectDirectory", "act_ProjectSettingsMenu"});
 
     FillBuildMenu(AddMenu("tb_Build", "menu_Build", "&Build"));
 
@@ -727,6 +728,11 @@ void TMainForm::FormCreate() {
     FileCommands->FormCreate();
     if (auto* editorLinks = dynamic_cast<TEditorLinks*>(links.get()))
         editorLinks->Attach(FileCommands);
+    // The project commands run where the project subsystem is linked.
+    if (auto* projectLinks = dynamic_cast<TProjectLinks*>(links.get())) {
+        projectLinks->AttachForm(this);
+        BindProjectCommands();
+    }
     ControlBar2->setVisible(!FileTabsTB);
     // 6. and 7. (the Debug tool bar's place, highlighters and key map) belong to their subsystems.
     // 8. The platform's default interface font.

@@ -13,6 +13,7 @@
 #include "DockLayout.h"
 #include "MainSettings.h"
 #include "ParserPanel.h"
+#include "ProjectCommands.h"
 #include "Recent.h"
 #include "SubsystemLinks.h"
 #include "WindowMessage.h"
@@ -169,6 +170,47 @@ public:
     QComboBox* BuildConfigCombo = nullptr;
     QMenu* OpenPopupMenu = nullptr;
     QTimer* RefreshSymbolsTimer = nullptr;
+
+    // ---- Project and project-group commands (ProjectCommands.cpp). These operations are the only writers
+    // of CurrentProject and CurrentProjectGroup. Called from outside (the file tree, the links, the
+    // commands) while another of them waits for the user or for kindscan, they queue themselves.
+    TProject* OpenProjectInGroup(const std::string& path, bool quiet);
+    void OpenProject(const std::string& path);
+    TProject* OpenProjectFile(const std::string& path);
+    void OpenProjectGroup(const std::string& path);
+    void CloseProject(TProject* project);
+    void CloseProjectEditors(TProject* project);
+    void CloseProjectGroup();
+    void ActivateProject(TProject* project);
+    void RemoveProject(TProject* project);
+    bool IsFileOpen(const std::string& fileName);
+    // kindscan's code for the source (0 console, 1 GUI, 2 DLL, -1 none), or SourceKindScanFailed.
+    int DetectSourceKind(const std::string& path);
+    void UpdateEditorsProjectMembership();
+    void act_NewProjectMenuExecute();
+    void act_OpenProjectMenuExecute();
+    void act_CloseProjectMenuExecute();
+    void act_SaveProjectMenuExecute();
+    void act_AddFilesExecute();
+    void act_AddExistProjectExecute();
+    void act_OpenProjectGroupExecute();
+    void act_SaveProjectGroupExecute();
+    void act_CloseProjectGroupExecute();
+    void act_ProjectDirectoryExecute();
+    void act_ProjectSettingsMenuExecute();
+    void act_ProjectConverterExecute();
+    // The New Project command's steps after its dialog's OK.
+    void NewProjectCreated(const TNewProjectChoice& choice);
+    // Binds the project commands; done by the create handler when the project subsystem is linked.
+    void BindProjectCommands();
+    bool ProjectOperationRunning() const { return ProjectState.Running > 0; }
+    // Runs the command now, or queues it while a project operation is in progress (true: queued).
+    bool RunOrQueueProjectCommand(const std::function<void()>& command);
+    // kindscan: empty for the one beside the program (else in InstallDir); the longest wait for one scan.
+    std::string KindScanProgram;
+    int KindScanTimeoutMs = 20000;
+    TProjectHooks ProjectHooks;
+    TProjectCommandState ProjectState;
 
 protected:
     bool event(QEvent* event) override;

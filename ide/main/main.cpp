@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "Bramble.h"
-#include "EditorLinks.h"
+#include "ProjectLinks.h"
 
 int main(int argc, char** argv) {
-    return BrambleMain(argc, argv, [] { return std::make_unique<TEditorLinks>(); });
+    return BrambleMain(argc, argv, [] { return std::make_unique<TProjectLinks>(); });
 }

@@ -1,0 +1,667 @@
+// The project and project-group operations of the main window, offscreen, on copies of the project fixtures,
+// with scripted prompts and a stand-in for kindscan.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "EditorForm.h"
+#include "FileCommands.h"
+#include "IdeTestSupport.h"
+#include "MainForm.h"
+#include "Project.h"
+#include "ProjectGroup.h"
+#include "ProjectLinks.h"
+#include "PromptService.h"
+#include "TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Fixtures = std::string(QV_FIXTURES_DIR) + "/projects";
+
+// A scripted prompt service that lets a test act while a box is "open", as events arriving then would.
+class TPromptsWithEvents : public TScriptedPromptService {
+public:
+    std::function<void(const std::string&)> OnShow;
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        // The build commands' idle update asks whether a project without configurations may build with the
+        // global one; that question has its own tests, here it is declined and left out of the record.
+        if (text.rfind("The project does not contain any Build Configuration", 0) == 0)
+            return IDCANCEL;
+        if (OnShow)
+            OnShow(text);
+        return TScriptedPromptService::MessageBox(text, caption, flags);
+    }
+};
+
+std::string ProjectXml(const std::string& name, const std::string& type, const std::vector<std::string>& files) {
+    // Without a <Type> element the project has no type (an empty element would read as "LIB").
+    std::string text = "<Project version=\"2.0\">\r\n<Name>" + name + "</Name>\r\n" +
+                       (type.empty() ? "" : "<Type>" + type + "</Type>\r\n") +
+                       "<TargetType>old</TargetType>\r\n<Folder name=\"Source Files\">\r\n";
+    for (const std::string& f : files)
+        text += "\t<File>" + f + "</File>\r\n";
+    return text + "</Folder>\r\n</Project>\r\n";
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    TPromptsWithEvents prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::vector<TFileDialogRequest> saveRequests;
+
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        store = MakeDefaultStore(dir);
+        fs::create_directories(dir / "rt");
+        fs::copy(Fixtures, dir / "w", fs::copy_options::recursive);
+        unsetenv("QV_KINDSCAN_LOG");
+    }
+    void TearDown() override {
+        delete CurrentProjectGroup;
+        CurrentProjectGroup = nullptr;
+        CurrentProject = nullptr;
+        form.reset();
+        unsetenv("QV_KINDSCAN_LOG");
+    }
+    void Create() {
+        form = std::make_unique<TMainForm>(std::make_unique<TProjectLinks>(), TMainForm::TOptions{store, dir / "rt"});
+        form->KindScanProgram = Fixtures + "/kindscan-stub.sh";
+        form->ProjectHooks.SaveGroupDialog = [this](const TFileDialogRequest& request) -> std::optional<std::string> {
+            saveRequests.push_back(request);
+            if (saveAnswers.empty())
+                return std::nullopt;
+            auto answer = saveAnswers.front();
+            saveAnswers.pop_front();
+            return answer;
+        };
+        form->show();
+        QApplication::processEvents();
+    }
+    std::string W(const std::string& name) const { return dir / ("w/" + name); }
+    std::string Caption() {
+        QApplication::processEvents();
+        return form->windowTitle().toStdString();
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (const auto& s : prompts.shown)
+            texts.push_back(s.text);
+        return texts;
+    }
+    std::vector<std::string> MemberNames() const {
+        std::vector<std::string> names;
+        for (const auto& p : CurrentProjectGroup->GetProjects())
+            names.push_back(fs::path(p->GetFileName()).stem().string());
+        return names;
+    }
+    TProject* Member(const std::string& name) const {
+        return CurrentProjectGroup ? CurrentProjectGroup->FindProject(W("group/" + name + "/" + name + ".qvp"))
+                                   : nullptr;
+    }
+    void OpenSample() {
+        form->OpenProjectGroup(W("group/Sample.qvpg"));
+        ASSERT_NE(CurrentProjectGroup, nullptr);
+        ASSERT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
+    }
+    std::string KindScanLog() const { return ReadAll(dir / "kindscan.log"); }
+    void LogKindScans() { setenv("QV_KINDSCAN_LOG", (dir / "kindscan.log").c_str(), 1); }
+};
+
+const char* const UpdateQuestion =
+    "This is an old version of Quarvel project, do you want it to be updated to a new project version?";
+
+TEST_F(ProjectCommandsTest, OldProjectAsksToUpdate) {
+    Create();
+    LogKindScans();
+    const std::string old = W("single/old.qvp");
+    // Cancel opens nothing.
+    prompts.Answer(IDCANCEL);
+    EXPECT_EQ(form->OpenProjectInGroup(old, false), nullptr);
+    EXPECT_EQ(Shown(), std::vector<std::string>{UpdateQuestion});
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    // No: it stays a "1.0" project. That format keeps no type, so its C sources are scanned for one.
+    prompts.Answer(IDNO);
+    TProject* project = form->OpenProjectInGroup(old, false);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(CurrentProject, project);
+    EXPECT_EQ(project->GetVersion(), "1.0");
+    EXPECT_EQ(project->GetType(), "GUI");
+    EXPECT_EQ(KindScanLog(), "gui_main.c\n");
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : old");
+    EXPECT_FALSE(CurrentProjectGroup->IsModified());
+    // Its settings are the global ones.
+    prompts.shown.clear();
+    prompts.Answer(IDOK);
+    form->act_ProjectSettingsMenuExecute();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text.substr(0, 47), "Quarvel apply global configurations to this old");
+    // Close with the group's only project closes the group; the file stays in the old format.
+    form->act_CloseProjectMenuExecute();
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProject, nullptr);
+    EXPECT_EQ(Caption(), "Quarvel 4.0");
+    EXPECT_EQ(ReadAll(old).substr(0, 45), "[Project]\r\nProjectName=old\r\nProjectType=GUI\r\n");
+    // Yes: updated; the scan runs for an updated project whatever its type.
+    prompts.Answer(IDYES);
+    project = form->OpenProjectInGroup(old, false);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->GetVersion(), "2.0");
+    EXPECT_EQ(project->GetType(), "GUI");
+    EXPECT_EQ(project->GetTargetType(), "exe");
+    EXPECT_EQ(KindScanLog(), "gui_main.c\ngui_main.c\n");
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST_F(ProjectCommandsTest, FilesThatCannotOpenAreReportedAndLeaveNoGroup) {
+    Create();
+    fs::create_directories(W("folder.qvp"));
+    fs::create_directories(W("folder.qvpg"));
+    dir.Write("w/broken.qvp", "<Project version=\"2.0\">\r\n<Name>x</Nam\r\n");
+    struct TCase {
+        std::string path;
+        bool group;
+        std::string text;
+    };
+    const std::vector<TCase> cases = {
+        {W("single/damaged.qvp"), false, "The project file \"" + W("single/damaged.qvp") + "\" has been damaged."},
+        {W("broken.qvp"), false, "The project file \"" + W("broken.qvp") + "\" has been damaged."},
+        {W("single/missing.qvp"), false, "The project file \"" + W("single/missing.qvp") + "\" does not exist."},
+        {W("single/newer.qvp"), false,
+         "This is a higher version of project, current version of Quarvel fails to open it."},
+        {W("folder.qvp"), false, "The project file \"" + W("folder.qvp") + "\" cannot be read."},
+        {W("single/damaged.qvpg"), true,
+         "The project group file \"" + W("single/damaged.qvpg") + "\" has been damaged."},
+        {W("single/missing.qvpg"), true, "The project group file \"" + W("single/missing.qvpg") + "\" does not exist."},
+        {W("single/newer.qvpg"), true,
+         "This is a higher version of project group file, current version of Quarvel fails to open it."},
+        {W("folder.qvpg"), true, "The project group file \"" + W("folder.qvpg") + "\" cannot be read."},
+    };
+    for (const TCase& c : cases) {
+        prompts.shown.clear();
+        const std::string before = fs::is_regular_file(c.path) ? ReadAll(c.path) : "";
+        if (c.group)
+            form->OpenProjectGroup(c.path);
+        else
+            EXPECT_EQ(form->OpenProjectInGroup(c.path, false), nullptr);
+        EXPECT_EQ(Shown(), std::vector<std::string>{c.text}) << c.path;
+        EXPECT_EQ(CurrentProjectGroup, nullptr) << c.path;
+        // Never rewritten.
+        if (fs::is_regular_file(c.path)) {
+            EXPECT_EQ(ReadAll(c.path), before) << c.path;
+        }
+    }
+    EXPECT_EQ(Caption(), "Quarvel 4.0");
+}
+
+TEST_F(ProjectCommandsTest, ProgramKindComesFromTheFirstDecisiveSource) {
+    Create();
+    LogKindScans();
+    struct TCase {
+        std::string type;
+        std::vector<std::string> files;
+        std::string wantType, wantTarget, scanned;
+    };
+    const std::vector<TCase> cases = {
+        {"", {"cui.c", "gui.c"}, "CUI", "exe", "cui.c\n"},
+        {"", {"lib.c", "readme.txt", "x.h", "gui.cpp", "dll.c"}, "GUI", "exe", "lib.c\ngui.cpp\n"},
+        {"", {"lib.cc", "other.C++"}, "LIB", "lib", "lib.cc\nother.C++\n"},
+        {"EXE", {"dll.CPP"}, "DLL", "dll", "dll.CPP\n"},
+        // No C or C++ source: the type stays, the target type is emptied.
+        {"XYZ", {"a.h", "b.cpp~"}, "XYZ", "", ""},
+        {"", {"c.cxx"}, "LIB", "lib", "c.cxx\n"},
+        // A known type (any case) is not scanned.
+        {"cui", {"gui.c"}, "cui", "old", ""},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        fs::remove(dir / "kindscan.log");
+        const std::string name = "k" + std::to_string(n++);
+        const std::string path = dir.Write("w/kinds/" + name + ".qvp", ProjectXml(name, c.type, c.files));
+        TProject* project = form->OpenProjectInGroup(path, true);
+        ASSERT_NE(project, nullptr) << name;
+        EXPECT_EQ(project->GetType(), c.wantType) << name;
+        EXPECT_EQ(project->GetTargetType(), c.wantTarget) << name;
+        EXPECT_EQ(KindScanLog(), c.scanned) << name;
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ProjectCommandsTest, AScanWithoutAnswerLeavesTheTypeAndIsReported) {
+    Create();
+    // kindscan missing, and kindscan hanging past the bound while the window keeps serving events.
+    bool servedWhileScanning = false;
+    form->KindScanTimeoutMs = 300;
+    struct TCase {
+        std::string program;
+        std::string file;
+        std::string reason;
+    };
+    const std::vector<TCase> cases = {
+        {dir / "no-such-kindscan", "gui.c", "No such file"},
+        {Fixtures + "/kindscan-stub.sh", "hang.c", "did not answer"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        form->KindScanProgram = c.program;
+        prompts.shown.clear();
+        QTimer::singleShot(100, form.get(), [&] { servedWhileScanning = form->ProjectOperationRunning(); });
+        const std::string name = "f" + std::to_string(n++);
+        TProject* project =
+            form->OpenProjectInGroup(dir.Write("w/" + name + ".qvp", ProjectXml(name, "", {c.file})), true);
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->GetType(), "");
+        EXPECT_EQ(project->GetTargetType(), "old");
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_NE(prompts.shown[0].text.find("could not be detected"), std::string::npos) << prompts.shown[0].text;
+        EXPECT_NE(prompts.shown[0].text.find(c.reason), std::string::npos) << prompts.shown[0].text;
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(servedWhileScanning);
+}
+
+TEST_F(ProjectCommandsTest, AGroupOpensWithItsActiveProjectAndAMemberReopenedActivates) {
+    Create();
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_OpenProjectMenu")->isEnabled());
+    EXPECT_FALSE(form->Action("act_CloseProjectMenu")->isEnabled());
+    EXPECT_FALSE(form->Action("act_SaveProjectGroup")->isEnabled());
+    // Their dialogs are not there yet.
+    EXPECT_FALSE(form->Action("act_NewProjectMenu")->isEnabled());
+    EXPECT_FALSE(form->Action("act_ProjectConverter")->isEnabled());
+
+    OpenSample();
+    EXPECT_EQ(MemberNames(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(CurrentProject, Member("two"));
+    EXPECT_EQ(CurrentProjectGroup->GetActiveProject(), CurrentProject);
+    EXPECT_FALSE(CurrentProjectGroup->IsModified());
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : two");
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_CloseProjectMenu")->isEnabled());
+    EXPECT_TRUE(form->Action("act_SaveProjectGroup")->isEnabled());
+
+    // Another form of a member's path, and a path through a link, activate the member; nothing is asked.
+    TProject* one = Member("one");
+    EXPECT_EQ(form->OpenProjectInGroup(dir / "w/group/two/../one/./one.qvp", false), one);
+    EXPECT_EQ(CurrentProject, one);
+    EXPECT_EQ(CurrentProjectGroup->GetActiveProject(), one);
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : one");
+    fs::create_directory_symlink(W("group/three"), dir / "three-link");
+    EXPECT_EQ(form->OpenProjectInGroup(dir / "three-link/three.qvp", false), Member("three"));
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : three");
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ProjectCommandsTest, CloseCascadeStopsAtNoAndCancel) {
+    Create();
+    OpenSample();
+    TProject* one = Member("one");
+    TProject* two = Member("two");
+    TEditorForm* editor = nullptr;
+    ASSERT_TRUE(form->FileCommands->OpenFile(W("group/two/main.c")));
+    editor = form->FileCommands->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SynEditor->SetText("int main(void) { return 1; }\n");
+    editor->SynEditor->SetModified(true);
+    one->SetModified(true);
+
+    // One is closed without saving; two's editor cancels its own prompt: the group stays with two current.
+    prompts.Answer(IDNO).Answer(IDCANCEL);
+    form->act_CloseProjectGroupExecute();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"one\"?",
+                                                 "Save changes to \"" + W("group/two/main.c") + "\"?"}));
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    EXPECT_TRUE(one->IsDamaged()); // written away, still a member
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
+    EXPECT_EQ(CurrentProject, two);
+    EXPECT_EQ(form->FileCommands->EditorsFirstToLast().size(), 1u);
+
+    // Cancel at the project's own question keeps it open and current, its editor gone.
+    two->SetModified(true);
+    prompts.shown.clear();
+    prompts.Answer(IDNO).Answer(IDCANCEL);
+    form->act_CloseProjectGroupExecute();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to \"" + W("group/two/main.c") + "\"?",
+                                                 "Save changes to the project \"two\"?"}));
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_EQ(CurrentProject, two);
+    EXPECT_FALSE(two->IsDamaged());
+    EXPECT_TRUE(form->FileCommands->EditorsFirstToLast().empty());
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : two*");
+
+    // Yes saves it and the group closes; its file goes to the recent projects.
+    prompts.shown.clear();
+    prompts.Answer(IDYES);
+    form->act_CloseProjectGroupExecute();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Save changes to the project \"two\"?"});
+    EXPECT_FALSE(form->ProjectCloseAborted);
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProject, nullptr);
+    EXPECT_EQ(Caption(), "Quarvel 4.0");
+    EXPECT_TRUE(form->RecentProjects->Contains(W("group/Sample.qvpg")));
+    // The active mark stays with two.
+    EXPECT_NE(ReadAll(W("group/Sample.qvpg")).find("<Project active=\"1\">two/two.qvp</Project>"), std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, NoToJoiningClosesTheGroupFirstAndItsCancelKeepsIt) {
+    Create();
+    OpenSample();
+    TProjectGroup* group = CurrentProjectGroup;
+    Member("two")->SetModified(true);
+    prompts.Answer(IDNO).Answer(IDCANCEL);
+    EXPECT_EQ(form->OpenProjectInGroup(W("group/../single/old.qvp"), false), nullptr);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Do you want to add this project to current project group?",
+                                                 "Save changes to the project \"two\"?"}));
+    EXPECT_EQ(CurrentProjectGroup, group);
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
+    EXPECT_EQ(CurrentProject, Member("two"));
+
+    // Yes joins it to the group and makes it current.
+    prompts.shown.clear();
+    prompts.Answer(IDYES).Answer(IDNO);
+    TProject* old = form->OpenProjectInGroup(W("single/old.qvp"), false);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{"Do you want to add this project to current project group?", UpdateQuestion}));
+    EXPECT_EQ(CurrentProjectGroup, group);
+    EXPECT_EQ(CurrentProject, old);
+    EXPECT_TRUE(group->IsModified());
+}
+
+TEST_F(ProjectCommandsTest, SaveGroupProposesItsNameAndAddsTheExtension) {
+    Create();
+    ASSERT_NE(form->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetName(), "ProjectGroup1");
+    EXPECT_FALSE(CurrentProjectGroup->IsModified());
+    ASSERT_NE(form->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
+    EXPECT_TRUE(CurrentProjectGroup->IsModified());
+    form->OpenProjectDir = dir / "w";
+
+    // Cancelled.
+    form->act_SaveProjectGroupExecute();
+    ASSERT_EQ(saveRequests.size(), 1u);
+    EXPECT_EQ(saveRequests[0].proposedFile, "ProjectGroup1.qvpg");
+    EXPECT_EQ(saveRequests[0].title, "Save ProjectGroup1 As");
+    EXPECT_EQ(saveRequests[0].filter, "Project Group Files(*.qvpg)|*.qvpg");
+    EXPECT_EQ(saveRequests[0].initialFolder, dir / "w");
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(CurrentProjectGroup->IsModified());
+
+    // A name ending in .txt gets ".qvpg" appended; when that file exists the user is asked first.
+    const std::string taken = dir.Write("w/out/g.txt.qvpg", "keep");
+    saveAnswers.push_back(dir / "w/out/g.txt");
+    prompts.Answer(IDNO);
+    form->act_SaveProjectGroupExecute();
+    EXPECT_EQ(ReadAll(taken), "keep");
+    EXPECT_TRUE(CurrentProjectGroup->GetFileName().empty());
+    fs::remove(taken);
+    saveAnswers.push_back(dir / "w/out/g.txt");
+    form->ProjectCloseAborted = false;
+    form->act_SaveProjectGroupExecute();
+    EXPECT_FALSE(form->ProjectCloseAborted);
+    EXPECT_EQ(CurrentProjectGroup->GetFileName(), taken);
+    EXPECT_FALSE(CurrentProjectGroup->IsModified());
+    EXPECT_EQ(ReadAll(taken), "<Projects version=\"2.0\">\r\n\t<Project active=\"0\">../group/one/one.qvp</Project>\r\n"
+                              "\t<Project active=\"1\">../group/two/two.qvp</Project>\r\n</Projects>\r\n");
+    // A saved group is saved to its file without a dialog.
+    ASSERT_NE(form->OpenProjectInGroup(W("group/three/three.qvp"), true), nullptr);
+    form->act_SaveProjectGroupExecute();
+    EXPECT_EQ(saveRequests.size(), 3u);
+    EXPECT_NE(ReadAll(taken).find("three.qvp"), std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, ClosingAnUnsavedGroupWhoseSaveIsCancelledKeepsIt) {
+    Create();
+    ASSERT_NE(form->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    ASSERT_NE(form->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
+    prompts.Answer(IDYES);
+    form->act_CloseProjectGroupExecute();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Do you want to save the project group?"});
+    EXPECT_EQ(saveRequests.size(), 1u);
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    // The projects were closed before the question; they stay in the group.
+    EXPECT_EQ(CurrentProject, nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 2);
+    EXPECT_EQ(Caption(), "Quarvel 4.0");
+    // No lets it go without a file.
+    prompts.Answer(IDNO);
+    form->act_CloseProjectGroupExecute();
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST_F(ProjectCommandsTest, RequestsArrivingWhileTheGroupClosesAreQueued) {
+    Create();
+    OpenSample();
+    Member("one")->SetModified(true);
+    TProjectGroup* groupDuringPrompt = nullptr;
+    bool queuedOnArrival = false;
+    prompts.OnShow = [&](const std::string& text) {
+        if (text != "Save changes to the project \"one\"?")
+            return;
+        // A drop and another instance's file, delivered while the question is open.
+        form->WMDropFiles({W("single/old.qvp")});
+        TWindowMessage copy;
+        copy.Msg = WM_COPYDATA;
+        copy.Text = W("group/three/main.c");
+        copy.HasText = true;
+        form->Dispatch(copy);
+        groupDuringPrompt = CurrentProjectGroup;
+        queuedOnArrival = form->ProjectState.Queued.size() == 2;
+    };
+    prompts.Answer(IDNO);
+    form->act_CloseProjectGroupExecute();
+    prompts.OnShow = nullptr;
+    EXPECT_TRUE(queuedOnArrival);
+    EXPECT_NE(groupDuringPrompt, nullptr);
+    // The close ran to its end untouched.
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Save changes to the project \"one\"?"});
+    EXPECT_TRUE(form->FileCommands->EditorsFirstToLast().empty());
+
+    // Then they run, in their order.
+    prompts.Answer(IDNO);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->ProjectState.Queued.empty());
+    ASSERT_NE(CurrentProject, nullptr);
+    EXPECT_EQ(CurrentProject->GetName(), "old");
+    EXPECT_EQ(Shown().back(), UpdateQuestion);
+    ASSERT_EQ(form->FileCommands->EditorsFirstToLast().size(), 1u);
+    EXPECT_EQ(form->FileCommands->EditorsFirstToLast()[0]->GetFileName(), W("group/three/main.c"));
+}
+
+TEST_F(ProjectCommandsTest, CaptionFollowsActivateCloseAndRemove) {
+    Create();
+    OpenSample();
+    TProject* two = Member("two");
+    two->SetModified(true);
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : two*");
+    form->ActivateProject(Member("one"));
+    EXPECT_EQ(CurrentProject, Member("one"));
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : one");
+
+    // Close with three projects closes the current one only; it stays in the group, written away.
+    TProject* closed = CurrentProject;
+    form->act_CloseProjectMenuExecute();
+    EXPECT_EQ(CurrentProject, nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetActiveProject(), nullptr);
+    EXPECT_TRUE(closed->IsDamaged());
+    EXPECT_EQ(Caption(), "Quarvel 4.0");
+    form->act_CloseProjectMenuExecute(); // no current project: nothing
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
+
+    // Activating it again reads it afresh, in its place in the group.
+    form->ActivateProject(closed);
+    ASSERT_NE(CurrentProject, nullptr);
+    EXPECT_FALSE(CurrentProject->IsDamaged());
+    EXPECT_EQ(CurrentProject->GetName(), "one");
+    EXPECT_EQ(MemberNames(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(Caption(), "Quarvel 4.0 : one");
+
+    // Removing the current project leaves the group without one, and modified.
+    form->RemoveProject(CurrentProject);
+    EXPECT_EQ(CurrentProject, nullptr);
+    EXPECT_EQ(MemberNames(), (std::vector<std::string>{"two", "three"}));
+    EXPECT_TRUE(CurrentProjectGroup->IsModified());
+    EXPECT_EQ(Caption(), "Quarvel 4.0");
+
+    // Closing: two asks (No), then the group (No): the removal does not reach the group file.
+    prompts.shown.clear();
+    prompts.Answer(IDNO).Answer(IDNO);
+    form->act_CloseProjectGroupExecute();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"two\"?",
+                                                 "Do you want to save the project group?"}));
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_NE(ReadAll(W("group/Sample.qvpg")).find("one/one.qvp"), std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, NewProjectAndConverterEntryPointsOpenTheirResults) {
+    Create();
+    const std::string created = dir.Write("w/new/np/np.qvp", ProjectXml("np", "CUI", {"main.c"}));
+    form->ProjectHooks.NewProjectDialog = [&](const TNewProjectRequest& request) -> std::optional<TNewProjectChoice> {
+        EXPECT_FALSE(request.AddToGroupEnabled);
+        TNewProjectChoice choice;
+        choice.Location = dir / "w/new";
+        choice.LocationHistory = (dir / "w/new") + "\r\n/elsewhere";
+        choice.ProjectFolder = dir / "w/new/np/";
+        choice.ProjectName = "np";
+        return choice;
+    };
+    form->ProjectHooks.ConverterDialog = [&]() -> std::optional<std::string> { return W("group/Sample.qvpg"); };
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_NewProjectMenu")->isEnabled());
+    EXPECT_TRUE(form->Action("act_ProjectConverter")->isEnabled());
+
+    form->Action("act_NewProjectMenu")->Execute();
+    ASSERT_NE(CurrentProject, nullptr);
+    EXPECT_EQ(CurrentProject->GetFileName(), created);
+    EXPECT_EQ(form->NewProjectDir, dir / "w/new");
+    EXPECT_EQ(form->NewProjectDirHistory, (dir / "w/new") + "\r\n/elsewhere");
+    EXPECT_EQ(form->OpenProjectDir, dir / "w/new/np");
+
+    // The converted group replaces the open one (a new group with one project is not modified).
+    form->Action("act_ProjectConverter")->Execute();
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetFileName(), W("group/Sample.qvpg"));
+    EXPECT_EQ(CurrentProject->GetName(), "two");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, ClosingTheWindowClosesTheGroupUnlessAProjectPromptCancels) {
+    Create();
+    OpenSample();
+    Member("two")->SetModified(true);
+    prompts.Answer(IDCANCEL);
+    EXPECT_FALSE(form->FormClose());
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProject, Member("two"));
+    prompts.Answer(IDNO);
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, OpenDialogsGoByExtensionAndRememberTheFolder) {
+    Create();
+    // Open Project ignores a file that is neither a project nor a group.
+    prompts.AnswerFile(W("single/gui_main.c"));
+    form->act_OpenProjectMenuExecute();
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts.fileRequests[0].filter, "Project Files(*.qvp,*.qvpg)|*.qvp;*.qvpg");
+    // A project: its folder becomes the folder of the next dialogs.
+    prompts.AnswerFile(W("group/one/one.qvp"));
+    form->act_OpenProjectMenuExecute();
+    ASSERT_NE(CurrentProject, nullptr);
+    EXPECT_EQ(form->OpenProjectDir, W("group/one"));
+    EXPECT_EQ(form->OpenFileDir, W("group/one"));
+    // Add Existing Project hands any file to the project reader.
+    prompts.AnswerFile(W("single/gui_main.c"));
+    form->act_AddExistProjectExecute();
+    ASSERT_EQ(prompts.fileRequests.size(), 3u);
+    EXPECT_EQ(prompts.fileRequests[2].initialFolder, W("group/one"));
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"The project file \"" + W("single/gui_main.c") + "\" has been damaged."});
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 1);
+    // A group from the same dialog replaces the new group; editors follow the current project.
+    ASSERT_TRUE(form->FileCommands->OpenFile(W("group/two/main.c")));
+    TEditorForm* editor = form->FileCommands->ActiveEditor();
+    EXPECT_FALSE(editor->IsInProject());
+    prompts.AnswerFile(W("group/Sample.qvpg"));
+    form->act_OpenProjectMenuExecute();
+    EXPECT_EQ(CurrentProject, Member("two"));
+    EXPECT_TRUE(editor->IsInProject());
+    form->ActivateProject(Member("three"));
+    EXPECT_FALSE(editor->IsInProject());
+}
+
+TEST_F(ProjectCommandsTest, AProjectListedTwiceInAGroupFileOpensOnce) {
+    Create();
+    dir.Write("w/group/twice.qvpg", "<Projects version=\"2.0\">\r\n\t<Project active=\"0\">one/one.qvp</Project>\r\n"
+                                    "\t<Project active=\"1\">./one/../one/one.qvp</Project>\r\n</Projects>\r\n");
+    form->OpenProjectGroup(W("group/twice.qvpg"));
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 1);
+    EXPECT_EQ(CurrentProject, Member("one"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ProjectCommandsTest, AFailedWriteIsReportedAndASaveTheUserAskedForKeepsTheProjectOpen) {
+    Create();
+    OpenSample();
+    TProject* two = Member("two");
+    two->SetModified(true);
+    // Its file can no longer be replaced.
+    const std::string file = W("group/two/two.qvp");
+    fs::remove(file);
+    fs::create_directories(file);
+    const std::string failed = "The project file \"" + file + "\" could not be written.";
+
+    prompts.Answer(IDYES).Answer(IDOK);
+    form->ActivateProject(Member("one"));
+    form->CloseProject(two);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"two\"?", failed}));
+    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_FALSE(two->IsDamaged());
+    EXPECT_TRUE(two->IsModified());
+
+    // Closing without saving still reports the final write, and goes on.
+    prompts.shown.clear();
+    prompts.Answer(IDNO).Answer(IDOK);
+    form->ProjectCloseAborted = false;
+    form->CloseProject(two);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"two\"?", failed}));
+    EXPECT_FALSE(form->ProjectCloseAborted);
+    EXPECT_EQ(prompts.unexpected, 0);
+    fs::remove(file);
+}
+
+} // namespace
