@@ -256,7 +256,10 @@ int TEditorForm::Save() {
         int r = SaveAs();
         if (r != 1)
             return r;
-        // Adding the file to the project needs the project tree's dialog, which asks for itself.
+        if (CurrentProject && !CurrentProject->FindFolderOfFile(FileName) &&
+            PromptService().MessageBox(MsgInfo(76031, "Do you want to add this file to current project?"),
+                                       ApplicationTitle(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            host.AddFileToProject(this, FileName);
         return 1;
     }
     if (!SynEditor->Modified())
@@ -297,6 +300,7 @@ int TEditorForm::SaveAs() {
     const int saved = Save();
     quietModified = false;
     if (saved == 1) {
+        host.RenameFileInTree(title, FileName);
         SetTitle(FileName);
         host.SetEditorModified(this, SynEditor->Modified());
         UpdateHighlighter();

@@ -58,4 +58,9 @@ public:
     virtual void DropFiles(const std::vector<std::string>& names) = 0;
     // The stored completion word that begins with the typed word; empty when none does.
     virtual std::string ExpandInput(const std::string& /*typed*/) { return {}; }
+    // Save As gave the file a new name: the file tree follows.
+    virtual void RenameFileInTree(const std::string& /*oldName*/, const std::string& /*newName*/) {}
+    // The user agreed to add a newly saved file to the current project: the Add to project dialog, and the
+    // file joins the place chosen there.
+    virtual void AddFileToProject(TEditorForm* /*editor*/, const std::string& /*fileName*/) {}
 };

@@ -22,10 +22,12 @@
 #include "MdiArea.h"
 #include "Path.h"
 #include "Project.h"
+#include "ProjectDialogs.h"
 #include "ProjectGroup.h"
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "SingleWindows.h"
 #include "StartUp.h"
 #include "StatusBar.h"
 
@@ -414,6 +416,21 @@ void TFileCommands::FreeCompletionWords() {
 std::string TFileCommands::ExpandInput(const std::string& typed) {
     LoadCompletionWords();
     return completionWords ? completionWords->Lookup(typed) : std::string();
+}
+
+void TFileCommands::RenameFileInTree(const std::string& oldName, const std::string& newName) {
+    if (FileTreeForm)
+        FileTreeForm->RenameFile(oldName, newName);
+}
+
+void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fileName) {
+    TAddToProjectForm dialog(editor ? static_cast<QWidget*>(editor) : &form);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::string folder;
+    const int kind = dialog.GetSelectedFolder(folder);
+    if (FileTreeForm)
+        FileTreeForm->AddFileToActiveProject(kind, folder, fileName);
 }
 
 void TFileCommands::ReportFailure(const std::string& reason) {
