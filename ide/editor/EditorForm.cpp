@@ -256,7 +256,10 @@ int TEditorForm::Save() {
         int r = SaveAs();
         if (r != 1)
             return r;
-        // Adding the file to the project needs the project tree's dialog, which asks for itself.
+        if (CurrentProject && !CurrentProject->FindFolderOfFile(FileName) &&
+            PromptService().MessageBox(MsgInfo(76031, "Do you want to add this file to current project?"),
+                                       ApplicationTitle(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            host.AddFileToProject(this, FileName);
         return 1;
     }
     if (!SynEditor->Modified())
@@ -290,7 +293,6 @@ int TEditorForm::SaveAs() {
         }
     const std::string previousName = FileName;
     const bool wasModified = SynEditor->Modified();
-    host.RenameTreeFile(title, name);
     host.RenameFileTab(title, name);
     FileName = name;
     quietModified = true;
@@ -298,6 +300,7 @@ int TEditorForm::SaveAs() {
     const int saved = Save();
     quietModified = false;
     if (saved == 1) {
+        host.RenameFileInTree(title, FileName);
         SetTitle(FileName);
         host.SetEditorModified(this, SynEditor->Modified());
         UpdateHighlighter();
@@ -308,7 +311,6 @@ int TEditorForm::SaveAs() {
     }
     // A failed write keeps the editor as it was: its name, its tab and its modified state.
     FileName = previousName;
-    host.RenameTreeFile(name, title);
     host.RenameFileTab(title, title);
     SynEditor->SetModified(wasModified);
     host.SetEditorModified(this, wasModified);

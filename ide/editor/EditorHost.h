@@ -38,8 +38,6 @@ public:
     // A close prompt was cancelled: Close All and the main window's close stop.
     virtual void SetCloseAborted() = 0;
     virtual void RenameFileTab(const std::string& oldPath, const std::string& newPath) = 0;
-    // The file tree's node of the file, found by its name (a project file is renamed in its project too).
-    virtual void RenameTreeFile(const std::string& oldName, const std::string& newName) = 0;
     // The editor of the file closed: its tab goes and the file tree forgets it.
     virtual void RemoveFileTab(const std::string& path) = 0;
     // Shows an editor's modified state (caption mark, tab mark, status bar).
@@ -61,4 +59,9 @@ public:
     virtual void DropFiles(const std::vector<std::string>& names) = 0;
     // The stored completion word that begins with the typed word; empty when none does.
     virtual std::string ExpandInput(const std::string& /*typed*/) { return {}; }
+    // Save As gave the file a new name: the file tree follows.
+    virtual void RenameFileInTree(const std::string& /*oldName*/, const std::string& /*newName*/) {}
+    // The user agreed to add a newly saved file to the current project: the Add to project dialog, and the
+    // file joins the place chosen there.
+    virtual void AddFileToProject(TEditorForm* /*editor*/, const std::string& /*fileName*/) {}
 };

@@ -22,12 +22,13 @@
 #include "MdiArea.h"
 #include "Path.h"
 #include "Project.h"
+#include "ProjectDialogs.h"
 #include "ProjectGroup.h"
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
-#include "StartUp.h"
 #include "SingleWindows.h"
+#include "StartUp.h"
 #include "StatusBar.h"
 
 int TFileCommands::UntitledCounter = 0;
@@ -250,11 +251,6 @@ void TFileCommands::RenameFileTab(const std::string& oldPath, const std::string&
         fileTabs->RenameFileTab(oldPath, newPath);
 }
 
-void TFileCommands::RenameTreeFile(const std::string& oldName, const std::string& newName) {
-    if (FileTreeForm)
-        FileTreeForm->RenameFile(oldName, newName);
-}
-
 void TFileCommands::RemoveFileTab(const std::string& path) {
     if (FileTreeForm)
         FileTreeForm->FileClosed(path);
@@ -426,6 +422,21 @@ void TFileCommands::FreeCompletionWords() {
 std::string TFileCommands::ExpandInput(const std::string& typed) {
     LoadCompletionWords();
     return completionWords ? completionWords->Lookup(typed) : std::string();
+}
+
+void TFileCommands::RenameFileInTree(const std::string& oldName, const std::string& newName) {
+    if (FileTreeForm)
+        FileTreeForm->RenameFile(oldName, newName);
+}
+
+void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fileName) {
+    TAddToProjectForm dialog(editor ? static_cast<QWidget*>(editor) : &form);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::string folder;
+    const int kind = dialog.GetSelectedFolder(folder);
+    if (FileTreeForm)
+        FileTreeForm->AddFileToActiveProject(kind, folder, fileName);
 }
 
 void TFileCommands::ReportFailure(const std::string& reason) {

@@ -84,7 +84,6 @@ public:
     void SetActiveEditor(TEditorForm* editor) override;
     void SetCloseAborted() override;
     void RenameFileTab(const std::string& oldPath, const std::string& newPath) override;
-    void RenameTreeFile(const std::string& oldName, const std::string& newName) override;
     void RemoveFileTab(const std::string& path) override;
     void SetEditorModified(TEditorForm* editor, bool modified) override;
     bool FullScreen() const override;
@@ -98,6 +97,8 @@ public:
     QWidget* DialogOwner() override;
     void DropFiles(const std::vector<std::string>& names) override;
     std::string ExpandInput(const std::string& typed) override;
+    void RenameFileInTree(const std::string& oldName, const std::string& newName) override;
+    void AddFileToProject(TEditorForm* editor, const std::string& fileName) override;
 
     // Stand-ins for the modal dialogs (tests set them): the save dialog, the open dialog (the chosen files,
     // empty when cancelled) and the file-changed question.

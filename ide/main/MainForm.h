@@ -39,6 +39,7 @@ class TMainFormBuildHost;
 class TMainFormMessageHost;
 class TMessageForm;
 class TEditorForm;
+class TFileTreeForm;
 
 class TMainForm : public QMainWindow, public TMainSettings, public TMessageTarget {
     Q_OBJECT
@@ -203,6 +204,8 @@ public:
     void NewProjectCreated(const TNewProjectChoice& choice);
     // Binds the project commands; done by the create handler when the project subsystem is linked.
     void BindProjectCommands();
+    // Connects the file tree's project commands to this window's operations.
+    void AttachFileTree(TFileTreeForm* tree);
     bool ProjectOperationRunning() const { return ProjectState.Running > 0; }
     // Runs the command now, or queues it while a project operation is in progress (true: queued).
     bool RunOrQueueProjectCommand(const std::function<void()>& command);

@@ -995,3 +995,13 @@ void TMainForm::BindProjectCommands() {
         "act_ProjectConverter", [this] { return bool(ProjectHooks.ConverterDialog); },
         &TMainForm::act_ProjectConverterExecute);
 }
+
+void TMainForm::AttachFileTree(TFileTreeForm* tree) {
+    // The tree's popup reaches the same operations as the Project menu.
+    tree->Commands.ActivateProject = [this](TProject* p) {
+        RunOrQueueProjectCommand([this, p] { ActivateProject(p); });
+    };
+    tree->Commands.RemoveProject = [this](TProject* p) {
+        RunOrQueueProjectCommand([this, p] { RemoveProject(p); });
+    };
+}

@@ -76,6 +76,8 @@ QStringList CreateSingleWindows(QWidget* owner) {
     Make(FuncViewForm, "FuncViewForm", "Functions", owner, order);
     Make(DirFileForm, "DirFileForm", "Directory", owner, order);
     Make(FileTreeForm, "FileTreeForm", "File Tree", owner, order);
+    if (auto* main = qobject_cast<TMainForm*>(owner))
+        main->AttachFileTree(FileTreeForm);
     Make(ConsoleForm, "ConsoleForm", "Consoler", owner, order);
     return order;
 }

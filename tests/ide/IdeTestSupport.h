@@ -6,11 +6,24 @@
 #include <vector>
 
 #include "MainSettings.h"
+#include "PromptService.h"
 #include "Registry.h"
 #include "SubsystemLinks.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+// Scripted prompts for tests that make a project current: the build commands' idle update then asks whether a
+// project without configurations may build with the global one. That question has its own tests; here it is
+// declined and left out of the record.
+class TProjectPrompts : public TScriptedPromptService {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        if (text.rfind("The project does not contain any Build Configuration", 0) == 0)
+            return IDCANCEL;
+        return TScriptedPromptService::MessageBox(text, caption, flags);
+    }
+};
 
 inline std::string MakeDefaultStore(const TTempDir& dir, const std::function<void(TRegistry&)>& edit = {}) {
     std::string file = dir / "registry.reg";

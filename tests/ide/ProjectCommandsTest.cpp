@@ -24,17 +24,13 @@ namespace {
 const std::string Fixtures = std::string(QV_FIXTURES_DIR) + "/projects";
 
 // A scripted prompt service that lets a test act while a box is "open", as events arriving then would.
-class TPromptsWithEvents : public TScriptedPromptService {
+class TPromptsWithEvents : public TProjectPrompts {
 public:
     std::function<void(const std::string&)> OnShow;
     int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-        // The build commands' idle update asks whether a project without configurations may build with the
-        // global one; that question has its own tests, here it is declined and left out of the record.
-        if (text.rfind("The project does not contain any Build Configuration", 0) == 0)
-            return IDCANCEL;
-        if (OnShow)
+        if (OnShow && text.rfind("The project does not contain any Build Configuration", 0) != 0)
             OnShow(text);
-        return TScriptedPromptService::MessageBox(text, caption, flags);
+        return TProjectPrompts::MessageBox(text, caption, flags);
     }
 };
 
