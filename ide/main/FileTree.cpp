@@ -416,6 +416,8 @@ void TFileTree::Clear() {
 }
 
 void TFileTree::ShowFile(const std::string& fileName) {
+    if (ExtractFileName(fileName).empty())
+        return;
     TFileTreeNode* node = FindFileNode(fileName);
     if (!node) {
         NODEDATA data{fileName, false, nullptr, NodeKindFile};

@@ -115,6 +115,9 @@ TEST_F(FileTreeTest, FileOperationsFindTheFirstFileNodeOfTheSameFile) {
     tree.ShowFile(loose);
     EXPECT_EQ(tree.TopNodes().size(), top + 1);
     EXPECT_EQ(tree.Selected, looseNode);
+    // An editor still being made has no name yet: it names no file.
+    tree.ShowFile("");
+    EXPECT_EQ(tree.TopNodes().size(), top + 1);
 
     tree.MarkFileModified(util, true);
     tree.MarkFileModified(util, true);
