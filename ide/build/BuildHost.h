@@ -23,15 +23,17 @@ public:
     virtual ~TBuildHost() = default;
 
     // The message window.
-    virtual void AddText(const std::string& text, int tag) = 0;             // split into lines, Build page
-    virtual void AddLine(const std::string& text, int page, int tag) = 0;   // one line
-    virtual void GotoErrorFrom(int index) = 0;                              // open the first error at or after
+    virtual void AddText(const std::string& text, int tag) = 0;           // split into lines, Build page
+    virtual void AddLine(const std::string& text, int page, int tag) = 0; // one line
+    virtual void GotoErrorFrom(int index) = 0;                            // open the first error at or after
     // The main window's state that a build reads.
     virtual std::string InstallDir() = 0;
     virtual std::string Parameters() = 0;      // run arguments of the global configuration
     virtual std::string HostApplication() = 0; // host program of a library built with it
     virtual bool BeepWhenDone() = 0;
-    virtual std::string ActiveEditorTitle() = 0; // the active editor's file, "" when none
+    virtual bool OutputAllBuild() { return false; } // show every captured output besides the handler's lines
+    virtual void Beep() {}                          // the end-of-action beep when BeepWhenDone is set
+    virtual std::string ActiveEditorTitle() = 0;    // the active editor's file, "" when none
     // A "Debugger" command's request; delivered to the main thread without waiting (posted).
     virtual void DebugRequest(std::unique_ptr<TDebugInfo> info) = 0;
 };
