@@ -31,7 +31,9 @@ public:
     virtual std::string Parameters() = 0;      // run arguments of the global configuration
     virtual std::string HostApplication() = 0; // host program of a library built with it
     virtual bool BeepWhenDone() = 0;
-    virtual std::string ActiveEditorTitle() = 0; // the active editor's file, "" when none
+    virtual bool OutputAllBuild() { return false; } // show every captured output besides the handler's lines
+    virtual void Beep() {}                          // the end-of-action beep when BeepWhenDone is set
+    virtual std::string ActiveEditorTitle() = 0;    // the active editor's file, "" when none
     // A "Debugger" command's request; delivered to the main thread without waiting (posted).
     virtual void DebugRequest(std::unique_ptr<TDebugInfo> info) = 0;
 };

@@ -3,6 +3,7 @@
 // the jump to a message's line, and the main window as the build and the message window see it.
 #include "BuildCommands.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
@@ -137,6 +138,14 @@ std::string TMainFormBuildHost::HostApplication() {
 
 bool TMainFormBuildHost::BeepWhenDone() {
     return form.BeepWhenDone;
+}
+
+bool TMainFormBuildHost::OutputAllBuild() {
+    return form.OutputAllBuild;
+}
+
+void TMainFormBuildHost::Beep() {
+    QApplication::beep();
 }
 
 std::string TMainFormBuildHost::ActiveEditorTitle() {

@@ -37,6 +37,8 @@ public:
     std::string Parameters() override;
     std::string HostApplication() override;
     bool BeepWhenDone() override;
+    bool OutputAllBuild() override;
+    void Beep() override;
     std::string ActiveEditorTitle() override;
     // May come from the worker thread: the request is posted to the main window as WM_QV_DEBUGREQUEST.
     void DebugRequest(std::unique_ptr<TDebugInfo> info) override;

@@ -32,6 +32,8 @@ inline std::string MakeDefaultStore(const TTempDir& dir, const std::function<voi
     EXPECT_TRUE(reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg")) << reg.LastError();
     EXPECT_TRUE(reg.OpenKey(SettingsKey, false));
     reg.WriteString("InstallDir", dir / "install");
+    // The scratch installation has no global configuration; a test that builds names one itself.
+    reg.WriteString("BuildConfigName", "");
     if (edit)
         edit(reg);
     EXPECT_TRUE(reg.CloseKey());

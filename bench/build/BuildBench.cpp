@@ -1,0 +1,199 @@
+// build_bench: the build thread against make on the same work.
+//  1. A generated C project of 50 files built with the shipped GCC configuration through the build thread
+//     (Build action), beside "make -j1" on a Makefile that runs the same gcc/g++ commands. Goal: ratio < 1.1.
+//  2. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
+//     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
+// Usage: build_bench [DATA_DIR MSGHANDLER_DIR] (defaults: this tree's data/ and handler folder).
+#include "BuildActionThread.h"
+#include "BuildHost.h"
+#include "BuilderFile.h"
+#include "Process.h"
+#include "ProcessExecution.h"
+#include "Project.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TCountingHost : public TBuildHost {
+public:
+    explicit TCountingHost(std::string installDir) : installDir(std::move(installDir)) {}
+    void AddText(const std::string& text, int) override {
+        lines += std::count(text.begin(), text.end(), '\n');
+        marks.push_back({std::chrono::steady_clock::now(), text.substr(0, 40)});
+    }
+    void AddLine(const std::string&, int, int) override { ++lines; }
+    void GotoErrorFrom(int) override {}
+    std::string InstallDir() override { return installDir; }
+    std::string Parameters() override { return {}; }
+    std::string HostApplication() override { return {}; }
+    bool BeepWhenDone() override { return false; }
+    std::string ActiveEditorTitle() override { return {}; }
+    void DebugRequest(std::unique_ptr<TDebugInfo>) override {}
+    std::string installDir;
+    long lines = 0;
+    // When each text arrived, for the breakdown of one action.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> marks;
+};
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A project of count C files: f0..f{n-2} each define one function, main.c calls them all; every file includes
+// common.h. Returns the project file.
+std::string MakeProject(const fs::path& folder, int count) {
+    std::string files, decls, calls;
+    for (int i = 0; i + 1 < count; ++i) {
+        std::string name = "f" + std::to_string(i);
+        Write(folder / (name + ".c"), "#include \"common.h\"\nint " + name + "(int x) { return x * " +
+                                          std::to_string(i + 1) + " + COMMON; }\n");
+        files += "\t<File>" + name + ".c</File>\r\n";
+        decls += "int " + name + "(int x);\n";
+        calls += "    sum += " + name + "(sum & 7);\n";
+    }
+    Write(folder / "common.h", "#define COMMON 3\n" + decls);
+    Write(folder / "main.c", "#include \"common.h\"\n#include <stdio.h>\nint main(void) {\n    int sum = 0;\n" + calls +
+                                 "    printf(\"%d\\n\", sum);\n    return 0;\n}\n");
+    files += "\t<File>main.c</File>\r\n\t<File>common.h</File>\r\n";
+    std::string project = (folder / "bench.qvp").string();
+    Write(project,
+          "<Project version=\"2.0\">\r\n<Name>bench</Name>\r\n<Type>CUI</Type>\r\n<TargetName></TargetName>\r\n"
+          "<TargetType></TargetType>\r\n<Folder name=\"Source Files\">\r\n" +
+              files + "</Folder>\r\n</Project>\r\n");
+    return project;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double RunAction(const std::string& action, TBuilderFile& config, TCountingHost& host, bool& ok) {
+    auto start = std::chrono::steady_clock::now();
+    TBuildActionThread build(false, action, &config, host);
+    build.WaitFor();
+    ok = build.Succeeded();
+    return Seconds(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir = argc > 2 ? argv[1] : QV_DATA_DIR;
+    std::string handlerDir = argc > 2 ? argv[2] : QV_MSGHANDLER_DIR;
+    SetHelperProgramPath("conhold", QV_CONHOLD);
+    SetHelperProgramPath("kindscan", QV_KINDSCAN);
+
+    std::string pattern = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    fs::path root = pattern;
+    fs::path install = root / "install";
+    fs::create_directories(install / "data");
+    fs::create_directories(install / "config");
+    fs::copy_file(handlerDir + "/Heron.so", install / "data/Heron.so");
+    fs::copy_file(dataDir + "/config/GCC.cfg", install / "config/GCC.cfg");
+    TBuilderFile config;
+    if (!config.LoadFromFile((install / "config/GCC.cfg").string())) {
+        std::fprintf(stderr, "cannot read GCC.cfg\n");
+        return 1;
+    }
+    TCountingHost host(install.string());
+    int status = 0;
+
+    // 1. 50 files: the thread's Build beside make -j1 running the same commands, alternated so that both see
+    //    the same machine load; the best of three rounds each is compared.
+    {
+        fs::path folder = root / "p50";
+        std::string projectFile = MakeProject(folder, 50);
+        TProject project("", projectFile, "2.0", false);
+        project.Discard();
+        std::string makefile = "all:\n";
+        std::string objects;
+        for (int i = 0; i < 50; ++i) {
+            std::string name = i == 49 ? "main" : "f" + std::to_string(i);
+            std::string source = (folder / (name + ".c")).string();
+            std::string object = (folder / "obj" / (name + ".o")).string();
+            makefile += "\tgcc -c " + source + " -o " + object + " -g -Wall\n";
+            objects = " " + object + objects;
+        }
+        makefile += "\tg++ -o " + (folder / "bench").string() + objects + "\n";
+        Write(folder / "Makefile", makefile);
+        double bestThread = 1e9, bestMake = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            fs::remove_all(folder / "obj");
+            fs::remove(folder / "bench");
+            CurrentProject = &project;
+            bool ok = false;
+            bestThread = std::min(bestThread, RunAction("Build", config, host, ok));
+            CurrentProject = nullptr;
+            if (!ok || !fs::exists(folder / "bench")) {
+                std::fprintf(stderr, "the thread's build failed\n");
+                status = 1;
+            }
+            fs::remove_all(folder / "obj");
+            fs::create_directories(folder / "obj");
+            fs::remove(folder / "bench");
+            auto start = std::chrono::steady_clock::now();
+            TRunCapturedResult make = RunCaptured({"make", "-j1", "-s", "-C", folder.string()});
+            bestMake = std::min(bestMake, Seconds(start));
+            if (!make.started || make.exitCode != 0) {
+                std::fprintf(stderr, "make failed: %s%s\n", make.error.c_str(), make.output.c_str());
+                status = 1;
+            }
+        }
+        std::printf("50-file build (best of 3): thread %.3f s, make -j1 %.3f s, ratio %.3f (goal < 1.1)\n", bestThread,
+                    bestMake, bestThread / bestMake);
+    }
+
+    // 2. 2,000 files up to date: objects and program stamped newer than the sources, then Make.
+    {
+        fs::path folder = root / "p2000";
+        std::string projectFile = MakeProject(folder, 2000);
+        fs::create_directories(folder / "obj");
+        auto later = fs::file_time_type::clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < 2000; ++i) {
+            fs::path object = folder / "obj" / ((i == 1999 ? std::string("main") : "f" + std::to_string(i)) + ".o");
+            Write(object, "");
+            fs::last_write_time(object, later);
+        }
+        Write(folder / "bench", "");
+        fs::last_write_time(folder / "bench", later + std::chrono::seconds(1));
+        TProject project("", projectFile, "2.0", false);
+        project.Discard();
+        CurrentProject = &project;
+        std::vector<double> times;
+        for (int round = 0; round < 5; ++round) {
+            bool ok = false;
+            long before = host.lines;
+            host.marks.clear();
+            auto start = std::chrono::steady_clock::now();
+            times.push_back(RunAction("Make", config, host, ok));
+            if (!ok || host.lines - before > 8) { // header, checking, end text: nothing may have run
+                std::fprintf(stderr, "the up-to-date Make ran commands or failed\n");
+                status = 1;
+            }
+            if (round == 4)
+                for (const auto& [when, text] : host.marks)
+                    std::printf("  +%6.1f ms  %s\n", std::chrono::duration<double>(when - start).count() * 1000,
+                                text.substr(0, text.find('\n')).c_str());
+        }
+        CurrentProject = nullptr;
+        std::sort(times.begin(), times.end());
+        std::printf("2000-file up-to-date Make: best %.1f ms, median %.1f ms (goal < 200 ms)\n", times[0] * 1000,
+                    times[times.size() / 2] * 1000);
+    }
+    fs::remove_all(root);
+    return status;
+}

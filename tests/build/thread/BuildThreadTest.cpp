@@ -1,0 +1,361 @@
+// Real builds through the build thread: the shipped GCC configuration, gcc/g++, the Heron handler, kindscan.
+#include "BuildTestSupport.h"
+
+#include "AsciiText.h"
+#include "Process.h"
+#include "PromptService.h"
+#include "TextFile.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<TProject> OpenProject(const std::string& file) {
+    auto project = std::make_unique<TProject>("", file, "2.0", false);
+    project->Discard(); // never written back by the tests
+    return project;
+}
+
+std::string Header(const std::string& mode) {
+    return "--------------------Configuration: GCC - " + mode + ", Builder Type: GNU GCC--------------------";
+}
+
+int CountOf(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+using BuildThreadTest = TBuildFixture;
+
+TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
+    std::string folder = CopySample("hello");
+    auto project = OpenProject(folder + "/hello.qvp");
+    ASSERT_EQ(project->GetErrorCode(), 0);
+    CurrentProject = project.get();
+    // The log name spells the root macro in lower case; the log is appended by every build.
+    config.SetBuildLogEnabled(true);
+    config.SetConfig(ConfigBuildLog, "$(qvroot)/build.log");
+
+    TRecordingHost first(install);
+    ASSERT_TRUE(Run("Make", first)) << first.All();
+    EXPECT_EQ(first.lines.at(0).text, Header("CUI Debug"));
+    EXPECT_EQ(first.lines.at(0).kind, Head);
+    EXPECT_EQ(first.Count("Checking file dependency..."), 1);
+    EXPECT_EQ(first.Count("Compiling " + folder + "/hello.c"), 1);
+    EXPECT_EQ(first.Count("Linking " + folder + "/hello"), 1);
+    EXPECT_EQ(first.lines.back().text, "Make finished: 0 error(s), 0 warning(s).");
+    ASSERT_TRUE(FileExists(folder + "/obj/hello.o"));
+    TRunCapturedResult run = RunCaptured({folder + "/hello"});
+    EXPECT_EQ(run.output, "Hello, world!\n");
+
+    TRecordingHost second(install);
+    ASSERT_TRUE(Run("Make", second)) << second.All();
+    EXPECT_EQ(second.Count("Compiling"), 0) << second.All();
+    EXPECT_EQ(second.Count("Linking"), 0) << second.All();
+    EXPECT_EQ(second.lines.back().text, "Make finished: 0 error(s), 0 warning(s).");
+
+    TRecordingHost clean(install);
+    ASSERT_TRUE(Run("Clean", clean)) << clean.All();
+    EXPECT_FALSE(FileExists(folder + "/obj/hello.o"));
+    EXPECT_FALSE(FileExists(folder + "/hello"));
+    EXPECT_TRUE(FileExists(folder + "/hello.c"));
+
+    std::string log = ReadAllBytes(install + "/build.log");
+    EXPECT_EQ(CountOf(log, "\tCommand: Make\n"), 2);
+    EXPECT_NE(log.find("Run program Ok, exit code=0"), std::string::npos);
+    EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
+}
+
+TEST_F(BuildThreadTest, TouchingAHeaderRebuildsItsIncludersOnly) {
+    std::string folder = CopySample("shapes");
+    auto project = OpenProject(folder + "/shapes.qvp");
+    CurrentProject = project.get();
+    TRecordingHost first(install);
+    ASSERT_TRUE(Run("Make", first)) << first.All();
+    EXPECT_EQ(first.Count("Compiling"), 2);
+    EXPECT_EQ(RunCaptured({folder + "/shapes"}).output, "square: 2 x 2 = 4\nstrip: 10 x 0.5 = 5\n");
+
+    // Both sources include shape.h with a quoted include. Times are set in the past, never ahead of the
+    // clock, so the files the next Make writes are newer than all of them.
+    auto outputs = {folder + "/obj/main.o", folder + "/obj/shape.o", folder + "/shapes"};
+    for (const std::string& output : outputs)
+        SetAge(output, -120);
+    SetAge(folder + "/shape.h", -60);
+    TRecordingHost afterHeader(install);
+    ASSERT_TRUE(Run("Make", afterHeader)) << afterHeader.All();
+    EXPECT_EQ(afterHeader.Count("Compiling " + folder + "/main.cpp"), 1);
+    EXPECT_EQ(afterHeader.Count("Compiling " + folder + "/shape.cpp"), 1);
+    EXPECT_EQ(afterHeader.Count("Linking"), 1);
+
+    for (const std::string& output : outputs)
+        SetAge(output, -30);
+    for (const char* source : {"/shape.h", "/shape.cpp"})
+        SetAge(folder + source, -60);
+    SetAge(folder + "/main.cpp", -10);
+    TRecordingHost afterSource(install);
+    ASSERT_TRUE(Run("Make", afterSource)) << afterSource.All();
+    EXPECT_EQ(afterSource.Count("Compiling " + folder + "/main.cpp"), 1);
+    EXPECT_EQ(afterSource.Count("Compiling " + folder + "/shape.cpp"), 0);
+    EXPECT_EQ(afterSource.Count("Linking"), 1);
+}
+
+TEST_F(BuildThreadTest, FaultyFileGivesErrorLinesCountsAndFailure) {
+    std::string file = temp.Write("src/faulty.c", ReadAllBytes(std::string(QV_FIXTURES_DIR) + "/build/faulty.c"));
+    TRecordingHost host(install);
+    host.activeFile = file;
+    EXPECT_FALSE(Run("Compile", host));
+    EXPECT_EQ(host.lines.at(0).text, Header("CUI Debug"));
+    EXPECT_GE(host.Count("[Error] "), 1) << host.All();
+    EXPECT_GE(host.Count("[Warning] "), 1) << host.All();
+    EXPECT_EQ(host.lines.back().text, "Compile failed: 1 error(s), 1 warning(s).") << host.All();
+    EXPECT_FALSE(FileExists(temp / "src/faulty.o"));
+
+    // Without a handler the compiler's own text is shown, once, as program output, also when every output
+    // is to be shown anyway.
+    config.GetCommands().SetMsgHandler("Missing.so");
+    TRecordingHost raw(install);
+    raw.activeFile = file;
+    raw.outputAll = true;
+    EXPECT_FALSE(Run("Compile", raw));
+    EXPECT_EQ(raw.Count("[Error] "), 0);
+    EXPECT_EQ(raw.Count("error: "), 1) << raw.All();
+    EXPECT_EQ(raw.lines.back().text, "Compile failed: 0 error(s), 0 warning(s).");
+}
+
+TEST_F(BuildThreadTest, RunStartsTheConsoleProgramThroughConholdInTheTerminal) {
+    std::string terminal = temp / "term/fake-terminal.sh";
+    fs::create_directories(temp / "term");
+    fs::copy_file(std::string(QV_FIXTURES_DIR) + "/build/fake-terminal.sh", terminal);
+    fs::permissions(terminal, fs::perms::owner_all);
+    setenv("QUARVEL_TERMINAL", terminal.c_str(), 1);
+
+    std::string file = temp.Write("hello.c", ReadAllBytes(std::string(QV_DATA_DIR) + "/samples/hello/hello.c"));
+    TRecordingHost host(install);
+    host.activeFile = file;
+    host.parameters = "one \"two words\"";
+    bool ok = Run("Run", host);
+    unsetenv("QUARVEL_TERMINAL");
+    ASSERT_TRUE(ok) << host.All();
+
+    std::string program = temp / "hello";
+    std::vector<std::string> args = SplitText(ReadAllBytes(temp / "term/terminal-args"), '\n');
+    std::vector<std::string> expected = {
+        "-T", program + " one \"two words\"", "-e", QV_CONHOLD, program, "one", "two words", ""};
+    EXPECT_EQ(args, expected);
+    EXPECT_EQ(LastConsoleTitle(), program + " one \"two words\"");
+    EXPECT_NE(ReadAllBytes(temp / "term/terminal-output").find("Hello, world!"), std::string::npos);
+    EXPECT_EQ(host.Count("Running " + program), 1);
+    // The nested Make shows its own end text before Run goes on.
+    EXPECT_EQ(host.Count("Make finished: 0 error(s), 0 warning(s)."), 1);
+    EXPECT_EQ(host.lines.back().text, "Run finished.");
+}
+
+TEST_F(BuildThreadTest, DebugPostsOneRequestAfterMaking) {
+    std::string file = temp.Write("hello.c", ReadAllBytes(std::string(QV_DATA_DIR) + "/samples/hello/hello.c"));
+    TRecordingHost host(install);
+    host.activeFile = file;
+    ASSERT_TRUE(Run("Debug", host)) << host.All();
+    ASSERT_EQ(host.debugRequests.size(), 1u);
+    EXPECT_EQ(host.debugRequests[0].Program, "/usr/bin/gdb");
+    EXPECT_EQ(host.debugRequests[0].Target, temp / "hello");
+    EXPECT_EQ(host.debugRequests[0].IsDll, 0);
+    EXPECT_TRUE(FileExists(temp / "hello"));
+}
+
+TEST_F(BuildThreadTest, UnknownActionAsksNothingElseAndFails) {
+    TScriptedPromptService prompts;
+    TPromptServiceScope scope(prompts);
+    prompts.Answer(IDOK);
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    EXPECT_FALSE(Run("Nope", host));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Unrecognized action name \"Nope\"");
+    EXPECT_TRUE(host.lines.empty());
+}
+
+// A configuration with one command that writes its target, starts a grandchild and then waits for it.
+const char* SlowConfig = R"(<Builder name="Slow" type="Test" version="1.0">
+	<ExePaths><Path>/bin</Path><Path>/usr/bin</Path></ExePaths>
+	<Commands msghandler="">
+		<Command name="Slow" io="1">
+			<Program enabled="1">sh</Program>
+			<Parameter enabled="1">-c "echo partial > $(Target); sleep 60 &amp; echo $! > $(Path)grandchild; wait" $(FileName)</Parameter>
+			<FileExt enabled="1">c</FileExt>
+			<Target>$(Path)$(Name).o</Target>
+			<MsgID>Slow $(FileName)</MsgID>
+		</Command>
+	</Commands>
+	<Actions>
+		<Action name="Make" depend="1">
+			<File><Command>"Slow"</Command></File>
+			<MsgID>Done.</MsgID>
+			<ErrMsgID>Failed.</ErrMsgID>
+		</Action>
+	</Actions>
+</Builder>
+)";
+
+TEST_F(BuildThreadTest, StopKillsTheWholeGroupFailsTheStepAndRemovesTheTarget) {
+    TBuilderFile slow;
+    ASSERT_EQ(slow.LoadFromText(SlowConfig), 1);
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    std::string target = temp / "a.o";
+    std::string marker = temp / "grandchild";
+
+    TBuildActionThread build(false, "Make", &slow, host);
+    // The grandchild's pid appears once the command is well under way.
+    for (int i = 0; i < 2000 && ReadAllBytes(marker).find('\n') == std::string::npos; ++i) {
+        build.ServeCalls();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(FileExists(target)) << host.All();
+    pid_t grandchild = std::atoi(ReadAllBytes(marker).c_str());
+    ASSERT_GT(grandchild, 0);
+
+    build.Stop();
+    EXPECT_TRUE(build.IsTerminated());
+    build.WaitFor();
+    EXPECT_FALSE(build.Succeeded());
+    EXPECT_EQ(host.Count("Terminating..."), 1) << host.All();
+    EXPECT_EQ(host.Count("Stopped: sh"), 1) << host.All();
+    EXPECT_EQ(host.lines.back().text, "Failed.");
+    EXPECT_FALSE(FileExists(target)) << "the interrupted target must not look up to date";
+    // The grandchild was in the command's group: it is gone (or only waits to be reaped by init).
+    bool gone = false;
+    for (int i = 0; i < 400 && !gone; ++i) {
+        std::string stat = ReadAllBytes("/proc/" + std::to_string(grandchild) + "/stat");
+        gone = stat.empty() || stat.find(") Z ") != std::string::npos;
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gone);
+    if (!gone)
+        kill(grandchild, SIGKILL);
+}
+
+TEST_F(BuildThreadTest, MissingWorkingFolderFailsTheStepInsteadOfRunningElsewhere) {
+    std::string text;
+    config.ToXml(text);
+    text = ReplaceAll(text, "<CurrentDir></CurrentDir>", "<CurrentDir>/no/such/folder</CurrentDir>");
+    TBuilderFile moved;
+    ASSERT_EQ(moved.LoadFromText(text), 1);
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    EXPECT_FALSE(Run("Compile", host, &moved));
+    EXPECT_EQ(host.Count("Fail to execute the command. (/no/such/folder)"), 1) << host.All();
+    EXPECT_FALSE(FileExists(temp / "a.o"));
+}
+
+TEST_F(BuildThreadTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved) {
+    std::string terminal = temp / "term/fake-terminal.sh";
+    fs::create_directories(temp / "term");
+    fs::copy_file(std::string(QV_FIXTURES_DIR) + "/build/fake-terminal.sh", terminal);
+    fs::permissions(terminal, fs::perms::owner_all);
+    setenv("QUARVEL_TERMINAL", terminal.c_str(), 1);
+
+    std::string text;
+    config.ToXml(text);
+    size_t at = text.find("<PreAction></PreAction>"); // the first action's: Compile
+    text.replace(at, 23, "<PreAction>echo first &gt; one.txt\r\necho $(ProjectFiles) &gt; two.txt</PreAction>");
+    // Its post-action runs only after success.
+    at = text.find("<PostAction con=\"0\"></PostAction>");
+    text.replace(at, 32, "<PostAction con=\"1\">echo post &gt;&gt; post.txt</PostAction>");
+    TBuilderFile batch;
+    ASSERT_EQ(batch.LoadFromText(text), 1);
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    bool ok = Run("Compile", host, &batch);
+    TRecordingHost failing(install);
+    failing.activeFile = temp.Write("b.c", "int main(void) { return nothing; }\n");
+    bool failed = !Run("Compile", failing, &batch);
+    unsetenv("QUARVEL_TERMINAL");
+    EXPECT_TRUE(ok) << host.All();
+    EXPECT_EQ(host.Count("Pre-Action Execution (Compile)"), 1) << host.All();
+    EXPECT_EQ(host.Count("Post-Action Execution (Compile)"), 1) << host.All();
+    EXPECT_EQ(ReadAllBytes(temp / "one.txt"), "first\n");
+    // A batch runs before any command: of the file macros only the list has a value yet.
+    EXPECT_EQ(ReadAllBytes(temp / "two.txt"), temp / "b.c" + "\n");
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(failing.Count("Post-Action Execution"), 0) << failing.All();
+    EXPECT_EQ(ReadAllBytes(temp / "post.txt"), "post\n");
+    EXPECT_FALSE(FileExists(temp / "pre_action.sh"));
+    EXPECT_FALSE(FileExists(temp / "post_action.sh"));
+}
+
+TEST_F(BuildThreadTest, MissingProgramIsSkippedLocatedOrCancelled) {
+    std::string text;
+    config.ToXml(text);
+    text = ReplaceAll(text, "<Program enabled=\"1\">gcc</Program>", "<Program enabled=\"1\">qv-missing-cc</Program>");
+    TBuilderFile missing;
+    ASSERT_EQ(missing.LoadFromText(text), 1);
+    std::string file = temp.Write("a.c", "int main(void) { return 0; }\n");
+    TScriptedPromptService prompts;
+    TPromptServiceScope scope(prompts);
+
+    // No: the command is passed over, nothing is compiled, the action still succeeds.
+    prompts.Answer(IDNO);
+    TRecordingHost skipped(install);
+    skipped.activeFile = file;
+    EXPECT_TRUE(Run("Compile", skipped, &missing)) << skipped.All();
+    EXPECT_EQ(prompts.shown.at(0).text,
+              "Can not find the program \"qv-missing-cc\" in executable files paths.\n Do you want to locate it "
+              "manually?");
+    EXPECT_FALSE(FileExists(temp / "a.o"));
+
+    // Cancel fails the step.
+    prompts.Answer(IDCANCEL);
+    TRecordingHost cancelled(install);
+    cancelled.activeFile = file;
+    EXPECT_FALSE(Run("Compile", cancelled, &missing));
+
+    // Yes and a picked program: it runs, and the caller's configuration learns where it is.
+    prompts.Answer(IDYES).AnswerFile("/usr/bin/gcc");
+    int exePaths = missing.GetExePaths().GetPathCount();
+    TRecordingHost located(install);
+    located.activeFile = file;
+    EXPECT_TRUE(Run("Compile", located, &missing)) << located.All();
+    EXPECT_TRUE(FileExists(temp / "a.o")) << located.All();
+    EXPECT_EQ(missing.GetCommands().FindCommand("C Compiler")->GetProgram(), "gcc");
+    ASSERT_EQ(missing.GetExePaths().GetPathCount(), exePaths + 1);
+    EXPECT_EQ(missing.GetExePaths().GetPath(exePaths), "/usr/bin/");
+    EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST_F(BuildThreadTest, TheMainThreadsEventLoopServesTheBuildWithoutAnyWait) {
+    int argc = 1;
+    char name[] = "qv_build_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    TBuildActionThread build(false, "Compile", &config, host);
+    // What the IDE does while a build runs: nothing but its event loop.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (build.IsTerminated())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    EXPECT_TRUE(build.Succeeded()) << host.All();
+    EXPECT_EQ(host.lines.back().text, "Compile finished: 0 error(s), 0 warning(s).");
+    EXPECT_EQ(host.offMainThread, 0);
+    build.WaitFor();
+}
