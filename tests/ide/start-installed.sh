@@ -6,7 +6,9 @@ build=$1 scripts=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build" --prefix "$work/install" >/dev/null
-shot=$("$scripts/start-headless" "$work/install/bin/Bramble" "$work/run" "$work/main-window.png")
+# As the run command does: the sample project group of the installation.
+shot=$("$scripts/start-headless" "$work/install/bin/Bramble" "$work/run" "$work/main-window.png" \
+    "$work/install/share/quarvel/samples/samples.qvpg")
 # A blank screen has one colour; a drawn main window (menus, tool bars, status bar) has many.
 colours=$(identify -format %k "$shot")
 [ "$colours" -gt 20 ] || { echo "screenshot $shot has only $colours colours" >&2; exit 1; }
