@@ -59,8 +59,6 @@ public:
     virtual void RunParserCommand(int /*command*/) {}
     // The one-second symbol-refresh timer (it also drives automatic saving).
     virtual void RefreshSymbolsTimerTimer() {}
-    // The global build configuration's name, when one is loaded.
-    virtual std::optional<std::string> GlobalBuilderName() { return std::nullopt; }
     // The sub-key groups and files that the destructor writes after the main key (editor, debugger, key map,
     // print options), each only when loaded in this run.
     virtual void WriteOtherSettings() {}
