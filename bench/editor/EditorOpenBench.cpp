@@ -1,7 +1,8 @@
 // Opens a generated 100,000-line C file in a new editor window of the IDE (TFileCommands::OpenFile, shown and
 // painted) and, for comparison, the same file in a bare edit control with the same highlighter (loaded,
 // shown and painted). Goal: the editor window within 1.5 times the bare control.
-// Usage: editor_open_bench [runs]   (offscreen unless a display is set)
+// Usage: editor_open_bench [runs]   (offscreen unless a display is set; QV_BENCH_VERBOSE=1 lists the paint events
+// of an extra, untimed open by widget)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <time.h>
 
 #include <QApplication>
+#include <QMap>
 
 #include "EditorForm.h"
 #include "EditorLinks.h"
@@ -67,6 +69,22 @@ void Paint(QWidget* w) {
     w->repaint();
     QApplication::processEvents();
 }
+
+// Counts the paint events that reach each widget (by class and object name) while it is installed.
+class TPaintCounter : public QObject {
+public:
+    QMap<QString, int> Counts;
+    int Total = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            ++Total;
+            ++Counts[QString::fromLatin1(watched->metaObject()->className()) + " " + watched->objectName()];
+        }
+        return false;
+    }
+};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -143,6 +161,24 @@ int main(int argc, char** argv) {
     std::printf("  ratio %.2f (goal <= 1.50): %s\n", w / b, w <= 1.5 * b ? "met" : "MISSED");
     const double bc = Median(bareCpu), wc = Median(windowCpu);
     std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", bc, wc, wc / bc);
+    {
+        // One more, untimed open that counts the paint events it caused, the edit control's among them: a widget
+        // painted twice, or chrome that did not change, is waste.
+        TMainForm form(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, (work / "rt").string()});
+        form.resize(1200, 900);
+        form.show();
+        form.FileCommands->FindHighlighter(file);
+        QApplication::processEvents();
+        TPaintCounter counter;
+        app.installEventFilter(&counter);
+        form.FileCommands->OpenFile(file);
+        Paint(form.FileCommands->ActiveEditor()->SynEditor);
+        app.removeEventFilter(&counter);
+        std::printf("  paint events during the open: %d\n", counter.Total);
+        if (std::getenv("QV_BENCH_VERBOSE"))
+            for (auto it = counter.Counts.cbegin(); it != counter.Counts.cend(); ++it)
+                std::printf("    %3d  %s\n", it.value(), qPrintable(it.key()));
+    }
     std::error_code ec;
     fs::remove_all(work, ec);
     return 0;

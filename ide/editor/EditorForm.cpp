@@ -1,9 +1,10 @@
 #include "EditorForm.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,16 +167,18 @@ void TEditorForm::ReloadHighlighterColors() {
 
 namespace {
 
-// UTF-8 continuation bytes (10xxxxxx) of a text, eight bytes at a time: bit 7 set and bit 6 clear.
-size_t ContinuationBytes(std::string_view text) {
+// UTF-8 continuation bytes (10xxxxxx) of a text, eight bytes at a time: bit 7 set and bit 6 clear. The flags are
+// summed by a multiply, since a popcount call per word costs more than the scan itself.
+size_t ContinuationBytes(const char* data, size_t size) {
     size_t count = 0, pos = 0;
-    for (; pos + 8 <= text.size(); pos += 8) {
+    for (; pos + 8 <= size; pos += 8) {
         uint64_t word;
-        std::memcpy(&word, text.data() + pos, 8);
-        count += static_cast<size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
+        std::memcpy(&word, data + pos, 8);
+        const uint64_t flags = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+        count += static_cast<size_t>((flags * 0x0101010101010101ULL) >> 56);
     }
-    for (; pos < text.size(); ++pos)
-        count += (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
+    for (; pos < size; ++pos)
+        count += (static_cast<unsigned char>(data[pos]) & 0xC0) == 0x80;
     return count;
 }
 
@@ -186,7 +189,7 @@ int TextLength(const TSynEdit& control) {
     long long total = 0;
     for (int line = 1; line <= count; ++line) {
         const std::string_view text = control.LineText(line);
-        total += static_cast<long long>(text.size() - ContinuationBytes(text)) + 2;
+        total += static_cast<long long>(text.size() - ContinuationBytes(text.data(), text.size())) + 2;
     }
     return static_cast<int>(total);
 }
@@ -197,9 +200,22 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // 1. and 2.
     const TBufferCoord caret = SynEditor->CaretXY();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The parser's copy of the file is made on a worker while the control reads the file; it is waited for
+    // before the parse request goes out.
+    std::future<bool> snapshot;
+    bool snapshotHere = false;
+    if (CppSource) {
+        try {
+            snapshot = std::async(std::launch::async, [path] { return TParseSnapshot::Make(path); });
+        } catch (const std::system_error&) {
+            snapshotHere = true; // no thread to be had: the copy is made after loading
+        }
+    }
     std::string why;
     const bool loaded = SynEditor->LoadFromFile(path, &why);
     QApplication::restoreOverrideCursor();
+    if (snapshot.valid())
+        snapshot.wait();
     if (!loaded) {
         if (error)
             *error = why;
@@ -214,7 +230,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     SynEditor->EnsureCursorPosVisible();
     // 7.
     if (CppSource) {
-        TParseSnapshot::Make(path);
+        if (snapshotHere)
+            TParseSnapshot::Make(path);
         QueueParse();
     }
     return true;

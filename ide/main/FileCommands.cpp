@@ -219,6 +219,12 @@ bool TFileCommands::OpenFile(const std::string& path) {
     form.OpenFileDir = ExtractFileDir(path);
     editor->UpdateProjectMembership();
     ShowFileTab(path, editor);
+    // Settle now what showing the new window left queued: the layouts (the maximised window, the tab bar), the
+    // edit control's scroll bars and the areas to paint of the widgets just shown. The first paint then shows the
+    // final window once, instead of being redone piece by piece after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(editor->SynEditor, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     return true;
 }
 

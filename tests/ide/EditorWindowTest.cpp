@@ -439,6 +439,12 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         TEditorForm* e = Open(path);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+        // One changed line among the loaded ones: its text no longer lies in the file's buffer.
+        e->SynEditor->SetCaretXY({1, 1});
+        e->SynEditor->SetSelText("\xc3\xa9\xe2\x82\xac");
+        e->SynEditor->SetModified(true);
+        ASSERT_EQ(e->Save(), 1) << c.name;
+        EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
         e->SynEditor->SetText(c.bytes + "\xc3\xa9t\xc3\xa9 more text");
         e->SynEditor->SetModified(true);
         ASSERT_EQ(e->Save(), 1) << c.name;
