@@ -447,9 +447,11 @@ void TFileTree::MarkFileModified(const std::string& fileName, bool modified) {
 }
 
 void TFileTree::RenameFile(const std::string& oldName, const std::string& newName) {
-    TFileTreeNode* node = FindFileNode(oldName);
-    if (!node)
-        return;
+    if (TFileTreeNode* node = FindFileNode(oldName))
+        RenameNode(node, newName);
+}
+
+void TFileTree::RenameNode(TFileTreeNode* node, const std::string& newName) {
     const std::string previous = node->Data.name;
     const bool marked = HasMark(node->Text);
     node->Data.name = newName;
@@ -598,26 +600,11 @@ void TFileTree::FileRenamedOnDisk(TFileTreeNode* node, const std::string& newNam
     if (!node || node->Kind() != NodeKindFile)
         return;
     const std::string oldName = node->Data.name;
-    const bool marked = HasMark(node->Text);
-    node->Data.name = newName;
-    node->NameChanged();
-    if (node->Data.flag) {
-        node->Text = ExtractFileName(newName);
-        if (TProject* project = ProjectOf(node)) {
-            project->RenameFile(oldName, newName);
-            project->RenameBreakpointFile(oldName, newName);
-        }
-    } else {
-        node->Text = newName;
-    }
-    if (marked)
-        node->Text += "*";
+    RenameNode(node, newName);
     if (Hooks.RenameFileTab)
         Hooks.RenameFileTab(oldName, newName);
     if (Hooks.RenameEditor)
         Hooks.RenameEditor(oldName, newName);
-    SetFileImage(node, newName);
-    Changed(node);
     ::unlink(oldName.c_str());
 }
 

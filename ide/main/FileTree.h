@@ -176,6 +176,8 @@ public:
     void ForEach(const std::function<void(TFileTreeNode*)>& visit) const;
 
 private:
+    // A file node gets a new name: its text, image and project entry (with its breakpoints) follow.
+    void RenameNode(TFileTreeNode* node, const std::string& newName);
     TFileTreeNode* AddNode(TFileTreeNode* parent, int index, NODEDATA data, const std::string& text, int image);
     void DeleteNode(TFileTreeNode* node);
     std::unique_ptr<TFileTreeNode> Detach(TFileTreeNode* node);
