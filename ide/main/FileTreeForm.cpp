@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -181,6 +182,16 @@ void TFileTreeWidget::dropEvent(QDropEvent* event) {
     event->accept();
 }
 
+void TFileTreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    const bool keep = item && KeepsExpansionOnDoubleClick && KeepsExpansionOnDoubleClick(item);
+    const bool expands = expandsOnDoubleClick();
+    if (keep)
+        setExpandsOnDoubleClick(false);
+    QTreeWidget::mouseDoubleClickEvent(event);
+    setExpandsOnDoubleClick(expands);
+}
+
 void TFileTreeWidget::keyPressEvent(QKeyEvent* event) {
     if (OnKey && OnKey(event))
         return;
@@ -274,6 +285,11 @@ TFileTreeForm::TFileTreeForm(const QString& name, const QString& caption, QWidge
         PopupMenuPopup();
         PopupMenu->popup(FileTreeView->viewport()->mapToGlobal(pos));
     });
+    // Activating a project unfolds it with all levels; the view's toggle would fold it straight away.
+    FileTreeView->KeepsExpansionOnDoubleClick = [this](QTreeWidgetItem* item) {
+        const TFileTreeNode* node = NodeOf(item);
+        return node && node->Kind() == NodeKindProject && !node->Data.flag;
+    };
     FileTreeView->OnStartDrag = [this] { tree.StartDrag(SelectedNode()); };
     FileTreeView->OnDragOver = [this](QTreeWidgetItem* target) { return tree.DragOver(NodeOf(target)); };
     FileTreeView->OnDragDrop = [this](QTreeWidgetItem* target) { tree.DragDrop(NodeOf(target)); };
@@ -352,6 +368,9 @@ void TFileTreeForm::WireMainWindow() {
                 editor->SetTitle(newName);
                 editor->SetFileName(newName);
                 editor->UpdateHighlighter();
+                // The new caption and tab would otherwise hide that the changes are still unsaved.
+                if (editor->GetModified())
+                    MainForm->FileCommands->SetEditorModified(editor, true);
                 return;
             }
     };

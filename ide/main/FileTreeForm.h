@@ -30,6 +30,8 @@ public:
     std::function<void(QTreeWidgetItem* target)> OnDragDrop;
     std::function<void()> OnEndDrag;
     std::function<bool(QKeyEvent* event)> OnKey; // true when handled
+    // Whether a double click on the item leaves its expansion alone (the handler unfolds it itself).
+    std::function<bool(QTreeWidgetItem* item)> KeepsExpansionOnDoubleClick;
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -37,6 +39,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 // The window's image list, by the indexes of TFileTreeImage; the Add to project dialog shows the same.

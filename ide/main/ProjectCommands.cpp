@@ -422,7 +422,6 @@ TProject* TProjectOperations::OpenInGroup(const std::string& path, bool quiet) {
         return nullptr;
     // Make it current and show it.
     CurrentProject = project;
-    form.RunIdleUpdate();
     if (FileTreeForm)
         FileTreeForm->LoadProject(project);
     CurrentProjectGroup->SetActiveProject(project);
@@ -431,6 +430,8 @@ TProject* TProjectOperations::OpenInGroup(const std::string& path, bool quiet) {
     Run(form.ProjectHooks.ParseProject);
     Run(form.ProjectHooks.ResetFunctionView);
     AfterCurrentChanged();
+    // The commands' states follow once the project is shown: their update may ask about the project.
+    form.RunIdleUpdate();
     form.DrawProgress(0, 0);
     LetPendingMessagesRun();
     return CurrentProject;
@@ -1001,7 +1002,5 @@ void TMainForm::AttachFileTree(TFileTreeForm* tree) {
     tree->Commands.ActivateProject = [this](TProject* p) {
         RunOrQueueProjectCommand([this, p] { ActivateProject(p); });
     };
-    tree->Commands.RemoveProject = [this](TProject* p) {
-        RunOrQueueProjectCommand([this, p] { RemoveProject(p); });
-    };
+    tree->Commands.RemoveProject = [this](TProject* p) { RunOrQueueProjectCommand([this, p] { RemoveProject(p); }); };
 }

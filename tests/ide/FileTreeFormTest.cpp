@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -186,6 +187,42 @@ TEST_F(FileTreeFormTest, DragAndDropAndKeysGoThroughTheTree) {
     EXPECT_EQ(FolderFiles(g.App(), NotInFolderName), "Makefile");
     EXPECT_EQ(NodeByText(form->Tree(), "readme.txt"), nullptr);
     EXPECT_EQ(DumpWidget(form->FileTreeView), DumpWithoutImages(form->Tree()));
+}
+
+// A double click on a project that is not active activates it; the activation unfolds it, and the view's own
+// double-click toggle must not fold it again.
+TEST_F(FileTreeFormTest, DoubleClickActivatesAProjectAndLeavesItUnfolded) {
+    form->LoadProjectGroup();
+    form->Commands.ActivateProject = [this](TProject* p) {
+        CurrentProject = p;
+        form->SetActiveProject(p);
+    };
+    form->resize(300, 500);
+    form->show();
+    QApplication::processEvents();
+    auto doubleClick = [this](const std::string& text) {
+        QTreeWidgetItem* item = form->ItemOf(NodeByText(form->Tree(), text));
+        form->FileTreeView->scrollToItem(item);
+        const QPoint at = form->FileTreeView->visualItemRect(item).center();
+        QWidget* viewport = form->FileTreeView->viewport();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+        return item;
+    };
+    QTreeWidgetItem* lib = doubleClick("Lib");
+    EXPECT_EQ(CurrentProject, g.Lib());
+    EXPECT_TRUE(lib->isExpanded());
+    EXPECT_EQ(DumpWidget(form->FileTreeView), DumpWithoutImages(form->Tree()));
+    // The active project folds and unfolds as any node does.
+    doubleClick("Lib");
+    EXPECT_FALSE(lib->isExpanded());
+    EXPECT_FALSE(NodeByText(form->Tree(), "Lib")->Expanded);
+    EXPECT_EQ(CurrentProject, g.Lib());
 }
 
 TEST_F(FileTreeFormTest, PopupShowsTheItemsOfTheNode) {
@@ -461,6 +498,47 @@ TEST_F(FirstSaveTest, CancelOrAFileOfTheProjectAddsNothing) {
     saveAs = g / "readme.txt";
     files->SaveActive();
     EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+// Renaming on disk a file whose editor holds unsaved changes: the editor takes the new name and keeps showing
+// that its changes are unsaved, in its caption, its tab and the tree.
+// The window reaches the editors through the program's main window.
+class RenameOnDiskTest : public FirstSaveTest {
+protected:
+    void SetUp() override {
+        FirstSaveTest::SetUp();
+        MainForm = form.get();
+    }
+    void TearDown() override {
+        MainForm = nullptr;
+        FirstSaveTest::TearDown();
+    }
+};
+
+TEST_F(RenameOnDiskTest, AnEditorWithUnsavedChangesKeepsItsMarks) {
+    const std::string oldName = g / "src/main.cpp", newName = g / "src/main2.cpp";
+    ASSERT_TRUE(files->OpenFile(oldName));
+    QApplication::processEvents();
+    TEditorForm* editor = files->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SynEditor->SetText("int changed;");
+    editor->SynEditor->SetModified(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->GetModified());
+    ASSERT_EQ(editor->windowTitle().toStdString(), oldName + "*");
+    // The dialog has copied the file by now.
+    fs::copy_file(oldName, newName);
+    TFileTreeNode* node = NodeByText(tree->Tree(), "main.cpp");
+    ASSERT_NE(node, nullptr);
+    tree->Tree().FileRenamedOnDisk(node, newName);
+    QApplication::processEvents();
+    EXPECT_FALSE(fs::exists(oldName));
+    EXPECT_EQ(editor->GetFileName(), newName);
+    EXPECT_TRUE(editor->GetModified());
+    EXPECT_EQ(editor->windowTitle().toStdString(), newName + "*");
+    ASSERT_EQ(form->FileTabs->count(), 1);
+    EXPECT_EQ(form->FileTabs->tabText(0).toStdString(), "main2.cpp*");
+    EXPECT_EQ(node->Text, "main2.cpp*");
 }
 
 } // namespace

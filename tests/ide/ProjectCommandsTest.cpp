@@ -529,6 +529,27 @@ TEST_F(ProjectCommandsTest, CaptionFollowsActivateCloseAndRemove) {
     EXPECT_NE(ReadAll(W("group/Sample.qvpg")).find("one/one.qvp"), std::string::npos);
 }
 
+// The idle update asks whether a project without configurations may use the global one; by then the opened
+// project is current and in the caption, not still on its way in.
+TEST_F(ProjectCommandsTest, TheGlobalConfigurationQuestionComesOnceTheProjectIsShown) {
+    Create();
+    struct TCaptionAtQuestion : TScriptedPromptService {
+        TMainForm* form = nullptr;
+        std::vector<std::string> captions;
+        int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+            if (text.rfind("The project does not contain any Build Configuration", 0) != 0)
+                return TScriptedPromptService::MessageBox(text, caption, flags);
+            captions.push_back(form->windowTitle().toStdString());
+            return IDCANCEL;
+        }
+    } asked;
+    asked.form = form.get();
+    TPromptServiceScope answering(asked);
+    ASSERT_NE(form->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.captions, std::vector<std::string>{"Quarvel 4.0 : one"});
+}
+
 TEST_F(ProjectCommandsTest, NewProjectAndConverterEntryPointsOpenTheirResults) {
     Create();
     const std::string created = dir.Write("w/new/np/np.qvp", ProjectXml("np", "CUI", {"main.c"}));
