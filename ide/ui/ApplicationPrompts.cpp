@@ -1,7 +1,5 @@
 #include "ApplicationPrompts.h"
 
-#include <QGuiApplication>
-
 #include "PromptService.h"
 #include "QtPromptService.h"
 
@@ -11,6 +9,7 @@ TApplicationPrompts::TApplicationPrompts()
 TApplicationPrompts::~TApplicationPrompts() = default;
 
 void TApplicationPrompts::SetTitle(const std::string& title) {
+    // Only the prompts' captions take it: as the toolkit's display name it would be appended to every window
+    // title ("Quarvel 4.0 : App — Quarvel 4.0").
     SetApplicationTitle(title);
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
