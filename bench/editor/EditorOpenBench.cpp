@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     fs::create_directories(work / "rt");
     fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", work / "install/hgl/cpp.hgl");
     fs::copy_file(QV_CPPHGL, work / "install/hgl/cpp.so");
+    // The shipped global build configuration, as in an installation: the build commands' idle updates consult it.
+    fs::create_directories(work / "install/config");
+    fs::copy_file(std::string(QV_DATA_DIR) + "/config/GCC.cfg", work / "install/config/GCC.cfg");
     const std::string store = (work / "registry.reg").string();
     {
         TRegistry reg(store);

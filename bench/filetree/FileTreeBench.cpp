@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
         if (!reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg") || !reg.OpenKey(SettingsKey, false))
             return 1;
         reg.WriteString("InstallDir", (dir / "install").string());
+        // The scratch installation has no global build configuration.
+        reg.WriteString("BuildConfigName", "");
         reg.CloseKey();
     }
     std::filesystem::create_directories(dir / "rt");

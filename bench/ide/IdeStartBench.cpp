@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
         TRegistry reg(store);
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
         if (!reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg") || !reg.OpenKey(SettingsKey, false) ||
-            !reg.WriteString("InstallDir", (dir / "install").string()) || !reg.CloseKey()) {
+            !reg.WriteString("InstallDir", (dir / "install").string()) || !reg.WriteString("BuildConfigName", "") ||
+            !reg.CloseKey()) {
             std::fprintf(stderr, "bench: cannot prepare the settings store: %s\n", reg.LastError().c_str());
             return 1;
         }

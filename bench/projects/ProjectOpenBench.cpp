@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
         reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg");
         reg.OpenKey(SettingsKey, false);
         reg.WriteString("InstallDir", (dir / "install").string());
+        // The scratch installation has no global build configuration.
+        reg.WriteString("BuildConfigName", "");
         reg.CloseKey();
     }
     fs::create_directories(dir / "rt");

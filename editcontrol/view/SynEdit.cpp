@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolTip>
 
@@ -238,8 +239,11 @@ void TSynEdit::FontChanged() {
     ascent = metrics.ascent();
     for (int style = 0; style < 16; ++style)
         styledFonts[static_cast<size_t>(style)] = StyledFont(font(), style);
-    {
-        // Loading the fonts and their ASCII glyphs now keeps that work out of the first paint of a text.
+    // Loading the fonts and their ASCII glyphs now keeps that work out of the first paint of a text. The glyphs
+    // are cached for the whole program, so each font is loaded once.
+    static QSet<QString> loadedFonts;
+    if (!loadedFonts.contains(font().key())) {
+        loadedFonts.insert(font().key());
         QImage scratch(4, 4, QImage::Format_RGB32);
         QPainter painter(&scratch);
         QString ascii;
