@@ -14,7 +14,7 @@ public:
     TApplicationPrompts(const TApplicationPrompts&) = delete;
     TApplicationPrompts& operator=(const TApplicationPrompts&) = delete;
 
-    // Sets the title that captions the boxes (and the application's display name).
+    // Sets the title that captions the boxes.
     static void SetTitle(const std::string& title);
 
 private:

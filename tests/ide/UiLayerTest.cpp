@@ -1,8 +1,10 @@
 #include "AboutForm.h"
 #include "Action.h"
+#include "ApplicationPrompts.h"
 #include "LogoForm.h"
 #include "MainThreadWait.h"
 #include "MdiArea.h"
+#include "PromptService.h"
 #include "WindowMessage.h"
 
 #include <atomic>
@@ -16,6 +18,13 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+TEST(ApplicationPrompts, TheTitleCaptionsBoxesButIsNotAddedToWindowTitles) {
+    TApplicationPrompts::SetTitle("Quarvel title test");
+    EXPECT_EQ(ApplicationTitle(), "Quarvel title test");
+    // As the toolkit's display name the title would be appended to every window's title on the desktop.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Quarvel title test");
+}
 
 TEST(IdleUpdater, RequestsCoalesceIntoOnePass) {
     int passes = 0;
