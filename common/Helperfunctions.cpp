@@ -172,6 +172,10 @@ int ShowMessageBox(const std::string& text, int flags) {
     return PromptService().MessageBox(text, ApplicationTitle(), flags);
 }
 
+int ShowInfoMessage(const std::string& text, int id, int flags) {
+    return CurrentLanguage ? CurrentLanguage->ShowMessage(text, id, flags) : ShowMessageBox(text, flags);
+}
+
 std::string NormalizePath(const std::string& path) {
     return CleanPath(path);
 }

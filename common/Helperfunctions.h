@@ -27,6 +27,8 @@ bool PathsDiffer(const std::string& a, const std::string& b);
 
 // Shows the application's message box (the application title as caption) and returns the pressed button's id.
 int ShowMessageBox(const std::string& text, int flags);
+// The same with the text of message id of the current language (section "msg_info"); the English text without one.
+int ShowInfoMessage(const std::string& text, int id, int flags);
 
 // Both separators read; "." and empty parts dropped; ".." removes the part before it. The root is kept.
 std::string NormalizePath(const std::string& path);

@@ -80,6 +80,10 @@ std::string MakeRelativePath(std::string_view baseDir, std::string_view path) {
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
+    // The same text names the same file; resolving it costs a status call per folder, on every idle update's
+    // lookups.
+    if (a == b)
+        return true;
     std::error_code ea, eb;
     fs::path ca = fs::weakly_canonical(fs::path(a), ea);
     fs::path cb = fs::weakly_canonical(fs::path(b), eb);

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "CaptionStrip.h"
 #include "Language.h"
 #include "Registry.h"
 #include "SynColors.h"
@@ -169,15 +170,7 @@ TMessageForm::TMessageForm(const QString& name, const QString& caption, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The caption strip is what the window is dragged by, docked or floating.
-    auto* title = new QLabel(caption, this);
-    title->setObjectName("label_Caption");
-    title->setContentsMargins(4, 2, 4, 2);
-    title->setAutoFillBackground(true);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::Window, QColor(200, 210, 225));
-    title->setPalette(pal);
-    layout->addWidget(title);
+    AddCaptionStrip(this, layout, caption);
 
     list_Message = new TMessageListView(*this);
     layout->addWidget(list_Message, 1);

@@ -13,6 +13,7 @@
 
 #include "BuildActionThread.h"
 #include "BuilderFile.h"
+#include "CloseSequence.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "Helperfunctions.h"
@@ -34,10 +35,6 @@ struct TBuilderFileMemo {
 TBuilderFileMemo& LoadMemo() {
     static TBuilderFileMemo memo;
     return memo;
-}
-
-int AskOrTell(const std::string& english, int id, int flags) {
-    return CurrentLanguage ? CurrentLanguage->ShowMessage(english, id, flags) : ShowMessageBox(english, flags);
 }
 
 void ReportWriteFailure(const std::string& what, const std::string& reason) {
@@ -262,9 +259,10 @@ TBuilderFile* TMainForm::ChooseBuilder() {
     if (askingGlobalChoice)
         return nullptr;
     askingGlobalChoice = true;
-    const int answer = AskOrTell("The project does not contain any Build Configuration to execute the command, do "
-                                 "you want to use global configuration to build it?",
-                                 76009, MB_OKCANCEL | MB_ICONQUESTION);
+    const int answer =
+        ShowInfoMessage("The project does not contain any Build Configuration to execute the command, do "
+                        "you want to use global configuration to build it?",
+                        76009, MB_OKCANCEL | MB_ICONQUESTION);
     askingGlobalChoice = false;
     if (answer != IDOK || !GlobalConfiguration()) {
         project->GlobalConfigChoice = 0;
@@ -289,13 +287,13 @@ int TMainForm::LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::s
     memo.Error = config->GetLastError();
     switch (memo.Error) {
     case BuilderErrorDamaged:
-        AskOrTell("The damaged build configuration file.", 76024, MB_OK | MB_ICONERROR);
+        ShowInfoMessage("The damaged build configuration file.", 76024, MB_OK | MB_ICONERROR);
         break;
     case BuilderErrorUnreadable:
-        AskOrTell("Can not open build configuration file.", 76023, MB_OK | MB_ICONERROR);
+        ShowInfoMessage("Can not open build configuration file.", 76023, MB_OK | MB_ICONERROR);
         break;
     case BuilderErrorVersion:
-        AskOrTell("Fail to load higher version build configuration file.", 76022, MB_OK | MB_ICONERROR);
+        ShowInfoMessage("Fail to load higher version build configuration file.", 76022, MB_OK | MB_ICONERROR);
         break;
     default:
         break;
@@ -377,7 +375,7 @@ void TMainForm::act_StopProgMenuExecute() {
 bool TMainForm::StopBuildBeforeClose() {
     if (!BuildThreadRunning())
         return true;
-    if (AskOrTell("It is doing building command, do you want to stop it?", 76010, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+    if (AskStopBuild() != IDOK)
         return false;
     act_StopProgMenuExecute();
     return true;

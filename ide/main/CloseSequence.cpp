@@ -1,19 +1,13 @@
 #include "CloseSequence.h"
 
 #include "Helperfunctions.h"
-#include "Language.h"
 #include "PromptService.h"
 #include "SubsystemLinks.h"
 
-namespace {
-
 int AskStopBuild() {
-    const std::string text = "It is doing building command, do you want to stop it?";
-    const int flags = MB_OKCANCEL | MB_ICONWARNING;
-    return CurrentLanguage ? CurrentLanguage->ShowMessage(text, 76010, flags) : ShowMessageBox(text, flags);
+    return ShowInfoMessage("It is doing building command, do you want to stop it?", 76010,
+                           MB_OKCANCEL | MB_ICONWARNING);
 }
-
-} // namespace
 
 bool RunCloseCancelPoints(TSubsystemLinks& links, TCloseFlags& flags) {
     if (links.BuildThreadRunning()) {

@@ -11,6 +11,9 @@ struct TCloseFlags {
     bool ProjectCloseAborted = false;
 };
 
+// "It is doing building command, do you want to stop it?" (OK, Cancel).
+int AskStopBuild();
+
 // Steps 1 to 5; false when one of them cancelled the close. A running build is stopped only when the user
 // answers OK to "It is doing building command, do you want to stop it?".
 bool RunCloseCancelPoints(TSubsystemLinks& links, TCloseFlags& flags);

@@ -10,17 +10,10 @@
 #include "AsciiText.h"
 #include "Folder.h"
 #include "Helperfunctions.h"
-#include "Language.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
 #include "PromptService.h"
-
-int ShowInfoMessage(const std::string& text, int id, int flags) {
-    if (CurrentLanguage)
-        return CurrentLanguage->ShowMessage(text, id, flags);
-    return ShowMessageBox(text, flags);
-}
 
 int FileImageIndex(const std::string& fileName) {
     const std::string ext = UpperCaseAscii(ExtractFileExt(ExtractFileName(fileName)));

@@ -204,6 +204,3 @@ private:
     int updating = 0;
     TFileTreeNode* dragNode = nullptr;
 };
-
-// The text of msg_info id through the language service (the English text without one).
-int ShowInfoMessage(const std::string& text, int id, int flags);

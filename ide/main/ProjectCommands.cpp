@@ -169,7 +169,7 @@ private:
 
 int Show(int id, const std::string& english, int flags) {
     TNormalCursor cursor;
-    return CurrentLanguage ? CurrentLanguage->ShowMessage(english, id, flags) : ShowMessageBox(english, flags);
+    return ShowInfoMessage(english, id, flags);
 }
 
 int ShowFmt(int id, const std::string& english, int flags, const std::string& arg) {
@@ -998,9 +998,7 @@ void TMainForm::BindProjectCommands() {
 }
 
 void TMainForm::AttachFileTree(TFileTreeForm* tree) {
-    // The tree's popup reaches the same operations as the Project menu.
-    tree->Commands.ActivateProject = [this](TProject* p) {
-        RunOrQueueProjectCommand([this, p] { ActivateProject(p); });
-    };
-    tree->Commands.RemoveProject = [this](TProject* p) { RunOrQueueProjectCommand([this, p] { RemoveProject(p); }); };
+    // The tree's popup reaches the same operations as the Project menu, which queue themselves while busy.
+    tree->Commands.ActivateProject = [this](TProject* p) { ActivateProject(p); };
+    tree->Commands.RemoveProject = [this](TProject* p) { RemoveProject(p); };
 }

@@ -1,9 +1,9 @@
 #include "SingleWindows.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
+#include "CaptionStrip.h"
 #include "MainForm.h"
 
 TMessageForm* MessageForm = nullptr;
@@ -26,14 +26,7 @@ TToolWindowShell::TToolWindowShell(const QString& name, const QString& caption, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* title = new QLabel(caption, this);
-    title->setObjectName("label_Caption");
-    title->setContentsMargins(4, 2, 4, 2);
-    title->setAutoFillBackground(true);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::Window, QColor(200, 210, 225));
-    title->setPalette(pal);
-    layout->addWidget(title);
+    AddCaptionStrip(this, layout, caption);
     auto* client = new QWidget(this);
     client->setObjectName("Client");
     client->setAutoFillBackground(true);
