@@ -1,0 +1,209 @@
+#include "ConvertCommon.h"
+
+#include "BuilderFile.h"
+#include "Path.h"
+#include "Project.h"
+#include "StoredForm.h"
+#include "TextFile.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <new>
+
+std::string UpperCaseString(std::string_view text) {
+    std::string r(text);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool ReadWholeFile(std::string& out, const char* path) {
+    if (!path || !*path)
+        return false;
+    return ReadFileBytes(path, out, MaxModelFileBytes) == TFileReadResult::Ok;
+}
+
+bool ReadTextLines(std::vector<std::string>& lines, const char* path) {
+    std::string text;
+    if (!ReadWholeFile(text, path))
+        return false;
+    lines = SplitLines(text);
+    return true;
+}
+
+namespace {
+
+size_t LastSeparator(std::string_view path) {
+    return path.find_last_of("\\/");
+}
+
+} // namespace
+
+std::string ExtractDir(std::string_view path) {
+    size_t at = LastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(0, at));
+}
+
+std::string ExtractDirWithSlash(std::string_view path) {
+    return ExtractDir(path) + '/';
+}
+
+std::string ExtractName(std::string_view path) {
+    size_t at = LastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string ExtractExt(std::string_view path) {
+    size_t at = path.rfind('.');
+    return at == std::string_view::npos ? std::string() : std::string(path.substr(at));
+}
+
+std::string NormalizePath(std::string_view path) {
+    const bool rooted = !path.empty() && (path[0] == '/' || path[0] == '\\');
+    std::vector<std::string_view> kept;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+        } else if (!part.empty() && part != ".") {
+            kept.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string r = rooted ? "/" : "";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (i)
+            r += '/';
+        r += kept[i];
+    }
+    return r;
+}
+
+std::string ReplaceTail(std::string_view path, size_t count, std::string_view ending) {
+    std::string r(path.substr(0, path.size() > count ? path.size() - count : 0));
+    r += ending;
+    return r;
+}
+
+bool CopyOutputPath(char* outputPath, std::string_view path) {
+    if (!outputPath)
+        return false;
+    if (path.size() >= ConvertOutputSize) {
+        outputPath[0] = '\0';
+        return false;
+    }
+    std::memcpy(outputPath, path.data(), path.size());
+    outputPath[path.size()] = '\0';
+    return true;
+}
+
+std::string AbsoluteSourcePath(const char* sourcePath) {
+    std::string path = sourcePath ? sourcePath : "";
+    if (path.empty() || IsAbsolutePath(path))
+        return path;
+    std::error_code error;
+    std::string current = std::filesystem::current_path(error).string();
+    if (error)
+        return path;
+    return IncludeTrailingPathDelimiter(current) + path;
+}
+
+std::string WithDriveWhenRooted(std::string_view path) {
+    if (!path.empty() && path[0] == '\\')
+        return "C:" + std::string(path);
+    return std::string(path);
+}
+
+std::string ConvertedFilePath(std::string_view sourceDir, std::string_view listed) {
+    if (IsDriveForm(listed))
+        return std::string(listed);
+    return MakeAbsolutePath(sourceDir, listed);
+}
+
+std::string ConvertedDirText(std::string_view listed) {
+    if (IsDriveForm(listed))
+        return std::string(listed);
+    return ToNativePath(listed);
+}
+
+std::unique_ptr<TBuilderFile> LoadTemplate(const char* builderPath) {
+    if (!builderPath || !*builderPath)
+        return nullptr;
+    auto config = std::make_unique<TBuilderFile>();
+    if (config->LoadFromFile(builderPath) != 1)
+        return nullptr;
+    return config;
+}
+
+int SaveConvertedProject(TProject& project, const std::string& projectPath, char* outputPath) {
+    if (!CopyOutputPath(outputPath, projectPath))
+        return CONVERT_ERR_WRITE;
+    // The final write follows at once, so that a failure of either is reported rather than left to the
+    // project's destruction.
+    if (!project.SaveAs(projectPath) || !project.Save())
+        return CONVERT_ERR_WRITE;
+    return CONVERT_OK;
+}
+
+std::string ComposeGroupText(const std::vector<std::string>& listedPaths) {
+    std::string text = "<Projects version=\"2.0\">\n";
+    bool first = true;
+    for (const std::string& path : listedPaths) {
+        text += "\t<Project active=\"";
+        text += first ? '1' : '0';
+        text += "\">";
+        text += EncodeElementText(IsDriveForm(path) ? path : ToNativePath(path));
+        text += "</Project>\n";
+        first = false;
+    }
+    text += "</Projects>\n";
+    return text;
+}
+
+int WriteConvertedGroup(const std::string& groupPath, const std::vector<TConvertedMember>& members, char* outputPath) {
+    if (members.empty())
+        return CONVERT_ERR_EMPTY;
+    std::vector<std::string> converted;
+    int firstFailure = CONVERT_OK;
+    for (const TConvertedMember& member : members) {
+        if (member.Result == CONVERT_OK)
+            converted.push_back(member.ListedPath);
+        else if (firstFailure == CONVERT_OK)
+            firstFailure = member.Result;
+    }
+    if (converted.empty())
+        return firstFailure;
+    if (!CopyOutputPath(outputPath, groupPath))
+        return CONVERT_ERR_WRITE;
+    if (!WriteCrLfFile(groupPath, ComposeGroupText(converted)))
+        return CONVERT_ERR_WRITE;
+    return firstFailure;
+}
+
+int DispatchConvert(const char* sourcePath, char* outputPath, const char* builderPath,
+                    const std::vector<TConversionEntry>& entries) {
+    if (!sourcePath || !outputPath)
+        return CONVERT_ERR_OPEN;
+    if (!builderPath)
+        return CONVERT_ERR_TEMPLATE;
+    const std::string ext = UpperCaseString(ExtractExt(sourcePath));
+    for (const TConversionEntry& entry : entries) {
+        if (ext != entry.Extension)
+            continue;
+        try {
+            return entry.Convert(sourcePath, outputPath, builderPath);
+        } catch (const std::bad_alloc&) {
+            return CONVERT_ERR_OPEN;
+        } catch (...) {
+            return CONVERT_ERR_FORMAT;
+        }
+    }
+    return CONVERT_ERR_OPEN;
+}

@@ -1,0 +1,152 @@
+// The converters' shared functions: paths, output naming, the bounded output copy and the group writer.
+#include "ConvertCommon.h"
+#include "TempDir.h"
+
+#include "ProjectGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+TEST(ConvertPaths, SplitAtEitherSeparator) {
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"C:\\work\\a\\b.dsp", "C:\\work\\a", "b.dsp", ".dsp"},
+        {"/home/u/x/proj.vcproj", "/home/u/x", "proj.vcproj", ".vcproj"},
+        {"mixed/dir\\file.DEV", "mixed/dir", "file.DEV", ".DEV"},
+        {"plain", "plain", "plain", ""},
+        {"dir.v2/noext", "dir.v2", "noext", ".v2/noext"}, // a dot in a folder counts too
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ExtractDir(c.path), c.dir);
+        EXPECT_EQ(ExtractName(c.path), c.name);
+        EXPECT_EQ(ExtractExt(c.path), c.ext);
+    }
+    EXPECT_EQ(ExtractDirWithSlash("/a/b/c.sln"), "/a/b/");
+    EXPECT_EQ(UpperCaseString("a.vcProj-\xe4z"), "A.VCPROJ-\xe4Z");
+}
+
+TEST(ConvertPaths, NormalizePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/src/dir/./sub/../x.dsp", "/src/dir/x.dsp"},
+        {"/src/dir/..\\other\\x.vcproj", "/src/other/x.vcproj"},
+        {"a//b\\\\c", "a/b/c"},
+        {"../../x", "x"}, // ".." with nothing kept removes nothing
+        {"/../x", "/x"},  // and never climbs above the root
+        {"\\\\server\\share\\p", "/server/share/p"},
+        {"./.", ""},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(NormalizePath(in), out) << in;
+}
+
+TEST(ConvertPaths, OutputNamingCountsCharacters) {
+    EXPECT_EQ(ReplaceTail("/p/Game.dev", 3, "qvp"), "/p/Game.qvp");
+    EXPECT_EQ(ReplaceTail("/p/Game.DEV", 3, "qvp"), "/p/Game.qvp");
+    EXPECT_EQ(ReplaceTail("/p/zlib.vcproj", 6, "qvp"), "/p/zlib.qvp");
+    EXPECT_EQ(ReplaceTail("/p/all.sln", 3, "qvpg"), "/p/all.qvpg");
+    // A member path that merely contains ".vcproj" still loses its last six characters.
+    EXPECT_EQ(ReplaceTail("a.vcproj.old", 6, "qvp"), "a.vcprqvp");
+    EXPECT_EQ(ReplaceTail("ab", 3, "qvp"), "qvp");
+}
+
+TEST(ConvertPaths, OutputCopyIsBounded) {
+    char buffer[ConvertOutputSize];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_TRUE(CopyOutputPath(buffer, std::string(259, 'a')));
+    EXPECT_EQ(std::strlen(buffer), 259u);
+    EXPECT_FALSE(CopyOutputPath(buffer, std::string(260, 'a')));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_FALSE(CopyOutputPath(nullptr, "a"));
+}
+
+TEST(ConvertPaths, ForeignPaths) {
+    EXPECT_EQ(WithDriveWhenRooted("\\src\\a.c"), "C:\\src\\a.c");
+    EXPECT_EQ(WithDriveWhenRooted("src\\a.c"), "src\\a.c");
+    EXPECT_EQ(ConvertedFilePath("/p/q", "..\\src\\a.c"), "/p/src/a.c");
+    EXPECT_EQ(ConvertedFilePath("/p/q", ".\\a.c"), "/p/q/a.c");
+    EXPECT_EQ(ConvertedFilePath("/p/q", "C:\\src\\a.c"), "C:\\src\\a.c");
+    EXPECT_EQ(ConvertedDirText("..\\inc"), "../inc");
+    EXPECT_EQ(ConvertedDirText("D:\\sdk\\inc"), "D:\\sdk\\inc");
+    EXPECT_EQ(ConvertedDirText(""), "");
+}
+
+TEST(ConvertText, LinesDropTheCrOfCrLf) {
+    TTempDir dir;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(lines, dir.Write("a.dsp", "one\r\ntwo\nthree\r\n").c_str()));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_FALSE(ReadTextLines(lines, (dir / "missing.dsp").c_str()));
+    std::string out = "kept";
+    EXPECT_FALSE(ReadWholeFile(out, dir.path.c_str())); // a folder is no file
+    EXPECT_EQ(out, "kept");
+}
+
+TEST(ConvertGroup, ListsConvertedMembersAndReadsBack) {
+    TTempDir dir;
+    const std::string group = dir / "all.qvpg";
+    char output[ConvertOutputSize];
+    std::vector<TConvertedMember> members = {{"one\\one.qvp", CONVERT_OK},
+                                             {"two\\two.qvp", CONVERT_ERR_OPEN},
+                                             {"a&b.qvp", CONVERT_OK},
+                                             {"four.qvp", CONVERT_ERR_FORMAT}};
+    // A member that failed is reported, and only the converted ones are listed.
+    EXPECT_EQ(WriteConvertedGroup(group, members, output), CONVERT_ERR_OPEN);
+    EXPECT_EQ(std::string(output), group);
+    EXPECT_EQ(ReadAllBytes(group), "<Projects version=\"2.0\">\r\n"
+                                   "\t<Project active=\"1\">one/one.qvp</Project>\r\n"
+                                   "\t<Project active=\"0\">a&amp;b.qvp</Project>\r\n"
+                                   "</Projects>\r\n");
+    TProjectGroup read("", group);
+    EXPECT_EQ(read.GetErrorCode(), 0);
+    EXPECT_EQ(read.GetProjectPaths(), (std::vector<std::string>{dir / "one/one.qvp", dir / "a&b.qvp"}));
+
+    members[1].Result = CONVERT_OK;
+    members[3].Result = CONVERT_OK;
+    EXPECT_EQ(WriteConvertedGroup(group, members, output), CONVERT_OK);
+}
+
+TEST(ConvertGroup, NothingToListWritesNothing) {
+    TTempDir dir;
+    const std::string group = dir / "all.qvpg";
+    char output[ConvertOutputSize] = "before";
+    EXPECT_EQ(WriteConvertedGroup(group, {}, output), CONVERT_ERR_EMPTY);
+    EXPECT_EQ(WriteConvertedGroup(group, {{"a.qvp", CONVERT_ERR_OPEN}, {"b.qvp", CONVERT_ERR_TEMPLATE}}, output),
+              CONVERT_ERR_OPEN);
+    EXPECT_FALSE(std::filesystem::exists(group));
+    EXPECT_STREQ(output, "before");
+    // An unwritable place is reported.
+    EXPECT_EQ(WriteConvertedGroup(dir / "no/such/dir/all.qvpg", {{"a.qvp", CONVERT_OK}}, output), CONVERT_ERR_WRITE);
+}
+
+namespace {
+int ConvertA(const char*, char* out, const char*) {
+    return CopyOutputPath(out, "a") ? 1 : -99;
+}
+int ConvertThrows(const char*, char*, const char*) {
+    throw std::runtime_error("damaged");
+}
+} // namespace
+
+TEST(ConvertDispatch, ByUpperCasedExtension) {
+    const std::vector<TConversionEntry> entries = {{".DEV", ConvertA}, {".DSW", ConvertThrows}};
+    char output[ConvertOutputSize] = "";
+    EXPECT_EQ(DispatchConvert("/p/x.dev", output, "t.bdr", entries), 1);
+    EXPECT_EQ(DispatchConvert("/p/x.Dev", output, "t.bdr", entries), 1);
+    EXPECT_EQ(DispatchConvert("/p/x.devx", output, "t.bdr", entries), CONVERT_ERR_OPEN);
+    EXPECT_EQ(DispatchConvert("", output, "t.bdr", entries), CONVERT_ERR_OPEN);
+    EXPECT_EQ(DispatchConvert(nullptr, output, "t.bdr", entries), CONVERT_ERR_OPEN);
+    EXPECT_EQ(DispatchConvert("/p/x.dev", nullptr, "t.bdr", entries), CONVERT_ERR_OPEN);
+    EXPECT_EQ(DispatchConvert("/p/x.dev", output, nullptr, entries), CONVERT_ERR_TEMPLATE);
+    // No exception crosses the C boundary.
+    EXPECT_EQ(DispatchConvert("/p/x.dsw", output, "t.bdr", entries), CONVERT_ERR_FORMAT);
+}
