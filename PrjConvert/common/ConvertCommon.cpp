@@ -159,7 +159,11 @@ std::string ComposeGroupText(const std::vector<std::string>& listedPaths) {
         text += "\t<Project active=\"";
         text += first ? '1' : '0';
         text += "\">";
-        text += EncodeElementText(IsDriveForm(path) ? path : ToNativePath(path));
+        // A member is converted below the group's folder even when the solution writes it with a leading
+        // separator, so the group lists it relative to that folder too.
+        std::string listed = IsDriveForm(path) ? path : ToNativePath(path);
+        listed.erase(0, listed.find_first_not_of('/'));
+        text += EncodeElementText(listed);
         text += "</Project>\n";
         first = false;
     }

@@ -88,7 +88,8 @@ struct TConvertedMember {
 // the result (the first such code), so a partial conversion is never reported as a success; when no member
 // converted, no group is written.
 int WriteConvertedGroup(const std::string& groupPath, const std::vector<TConvertedMember>& members, char* outputPath);
-// The group file's text for the members' listed paths, the first one active (LF line ends).
+// The group file's text for the members' listed paths, the first one active (LF line ends). A listed path
+// with a leading separator is written relative, as the member was converted below the group's folder.
 std::string ComposeGroupText(const std::vector<std::string>& listedPaths);
 
 // ---- the export
