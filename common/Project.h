@@ -90,6 +90,7 @@ public:
     // Stores the type and patches it into the snapshot; no modified mark.
     void SetType(const std::string& value);
     const std::string& GetTargetName() const { return targetName; }
+    void SetTargetName(const std::string& value) { targetName = value; }
     const std::string& GetTargetType() const { return targetType; }
     void SetTargetType(const std::string& value);
     // The target name, or the name while the target name is empty.
