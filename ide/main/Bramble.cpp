@@ -15,6 +15,7 @@
 #include "MainForm.h"
 #include "MainSettings.h"
 #include "Path.h"
+#include "PrjCnvtrForm.h"
 #include "PromptService.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -63,6 +64,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
     MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());
     if (!MainForm->TerminateRequested()) {
         CreateSingleWindows(MainForm);
+        BindProjectConverter(*MainForm);
         // Without a window manager "maximised" means nothing: start with the screen's size all the same.
         if (QScreen* screen = QApplication::primaryScreen())
             MainForm->setGeometry(screen->availableGeometry());

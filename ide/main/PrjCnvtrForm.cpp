@@ -1,0 +1,261 @@
+#include "PrjCnvtrForm.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "AsciiText.h"
+#include "ConvertCommon.h"
+#include "DynamicLibrary.h"
+#include "Helperfunctions.h"
+#include "HelperfunctionsGui.h"
+#include "IniFile.h"
+#include "Language.h"
+#include "MainForm.h"
+#include "Path.h"
+#include "PromptService.h"
+
+std::function<void(int)> TPrjCnvtrForm::ShowHelp;
+
+namespace {
+
+const char* const Section = "general";
+
+// The hourglass for the time the plug-in runs; the normal pointer comes back however the call ends.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+int ShowConvertFailed(int code) {
+    const std::string english = "Project conversion fail (err: %d).";
+    if (CurrentLanguage)
+        return CurrentLanguage->ShowMessageFmtInt(english, 76109, MB_OK | MB_ICONERROR, code);
+    char text[64];
+    std::snprintf(text, sizeof text, "Project conversion fail (err: %d).", code);
+    return ShowMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void ShowLoadFailed() {
+    ShowInfoMessage("Load project conversion library fail.", 76110, MB_OK | MB_ICONERROR);
+}
+
+// A converter may hand back a path relative to the folder it ran in; the main window opens absolute paths only.
+std::string AbsoluteResult(const std::string& path) {
+    if (path.empty() || IsAbsolutePath(path))
+        return path;
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? path : MakeAbsolutePath(current.string(), path);
+}
+
+} // namespace
+
+TPrjCnvtrForm::TPrjCnvtrForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("PrjCnvtrForm");
+    setWindowTitle("Project Conversion");
+    if (auto* main = qobject_cast<TMainForm*>(owner))
+        InstallDir = main->InstallDir;
+    else if (MainForm)
+        InstallDir = MainForm->InstallDir;
+
+    label_Hint = new QLabel("Use this tool to create Quarvel project files or project group files from other C/C++ "
+                            "environment equivalents.",
+                            this);
+    label_Hint->setObjectName("label_Hint");
+    label_Hint->setWordWrap(true);
+    label_Hint->setMinimumWidth(400);
+    label_PrjType = new QLabel("Project &Type:", this);
+    label_PrjType->setObjectName("label_PrjType");
+    combox_PrjType = new QComboBox(this);
+    combox_PrjType->setObjectName("combox_PrjType");
+    combox_PrjType->setEditable(false);
+    label_PrjType->setBuddy(combox_PrjType);
+    label_FileName = new QLabel("&File Name:", this);
+    label_FileName->setObjectName("label_FileName");
+    edit_FileName = new QLineEdit(this);
+    edit_FileName->setObjectName("edit_FileName");
+    label_FileName->setBuddy(edit_FileName);
+    btn_Browse = new QPushButton("Bro&wse...", this);
+    btn_Browse->setObjectName("btn_Browse");
+    btn_Browse->setAutoDefault(false);
+    btn_Ok = new QPushButton("Convert", this);
+    btn_Ok->setObjectName("btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Cancel = new QPushButton("Cancel", this);
+    btn_Cancel->setObjectName("btn_Cancel");
+    btn_Cancel->setAutoDefault(false);
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
+    connect(btn_Ok, &QPushButton::clicked, this, [this] { btn_OkClick(); });
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(83001);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_Hint);
+    auto* grid = new QGridLayout;
+    grid->addWidget(label_PrjType, 0, 0);
+    grid->addWidget(combox_PrjType, 0, 1, 1, 2);
+    grid->addWidget(label_FileName, 1, 0);
+    grid->addWidget(edit_FileName, 1, 1);
+    grid->addWidget(btn_Browse, 1, 2);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpSpeedButton);
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Ok);
+    buttons->addWidget(btn_Cancel);
+    layout->addLayout(buttons);
+    // A dialog box: its size is fixed.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    FormCreate();
+}
+
+TPrjCnvtrForm::~TPrjCnvtrForm() = default;
+
+void TPrjCnvtrForm::FormCreate() {
+    const std::string dataDir = JoinPath(InstallDir, "data");
+    std::vector<std::string> files;
+    ListFiles(files, dataDir, false);
+    combox_PrjType->clear();
+    Converters.clear();
+    for (const std::string& file : files) {
+        if (!SameText(ExtractFileExt(file), ".pct"))
+            continue;
+        TIniFile ini(file);
+        std::string name = ini.ReadString(Section, "name", "");
+        std::string cnvt = ini.ReadString(Section, "cnvt", "");
+        auto info = std::make_unique<TPrjCnvtInfo>();
+        info->PluginPath = dataDir + "/" + ToNativePath(cnvt);
+        if (name.empty() || cnvt.empty() || !FileExists(info->PluginPath))
+            continue;
+        info->Name = name;
+        info->Description = ini.ReadString(Section, "desp", "");
+        info->Filter = ini.ReadString(Section, "filter", "");
+        info->BuilderName = ini.ReadString(Section, "bldr", "");
+        combox_PrjType->addItem(QString::fromStdString(name));
+        Converters.push_back(std::move(info));
+    }
+    combox_PrjType->setCurrentIndex(Converters.empty() ? -1 : 0);
+    QFont f = font();
+    SetDefaultGuiFont(f);
+    setFont(f);
+    TranslateTexts();
+}
+
+void TPrjCnvtrForm::TranslateTexts() {
+    if (!CurrentLanguage)
+        return;
+    const std::string s = "form_prj_cnvt";
+    CurrentLanguage->TranslateForm(s, 83001, this);
+    CurrentLanguage->TranslateLabel(s, 83002, label_Hint);
+    CurrentLanguage->TranslateLabel(s, 83003, label_PrjType);
+    CurrentLanguage->TranslateLabel(s, 83004, label_FileName);
+    CurrentLanguage->TranslateButton(s, 83005, btn_Browse);
+    CurrentLanguage->TranslateButton(s, 83006, btn_Ok);
+    CurrentLanguage->TranslateButton("cmd_general", 20102, btn_Cancel);
+}
+
+const TPrjCnvtInfo* TPrjCnvtrForm::SelectedConverter() const {
+    const int index = combox_PrjType->currentIndex();
+    if (index < 0 || index >= static_cast<int>(Converters.size()))
+        return nullptr;
+    return Converters[index].get();
+}
+
+void TPrjCnvtrForm::btn_BrowseClick() {
+    const TPrjCnvtInfo* converter = SelectedConverter();
+    if (!converter)
+        return;
+    TFileDialogRequest request;
+    request.filter = converter->Filter;
+    if (std::optional<std::string> chosen = PromptService().OpenFile(request))
+        edit_FileName->setText(QString::fromStdString(*chosen));
+}
+
+void TPrjCnvtrForm::btn_OkClick() {
+    const TPrjCnvtInfo* converter = SelectedConverter();
+    if (!converter)
+        return;
+    int result = 0;
+    std::string written;
+    {
+        // Loaded for this one call only: the library is freed when this block ends, whatever the outcome.
+        TDynamicLibrary library;
+        if (!library.Load(converter->PluginPath)) {
+            ShowLoadFailed();
+            return;
+        }
+        auto convert = library.Function<ConvertProc>("Convert");
+        if (!convert) {
+            library.Free();
+            ShowLoadFailed();
+            return;
+        }
+        const std::string builderPath = JoinPath(InstallDir, "data") + "/" + converter->BuilderName + ".bdr";
+        const std::string source = edit_FileName->text().toStdString();
+        // Cleared, so that a converter that writes nothing leaves an empty text rather than stack bytes.
+        std::array<char, ConvertOutputSize> output{};
+        {
+            TWaitCursor wait;
+            // One pass so that the dialog repaints; clicks are left queued, so none can start a second call.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            result = convert(source.c_str(), output.data(), builderPath.c_str());
+        }
+        written.assign(output.data(), strnlen(output.data(), output.size()));
+        library.Free();
+    }
+    if (result != CONVERT_OK) {
+        ShowConvertFailed(result);
+        return;
+    }
+    ResultPath = AbsoluteResult(written);
+    OpenAnswer =
+        ShowInfoMessage("Project conversion Ok. Do you want to open it?", 76108, MB_OKCANCEL | MB_ICONQUESTION);
+    accept();
+}
+
+void TPrjCnvtrForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Centred on the main window.
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        move(owner->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+}
+
+std::optional<std::string> ExecuteProjectConverter(TMainForm& form) {
+    auto dialog = std::make_unique<TPrjCnvtrForm>(&form);
+    if (dialog->exec() == QDialog::Accepted && dialog->OpenAnswer == IDOK)
+        return dialog->ResultPath;
+    return std::nullopt;
+}
+
+void BindProjectConverter(TMainForm& form) {
+    form.ProjectHooks.ConverterDialog = [&form] { return ExecuteProjectConverter(form); };
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The "Project Conversion" dialog: lists the project converters installed in InstallDir's "data" folder (their
+// ".pct" descriptors), lets the user pick one and a foreign project file, runs the converter's plug-in for one
+// call of its Convert export and offers to open what it wrote.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TMainForm;
+
+// One listed descriptor.
+struct TPrjCnvtInfo {
+    std::string Name;
+    std::string Description;
+    std::string PluginPath; // InstallDir/data/<cnvt>
+    std::string Filter;     // the open dialog's filter, description|pattern|...
+    std::string BuilderName;
+};
+
+class TPrjCnvtrForm : public QDialog {
+    Q_OBJECT
+public:
+    // The descriptors are read at once, from the InstallDir of the owner (the main window).
+    explicit TPrjCnvtrForm(QWidget* owner);
+    ~TPrjCnvtrForm() override;
+
+    // The listed converters; entry i belongs to item i of combox_PrjType.
+    std::vector<std::unique_ptr<TPrjCnvtInfo>> Converters;
+    // What the converter wrote after a successful conversion, made absolute.
+    std::string ResultPath;
+    // The button chosen in the question after a successful conversion (IDOK, IDCANCEL).
+    int OpenAnswer = 0;
+    // The installation folder the descriptors and plug-ins are found in.
+    std::string InstallDir;
+
+    void FormCreate();
+    void TranslateTexts();
+    void btn_BrowseClick();
+    void btn_OkClick();
+
+    // The help button; the application's help at context 83001 once a help service is linked.
+    static std::function<void(int context)> ShowHelp;
+
+    QLabel* label_Hint = nullptr;
+    QLabel* label_PrjType = nullptr;
+    QComboBox* combox_PrjType = nullptr;
+    QLabel* label_FileName = nullptr;
+    QLineEdit* edit_FileName = nullptr;
+    QPushButton* btn_Browse = nullptr;
+    QPushButton* btn_Ok = nullptr;
+    QPushButton* btn_Cancel = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    const TPrjCnvtInfo* SelectedConverter() const;
+};
+
+// The main window's Project Converter command: shows the dialog modally over form and returns the converted
+// file when the user wants it opened.
+std::optional<std::string> ExecuteProjectConverter(TMainForm& form);
+// Makes the main window's Project Converter command run the dialog.
+void BindProjectConverter(TMainForm& form);
