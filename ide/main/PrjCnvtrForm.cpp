@@ -27,21 +27,13 @@
 #include "MainForm.h"
 #include "Path.h"
 #include "PromptService.h"
+#include "WaitCursor.h"
 
 std::function<void(int)> TPrjCnvtrForm::ShowHelp;
 
 namespace {
 
 const char* const Section = "general";
-
-// The hourglass for the time the plug-in runs; the normal pointer comes back however the call ends.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 int ShowConvertFailed(int code) {
     const std::string english = "Project conversion fail (err: %d).";

@@ -30,6 +30,7 @@
 #include "Project.h"
 #include "ProjectGroup.h"
 #include "SingleWindows.h"
+#include "WaitCursor.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Plain logic
@@ -216,14 +217,6 @@ public:
 
 private:
     TMainForm& form;
-};
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
 bool Busy(TMainForm& form, std::function<void()> again) {

@@ -29,30 +29,6 @@ std::string Header(const std::string& name) {
     return "# Microsoft Developer Studio Project File - Name=\"" + name + "\" - Package Owner=<4>";
 }
 
-// A project file read back; discarded (never rewritten) when the test is done with it.
-struct TReadBack {
-    explicit TReadBack(const std::string& path) : project("", path, "2.0", false) {}
-    ~TReadBack() { project.Discard(); }
-    TProject project;
-
-    std::vector<std::string> Folders() const {
-        std::vector<std::string> names;
-        project.GetFolderNames(names);
-        return names;
-    }
-    std::vector<std::string> Files(const std::string& folder) const {
-        std::vector<std::string> files;
-        project.GetFileList(folder, files);
-        return files;
-    }
-    std::vector<std::string> Configs() const {
-        std::vector<std::string> names;
-        for (const auto& config : project.GetConfigs())
-            names.push_back(config->GetName());
-        return names;
-    }
-};
-
 // The compiler template with a library in every list, so that clearing only the User lists shows.
 std::string TemplateWithLibs(const TTempDir& dir) {
     std::string text = ReadAllBytes(QV_GCC_TEMPLATE);

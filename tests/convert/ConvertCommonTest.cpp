@@ -110,12 +110,11 @@ TEST(ConvertGroup, ListsConvertedMembersAndReadsBack) {
     EXPECT_EQ(read.GetErrorCode(), 0);
     EXPECT_EQ(read.GetProjectPaths(), (std::vector<std::string>{dir / "one/one.qvp", dir / "a&b.qvp"}));
 
-    EXPECT_EQ(ComposeGroupText({"\\sub\\x.qvp", "/y.qvp", "D:\\z.qvp"}),
-              "<Projects version=\"2.0\">\n"
-              "\t<Project active=\"1\">sub/x.qvp</Project>\n"
-              "\t<Project active=\"0\">y.qvp</Project>\n"
-              "\t<Project active=\"0\">D:\\z.qvp</Project>\n"
-              "</Projects>\n");
+    EXPECT_EQ(ComposeGroupText({"\\sub\\x.qvp", "/y.qvp", "D:\\z.qvp"}), "<Projects version=\"2.0\">\n"
+                                                                         "\t<Project active=\"1\">sub/x.qvp</Project>\n"
+                                                                         "\t<Project active=\"0\">y.qvp</Project>\n"
+                                                                         "\t<Project active=\"0\">D:\\z.qvp</Project>\n"
+                                                                         "</Projects>\n");
 
     members[1].Result = CONVERT_OK;
     members[3].Result = CONVERT_OK;

@@ -30,25 +30,6 @@ std::string Unit(int number, const std::string& fileName, const std::string& fol
            "\r\nCompile=1\r\n";
 }
 
-// The converted project read back the way the IDE opens it.
-struct TReadBack {
-    explicit TReadBack(const std::string& path) : project("", path, "2.0", false) {}
-    ~TReadBack() { project.Discard(); }
-    TProject project;
-
-    std::vector<std::string> Folders() const {
-        std::vector<std::string> names;
-        project.GetFolderNames(names);
-        return names;
-    }
-    std::vector<std::string> Files(const std::string& folder) const {
-        std::vector<std::string> files;
-        project.GetFileList(folder, files);
-        return files;
-    }
-    const TBuilderFile& Config() const { return *project.GetConfigs().at(0); }
-};
-
 class LarchTest : public ::testing::Test {
 protected:
     TTempDir dir;

@@ -24,27 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using TFolderFiles = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-struct TReadBack {
-    explicit TReadBack(const std::string& path) : project("", path, "2.0", false) {}
-    ~TReadBack() { project.Discard(); }
-    TProject project;
-};
-
-TFolderFiles FoldersOf(const TProject& project) {
-    TFolderFiles result;
-    for (const auto& folder : project.GetFolders()) {
-        std::vector<std::string> files;
-        for (const auto& file : folder->GetFiles())
-            files.push_back(file->GetFileName());
-        if (folder->GetName() == NotInFolderName && files.empty())
-            continue;
-        result.emplace_back(folder->GetName(), files);
-    }
-    return result;
-}
-
 std::vector<fs::path> CorpusFiles(const std::string& format) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(fs::path(QV_CORPUS_DIR) / format))

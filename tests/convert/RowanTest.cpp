@@ -37,29 +37,6 @@ std::string Configurations(const std::string& configurations) {
     return "<Configurations>\n" + configurations + "</Configurations>\n";
 }
 
-// A converted project read back through the project reader, never written again by the test.
-struct TReadBack {
-    explicit TReadBack(const std::string& path) : project("", path, "2.0", false) {}
-    ~TReadBack() { project.Discard(); }
-    TProject project;
-};
-
-using TFolderFiles = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-// The folders that hold files or were named, with their files; the pseudo-folder only when it holds some.
-TFolderFiles FoldersOf(const TProject& project) {
-    TFolderFiles result;
-    for (const auto& folder : project.GetFolders()) {
-        std::vector<std::string> files;
-        for (const auto& file : folder->GetFiles())
-            files.push_back(file->GetFileName());
-        if (folder->GetName() == NotInFolderName && files.empty())
-            continue;
-        result.emplace_back(folder->GetName(), files);
-    }
-    return result;
-}
-
 std::vector<std::string> Paths(const TBuilderPaths& paths) {
     std::vector<std::string> result;
     for (int i = 0; i < paths.GetPathCount(); ++i)
