@@ -2,6 +2,7 @@
 #include "ConvertCommon.h"
 #include "TempDir.h"
 
+#include "Process.h"
 #include "ProjectGroup.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +156,30 @@ TEST(ConvertDispatch, ByUpperCasedExtension) {
     EXPECT_EQ(DispatchConvert("/p/x.dev", output, nullptr, entries), CONVERT_ERR_TEMPLATE);
     // No exception crosses the C boundary.
     EXPECT_EQ(DispatchConvert("/p/x.dsw", output, "t.bdr", entries), CONVERT_ERR_FORMAT);
+}
+
+// The driver prints what Convert answered and where it wrote, for every plug-in alike.
+TEST(ConvertDriver, PrintsResultAndOutput) {
+    TTempDir dir;
+    const std::string dev = dir.Write("game/Game.dev", "[Project]\r\nName=Game\r\nType=1\r\n");
+    struct Case {
+        std::string plugin;
+        std::string source;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"Larch", dev, "rc=0 out=" + dir / "game/Game.qvp" + "\n"},
+        {"Larch", dir / "game/missing.dev", "rc=-1 out=\n"},
+        {"Rowan", dev, "rc=-1 out=\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plugin + " " + c.source);
+        TRunCapturedResult run = RunCaptured(
+            {QV_CONVERT, std::string(QV_CONVERTER_DIR) + "/" + c.plugin + ".cnvt", c.source, QV_GCC_TEMPLATE});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.printed);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "game/Game.qvp"));
+    TRunCapturedResult noPlugin = RunCaptured({QV_CONVERT, dir / "none.cnvt", dev, QV_GCC_TEMPLATE});
+    EXPECT_EQ(noPlugin.exitCode, 2);
 }
