@@ -86,6 +86,9 @@ private:
 
     void ReadTools(vXMLNode& configuration, TBuilderFile& config);
     void AppendFile(const std::string& folderName, const std::string& relativePath);
+    // The files of a top-level filter, and those of the filters inside it, which have no folder of their own
+    // here: a project's folders do not nest.
+    void AppendFilterFiles(const std::string& folderName, vXMLNode& filter);
 };
 
 int TVcProjectReader::ReadConfigurations(vXMLNode& configurations) {
@@ -139,6 +142,15 @@ void TVcProjectReader::AppendFile(const std::string& folderName, const std::stri
         folder->AppendFile(ConvertedFilePath(sourceDir, WithDriveWhenRooted(relativePath)), 1, 1, 1);
 }
 
+void TVcProjectReader::AppendFilterFiles(const std::string& folderName, vXMLNode& filter) {
+    for (vXMLNode* node = filter.child; node; node = node->sibling) {
+        if (IsElement(*node, "File"))
+            AppendFile(folderName, Attribute(*node, "RelativePath"));
+        else if (IsElement(*node, "Filter"))
+            AppendFilterFiles(folderName, *node);
+    }
+}
+
 void TVcProjectReader::ReadFiles(vXMLNode& files) {
     for (vXMLNode* node = files.child; node; node = node->sibling) {
         if (IsElement(*node, "Filter")) {
@@ -148,9 +160,7 @@ void TVcProjectReader::ReadFiles(vXMLNode& files) {
                 folderName = NotInFolderName;
             else
                 project.AddFolder(folderName);
-            for (vXMLNode* file = node->child; file; file = file->sibling)
-                if (IsElement(*file, "File"))
-                    AppendFile(folderName, Attribute(*file, "RelativePath"));
+            AppendFilterFiles(folderName, *node);
         } else if (IsElement(*node, "File")) {
             project.AddFolder(NotInFolderName);
             AppendFile(NotInFolderName, Attribute(*node, "RelativePath"));

@@ -81,8 +81,8 @@ std::string ExpectedFilePath(const fs::path& dir, const std::string& listed) {
     return (dir / Slashes(listed)).lexically_normal().string();
 }
 
-// Top-level filters become folders (a filter without a name adds its files to the ungrouped ones), the files
-// directly in them their files, top-level files the ungrouped files; deeper filters are left out whole.
+// Top-level filters become folders (a filter without a name adds its files to the ungrouped ones) holding
+// their files and those of the filters inside them; top-level files are the ungrouped files.
 TFolderFiles ExpectedFolders(const std::string& text, const fs::path& dir) {
     TFolderFiles folders;
     auto folderNamed = [&](const std::string& name) -> std::vector<std::string>& {
@@ -106,7 +106,7 @@ TFolderFiles ExpectedFolders(const std::string& text, const fs::path& dir) {
                 ++depth;
         } else if (tag.name == "/Filter") {
             --depth;
-        } else if (tag.name == "File" && depth <= 1) {
+        } else if (tag.name == "File") {
             const std::string listed = AttributeIn(tag.text, "RelativePath");
             if (!listed.empty())
                 folderNamed(depth == 0 ? NotInFolderName : current).push_back(ExpectedFilePath(dir, listed));

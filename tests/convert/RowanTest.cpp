@@ -85,9 +85,11 @@ TEST(RowanProject, WorkedExample) {
     EXPECT_EQ(p.GetType(), "CUI");
     EXPECT_EQ(p.GetTargetType(), "EXE");
     EXPECT_EQ(p.GetDefConfig(), "");
-    EXPECT_EQ(FoldersOf(p), (TFolderFiles{{"Source Files", {dir / "app/main.cpp", dir / "shared/util.c"}},
-                                          {"Header Files", {}},
-                                          {NotInFolderName, {dir / "app/ReadMe.txt"}}}));
+    // A filter inside a filter has no folder of its own; its files join the outer filter's.
+    EXPECT_EQ(FoldersOf(p),
+              (TFolderFiles{{"Source Files", {dir / "app/main.cpp", dir / "app/nested.cpp", dir / "shared/util.c"}},
+                            {"Header Files", {}},
+                            {NotInFolderName, {dir / "app/ReadMe.txt"}}}));
 
     ASSERT_EQ(p.GetConfigs().size(), 2u);
     const TBuilderFile& debug = *p.GetConfigs()[0];
