@@ -70,6 +70,14 @@ std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path) {
     return CleanPath(joined);
 }
 
+std::string AbsoluteToCurrentDir(std::string_view path) {
+    if (path.empty() || IsAbsolutePath(path))
+        return std::string(path);
+    std::error_code error;
+    const std::string current = fs::current_path(error).string();
+    return error ? std::string(path) : MakeAbsolutePath(current, path);
+}
+
 std::string MakeRelativePath(std::string_view baseDir, std::string_view path) {
     if (baseDir.empty() || path.empty() || baseDir[0] != '/' || path[0] != '/')
         return std::string(path);

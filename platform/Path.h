@@ -17,6 +17,9 @@ std::string CleanPath(std::string_view path);
 
 // path made absolute against baseDir (when relative) and cleaned.
 std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path);
+// A relative path made absolute against the current folder and cleaned; an empty or absolute path, or any
+// path while the current folder cannot be had, is returned as it is.
+std::string AbsoluteToCurrentDir(std::string_view path);
 // path relative to baseDir when both are absolute native paths ("../x" forms allowed); else path unchanged.
 std::string MakeRelativePath(std::string_view baseDir, std::string_view path);
 

@@ -230,7 +230,7 @@ private:
 } // namespace
 
 int ConvertDspProject(const char* sourcePath, char* outputPath, const char* builderPath) {
-    const std::string source = AbsoluteSourcePath(sourcePath);
+    const std::string source = sourcePath;
     std::vector<std::string> lines;
     if (!ReadTextLines(lines, source.c_str()))
         return CONVERT_ERR_OPEN;
@@ -257,7 +257,7 @@ int ConvertDspProject(const char* sourcePath, char* outputPath, const char* buil
 }
 
 int ConvertWorkspace(const char* sourcePath, char* outputPath, const char* builderPath) {
-    const std::string source = AbsoluteSourcePath(sourcePath);
+    const std::string source = sourcePath;
     std::vector<std::string> lines;
     if (!ReadTextLines(lines, source.c_str()))
         return CONVERT_ERR_OPEN;

@@ -78,7 +78,7 @@ std::string DevOptionText(const IniReader& reader, const std::string& key) {
 }
 
 int ConvertDevProject(const char* sourcePath, char* outputPath, const char* builderPath) {
-    const std::string source = AbsoluteSourcePath(sourcePath);
+    const std::string source = sourcePath;
     std::string bytes;
     if (!ReadWholeFile(bytes, source.c_str()))
         return CONVERT_ERR_OPEN;

@@ -169,7 +169,7 @@ void TVcProjectReader::ReadFiles(vXMLNode& files) {
 }
 
 int ConvertVcProject(const char* sourceArgument, char* outputPath, const char* builderPath) {
-    const std::string sourcePath = AbsoluteSourcePath(sourceArgument);
+    const std::string sourcePath = sourceArgument;
     std::string text;
     if (!ReadWholeFile(text, sourcePath.c_str()))
         return CONVERT_ERR_OPEN;
@@ -239,7 +239,7 @@ std::string MemberPathOf(std::string_view line) {
 }
 
 int ConvertSolution(const char* sourceArgument, char* outputPath, const char* builderPath) {
-    const std::string sourcePath = AbsoluteSourcePath(sourceArgument);
+    const std::string sourcePath = sourceArgument;
     std::vector<std::string> lines;
     if (!ReadTextLines(lines, sourcePath.c_str()))
         return CONVERT_ERR_OPEN;

@@ -8,7 +8,6 @@
 
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <new>
 
 std::string UpperCaseString(std::string_view text) {
@@ -104,17 +103,6 @@ bool CopyOutputPath(char* outputPath, std::string_view path) {
     return true;
 }
 
-std::string AbsoluteSourcePath(const char* sourcePath) {
-    std::string path = sourcePath ? sourcePath : "";
-    if (path.empty() || IsAbsolutePath(path))
-        return path;
-    std::error_code error;
-    std::string current = std::filesystem::current_path(error).string();
-    if (error)
-        return path;
-    return IncludeTrailingPathDelimiter(current) + path;
-}
-
 std::string WithDriveWhenRooted(std::string_view path) {
     if (!path.empty() && path[0] == '\\')
         return "C:" + std::string(path);
@@ -202,7 +190,7 @@ int DispatchConvert(const char* sourcePath, char* outputPath, const char* builde
         if (ext != entry.Extension)
             continue;
         try {
-            return entry.Convert(sourcePath, outputPath, builderPath);
+            return entry.Convert(AbsoluteToCurrentDir(sourcePath).c_str(), outputPath, builderPath);
         } catch (const std::bad_alloc&) {
             return CONVERT_ERR_OPEN;
         } catch (...) {

@@ -53,9 +53,6 @@ std::string ReplaceTail(std::string_view path, size_t count, std::string_view en
 // Copies path and its NUL into the caller's 260-byte buffer; false (the buffer then holds an empty text)
 // when it does not fit.
 bool CopyOutputPath(char* outputPath, std::string_view path);
-// The source path as given, made absolute against the current folder when it is relative, so that the
-// path handed back names the written file wherever the caller runs.
-std::string AbsoluteSourcePath(const char* sourcePath);
 
 // ---- paths read from a foreign project
 
@@ -99,6 +96,7 @@ struct TConversionEntry {
     ConvertProc Convert;
 };
 // Convert's dispatch: the conversion whose extension equals the source's, upper-cased; CONVERT_ERR_OPEN for
-// any other. Missing arguments are refused, and no exception leaves the plug-in.
+// any other. A relative source is made absolute first, so that the path handed back names the written file
+// wherever the caller runs. Missing arguments are refused, and no exception leaves the plug-in.
 int DispatchConvert(const char* sourcePath, char* outputPath, const char* builderPath,
                     const std::vector<TConversionEntry>& entries);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,15 +45,6 @@ int ShowConvertFailed(int code) {
 
 void ShowLoadFailed() {
     ShowInfoMessage("Load project conversion library fail.", 76110, MB_OK | MB_ICONERROR);
-}
-
-// A converter may hand back a path relative to the folder it ran in; the main window opens absolute paths only.
-std::string AbsoluteResult(const std::string& path) {
-    if (path.empty() || IsAbsolutePath(path))
-        return path;
-    std::error_code ec;
-    const std::filesystem::path current = std::filesystem::current_path(ec);
-    return ec ? path : MakeAbsolutePath(current.string(), path);
 }
 
 } // namespace
@@ -226,7 +216,8 @@ void TPrjCnvtrForm::btn_OkClick() {
         ShowConvertFailed(result);
         return;
     }
-    ResultPath = AbsoluteResult(written);
+    // A converter may hand back a path relative to the folder it ran in; the main window opens absolute paths only.
+    ResultPath = AbsoluteToCurrentDir(written);
     OpenAnswer =
         ShowInfoMessage("Project conversion Ok. Do you want to open it?", 76108, MB_OKCANCEL | MB_ICONQUESTION);
     accept();

@@ -139,6 +139,9 @@ namespace {
 int ConvertA(const char*, char* out, const char*) {
     return CopyOutputPath(out, "a") ? 1 : -99;
 }
+int ConvertEcho(const char* source, char* out, const char*) {
+    return CopyOutputPath(out, source) ? 0 : -99;
+}
 int ConvertThrows(const char*, char*, const char*) {
     throw std::runtime_error("damaged");
 }
@@ -154,6 +157,13 @@ TEST(ConvertDispatch, ByUpperCasedExtension) {
     EXPECT_EQ(DispatchConvert(nullptr, output, "t.bdr", entries), CONVERT_ERR_OPEN);
     EXPECT_EQ(DispatchConvert("/p/x.dev", nullptr, "t.bdr", entries), CONVERT_ERR_OPEN);
     EXPECT_EQ(DispatchConvert("/p/x.dev", output, nullptr, entries), CONVERT_ERR_TEMPLATE);
+    // A relative source reaches the conversion made absolute against the current folder.
+    const std::vector<TConversionEntry> echo = {{".DEV", ConvertEcho}};
+    const std::string current = std::filesystem::current_path().string();
+    EXPECT_EQ(DispatchConvert("sub/../x.dev", output, "t.bdr", echo), 0);
+    EXPECT_EQ(std::string(output), current + "/x.dev");
+    EXPECT_EQ(DispatchConvert("/p/./x.dev", output, "t.bdr", echo), 0);
+    EXPECT_STREQ(output, "/p/./x.dev");
     // No exception crosses the C boundary.
     EXPECT_EQ(DispatchConvert("/p/x.dsw", output, "t.bdr", entries), CONVERT_ERR_FORMAT);
 }
