@@ -19,6 +19,9 @@ inline constexpr std::string_view HKEY_CURRENT_USER = "HKEY_CURRENT_USER";
 // The per-user store file: $QUARVEL_REGISTRY when set, else $XDG_CONFIG_HOME/quarvel/registry.reg
 // (XDG_CONFIG_HOME defaults to ~/.config).
 std::string RegistryStorePath();
+// The program's settings key, "\SOFTWARE\Quarvel\4" under HKEY_LOCAL_MACHINE; its sub-keys belong to the
+// subsystems ("\Editor", "\Message", "\Docking" ...).
+inline const std::string SettingsKey = "\\SOFTWARE\\Quarvel\\4";
 
 class TRegistry {
 public:

@@ -5,7 +5,7 @@
 //     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
 // Usage: build_bench [DATA_DIR MSGHANDLER_DIR] (defaults: this tree's data/ and handler folder).
 #include "BuildActionThread.h"
-#include "BuildHost.h"
+#include "BuildThreadHost.h"
 #include "BuilderFile.h"
 #include "Process.h"
 #include "ProcessExecution.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TCountingHost : public TBuildHost {
+class TCountingHost : public TBuildThreadHost {
 public:
     explicit TCountingHost(std::string installDir) : installDir(std::move(installDir)) {}
     void AddText(const std::string& text, int) override {

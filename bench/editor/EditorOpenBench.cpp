@@ -18,12 +18,12 @@
 #include <QMap>
 
 #include "EditorForm.h"
-#include "EditorLinks.h"
 #include "FileCommands.h"
 #include "MainForm.h"
 #include "MainSettings.h"
 #include "Registry.h"
 #include "SynDllSyn.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -122,18 +122,18 @@ int main(int argc, char** argv) {
     QSize controlSize(1000, 700);
     for (int run = 0; run < runs; ++run) {
         {
-            TMainForm form(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, (work / "rt").string()});
+            TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
             form.resize(1200, 900);
             form.show();
             // The highlighter's library loads with the first C file; it is loaded before timing, as for the bare
             // control.
-            form.FileCommands->FindHighlighter(file);
+            Subsystems(form).Editors->FindHighlighter(file);
             QApplication::processEvents();
             auto start = Clock::now();
             const double cpu = CpuMs();
-            form.FileCommands->OpenFile(file);
+            Subsystems(form).Editors->OpenFile(file);
             windowOpen.push_back(Ms(start));
-            TSynEdit* control = form.FileCommands->ActiveEditor()->SynEditor;
+            TSynEdit* control = Subsystems(form).Editors->ActiveEditor()->SynEditor;
             Paint(control);
             window.push_back(Ms(start));
             windowCpu.push_back(CpuMs() - cpu);
@@ -167,15 +167,15 @@ int main(int argc, char** argv) {
     {
         // One more, untimed open that counts the paint events it caused, the edit control's among them: a widget
         // painted twice, or chrome that did not change, is waste.
-        TMainForm form(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, (work / "rt").string()});
+        TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
         form.resize(1200, 900);
         form.show();
-        form.FileCommands->FindHighlighter(file);
+        Subsystems(form).Editors->FindHighlighter(file);
         QApplication::processEvents();
         TPaintCounter counter;
         app.installEventFilter(&counter);
-        form.FileCommands->OpenFile(file);
-        Paint(form.FileCommands->ActiveEditor()->SynEditor);
+        Subsystems(form).Editors->OpenFile(file);
+        Paint(Subsystems(form).Editors->ActiveEditor()->SynEditor);
         app.removeEventFilter(&counter);
         std::printf("  paint events during the open: %d\n", counter.Total);
         if (std::getenv("QV_BENCH_VERBOSE"))

@@ -75,12 +75,14 @@ struct TRound {
 };
 
 TRound OneRound(const std::string& groupFile, bool outsideFile) {
+    TFileTree model;
     TFileTreeForm form("FileTreeForm", "File Tree", nullptr);
+    form.SetTree(&model);
     form.resize(300, 700);
     form.show();
     QApplication::processEvents();
     if (outsideFile)
-        form.ShowFile(std::filesystem::path(groupFile).parent_path() / "notes.txt");
+        model.ShowFile(std::filesystem::path(groupFile).parent_path() / "notes.txt");
     TRound r;
     const auto start = Clock::now();
     auto group = std::make_unique<TProjectGroup>("Bench", groupFile);
@@ -92,13 +94,13 @@ TRound OneRound(const std::string& groupFile, bool outsideFile) {
     CurrentProjectGroup = group.get();
     CurrentProject = group->GetActiveProject();
     const auto opened = Clock::now();
-    form.LoadProjectGroup();
+    model.LoadProjectGroup();
     QApplication::processEvents(); // painted
     const auto shown = Clock::now();
     r.open = Ms(opened - start);
     r.tree = Ms(shown - opened);
     r.whole = Ms(shown - start);
-    form.Clear();
+    model.Clear();
     CurrentProject = nullptr;
     CurrentProjectGroup = nullptr;
     // Nothing is written back: the next round reads the same files.
@@ -159,8 +161,7 @@ int main(int argc, char** argv) {
         reg.CloseKey();
     }
     std::filesystem::create_directories(dir / "rt");
-    auto mainWindow = std::make_unique<TMainForm>(std::make_unique<TSubsystemLinks>(),
-                                                  TMainForm::TOptions{store, (dir / "rt").string()});
+    auto mainWindow = std::make_unique<TMainForm>(nullptr, TMainForm::TOptions{store, (dir / "rt").string()});
     mainWindow->show();
     QApplication::processEvents();
     MainForm = mainWindow.get();

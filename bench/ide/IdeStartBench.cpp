@@ -25,7 +25,6 @@
 #include "Bramble.h"
 #include "MainSettings.h"
 #include "Registry.h"
-#include "SubsystemLinks.h"
 
 extern char** environ;
 
@@ -66,11 +65,12 @@ int RunMinimal(int argc, char** argv) {
 
 int RunBramble(int argc, char** argv) {
     std::unique_ptr<TShownProbe> probe;
-    // The links are made once the application object exists: the probe is installed there.
-    return BrambleMain(argc, argv, [&probe] {
+    // The wiring runs once the application object exists: the probe is installed there. The shell is measured
+    // without subsystems.
+    return BrambleMain(argc, argv, [&probe](TMainForm&, TLinks&) -> std::unique_ptr<TWiredSubsystems> {
         probe = std::make_unique<TShownProbe>("MainForm");
         qApp->installEventFilter(probe.get());
-        return std::make_unique<TSubsystemLinks>();
+        return nullptr;
     });
 }
 

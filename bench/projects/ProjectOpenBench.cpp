@@ -1,4 +1,4 @@
-// Measures TMainForm::OpenProjectGroup on a generated group of three projects with 10,000 files in all (each
+// Measures TProjectController::OpenProjectGroup on a generated group of three projects with 10,000 files in all (each
 // project in four folders), with the file tree shown, and the close of the group afterwards.
 // Usage: project_open_bench [runs]   (offscreen unless a display is set; goal: open under 300 ms)
 #include <algorithm>
@@ -17,10 +17,11 @@
 
 #include "MainForm.h"
 #include "MainSettings.h"
+#include "ProjectController.h"
 #include "ProjectGroup.h"
-#include "ProjectLinks.h"
 #include "Registry.h"
 #include "SingleWindows.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -81,9 +82,10 @@ int main(int argc, char** argv) {
         reg.CloseKey();
     }
     fs::create_directories(dir / "rt");
-    auto form = std::make_unique<TMainForm>(std::make_unique<TProjectLinks>(),
-                                            TMainForm::TOptions{store, (dir / "rt").string()});
+    auto form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, (dir / "rt").string()});
+    TProjectController* projects = Subsystems(*form).Projects;
     CreateSingleWindows(form.get());
+    form->SingleWindowsCreated();
     form->show();
     if (FileTreeForm)
         FileTreeForm->show();
@@ -92,14 +94,14 @@ int main(int argc, char** argv) {
     std::vector<double> opens, closes;
     for (int r = 0; r < runs; ++r) {
         auto t0 = std::chrono::steady_clock::now();
-        form->OpenProjectGroup((dir / "Bench.qvpg").string());
+        projects->OpenProjectGroup((dir / "Bench.qvpg").string());
         QApplication::processEvents();
         auto t1 = std::chrono::steady_clock::now();
         if (!CurrentProjectGroup || CurrentProjectGroup->GetProjectCount() != 3) {
             std::fprintf(stderr, "the group did not open\n");
             return 1;
         }
-        form->CloseProjectGroup();
+        projects->CloseProjectGroup();
         QApplication::processEvents();
         auto t2 = std::chrono::steady_clock::now();
         opens.push_back(Millis(t1 - t0));

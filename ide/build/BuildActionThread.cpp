@@ -90,7 +90,7 @@ extern "C" void EmitHandlerLine(const char* line) {
 }
 
 TBuildActionThread::TBuildActionThread(bool createSuspended, const std::string& actionName, TBuilderFile* config,
-                                       TBuildHost& host)
+                                       TBuildThreadHost& host)
     : actionName(actionName), liveConfig(config), config(CloneBuilderFile(config)), host(host),
       project(std::make_unique<TBuildProjectInfo>(SnapshotProject(CurrentProject))), calls(TMainThreadCalls::Create()) {
     if (!this->config)

@@ -7,7 +7,7 @@
 // The worker works on its own copy of the configuration and on a snapshot of the project and of the host's
 // settings taken when the object is made, so nothing the main thread does meanwhile can change a running
 // build. The only write back is the program the user locates for a missing one, made on the main thread.
-#include "BuildHost.h"
+#include "BuildThreadHost.h"
 #include "ProcessExecution.h"
 
 #include <atomic>
@@ -41,7 +41,8 @@ extern std::atomic<THandleMessageProc> HandleMessagePtr;
 class TBuildActionThread {
 public:
     // Made on the main thread; starts at once unless createSuspended (then Start starts it).
-    TBuildActionThread(bool createSuspended, const std::string& actionName, TBuilderFile* config, TBuildHost& host);
+    TBuildActionThread(bool createSuspended, const std::string& actionName, TBuilderFile* config,
+                       TBuildThreadHost& host);
     // Stops a build still running and waits for it.
     virtual ~TBuildActionThread();
     TBuildActionThread(const TBuildActionThread&) = delete;
@@ -101,7 +102,7 @@ private:
     std::string actionName;
     TBuilderFile* liveConfig; // the caller's; touched only on the main thread
     std::unique_ptr<TBuilderFile> config;
-    TBuildHost& host;
+    TBuildThreadHost& host;
     std::unique_ptr<TBuildProjectInfo> project;
     std::string activeFile;
     std::string installDir;

@@ -15,7 +15,6 @@
 #include "MainForm.h"
 #include "MainSettings.h"
 #include "Path.h"
-#include "PrjCnvtrForm.h"
 #include "PromptService.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -50,7 +49,7 @@ TSecondStartView ReadSecondStartView() {
     return v;
 }
 
-int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TLinksFactory& makeLinks) {
+int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
     TApplicationPrompts::SetTitle("Quarvel 4.0");
     {
         TRegistry reg;
@@ -60,11 +59,11 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
         if (!install.Ok)
             std::fprintf(stderr, "Bramble: the default settings could not be imported: %s\n", install.Error.c_str());
     }
-    MainForm = new TMainForm(makeLinks ? makeLinks() : nullptr);
+    MainForm = new TMainForm(wiring);
     MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());
     if (!MainForm->TerminateRequested()) {
         CreateSingleWindows(MainForm);
-        BindProjectConverter(*MainForm);
+        MainForm->SingleWindowsCreated();
         // Without a window manager "maximised" means nothing: start with the screen's size all the same.
         if (QScreen* screen = QApplication::primaryScreen())
             MainForm->setGeometry(screen->availableGeometry());
@@ -79,7 +78,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
 
 } // namespace
 
-int BrambleMain(int argc, char** argv, const TLinksFactory& makeLinks) {
+int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bramble");
     TApplicationPrompts prompts;
@@ -123,7 +122,7 @@ int BrambleMain(int argc, char** argv, const TLinksFactory& makeLinks) {
         case TStartAction::HandOff:
             break;
         case TStartAction::NormalStart:
-            code = RunNormalStart(app, arguments, makeLinks);
+            code = RunNormalStart(app, arguments, wiring);
             break;
         }
         delete LogoForm;

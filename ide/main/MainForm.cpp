@@ -21,14 +21,10 @@
 
 #include "AboutForm.h"
 #include "AsciiText.h"
-#include "BuildCommands.h"
-#include "BuilderFile.h"
 #include "CloseSequence.h"
 #include "CommandIcon.h"
 #include "CommandTable.h"
 #include "DockLayer.h"
-#include "EditorLinks.h"
-#include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
@@ -37,7 +33,6 @@
 #include "MdiArea.h"
 #include "Path.h"
 #include "Pictures.h"
-#include "ProjectLinks.h"
 #include "PromptService.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -127,9 +122,8 @@ const std::vector<TGlyph>& Glyphs() {
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, QWidget* owner)
-    : QMainWindow(owner), links(links ? std::move(links) : std::make_unique<TSubsystemLinks>()),
-      options(std::move(options)) {
+TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
+    : QMainWindow(owner), links(unlinked.Links()), wiring(wiring), options(std::move(options)) {
     // 1. The window and its controls; the lists the main window owns.
     setObjectName("MainForm");
     messageSink = std::make_unique<TWindowMessageSink>(this);
@@ -158,28 +152,25 @@ TMainForm::TMainForm(std::unique_ptr<TSubsystemLinks> links, TOptions options, Q
     DebugOptionsLoaded = false;
     // 8. The language service.
     delete CurrentLanguage;
-    CurrentLanguage = new TLanguage(JoinPath(InstallDir, "lang/" + Language + ".ini"));
-    // 9. to 11.
+    CurrentLanguage = new TLanguage(JoinPath(settings.InstallDir, "lang/" + settings.Language + ".ini"));
+    // 9. to 11. (the editors start tracking the cursor when they are made)
     BuildFilters();
     ApplyCommandTexts();
-    TrackCursor = true;
     IsWindowsNT = true;
-    // 12. The global build configuration; 13. (tool and help lists) belong to their subsystems' links.
-    LoadGlobalBuilderAtStart();
-
+    // The global build configuration, the tool and help lists are read by their subsystems when the create
+    // handler links them.
     BindDockCommands();
     FormCreate();
-    BindBuildCommands();
 }
 
 void TMainForm::ReadSettings(const std::string& registryFile) {
     TRegistry reg(registryFile.empty() ? RegistryStorePath() : registryFile);
-    TSettingsReadResult read = ReadMainSettings(reg, *this);
+    TSettingsReadResult read = ReadMainSettings(reg, settings);
     if (read.Ok) {
-        RecentFiles = std::make_unique<TRecent>(MaxRecentFiles);
-        RecentProjects = std::make_unique<TRecent>(MaxRecentProjects);
-        RecentProjects->Restore(TMainSettings::RecentProjects);
-        RecentFiles->Restore(TMainSettings::RecentFiles);
+        RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
+        RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
+        RecentProjects->Restore(settings.RecentProjects);
+        RecentFiles->Restore(settings.RecentFiles);
         handOff = new THandOffServer(this);
         if (!handOff->Listen(options.RuntimeFolder))
             std::fprintf(stderr, "Bramble: no endpoint for a second start to hand files over to\n");
@@ -196,8 +187,8 @@ void TMainForm::ReadSettings(const std::string& registryFile) {
         }
     }
     // The lists exist in any case, so that nothing later has to ask; they stay empty.
-    RecentFiles = std::make_unique<TRecent>(MaxRecentFiles);
-    RecentProjects = std::make_unique<TRecent>(MaxRecentProjects);
+    RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
+    RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
     ShowMessageBox("Fail to get registry information, please reinstall Quarvel.", MB_OK | MB_ICONERROR);
     terminateRequested = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -217,53 +208,59 @@ void TMainForm::BuildFilters() {
                       cppFiles = label(76103, "C++ Filies"), log = label(76104, "Build Log Files"),
                       exe = label(76076, "Executable Files"), all = label(76046, "All Files"),
                       def = label(76106, "Module Definition Files");
-    AddFilesFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
-                     "(*.c,*.cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + object +
-                     "(*.o,*.obj)|*.o;*.obj|" + library + "(*.a,*.lib)|*.a;*.lib|" + def + "(*.def)|*.def|" + text +
-                     "(*.txt)|*.txt";
-    ProjectFilter = project + "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
-    ExeFilter = exe + "(*.exe)|*.exe";
-    OpenFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
-                 "(*c,*cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + text + "(*.txt)|*.txt|" + project +
-                 "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
-    ProjectGroupFilter = group + "(*.qvpg)|*.qvpg";
-    SaveProjectGroupFilter = ProjectGroupFilter;
-    SaveFilter = all + "(*.*)|*.*|" + header + "(*.h)|*.h|" + cFiles + "(*.c)|*.c|" + cppFiles + "(*.cpp)|*.cpp";
-    LibraryFilter = library + "(*.a,*.lib)|*.a;*.lib|" + all + "(*.*)|*.*";
-    LogFilter = log + "(*.log)|*.log";
+    TFileFilters& f = filters;
+    f.AddFilesFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
+                       "(*.c,*.cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + object +
+                       "(*.o,*.obj)|*.o;*.obj|" + library + "(*.a,*.lib)|*.a;*.lib|" + def + "(*.def)|*.def|" + text +
+                       "(*.txt)|*.txt";
+    f.ProjectFilter = project + "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
+    f.ExeFilter = exe + "(*.exe)|*.exe";
+    f.OpenFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
+                   "(*c,*cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + text + "(*.txt)|*.txt|" + project +
+                   "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
+    f.ProjectGroupFilter = group + "(*.qvpg)|*.qvpg";
+    f.SaveProjectGroupFilter = f.ProjectGroupFilter;
+    f.SaveFilter = all + "(*.*)|*.*|" + header + "(*.h)|*.h|" + cFiles + "(*.c)|*.c|" + cppFiles + "(*.cpp)|*.cpp";
+    f.LibraryFilter = library + "(*.a,*.lib)|*.a;*.lib|" + all + "(*.*)|*.*";
+    f.LogFilter = log + "(*.log)|*.log";
 }
 
 TMainForm::~TMainForm() {
     if (RefreshSymbolsTimer)
         RefreshSymbolsTimer->stop();
     // A build still running ends before anything it reports to goes.
-    if (BuildThreadRunning()) {
-        BuildThread->Stop();
-        BuildThread->WaitFor();
-    }
-    BuildThread.reset();
-    // The message window may outlive this window (as its child it goes after this body): it forgets us first.
-    if (MessageForm && messageHost && MessageForm->Host() == messageHost.get())
-        MessageForm->SetHost(nullptr);
+    if (links.Build->BuildThreadRunning())
+        links.Build->StopBuildAndWait();
     // The editors go first: they remove their temporary files and snapshots while the main window still serves
     // them.
-    if (FileCommands)
-        FileCommands->DestroyEditors();
+    links.Editors->DestroyEditors();
     // 1. The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
-        if (!WriteMainSettings(reg, *this, *RecentProjects, *RecentFiles))
+        if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
             std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
-        links->WriteOtherSettings();
+        // The sub-keys of the editors and the debugger, each only when this run loaded it.
+        links.Editors->SaveEditorOptions();
+        links.Debug->WriteDebugSettings();
     }
-    // 2. to 5. What the main window owns; the linked subsystems free their own objects with the links.
+    // What the main window owns, then the subsystems the wiring made. The commands' handlers belong to the
+    // subsystems: none runs once they are gone.
     RecentFiles.reset();
     RecentProjects.reset();
-    links.reset();
+    for (TAction* action : ActionList.Items()) {
+        action->OnUpdate = nullptr;
+        action->OnExecute = nullptr;
+    }
+    links = unlinked.Links();
+    wired.reset();
     delete CurrentLanguage;
     CurrentLanguage = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+std::string TMainForm::SettingsStoreFile() const {
+    return options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile;
 }
 
 int32_t TMainForm::MainWndHandle() const {
@@ -372,7 +369,7 @@ void TMainForm::BindCommandHandlers() {
     for (int i = 0; i < 3; ++i) {
         TAction* a = Action(parserActions[i]);
         a->OnUpdate = [this, i](TAction& act) {
-            bool enabled = links->ParserCommandEnabled(i);
+            bool enabled = links.CodeIntel->ParserCommandEnabled(i);
             act.setEnabled(enabled);
             const auto button = static_cast<TParserButton>(i);
             const int state = enabled ? 1 : 0;
@@ -385,11 +382,11 @@ void TMainForm::BindCommandHandlers() {
             }
         };
         a->OnExecute = [this, i](TAction&) {
-            if (!links->ParserCommandEnabled(i))
+            if (!links.CodeIntel->ParserCommandEnabled(i))
                 return;
             if (i == 0 && StatusBar)
                 StatusBar->SetPanelText(HintPanel, QString());
-            links->RunParserCommand(i);
+            links.CodeIntel->RunParserCommand(i);
         };
     }
 }
@@ -472,7 +469,7 @@ void TMainForm::CreateMenus() {
                         "-", "act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"});
     // The bookmark entries are offered only while an editor is active.
     connect(search, &QMenu::aboutToShow, this, [this, setMark, gotoMark] {
-        bool editor = links->HasActiveEditor();
+        bool editor = links.Editors->HasActiveEditor();
         setMark->menuAction()->setEnabled(editor);
         gotoMark->menuAction()->setEnabled(editor);
         Action("act_ClearAllBookmarks")->setEnabled(editor && Action("act_ClearAllBookmarks")->isEnabled());
@@ -525,6 +522,26 @@ void TMainForm::CreateMenus() {
     closeChild->setAutoRaise(true);
     row->addWidget(closeChild);
     MainMenu_ToolBar->addWidget(CloseButtonPanel);
+}
+
+void TMainForm::FillBuildMenu(QMenu* menu) {
+    // Compile, Make, Build and Clean have menu items of their own, whose captions name what they act on.
+    auto item = [this, menu](const char* name, const char* actionName) {
+        TAction* action = Action(actionName);
+        QAction* entry = menu->addAction(action->text());
+        entry->setObjectName(name);
+        entry->setIcon(action->icon());
+        entry->setStatusTip(action->statusTip());
+        entry->setEnabled(action->isEnabled());
+        connect(entry, &QAction::triggered, action, [action] { action->Execute(); });
+    };
+    AddActions(menu, {"act_RunMenu", "act_StopProgMenu", "-"});
+    item("menu_CompileFile", "act_CompileFileMenu");
+    menu->addSeparator();
+    item("menu_MakeProject", "act_MakeProjectMenu");
+    item("menu_BuildProject", "act_BuildProjectMenu");
+    item("menu_Clean", "act_Clean");
+    AddActions(menu, {"-", "act_DebugRelease", "-", "act_Parameters", "act_BuildOptions"});
 }
 
 std::vector<QAction*> TMainForm::ActionsNamed(std::initializer_list<const char*> names) const {
@@ -710,30 +727,23 @@ void TMainForm::FormCreate() {
     // 1. and 2.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     DebugTBWidth = debugBar->sizeHint().width();
-    ToolBar("StandardToolBar")->setVisible(!StandardTB);
-    ToolBar("SearchToolBar")->setVisible(!SearchTB);
-    ToolBar("BuildToolBar")->setVisible(!BuildTB);
-    ToolBar("HelpToolBar")->setVisible(!HelpTB);
+    ToolBar("StandardToolBar")->setVisible(!settings.StandardTB);
+    ToolBar("SearchToolBar")->setVisible(!settings.SearchTB);
+    ToolBar("BuildToolBar")->setVisible(!settings.BuildTB);
+    ToolBar("HelpToolBar")->setVisible(!settings.HelpTB);
     // 3. Dropped files.
     setAcceptDrops(true);
     // 4. Activation checks the editors' files; the application's hint reaches the status bar through the
     // status-tip events (event()).
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            links->CheckChangedFiles();
+            links.Editors->CheckChangedFiles();
     });
-    // 5. The file-tab area.
-    // The editors and their file commands bring the tab bar and the highlighters.
-    FileCommands = new TFileCommands(*this);
-    FileCommands->FormCreate();
-    if (auto* editorLinks = dynamic_cast<TEditorLinks*>(links.get()))
-        editorLinks->Attach(FileCommands);
-    // The project commands run where the project subsystem is linked.
-    if (auto* projectLinks = dynamic_cast<TProjectLinks*>(links.get())) {
-        projectLinks->AttachForm(this);
-        BindProjectCommands();
-    }
-    ControlBar2->setVisible(!FileTabsTB);
+    // 5. The subsystems: the editors bring the file tab bar and the highlighters, the project and build
+    // subsystems bind their commands.
+    if (wiring)
+        wired = wiring(*this, links);
+    ControlBar2->setVisible(!settings.FileTabsTB);
     // 6. and 7. (the Debug tool bar's place, highlighters and key map) belong to their subsystems.
     // 8. The platform's default interface font.
     QFont f = font();
@@ -746,11 +756,11 @@ void TMainForm::FormShow() {
         return;
     // 1. The message window.
     if (MessageForm) {
-        if (MessageDocked) {
+        if (settings.MessageDocked) {
             MessageForm->setParent(BottomDockPanel, Qt::Widget);
             BottomDockPanel->layout()->addWidget(MessageForm);
         }
-        if (MessageHidden) {
+        if (settings.MessageHidden) {
             HideMessageWindow();
         } else {
             MessageForm->show();
@@ -762,21 +772,19 @@ void TMainForm::FormShow() {
         QWidget* window;
         bool docked;
     };
-    for (TDocked d : {TDocked{LocalsForm, LocalsDocked}, {WatchForm, WatchDocked}, {MemoryForm, MemoryDocked}})
+    for (TDocked d : {TDocked{LocalsForm, settings.LocalsDocked},
+                      {WatchForm, settings.WatchDocked},
+                      {MemoryForm, settings.MemoryDocked}})
         if (d.window && d.docked) {
             d.window->setParent(DebugWindowPanel, Qt::Widget);
             DebugWindowPanel->layout()->addWidget(d.window);
         }
     // 3. The docking layout.
-    links->LoadDockingLayout();
     LoadDockingLayout();
     // 4. The command line.
     OpenCommandLine();
     // 5. The global configuration in the tool bar's combo box.
-    if (GlobalBuilder) {
-        BuildConfigCombo->addItem(Q(GlobalBuilder->GetName()));
-        BuildConfigCombo->setCurrentIndex(BuildConfigCombo->count() - 1);
-    }
+    links.Build->ShowGlobalConfiguration();
     // 6. The splash window has served its purpose.
     ++ShowCount;
     if (LogoForm) {
@@ -788,43 +796,44 @@ void TMainForm::FormShow() {
     RefreshSymbolsTimer = new QTimer(this);
     RefreshSymbolsTimer->setObjectName("RefreshSymbolsTimer");
     RefreshSymbolsTimer->setInterval(1000);
-    connect(RefreshSymbolsTimer, &QTimer::timeout, this, [this] { links->RefreshSymbolsTimerTimer(); });
+    connect(RefreshSymbolsTimer, &QTimer::timeout, this, [this] { links.CodeIntel->RefreshSymbolsTimerTimer(); });
     RefreshSymbolsTimer->start();
     idleUpdater->RequestUpdate();
 }
 
 bool TMainForm::FormClose() {
-    // 1. to 5. The steps that may cancel; the build thread is this window's own.
-    if (!StopBuildBeforeClose())
-        return false;
-    TCloseFlags flags{ClosingTools, ProjectCloseAborted};
-    bool goesOn = RunCloseCancelPoints(*links, flags);
+    // 1. to 5. The steps that may cancel.
+    TCloseFlags flags{ClosingTools, false};
+    bool goesOn = RunCloseCancelPoints(links, flags);
     ClosingTools = flags.ClosingTools;
-    ProjectCloseAborted = flags.ProjectCloseAborted;
     if (!goesOn)
         return false;
     // 6. The tool-bar flags: true for a hidden bar.
-    HelpTB = ToolBar("HelpToolBar")->isHidden();
-    StandardTB = ToolBar("StandardToolBar")->isHidden();
-    BuildTB = ToolBar("BuildToolBar")->isHidden();
-    SearchTB = ToolBar("SearchToolBar")->isHidden();
-    FileTabsTB = ControlBar2->isHidden();
+    settings.HelpTB = ToolBar("HelpToolBar")->isHidden();
+    settings.StandardTB = ToolBar("StandardToolBar")->isHidden();
+    settings.BuildTB = ToolBar("BuildToolBar")->isHidden();
+    settings.SearchTB = ToolBar("SearchToolBar")->isHidden();
+    settings.FileTabsTB = ControlBar2->isHidden();
     // 7. The Debug tool bar's place.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     if (debugBar->isFloating()) {
-        DebugTBLeft = debugBar->geometry().left();
-        DebugTBTop = debugBar->geometry().top();
-        DebugTBDocked = false;
+        settings.DebugTBLeft = debugBar->geometry().left();
+        settings.DebugTBTop = debugBar->geometry().top();
+        settings.DebugTBDocked = false;
     } else {
-        DebugTBDockLeft = debugBar->geometry().left();
-        DebugTBDockTop = debugBar->geometry().top();
-        DebugTBDocked = true;
+        settings.DebugTBDockLeft = debugBar->geometry().left();
+        settings.DebugTBDockTop = debugBar->geometry().top();
+        settings.DebugTBDocked = true;
     }
-    // 8. to 12.: the layout is saved and the directory window's folder kept before the rest.
-    SaveDockingLayout();
-    if (DirFileForm)
-        FileBrowserDir = DirFileForm->CurrentBrowsePath();
-    FinishClose(*links, FileBrowserDir);
+    // 8. to 12.
+    TShellCloseSteps shell;
+    shell.SaveDockingLayout = [this] { SaveDockingLayout(); };
+    shell.DirectoryWindowFolder = []() -> std::optional<std::string> {
+        if (!DirFileForm)
+            return std::nullopt;
+        return DirFileForm->CurrentBrowsePath();
+    };
+    FinishClose(links, shell, settings.FileBrowserDir);
     return true;
 }
 
@@ -862,11 +871,11 @@ void TMainForm::Dispatch(TWindowMessage& m) {
         WMCopyData(m);
         break;
     case WM_QV_DEBUGSTATE:
-        links->DebugState(static_cast<int>(m.LParam));
+        links.Debug->DebugState(static_cast<int>(m.LParam));
         break;
     case WM_QV_PROJECTCHANGED:
         UpdateTitle(this);
-        links->ProjectCaptionsChanged();
+        links.Projects->ProjectCaptionsChanged();
         break;
     case WM_QV_PROGRESS:
         DrawProgress(static_cast<int>(m.WParam), static_cast<int>(m.LParam));
@@ -881,15 +890,15 @@ void TMainForm::Dispatch(TWindowMessage& m) {
         }
         break;
     case WM_QV_FILEPARSED:
-        links->FileParsed(m.Text, m.LParam);
+        links.CodeIntel->FileParsed(m.Text, m.LParam);
         break;
     case WM_QV_DEBUGREQUEST:
         // The handler owns the request whatever happens; the shared pointer frees it.
-        links->DebugRequest(std::move(m.Object));
+        links.Debug->DebugRequest(std::move(m.Object));
         break;
     case WM_QV_TOOLDONE:
         if (!ClosingTools)
-            links->ToolDone(std::move(m.Object));
+            links.Tools->ToolDone(std::move(m.Object));
         break;
     default:
         break;
@@ -900,9 +909,10 @@ void TMainForm::Dispatch(TWindowMessage& m) {
 // Title, status bar, progress
 
 void TMainForm::UpdateTitle(QWidget* control) {
-    bool project = links->HasCurrentProject();
-    control->setWindowTitle(Q(MainCaption(ApplicationCaption, project, project ? links->CurrentProjectName() : "",
-                                          project && links->CurrentProjectModified())));
+    TProjectLink& projects = *links.Projects;
+    bool project = projects.HasCurrentProject();
+    control->setWindowTitle(Q(MainCaption(ApplicationCaption, project, project ? projects.CurrentProjectName() : "",
+                                          project && projects.CurrentProjectModified())));
 }
 
 void TMainForm::DrawProgress(int done, int total) {
@@ -966,7 +976,7 @@ void TMainForm::StatusBarResize() {
 }
 
 void TMainForm::act_StatusBarUpdate() {
-    TStatusTexts t = StatusTextsFor(links->ActiveEditorStatus(), ModifiedText);
+    TStatusTexts t = StatusTextsFor(links.Editors->ActiveEditorStatus(), ModifiedText);
     StatusBar->SetPanelText(CaretPanel, Q(t.Caret));
     StatusBar->SetPanelText(ModifiedPanel, Q(t.Modified));
     StatusBar->SetPanelText(InsertPanel, Q(t.InsertMode));
@@ -1005,21 +1015,25 @@ void TMainForm::menu_FileClick() {
     FillRecentMenu(Menu("menu_RecentProjects"), false);
 }
 
+void TMainForm::ShowModified(bool modified) {
+    if (StatusBar)
+        StatusBar->SetPanelText(ModifiedPanel, modified ? Q(ModifiedText) : QString());
+}
+
 void TMainForm::menu_RecentFilesClick(const std::string& path) {
-    if (links->OpenFile(path))
-        links->ShowOpenedFile(path);
+    OpenSourceFile(path);
 }
 
 void TMainForm::menu_RecentProjectsClick(const std::string& path) {
     if (SameText(ExtractFileExt(path), ".qvp")) {
-        links->OpenProjectInGroup(path, false);
-        if (links->HasCurrentProject()) {
-            std::string folder = ExtractFileDir(links->CurrentProjectFileName());
-            OpenProjectDir = folder;
-            OpenFileDir = folder;
+        links.Projects->OpenProjectInGroup(path, false);
+        if (links.Projects->HasCurrentProject()) {
+            std::string folder = ExtractFileDir(links.Projects->CurrentProjectFileName());
+            settings.OpenProjectDir = folder;
+            settings.OpenFileDir = folder;
         }
     } else if (SameText(ExtractFileExt(path), ".qvpg")) {
-        links->OpenProjectGroup(path);
+        links.Projects->OpenProjectGroup(path);
     }
 }
 
@@ -1044,35 +1058,38 @@ void TMainForm::OpenCommandLine() {
         std::string path = CommandLinePath(argument, commandLineFolder);
         if (path.empty())
             continue;
-        switch (OpenKindOf(path)) {
-        case TOpenKind::Project:
-            links->OpenProjectInGroup(path, false);
-            break;
-        case TOpenKind::ProjectGroup:
-            links->OpenProjectGroup(path);
-            break;
-        case TOpenKind::SourceFile:
-            if (links->OpenFile(path))
-                links->ShowOpenedFile(path);
-            break;
-        }
+        OpenDroppedName(path);
     }
+}
+
+bool TMainForm::OpenSourceFile(const std::string& path) {
+    // A queued request outlives this call: it reports into a flag of its own.
+    auto opened = std::make_shared<bool>(false);
+    const bool queued = links.Projects->RunOrQueue([this, path, opened] {
+        *opened = links.Editors->OpenFile(path);
+        if (*opened)
+            links.Editors->ShowOpenedFile(path);
+    });
+    return !queued && *opened;
 }
 
 void TMainForm::OpenDroppedName(const std::string& name) {
     switch (OpenKindOf(name)) {
     case TOpenKind::Project:
-        links->OpenProjectInGroup(name, false);
+        links.Projects->OpenProjectInGroup(name, false);
         break;
     case TOpenKind::ProjectGroup:
-        links->OpenProjectGroup(name);
+        links.Projects->OpenProjectGroup(name);
         break;
     case TOpenKind::SourceFile:
-        if (links->OpenFile(name))
-            links->ShowOpenedFile(name);
-        QApplication::processEvents();
+        OpenSourceFile(name);
         break;
     }
+}
+
+void TMainForm::SingleWindowsCreated() {
+    links.Build->AttachMessageForm(MessageForm);
+    links.Projects->AttachFileTree(FileTreeForm);
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& names) {

@@ -48,10 +48,6 @@ private:
 
 } // namespace
 
-std::string TMainForm::RegistryFile() const {
-    return options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile;
-}
-
 QWidget* TMainForm::CreateDockSites(QWidget* central) {
     // Rows: the editors between the two side panels; the debug window panel; the message window's panel.
     DockColumn = new QSplitter(Qt::Vertical, central);
@@ -95,9 +91,9 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     // Moving a splitter remembers the panel's height.
     connect(DockColumn, &QSplitter::splitterMoved, this, [this](int, int) {
         if (DebugWindowPanel->isVisible())
-            DebugWindowDockHeight = DebugWindowPanel->height();
+            settings.DebugWindowDockHeight = DebugWindowPanel->height();
         if (BottomDockPanel->isVisible())
-            MessageDockHeight = BottomDockPanel->height();
+            settings.MessageDockHeight = BottomDockPanel->height();
     });
 
     DockLayer = new TDockLayer(this, DockSplitter, LeftDockPanel, RightDockPanel);
@@ -127,7 +123,7 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
         }
     };
     host.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
-    host.MessageHidden = [this] { return MessageHidden; };
+    host.MessageHidden = [this] { return settings.MessageHidden; };
     host.ViewMessage = [this] { act_ViewMessageExecute(); };
     host.SaveStyleAndGoFrameless = [this] {
         const int style = static_cast<int>(windowFlags());
@@ -152,7 +148,7 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
             FullScreenForm->hide();
         }
     };
-    host.FocusEditor = [this] { links->FocusActiveEditor(); };
+    host.FocusEditor = [this] { links.Editors->FocusActiveEditor(); };
     host.GenericViewWindowExecute = [this](int tag, bool showed) { GenericViewWindowExecute(tag, showed); };
     fullScreen = std::make_unique<TFullScreenMode>(DockLayer->Layout(), std::move(host));
     return DockColumn;
@@ -186,33 +182,33 @@ void TMainForm::BindDockCommands() {
     message->setCheckable(true);
     message->OnUpdate = [this](TAction& act) {
         act.setEnabled(MessageForm != nullptr);
-        act.setChecked(!MessageHidden);
+        act.setChecked(!settings.MessageHidden);
     };
     message->OnExecute = [this](TAction& act) {
         act_ViewMessageExecute();
-        act.setChecked(!MessageHidden);
+        act.setChecked(!settings.MessageHidden);
     };
     TAction* symbol = Action("act_ViewSymbol");
     symbol->setCheckable(true);
     symbol->OnUpdate = [this](TAction& act) {
-        if (!links->HasActiveEditor()) {
+        if (!links.Editors->HasActiveEditor()) {
             act.setChecked(true);
             act.setEnabled(false);
-        } else if (!links->ActiveEditorIsCppSource()) {
+        } else if (!links.Editors->ActiveEditorIsCppSource()) {
             act.setChecked(false);
             act.setEnabled(false);
         } else {
-            act.setChecked(links->IsSymbolPanelVisible());
+            act.setChecked(links.CodeIntel->IsSymbolPanelVisible());
             act.setEnabled(true);
         }
     };
     symbol->OnExecute = [this](TAction& act) {
-        if (links->HasActiveEditor())
-            links->SetSymbolPanelVisible(!links->IsSymbolPanelVisible());
-        act.setChecked(links->HasActiveEditor() ? links->IsSymbolPanelVisible() : true);
+        if (links.Editors->HasActiveEditor())
+            links.CodeIntel->SetSymbolPanelVisible(!links.CodeIntel->IsSymbolPanelVisible());
+        act.setChecked(links.Editors->HasActiveEditor() ? links.CodeIntel->IsSymbolPanelVisible() : true);
     };
     TAction* full = Action("act_FullScreen");
-    full->OnUpdate = [this](TAction& act) { act.setEnabled(links->HasActiveEditor()); };
+    full->OnUpdate = [this](TAction& act) { act.setEnabled(links.Editors->HasActiveEditor()); };
     full->OnExecute = [this](TAction&) { act_FullScreenExecute(); };
 }
 
@@ -220,16 +216,13 @@ void TMainForm::BindDockCommands() {
 // Tool windows and the layout
 
 void TMainForm::AttachDockWindows() {
-    TRegistry reg(RegistryFile());
+    TRegistry reg(SettingsStoreFile());
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{FileTreeForm, FuncViewForm, DirFileForm})
         if (form && DockLayer->Window(form->Tag()) != form)
             DockLayer->AttachWindow(form, &reg, SettingsKey);
     if (DirFileForm && DirFileForm->OnOpenFile == nullptr) {
-        DirFileForm->OnOpenFile = [this](const std::string& path) {
-            if (links->OpenFile(path))
-                links->ShowOpenedFile(path);
-        };
-        DirFileForm->FormCreate(FileBrowserDir);
+        DirFileForm->OnOpenFile = [this](const std::string& path) { OpenSourceFile(path); };
+        DirFileForm->FormCreate(settings.FileBrowserDir);
     }
     if (FullScreenForm)
         FullScreenForm->OnExitFullScreen = [this] { ExitFullScreen(); };
@@ -251,7 +244,8 @@ void TMainForm::WireMessageWindowDrag() {
             messageDragBand = new QRubberBand(QRubberBand::Rectangle, this);
         QRect r = BottomDockPanelDropRect();
         if (!r.contains(global))
-            r = QRect(global, QSize(MessageWidth > 0 ? MessageWidth : 400, MessageHeight > 0 ? MessageHeight : 150));
+            r = QRect(global, QSize(settings.MessageWidth > 0 ? settings.MessageWidth : 400,
+                                    settings.MessageHeight > 0 ? settings.MessageHeight : 150));
         messageDragBand->setGeometry(QRect(mapFromGlobal(r.topLeft()), r.size()));
         messageDragBand->show();
         messageDragBand->raise();
@@ -272,12 +266,12 @@ void TMainForm::WireMessageWindowDrag() {
 
 void TMainForm::LoadDockingLayout() {
     AttachDockWindows();
-    TRegistry reg(RegistryFile());
+    TRegistry reg(SettingsStoreFile());
     DockLayer->Load(reg, SettingsKey);
 }
 
 void TMainForm::SaveDockingLayout() {
-    TRegistry reg(RegistryFile());
+    TRegistry reg(SettingsStoreFile());
     if (!DockLayer->Save(reg, SettingsKey) || !reg.Flush())
         std::fprintf(stderr, "Bramble: the docking layout could not be written: %s\n", reg.LastError().c_str());
 }
@@ -294,21 +288,22 @@ void TMainForm::GenericViewWindowExecute(int tag, bool showed) {
 // The message window's panel
 
 bool TMainForm::DebugPanelWanted() {
-    return links->HasDebugger() &&
-           ((LocalsDocked && !LocalsHided) || (WatchDocked && !WatchHided) || (MemoryDocked && !MemoryHided));
+    return links.Debug->HasDebugger() &&
+           ((settings.LocalsDocked && !settings.LocalsHided) || (settings.WatchDocked && !settings.WatchHided) ||
+            (settings.MemoryDocked && !settings.MemoryHided));
 }
 
 void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
-    const bool message =
-        MessageDocked && !MessageHidden && MessageForm && MessageForm->parentWidget() == BottomDockPanel;
+    const bool message = settings.MessageDocked && !settings.MessageHidden && MessageForm &&
+                         MessageForm->parentWidget() == BottomDockPanel;
     BottomDockPanel->setVisible(message);
     DebugWindowPanel->setVisible(debugPanelShown);
     QList<int> sizes = DockColumn->sizes();
     int total = 0;
     for (int s : sizes)
         total += s;
-    const int debugHeight = debugPanelShown ? std::max(DebugWindowDockHeight, 1) : 0;
-    const int messageHeight = message ? std::max(MessageDockHeight, 1) : 0;
+    const int debugHeight = debugPanelShown ? std::max(settings.DebugWindowDockHeight, 1) : 0;
+    const int messageHeight = message ? std::max(settings.MessageDockHeight, 1) : 0;
     if (total > 0)
         DockColumn->setSizes({std::max(0, total - debugHeight - messageHeight), debugHeight, messageHeight});
     else
@@ -319,23 +314,23 @@ void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
 
 void TMainForm::HideMessageWindow() {
     if (BottomDockPanel->isVisible() && BottomDockPanel->height() > 0)
-        MessageDockHeight = BottomDockPanel->height();
+        settings.MessageDockHeight = BottomDockPanel->height();
     BottomDockPanel->hide();
     if (MessageForm)
         MessageForm->hide();
-    MessageHidden = true;
+    settings.MessageHidden = true;
 }
 
 void TMainForm::act_ViewMessageExecute() {
     if (!MessageForm)
         return;
-    if (!MessageHidden) {
+    if (!settings.MessageHidden) {
         HideMessageWindow();
         return;
     }
     MessageForm->show();
-    MessageHidden = false;
-    if (MessageDocked)
+    settings.MessageHidden = false;
+    if (settings.MessageDocked)
         PlaceBottomPanels(DebugPanelWanted());
 }
 
@@ -343,7 +338,7 @@ QRect TMainForm::BottomDockPanelDropRect() const {
     // Over the bottom of the editors' row when the panel is collapsed: the remembered height, ending at the
     // panel's bottom edge.
     const QWidget* area = BottomDockPanel->isVisible() ? BottomDockPanel : DockColumn;
-    const TDockRect r = BottomPanelDropRect(MessageDockHeight, area->width(), area->height());
+    const TDockRect r = BottomPanelDropRect(settings.MessageDockHeight, area->width(), area->height());
     const QPoint origin = area->mapToGlobal(QPoint(0, 0));
     return QRect(origin + QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
 }
@@ -356,8 +351,8 @@ void TMainForm::BottomDockPanelDockDrop() {
         BottomDockPanel->layout()->addWidget(MessageForm);
     }
     MessageForm->show();
-    MessageDocked = true;
-    MessageHidden = false;
+    settings.MessageDocked = true;
+    settings.MessageHidden = false;
     PlaceBottomPanels(DebugPanelWanted());
 }
 
@@ -366,12 +361,13 @@ void TMainForm::BottomDockPanelUnDock(QPoint topLeft) {
         return;
     if (MessageForm->parentWidget() == BottomDockPanel) {
         if (BottomDockPanel->isVisible() && BottomDockPanel->height() > 0)
-            MessageDockHeight = BottomDockPanel->height();
+            settings.MessageDockHeight = BottomDockPanel->height();
         BottomDockPanel->hide();
         MessageForm->setParent(this, Qt::Tool);
-        MessageDocked = false;
+        settings.MessageDocked = false;
     }
-    const int width = MessageWidth > 0 ? MessageWidth : 400, height = MessageHeight > 0 ? MessageHeight : 150;
+    const int width = settings.MessageWidth > 0 ? settings.MessageWidth : 400,
+              height = settings.MessageHeight > 0 ? settings.MessageHeight : 150;
     MessageForm->setGeometry(topLeft.x(), topLeft.y(), width, height);
     MessageForm->show();
 }
@@ -380,7 +376,7 @@ void TMainForm::BottomDockPanelUnDock(QPoint topLeft) {
 // Full-screen mode
 
 void TMainForm::act_FullScreenExecute() {
-    fullScreen->Execute(links->HasActiveEditor());
+    fullScreen->Execute(links.Editors->HasActiveEditor());
 }
 
 void TMainForm::ExitFullScreen() {

@@ -6,7 +6,6 @@
 #include "Recent.h"
 #include "Registry.h"
 
-const std::string SettingsKey = "\\SOFTWARE\\Quarvel\\4";
 int MaxPipeBuffer = 0;
 
 namespace {

@@ -9,8 +9,6 @@
 class TRegistry;
 class TRecent;
 
-// "\SOFTWARE\Quarvel\4" under HKEY_LOCAL_MACHINE.
-extern const std::string SettingsKey;
 // Pipe size in KB for captured build commands; read at start, never written.
 extern int MaxPipeBuffer;
 

@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "CaptionStrip.h"
-#include "MainForm.h"
 
 TMessageForm* MessageForm = nullptr;
 TLocalsForm* LocalsForm = nullptr;
@@ -59,8 +58,6 @@ template <class T> void Free(T*& global) {
 QStringList CreateSingleWindows(QWidget* owner) {
     QStringList order;
     Make(MessageForm, "MessageForm", "Message", owner, order);
-    if (auto* main = qobject_cast<TMainForm*>(owner))
-        main->AttachMessageForm(MessageForm);
     Make(LocalsForm, "LocalsForm", "Locals", owner, order);
     Make(WatchForm, "WatchForm", "Watch", owner, order);
     Make(MemoryForm, "MemoryForm", "Memory", owner, order);
@@ -69,8 +66,6 @@ QStringList CreateSingleWindows(QWidget* owner) {
     Make(FuncViewForm, "FuncViewForm", "Functions", owner, order);
     Make(DirFileForm, "DirFileForm", "Directory", owner, order);
     Make(FileTreeForm, "FileTreeForm", "File Tree", owner, order);
-    if (auto* main = qobject_cast<TMainForm*>(owner))
-        main->AttachFileTree(FileTreeForm);
     Make(ConsoleForm, "ConsoleForm", "Consoler", owner, order);
     return order;
 }

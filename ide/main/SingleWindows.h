@@ -59,7 +59,7 @@ extern TFileTreeForm* FileTreeForm;
 extern TConsoleForm* ConsoleForm;
 
 // Creates the ten windows in the order above with owner as their owner; the objects' names in that
-// order are returned for checks.
+// order are returned for checks. The main window's SingleWindowsCreated then hands the subsystems theirs.
 QStringList CreateSingleWindows(QWidget* owner);
 // Frees them (last created first) and clears the pointers.
 void FreeSingleWindows();

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "EditorStatus.h"
+
 // The window title: the application title, then " : " and the current project's name, "*" while the
 // project is modified.
 std::string MainCaption(const std::string& applicationTitle, bool hasProject, const std::string& projectName,
                         bool projectModified);
-
-enum class TBevelKind { Lowered, None, Raised };
 
 struct TPanelDesign {
     std::string Text;
@@ -37,18 +37,6 @@ std::optional<TBox> ProgressBox(int done, int total);
 
 // The long part of a hint: the text after the first "|", or the whole hint.
 std::string LongHint(const std::string& hint);
-
-// What the active editor tells the status bar.
-struct TEditorStatus {
-    int Line = 1, Column = 1;
-    bool Modified = false;
-    std::string InsertModeText; // "Readonly", "Insert" or "Overwrite" (translated)
-    TBevelKind InsertModeBevel = TBevelKind::Lowered;
-    std::string SelectionModeText; // "Line" or "Column"
-    TBevelKind SelectionModeBevel = TBevelKind::Lowered;
-    std::string FileTimeText; // "" when the editor has no file time
-    std::string SizeText;
-};
 
 struct TStatusTexts {
     std::string Caret, Modified, InsertMode, SelectionMode, FileTime, Size;

@@ -1,9 +1,7 @@
 // Bramble, the Quarvel IDE program.
-#include <memory>
-
 #include "Bramble.h"
-#include "ProjectLinks.h"
+#include "Wiring.h"
 
 int main(int argc, char** argv) {
-    return BrambleMain(argc, argv, [] { return std::make_unique<TProjectLinks>(); });
+    return BrambleMain(argc, argv, WireSubsystems);
 }

@@ -5,28 +5,44 @@
 #include <memory>
 
 #include "Bramble.h"
-#include "SubsystemLinks.h"
 
 namespace {
 
-class TLoggingLinks : public TSubsystemLinks {
+bool Log(const char* kind, const std::string& path) {
+    if (const char* log = std::getenv("QV_OPEN_LOG")) {
+        std::ofstream out(log, std::ios::app);
+        out << kind << ' ' << path << '\n';
+    }
+    return true;
+}
+
+class TLoggingEditors : public TEditorLink {
 public:
     bool OpenFile(const std::string& path) override { return Log("file", path); }
-    bool OpenProjectInGroup(const std::string& path, bool) override { return Log("project", path); }
-    bool OpenProjectGroup(const std::string& path) override { return Log("group", path); }
+};
 
-private:
-    static bool Log(const char* kind, const std::string& path) {
-        if (const char* log = std::getenv("QV_OPEN_LOG")) {
-            std::ofstream out(log, std::ios::app);
-            out << kind << ' ' << path << '\n';
-        }
-        return true;
+class TLoggingProjects : public TProjectLink {
+public:
+    TProject* OpenProjectInGroup(const std::string& path, bool) override {
+        Log("project", path);
+        return nullptr;
     }
+    void OpenProjectGroup(const std::string& path) override { Log("group", path); }
+};
+
+class TLoggingLinks : public TWiredSubsystems {
+public:
+    TLoggingEditors Editors;
+    TLoggingProjects Projects;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return BrambleMain(argc, argv, [] { return std::make_unique<TLoggingLinks>(); });
+    return BrambleMain(argc, argv, [](TMainForm&, TLinks& links) {
+        auto logging = std::make_unique<TLoggingLinks>();
+        links.Editors = &logging->Editors;
+        links.Projects = &logging->Projects;
+        return logging;
+    });
 }

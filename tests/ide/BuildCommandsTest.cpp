@@ -7,16 +7,16 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "BuildCommands.h"
+#include "BuildController.h"
 #include "BuilderFile.h"
 #include "EditorForm.h"
-#include "EditorLinks.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +70,8 @@ protected:
     TScriptedPromptService prompts;
     std::unique_ptr<TPromptServiceScope> scope;
     std::unique_ptr<TMainForm> form;
+    TBuildController* ctl = nullptr;
+    TFileCommands* files = nullptr;
     std::unique_ptr<TProject> project;
     TFakeBuild build;
 
@@ -90,22 +92,32 @@ protected:
         FreeSingleWindows();
         form.reset();
     }
-    void Create(bool withMessageWindow = false, std::unique_ptr<TEditorLinks> links = nullptr) {
-        form = std::make_unique<TMainForm>(links ? std::move(links) : std::make_unique<TEditorLinks>(),
-                                           TMainForm::TOptions{store, dir / "rt"});
-        form->MakeBuildThread = [this](const std::string& action, TBuilderFile* config, TBuildHost&) {
+    // The program's subsystems, with a debugger's door of the test's when it passes one.
+    void Create(bool withMessageWindow = false, TDebugLink* debugger = nullptr) {
+        auto wiring = [debugger](TMainForm& main, TLinks& links) {
+            auto wired = WireSubsystems(main, links);
+            if (debugger)
+                links.Debug = debugger;
+            return wired;
+        };
+        form = std::make_unique<TMainForm>(wiring, TMainForm::TOptions{store, dir / "rt"});
+        ctl = Subsystems(*form).Build;
+        files = Subsystems(*form).Editors;
+        ctl->MakeBuildThread = [this](const std::string& action, TBuilderFile* config, TBuildThreadHost&) {
             build.log.push_back("start " + action + " " + config->GetName());
             auto run = std::make_unique<TFakeBuild::TRun>(build);
             build.last = run.get();
             return run;
         };
-        if (withMessageWindow)
+        if (withMessageWindow) {
             CreateSingleWindows(form.get());
+            form->SingleWindowsCreated();
+        }
     }
     TEditorForm* Open(const std::string& name, const std::string& text = "int x;\n") {
         const std::string path = dir.Write(name, text);
-        EXPECT_TRUE(form->FileCommands->OpenFile(path));
-        return form->ActiveEditor();
+        EXPECT_TRUE(files->OpenFile(path));
+        return files->ActiveEditor();
     }
     void SetProject(const std::string& version, const std::string& file = "") {
         project = std::make_unique<TProject>("Demo", file, version, false);
@@ -133,22 +145,22 @@ const char* const Ask76009 = "The project does not contain any Build Configurati
 
 TEST_F(BuildCommandsTest, TheGlobalConfigurationLoadsAtStartAndFillsTheCombo) {
     Create();
-    ASSERT_NE(form->GlobalBuilder, nullptr);
-    EXPECT_EQ(form->GlobalBuilder->GetName(), "Mine");
-    EXPECT_EQ(form->ChooseBuilder(), form->GlobalBuilder.get());
-    form->FillBuildConfigCombo();
+    ASSERT_NE(ctl->GlobalBuilder, nullptr);
+    EXPECT_EQ(ctl->GlobalBuilder->GetName(), "Mine");
+    EXPECT_EQ(ctl->ChooseBuilder(), ctl->GlobalBuilder.get());
+    ctl->FillBuildConfigCombo();
     ASSERT_EQ(form->BuildConfigCombo->count(), 2);
     const int mine = form->BuildConfigCombo->findText("Mine");
     EXPECT_EQ(form->BuildConfigCombo->currentIndex(), mine);
-    EXPECT_EQ(BuildConfigPrefix(form->ActiveBuildConfig(), "Mine"), "[D] ");
-    EXPECT_EQ(BuildConfigPrefix(form->ActiveBuildConfig(), "Other"), "");
+    EXPECT_EQ(BuildConfigPrefix(ctl->ActiveBuildConfig(), "Mine"), "[D] ");
+    EXPECT_EQ(BuildConfigPrefix(ctl->ActiveBuildConfig(), "Other"), "");
     // A configuration in a subfolder is loaded from its real path; only its name is kept.
     const int other = form->BuildConfigCombo->findText("Other");
     form->BuildConfigCombo->setCurrentIndex(other);
-    form->combox_BuildConfigChange(other);
-    EXPECT_EQ(form->BuildConfigName, "Other");
-    ASSERT_NE(form->GlobalBuilder, nullptr);
-    EXPECT_EQ(form->GlobalBuilder->GetName(), "Other");
+    ctl->combox_BuildConfigChange(other);
+    EXPECT_EQ(form->Settings().BuildConfigName, "Other");
+    ASSERT_NE(ctl->GlobalBuilder, nullptr);
+    EXPECT_EQ(ctl->GlobalBuilder->GetName(), "Other");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -160,7 +172,7 @@ TEST_F(BuildCommandsTest, AProjectWithoutConfigurationsAsksOnce) {
     EXPECT_FALSE(Enabled("act_MakeProjectMenu"));
     EXPECT_EQ(Shown(), std::vector<std::string>{Ask76009});
     EXPECT_EQ(project->GlobalConfigChoice, 0);
-    EXPECT_EQ(form->ChooseBuilder(), nullptr);
+    EXPECT_EQ(ctl->ChooseBuilder(), nullptr);
     // A new project object asks again; OK builds it with the global configuration.
     SetProject("2.0");
     prompts.Answer(IDOK);
@@ -173,7 +185,7 @@ TEST_F(BuildCommandsTest, AProjectWithoutConfigurationsAsksOnce) {
 TEST_F(BuildCommandsTest, OkWithAMissingGlobalConfigurationReportsOnceAndDisables) {
     store = MakeDefaultStore(dir, [](TRegistry& reg) { reg.WriteString("BuildConfigName", "Missing"); });
     Create();
-    EXPECT_EQ(form->GlobalBuilder, nullptr);
+    EXPECT_EQ(ctl->GlobalBuilder, nullptr);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open build configuration file."});
     SetProject("2.0");
     prompts.Answer(IDOK);
@@ -187,8 +199,8 @@ TEST_F(BuildCommandsTest, ProjectConfigurationsAndOldProjects) {
     Create();
     // A "1.0" project builds with the global configuration and the combo lists the global ones.
     SetProject("1.0");
-    EXPECT_EQ(form->ChooseBuilder(), form->GlobalBuilder.get());
-    form->FillBuildConfigCombo();
+    EXPECT_EQ(ctl->ChooseBuilder(), ctl->GlobalBuilder.get());
+    ctl->FillBuildConfigCombo();
     EXPECT_EQ(form->BuildConfigCombo->count(), 2);
     // A newer project with an empty default name takes its first configuration as the default.
     SetProject("2.0");
@@ -197,25 +209,25 @@ TEST_F(BuildCommandsTest, ProjectConfigurationsAndOldProjects) {
         ASSERT_EQ(config->LoadFromText(ConfigText(name)), 1);
         ASSERT_TRUE(project->AddConfig(config));
     }
-    TBuilderFile* chosen = form->ChooseBuilder();
+    TBuilderFile* chosen = ctl->ChooseBuilder();
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->GetName(), "Debug");
     EXPECT_EQ(project->GetDefConfig(), "Debug");
     ASSERT_EQ(form->BuildConfigCombo->count(), 2);
     EXPECT_EQ(form->BuildConfigCombo->currentText().toStdString(), "Debug");
     // Choosing the other one in the combo makes it the default; an unknown default disables silently.
-    form->combox_BuildConfigChange(1);
+    ctl->combox_BuildConfigChange(1);
     EXPECT_EQ(project->GetDefConfig(), "Release");
     // Debug/Release on a project configuration changes only the project in memory.
     const std::string before = ReadAllBytes(dir / "install/config/Mine.cfg");
     form->BuildConfigCombo->setCurrentIndex(1);
-    form->act_DebugReleaseExecute();
+    ctl->act_DebugReleaseExecute();
     EXPECT_EQ(project->FindConfig("Release")->GetCompilerOptions().GetBuildMode(), 1);
     EXPECT_EQ(project->FindConfig("Release")->GetLinkerOptions().GetBuildMode(), 1);
     EXPECT_EQ(project->FindConfig("Debug")->GetCompilerOptions().GetBuildMode(), 0);
     EXPECT_EQ(ReadAllBytes(dir / "install/config/Mine.cfg"), before);
     project->SetDefConfig("Gone");
-    EXPECT_EQ(form->ChooseBuilder(), nullptr);
+    EXPECT_EQ(ctl->ChooseBuilder(), nullptr);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -226,28 +238,28 @@ TEST_F(BuildCommandsTest, LoadingReportsAFailingFileOnlyOnce) {
         dir.Write("c/newer.cfg", "<Builder name=\"x\" type=\"GCC\" version=\"9.0\">\n</Builder>\n");
     const std::string good = dir / "install/config/Mine.cfg";
     std::unique_ptr<TBuilderFile> slot;
-    EXPECT_EQ(form->LoadBuilderFile(slot, damaged), 0);
-    EXPECT_EQ(form->LoadBuilderFile(slot, damaged), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, damaged), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, damaged), 0);
     EXPECT_EQ(Shown(), std::vector<std::string>{"The damaged build configuration file."});
     // Another file in between: the damaged one is reported again; a good one loads every time.
-    EXPECT_EQ(form->LoadBuilderFile(slot, good), 1);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, good), 1);
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(form->LoadBuilderFile(slot, good), 1);
-    EXPECT_EQ(form->LoadBuilderFile(slot, damaged), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, good), 1);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, damaged), 0);
     EXPECT_EQ(slot, nullptr);
-    EXPECT_EQ(form->LoadBuilderFile(slot, newer), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, newer), 0);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"The damaged build configuration file.",
                                                  "The damaged build configuration file.",
                                                  "Fail to load higher version build configuration file."}));
     // A failed request for the same file keeps what the slot holds.
-    EXPECT_EQ(form->LoadBuilderFile(slot, good), 1);
-    EXPECT_EQ(form->LoadBuilderFile(slot, dir / "c/none.cfg"), 0);
-    EXPECT_EQ(form->LoadBuilderFile(slot, good), 1);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, good), 1);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, dir / "c/none.cfg"), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, good), 1);
     slot.reset();
-    EXPECT_EQ(form->LoadBuilderFile(slot, dir / "c/none.cfg"), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, dir / "c/none.cfg"), 0);
     EXPECT_EQ(prompts.shown.back().text, "Can not open build configuration file.");
     const size_t reported = prompts.shown.size();
-    EXPECT_EQ(form->LoadBuilderFile(slot, dir / "c/none.cfg"), 0);
+    EXPECT_EQ(ctl->LoadBuilderFile(slot, dir / "c/none.cfg"), 0);
     EXPECT_EQ(prompts.shown.size(), reported);
 }
 
@@ -260,7 +272,7 @@ TEST_F(BuildCommandsTest, WhichCommandsCanRun) {
     auto row = [this] {
         std::vector<bool> r;
         for (const char* a : {"Compile", "Make", "Build", "Run", "Clean", "Debug"})
-            r.push_back(form->CanRunAction(a));
+            r.push_back(ctl->CanRunAction(a));
         return r;
     };
     EXPECT_EQ(row(), (std::vector<bool>{false, false, false, false, false, false})) << "nothing open";
@@ -274,7 +286,7 @@ TEST_F(BuildCommandsTest, WhichCommandsCanRun) {
     EXPECT_TRUE(Enabled("act_Clean"));
     EXPECT_FALSE(Enabled("act_CompileFileMenu"));
     EXPECT_FALSE(Enabled("act_StopProgMenu"));
-    form->RunBuildAction("Make");
+    ctl->RunBuildAction("Make");
     EXPECT_FALSE(Enabled("act_Clean"));
     EXPECT_FALSE(Enabled("act_RunMenu"));
     EXPECT_TRUE(Enabled("act_StopProgMenu"));
@@ -310,10 +322,10 @@ TEST_F(BuildCommandsTest, ASecondRequestWhileABuildRunsOnlyStopsIt) {
     form->Action("act_BuildProjectMenu")->Execute();
     EXPECT_EQ(build.log, std::vector<std::string>{"start Build Mine"});
     EXPECT_EQ(MessageForm->Model.Count(), 0);
-    ASSERT_TRUE(form->BuildThreadRunning());
+    ASSERT_TRUE(ctl->BuildThreadRunning());
     form->Action("act_BuildProjectMenu")->Execute();
     EXPECT_EQ(build.log, (std::vector<std::string>{"start Build Mine", "Stop", "WaitFor"}));
-    EXPECT_FALSE(form->BuildThreadRunning());
+    EXPECT_FALSE(ctl->BuildThreadRunning());
     // Pressing it again deletes the ended object and starts a new build.
     form->Action("act_BuildProjectMenu")->Execute();
     EXPECT_EQ(build.log,
@@ -356,20 +368,20 @@ TEST_F(BuildCommandsTest, AFailedSaveBuildsNothing) {
 
 TEST_F(BuildCommandsTest, DebugReleaseRewritesTheGlobalConfigurationOrReports) {
     Create();
-    form->FillBuildConfigCombo();
+    ctl->FillBuildConfigCombo();
     const std::string file = dir / "install/config/Mine.cfg";
-    form->act_DebugReleaseExecute();
-    EXPECT_EQ(form->GlobalBuilder->GetCompilerOptions().GetBuildMode(), 1);
-    EXPECT_EQ(form->GlobalBuilder->GetLinkerOptions().GetBuildMode(), 1);
+    ctl->act_DebugReleaseExecute();
+    EXPECT_EQ(ctl->GlobalBuilder->GetCompilerOptions().GetBuildMode(), 1);
+    EXPECT_EQ(ctl->GlobalBuilder->GetLinkerOptions().GetBuildMode(), 1);
     TBuilderFile reread;
     ASSERT_EQ(reread.LoadFromFile(file), 1);
     EXPECT_EQ(reread.GetCompilerOptions().GetBuildMode(), 1);
-    EXPECT_EQ(BuildConfigPrefix(form->ActiveBuildConfig(), "Mine"), "[R] ");
+    EXPECT_EQ(BuildConfigPrefix(ctl->ActiveBuildConfig(), "Mine"), "[R] ");
     // A file that cannot be written is reported and the mode stays as the file has it.
     fs::remove(file);
     fs::create_directories(file);
-    form->act_DebugReleaseExecute();
-    EXPECT_EQ(form->GlobalBuilder->GetCompilerOptions().GetBuildMode(), 1);
+    ctl->act_DebugReleaseExecute();
+    EXPECT_EQ(ctl->GlobalBuilder->GetCompilerOptions().GetBuildMode(), 1);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text.rfind("Fail to execute the command.", 0), 0u);
     EXPECT_NE(prompts.shown[0].text.find(file), std::string::npos);
@@ -380,7 +392,7 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
     const std::string path = dir.Write("src/a.c", "int a;\nint b;\nint c;\n");
     MessageForm->AddLine("[Error] " + path + ":2: error: x", 0, 3);
     MessageForm->GotoErrorFrom(0);
-    TEditorForm* editor = form->ActiveEditor();
+    TEditorForm* editor = files->ActiveEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetTitle(), path);
     EXPECT_EQ(editor->GetCaretLine(), 2);
@@ -391,10 +403,10 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
     SetProject("1.0", dir / "src/demo.qvp");
     MessageForm->AddLine("[Error] a.c:3: again", 0, 3);
     MessageForm->AddLine("[Error] gone.c:1: x", 0, 3);
-    form->TrackCursor = true;
+    files->TrackCursor = true;
     form->Action("act_GotoNextError")->Execute();
     EXPECT_EQ(editor->GetCaretLine(), 3);
-    EXPECT_FALSE(form->TrackCursor); // the jump in an open file is no recorded cursor move
+    EXPECT_FALSE(files->TrackCursor); // the jump in an open file is no recorded cursor move
     form->Action("act_GotoNextError")->Execute();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Can't find \"" + (dir / "src/gone.c") + "\".");
@@ -404,24 +416,27 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
 TEST_F(BuildCommandsTest, ADebugRequestIsPostedAndFreedByTheMainWindow) {
     std::vector<std::string> received;
     std::weak_ptr<void> record;
-    struct TLinks : TEditorLinks {
+    struct TDebugger : TDebugLink {
         std::vector<std::string>& received;
         std::weak_ptr<void>& record;
-        TLinks(std::vector<std::string>& received, std::weak_ptr<void>& record) : received(received), record(record) {}
+        TDebugger(std::vector<std::string>& received, std::weak_ptr<void>& record)
+            : received(received), record(record) {}
         void DebugRequest(std::shared_ptr<void> info) override {
             received.push_back(static_cast<TDebugInfo*>(info.get())->Program);
             record = info;
         }
-    };
-    Create(false, std::make_unique<TLinks>(received, record));
+    } debugger(received, record);
+    Create(false, &debugger);
     auto info = std::make_unique<TDebugInfo>();
     info->Program = "gdb";
-    form->BuildHost().DebugRequest(std::move(info));
+    ctl->ThreadHost().DebugRequest(std::move(info));
     EXPECT_TRUE(received.empty()); // posted, not sent
     QApplication::processEvents();
     EXPECT_EQ(received, std::vector<std::string>{"gdb"});
     EXPECT_TRUE(record.expired());
-    EXPECT_EQ(form->BuildHost().InstallDir(), Install());
+    EXPECT_EQ(ctl->ThreadHost().InstallDir(), Install());
+    // The window goes before the test's debugger does.
+    form.reset();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(CloseSequence, CancelPointsTable) {
         for (int a : c.answers)
             run.prompts.Answer(a);
         c.set(run.links);
-        EXPECT_EQ(RunCloseCancelPoints(run.links, run.flags), c.goesOn);
+        EXPECT_EQ(RunCloseCancelPoints(run.links.Links(), run.flags), c.goesOn);
         EXPECT_EQ(run.calls, c.calls);
         EXPECT_EQ(run.flags.ClosingTools, c.closingTools);
         EXPECT_EQ(run.prompts.shown.size(), c.answers.size());
@@ -69,14 +69,18 @@ TEST(CloseSequence, CancelPointsTable) {
 
 TEST(CloseSequence, FinishKeepsTheFolderWhenNoDirectoryWindowAnswers) {
     TRun run;
+    std::optional<std::string> browsed;
+    TShellCloseSteps shell;
+    shell.SaveDockingLayout = [&run] { run.calls.push_back("SaveDockingLayout"); };
+    shell.DirectoryWindowFolder = [&browsed] { return browsed; };
     std::string folder = "/kept";
-    FinishClose(run.links, folder);
+    FinishClose(run.links.Links(), shell, folder);
     EXPECT_EQ(folder, "/kept");
     EXPECT_EQ(run.calls, (V{"SaveDockingLayout", "FreeHighlighters"}));
     run.calls.clear();
-    run.links.folder = "/browsed";
+    browsed = "/browsed";
     run.links.parser = true;
-    FinishClose(run.links, folder);
+    FinishClose(run.links.Links(), shell, folder);
     EXPECT_EQ(folder, "/browsed");
     EXPECT_EQ(run.calls, (V{"SaveDockingLayout", "StopParser", "FreeHighlighters"}));
 }

@@ -27,7 +27,7 @@ protected:
     TTempDir dir;
     std::string store;
     std::vector<std::string> calls;
-    TFakeLinks* links = nullptr;
+    std::unique_ptr<TFakeLinks> links;
     TScriptedPromptService prompts;
     std::unique_ptr<TPromptServiceScope> scope;
     std::unique_ptr<TMainForm> form;
@@ -45,11 +45,11 @@ protected:
                 if (edit)
                     edit(reg);
             });
-        auto fake = std::make_unique<TFakeLinks>(calls);
-        links = fake.get();
-        form = std::make_unique<TMainForm>(std::move(fake), TMainForm::TOptions{store, dir / "rt"});
+        links = std::make_unique<TFakeLinks>(calls);
+        form = std::make_unique<TMainForm>(links->Wiring(), TMainForm::TOptions{store, dir / "rt"});
         MainForm = form.get();
         CreateSingleWindows(form.get());
+        form->SingleWindowsCreated();
         form->resize(1000, 700);
         form->show();
         QApplication::processEvents();
@@ -148,11 +148,11 @@ TEST_F(DockLayerTest, ViewCommandsHideAndShowThroughTheHost) {
     const int height = form->BottomDockPanel->height();
     Run("act_ViewMessage");
     EXPECT_TRUE(form->BottomDockPanel->isHidden());
-    EXPECT_TRUE(form->MessageHidden);
-    EXPECT_EQ(form->MessageDockHeight, height);
+    EXPECT_TRUE(form->Settings().MessageHidden);
+    EXPECT_EQ(form->Settings().MessageDockHeight, height);
     Run("act_ViewMessage");
     EXPECT_TRUE(form->BottomDockPanel->isVisible());
-    EXPECT_FALSE(form->MessageHidden);
+    EXPECT_FALSE(form->Settings().MessageHidden);
 }
 
 TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
@@ -225,7 +225,7 @@ TEST_F(DockLayerTest, CloseSavesTheLayoutAndTheNextStartReplaysIt) {
     ASSERT_EQ(Layout().TabDockHostCount(), 0); // one window left: the tab host freed itself
     EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
     ASSERT_TRUE(form->FormClose());
-    EXPECT_EQ(form->FileBrowserDir, dir / "browse/src/main.c");
+    EXPECT_EQ(form->Settings().FileBrowserDir, dir / "browse/src/main.c");
     Destroy();
 
     Create();
@@ -293,24 +293,24 @@ TEST_F(DockLayerTest, MessageWindowLeavesAndReentersTheBottomPanel) {
     const int height = form->BottomDockPanel->height();
     ASSERT_GT(height, 0);
     form->BottomDockPanelUnDock(QPoint(100, 120));
-    EXPECT_FALSE(form->MessageDocked);
+    EXPECT_FALSE(form->Settings().MessageDocked);
     EXPECT_TRUE(form->BottomDockPanel->isHidden());
     EXPECT_TRUE(MessageForm->isWindow());
     EXPECT_TRUE(MessageForm->isVisible());
-    EXPECT_EQ(form->MessageDockHeight, height);
+    EXPECT_EQ(form->Settings().MessageDockHeight, height);
     // Over the collapsed panel the drop rectangle is the remembered height at the bottom of the editors.
     QRect drop = form->BottomDockPanelDropRect();
     EXPECT_EQ(drop.height(), height);
     EXPECT_EQ(drop.bottom(), form->DockColumn->mapToGlobal(QPoint(0, form->DockColumn->height() - 1)).y());
     form->BottomDockPanelDockDrop();
     QApplication::processEvents();
-    EXPECT_TRUE(form->MessageDocked);
+    EXPECT_TRUE(form->Settings().MessageDocked);
     EXPECT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
     EXPECT_TRUE(form->BottomDockPanel->isVisible());
     EXPECT_EQ(form->BottomDockPanel->height(), height);
     // Its own close hides it the way the View command does.
     MessageForm->close();
-    EXPECT_TRUE(form->MessageHidden);
+    EXPECT_TRUE(form->Settings().MessageHidden);
     EXPECT_TRUE(form->BottomDockPanel->isHidden());
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_ViewMessage")->isChecked());
@@ -413,9 +413,9 @@ TEST_F(DockLayerTest, BottomPanelsTakeOnlyTheirOwnWindows) {
     // panel goes directly above it at its remembered height.
     form->BottomDockPanelUnDock(QPoint(100, 100));
     links->debugger = true;
-    form->LocalsDocked = true;
-    form->LocalsHided = false;
-    form->DebugWindowDockHeight = 90;
+    form->Settings().LocalsDocked = true;
+    form->Settings().LocalsHided = false;
+    form->Settings().DebugWindowDockHeight = 90;
     form->BottomDockPanelDockDrop();
     QApplication::processEvents();
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());

@@ -15,7 +15,6 @@
 #include <QUrl>
 
 #include "EditorForm.h"
-#include "EditorLinks.h"
 #include "FileCommands.h"
 #include "HighTabControl.h"
 #include "IdeTestSupport.h"
@@ -27,6 +26,7 @@
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +59,8 @@ protected:
     void TearDown() override { form.reset(); }
 
     void Create() {
-        form = std::make_unique<TMainForm>(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, dir / "rt"});
-        files = form->FileCommands;
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        files = Subsystems(*form).Editors;
         ASSERT_NE(files, nullptr);
         files->FileChangedDialog = [this](const std::string& prompt) {
             changedPrompts.push_back(prompt);
@@ -174,7 +174,7 @@ TEST_F(EditorWindowTest, ClosingModifiedTemporaryEditor) {
     files->CloseActive();
     Settle();
     ASSERT_EQ(files->EditorsFirstToLast().size(), 1u);
-    EXPECT_TRUE(form->CloseAborted);
+    EXPECT_TRUE(files->CloseAborted);
     EXPECT_EQ(e->FileName, temp);
     EXPECT_TRUE(e->IsTemporary);
     // Yes and a name: saved there, the temporary file goes, the name joins the recent files.
@@ -282,7 +282,7 @@ TEST_F(EditorWindowTest, SaveAsRules) {
         EXPECT_EQ(ReadAllBytes(dir / cases[i].expected), "b\n");
     }
     EXPECT_EQ(Tabs()->tabText(Tabs()->FindTab(dir / "main4")).toStdString(), "main4");
-    EXPECT_EQ(form->OpenFileDir, dir.path.string());
+    EXPECT_EQ(form->Settings().OpenFileDir, dir.path.string());
     // A failed write keeps name, tab, modified state and the old file.
     eb->SynEditor->SetText("new text");
     eb->SynEditor->SetModified(true);
@@ -512,7 +512,7 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     files->CloseAllOthers();
     Settle();
     // d (the last child) closed before c's prompt was cancelled; c and the kept a remain.
-    EXPECT_TRUE(form->CloseAborted);
+    EXPECT_TRUE(files->CloseAborted);
     EXPECT_EQ(files->EditorsFirstToLast(), (std::vector<TEditorForm*>{ea, ec}));
     prompts.Answer(IDNO);
     EXPECT_FALSE(files->CloseAll());

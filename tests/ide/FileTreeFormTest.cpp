@@ -19,15 +19,17 @@
 #include <gtest/gtest.h>
 
 #include "EditorForm.h"
-#include "EditorLinks.h"
 #include "FileCommands.h"
 #include "FileTreeFixture.h"
 #include "FileTreeForm.h"
+#include "HighTabControl.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "ProjectController.h"
 #include "ProjectDialogs.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +81,7 @@ class FileTreeFormTest : public ::testing::Test {
 protected:
     FileTreeFormTest() : scope(prompts) {
         form = std::make_unique<TFileTreeForm>("FileTreeForm", "File Tree", nullptr);
+        form->SetTree(&model);
         form->Tree().Hooks.IsFileOpen = [this](const std::string& f) { return open.count(f) != 0; };
         form->Tree().Hooks.RenameEditor = [this](const std::string& a, const std::string& b) {
             renamedEditors.push_back(a + " -> " + b);
@@ -119,6 +122,7 @@ protected:
     TOpenGroup g;
     TScriptedPromptService prompts;
     TPromptServiceScope scope;
+    TFileTree model;
     std::unique_ptr<TFileTreeForm> form;
     std::set<std::string> open;
     std::vector<std::string> renamedEditors;
@@ -126,25 +130,25 @@ protected:
 };
 
 TEST_F(FileTreeFormTest, TheViewFollowsTheTree) {
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     EXPECT_EQ(DumpWidget(form->FileTreeView), DumpWithoutImages(form->Tree()));
     EXPECT_EQ(form->FileTreeView->currentItem()->text(0), "App");
     // Step by step, as the main window and the menu change it.
-    form->ShowFile(g / "free.c");
+    form->Tree().ShowFile(g / "free.c");
     EXPECT_EQ(form->FileTreeView->currentItem()->text(0).toStdString(), g / "free.c");
-    form->MarkFileModified(g / "src/main.cpp", true);
+    form->Tree().MarkFileModified(g / "src/main.cpp", true);
     open = {g / "src/util.h"};
     Select("Headers");
     form->menu_DeleteClick();
-    form->SetActiveProject(g.Lib());
-    form->UpdateCaptions();
-    form->RenameFile(g / "free.c", g / "free.cpp");
+    form->Tree().SetActiveProject(g.Lib());
+    form->Tree().UpdateCaptions();
+    form->Tree().RenameFile(g / "free.c", g / "free.cpp");
     EXPECT_EQ(DumpWidget(form->FileTreeView), DumpWithoutImages(form->Tree()));
     EXPECT_NE(DumpWidget(form->FileTreeView).find("main.cpp*"), std::string::npos);
-    form->Clear();
+    form->Tree().Clear();
     EXPECT_EQ(DumpWidget(form->FileTreeView), (g / "free.cpp") + "\n" + (g / "src/util.h") + "\n");
     // Collapsing and expanding a folder in the view changes its image in the tree.
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     QTreeWidgetItem* source = form->ItemOf(NodeByText(form->Tree(), "Source"));
     source->setExpanded(false);
     EXPECT_EQ(NodeByText(form->Tree(), "Source")->ImageIndex, imgFolderClosed);
@@ -153,7 +157,7 @@ TEST_F(FileTreeFormTest, TheViewFollowsTheTree) {
 }
 
 TEST_F(FileTreeFormTest, DragAndDropAndKeysGoThroughTheTree) {
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     auto drag = [&](const std::string& from, const std::string& to) {
         Select(from);
         TFileTreeWidget* view = form->FileTreeView;
@@ -192,10 +196,10 @@ TEST_F(FileTreeFormTest, DragAndDropAndKeysGoThroughTheTree) {
 // A double click on a project that is not active activates it; the activation unfolds it, and the view's own
 // double-click toggle must not fold it again.
 TEST_F(FileTreeFormTest, DoubleClickActivatesAProjectAndLeavesItUnfolded) {
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     form->Commands.ActivateProject = [this](TProject* p) {
         CurrentProject = p;
-        form->SetActiveProject(p);
+        form->Tree().SetActiveProject(p);
     };
     form->resize(300, 500);
     form->show();
@@ -226,8 +230,8 @@ TEST_F(FileTreeFormTest, DoubleClickActivatesAProjectAndLeavesItUnfolded) {
 }
 
 TEST_F(FileTreeFormTest, PopupShowsTheItemsOfTheNode) {
-    form->LoadProjectGroup();
-    form->ShowFile(g / "free.c");
+    form->Tree().LoadProjectGroup();
+    form->Tree().ShowFile(g / "free.c");
     Select("Lib");
     EXPECT_EQ(VisibleItems(), (std::vector<std::string>{"menu_Activate", "menu_RemoveProject"}));
     EXPECT_EQ(form->PopupMenu->defaultAction(), form->menu_Activate);
@@ -257,7 +261,7 @@ TEST_F(FileTreeFormTest, PopupShowsTheItemsOfTheNode) {
 }
 
 TEST_F(FileTreeFormTest, RenameFileOnDiskRetriesUntilTheCopySucceeds) {
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     fs::create_directories(g / "src/sub");
     Select("util.c");
     const std::string oldName = g / "src/util.c";
@@ -296,7 +300,7 @@ TEST_F(FileTreeFormTest, RenameFileOnDiskRetriesUntilTheCopySucceeds) {
 }
 
 TEST_F(FileTreeFormTest, FolderDialogsThroughTheMenu) {
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     Select("Source");
     WhenModal([](QWidget* w) {
         auto* dialog = qobject_cast<TNewFolderForm*>(w);
@@ -326,7 +330,7 @@ TEST_F(FileTreeFormTest, FolderDialogsThroughTheMenu) {
 }
 
 TEST_F(FileTreeFormTest, AddFilesGoesThroughTheOpenDialog) {
-    form->LoadProjectGroup();
+    form->Tree().LoadProjectGroup();
     std::vector<std::string> asked;
     form->Commands.ChooseFiles = [&](const std::string&, const std::string& folder) {
         asked.push_back(folder);
@@ -413,8 +417,8 @@ protected:
         fs::create_directories(dir / "rt");
         fs::create_directories(dir / "install/temp");
         TFileCommands::UntitledCounter = 0;
-        form = std::make_unique<TMainForm>(std::make_unique<TEditorLinks>(), TMainForm::TOptions{store, dir / "rt"});
-        files = form->FileCommands;
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        files = Subsystems(*form).Editors;
         files->SaveDialog = [this](const TSaveDialogRequest&) -> std::optional<TSaveDialogResult> {
             return TSaveDialogResult{saveAs, 1};
         };
@@ -422,7 +426,8 @@ protected:
         QApplication::processEvents();
         tree = std::make_unique<TFileTreeForm>("FileTreeForm", "File Tree", nullptr);
         FileTreeForm = tree.get();
-        tree->LoadProjectGroup();
+        Subsystems(*form).Projects->AttachFileTree(tree.get());
+        tree->Tree().LoadProjectGroup();
     }
     void TearDown() override {
         FileTreeForm = nullptr;
@@ -436,7 +441,7 @@ protected:
         EXPECT_NE(e, nullptr);
         if (!e)
             return nullptr;
-        tree->ShowFile(e->FileName);
+        tree->Tree().ShowFile(e->FileName);
         e->SynEditor->SetText("int x;");
         e->SynEditor->SetModified(true);
         return e;
@@ -502,18 +507,7 @@ TEST_F(FirstSaveTest, CancelOrAFileOfTheProjectAddsNothing) {
 
 // Renaming on disk a file whose editor holds unsaved changes: the editor takes the new name and keeps showing
 // that its changes are unsaved, in its caption, its tab and the tree.
-// The window reaches the editors through the program's main window.
-class RenameOnDiskTest : public FirstSaveTest {
-protected:
-    void SetUp() override {
-        FirstSaveTest::SetUp();
-        MainForm = form.get();
-    }
-    void TearDown() override {
-        MainForm = nullptr;
-        FirstSaveTest::TearDown();
-    }
-};
+using RenameOnDiskTest = FirstSaveTest;
 
 TEST_F(RenameOnDiskTest, AnEditorWithUnsavedChangesKeepsItsMarks) {
     const std::string oldName = g / "src/main.cpp", newName = g / "src/main2.cpp";
@@ -536,8 +530,8 @@ TEST_F(RenameOnDiskTest, AnEditorWithUnsavedChangesKeepsItsMarks) {
     EXPECT_EQ(editor->GetFileName(), newName);
     EXPECT_TRUE(editor->GetModified());
     EXPECT_EQ(editor->windowTitle().toStdString(), newName + "*");
-    ASSERT_EQ(form->FileTabs->count(), 1);
-    EXPECT_EQ(form->FileTabs->tabText(0).toStdString(), "main2.cpp*");
+    ASSERT_EQ(files->FileTabs()->count(), 1);
+    EXPECT_EQ(files->FileTabs()->tabText(0).toStdString(), "main2.cpp*");
     EXPECT_EQ(node->Text, "main2.cpp*");
 }
 

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Links.h"
+#include "MainForm.h"
 #include "MainSettings.h"
 #include "PromptService.h"
 #include "Registry.h"
-#include "SubsystemLinks.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +41,30 @@ inline std::string MakeDefaultStore(const TTempDir& dir, const std::function<voi
     return file;
 }
 
-class TFakeLinks : public TSubsystemLinks {
+// Every subsystem's door in one object, whose answers a test sets and whose calls it reads.
+class TFakeLinks : public TEditorLink,
+                   public TProjectLink,
+                   public TBuildLink,
+                   public TDebugLink,
+                   public TCodeIntelLink,
+                   public TToolsLink,
+                   public THelpLink {
 public:
     std::vector<std::string>& calls;
     explicit TFakeLinks(std::vector<std::string>& calls) : calls(calls) {}
 
+    TLinks Links() { return {this, this, this, this, this, this, this}; }
+    // The wiring that links this object as every subsystem.
+    TWiring Wiring() {
+        return [this](TMainForm&, TLinks& links) {
+            links = Links();
+            return nullptr;
+        };
+    }
+
     bool buildRunning = false, debugger = false, tools = false, editorStays = false, group = false,
          groupCancels = false, project = false, projectModified = false, parser = false, openSucceeds = true;
     std::string projectName = "hello", projectFile;
-    std::optional<std::string> folder;
     std::optional<TEditorStatus> editor;
 
     bool BuildThreadRunning() override { return buildRunning; }
@@ -64,7 +80,7 @@ public:
     bool HasActiveEditor() override { return editor.has_value(); }
     std::optional<TEditorStatus> ActiveEditorStatus() override { return editor; }
     bool HasProjectGroup() override { return group; }
-    bool CloseProjectGroup() override {
+    bool CloseProjectGroupOnExit() override {
         calls.push_back("CloseProjectGroup");
         return groupCancels;
     }
@@ -72,8 +88,6 @@ public:
     std::string CurrentProjectName() override { return projectName; }
     bool CurrentProjectModified() override { return projectModified; }
     std::string CurrentProjectFileName() override { return projectFile; }
-    void SaveDockingLayout() override { calls.push_back("SaveDockingLayout"); }
-    std::optional<std::string> DirectoryWindowFolder() override { return folder; }
     bool HasParserThread() override { return parser; }
     void StopParserThreadAndWait() override { calls.push_back("StopParser"); }
     void FreeHighlighters() override { calls.push_back("FreeHighlighters"); }
@@ -83,17 +97,14 @@ public:
         calls.push_back("OpenFile " + path);
         return openSucceeds;
     }
-    bool OpenProjectInGroup(const std::string& path, bool quiet) override {
+    TProject* OpenProjectInGroup(const std::string& path, bool quiet) override {
         calls.push_back("OpenProject " + path + (quiet ? " quiet" : ""));
-        return true;
+        return nullptr;
     }
-    bool OpenProjectGroup(const std::string& path) override {
-        calls.push_back("OpenGroup " + path);
-        return true;
-    }
+    void OpenProjectGroup(const std::string& path) override { calls.push_back("OpenGroup " + path); }
     void ShowOpenedFile(const std::string& path) override { calls.push_back("ShowOpenedFile " + path); }
     void ToolDone(std::shared_ptr<void>) override { calls.push_back("ToolDone"); }
     void DebugRequest(std::shared_ptr<void>) override { calls.push_back("DebugRequest"); }
     void ProjectCaptionsChanged() override { calls.push_back("ProjectCaptionsChanged"); }
-    void WriteOtherSettings() override { calls.push_back("WriteOtherSettings"); }
+    void SaveEditorOptions() override { calls.push_back("WriteOtherSettings"); }
 };

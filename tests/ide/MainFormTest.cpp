@@ -20,7 +20,7 @@ protected:
     TTempDir dir;
     std::string store;
     std::vector<std::string> calls;
-    TFakeLinks* links = nullptr;
+    std::unique_ptr<TFakeLinks> links;
     TScriptedPromptService prompts;
     std::unique_ptr<TPromptServiceScope> scope;
     std::unique_ptr<TMainForm> form;
@@ -31,9 +31,8 @@ protected:
         std::filesystem::create_directories(dir / "rt");
     }
     void Create() {
-        auto fake = std::make_unique<TFakeLinks>(calls);
-        links = fake.get();
-        form = std::make_unique<TMainForm>(std::move(fake), TMainForm::TOptions{store, dir / "rt"});
+        links = std::make_unique<TFakeLinks>(calls);
+        form = std::make_unique<TMainForm>(links->Wiring(), TMainForm::TOptions{store, dir / "rt"});
     }
     void Destroy() { form.reset(); }
     std::optional<int32_t> StoredInteger(const char* name) {
@@ -88,8 +87,9 @@ TEST_F(MainFormTest, StartsWithTheDesignTextsAndRecordsItsHandle) {
     EXPECT_TRUE(form->Action("act_About")->isEnabled());
     EXPECT_TRUE(form->Action("act_StandardTB")->isChecked());
     // The filters come from the design texts.
-    EXPECT_EQ(form->ProjectFilter, "Project Files(*.qvp,*.qvpg)|*.qvp;*.qvpg");
-    EXPECT_EQ(form->SaveFilter, "All Files(*.*)|*.*|Header Files(*.h)|*.h|C Files(*.c)|*.c|C++ Filies(*.cpp)|*.cpp");
+    EXPECT_EQ(form->Filters().ProjectFilter, "Project Files(*.qvp,*.qvpg)|*.qvp;*.qvpg");
+    EXPECT_EQ(form->Filters().SaveFilter,
+              "All Files(*.*)|*.*|Header Files(*.h)|*.h|C Files(*.c)|*.c|C++ Filies(*.cpp)|*.cpp");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
     EXPECT_EQ(prompts.shown[0].text, "Fail to get registry information, please reinstall Quarvel.");
     EXPECT_EQ(prompts.shown[0].flags, MB_OK | MB_ICONERROR);
     // The window still exists with presets for the rest.
-    EXPECT_EQ(form->MaxRecentProjects, 5);
+    EXPECT_EQ(form->Settings().MaxRecentProjects, 5);
     form->RecentFiles->Add("/x.c");
     Destroy();
     EXPECT_EQ(ReadAllBytes(store), before);
@@ -147,11 +147,11 @@ TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
     });
     Create();
     EXPECT_EQ(form->RecentFiles->Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
-    EXPECT_EQ(form->AutoSavePeriod, 30);
+    EXPECT_EQ(form->Settings().AutoSavePeriod, 30);
     int32_t handle = form->MainWndHandle();
-    form->OpenFileDir = "/home/u/src";
-    form->FIFSearchText = "needle";
-    form->MemoryAlign = 4;
+    form->Settings().OpenFileDir = "/home/u/src";
+    form->Settings().FIFSearchText = "needle";
+    form->Settings().MemoryAlign = 4;
     form->RecentFiles->Add("/f/new.c");
     Destroy();
     EXPECT_EQ(StoredString("OpenFileDir"), "/home/u/src");
@@ -180,19 +180,16 @@ TEST_F(MainFormTest, CloseWithRunningBuildAsksAndCancelLeavesEverything) {
 TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     Create();
     links->buildRunning = links->debugger = links->tools = links->group = links->parser = true;
-    links->folder = "/home/u/browse";
     form->ToolBar("SearchToolBar")->hide();
     prompts.Answer(IDOK);
     EXPECT_TRUE(form->FormClose());
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
-                                        "CloseProjectGroup", "SaveDockingLayout", "StopParser", "FreeHighlighters"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
+                                               "CloseProjectGroup", "StopParser", "FreeHighlighters"}));
     EXPECT_TRUE(form->ClosingTools);
-    EXPECT_TRUE(form->SearchTB);
-    EXPECT_FALSE(form->StandardTB);
-    EXPECT_FALSE(form->FileTabsTB);
-    EXPECT_TRUE(form->DebugTBDocked);
-    EXPECT_EQ(form->FileBrowserDir, "/home/u/browse");
+    EXPECT_TRUE(form->Settings().SearchTB);
+    EXPECT_FALSE(form->Settings().StandardTB);
+    EXPECT_FALSE(form->Settings().FileTabsTB);
+    EXPECT_TRUE(form->Settings().DebugTBDocked);
 }
 
 TEST_F(MainFormTest, CancelledEditorPromptKeepsTheWindowButStoppedThingsStayStopped) {
@@ -207,7 +204,6 @@ TEST_F(MainFormTest, CancelledProjectPromptKeepsTheWindowWithEditorsClosed) {
     Create();
     links->group = links->groupCancels = true;
     EXPECT_FALSE(form->FormClose());
-    EXPECT_TRUE(form->ProjectCloseAborted);
     EXPECT_EQ(calls, (std::vector<std::string>{"CloseAllEditors", "CloseProjectGroup"}));
 }
 
@@ -241,7 +237,7 @@ TEST_F(MainFormTest, CaptionFollowsTheProjectOnProjectChanged) {
 }
 
 TEST_F(MainFormTest, AProjectsModifiedMarkReachesTheCaption) {
-    form = std::make_unique<TMainForm>(std::make_unique<TSubsystemLinks>(), TMainForm::TOptions{store, dir / "rt"});
+    form = std::make_unique<TMainForm>(nullptr, TMainForm::TOptions{store, dir / "rt"});
     auto project = std::make_unique<TProject>("demo", dir / "demo.qvp", "2.0", false);
     CurrentProject = project.get();
     project->SetModified(true);
@@ -352,8 +348,8 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     for (QAction* a : projects)
         a->trigger();
     EXPECT_EQ(calls, (std::vector<std::string>{"OpenProject /p/x.qvp", "OpenGroup /p/g.QVPG"}));
-    EXPECT_EQ(form->OpenProjectDir, "/p");
-    EXPECT_EQ(form->OpenFileDir, "/p");
+    EXPECT_EQ(form->Settings().OpenProjectDir, "/p");
+    EXPECT_EQ(form->Settings().OpenFileDir, "/p");
     // The Open button's drop-down: projects, a separator, files.
     form->OpenPopupMenuPopup();
     QList<QAction*> popup = form->OpenPopupMenu->actions();
@@ -433,7 +429,7 @@ TEST_F(MainFormTest, ToolBarCommandsAndTheSearchMenu) {
     EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_FALSE(standard->isChecked());
     EXPECT_TRUE(form->FormClose());
-    EXPECT_TRUE(form->StandardTB);
+    EXPECT_TRUE(form->Settings().StandardTB);
 
     QMenu* search = form->Menu("menu_Search");
     emit search->aboutToShow();

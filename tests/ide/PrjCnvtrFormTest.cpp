@@ -20,8 +20,8 @@
 #include "PrjCnvtrForm.h"
 #include "Project.h"
 #include "ProjectGroup.h"
-#include "ProjectLinks.h"
 #include "PromptService.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -54,8 +54,7 @@ protected:
         unsetenv("QV_STUB_LOG");
     }
     void Create() {
-        form = std::make_unique<TMainForm>(std::make_unique<TProjectLinks>(), TMainForm::TOptions{store, dir / "rt"});
-        BindProjectConverter(*form);
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
         form->show();
         QApplication::processEvents();
     }
@@ -72,7 +71,9 @@ protected:
         fs::remove(Data(cnvt));
         fs::copy_file(built, Data(cnvt));
     }
-    std::unique_ptr<TPrjCnvtrForm> Dialog() { return std::make_unique<TPrjCnvtrForm>(form.get()); }
+    std::unique_ptr<TPrjCnvtrForm> Dialog() {
+        return std::make_unique<TPrjCnvtrForm>(form.get(), form->Settings().InstallDir);
+    }
     static std::vector<std::string> Names(const TPrjCnvtrForm& d) {
         std::vector<std::string> names;
         for (int i = 0; i < d.combox_PrjType->count(); ++i)

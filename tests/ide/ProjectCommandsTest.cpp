@@ -12,10 +12,11 @@
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "Project.h"
+#include "ProjectController.h"
 #include "ProjectGroup.h"
-#include "ProjectLinks.h"
 #include "PromptService.h"
 #include "TextFile.h"
+#include "Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,8 @@ protected:
     TPromptsWithEvents prompts;
     std::unique_ptr<TPromptServiceScope> scope;
     std::unique_ptr<TMainForm> form;
+    TProjectController* projects = nullptr;
+    TFileCommands* files = nullptr;
     std::deque<std::optional<std::string>> saveAnswers;
     std::vector<TFileDialogRequest> saveRequests;
 
@@ -75,9 +78,11 @@ protected:
         unsetenv("QV_KINDSCAN_LOG");
     }
     void Create() {
-        form = std::make_unique<TMainForm>(std::make_unique<TProjectLinks>(), TMainForm::TOptions{store, dir / "rt"});
-        form->KindScanProgram = Fixtures + "/kindscan-stub.sh";
-        form->ProjectHooks.SaveGroupDialog = [this](const TFileDialogRequest& request) -> std::optional<std::string> {
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        projects = Subsystems(*form).Projects;
+        files = Subsystems(*form).Editors;
+        projects->KindScanProgram = Fixtures + "/kindscan-stub.sh";
+        projects->Hooks.SaveGroupDialog = [this](const TFileDialogRequest& request) -> std::optional<std::string> {
             saveRequests.push_back(request);
             if (saveAnswers.empty())
                 return std::nullopt;
@@ -110,7 +115,7 @@ protected:
                                    : nullptr;
     }
     void OpenSample() {
-        form->OpenProjectGroup(W("group/Sample.qvpg"));
+        projects->OpenProjectGroup(W("group/Sample.qvpg"));
         ASSERT_NE(CurrentProjectGroup, nullptr);
         ASSERT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
     }
@@ -127,12 +132,12 @@ TEST_F(ProjectCommandsTest, OldProjectAsksToUpdate) {
     const std::string old = W("single/old.qvp");
     // Cancel opens nothing.
     prompts.Answer(IDCANCEL);
-    EXPECT_EQ(form->OpenProjectInGroup(old, false), nullptr);
+    EXPECT_EQ(projects->OpenProjectInGroup(old, false), nullptr);
     EXPECT_EQ(Shown(), std::vector<std::string>{UpdateQuestion});
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     // No: it stays a "1.0" project. That format keeps no type, so its C sources are scanned for one.
     prompts.Answer(IDNO);
-    TProject* project = form->OpenProjectInGroup(old, false);
+    TProject* project = projects->OpenProjectInGroup(old, false);
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(CurrentProject, project);
     EXPECT_EQ(project->GetVersion(), "1.0");
@@ -143,18 +148,18 @@ TEST_F(ProjectCommandsTest, OldProjectAsksToUpdate) {
     // Its settings are the global ones.
     prompts.shown.clear();
     prompts.Answer(IDOK);
-    form->act_ProjectSettingsMenuExecute();
+    projects->act_ProjectSettingsMenuExecute();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text.substr(0, 47), "Quarvel apply global configurations to this old");
     // Close with the group's only project closes the group; the file stays in the old format.
-    form->act_CloseProjectMenuExecute();
+    projects->act_CloseProjectMenuExecute();
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_EQ(CurrentProject, nullptr);
     EXPECT_EQ(Caption(), "Quarvel 4.0");
     EXPECT_EQ(ReadAll(old).substr(0, 45), "[Project]\r\nProjectName=old\r\nProjectType=GUI\r\n");
     // Yes: updated; the scan runs for an updated project whatever its type.
     prompts.Answer(IDYES);
-    project = form->OpenProjectInGroup(old, false);
+    project = projects->OpenProjectInGroup(old, false);
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->GetVersion(), "2.0");
     EXPECT_EQ(project->GetType(), "GUI");
@@ -191,9 +196,9 @@ TEST_F(ProjectCommandsTest, FilesThatCannotOpenAreReportedAndLeaveNoGroup) {
         prompts.shown.clear();
         const std::string before = fs::is_regular_file(c.path) ? ReadAll(c.path) : "";
         if (c.group)
-            form->OpenProjectGroup(c.path);
+            projects->OpenProjectGroup(c.path);
         else
-            EXPECT_EQ(form->OpenProjectInGroup(c.path, false), nullptr);
+            EXPECT_EQ(projects->OpenProjectInGroup(c.path, false), nullptr);
         EXPECT_EQ(Shown(), std::vector<std::string>{c.text}) << c.path;
         EXPECT_EQ(CurrentProjectGroup, nullptr) << c.path;
         // Never rewritten.
@@ -228,7 +233,7 @@ TEST_F(ProjectCommandsTest, ProgramKindComesFromTheFirstDecisiveSource) {
         fs::remove(dir / "kindscan.log");
         const std::string name = "k" + std::to_string(n++);
         const std::string path = dir.Write("w/kinds/" + name + ".qvp", ProjectXml(name, c.type, c.files));
-        TProject* project = form->OpenProjectInGroup(path, true);
+        TProject* project = projects->OpenProjectInGroup(path, true);
         ASSERT_NE(project, nullptr) << name;
         EXPECT_EQ(project->GetType(), c.wantType) << name;
         EXPECT_EQ(project->GetTargetType(), c.wantTarget) << name;
@@ -241,7 +246,7 @@ TEST_F(ProjectCommandsTest, AScanWithoutAnswerLeavesTheTypeAndIsReported) {
     Create();
     // kindscan missing, and kindscan hanging past the bound while the window keeps serving events.
     bool servedWhileScanning = false;
-    form->KindScanTimeoutMs = 300;
+    projects->KindScanTimeoutMs = 300;
     struct TCase {
         std::string program;
         std::string file;
@@ -253,12 +258,12 @@ TEST_F(ProjectCommandsTest, AScanWithoutAnswerLeavesTheTypeAndIsReported) {
     };
     int n = 0;
     for (const TCase& c : cases) {
-        form->KindScanProgram = c.program;
+        projects->KindScanProgram = c.program;
         prompts.shown.clear();
-        QTimer::singleShot(100, form.get(), [&] { servedWhileScanning = form->ProjectOperationRunning(); });
+        QTimer::singleShot(100, form.get(), [&] { servedWhileScanning = projects->ProjectOperationRunning(); });
         const std::string name = "f" + std::to_string(n++);
         TProject* project =
-            form->OpenProjectInGroup(dir.Write("w/" + name + ".qvp", ProjectXml(name, "", {c.file})), true);
+            projects->OpenProjectInGroup(dir.Write("w/" + name + ".qvp", ProjectXml(name, "", {c.file})), true);
         ASSERT_NE(project, nullptr);
         EXPECT_EQ(project->GetType(), "");
         EXPECT_EQ(project->GetTargetType(), "old");
@@ -276,9 +281,9 @@ TEST_F(ProjectCommandsTest, AGroupOpensWithItsActiveProjectAndAMemberReopenedAct
     EXPECT_TRUE(form->Action("act_OpenProjectMenu")->isEnabled());
     EXPECT_FALSE(form->Action("act_CloseProjectMenu")->isEnabled());
     EXPECT_FALSE(form->Action("act_SaveProjectGroup")->isEnabled());
-    // Their dialogs are not there yet.
+    // The New Project dialog is not there yet; the Project Conversion dialog comes with the project commands.
     EXPECT_FALSE(form->Action("act_NewProjectMenu")->isEnabled());
-    EXPECT_FALSE(form->Action("act_ProjectConverter")->isEnabled());
+    EXPECT_TRUE(form->Action("act_ProjectConverter")->isEnabled());
 
     OpenSample();
     EXPECT_EQ(MemberNames(), (std::vector<std::string>{"one", "two", "three"}));
@@ -292,12 +297,12 @@ TEST_F(ProjectCommandsTest, AGroupOpensWithItsActiveProjectAndAMemberReopenedAct
 
     // Another form of a member's path, and a path through a link, activate the member; nothing is asked.
     TProject* one = Member("one");
-    EXPECT_EQ(form->OpenProjectInGroup(dir / "w/group/two/../one/./one.qvp", false), one);
+    EXPECT_EQ(projects->OpenProjectInGroup(dir / "w/group/two/../one/./one.qvp", false), one);
     EXPECT_EQ(CurrentProject, one);
     EXPECT_EQ(CurrentProjectGroup->GetActiveProject(), one);
     EXPECT_EQ(Caption(), "Quarvel 4.0 : one");
     fs::create_directory_symlink(W("group/three"), dir / "three-link");
-    EXPECT_EQ(form->OpenProjectInGroup(dir / "three-link/three.qvp", false), Member("three"));
+    EXPECT_EQ(projects->OpenProjectInGroup(dir / "three-link/three.qvp", false), Member("three"));
     EXPECT_EQ(Caption(), "Quarvel 4.0 : three");
     EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
     EXPECT_TRUE(prompts.shown.empty());
@@ -309,8 +314,8 @@ TEST_F(ProjectCommandsTest, CloseCascadeStopsAtNoAndCancel) {
     TProject* one = Member("one");
     TProject* two = Member("two");
     TEditorForm* editor = nullptr;
-    ASSERT_TRUE(form->FileCommands->OpenFile(W("group/two/main.c")));
-    editor = form->FileCommands->ActiveEditor();
+    ASSERT_TRUE(files->OpenFile(W("group/two/main.c")));
+    editor = files->ActiveEditor();
     ASSERT_NE(editor, nullptr);
     editor->SynEditor->SetText("int main(void) { return 1; }\n");
     editor->SynEditor->SetModified(true);
@@ -318,35 +323,35 @@ TEST_F(ProjectCommandsTest, CloseCascadeStopsAtNoAndCancel) {
 
     // One is closed without saving; two's editor cancels its own prompt: the group stays with two current.
     prompts.Answer(IDNO).Answer(IDCANCEL);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"one\"?",
                                                  "Save changes to \"" + W("group/two/main.c") + "\"?"}));
-    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(projects->ProjectCloseAborted);
     ASSERT_NE(CurrentProjectGroup, nullptr);
     EXPECT_TRUE(one->IsDamaged()); // written away, still a member
     EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
     EXPECT_EQ(CurrentProject, two);
-    EXPECT_EQ(form->FileCommands->EditorsFirstToLast().size(), 1u);
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 1u);
 
     // Cancel at the project's own question keeps it open and current, its editor gone.
     two->SetModified(true);
     prompts.shown.clear();
     prompts.Answer(IDNO).Answer(IDCANCEL);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to \"" + W("group/two/main.c") + "\"?",
                                                  "Save changes to the project \"two\"?"}));
-    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(projects->ProjectCloseAborted);
     EXPECT_EQ(CurrentProject, two);
     EXPECT_FALSE(two->IsDamaged());
-    EXPECT_TRUE(form->FileCommands->EditorsFirstToLast().empty());
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
     EXPECT_EQ(Caption(), "Quarvel 4.0 : two*");
 
     // Yes saves it and the group closes; its file goes to the recent projects.
     prompts.shown.clear();
     prompts.Answer(IDYES);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Save changes to the project \"two\"?"});
-    EXPECT_FALSE(form->ProjectCloseAborted);
+    EXPECT_FALSE(projects->ProjectCloseAborted);
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_EQ(CurrentProject, nullptr);
     EXPECT_EQ(Caption(), "Quarvel 4.0");
@@ -361,7 +366,7 @@ TEST_F(ProjectCommandsTest, NoToJoiningClosesTheGroupFirstAndItsCancelKeepsIt) {
     TProjectGroup* group = CurrentProjectGroup;
     Member("two")->SetModified(true);
     prompts.Answer(IDNO).Answer(IDCANCEL);
-    EXPECT_EQ(form->OpenProjectInGroup(W("group/../single/old.qvp"), false), nullptr);
+    EXPECT_EQ(projects->OpenProjectInGroup(W("group/../single/old.qvp"), false), nullptr);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Do you want to add this project to current project group?",
                                                  "Save changes to the project \"two\"?"}));
     EXPECT_EQ(CurrentProjectGroup, group);
@@ -371,7 +376,7 @@ TEST_F(ProjectCommandsTest, NoToJoiningClosesTheGroupFirstAndItsCancelKeepsIt) {
     // Yes joins it to the group and makes it current.
     prompts.shown.clear();
     prompts.Answer(IDYES).Answer(IDNO);
-    TProject* old = form->OpenProjectInGroup(W("single/old.qvp"), false);
+    TProject* old = projects->OpenProjectInGroup(W("single/old.qvp"), false);
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(Shown(),
               (std::vector<std::string>{"Do you want to add this project to current project group?", UpdateQuestion}));
@@ -382,55 +387,55 @@ TEST_F(ProjectCommandsTest, NoToJoiningClosesTheGroupFirstAndItsCancelKeepsIt) {
 
 TEST_F(ProjectCommandsTest, SaveGroupProposesItsNameAndAddsTheExtension) {
     Create();
-    ASSERT_NE(form->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
     EXPECT_EQ(CurrentProjectGroup->GetName(), "ProjectGroup1");
     EXPECT_FALSE(CurrentProjectGroup->IsModified());
-    ASSERT_NE(form->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
     EXPECT_TRUE(CurrentProjectGroup->IsModified());
-    form->OpenProjectDir = dir / "w";
+    form->Settings().OpenProjectDir = dir / "w";
 
     // Cancelled.
-    form->act_SaveProjectGroupExecute();
+    projects->act_SaveProjectGroupExecute();
     ASSERT_EQ(saveRequests.size(), 1u);
     EXPECT_EQ(saveRequests[0].proposedFile, "ProjectGroup1.qvpg");
     EXPECT_EQ(saveRequests[0].title, "Save ProjectGroup1 As");
     EXPECT_EQ(saveRequests[0].filter, "Project Group Files(*.qvpg)|*.qvpg");
     EXPECT_EQ(saveRequests[0].initialFolder, dir / "w");
-    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(projects->ProjectCloseAborted);
     EXPECT_TRUE(CurrentProjectGroup->IsModified());
 
     // A name ending in .txt gets ".qvpg" appended; when that file exists the user is asked first.
     const std::string taken = dir.Write("w/out/g.txt.qvpg", "keep");
     saveAnswers.push_back(dir / "w/out/g.txt");
     prompts.Answer(IDNO);
-    form->act_SaveProjectGroupExecute();
+    projects->act_SaveProjectGroupExecute();
     EXPECT_EQ(ReadAll(taken), "keep");
     EXPECT_TRUE(CurrentProjectGroup->GetFileName().empty());
     fs::remove(taken);
     saveAnswers.push_back(dir / "w/out/g.txt");
-    form->ProjectCloseAborted = false;
-    form->act_SaveProjectGroupExecute();
-    EXPECT_FALSE(form->ProjectCloseAborted);
+    projects->ProjectCloseAborted = false;
+    projects->act_SaveProjectGroupExecute();
+    EXPECT_FALSE(projects->ProjectCloseAborted);
     EXPECT_EQ(CurrentProjectGroup->GetFileName(), taken);
     EXPECT_FALSE(CurrentProjectGroup->IsModified());
     EXPECT_EQ(ReadAll(taken), "<Projects version=\"2.0\">\r\n\t<Project active=\"0\">../group/one/one.qvp</Project>\r\n"
                               "\t<Project active=\"1\">../group/two/two.qvp</Project>\r\n</Projects>\r\n");
     // A saved group is saved to its file without a dialog.
-    ASSERT_NE(form->OpenProjectInGroup(W("group/three/three.qvp"), true), nullptr);
-    form->act_SaveProjectGroupExecute();
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/three/three.qvp"), true), nullptr);
+    projects->act_SaveProjectGroupExecute();
     EXPECT_EQ(saveRequests.size(), 3u);
     EXPECT_NE(ReadAll(taken).find("three.qvp"), std::string::npos);
 }
 
 TEST_F(ProjectCommandsTest, ClosingAnUnsavedGroupWhoseSaveIsCancelledKeepsIt) {
     Create();
-    ASSERT_NE(form->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
-    ASSERT_NE(form->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
     prompts.Answer(IDYES);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Do you want to save the project group?"});
     EXPECT_EQ(saveRequests.size(), 1u);
-    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(projects->ProjectCloseAborted);
     ASSERT_NE(CurrentProjectGroup, nullptr);
     // The projects were closed before the question; they stay in the group.
     EXPECT_EQ(CurrentProject, nullptr);
@@ -438,7 +443,7 @@ TEST_F(ProjectCommandsTest, ClosingAnUnsavedGroupWhoseSaveIsCancelledKeepsIt) {
     EXPECT_EQ(Caption(), "Quarvel 4.0");
     // No lets it go without a file.
     prompts.Answer(IDNO);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_EQ(prompts.unexpected, 0);
 }
@@ -460,28 +465,28 @@ TEST_F(ProjectCommandsTest, RequestsArrivingWhileTheGroupClosesAreQueued) {
         copy.HasText = true;
         form->Dispatch(copy);
         groupDuringPrompt = CurrentProjectGroup;
-        queuedOnArrival = form->ProjectState.Queued.size() == 2;
+        queuedOnArrival = projects->State.Queued.size() == 2;
     };
     prompts.Answer(IDNO);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     prompts.OnShow = nullptr;
     EXPECT_TRUE(queuedOnArrival);
     EXPECT_NE(groupDuringPrompt, nullptr);
     // The close ran to its end untouched.
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Save changes to the project \"one\"?"});
-    EXPECT_TRUE(form->FileCommands->EditorsFirstToLast().empty());
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
 
     // Then they run, in their order.
     prompts.Answer(IDNO);
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_TRUE(form->ProjectState.Queued.empty());
+    EXPECT_TRUE(projects->State.Queued.empty());
     ASSERT_NE(CurrentProject, nullptr);
     EXPECT_EQ(CurrentProject->GetName(), "old");
     EXPECT_EQ(Shown().back(), UpdateQuestion);
-    ASSERT_EQ(form->FileCommands->EditorsFirstToLast().size(), 1u);
-    EXPECT_EQ(form->FileCommands->EditorsFirstToLast()[0]->GetFileName(), W("group/three/main.c"));
+    ASSERT_EQ(files->EditorsFirstToLast().size(), 1u);
+    EXPECT_EQ(files->EditorsFirstToLast()[0]->GetFileName(), W("group/three/main.c"));
 }
 
 TEST_F(ProjectCommandsTest, CaptionFollowsActivateCloseAndRemove) {
@@ -490,22 +495,22 @@ TEST_F(ProjectCommandsTest, CaptionFollowsActivateCloseAndRemove) {
     TProject* two = Member("two");
     two->SetModified(true);
     EXPECT_EQ(Caption(), "Quarvel 4.0 : two*");
-    form->ActivateProject(Member("one"));
+    projects->ActivateProject(Member("one"));
     EXPECT_EQ(CurrentProject, Member("one"));
     EXPECT_EQ(Caption(), "Quarvel 4.0 : one");
 
     // Close with three projects closes the current one only; it stays in the group, written away.
     TProject* closed = CurrentProject;
-    form->act_CloseProjectMenuExecute();
+    projects->act_CloseProjectMenuExecute();
     EXPECT_EQ(CurrentProject, nullptr);
     EXPECT_EQ(CurrentProjectGroup->GetActiveProject(), nullptr);
     EXPECT_TRUE(closed->IsDamaged());
     EXPECT_EQ(Caption(), "Quarvel 4.0");
-    form->act_CloseProjectMenuExecute(); // no current project: nothing
+    projects->act_CloseProjectMenuExecute(); // no current project: nothing
     EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 3);
 
     // Activating it again reads it afresh, in its place in the group.
-    form->ActivateProject(closed);
+    projects->ActivateProject(closed);
     ASSERT_NE(CurrentProject, nullptr);
     EXPECT_FALSE(CurrentProject->IsDamaged());
     EXPECT_EQ(CurrentProject->GetName(), "one");
@@ -513,7 +518,7 @@ TEST_F(ProjectCommandsTest, CaptionFollowsActivateCloseAndRemove) {
     EXPECT_EQ(Caption(), "Quarvel 4.0 : one");
 
     // Removing the current project leaves the group without one, and modified.
-    form->RemoveProject(CurrentProject);
+    projects->RemoveProject(CurrentProject);
     EXPECT_EQ(CurrentProject, nullptr);
     EXPECT_EQ(MemberNames(), (std::vector<std::string>{"two", "three"}));
     EXPECT_TRUE(CurrentProjectGroup->IsModified());
@@ -522,7 +527,7 @@ TEST_F(ProjectCommandsTest, CaptionFollowsActivateCloseAndRemove) {
     // Closing: two asks (No), then the group (No): the removal does not reach the group file.
     prompts.shown.clear();
     prompts.Answer(IDNO).Answer(IDNO);
-    form->act_CloseProjectGroupExecute();
+    projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"two\"?",
                                                  "Do you want to save the project group?"}));
     EXPECT_EQ(CurrentProjectGroup, nullptr);
@@ -545,7 +550,7 @@ TEST_F(ProjectCommandsTest, TheGlobalConfigurationQuestionComesOnceTheProjectIsS
     } asked;
     asked.form = form.get();
     TPromptServiceScope answering(asked);
-    ASSERT_NE(form->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
     QApplication::processEvents();
     EXPECT_EQ(asked.captions, std::vector<std::string>{"Quarvel 4.0 : one"});
 }
@@ -553,7 +558,7 @@ TEST_F(ProjectCommandsTest, TheGlobalConfigurationQuestionComesOnceTheProjectIsS
 TEST_F(ProjectCommandsTest, NewProjectAndConverterEntryPointsOpenTheirResults) {
     Create();
     const std::string created = dir.Write("w/new/np/np.qvp", ProjectXml("np", "CUI", {"main.c"}));
-    form->ProjectHooks.NewProjectDialog = [&](const TNewProjectRequest& request) -> std::optional<TNewProjectChoice> {
+    projects->Hooks.NewProjectDialog = [&](const TNewProjectRequest& request) -> std::optional<TNewProjectChoice> {
         EXPECT_FALSE(request.AddToGroupEnabled);
         TNewProjectChoice choice;
         choice.Location = dir / "w/new";
@@ -562,7 +567,7 @@ TEST_F(ProjectCommandsTest, NewProjectAndConverterEntryPointsOpenTheirResults) {
         choice.ProjectName = "np";
         return choice;
     };
-    form->ProjectHooks.ConverterDialog = [&]() -> std::optional<std::string> { return W("group/Sample.qvpg"); };
+    projects->Hooks.ConverterDialog = [&]() -> std::optional<std::string> { return W("group/Sample.qvpg"); };
     form->RunIdleUpdate();
     EXPECT_TRUE(form->Action("act_NewProjectMenu")->isEnabled());
     EXPECT_TRUE(form->Action("act_ProjectConverter")->isEnabled());
@@ -570,9 +575,9 @@ TEST_F(ProjectCommandsTest, NewProjectAndConverterEntryPointsOpenTheirResults) {
     form->Action("act_NewProjectMenu")->Execute();
     ASSERT_NE(CurrentProject, nullptr);
     EXPECT_EQ(CurrentProject->GetFileName(), created);
-    EXPECT_EQ(form->NewProjectDir, dir / "w/new");
-    EXPECT_EQ(form->NewProjectDirHistory, (dir / "w/new") + "\r\n/elsewhere");
-    EXPECT_EQ(form->OpenProjectDir, dir / "w/new/np");
+    EXPECT_EQ(form->Settings().NewProjectDir, dir / "w/new");
+    EXPECT_EQ(form->Settings().NewProjectDirHistory, (dir / "w/new") + "\r\n/elsewhere");
+    EXPECT_EQ(form->Settings().OpenProjectDir, dir / "w/new/np");
 
     // The converted group replaces the open one (a new group with one project is not modified).
     form->Action("act_ProjectConverter")->Execute();
@@ -592,7 +597,7 @@ TEST_F(ProjectCommandsTest, ClosingTheWindowClosesTheGroupUnlessAProjectPromptCa
     Member("two")->SetModified(true);
     prompts.Answer(IDCANCEL);
     EXPECT_FALSE(form->FormClose());
-    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(projects->ProjectCloseAborted);
     ASSERT_NE(CurrentProjectGroup, nullptr);
     EXPECT_EQ(CurrentProject, Member("two"));
     prompts.Answer(IDNO);
@@ -609,34 +614,34 @@ TEST_F(ProjectCommandsTest, OpenDialogsGoByExtensionAndRememberTheFolder) {
     Create();
     // Open Project ignores a file that is neither a project nor a group.
     prompts.AnswerFile(W("single/gui_main.c"));
-    form->act_OpenProjectMenuExecute();
+    projects->act_OpenProjectMenuExecute();
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_TRUE(prompts.shown.empty());
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_EQ(prompts.fileRequests[0].filter, "Project Files(*.qvp,*.qvpg)|*.qvp;*.qvpg");
     // A project: its folder becomes the folder of the next dialogs.
     prompts.AnswerFile(W("group/one/one.qvp"));
-    form->act_OpenProjectMenuExecute();
+    projects->act_OpenProjectMenuExecute();
     ASSERT_NE(CurrentProject, nullptr);
-    EXPECT_EQ(form->OpenProjectDir, W("group/one"));
-    EXPECT_EQ(form->OpenFileDir, W("group/one"));
+    EXPECT_EQ(form->Settings().OpenProjectDir, W("group/one"));
+    EXPECT_EQ(form->Settings().OpenFileDir, W("group/one"));
     // Add Existing Project hands any file to the project reader.
     prompts.AnswerFile(W("single/gui_main.c"));
-    form->act_AddExistProjectExecute();
+    projects->act_AddExistProjectExecute();
     ASSERT_EQ(prompts.fileRequests.size(), 3u);
     EXPECT_EQ(prompts.fileRequests[2].initialFolder, W("group/one"));
     EXPECT_EQ(Shown(),
               std::vector<std::string>{"The project file \"" + W("single/gui_main.c") + "\" has been damaged."});
     EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 1);
     // A group from the same dialog replaces the new group; editors follow the current project.
-    ASSERT_TRUE(form->FileCommands->OpenFile(W("group/two/main.c")));
-    TEditorForm* editor = form->FileCommands->ActiveEditor();
+    ASSERT_TRUE(files->OpenFile(W("group/two/main.c")));
+    TEditorForm* editor = files->ActiveEditor();
     EXPECT_FALSE(editor->IsInProject());
     prompts.AnswerFile(W("group/Sample.qvpg"));
-    form->act_OpenProjectMenuExecute();
+    projects->act_OpenProjectMenuExecute();
     EXPECT_EQ(CurrentProject, Member("two"));
     EXPECT_TRUE(editor->IsInProject());
-    form->ActivateProject(Member("three"));
+    projects->ActivateProject(Member("three"));
     EXPECT_FALSE(editor->IsInProject());
 }
 
@@ -644,7 +649,7 @@ TEST_F(ProjectCommandsTest, AProjectListedTwiceInAGroupFileOpensOnce) {
     Create();
     dir.Write("w/group/twice.qvpg", "<Projects version=\"2.0\">\r\n\t<Project active=\"0\">one/one.qvp</Project>\r\n"
                                     "\t<Project active=\"1\">./one/../one/one.qvp</Project>\r\n</Projects>\r\n");
-    form->OpenProjectGroup(W("group/twice.qvpg"));
+    projects->OpenProjectGroup(W("group/twice.qvpg"));
     ASSERT_NE(CurrentProjectGroup, nullptr);
     EXPECT_EQ(CurrentProjectGroup->GetProjectCount(), 1);
     EXPECT_EQ(CurrentProject, Member("one"));
@@ -663,20 +668,20 @@ TEST_F(ProjectCommandsTest, AFailedWriteIsReportedAndASaveTheUserAskedForKeepsTh
     const std::string failed = "The project file \"" + file + "\" could not be written.";
 
     prompts.Answer(IDYES).Answer(IDOK);
-    form->ActivateProject(Member("one"));
-    form->CloseProject(two);
+    projects->ActivateProject(Member("one"));
+    projects->CloseProject(two);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"two\"?", failed}));
-    EXPECT_TRUE(form->ProjectCloseAborted);
+    EXPECT_TRUE(projects->ProjectCloseAborted);
     EXPECT_FALSE(two->IsDamaged());
     EXPECT_TRUE(two->IsModified());
 
     // Closing without saving still reports the final write, and goes on.
     prompts.shown.clear();
     prompts.Answer(IDNO).Answer(IDOK);
-    form->ProjectCloseAborted = false;
-    form->CloseProject(two);
+    projects->ProjectCloseAborted = false;
+    projects->CloseProject(two);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to the project \"two\"?", failed}));
-    EXPECT_FALSE(form->ProjectCloseAborted);
+    EXPECT_FALSE(projects->ProjectCloseAborted);
     EXPECT_EQ(prompts.unexpected, 0);
     fs::remove(file);
 }

@@ -9,7 +9,7 @@
 
 #include "AsciiText.h"
 #include "BuildActionThread.h"
-#include "BuildHost.h"
+#include "BuildThreadHost.h"
 #include "Helperfunctions.h"
 #include "Path.h"
 #include "ProcessExecution.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-class TConsoleBuildHost : public TBuildHost {
+class TConsoleBuildHost : public TBuildThreadHost {
 public:
     explicit TConsoleBuildHost(std::string installDir, std::string activeFile)
         : installDir(std::move(installDir)), activeFile(std::move(activeFile)) {}

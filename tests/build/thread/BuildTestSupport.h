@@ -3,7 +3,7 @@
 // that records what the Build page would show, for driving real builds in tests.
 #include "AsciiText.h"
 #include "BuildActionThread.h"
-#include "BuildHost.h"
+#include "BuildThreadHost.h"
 #include "BuilderFile.h"
 #include "Path.h"
 #include "ProcessExecution.h"
@@ -23,7 +23,7 @@ struct TShownLine {
     int kind;
 };
 
-class TRecordingHost : public TBuildHost {
+class TRecordingHost : public TBuildThreadHost {
 public:
     explicit TRecordingHost(std::string installDir) : installDir(std::move(installDir)) {}
 

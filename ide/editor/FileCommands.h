@@ -1,8 +1,9 @@
 #pragma once
-// The main window's editors and file commands: creating editor windows and opening files into them, the
-// active editor, New / Open / Save / Save As / Save All / Close / Close All, the file tab bar, the check of
-// open files against the disk, and what all editors share (options, highlighters, code templates). The
-// editors reach the main window through the TEditorHost side of this class.
+// The editors' subsystem: creating editor windows and opening files into them, the active editor, New / Open /
+// Save / Save As / Save All / Close / Close All, the file tab bar, the check of open files against the disk,
+// and what all editors share (options, highlighters, code templates). The editor windows reach it through its
+// TEditorHost side; the main window and the other subsystems through TEditorLink and TNavigation; it reaches
+// the main window through TFileCommandsHost.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,32 +14,57 @@
 
 #include "CodeTemplates.h"
 #include "EditorHost.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
+#include "FileCommandsHost.h"
 #include "HighlighterList.h"
 #include "IntelligencInput.h"
 
 class QMdiSubWindow;
-class TMainForm;
 class THighTabControl;
 
-class TFileCommands : public QObject, public TEditorHost {
+class TFileCommands : public QObject, public TEditorHost, public TEditorLink, public TNavigation {
     Q_OBJECT
 public:
-    explicit TFileCommands(TMainForm& form);
+    explicit TFileCommands(TFileCommandsHost& host);
     ~TFileCommands() override;
 
     // Makes the tab bar, loads the highlighters and binds the commands (the main window's create handler).
     void FormCreate();
+    // Who follows the open files (the file tree); none by default.
+    void SetOpenFilesWatcher(TOpenFilesWatcher* watcher) { filesWatcher = watcher; }
 
     TEditorForm* CreateEditor(bool temporary, bool consoleOutput);
-    bool OpenFile(const std::string& path);
     void BringEditorToFront(TEditorForm* editor);
     void ShowFileTab(const std::string& path, TEditorForm* editor);
-    void CheckChangedFiles();
     std::vector<TEditorForm*> EditorsFirstToLast() const;
-    TEditorForm* ActiveEditor() const { return activeEditor; }
     TEditorForm* EditorOf(QMdiSubWindow* window) const;
     QMdiSubWindow* WindowOf(TEditorForm* editor) const;
+    // A close prompt was cancelled: Close All, the project's close and the main window's close stop.
+    bool CloseAborted = false;
+    // Whether caret moves are recorded as the user's cursor history.
+    bool TrackCursor = true;
+
+    // TEditorLink
+    bool CloseAllEditors() override { return CloseAll(); }
+    bool HasActiveEditor() override { return activeEditor != nullptr; }
+    void CheckChangedFiles() override;
+    std::optional<TEditorStatus> ActiveEditorStatus() override;
+    bool ActiveEditorIsCppSource() override;
+    void FocusActiveEditor() override;
+    void FreeHighlighters() override;
+    bool OpenFile(const std::string& path) override;
+    void ShowOpenedFile(const std::string& path) override;
+    void DestroyEditors() override;
+    TEditorForm* ActiveEditor() override { return activeEditor; }
+    bool CloseEditor(TEditorForm* editor) override;
+    void UpdateProjectMembership() override;
+    std::string GetFileFilter(bool withProjects) override;
+    std::vector<std::string> ChooseFiles(const std::string& filter, const std::string& folder) override;
+
+    // TNavigation
+    bool HighlightLine(const std::string& file, int line, int mark) override;
+    void SetTrackCursor(bool track) override { TrackCursor = track; }
 
     // The commands.
     void NewFile();
@@ -52,19 +78,13 @@ public:
     void CloseAllOthers();
     void SelectNeighbourTab(int step);
 
-    // Deletes every editor window without asking (the main window's destruction).
-    void DestroyEditors();
-    // Detaches the highlighters from the editors and frees them (the main window's close).
-    void FreeHighlighters();
-
     // Shared data of all editors.
-    void SaveEditorOptions();
+    void SaveEditorOptions() override;
     // After the options changed: every editor, last MDI child first, reloads its highlighter colours and takes
     // the options; change bars go when they were switched off.
     void ApplyEditorOptionsToAll();
     bool EditorOptionsLoaded() const { return editorOptionsLoaded; }
     TEditorOptions& EditorOptions() { return options; }
-    std::string GetFileFilter(bool withProjects);
     void LoadCodeTemplates();
     // False and a reported message when the templates cannot be written.
     bool SaveCodeTemplates();
@@ -76,13 +96,13 @@ public:
     bool CompletionWordsLoaded() const { return completionWordsLoaded; }
     THighTabControl* FileTabs() const { return fileTabs; }
 
-    // TEditorHost
+    // TEditorHost (and TEditorLink where both name an operation)
     const TEditorOptions& LoadEditorOptions() override;
     TSynCustomHighlighter* FindHighlighter(const std::string& fileName) override;
     bool IsCppFile(const std::string& fileName) override;
     std::vector<TEditorForm*> EditorsLastToFirst() override;
     void SetActiveEditor(TEditorForm* editor) override;
-    void SetCloseAborted() override;
+    void SetCloseAborted() override { CloseAborted = true; }
     void RenameFileTab(const std::string& oldPath, const std::string& newPath) override;
     void RemoveFileTab(const std::string& path) override;
     void SetEditorModified(TEditorForm* editor, bool modified) override;
@@ -114,7 +134,8 @@ private:
     void BindCommands();
     void ReportFailure(const std::string& reason);
 
-    TMainForm& form;
+    TFileCommandsHost& host;
+    TOpenFilesWatcher* filesWatcher = nullptr;
     TEditorForm* activeEditor = nullptr;
     THighTabControl* fileTabs = nullptr;
     THighlighterList highlighters;
@@ -126,6 +147,3 @@ private:
     TParseQueue* parseQueue = nullptr;
     bool checkingChangedFiles = false;
 };
-
-// A Windows-style filter ("text|patterns|text|patterns", patterns separated by ';') as a Qt name filter.
-QString QtNameFilter(const std::string& windowsFilter);

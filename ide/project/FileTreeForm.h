@@ -1,7 +1,7 @@
 #pragma once
-// The file tree: the open project group as a tree of its projects, their folders and files, plus the open
-// source files of no project. The main window drives it through the operations below whenever projects,
-// groups and editors change. Its logic is TFileTree; the window shows it and forwards its events.
+// The file tree window: the open project group as a tree of its projects, their folders and files, plus the
+// open source files of no project. Its logic is a TFileTree that the project subsystem owns and changes; the
+// window shows that model, forwards the user's events to it and runs the popup menu's dialogs.
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -42,9 +42,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// The window's image list, by the indexes of TFileTreeImage; the Add to project dialog shows the same.
-const QIcon& FileTreeImage(int index);
-
 class TFileTreeForm : public TDockableForm, private TFileTreeWatcher {
     Q_OBJECT
 public:
@@ -53,29 +50,17 @@ public:
 
     // Whether it counts as shown lives in the dock layer, with the other tool windows'.
 
-    void LoadProject(TProject* project);
-    void LoadProjectGroup();
-    void UpdateCaptions();
-    void SetActiveProject(TProject* project);
-    void ProjectClosed(TProject* project);
-    void RemoveProject(TProject* project);
-    void Clear();
-    void ShowFile(const std::string& fileName);
-    void FileClosed(const std::string& fileName);
-    void MarkFileModified(const std::string& fileName, bool modified);
-    void RenameFile(const std::string& oldName, const std::string& newName);
-    // kind 1: the active project's top level; kind 2: its folder of that name.
-    void AddFileToActiveProject(int kind, const std::string& folder, const std::string& fileName);
+    // The model shown (none: the window is empty). The window follows its changes until another is set.
+    void SetTree(TFileTree* model);
+    TFileTree& Tree() { return *tree; }
     void menu_AddProjectFileClick(QObject* sender);
     void FormClose(QWidget* sender);
 
-    TFileTree& Tree() { return tree; }
     QTreeWidgetItem* ItemOf(const TFileTreeNode* node) const;
     TFileTreeNode* NodeOf(const QTreeWidgetItem* item) const;
 
-    // The main window's commands that the popup menu and the double click run. Each empty one falls back to
-    // the main window where it has the command (open a file; Compile, Build and Settings through their
-    // actions; File Properties without dependencies; the open dialog), and otherwise does nothing.
+    // The commands that the popup menu and the double click run, set by the project subsystem. Each empty one
+    // does nothing, except File Properties, which is then shown without dependencies.
     struct TCommands {
         std::function<bool(const std::string& file)> OpenFile;
         std::function<void(TProject* project)> ActivateProject;
@@ -84,9 +69,13 @@ public:
         std::function<void()> BuildProject; // the "Build" command
         std::function<void()> ProjectSettings;
         std::function<void(const std::string& file)> ShowFileProperties;
-        // The open dialog with multiple selection; empty when cancelled.
+        // The open dialog with multiple selection; empty when cancelled (or without a dialog).
         std::function<std::vector<std::string>(const std::string& filter, const std::string& folder)> ChooseFiles;
+        // The open dialog's filter of source files.
+        std::function<std::string()> FileFilter;
     } Commands;
+    // The window the dialogs are centred on; the window's own top-level window when none is set.
+    QWidget* DialogParent = nullptr;
 
     // Event handlers.
     void PopupMenuPopup();
@@ -142,14 +131,12 @@ private:
     void Forget(TFileTreeNode* node);
     // Whether the node still exists (a modal dialog lets other events change the tree meanwhile).
     bool Holds(const TFileTreeNode* node) const;
-    TFileTreeNode* SelectedNode() const { return tree.Selected; }
-    void WireMainWindow();
+    TFileTreeNode* SelectedNode() const { return tree ? tree->Selected : nullptr; }
     std::vector<std::string> ChooseFiles();
     void OpenNodeFile(TFileTreeNode* node);
-    void RunMainAction(const char* name);
     QWidget* DialogOwner();
 
-    TFileTree tree;
+    TFileTree* tree = nullptr;
     std::unordered_map<const TFileTreeNode*, QTreeWidgetItem*> items;
     bool syncing = false;
     bool updating = false;

@@ -20,7 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "FileTreeForm.h"
+#include "FileTree.h"
+#include "FileTreeImages.h"
 #include "Folder.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"

@@ -1,7 +1,7 @@
-// The main window's build commands: choosing the configuration, loading configuration files, the Build menu
-// and the Execute tool bar's commands with their update handlers, the configuration combo, Debug/Release,
-// the jump to a message's line, and the main window as the build and the message window see it.
-#include "BuildCommands.h"
+// The build commands: choosing the configuration, loading configuration files, the Build menu's and the Execute
+// tool bar's commands with their update handlers, the configuration combo, Debug/Release, and the controller as
+// the build thread and the message window see it.
+#include "BuildController.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,18 +11,16 @@
 #include <QStylePainter>
 #include <QTimer>
 
+#include "Action.h"
 #include "BuildActionThread.h"
 #include "BuilderFile.h"
-#include "CloseSequence.h"
 #include "EditorForm.h"
-#include "FileCommands.h"
 #include "Helperfunctions.h"
 #include "Language.h"
-#include "MainForm.h"
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
-#include "SingleWindows.h"
+#include "Registry.h"
 #include "TextFile.h"
 
 namespace {
@@ -51,7 +49,7 @@ bool IsCurrentVersion2Project() {
 // The real thread behind the main window's handle on it.
 class TBuildActionThreadRun : public TBuildRun {
 public:
-    TBuildActionThreadRun(const std::string& actionName, TBuilderFile* config, TBuildHost& host)
+    TBuildActionThreadRun(const std::string& actionName, TBuilderFile* config, TBuildThreadHost& host)
         : thread(std::make_unique<TBuildActionThread>(false, actionName, config, host)) {}
     bool IsTerminated() const override { return thread->IsTerminated(); }
     void Stop() override { thread->Stop(); }
@@ -93,7 +91,7 @@ private:
 } // namespace
 
 std::unique_ptr<TBuildRun> StartBuildActionThread(const std::string& actionName, TBuilderFile* config,
-                                                  TBuildHost& host) {
+                                                  TBuildThreadHost& host) {
     return std::make_unique<TBuildActionThreadRun>(actionName, config, host);
 }
 
@@ -104,142 +102,101 @@ std::string BuildConfigPrefix(const TBuilderFile* active, const std::string& ite
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The hosts
+// The controller as the build thread and the message window see it
 
-void TMainFormBuildHost::AddText(const std::string& text, int tag) {
-    if (MessageForm)
-        MessageForm->AddText(text, tag);
+void TBuildController::AddText(const std::string& text, int tag) {
+    if (messageForm)
+        messageForm->AddText(text, tag);
 }
 
-void TMainFormBuildHost::AddLine(const std::string& text, int page, int tag) {
-    if (MessageForm)
-        MessageForm->AddLine(text, page, tag);
+void TBuildController::AddLine(const std::string& text, int page, int tag) {
+    if (messageForm)
+        messageForm->AddLine(text, page, tag);
 }
 
-void TMainFormBuildHost::GotoErrorFrom(int index) {
-    if (MessageForm)
-        MessageForm->GotoErrorFrom(index);
+void TBuildController::GotoErrorFrom(int index) {
+    if (messageForm)
+        messageForm->GotoErrorFrom(index);
 }
 
-std::string TMainFormBuildHost::InstallDir() {
-    return form.InstallDir;
-}
-
-std::string TMainFormBuildHost::Parameters() {
-    return form.GetParameters();
-}
-
-std::string TMainFormBuildHost::HostApplication() {
-    return form.GetHostApplication();
-}
-
-bool TMainFormBuildHost::BeepWhenDone() {
-    return form.BeepWhenDone;
-}
-
-bool TMainFormBuildHost::OutputAllBuild() {
-    return form.OutputAllBuild;
-}
-
-void TMainFormBuildHost::Beep() {
+void TBuildController::Beep() {
     QApplication::beep();
 }
 
-std::string TMainFormBuildHost::ActiveEditorTitle() {
-    TEditorForm* editor = form.ActiveEditor();
+std::string TBuildController::ActiveEditorTitle() {
+    TEditorForm* editor = editors.ActiveEditor();
     return editor ? editor->GetTitle() : std::string();
 }
 
-void TMainFormBuildHost::DebugRequest(std::unique_ptr<TDebugInfo> info) {
-    TWindowMessage m;
-    m.Msg = WM_QV_DEBUGREQUEST;
-    m.Object = std::shared_ptr<TDebugInfo>(std::move(info));
-    PostWindowMessage(&form, std::move(m));
+bool TBuildController::HighlightLine(const std::string& file, int line, int mark) {
+    return navigation.HighlightLine(file, line, mark);
 }
 
-void TMainFormMessageHost::ShowMessageWindow() {
-    if (form.MessageHidden)
-        form.act_ViewMessageExecute();
-}
-
-bool TMainFormMessageHost::HighlightLine(const std::string& file, int line, int mark) {
-    return form.HighlightLine(file, line, mark);
-}
-
-void TMainFormMessageHost::SetTrackCursor(bool track) {
-    form.TrackCursor = track;
-}
-
-std::string TMainFormMessageHost::NavigationBaseFolder() {
+std::string TBuildController::NavigationBaseFolder() {
     return CurrentProject ? ExtractFileDir(CurrentProject->GetFileName()) : std::string();
 }
 
-std::string TMainFormMessageHost::RegistryFile() {
-    return form.SettingsStoreFile();
-}
-
-std::string TMainFormMessageHost::SettingsKey() {
+std::string TBuildController::SettingsKey() {
     return ::SettingsKey;
 }
 
-QAction* TMainFormMessageHost::GotoNextErrorAction() {
-    return form.Action("act_GotoNextError");
+QAction* TBuildController::GotoNextErrorAction() {
+    return host.Action("act_GotoNextError");
 }
 
-QRect TMainFormMessageHost::MessageRect() {
-    return QRect(form.MessageLeft, form.MessageTop, form.MessageWidth, form.MessageHeight);
+// ---------------------------------------------------------------------------------------------------------
+// The controller
+
+TBuildController::TBuildController(TBuildHost& host, TEditorLink& editors, TNavigation& navigation)
+    : host(host), editors(editors), navigation(navigation), combo(host.BuildConfigCombo()) {
+    // The global configuration; without a configuration name there is none to load (and nothing to report).
+    if (!host.BuildConfigName().empty())
+        LoadBuilderFile(GlobalBuilder, GlobalConfigPath());
+    BindCommands();
 }
 
-void TMainFormMessageHost::SetMessageRect(const QRect& rect) {
-    form.MessageLeft = rect.left();
-    form.MessageTop = rect.top();
-    form.MessageWidth = rect.width();
-    form.MessageHeight = rect.height();
+TBuildController::~TBuildController() {
+    // A build still running ends before anything it reports to goes.
+    if (BuildThreadRunning()) {
+        BuildThread->Stop();
+        BuildThread->WaitFor();
+    }
+    BuildThread.reset();
+    // The combo box and the message window may outlive the controller: they forget it first.
+    delete comboWatcher;
+    if (messageForm && messageForm->Host() == static_cast<TMessageFormHost*>(this))
+        messageForm->SetHost(nullptr);
 }
 
-bool TMainFormMessageHost::MessageDocked() {
-    return form.MessageDocked;
+void TBuildController::AttachMessageForm(TMessageForm* form) {
+    messageForm = form;
+    if (form)
+        form->SetHost(this);
+}
+
+void TBuildController::ShowGlobalConfiguration() {
+    if (GlobalBuilder && combo) {
+        combo->addItem(QString::fromStdString(GlobalBuilder->GetName()));
+        combo->setCurrentIndex(combo->count() - 1);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Choosing and loading configurations
 
-TBuildHost& TMainForm::BuildHost() {
-    if (!buildHost)
-        buildHost = std::make_unique<TMainFormBuildHost>(*this);
-    return *buildHost;
+std::string TBuildController::GlobalConfigPath() const {
+    return JoinPath(host.InstallDir(), "config/" + host.BuildConfigName() + ".cfg");
 }
 
-void TMainForm::AttachMessageForm(TMessageForm* form) {
-    if (!messageHost)
-        messageHost = std::make_unique<TMainFormMessageHost>(*this);
-    if (form)
-        form->SetHost(messageHost.get());
-}
-
-TEditorForm* TMainForm::ActiveEditor() const {
-    return FileCommands ? FileCommands->ActiveEditor() : nullptr;
-}
-
-std::string TMainForm::GlobalConfigPath() const {
-    return JoinPath(InstallDir, "config/" + BuildConfigName + ".cfg");
-}
-
-void TMainForm::LoadGlobalBuilderAtStart() {
-    // Without a configuration name there is no global configuration to load (and nothing to report).
-    if (settingsLoaded && !BuildConfigName.empty())
-        LoadBuilderFile(GlobalBuilder, GlobalConfigPath());
-}
-
-TBuilderFile* TMainForm::GlobalConfiguration() {
+TBuilderFile* TBuildController::GlobalConfiguration() {
     if (!GlobalBuilder) {
-        if (BuildConfigName.empty() || !LoadBuilderFile(GlobalBuilder, GlobalConfigPath()))
+        if (host.BuildConfigName().empty() || !LoadBuilderFile(GlobalBuilder, GlobalConfigPath()))
             return nullptr;
     }
     return GlobalBuilder.get();
 }
 
-TBuilderFile* TMainForm::ChooseBuilder() {
+TBuilderFile* TBuildController::ChooseBuilder() {
     TProject* project = CurrentProject;
     if (!project || project->GetVersion() == "1.0")
         return GlobalConfiguration();
@@ -272,7 +229,7 @@ TBuilderFile* TMainForm::ChooseBuilder() {
     return GlobalBuilder.get();
 }
 
-int TMainForm::LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::string& path) {
+int TBuildController::LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::string& path) {
     TBuilderFileMemo& memo = LoadMemo();
     if (!memo.Path.empty() && !PathsDiffer(path, memo.Path) && memo.Error >= BuilderErrorDamaged && memo.Error < 0)
         return 0;
@@ -301,12 +258,12 @@ int TMainForm::LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::s
     return 0;
 }
 
-int TMainForm::SetGlobalBuildConfig(const std::string& name) {
-    BuildConfigName = name;
+int TBuildController::SetGlobalBuildConfig(const std::string& name) {
+    host.SetBuildConfigName(name);
     return LoadBuilderFile(GlobalBuilder, GlobalConfigPath());
 }
 
-bool TMainForm::CanRunAction(const std::string& actionName) {
+bool TBuildController::CanRunAction(const std::string& actionName) {
     TBuilderFile* config = ChooseBuilder();
     if (!config)
         return false;
@@ -316,30 +273,30 @@ bool TMainForm::CanRunAction(const std::string& actionName) {
         return false;
     if (CurrentProject && projectSteps)
         return true;
-    TEditorForm* editor = ActiveEditor();
+    TEditorForm* editor = editors.ActiveEditor();
     return editor && MatchFileFilter(editor->FileName, extensions);
 }
 
-bool TMainForm::BuildThreadRunning() const {
+bool TBuildController::BuildThreadRunning() {
     return BuildThread && !BuildThread->IsTerminated();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Starting and stopping
 
-void TMainForm::ClearMessageWindow() {
-    if (!MessageForm)
+void TBuildController::ClearMessageWindow() {
+    if (!messageForm)
         return;
-    MessageForm->TabSet->setCurrentIndex(0);
-    MessageForm->Clear();
+    messageForm->TabSet->setCurrentIndex(0);
+    messageForm->Clear();
 }
 
-void TMainForm::RunBuildAction(const std::string& actionName) {
+void TBuildController::RunBuildAction(const std::string& actionName) {
     if (BuildThreadRunning()) {
         // A second request while a build runs only stops it.
         BuildThread->Stop();
         BuildThread->WaitFor();
-        RunIdleUpdate();
+        host.RunIdleUpdate();
         return;
     }
     BuildThread.reset();
@@ -347,8 +304,8 @@ void TMainForm::RunBuildAction(const std::string& actionName) {
     if (!config)
         return;
     ClearMessageWindow();
-    BuildThread = MakeBuildThread ? MakeBuildThread(actionName, config, BuildHost())
-                                  : StartBuildActionThread(actionName, config, BuildHost());
+    BuildThread = MakeBuildThread ? MakeBuildThread(actionName, config, ThreadHost())
+                                  : StartBuildActionThread(actionName, config, ThreadHost());
     // The commands follow the thread's end without waiting for the user's next input.
     if (!buildWatch) {
         buildWatch = new QTimer(this);
@@ -356,54 +313,44 @@ void TMainForm::RunBuildAction(const std::string& actionName) {
         connect(buildWatch, &QTimer::timeout, this, [this] {
             if (!BuildThreadRunning()) {
                 buildWatch->stop();
-                RunIdleUpdate();
+                host.RunIdleUpdate();
             }
         });
     }
     buildWatch->start();
-    RunIdleUpdate();
+    host.RunIdleUpdate();
 }
 
-void TMainForm::act_StopProgMenuExecute() {
+void TBuildController::act_StopProgMenuExecute() {
     if (!BuildThreadRunning())
         return;
     BuildThread->Stop();
     BuildThread->WaitFor();
-    RunIdleUpdate();
-}
-
-bool TMainForm::StopBuildBeforeClose() {
-    if (!BuildThreadRunning())
-        return true;
-    if (AskStopBuild() != IDOK)
-        return false;
-    act_StopProgMenuExecute();
-    return true;
+    host.RunIdleUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The commands
 
-int TMainForm::SaveActiveForBuild() {
-    TEditorForm* editor = ActiveEditor();
+int TBuildController::SaveActiveForBuild() {
+    TEditorForm* editor = editors.ActiveEditor();
     const int result = editor->Save();
-    if (FileCommands)
-        FileCommands->SetEditorModified(editor, editor->GetModified());
+    editors.SetEditorModified(editor, editor->GetModified());
     if (result == 0)
         ReportWriteFailure(editor->GetTitle(), editor->LastSaveError());
     return result;
 }
 
-bool TMainForm::SaveProjectEditors(bool showMarks) {
+bool TBuildController::SaveProjectEditors(bool showMarks) {
     bool ok = true;
-    if (!FileCommands || !CurrentProject)
+    if (!CurrentProject)
         return ok;
-    for (TEditorForm* editor : FileCommands->EditorsLastToFirst()) {
+    for (TEditorForm* editor : editors.EditorsLastToFirst()) {
         if (!CurrentProject->FindFolderOfFile(editor->GetTitle()))
             continue;
         const int result = editor->Save();
         if (showMarks)
-            FileCommands->SetEditorModified(editor, editor->GetModified());
+            editors.SetEditorModified(editor, editor->GetModified());
         // The others are still saved; the build must not run on what is on disk.
         if (result == 0) {
             ReportWriteFailure(editor->GetTitle(), editor->LastSaveError());
@@ -413,18 +360,18 @@ bool TMainForm::SaveProjectEditors(bool showMarks) {
     return ok;
 }
 
-void TMainForm::act_CompileFileMenuExecute() {
+void TBuildController::act_CompileFileMenuExecute() {
     if (BuildThreadRunning()) {
         RunBuildAction("Compile");
         return;
     }
-    if (!ActiveEditor() || SaveActiveForBuild() == 0)
+    if (!editors.ActiveEditor() || SaveActiveForBuild() == 0)
         return;
     ClearMessageWindow();
     RunBuildAction("Compile");
 }
 
-void TMainForm::act_MakeProjectMenuExecute() {
+void TBuildController::act_MakeProjectMenuExecute() {
     if (BuildThreadRunning()) {
         RunBuildAction("Make");
         return;
@@ -432,14 +379,14 @@ void TMainForm::act_MakeProjectMenuExecute() {
     if (CurrentProject) {
         if (!SaveProjectEditors(true))
             return;
-    } else if (!ActiveEditor() || SaveActiveForBuild() == 0) {
+    } else if (!editors.ActiveEditor() || SaveActiveForBuild() == 0) {
         return;
     }
     ClearMessageWindow();
     RunBuildAction("Make");
 }
 
-void TMainForm::act_BuildProjectMenuExecute() {
+void TBuildController::act_BuildProjectMenuExecute() {
     if (BuildThreadRunning()) {
         RunBuildAction("Build");
         return;
@@ -448,20 +395,20 @@ void TMainForm::act_BuildProjectMenuExecute() {
         if (!SaveProjectEditors(true))
             return;
         ClearMessageWindow();
-    } else if (!ActiveEditor() || SaveActiveForBuild() == 0) {
+    } else if (!editors.ActiveEditor() || SaveActiveForBuild() == 0) {
         return;
     }
     RunBuildAction("Build");
 }
 
-void TMainForm::act_RunMenuExecute() {
+void TBuildController::act_RunMenuExecute() {
     if (BuildThreadRunning()) {
         RunBuildAction("Run");
         return;
     }
     if (!CurrentProject) {
         // A cancelled Save As stops as the failed write does: neither runs an outdated program.
-        if (ActiveEditor() && SaveActiveForBuild() != 1)
+        if (editors.ActiveEditor() && SaveActiveForBuild() != 1)
             return;
         RunBuildAction("Run");
         return;
@@ -472,7 +419,7 @@ void TMainForm::act_RunMenuExecute() {
         return;
     }
     // A modified project is saved and built; the program runs at the next Run.
-    TAction* save = Action("act_SaveProjectMenu");
+    TAction* save = host.Action("act_SaveProjectMenu");
     if (save && save->OnExecute)
         save->Execute();
     else if (!CurrentProject->SaveAs(CurrentProject->GetFileName()))
@@ -481,21 +428,21 @@ void TMainForm::act_RunMenuExecute() {
         act_BuildProjectMenuExecute();
 }
 
-void TMainForm::act_CleanExecute() {
+void TBuildController::act_CleanExecute() {
     RunBuildAction("Clean");
 }
 
-TBuilderFile* TMainForm::ActiveBuildConfig() const {
+TBuilderFile* TBuildController::ActiveBuildConfig() const {
     if (IsCurrentVersion2Project())
         return CurrentProject->FindConfig(CurrentProject->GetDefConfig());
     return GlobalBuilder.get();
 }
 
-void TMainForm::act_DebugReleaseExecute() {
-    const int index = BuildConfigCombo->currentIndex();
+void TBuildController::act_DebugReleaseExecute() {
+    const int index = combo->currentIndex();
     if (index < 0)
         return;
-    const std::string text = BuildConfigCombo->itemText(index).toStdString();
+    const std::string text = combo->itemText(index).toStdString();
     auto invert = [](TBuilderFile& config) {
         const int mode = config.GetCompilerOptions().GetBuildMode() == 0 ? 1 : 0;
         config.GetCompilerOptions().SetBuildMode(mode);
@@ -505,7 +452,7 @@ void TMainForm::act_DebugReleaseExecute() {
         TBuilderFile* config = CurrentProject->FindConfig(CurrentProject->GetDefConfig());
         if (config && config->GetName() == text) {
             invert(*config);
-            BuildConfigCombo->update();
+            combo->update();
         }
         return;
     }
@@ -523,64 +470,49 @@ void TMainForm::act_DebugReleaseExecute() {
         invert(*GlobalBuilder);
         ReportWriteFailure(path, error);
     }
-    BuildConfigCombo->update();
-}
-
-bool TMainForm::HighlightLine(const std::string& fileName, int line, int mark) {
-    if (!FileCommands || !FileCommands->OpenFile(fileName))
-        return false;
-    TEditorForm* editor = ActiveEditor();
-    if (!editor)
-        return false;
-    if (line > 0) {
-        editor->MarkedLine = line;
-        editor->GotoLine(line);
-    }
-    editor->MarkedLineVisible = mark != 0;
-    if (editor->MarkedLine > 0)
-        editor->SynEditor->InvalidateLine(editor->MarkedLine);
-    return true;
+    combo->update();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The configuration combo
 
-void TMainForm::FillBuildConfigCombo() {
+void TBuildController::FillBuildConfigCombo() {
     buildConfigComboFilled = true;
     BuildConfigPaths.clear();
-    const QSignalBlocker block(BuildConfigCombo);
-    BuildConfigCombo->clear();
+    const QSignalBlocker block(combo);
+    combo->clear();
     int selected = -1;
     if (IsCurrentVersion2Project()) {
         for (const std::unique_ptr<TBuilderFile>& config : CurrentProject->GetConfigs()) {
-            BuildConfigCombo->addItem(QString::fromStdString(config->GetName()));
+            combo->addItem(QString::fromStdString(config->GetName()));
             BuildConfigPaths.push_back(config->GetName());
             if (selected < 0 && config->GetName() == CurrentProject->GetDefConfig())
-                selected = BuildConfigCombo->count() - 1;
+                selected = combo->count() - 1;
         }
     } else {
         std::vector<std::string> names;
-        ScanConfigFiles(names, BuildConfigPaths, JoinPath(InstallDir, "config"), true);
+        ScanConfigFiles(names, BuildConfigPaths, JoinPath(host.InstallDir(), "config"), true);
         const std::string active = GlobalConfigPath();
+        const bool named = !host.BuildConfigName().empty();
         for (size_t i = 0; i < names.size(); ++i) {
-            BuildConfigCombo->addItem(QString::fromStdString(names[i]));
-            if (selected < 0 && !BuildConfigName.empty() && !PathsDiffer(BuildConfigPaths[i], active))
+            combo->addItem(QString::fromStdString(names[i]));
+            if (selected < 0 && named && !PathsDiffer(BuildConfigPaths[i], active))
                 selected = static_cast<int>(i);
         }
     }
-    BuildConfigCombo->setCurrentIndex(selected);
-    BuildConfigCombo->update();
+    combo->setCurrentIndex(selected);
+    combo->update();
 }
 
-void TMainForm::combox_BuildConfigDropDown() {
+void TBuildController::combox_BuildConfigDropDown() {
     if (!buildConfigComboFilled)
         FillBuildConfigCombo();
 }
 
-void TMainForm::combox_BuildConfigChange(int index) {
+void TBuildController::combox_BuildConfigChange(int index) {
     if (index < 0)
         return;
-    const std::string text = BuildConfigCombo->itemText(index).toStdString();
+    const std::string text = combo->itemText(index).toStdString();
     if (IsCurrentVersion2Project()) {
         if (text != CurrentProject->GetDefConfig())
             CurrentProject->SetDefConfig(text);
@@ -588,23 +520,23 @@ void TMainForm::combox_BuildConfigChange(int index) {
         const std::string path = BuildConfigPaths[index];
         std::string name = ExtractFileName(path);
         name = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
-        if (name != BuildConfigName) {
-            BuildConfigName = name;
+        if (name != host.BuildConfigName()) {
+            host.SetBuildConfigName(name);
             LoadBuilderFile(GlobalBuilder, path);
         }
     }
-    BuildConfigCombo->update();
-    RunIdleUpdate();
+    combo->update();
+    host.RunIdleUpdate();
 }
 
-void TMainForm::PaintBuildConfigCombo() {
-    QStylePainter painter(BuildConfigCombo);
+void TBuildController::PaintBuildConfigCombo() {
+    QStylePainter painter(combo);
     QStyleOptionComboBox option;
-    option.initFrom(BuildConfigCombo);
+    option.initFrom(combo);
     option.editable = false;
     option.frame = true;
-    const int index = BuildConfigCombo->currentIndex();
-    const std::string text = index >= 0 ? BuildConfigCombo->itemText(index).toStdString() : std::string();
+    const int index = combo->currentIndex();
+    const std::string text = index >= 0 ? combo->itemText(index).toStdString() : std::string();
     option.currentText = QString::fromStdString(BuildConfigPrefix(ActiveBuildConfig(), text) + text);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
@@ -613,54 +545,34 @@ void TMainForm::PaintBuildConfigCombo() {
 // ---------------------------------------------------------------------------------------------------------
 // Binding
 
-void TMainForm::FillBuildMenu(QMenu* menu) {
-    // Compile, Make, Build and Clean have menu items of their own, whose captions name what they act on.
-    auto item = [this, menu](const char* name, const char* actionName) {
-        TAction* action = Action(actionName);
-        QAction* entry = menu->addAction(action->text());
-        entry->setObjectName(name);
-        entry->setIcon(action->icon());
-        entry->setStatusTip(action->statusTip());
-        entry->setEnabled(action->isEnabled());
-        connect(entry, &QAction::triggered, action, [action] { action->Execute(); });
-    };
-    AddActions(menu, {"act_RunMenu", "act_StopProgMenu", "-"});
-    item("menu_CompileFile", "act_CompileFileMenu");
-    menu->addSeparator();
-    item("menu_MakeProject", "act_MakeProjectMenu");
-    item("menu_BuildProject", "act_BuildProjectMenu");
-    item("menu_Clean", "act_Clean");
-    AddActions(menu, {"-", "act_DebugRelease", "-", "act_Parameters", "act_BuildOptions"});
-}
-
-void TMainForm::BindBuildCommands() {
+void TBuildController::BindCommands() {
     struct TBuildCommand {
         const char* action;
         const char* actionName;
         const char* menuItem; // "" for Run
         bool namesProject;    // Make, Build, Clean
-        void (TMainForm::*execute)();
+        void (TBuildController::*execute)();
     };
     static const TBuildCommand commands[] = {
-        {"act_CompileFileMenu", "Compile", "menu_CompileFile", false, &TMainForm::act_CompileFileMenuExecute},
-        {"act_MakeProjectMenu", "Make", "menu_MakeProject", true, &TMainForm::act_MakeProjectMenuExecute},
-        {"act_BuildProjectMenu", "Build", "menu_BuildProject", true, &TMainForm::act_BuildProjectMenuExecute},
-        {"act_RunMenu", "Run", "", false, &TMainForm::act_RunMenuExecute},
-        {"act_Clean", "Clean", "menu_Clean", true, &TMainForm::act_CleanExecute},
+        {"act_CompileFileMenu", "Compile", "menu_CompileFile", false, &TBuildController::act_CompileFileMenuExecute},
+        {"act_MakeProjectMenu", "Make", "menu_MakeProject", true, &TBuildController::act_MakeProjectMenuExecute},
+        {"act_BuildProjectMenu", "Build", "menu_BuildProject", true, &TBuildController::act_BuildProjectMenuExecute},
+        {"act_RunMenu", "Run", "", false, &TBuildController::act_RunMenuExecute},
+        {"act_Clean", "Clean", "menu_Clean", true, &TBuildController::act_CleanExecute},
     };
     for (const TBuildCommand& c : commands) {
-        TAction* action = Action(c.action);
+        TAction* action = host.Action(c.action);
         action->OnExecute = [this, execute = c.execute](TAction&) { (this->*execute)(); };
         action->OnUpdate = [this, c](TAction& a) {
-            const bool enabled = !BuildThreadRunning() && !links->HasDebugger() && CanRunAction(c.actionName);
+            const bool enabled = !BuildThreadRunning() && !host.DebuggerRunning() && CanRunAction(c.actionName);
             a.setEnabled(enabled);
             if (!*c.menuItem)
                 return;
-            QAction* item = findChild<QAction*>(c.menuItem);
+            QAction* item = host.MenuItem(c.menuItem);
             if (!item)
                 return;
             std::string caption = a.text().toStdString();
-            TEditorForm* editor = ActiveEditor();
+            TEditorForm* editor = editors.ActiveEditor();
             if (enabled && c.namesProject && CurrentProject)
                 caption += " - " + CurrentProject->GetName() + " (project)";
             else if (enabled && editor)
@@ -670,22 +582,21 @@ void TMainForm::BindBuildCommands() {
             item->setEnabled(enabled);
         };
     }
-    TAction* stop = Action("act_StopProgMenu");
-    stop->OnUpdate = [this](TAction& a) { a.setEnabled(BuildThreadRunning() && !links->HasDebugger()); };
+    TAction* stop = host.Action("act_StopProgMenu");
+    stop->OnUpdate = [this](TAction& a) { a.setEnabled(BuildThreadRunning() && !host.DebuggerRunning()); };
     stop->OnExecute = [this](TAction&) { act_StopProgMenuExecute(); };
-    TAction* debugRelease = Action("act_DebugRelease");
-    debugRelease->OnUpdate = [this](TAction& a) { a.setEnabled(BuildConfigCombo->count() > 0); };
+    TAction* debugRelease = host.Action("act_DebugRelease");
+    debugRelease->OnUpdate = [this](TAction& a) { a.setEnabled(combo->count() > 0); };
     debugRelease->OnExecute = [this](TAction&) { act_DebugReleaseExecute(); };
-    TAction* nextError = Action("act_GotoNextError");
-    nextError->OnUpdate = [](TAction& a) { a.setEnabled(MessageForm && MessageForm->LastErrorIndex() != -1); };
-    nextError->OnExecute = [](TAction&) {
-        if (MessageForm)
-            MessageForm->GotoNextError();
+    TAction* nextError = host.Action("act_GotoNextError");
+    nextError->OnUpdate = [this](TAction& a) { a.setEnabled(messageForm && messageForm->LastErrorIndex() != -1); };
+    nextError->OnExecute = [this](TAction&) {
+        if (messageForm)
+            messageForm->GotoNextError();
     };
 
-    BuildConfigCombo->setEnabled(true);
-    new TComboWatcher(
-        BuildConfigCombo, [this] { PaintBuildConfigCombo(); }, [this] { combox_BuildConfigDropDown(); });
-    connect(BuildConfigCombo, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { combox_BuildConfigChange(index); });
+    combo->setEnabled(true);
+    comboWatcher = new TComboWatcher(
+        combo, [this] { PaintBuildConfigCombo(); }, [this] { combox_BuildConfigDropDown(); });
+    connect(combo, qOverload<int>(&QComboBox::activated), this, [this](int index) { combox_BuildConfigChange(index); });
 }

@@ -12,24 +12,20 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "Action.h"
 #include "AsciiText.h"
 #include "EditorForm.h"
-#include "FullScreenMode.h"
+#include "FileFilters.h"
 #include "Helperfunctions.h"
 #include "HighTabControl.h"
 #include "Language.h"
-#include "MainForm.h"
 #include "MdiArea.h"
 #include "Path.h"
 #include "Project.h"
-#include "ProjectDialogs.h"
 #include "ProjectGroup.h"
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
-#include "SingleWindows.h"
-#include "StartUp.h"
-#include "StatusBar.h"
 
 int TFileCommands::UntitledCounter = 0;
 
@@ -49,47 +45,38 @@ bool ReadOnlyFile(const std::string& path) {
 
 } // namespace
 
-QString QtNameFilter(const std::string& windowsFilter) {
-    std::vector<std::string> parts = SplitText(windowsFilter, '|');
-    QStringList filters;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = QString::fromStdString(parts[i + 1]).replace(';', ' ');
-        QString text = QString::fromStdString(parts[i]);
-        // Qt reads the patterns from the last parentheses of the entry.
-        filters << text + " (" + patterns + ")";
-    }
-    return filters.join(";;");
+TFileCommands::TFileCommands(TFileCommandsHost& host) : host(host) {}
+
+TFileCommands::~TFileCommands() {
+    // The tab bar calls back into this object; it goes with it.
+    delete fileTabs;
 }
 
-TFileCommands::TFileCommands(TMainForm& form) : QObject(&form), form(form) {}
-
-TFileCommands::~TFileCommands() = default;
-
 void TFileCommands::FormCreate() {
-    fileTabs = new THighTabControl(form.ControlBar2);
-    form.FileTabs = fileTabs;
-    form.ControlBar2->addWidget(fileTabs);
+    QToolBar& tabBar = host.FileTabBar();
+    fileTabs = new THighTabControl(&tabBar);
+    tabBar.addWidget(fileTabs);
     fileTabs->OnTabChange = [this](int index) {
         if (TEditorForm* e = fileTabs->EditorOf(index))
             BringEditorToFront(e);
     };
     fileTabs->OnCloseRequest = [this] { CloseActive(); };
-    auto* tabMenu = new QMenu(&form);
+    auto* tabMenu = new QMenu(host.DialogOwner());
     tabMenu->setObjectName("FilesTabPopupMenu");
-    tabMenu->addAction(form.Action("act_OpenRelativeFile"));
+    tabMenu->addAction(host.Action("act_OpenRelativeFile"));
     tabMenu->addSeparator();
-    tabMenu->addAction(form.Action("act_CloseMenu"));
-    tabMenu->addAction(form.Action("act_CloseAllOthers"));
-    tabMenu->setDefaultAction(form.Action("act_CloseMenu"));
+    tabMenu->addAction(host.Action("act_CloseMenu"));
+    tabMenu->addAction(host.Action("act_CloseAllOthers"));
+    tabMenu->setDefaultAction(host.Action("act_CloseMenu"));
     fileTabs->OnPopupMenu = [this, tabMenu](const QPoint& at) {
-        form.RunIdleUpdate();
+        host.RunIdleUpdate();
         tabMenu->popup(at);
     };
-    connect(form.MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    connect(&host.EditorArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (TEditorForm* e = EditorOf(window))
             e->FormActivate();
     });
-    highlighters.LoadHighlighters(form.InstallDir, &symbolLookupCell);
+    highlighters.LoadHighlighters(host.InstallDir(), &symbolLookupCell);
     BindCommands();
 }
 
@@ -106,7 +93,7 @@ QMdiSubWindow* TFileCommands::WindowOf(TEditorForm* editor) const {
 
 std::vector<TEditorForm*> TFileCommands::EditorsFirstToLast() const {
     std::vector<TEditorForm*> list;
-    for (QMdiSubWindow* w : form.MdiArea->ChildrenFirstToLast())
+    for (QMdiSubWindow* w : host.EditorArea().ChildrenFirstToLast())
         if (TEditorForm* e = EditorOf(w))
             list.push_back(e);
     return list;
@@ -114,7 +101,7 @@ std::vector<TEditorForm*> TFileCommands::EditorsFirstToLast() const {
 
 std::vector<TEditorForm*> TFileCommands::EditorsLastToFirst() {
     std::vector<TEditorForm*> list;
-    for (QMdiSubWindow* w : form.MdiArea->ChildrenLastToFirst())
+    for (QMdiSubWindow* w : host.EditorArea().ChildrenLastToFirst())
         if (TEditorForm* e = EditorOf(w))
             list.push_back(e);
     return list;
@@ -123,7 +110,7 @@ std::vector<TEditorForm*> TFileCommands::EditorsLastToFirst() {
 TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     // 1.
     auto* editor = new TEditorForm(*this);
-    QMdiSubWindow* window = form.MdiArea->addSubWindow(editor);
+    QMdiSubWindow* window = host.EditorArea().addSubWindow(editor);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // However the window goes, nothing keeps pointing at it.
     connect(editor, &QObject::destroyed, this, [this, editor] {
@@ -137,7 +124,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     std::string nameText = consoleOutput ? MsgInfo(76042, "Console Output%d.") + "txt" : MsgInfo(76043, "Untitled%d.");
     if (!consoleOutput) {
         // An extension typed with its dot ("" + ".c") must not give "Untitled1..c".
-        std::string extension = form.NewFileType;
+        std::string extension = host.NewFileType();
         if (!nameText.empty() && nameText.back() == '.' && !extension.empty() && extension.front() == '.')
             extension.erase(0, 1);
         nameText += extension;
@@ -145,7 +132,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     // 3.
     std::string path;
     if (temporary) {
-        const std::string folder = JoinPath(form.InstallDir, "temp");
+        const std::string folder = JoinPath(host.InstallDir(), "temp");
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         do {
@@ -201,9 +188,9 @@ bool TFileCommands::OpenFile(const std::string& path) {
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
-    form.TrackCursor = false;
+    TrackCursor = false;
     editor->GotoLine(1);
-    form.TrackCursor = true;
+    TrackCursor = true;
     // 7. and 8.
     if (top > 0) {
         editor->SynEditor->SetTopLine(top);
@@ -216,7 +203,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     // 9. and 10.
     editor->SetReadOnly(ReadOnlyFile(path));
     activeEditor = editor;
-    form.OpenFileDir = ExtractFileDir(path);
+    host.SetOpenFileDir(ExtractFileDir(path));
     editor->UpdateProjectMembership();
     ShowFileTab(path, editor);
     // Settle now what showing the new window left queued: the layouts (the maximised window, the tab bar), the
@@ -236,14 +223,14 @@ void TFileCommands::SetActiveEditor(TEditorForm* editor) {
 
 void TFileCommands::BringEditorToFront(TEditorForm* editor) {
     if (QMdiSubWindow* window = WindowOf(editor)) {
-        if (form.MdiArea->activeSubWindow() != window)
-            form.MdiArea->setActiveSubWindow(window);
+        if (host.EditorArea().activeSubWindow() != window)
+            host.EditorArea().setActiveSubWindow(window);
         window->raise();
         // The frame activates the window only while it has the focus; the commands act on it all the same.
         activeEditor = editor;
     }
-    if (FileTreeForm)
-        FileTreeForm->ShowFile(editor->GetTitle());
+    if (filesWatcher)
+        filesWatcher->FileShown(editor->GetTitle());
     ShowFileTab(editor->GetTitle(), editor);
 }
 
@@ -258,61 +245,60 @@ void TFileCommands::RenameFileTab(const std::string& oldPath, const std::string&
 }
 
 void TFileCommands::RemoveFileTab(const std::string& path) {
-    if (FileTreeForm)
-        FileTreeForm->FileClosed(path);
+    if (filesWatcher)
+        filesWatcher->FileClosed(path);
     if (fileTabs)
         fileTabs->RemoveFileTab(path);
 }
 
 void TFileCommands::SetEditorModified(TEditorForm* editor, bool modified) {
     const std::string title = editor->GetTitle();
-    if (form.StatusBar && editor == activeEditor)
-        form.StatusBar->SetPanelText(ModifiedPanel, modified ? QString::fromStdString(form.ModifiedText) : QString());
+    if (editor == activeEditor)
+        host.ShowModified(modified);
     editor->setWindowTitle(QString::fromStdString(modified ? title + "*" : title));
     if (fileTabs)
         fileTabs->MarkFileTab(title, modified);
-    if (FileTreeForm)
-        FileTreeForm->MarkFileModified(title, modified);
-}
-
-void TFileCommands::SetCloseAborted() {
-    form.CloseAborted = true;
+    if (filesWatcher)
+        filesWatcher->FileModified(title, modified);
 }
 
 bool TFileCommands::FullScreen() const {
-    return form.FullScreenMode().FullScreen;
+    return host.FullScreen();
 }
 
 std::string TFileCommands::SaveFilter() const {
-    return form.SaveFilter;
+    return host.Filters().SaveFilter;
 }
 
 std::string TFileCommands::OpenFileDir() const {
-    return form.OpenFileDir;
+    return host.OpenFileDir();
 }
 
 void TFileCommands::SetOpenFileDir(const std::string& folder) {
-    form.OpenFileDir = folder;
+    host.SetOpenFileDir(folder);
 }
 
 void TFileCommands::AddToRecentFiles(const std::string& fileName) {
-    if (form.RecentFiles)
-        form.RecentFiles->Add(fileName);
+    host.AddToRecentFiles(fileName);
 }
 
 QWidget* TFileCommands::DialogOwner() {
-    return &form;
+    return host.DialogOwner();
 }
 
 void TFileCommands::DropFiles(const std::vector<std::string>& names) {
     // Opening may close or replace editors: it runs after the drop has finished.
-    QTimer::singleShot(0, &form, [this, names] { form.WMDropFiles(names); });
+    QTimer::singleShot(0, this, [this, names] {
+        for (const std::string& name : names)
+            host.OpenByName(name);
+    });
 }
 
 std::optional<TSaveDialogResult> TFileCommands::ChooseSaveName(const TSaveDialogRequest& request) {
     if (SaveDialog)
         return SaveDialog(request);
-    QFileDialog dialog(&form, QString::fromStdString(request.Title), QString::fromStdString(request.InitialFolder));
+    QFileDialog dialog(host.DialogOwner(), QString::fromStdString(request.Title),
+                       QString::fromStdString(request.InitialFolder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QString filters = QtNameFilter(request.Filter);
     dialog.setNameFilters(filters.split(";;"));
@@ -328,13 +314,13 @@ std::optional<TSaveDialogResult> TFileCommands::ChooseSaveName(const TSaveDialog
 int TFileCommands::AskFileChanged(const std::string& prompt) {
     if (FileChangedDialog)
         return FileChangedDialog(prompt);
-    TPromptFileChangedForm dialog(&form, prompt);
+    TPromptFileChangedForm dialog(host.DialogOwner(), prompt);
     return dialog.exec();
 }
 
 void TFileCommands::DestroyEditors() {
     activeEditor = nullptr;
-    for (QMdiSubWindow* window : form.MdiArea->ChildrenLastToFirst())
+    for (QMdiSubWindow* window : host.EditorArea().ChildrenLastToFirst())
         if (EditorOf(window))
             delete window;
 }
@@ -352,7 +338,7 @@ const TEditorOptions& TFileCommands::LoadEditorOptions() {
     if (editorOptionsLoaded)
         return options;
     editorOptionsLoaded = true;
-    TRegistry reg(form.SettingsStoreFile());
+    TRegistry reg(host.SettingsStoreFile());
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     std::string skipped;
     if (options.Load(reg, SettingsKey + "\\Editor", &skipped) && !skipped.empty())
@@ -363,7 +349,7 @@ const TEditorOptions& TFileCommands::LoadEditorOptions() {
 void TFileCommands::SaveEditorOptions() {
     if (!editorOptionsLoaded)
         return;
-    TRegistry reg(form.SettingsStoreFile());
+    TRegistry reg(host.SettingsStoreFile());
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (!options.Save(reg, SettingsKey + "\\Editor"))
         std::fprintf(stderr, "Bramble: the editor options could not be stored\n");
@@ -390,7 +376,8 @@ bool TFileCommands::IsCppFile(const std::string& fileName) {
 }
 
 std::string TFileCommands::GetFileFilter(bool withProjects) {
-    return highlighters.GetFileFilter(withProjects ? form.OpenFilter : form.AddFilesFilter,
+    const TFileFilters& filters = host.Filters();
+    return highlighters.GetFileFilter(withProjects ? filters.OpenFilter : filters.AddFilesFilter,
                                       MsgInfo(76046, "All Files"));
 }
 
@@ -398,14 +385,14 @@ void TFileCommands::LoadCodeTemplates() {
     if (codeTemplates)
         return;
     codeTemplates = std::make_unique<TCodeTemplates>();
-    codeTemplates->Load(JoinPath(form.InstallDir, "code.txt"));
+    codeTemplates->Load(JoinPath(host.InstallDir(), "code.txt"));
 }
 
 bool TFileCommands::SaveCodeTemplates() {
     if (!codeTemplates)
         return true;
     std::string error;
-    if (codeTemplates->Save(JoinPath(form.InstallDir, "code.txt"), &error))
+    if (codeTemplates->Save(JoinPath(host.InstallDir(), "code.txt"), &error))
         return true;
     ReportFailure(error);
     return false;
@@ -417,7 +404,7 @@ bool TFileCommands::SaveCodeTemplates() {
 void TFileCommands::LoadCompletionWords() {
     if (completionWordsLoaded)
         return;
-    completionWords = std::make_unique<IntelligencInput>(JoinPath(form.InstallDir, "inputs.dat"));
+    completionWords = std::make_unique<IntelligencInput>(JoinPath(host.InstallDir(), "inputs.dat"));
     completionWordsLoaded = true;
 }
 
@@ -431,18 +418,12 @@ std::string TFileCommands::ExpandInput(const std::string& typed) {
 }
 
 void TFileCommands::RenameFileInTree(const std::string& oldName, const std::string& newName) {
-    if (FileTreeForm)
-        FileTreeForm->RenameFile(oldName, newName);
+    if (filesWatcher)
+        filesWatcher->FileRenamed(oldName, newName);
 }
 
 void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fileName) {
-    TAddToProjectForm dialog(editor ? static_cast<QWidget*>(editor) : &form);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    std::string folder;
-    const int kind = dialog.GetSelectedFolder(folder);
-    if (FileTreeForm)
-        FileTreeForm->AddFileToActiveProject(kind, folder, fileName);
+    host.AddFileToProject(editor, fileName);
 }
 
 void TFileCommands::ReportFailure(const std::string& reason) {
@@ -465,9 +446,9 @@ void TFileCommands::OpenFiles(bool anyKind) {
     const std::string filter = GetFileFilter(anyKind);
     std::vector<std::string> files;
     if (OpenDialog) {
-        files = OpenDialog(filter, form.OpenFileDir);
+        files = OpenDialog(filter, host.OpenFileDir());
     } else {
-        QFileDialog dialog(&form, QString(), QString::fromStdString(form.OpenFileDir));
+        QFileDialog dialog(host.DialogOwner(), QString(), QString::fromStdString(host.OpenFileDir()));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilters(QtNameFilter(filter).split(";;"));
         dialog.setFilter(dialog.filter() | QDir::Hidden);
@@ -476,17 +457,28 @@ void TFileCommands::OpenFiles(bool anyKind) {
                 files.push_back(f.toStdString());
     }
     for (const std::string& file : files) {
-        if (anyKind && OpenKindOf(file) != TOpenKind::SourceFile) {
-            if (OpenKindOf(file) == TOpenKind::Project)
-                form.Links().OpenProjectInGroup(file, false);
-            else
-                form.Links().OpenProjectGroup(file);
+        // Projects and groups among them open as a drop opens them.
+        if (anyKind) {
+            host.OpenByName(file);
             continue;
         }
         if (OpenFile(file))
-            form.Links().ShowOpenedFile(file);
-        QApplication::processEvents();
+            ShowOpenedFile(file);
     }
+}
+
+std::vector<std::string> TFileCommands::ChooseFiles(const std::string& filter, const std::string& folder) {
+    if (OpenDialog)
+        return OpenDialog(filter, folder);
+    QFileDialog dialog(host.DialogOwner(), QString(), QString::fromStdString(folder));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (!filter.empty())
+        dialog.setNameFilters(QtNameFilter(filter).split(";;"));
+    std::vector<std::string> files;
+    if (dialog.exec() == QDialog::Accepted)
+        for (const QString& f : dialog.selectedFiles())
+            files.push_back(f.toStdString());
+    return files;
 }
 
 void TFileCommands::SaveActive() {
@@ -569,7 +561,7 @@ void TFileCommands::SaveAll() {
         return;
     // The Save Project Group command asks for a name when the group has none; where no such command is bound,
     // a group that has its file is still written.
-    TAction* saveGroup = form.Action("act_SaveProjectGroup");
+    TAction* saveGroup = host.Action("act_SaveProjectGroup");
     if (saveGroup && saveGroup->OnExecute)
         saveGroup->Execute();
     else if (!CurrentProjectGroup->GetFileName().empty() &&
@@ -582,23 +574,32 @@ void TFileCommands::CloseActive() {
         window->close();
 }
 
+bool TFileCommands::CloseEditor(TEditorForm* editor) {
+    QMdiSubWindow* window = WindowOf(editor);
+    if (!window)
+        return true;
+    if (!window->close())
+        return false;
+    // The closed window would go with the next pass of the event loop; it goes now, so that whatever runs next
+    // sees the editors that are really left.
+    delete window;
+    return true;
+}
+
 bool TFileCommands::CloseAll() {
-    form.CloseAborted = false;
+    CloseAborted = false;
     const int n = static_cast<int>(EditorsFirstToLast().size());
-    for (int i = 0; i < n && !form.CloseAborted; ++i) {
+    for (int i = 0; i < n && !CloseAborted; ++i) {
         // An editor that the frame did not activate is still one the user must be asked about.
         if (!activeEditor) {
             std::vector<TEditorForm*> open = EditorsLastToFirst();
-            QMdiSubWindow* current = form.MdiArea->currentSubWindow();
+            QMdiSubWindow* current = host.EditorArea().currentSubWindow();
             activeEditor = EditorOf(current) ? EditorOf(current) : (open.empty() ? nullptr : open.front());
         }
-        if (QMdiSubWindow* window = WindowOf(activeEditor))
-            window->close();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseEditor(activeEditor);
     }
-    if (!activeEditor && !EditorsFirstToLast().empty() && form.CloseAborted)
-        activeEditor = EditorOf(form.MdiArea->currentSubWindow());
+    if (!activeEditor && !EditorsFirstToLast().empty() && CloseAborted)
+        activeEditor = EditorOf(host.EditorArea().currentSubWindow());
     return activeEditor != nullptr;
 }
 
@@ -606,15 +607,12 @@ void TFileCommands::CloseAllOthers() {
     if (!fileTabs || fileTabs->currentIndex() < 0)
         return;
     TEditorForm* keep = fileTabs->EditorOf(fileTabs->currentIndex());
-    form.CloseAborted = false;
+    CloseAborted = false;
     for (TEditorForm* editor : EditorsLastToFirst()) {
-        if (form.CloseAborted)
+        if (CloseAborted)
             break;
         if (editor != keep)
-            if (QMdiSubWindow* window = WindowOf(editor))
-                window->close();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            CloseEditor(editor);
     }
 }
 
@@ -633,7 +631,6 @@ void TFileCommands::CheckChangedFiles() {
     if (checkingChangedFiles)
         return;
     checkingChangedFiles = true;
-    QApplication::processEvents();
     int answer = 0;
     std::vector<QPointer<TEditorForm>> editors;
     for (TEditorForm* e : EditorsLastToFirst())
@@ -656,7 +653,7 @@ void TFileCommands::BindCommands() {
     auto always = [](TAction& a) { a.setEnabled(true); };
     auto editorActive = [this](TAction& a) { a.setEnabled(activeEditor != nullptr); };
     auto bind = [this](const char* name, std::function<void(TAction&)> update, std::function<void()> run) {
-        TAction* a = form.Action(name);
+        TAction* a = host.Action(name);
         if (!a)
             return;
         a->OnUpdate = std::move(update);
@@ -669,7 +666,7 @@ void TFileCommands::BindCommands() {
     bind("act_SaveasMenu", editorActive, [this] { SaveAsActive(); });
     bind(
         "act_SaveAllMenu",
-        [this](TAction& a) { a.setEnabled(activeEditor != nullptr || form.Links().HasProjectGroup()); },
+        [this](TAction& a) { a.setEnabled(activeEditor != nullptr || CurrentProjectGroup != nullptr); },
         [this] { SaveAll(); });
     bind("act_CloseMenu", editorActive, [this] { CloseActive(); });
     bind("act_CloseChildButton", editorActive, [this] { CloseActive(); });
@@ -688,4 +685,72 @@ void TFileCommands::BindCommands() {
                          fileTabs->currentIndex() < fileTabs->count() - 1);
         },
         [this] { SelectNeighbourTab(1); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the main window and the other subsystems ask
+
+std::optional<TEditorStatus> TFileCommands::ActiveEditorStatus() {
+    TEditorForm* editor = activeEditor;
+    if (!editor)
+        return std::nullopt;
+    auto bevelOf = [](int code) {
+        return code == 2 ? TBevelKind::Raised : code == 1 ? TBevelKind::Lowered : TBevelKind::None;
+    };
+    TEditorStatus status;
+    QPoint caret = editor->GetCaretXY();
+    status.Column = caret.x();
+    status.Line = caret.y();
+    status.Modified = editor->GetModified();
+    int bevel = 0;
+    status.InsertModeText = editor->GetInsertModeText(bevel);
+    status.InsertModeBevel = bevelOf(bevel);
+    status.SelectionModeText = editor->GetSelectionModeText(bevel);
+    status.SelectionModeBevel = bevelOf(bevel);
+    status.FileTimeText = editor->GetModifiedText();
+    status.SizeText = editor->GetSizeText();
+    return status;
+}
+
+bool TFileCommands::ActiveEditorIsCppSource() {
+    return activeEditor && activeEditor->IsCppSource();
+}
+
+void TFileCommands::FocusActiveEditor() {
+    if (activeEditor)
+        activeEditor->SynEditor->setFocus();
+}
+
+void TFileCommands::ShowOpenedFile(const std::string& path) {
+    if (filesWatcher)
+        filesWatcher->FileShown(path);
+    for (TEditorForm* editor : EditorsLastToFirst())
+        if (!PathsDiffer(editor->GetTitle(), path)) {
+            ShowFileTab(path, editor);
+            return;
+        }
+}
+
+void TFileCommands::UpdateProjectMembership() {
+    for (TEditorForm* editor : EditorsLastToFirst())
+        editor->UpdateProjectMembership();
+    // The tabs mark the files of the project.
+    if (fileTabs)
+        fileTabs->update();
+}
+
+bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mark) {
+    if (!OpenFile(fileName))
+        return false;
+    TEditorForm* editor = activeEditor;
+    if (!editor)
+        return false;
+    if (line > 0) {
+        editor->MarkedLine = line;
+        editor->GotoLine(line);
+    }
+    editor->MarkedLineVisible = mark != 0;
+    if (editor->MarkedLine > 0)
+        editor->SynEditor->InvalidateLine(editor->MarkedLine);
+    return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The project side of the main window, apart from its widgets: how a project file is recognised, which
-// sources the program-kind scan looks at and what its answers mean, the names proposed for a new project and
-// for an unsaved group, and the steps of neighbouring subsystems that the project operations run.
-// The operations themselves are TMainForm methods (ProjectCommands.cpp).
+// The project commands' rules, apart from any window: how a project file is recognised, which sources the
+// program-kind scan looks at and what its answers mean, the names proposed for a new project and for an unsaved
+// group, and the dialogs the operations ask. The operations themselves are TProjectController's.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -75,13 +74,9 @@ struct TNewProjectChoice {
     bool AddToGroup = false;
 };
 
-// Steps that belong to subsystems built elsewhere. Each is optional: an empty one is skipped, and the
-// commands that need a dialog stay disabled until it is set.
+// The dialogs of the project commands. The commands that need a dialog built elsewhere stay disabled until it
+// is set; the others fall back to the program's own.
 struct TProjectHooks {
-    std::function<void()> ParseProject;         // code intelligence: queue the current project's files
-    std::function<void()> ResetFunctionView;    // the function view's tree for the current project
-    std::function<void()> ClearFunctionView;
-    std::function<void()> StopDebugger; // ask a running debug session to stop, without waiting
     std::function<void()> ProjectSettingsDialog;
     std::function<std::optional<TNewProjectChoice>(const TNewProjectRequest&)> NewProjectDialog;
     // The Project Conversion dialog: the converted file when the user wants it opened.
@@ -92,9 +87,9 @@ struct TProjectHooks {
     std::function<bool(const std::string&)> OpenFolder;
 };
 
-// Re-entry guard of the project operations. They let events run at fixed points (prompts, the wait for
-// kindscan, closing editors); a request that arrives from there (a drop, another instance's file, a menu
-// command) is queued and runs once the operation in progress has finished.
+// Re-entry guard of the project operations. A prompt or the wait for kindscan lets events run; a request that
+// arrives from there (a drop, another instance's file, a menu command) is queued and runs once the operation in
+// progress has finished.
 struct TProjectCommandState {
     int Running = 0; // project operations in progress (nested calls count too)
     std::deque<std::function<void()>> Queued;

@@ -23,7 +23,6 @@
 #include "HelperfunctionsGui.h"
 #include "IniFile.h"
 #include "Language.h"
-#include "MainForm.h"
 #include "Path.h"
 #include "PromptService.h"
 #include "WaitCursor.h"
@@ -49,13 +48,9 @@ void ShowLoadFailed() {
 
 } // namespace
 
-TPrjCnvtrForm::TPrjCnvtrForm(QWidget* owner) : QDialog(owner) {
+TPrjCnvtrForm::TPrjCnvtrForm(QWidget* owner, const std::string& installDir) : QDialog(owner), InstallDir(installDir) {
     setObjectName("PrjCnvtrForm");
     setWindowTitle("Project Conversion");
-    if (auto* main = qobject_cast<TMainForm*>(owner))
-        InstallDir = main->InstallDir;
-    else if (MainForm)
-        InstallDir = MainForm->InstallDir;
 
     label_Hint = new QLabel("Use this tool to create Quarvel project files or project group files from other C/C++ "
                             "environment equivalents.",
@@ -232,13 +227,9 @@ void TPrjCnvtrForm::showEvent(QShowEvent* event) {
         move(owner->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
 }
 
-std::optional<std::string> ExecuteProjectConverter(TMainForm& form) {
-    auto dialog = std::make_unique<TPrjCnvtrForm>(&form);
+std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir) {
+    auto dialog = std::make_unique<TPrjCnvtrForm>(owner, installDir);
     if (dialog->exec() == QDialog::Accepted && dialog->OpenAnswer == IDOK)
         return dialog->ResultPath;
     return std::nullopt;
-}
-
-void BindProjectConverter(TMainForm& form) {
-    form.ProjectHooks.ConverterDialog = [&form] { return ExecuteProjectConverter(form); };
 }

@@ -1,149 +1,33 @@
-// The project and project-group operations of the main window and the commands of the Project menu.
-#include "ProjectCommands.h"
+// The project and project-group operations and the commands of the Project menu.
+#include "ProjectController.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QTabBar>
 #include <QTimer>
 #include <QUrl>
 
+#include "Action.h"
 #include "AsciiText.h"
 #include "EditorForm.h"
-#include "FileCommands.h"
+#include "FileFilters.h"
+#include "FileTreeForm.h"
 #include "Helperfunctions.h"
 #include "Language.h"
-#include "MainForm.h"
-#include "MainThreadWait.h"
 #include "Path.h"
-#include "Process.h"
+#include "PrjCnvtrForm.h"
 #include "Project.h"
+#include "ProjectDialogs.h"
 #include "ProjectGroup.h"
-#include "SingleWindows.h"
+#include "PromptService.h"
 #include "WaitCursor.h"
-
-// ---------------------------------------------------------------------------------------------------------
-// Plain logic
-
-TProjectFileKind SniffProjectFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return TProjectFileKind::Missing;
-    if (!FileExists(path))
-        return TProjectFileKind::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return TProjectFileKind::Unreadable;
-    std::string line;
-    std::getline(in, line);
-    if (in.bad())
-        return TProjectFileKind::Unreadable;
-    // A text stream hands the line over without its carriage return.
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    if (line.size() < 2)
-        return TProjectFileKind::Damaged;
-    if (line[0] == '[')
-        return TProjectFileKind::OldFormat;
-    if (line[0] == '<')
-        return TProjectFileKind::XmlFormat;
-    return TProjectFileKind::Damaged;
-}
-
-std::string VersionOfKind(TProjectFileKind kind) {
-    switch (kind) {
-    case TProjectFileKind::OldFormat:
-        return "1.0";
-    case TProjectFileKind::XmlFormat:
-        return "2.0";
-    default:
-        return {};
-    }
-}
-
-bool IsScannedSourceFile(const std::string& path) {
-    const std::string ext = ExtractFileExt(path);
-    for (const char* known : {".c", ".cpp", ".cxx", ".c++", ".cc"})
-        if (SameText(ext, known))
-            return true;
-    return false;
-}
-
-bool IsKnownProjectType(const std::string& type) {
-    for (const char* known : {"CUI", "GUI", "DLL", "LIB"})
-        if (SameText(type, known))
-            return true;
-    return false;
-}
-
-TProgramKind ProgramKindOf(int code) {
-    switch (code) {
-    case 0:
-        return {"CUI", "exe", true};
-    case 1:
-        return {"GUI", "exe", true};
-    case 2:
-        return {"DLL", "dll", true};
-    default:
-        return {"LIB", "lib", false};
-    }
-}
-
-int RunKindScan(const std::string& program, const std::string& source, int timeoutMs, std::string& error) {
-    TProcess process;
-    TProcessOptions options;
-    options.collectLimit = 4096;
-    if (!process.Start({program, source}, {}, options)) {
-        error = process.Error();
-        return SourceKindScanFailed;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    // The window stays responsive while the scanner runs; a scanner that hangs is given up on.
-    WaitServing([&] { return !process.Running() || (timeoutMs >= 0 && clock.elapsed() > timeoutMs); });
-    if (process.Running()) {
-        process.Kill();
-        process.Wait();
-        error = "kindscan did not answer within " + std::to_string(timeoutMs / 1000.0).substr(0, 4) + " s";
-        return SourceKindScanFailed;
-    }
-    process.Wait();
-    if (process.Signaled()) {
-        error = "kindscan ended abnormally (signal " + std::to_string(process.ExitCode() - 128) + ")";
-        return SourceKindScanFailed;
-    }
-    const int code = process.ExitCode();
-    return code >= 0 && code <= 2 ? code : -1;
-}
-
-std::string ProposedGroupFileName(const std::string& groupName) {
-    return groupName + ".qvpg";
-}
-
-std::string WithGroupExtension(const std::string& chosen) {
-    return SameText(ExtractFileExt(chosen), ".qvpg") ? chosen : chosen + ".qvpg";
-}
-
-std::string NewProjectFileName(const std::string& projectFolder, const std::string& projectName,
-                               const std::string& documentsFolder) {
-    std::string folder = projectFolder;
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
-    folder += '/';
-    if (!IsAbsolutePath(folder) && !documentsFolder.empty())
-        folder = IncludeTrailingPathDelimiter(documentsFolder) + folder;
-    return NormalizePath(folder + projectName + ".qvp");
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // The operations
@@ -186,8 +70,8 @@ void Report(const std::string& format, const std::string& arg, int flags = MB_OK
     ShowMessageBox(FormatOne(format, arg), flags);
 }
 
-void DrainQueued(TMainForm& form) {
-    TProjectCommandState& state = form.ProjectState;
+void DrainQueued(TProjectController& controller) {
+    TProjectCommandState& state = controller.State;
     state.DrainScheduled = false;
     while (state.Running == 0 && !state.Queued.empty()) {
         std::function<void()> command = std::move(state.Queued.front());
@@ -196,43 +80,34 @@ void DrainQueued(TMainForm& form) {
     }
 }
 
-void ScheduleDrain(TMainForm& form) {
-    TProjectCommandState& state = form.ProjectState;
+void ScheduleDrain(TProjectController& controller) {
+    TProjectCommandState& state = controller.State;
     if (state.DrainScheduled || state.Queued.empty())
         return;
     state.DrainScheduled = true;
-    QTimer::singleShot(0, &form, [&form] { DrainQueued(form); });
+    QTimer::singleShot(0, &controller, [&controller] { DrainQueued(controller); });
 }
 
 // One project operation in progress; the queued requests run after the outermost one.
 class TOperationScope {
 public:
-    explicit TOperationScope(TMainForm& form) : form(form) { ++form.ProjectState.Running; }
+    explicit TOperationScope(TProjectController& controller) : controller(controller) { ++controller.State.Running; }
     ~TOperationScope() {
-        if (--form.ProjectState.Running == 0)
-            ScheduleDrain(form);
+        if (--controller.State.Running == 0)
+            ScheduleDrain(controller);
     }
     TOperationScope(const TOperationScope&) = delete;
     TOperationScope& operator=(const TOperationScope&) = delete;
 
 private:
-    TMainForm& form;
+    TProjectController& controller;
 };
 
-bool Busy(TMainForm& form, std::function<void()> again) {
-    if (!form.ProjectOperationRunning())
+bool Busy(TProjectController& controller, std::function<void()> again) {
+    if (!controller.ProjectOperationRunning())
         return false;
-    form.ProjectState.Queued.push_back(std::move(again));
+    controller.State.Queued.push_back(std::move(again));
     return true;
-}
-
-void LetPendingMessagesRun() {
-    QApplication::processEvents();
-}
-
-void Run(const std::function<void()>& hook) {
-    if (hook)
-        hook();
 }
 
 // Puts fresh in the place of the member old, keeping the members' order, the group's modified flag and its
@@ -274,13 +149,14 @@ bool IsMember(TProject* project) {
 // The operations without the re-entry check; they call one another directly.
 class TProjectOperations {
 public:
-    explicit TProjectOperations(TMainForm& form) : form(form) {}
+    explicit TProjectOperations(TProjectController& controller) : controller(controller) {}
 
     TProject* OpenFile(const std::string& path, std::unique_ptr<TProject>* replaced);
     TProject* OpenInGroup(const std::string& path, bool quiet);
     void OpenProject(const std::string& path);
     void OpenGroup(const std::string& path);
-    void CloseEditors(TProject* project);
+    // False when an editor's prompt was cancelled.
+    bool CloseEditors(TProject* project);
     void Close(TProject* project);
     void CloseGroup();
     TProject* Activate(TProject* project);
@@ -291,7 +167,7 @@ private:
     void DetectProgramKind(TProject& project);
     void AfterCurrentChanged();
 
-    TMainForm& form;
+    TProjectController& controller;
 };
 
 TProject* TProjectOperations::OpenFile(const std::string& path, std::unique_ptr<TProject>* replaced) {
@@ -367,10 +243,10 @@ void TProjectOperations::DetectProgramKind(TProject& project) {
     for (const std::string& file : files) {
         if (!IsScannedSourceFile(file))
             continue;
-        const int code = form.DetectSourceKind(file);
+        const int code = controller.DetectSourceKind(file);
         if (code == SourceKindScanFailed) {
             // Without an answer the type is not guessed: it stays as the file has it.
-            Report("The program kind of the project \"%s\" could not be detected: " + form.ProjectState.LastScanError +
+            Report("The program kind of the project \"%s\" could not be detected: " + controller.State.LastScanError +
                        ". Its type is left as it was.",
                    project.GetName(), MB_OK | MB_ICONWARNING);
             return;
@@ -386,11 +262,9 @@ void TProjectOperations::DetectProgramKind(TProject& project) {
 }
 
 void TProjectOperations::AfterCurrentChanged() {
-    form.FillBuildConfigCombo();
-    form.UpdateEditorsProjectMembership();
-    if (form.FileTabs)
-        form.FileTabs->update();
-    form.UpdateTitle(&form);
+    controller.Host().CurrentProjectChanged();
+    controller.Editors().UpdateProjectMembership();
+    controller.Host().UpdateTitle();
 }
 
 TProject* TProjectOperations::OpenInGroup(const std::string& path, bool quiet) {
@@ -403,9 +277,9 @@ TProject* TProjectOperations::OpenInGroup(const std::string& path, bool quiet) {
         int answer =
             Show(76008, "Do you want to add this project to current project group?", MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES) {
-            form.ProjectCloseAborted = false;
+            controller.ProjectCloseAborted = false;
             CloseGroup();
-            if (form.ProjectCloseAborted)
+            if (controller.ProjectCloseAborted)
                 return nullptr;
         }
     }
@@ -415,27 +289,22 @@ TProject* TProjectOperations::OpenInGroup(const std::string& path, bool quiet) {
         return nullptr;
     // Make it current and show it.
     CurrentProject = project;
-    if (FileTreeForm)
-        FileTreeForm->LoadProject(project);
+    controller.FileTree.LoadProject(project);
     CurrentProjectGroup->SetActiveProject(project);
-    if (FileTreeForm)
-        FileTreeForm->SetActiveProject(project);
-    Run(form.ProjectHooks.ParseProject);
-    Run(form.ProjectHooks.ResetFunctionView);
+    controller.FileTree.SetActiveProject(project);
+    controller.Host().ParseProject();
+    controller.Host().ResetFunctionView();
     AfterCurrentChanged();
     // The commands' states follow once the project is shown: their update may ask about the project.
-    form.RunIdleUpdate();
-    form.DrawProgress(0, 0);
-    LetPendingMessagesRun();
+    controller.Host().RunIdleUpdate();
+    controller.Host().DrawProgress(0, 0);
     return CurrentProject;
 }
 
 void TProjectOperations::OpenProject(const std::string& path) {
     OpenInGroup(path, false);
-    if (CurrentProject) {
-        form.OpenProjectDir = ExtractFileDir(path);
-        form.OpenFileDir = form.OpenProjectDir;
-    }
+    if (CurrentProject)
+        controller.Host().SetOpenDirs(ExtractFileDir(path));
 }
 
 void TProjectOperations::OpenGroup(const std::string& path) {
@@ -446,9 +315,9 @@ void TProjectOperations::OpenGroup(const std::string& path) {
         return;
     }
     if (CurrentProjectGroup) {
-        form.ProjectCloseAborted = false;
+        controller.ProjectCloseAborted = false;
         CloseGroup();
-        if (form.ProjectCloseAborted)
+        if (controller.ProjectCloseAborted)
             return;
     }
     auto group = std::make_unique<TProjectGroup>(ChangeFileExt(ExtractFileName(path), ""), path);
@@ -481,75 +350,65 @@ void TProjectOperations::OpenGroup(const std::string& path) {
         if (project && !active.empty() && !PathsDiffer(projectPath, active)) {
             CurrentProject = project;
             CurrentProjectGroup->SetActiveProject(project);
-            Run(form.ProjectHooks.ResetFunctionView);
-            form.FillBuildConfigCombo();
+            controller.Host().ResetFunctionView();
+            controller.Host().CurrentProjectChanged();
         }
     }
     CurrentProjectGroup->SetModified(false);
-    if (FileTreeForm)
-        FileTreeForm->LoadProjectGroup();
-    Run(form.ProjectHooks.ParseProject);
-    form.UpdateEditorsProjectMembership();
-    form.UpdateTitle(&form);
-    form.DrawProgress(0, 0);
-    LetPendingMessagesRun();
-    form.RunIdleUpdate();
+    controller.FileTree.LoadProjectGroup();
+    controller.Host().ParseProject();
+    controller.Editors().UpdateProjectMembership();
+    controller.Host().UpdateTitle();
+    controller.Host().DrawProgress(0, 0);
+    controller.Host().RunIdleUpdate();
 }
 
-void TProjectOperations::CloseEditors(TProject* project) {
-    form.CloseAborted = false;
-    if (!form.FileCommands)
-        return;
+bool TProjectOperations::CloseEditors(TProject* project) {
+    // A prompt lets events run: an editor may be gone by the time its turn comes.
     std::vector<QPointer<TEditorForm>> editors;
-    for (TEditorForm* editor : form.FileCommands->EditorsLastToFirst())
+    for (TEditorForm* editor : controller.Editors().EditorsLastToFirst())
         editors.emplace_back(editor);
     for (const QPointer<TEditorForm>& editor : editors) {
         if (!editor || !project->FindFolderOfFile(editor->GetFileName()))
             continue;
-        if (QMdiSubWindow* window = form.FileCommands->WindowOf(editor))
-            window->close();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (form.CloseAborted)
-            break;
+        if (!controller.Editors().CloseEditor(editor))
+            return false;
     }
+    return true;
 }
 
 void TProjectOperations::Close(TProject* project) {
     // Its editors first; any of them may cancel.
-    CloseEditors(project);
-    if (form.CloseAborted) {
-        form.ProjectCloseAborted = true;
+    if (!CloseEditors(project)) {
+        controller.ProjectCloseAborted = true;
         return;
     }
-    LetPendingMessagesRun();
     // The project's own question, then its final write.
     if (project->IsModified()) {
         int answer =
             ShowFmt(76004, "Save changes to the project \"%s\"?", MB_YESNOCANCEL | MB_ICONQUESTION, project->GetName());
         if (answer != IDYES && answer != IDNO) {
-            form.ProjectCloseAborted = true;
+            controller.ProjectCloseAborted = true;
             return;
         }
         // The changes the user wants kept are not dropped by a close that could not write them.
         if (answer == IDYES && !project->SaveAs(project->GetFileName())) {
             Report("The project file \"%s\" could not be written.", project->GetFileName());
-            form.ProjectCloseAborted = true;
+            controller.ProjectCloseAborted = true;
             return;
         }
     }
     if (!project->Save())
         Report("The project file \"%s\" could not be written.", project->GetFileName());
-    if (FileTreeForm)
-        FileTreeForm->ProjectClosed(project);
+    controller.FileTree.ProjectClosed(project);
     if (project == CurrentProject) {
         CurrentProject = nullptr;
         if (CurrentProjectGroup)
             CurrentProjectGroup->SetActiveProject(nullptr);
-        Run(form.ProjectHooks.ClearFunctionView);
-        form.UpdateEditorsProjectMembership();
+        controller.Host().ClearFunctionView();
+        controller.Editors().UpdateProjectMembership();
     }
-    form.UpdateTitle(&form);
+    controller.Host().UpdateTitle();
 }
 
 void TProjectOperations::CloseGroup() {
@@ -561,38 +420,37 @@ void TProjectOperations::CloseGroup() {
     for (const auto& p : group->GetProjects())
         projects.push_back(p.get());
     for (TProject* project : projects) {
-        form.ProjectCloseAborted = false;
+        controller.ProjectCloseAborted = false;
         Close(project);
-        if (form.ProjectCloseAborted)
+        if (controller.ProjectCloseAborted)
             return;
     }
     // The group's own question.
     if (group->IsModified()) {
         int answer = Show(76014, "Do you want to save the project group?", MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer != IDYES && answer != IDNO) {
-            form.ProjectCloseAborted = true;
+            controller.ProjectCloseAborted = true;
             return;
         }
         if (answer == IDYES) {
             SaveGroup();
-            if (form.ProjectCloseAborted)
+            if (controller.ProjectCloseAborted)
                 return;
         }
     }
     // Written and let go.
-    if (FileTreeForm)
-        FileTreeForm->Clear();
+    controller.FileTree.Clear();
     const std::string file = group->GetFileName();
     if (!group->Close())
         Report("The project group \"%s\" could not be written completely.", file.empty() ? group->GetName() : file);
-    if (!file.empty() && form.RecentProjects)
-        form.RecentProjects->Add(file);
+    if (!file.empty())
+        controller.Host().AddRecentProject(file);
     CurrentProject = nullptr;
     CurrentProjectGroup = nullptr;
     delete group;
-    form.UpdateEditorsProjectMembership();
-    form.UpdateTitle(&form);
-    form.RunIdleUpdate();
+    controller.Editors().UpdateProjectMembership();
+    controller.Host().UpdateTitle();
+    controller.Host().RunIdleUpdate();
 }
 
 TProject* TProjectOperations::Activate(TProject* project) {
@@ -605,18 +463,16 @@ TProject* TProjectOperations::Activate(TProject* project) {
         if (!fresh)
             return nullptr;
         CurrentProject = fresh;
-        if (FileTreeForm)
-            FileTreeForm->LoadProject(fresh);
+        controller.FileTree.LoadProject(fresh);
         old.reset();
         project = fresh;
     } else {
         CurrentProject = project;
     }
     CurrentProjectGroup->SetActiveProject(project);
-    if (FileTreeForm)
-        FileTreeForm->SetActiveProject(project);
-    Run(form.ProjectHooks.ParseProject);
-    Run(form.ProjectHooks.ResetFunctionView);
+    controller.FileTree.SetActiveProject(project);
+    controller.Host().ParseProject();
+    controller.Host().ResetFunctionView();
     AfterCurrentChanged();
     return project;
 }
@@ -624,18 +480,17 @@ TProject* TProjectOperations::Activate(TProject* project) {
 void TProjectOperations::Remove(TProject* project) {
     if (!IsMember(project))
         return;
-    form.ProjectCloseAborted = false;
+    controller.ProjectCloseAborted = false;
     Close(project);
-    if (form.ProjectCloseAborted)
+    if (controller.ProjectCloseAborted)
         return;
     std::unique_ptr<TProject> removed = CurrentProjectGroup->RemoveProject(project);
-    if (FileTreeForm)
-        FileTreeForm->RemoveProject(project);
+    controller.FileTree.RemoveProject(project);
     if (CurrentProject == project)
         CurrentProject = nullptr;
     removed.reset();
-    form.UpdateTitle(&form);
-    form.RunIdleUpdate();
+    controller.Host().UpdateTitle();
+    controller.Host().RunIdleUpdate();
 }
 
 void TProjectOperations::SaveGroup() {
@@ -647,22 +502,22 @@ void TProjectOperations::SaveGroup() {
     if (name.empty()) {
         TFileDialogRequest request;
         request.title = "Save " + group->GetName() + " As";
-        request.filter = form.SaveProjectGroupFilter;
-        request.initialFolder = form.OpenProjectDir;
+        request.filter = controller.Host().Filters().SaveProjectGroupFilter;
+        request.initialFolder = controller.Host().OpenProjectDir();
         request.proposedFile = ProposedGroupFileName(group->GetName());
         std::optional<std::string> chosen;
-        if (form.ProjectHooks.SaveGroupDialog) {
-            chosen = form.ProjectHooks.SaveGroupDialog(request);
+        if (controller.Hooks.SaveGroupDialog) {
+            chosen = controller.Hooks.SaveGroupDialog(request);
         } else {
             QString file = QFileDialog::getSaveFileName(
-                &form, QString::fromStdString(request.title),
+                controller.Host().DialogOwner(), QString::fromStdString(request.title),
                 QString::fromStdString(JoinPath(request.initialFolder, request.proposedFile)),
                 QtNameFilter(request.filter));
             if (!file.isEmpty())
                 chosen = file.toStdString();
         }
         if (!chosen || chosen->empty()) {
-            form.ProjectCloseAborted = true;
+            controller.ProjectCloseAborted = true;
             return;
         }
         name = WithGroupExtension(*chosen);
@@ -670,46 +525,135 @@ void TProjectOperations::SaveGroup() {
         if (name != *chosen && FileExists(name) &&
             ShowMessageBox(FormatOne("The file \"%s\" already exists. Do you want to replace it?", name),
                            MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            form.ProjectCloseAborted = true;
+            controller.ProjectCloseAborted = true;
             return;
         }
     }
     if (!group->SaveAs(name)) {
         Report("The project group file \"%s\" could not be written.", name);
-        form.ProjectCloseAborted = true;
+        controller.ProjectCloseAborted = true;
         return;
     }
-    if (FileTreeForm)
-        FileTreeForm->UpdateCaptions();
+    controller.FileTree.UpdateCaptions();
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-// TMainForm: entry points. Each one that arrives while another operation is in progress is queued.
+// The controller
 
-bool TMainForm::RunOrQueueProjectCommand(const std::function<void()>& command) {
-    if (Busy(*this, command))
+TProjectController::TProjectController(TProjectHost& host, TEditorLink& editors) : host(host), editors(editors) {
+    WireFileTree();
+    BindCommands();
+}
+
+TProjectController::~TProjectController() {
+    if (fileTreeForm)
+        fileTreeForm->SetTree(nullptr);
+}
+
+void TProjectController::WireFileTree() {
+    TFileTreeHooks& h = FileTree.Hooks;
+    h.DrawProgress = [this](int done, int total) { host.DrawProgress(done, total); };
+    h.IsFileOpen = [this](const std::string& file) {
+        for (TEditorForm* editor : editors.EditorsLastToFirst())
+            if (!PathsDiffer(editor->GetTitle(), file))
+                return true;
+        return false;
+    };
+    h.AddRecentProject = [this](const std::string& file) { host.AddRecentProject(file); };
+    h.RenameFileTab = [this](const std::string& oldName, const std::string& newName) {
+        editors.RenameFileTab(oldName, newName);
+    };
+    h.RenameEditor = [this](const std::string& oldName, const std::string& newName) {
+        for (TEditorForm* editor : editors.EditorsLastToFirst())
+            if (!PathsDiffer(editor->GetTitle(), oldName)) {
+                editor->SetTitle(newName);
+                editor->SetFileName(newName);
+                editor->UpdateHighlighter();
+                // The new caption and tab would otherwise hide that the changes are still unsaved.
+                if (editor->GetModified())
+                    editors.SetEditorModified(editor, true);
+                return;
+            }
+    };
+}
+
+void TProjectController::AttachFileTree(TFileTreeForm* form) {
+    if (fileTreeForm)
+        fileTreeForm->SetTree(nullptr);
+    fileTreeForm = form;
+    if (!form)
+        return;
+    form->SetTree(&FileTree);
+    form->DialogParent = host.DialogOwner();
+    // The tree's popup reaches the same operations as the Project menu, which queue themselves while busy.
+    TFileTreeForm::TCommands& c = form->Commands;
+    c.OpenFile = [this](const std::string& file) { return editors.OpenFile(file); };
+    c.ActivateProject = [this](TProject* p) { ActivateProject(p); };
+    c.RemoveProject = [this](TProject* p) { RemoveProject(p); };
+    c.CompileFile = [this] { RunAction("act_CompileFileMenu"); };
+    c.BuildProject = [this] { RunAction("act_BuildProjectMenu"); };
+    c.ProjectSettings = [this] { RunAction("act_ProjectSettingsMenu"); };
+    c.ChooseFiles = [this](const std::string& filter, const std::string& folder) {
+        return editors.ChooseFiles(filter, folder);
+    };
+    c.FileFilter = [this] { return editors.GetFileFilter(false); };
+}
+
+void TProjectController::RunAction(const char* name) {
+    if (TAction* action = host.Action(name)) {
+        action->Update();
+        if (action->isEnabled())
+            action->Execute();
+    }
+}
+
+void TProjectController::AddFileToProject(TEditorForm* editor, const std::string& fileName) {
+    TAddToProjectForm dialog(editor ? static_cast<QWidget*>(editor) : host.DialogOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::string folder;
+    const int kind = dialog.GetSelectedFolder(folder);
+    FileTree.AddFileToActiveProject(kind, folder, fileName);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Entry points: each one that arrives while another operation is in progress is queued.
+
+bool TProjectController::RunOrQueue(const std::function<void()>& request) {
+    if (Busy(*this, request))
         return true;
-    command();
+    request();
     return false;
 }
 
-TProject* TMainForm::OpenProjectInGroup(const std::string& path, bool quiet) {
+bool TProjectController::CloseProjectGroupOnExit() {
+    if (ProjectOperationRunning()) {
+        // The window's close came in while a project operation waits: it is tried again afterwards.
+        RunOrQueue([this] { host.CloseMainWindow(); });
+        return true;
+    }
+    ProjectCloseAborted = false;
+    CloseProjectGroup();
+    return ProjectCloseAborted;
+}
+
+TProject* TProjectController::OpenProjectInGroup(const std::string& path, bool quiet) {
     if (Busy(*this, [this, path, quiet] { OpenProjectInGroup(path, quiet); }))
         return nullptr;
     TOperationScope scope(*this);
     return TProjectOperations(*this).OpenInGroup(path, quiet);
 }
 
-void TMainForm::OpenProject(const std::string& path) {
+void TProjectController::OpenProject(const std::string& path) {
     if (Busy(*this, [this, path] { OpenProject(path); }))
         return;
     TOperationScope scope(*this);
     TProjectOperations(*this).OpenProject(path);
 }
 
-TProject* TMainForm::OpenProjectFile(const std::string& path) {
+TProject* TProjectController::OpenProjectFile(const std::string& path) {
     // A step of the other operations; on its own it is refused while one of them is in progress.
     if (ProjectOperationRunning())
         return nullptr;
@@ -717,14 +661,14 @@ TProject* TMainForm::OpenProjectFile(const std::string& path) {
     return TProjectOperations(*this).OpenFile(path, nullptr);
 }
 
-void TMainForm::OpenProjectGroup(const std::string& path) {
+void TProjectController::OpenProjectGroup(const std::string& path) {
     if (Busy(*this, [this, path] { OpenProjectGroup(path); }))
         return;
     TOperationScope scope(*this);
     TProjectOperations(*this).OpenGroup(path);
 }
 
-void TMainForm::CloseProject(TProject* project) {
+void TProjectController::CloseProject(TProject* project) {
     if (Busy(*this, [this, project] {
             if (IsMember(project))
                 CloseProject(project);
@@ -736,21 +680,21 @@ void TMainForm::CloseProject(TProject* project) {
     TProjectOperations(*this).Close(project);
 }
 
-void TMainForm::CloseProjectEditors(TProject* project) {
+void TProjectController::CloseProjectEditors(TProject* project) {
     if (!project)
         return;
     TOperationScope scope(*this);
     TProjectOperations(*this).CloseEditors(project);
 }
 
-void TMainForm::CloseProjectGroup() {
+void TProjectController::CloseProjectGroup() {
     if (Busy(*this, [this] { CloseProjectGroup(); }))
         return;
     TOperationScope scope(*this);
     TProjectOperations(*this).CloseGroup();
 }
 
-void TMainForm::ActivateProject(TProject* project) {
+void TProjectController::ActivateProject(TProject* project) {
     if (Busy(*this, [this, project] { ActivateProject(project); }))
         return;
     // A queued request may name a project that has gone meanwhile.
@@ -760,84 +704,73 @@ void TMainForm::ActivateProject(TProject* project) {
     TProjectOperations(*this).Activate(project);
 }
 
-void TMainForm::RemoveProject(TProject* project) {
+void TProjectController::RemoveProject(TProject* project) {
     if (Busy(*this, [this, project] { RemoveProject(project); }))
         return;
     TOperationScope scope(*this);
     TProjectOperations(*this).Remove(project);
 }
 
-bool TMainForm::IsFileOpen(const std::string& fileName) {
-    if (!FileCommands)
-        return false;
-    for (TEditorForm* editor : FileCommands->EditorsLastToFirst())
+bool TProjectController::IsFileOpen(const std::string& fileName) {
+    for (TEditorForm* editor : editors.EditorsLastToFirst())
         if (!PathsDiffer(editor->GetFileName(), fileName))
             return true;
     return false;
 }
 
-int TMainForm::DetectSourceKind(const std::string& path) {
+int TProjectController::DetectSourceKind(const std::string& path) {
     std::string program = KindScanProgram;
     if (program.empty()) {
         program = JoinPath(QCoreApplication::applicationDirPath().toStdString(), "kindscan");
         if (!FileExists(program))
-            program = JoinPath(InstallDir, "kindscan");
+            program = JoinPath(host.InstallDir(), "kindscan");
     }
-    ProjectState.LastScanError.clear();
-    return RunKindScan(program, path, KindScanTimeoutMs, ProjectState.LastScanError);
-}
-
-void TMainForm::UpdateEditorsProjectMembership() {
-    if (!FileCommands)
-        return;
-    for (TEditorForm* editor : FileCommands->EditorsLastToFirst())
-        editor->UpdateProjectMembership();
+    State.LastScanError.clear();
+    return RunKindScan(program, path, KindScanTimeoutMs, State.LastScanError);
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// TMainForm: the commands
+// The commands
 
-void TMainForm::act_NewProjectMenuExecute() {
-    if (!ProjectHooks.NewProjectDialog)
+void TProjectController::act_NewProjectMenuExecute() {
+    if (!Hooks.NewProjectDialog)
         return;
     TNewProjectRequest request;
-    request.InstallDir = InstallDir;
+    request.InstallDir = host.InstallDir();
     request.AddToGroupEnabled = CurrentProjectGroup != nullptr;
-    request.Location = NewProjectDir;
-    request.LocationHistory = NewProjectDirHistory;
+    request.Location = host.NewProjectDir();
+    request.LocationHistory = host.NewProjectDirHistory();
     std::optional<TNewProjectChoice> choice;
     {
         TOperationScope scope(*this);
-        choice = ProjectHooks.NewProjectDialog(request);
+        choice = Hooks.NewProjectDialog(request);
     }
     if (choice)
         NewProjectCreated(*choice);
 }
 
-void TMainForm::NewProjectCreated(const TNewProjectChoice& choice) {
+void TProjectController::NewProjectCreated(const TNewProjectChoice& choice) {
     if (Busy(*this, [this, choice] { NewProjectCreated(choice); }))
         return;
     TOperationScope scope(*this);
-    NewProjectDir = choice.Location;
-    NewProjectDirHistory = choice.LocationHistory;
+    host.SetNewProjectDir(choice.Location, choice.LocationHistory);
     const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, documents);
     TProjectOperations operations(*this);
     if (choice.AddToGroup) {
         if (!operations.OpenInGroup(file, true))
             return;
-        OpenProjectDir = ExtractFileDir(file);
-        OpenFileDir = OpenProjectDir;
+        host.SetOpenDirs(ExtractFileDir(file));
     } else {
         operations.OpenProject(file);
     }
 }
 
-void TMainForm::act_OpenProjectMenuExecute() {
+void TProjectController::act_OpenProjectMenuExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
-    request.filter = ProjectFilter;
-    request.initialFolder = OpenProjectDir;
+    request.filter = host.Filters().ProjectFilter;
+    request.initialFolder = host.OpenProjectDir();
     std::optional<std::string> chosen = PromptService().OpenFile(request);
     if (!chosen)
         return;
@@ -848,79 +781,76 @@ void TMainForm::act_OpenProjectMenuExecute() {
         TProjectOperations(*this).OpenGroup(*chosen);
 }
 
-void TMainForm::act_CloseProjectMenuExecute() {
+void TProjectController::act_CloseProjectMenuExecute() {
     if (!CurrentProject)
         return;
     TOperationScope scope(*this);
-    Run(ProjectHooks.StopDebugger);
+    host.StopDebugger();
     ProjectCloseAborted = false;
     TProjectOperations operations(*this);
     if (CurrentProjectGroup->GetProjectCount() < 2)
         operations.CloseGroup();
     else
         operations.Close(CurrentProject);
-    FillBuildConfigCombo();
+    host.CurrentProjectChanged();
 }
 
-void TMainForm::act_SaveProjectMenuExecute() {
+void TProjectController::act_SaveProjectMenuExecute() {
     if (!CurrentProject)
         return;
     if (!CurrentProject->SaveAs(CurrentProject->GetFileName()))
         Report("The project file \"%s\" could not be written.", CurrentProject->GetFileName());
 }
 
-void TMainForm::act_AddFilesExecute() {
-    if (FileTreeForm && CurrentProject)
-        FileTreeForm->menu_AddProjectFileClick(this);
+void TProjectController::act_AddFilesExecute() {
+    if (fileTreeForm && CurrentProject)
+        fileTreeForm->AddFilesToProject();
 }
 
-void TMainForm::act_AddExistProjectExecute() {
+void TProjectController::act_AddExistProjectExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
-    request.filter = ProjectFilter;
-    request.initialFolder = OpenProjectDir;
+    request.filter = host.Filters().ProjectFilter;
+    request.initialFolder = host.OpenProjectDir();
     std::optional<std::string> chosen = PromptService().OpenFile(request);
     if (!chosen)
         return;
-    if (TProjectOperations(*this).OpenInGroup(*chosen, true)) {
-        OpenProjectDir = ExtractFileDir(*chosen);
-        OpenFileDir = OpenProjectDir;
-    }
+    if (TProjectOperations(*this).OpenInGroup(*chosen, true))
+        host.SetOpenDirs(ExtractFileDir(*chosen));
 }
 
-void TMainForm::act_OpenProjectGroupExecute() {
+void TProjectController::act_OpenProjectGroupExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
-    request.filter = ProjectGroupFilter;
-    request.initialFolder = OpenProjectDir;
+    request.filter = host.Filters().ProjectGroupFilter;
+    request.initialFolder = host.OpenProjectDir();
     if (std::optional<std::string> chosen = PromptService().OpenFile(request))
         TProjectOperations(*this).OpenGroup(*chosen);
 }
 
-void TMainForm::act_SaveProjectGroupExecute() {
+void TProjectController::act_SaveProjectGroupExecute() {
     TOperationScope scope(*this);
     TProjectOperations(*this).SaveGroup();
 }
 
-void TMainForm::act_CloseProjectGroupExecute() {
+void TProjectController::act_CloseProjectGroupExecute() {
     TOperationScope scope(*this);
     ProjectCloseAborted = false;
     TProjectOperations(*this).CloseGroup();
-    FillBuildConfigCombo();
+    host.CurrentProjectChanged();
 }
 
-void TMainForm::act_ProjectDirectoryExecute() {
+void TProjectController::act_ProjectDirectoryExecute() {
     if (!CurrentProject)
         return;
     const std::string folder = ExtractFileDir(CurrentProject->GetFileName());
-    bool opened = ProjectHooks.OpenFolder
-                      ? ProjectHooks.OpenFolder(folder)
-                      : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+    bool opened = Hooks.OpenFolder ? Hooks.OpenFolder(folder)
+                                   : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
     if (!opened)
         Show(76003, "Fail to execute the command.", MB_OK | MB_ICONERROR);
 }
 
-void TMainForm::act_ProjectSettingsMenuExecute() {
+void TProjectController::act_ProjectSettingsMenuExecute() {
     if (!CurrentProject)
         return;
     if (CurrentProject->GetVersion() == "1.0") {
@@ -931,67 +861,50 @@ void TMainForm::act_ProjectSettingsMenuExecute() {
         return;
     }
     TOperationScope scope(*this);
-    Run(ProjectHooks.ProjectSettingsDialog);
+    if (Hooks.ProjectSettingsDialog)
+        Hooks.ProjectSettingsDialog();
 }
 
-void TMainForm::act_ProjectConverterExecute() {
-    if (!ProjectHooks.ConverterDialog)
-        return;
+void TProjectController::act_ProjectConverterExecute() {
     std::optional<std::string> converted;
     {
         TOperationScope scope(*this);
-        converted = ProjectHooks.ConverterDialog();
+        converted = Hooks.ConverterDialog ? Hooks.ConverterDialog()
+                                          : ExecuteProjectConverter(host.DialogOwner(), host.InstallDir());
     }
-    if (!converted)
-        return;
-    // The converted file is opened as another instance's request would be: by its extension.
-    TWindowMessage message;
-    message.Msg = WM_COPYDATA;
-    message.Text = *converted;
-    message.HasText = true;
-    Dispatch(message);
+    if (converted)
+        host.OpenConverted(*converted);
 }
 
-void TMainForm::BindProjectCommands() {
-    auto bind = [this](const char* name, std::function<bool()> enabled, void (TMainForm::*execute)()) {
-        TAction* action = Action(name);
+void TProjectController::BindCommands() {
+    auto bind = [this](const char* name, std::function<bool()> enabled, void (TProjectController::*execute)()) {
+        TAction* action = host.Action(name);
         if (!action)
             return;
         action->OnUpdate = [enabled = std::move(enabled)](TAction& a) { a.setEnabled(enabled()); };
-        action->OnExecute = [this, execute](TAction&) {
-            RunOrQueueProjectCommand([this, execute] { (this->*execute)(); });
-        };
+        action->OnExecute = [this, execute](TAction&) { RunOrQueue([this, execute] { (this->*execute)(); }); };
     };
     auto always = [] { return true; };
     auto project = [] { return CurrentProject != nullptr; };
     auto group = [] { return CurrentProjectGroup != nullptr; };
     bind(
-        "act_NewProjectMenu", [this] { return bool(ProjectHooks.NewProjectDialog); },
-        &TMainForm::act_NewProjectMenuExecute);
-    bind("act_OpenProjectMenu", always, &TMainForm::act_OpenProjectMenuExecute);
-    bind("act_CloseProjectMenu", project, &TMainForm::act_CloseProjectMenuExecute);
-    bind("act_SaveProjectMenu", project, &TMainForm::act_SaveProjectMenuExecute);
-    bind("act_AddFiles", project, &TMainForm::act_AddFilesExecute);
-    bind("act_AddExistProject", group, &TMainForm::act_AddExistProjectExecute);
-    bind("act_OpenProjectGroup", always, &TMainForm::act_OpenProjectGroupExecute);
-    bind("act_SaveProjectGroup", group, &TMainForm::act_SaveProjectGroupExecute);
-    bind("act_CloseProjectGroup", group, &TMainForm::act_CloseProjectGroupExecute);
-    bind("act_ProjectDirectory", project, &TMainForm::act_ProjectDirectoryExecute);
+        "act_NewProjectMenu", [this] { return bool(Hooks.NewProjectDialog); },
+        &TProjectController::act_NewProjectMenuExecute);
+    bind("act_OpenProjectMenu", always, &TProjectController::act_OpenProjectMenuExecute);
+    bind("act_CloseProjectMenu", project, &TProjectController::act_CloseProjectMenuExecute);
+    bind("act_SaveProjectMenu", project, &TProjectController::act_SaveProjectMenuExecute);
+    bind("act_AddFiles", project, &TProjectController::act_AddFilesExecute);
+    bind("act_AddExistProject", group, &TProjectController::act_AddExistProjectExecute);
+    bind("act_OpenProjectGroup", always, &TProjectController::act_OpenProjectGroupExecute);
+    bind("act_SaveProjectGroup", group, &TProjectController::act_SaveProjectGroupExecute);
+    bind("act_CloseProjectGroup", group, &TProjectController::act_CloseProjectGroupExecute);
+    bind("act_ProjectDirectory", project, &TProjectController::act_ProjectDirectoryExecute);
     // Settings of a "1.0" project only explain why there are none; others need the settings dialog.
     bind(
         "act_ProjectSettingsMenu",
         [this] {
-            return CurrentProject &&
-                   (CurrentProject->GetVersion() == "1.0" || bool(ProjectHooks.ProjectSettingsDialog));
+            return CurrentProject && (CurrentProject->GetVersion() == "1.0" || bool(Hooks.ProjectSettingsDialog));
         },
-        &TMainForm::act_ProjectSettingsMenuExecute);
-    bind(
-        "act_ProjectConverter", [this] { return bool(ProjectHooks.ConverterDialog); },
-        &TMainForm::act_ProjectConverterExecute);
-}
-
-void TMainForm::AttachFileTree(TFileTreeForm* tree) {
-    // The tree's popup reaches the same operations as the Project menu, which queue themselves while busy.
-    tree->Commands.ActivateProject = [this](TProject* p) { ActivateProject(p); };
-    tree->Commands.RemoveProject = [this](TProject* p) { RemoveProject(p); };
+        &TProjectController::act_ProjectSettingsMenuExecute);
+    bind("act_ProjectConverter", always, &TProjectController::act_ProjectConverterExecute);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a build running on its worker thread asks of the program that started it: the message window's
-// Build page, the run settings, the installation folder and the active editor. The IDE's main window
+// Build page, the run settings, the installation folder and the active editor. The build controller
 // provides it; a command-line driver provides a console version. Unless noted, each call is made on the
 // main thread (the worker hands it over and waits).
 #include <memory>
@@ -18,9 +18,9 @@ struct TDebugInfo {
     int IsDll = 0;
 };
 
-class TBuildHost {
+class TBuildThreadHost {
 public:
-    virtual ~TBuildHost() = default;
+    virtual ~TBuildThreadHost() = default;
 
     // The message window.
     virtual void AddText(const std::string& text, int tag) = 0;           // split into lines, Build page

@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TMainForm;
 
 // One listed descriptor.
 struct TPrjCnvtInfo {
@@ -29,8 +28,8 @@ struct TPrjCnvtInfo {
 class TPrjCnvtrForm : public QDialog {
     Q_OBJECT
 public:
-    // The descriptors are read at once, from the InstallDir of the owner (the main window).
-    explicit TPrjCnvtrForm(QWidget* owner);
+    // The descriptors are read at once, from installDir's "data" folder.
+    TPrjCnvtrForm(QWidget* owner, const std::string& installDir);
     ~TPrjCnvtrForm() override;
 
     // The listed converters; entry i belongs to item i of combox_PrjType.
@@ -67,8 +66,6 @@ private:
     const TPrjCnvtInfo* SelectedConverter() const;
 };
 
-// The main window's Project Converter command: shows the dialog modally over form and returns the converted
-// file when the user wants it opened.
-std::optional<std::string> ExecuteProjectConverter(TMainForm& form);
-// Makes the main window's Project Converter command run the dialog.
-void BindProjectConverter(TMainForm& form);
+// The Project Converter command: shows the dialog modally over owner and returns the converted file when the
+// user wants it opened.
+std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir);

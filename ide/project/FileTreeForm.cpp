@@ -5,23 +5,18 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "DockGrip.h"
-#include "EditorForm.h"
-#include "FileCommands.h"
+#include "FileTreeImages.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
-#include "MainForm.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectDialogs.h"
@@ -32,101 +27,7 @@ namespace {
 constexpr int NodeRole = Qt::UserRole + 1;
 const char* const DragFormat = "application/x-quarvel-filetree-node";
 
-// A page with a folded corner and, for sources, a coloured band with the kind's letters.
-QPixmap FilePicture(const QColor& band, const QString& letters) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath page;
-    page.moveTo(2.5, 0.5);
-    page.lineTo(10.5, 0.5);
-    page.lineTo(13.5, 3.5);
-    page.lineTo(13.5, 15.5);
-    page.lineTo(2.5, 15.5);
-    page.closeSubpath();
-    p.setPen(QColor(96, 96, 96));
-    p.setBrush(Qt::white);
-    p.drawPath(page);
-    p.drawLine(QPointF(10.5, 0.5), QPointF(10.5, 3.5));
-    p.drawLine(QPointF(10.5, 3.5), QPointF(13.5, 3.5));
-    if (letters.isEmpty()) {
-        for (int y = 6; y <= 12; y += 2)
-            p.drawLine(5, y, 11, y);
-        return pm;
-    }
-    p.fillRect(QRect(1, 7, 14, 8), band);
-    QFont f;
-    f.setPixelSize(letters.size() > 2 ? 6 : 7);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(1, 7, 14, 8), Qt::AlignCenter, letters);
-    return pm;
-}
-
-QPixmap FolderPicture(bool open) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(150, 110, 20));
-    p.setBrush(QColor(240, 200, 80));
-    p.drawRect(1, 4, 13, 10);
-    p.drawRect(1, 2, 5, 2);
-    if (open) {
-        p.setBrush(QColor(255, 225, 130));
-        QPolygon lid({QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14)});
-        p.drawPolygon(lid);
-    }
-    return pm;
-}
-
-QPixmap ProjectPicture(bool group) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    auto box = [&p](int x, int y, const QColor& c) {
-        p.setPen(QColor(40, 40, 90));
-        p.setBrush(c);
-        p.drawRect(x, y, 8, 8);
-        p.fillRect(x + 1, y + 1, 7, 2, QColor(40, 40, 140));
-    };
-    if (group) {
-        box(1, 1, QColor(200, 220, 255));
-        box(6, 6, QColor(170, 200, 250));
-    } else {
-        p.setPen(QColor(40, 40, 90));
-        p.setBrush(QColor(200, 220, 255));
-        p.drawRect(1, 2, 13, 11);
-        p.fillRect(2, 3, 12, 3, QColor(40, 40, 140));
-    }
-    return pm;
-}
-
-std::vector<QIcon> MakeImages() {
-    std::vector<QIcon> images(FileTreeImageCount);
-    images[imgProject] = QIcon(ProjectPicture(false));
-    images[imgFolderClosed] = QIcon(FolderPicture(false));
-    images[imgFolderOpen] = QIcon(FolderPicture(true));
-    images[imgFile] = QIcon(FilePicture(QColor(), QString()));
-    images[imgCpp] = QIcon(FilePicture(QColor(0, 90, 170), "C++"));
-    images[imgH] = QIcon(FilePicture(QColor(120, 40, 150), "H"));
-    images[imgC] = QIcon(FilePicture(QColor(0, 120, 60), "C"));
-    images[imgHpp] = QIcon(FilePicture(QColor(150, 40, 110), "H+"));
-    images[imgTxt] = QIcon(FilePicture(QColor(110, 110, 110), "TXT"));
-    images[imgCh] = QIcon(FilePicture(QColor(170, 90, 0), "CH"));
-    images[imgChs] = QIcon(FilePicture(QColor(170, 40, 0), "CHS"));
-    images[imgGroup] = QIcon(ProjectPicture(true));
-    return images;
-}
-
 } // namespace
-
-const QIcon& FileTreeImage(int index) {
-    static const std::vector<QIcon> images = MakeImages();
-    static const QIcon none;
-    return index >= 0 && index < static_cast<int>(images.size()) ? images[static_cast<size_t>(index)] : none;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // The tree view
@@ -256,27 +157,27 @@ TFileTreeForm::TFileTreeForm(const QString& name, const QString& caption, QWidge
     connect(menu_Properties, &QAction::triggered, this, &TFileTreeForm::menu_PropertiesClick);
 
     connect(FileTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (!syncing)
-            tree.Selected = NodeOf(current);
+        if (!syncing && tree)
+            tree->Selected = NodeOf(current);
     });
     connect(FileTreeView, &QTreeWidget::itemDoubleClicked, this, &TFileTreeForm::FileTreeViewDblClick);
     connect(FileTreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (syncing)
             return;
         TFileTreeNode* node = NodeOf(item);
-        if (!node)
+        if (!node || !tree)
             return;
-        if (!tree.CanExpand(node)) {
+        if (!tree->CanExpand(node)) {
             syncing = true;
             item->setExpanded(false);
             syncing = false;
             return;
         }
-        tree.SetExpanded(node, true);
+        tree->SetExpanded(node, true);
     });
     connect(FileTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (TFileTreeNode* node = NodeOf(item); node && !syncing)
-            tree.SetExpanded(node, false);
+        if (TFileTreeNode* node = NodeOf(item); node && !syncing && tree)
+            tree->SetExpanded(node, false);
     });
     connect(FileTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // A right click selects the node under the mouse first.
@@ -290,12 +191,15 @@ TFileTreeForm::TFileTreeForm(const QString& name, const QString& caption, QWidge
         const TFileTreeNode* node = NodeOf(item);
         return node && node->Kind() == NodeKindProject && !node->Data.flag;
     };
-    FileTreeView->OnStartDrag = [this] { tree.StartDrag(SelectedNode()); };
-    FileTreeView->OnDragOver = [this](QTreeWidgetItem* target) { return tree.DragOver(NodeOf(target)); };
-    FileTreeView->OnDragDrop = [this](QTreeWidgetItem* target) { tree.DragDrop(NodeOf(target)); };
-    FileTreeView->OnEndDrag = [this] { tree.EndDrag(); };
+    // Without a model there are no items to drag or act on.
+    FileTreeView->OnStartDrag = [this] { tree->StartDrag(SelectedNode()); };
+    FileTreeView->OnDragOver = [this](QTreeWidgetItem* target) { return tree->DragOver(NodeOf(target)); };
+    FileTreeView->OnDragDrop = [this](QTreeWidgetItem* target) { tree->DragDrop(NodeOf(target)); };
+    FileTreeView->OnEndDrag = [this] { tree->EndDrag(); };
     FileTreeView->OnKey = [this](QKeyEvent* event) {
-        const int items = tree.MenuItems(SelectedNode());
+        if (!tree)
+            return false;
+        const int items = tree->MenuItems(SelectedNode());
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (items & miOpen)) {
             menu_OpenClick();
             return true;
@@ -307,13 +211,11 @@ TFileTreeForm::TFileTreeForm(const QString& name, const QString& caption, QWidge
         return false;
     };
 
-    tree.SetWatcher(this);
-    WireMainWindow();
     ApplyLanguage();
 }
 
 TFileTreeForm::~TFileTreeForm() {
-    tree.SetWatcher(nullptr);
+    SetTree(nullptr);
     // Owned by this window, whatever its parent for centring.
     delete renameForm.data();
 }
@@ -336,44 +238,6 @@ void TFileTreeForm::ApplyLanguage() {
         {29015, menu_Properties}};
     for (const auto& [id, action] : texts)
         CurrentLanguage->TranslateMenuItem(section, id, action);
-}
-
-void TFileTreeForm::WireMainWindow() {
-    // Every fallback looks for the main window when it runs, as this window is made right after it.
-    TFileTreeHooks& h = tree.Hooks;
-    h.DrawProgress = [](int done, int total) {
-        if (MainForm)
-            MainForm->DrawProgress(done, total);
-    };
-    h.IsFileOpen = [](const std::string& file) {
-        if (MainForm && MainForm->FileCommands)
-            for (TEditorForm* editor : MainForm->FileCommands->EditorsLastToFirst())
-                if (!PathsDiffer(editor->GetTitle(), file))
-                    return true;
-        return false;
-    };
-    h.AddRecentProject = [](const std::string& file) {
-        if (MainForm && MainForm->RecentProjects)
-            MainForm->RecentProjects->Add(file);
-    };
-    h.RenameFileTab = [](const std::string& oldName, const std::string& newName) {
-        if (MainForm && MainForm->FileCommands)
-            MainForm->FileCommands->RenameFileTab(oldName, newName);
-    };
-    h.RenameEditor = [](const std::string& oldName, const std::string& newName) {
-        if (!MainForm || !MainForm->FileCommands)
-            return;
-        for (TEditorForm* editor : MainForm->FileCommands->EditorsLastToFirst())
-            if (!PathsDiffer(editor->GetTitle(), oldName)) {
-                editor->SetTitle(newName);
-                editor->SetFileName(newName);
-                editor->UpdateHighlighter();
-                // The new caption and tab would otherwise hide that the changes are still unsaved.
-                if (editor->GetModified())
-                    MainForm->FileCommands->SetEditorModified(editor, true);
-                return;
-            }
-    };
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -422,17 +286,30 @@ void TFileTreeForm::ApplyExpansion(TFileTreeNode* node) {
             ApplyExpansion(child.get());
 }
 
+void TFileTreeForm::SetTree(TFileTree* model) {
+    if (tree)
+        tree->SetWatcher(nullptr);
+    tree = model;
+    if (tree)
+        tree->SetWatcher(this);
+    Rebuild();
+}
+
 void TFileTreeForm::Rebuild() {
     syncing = true;
     FileTreeView->clear();
     items.clear();
+    if (!tree) {
+        syncing = false;
+        return;
+    }
     QList<QTreeWidgetItem*> top;
-    for (const auto& node : tree.TopNodes())
+    for (const auto& node : tree->TopNodes())
         top.append(MakeItem(node.get()));
     FileTreeView->addTopLevelItems(top);
-    for (const auto& node : tree.TopNodes())
+    for (const auto& node : tree->TopNodes())
         ApplyExpansion(node.get());
-    if (QTreeWidgetItem* item = ItemOf(tree.Selected)) {
+    if (QTreeWidgetItem* item = ItemOf(tree->Selected)) {
         FileTreeView->setCurrentItem(item);
         FileTreeView->scrollToItem(item);
     }
@@ -452,7 +329,7 @@ void TFileTreeForm::EndUpdate() {
 
 void TFileTreeForm::NodeInserted(TFileTreeNode* node) {
     QTreeWidgetItem* item = MakeItem(node);
-    const auto& siblings = node->Parent ? node->Parent->Children : tree.TopNodes();
+    const auto& siblings = node->Parent ? node->Parent->Children : tree->TopNodes();
     int index = 0;
     while (index < static_cast<int>(siblings.size()) && siblings[static_cast<size_t>(index)].get() != node)
         ++index;
@@ -477,7 +354,7 @@ void TFileTreeForm::NodeDeleting(TFileTreeNode* node) {
     syncing = true;
     delete item;
     // Deleting the current item moves Qt's current item; the logic decides what stays selected.
-    FileTreeView->setCurrentItem(ItemOf(tree.Selected == node ? nullptr : tree.Selected));
+    FileTreeView->setCurrentItem(ItemOf(tree->Selected == node ? nullptr : tree->Selected));
     syncing = false;
 }
 
@@ -503,57 +380,6 @@ void TFileTreeForm::NodeSelected(TFileTreeNode* node) {
     syncing = false;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Operations of the main window
-
-void TFileTreeForm::LoadProject(TProject* project) {
-    tree.LoadProject(project);
-}
-
-void TFileTreeForm::LoadProjectGroup() {
-    tree.LoadProjectGroup();
-}
-
-void TFileTreeForm::UpdateCaptions() {
-    tree.UpdateCaptions();
-}
-
-void TFileTreeForm::SetActiveProject(TProject* project) {
-    tree.SetActiveProject(project);
-}
-
-void TFileTreeForm::ProjectClosed(TProject* project) {
-    tree.ProjectClosed(project);
-}
-
-void TFileTreeForm::RemoveProject(TProject* project) {
-    tree.RemoveProject(project);
-}
-
-void TFileTreeForm::Clear() {
-    tree.Clear();
-}
-
-void TFileTreeForm::ShowFile(const std::string& fileName) {
-    tree.ShowFile(fileName);
-}
-
-void TFileTreeForm::FileClosed(const std::string& fileName) {
-    tree.FileClosed(fileName);
-}
-
-void TFileTreeForm::MarkFileModified(const std::string& fileName, bool modified) {
-    tree.MarkFileModified(fileName, modified);
-}
-
-void TFileTreeForm::RenameFile(const std::string& oldName, const std::string& newName) {
-    tree.RenameFile(oldName, newName);
-}
-
-void TFileTreeForm::AddFileToActiveProject(int kind, const std::string& folder, const std::string& fileName) {
-    tree.AddFileToActiveProject(kind, folder, fileName);
-}
-
 void TFileTreeForm::menu_AddProjectFileClick(QObject*) {
     AddFilesToProject();
 }
@@ -572,7 +398,7 @@ void TFileTreeForm::FormClose(QWidget* sender) {
 // The popup menu
 
 void TFileTreeForm::PopupMenuPopup() {
-    const int shown = tree.MenuItems(SelectedNode());
+    const int shown = tree ? tree->MenuItems(SelectedNode()) : 0;
     const std::pair<int, QAction*> table[] = {{miOpen, menu_Open},
                                               {miActivate, menu_Activate},
                                               {miRename, menu_Rename},
@@ -612,21 +438,8 @@ void TFileTreeForm::FileTreeViewDblClick(QTreeWidgetItem* item) {
 void TFileTreeForm::OpenNodeFile(TFileTreeNode* node) {
     if (!node || node->Kind() != NodeKindFile)
         return;
-    const std::string file = node->Data.name;
     if (Commands.OpenFile)
-        Commands.OpenFile(file);
-    else if (MainForm && MainForm->FileCommands)
-        MainForm->FileCommands->OpenFile(file);
-}
-
-void TFileTreeForm::RunMainAction(const char* name) {
-    if (!MainForm)
-        return;
-    if (TAction* action = MainForm->Action(name)) {
-        action->Update();
-        if (action->isEnabled())
-            action->Execute();
-    }
+        Commands.OpenFile(node->Data.name);
 }
 
 void TFileTreeForm::menu_OpenClick() {
@@ -641,7 +454,7 @@ void TFileTreeForm::menu_ActivateClick() {
 
 QWidget* TFileTreeForm::DialogOwner() {
     // The dialogs appear centred on the main window.
-    return MainForm ? static_cast<QWidget*>(MainForm) : window();
+    return DialogParent ? DialogParent : window();
 }
 
 TRenameForm* TFileTreeForm::RenameDialog() {
@@ -665,29 +478,25 @@ void TFileTreeForm::menu_RenameClick() {
         return;
     const std::string newName = dialog->NewFilePath();
     if (Holds(node) && node->Data.name == file)
-        tree.FileRenamedOnDisk(node, newName);
+        tree->FileRenamedOnDisk(node, newName);
 }
 
 void TFileTreeForm::menu_CompileClick() {
     OpenNodeFile(SelectedNode());
     if (Commands.CompileFile)
         Commands.CompileFile();
-    else
-        RunMainAction("act_CompileFileMenu");
 }
 
 void TFileTreeForm::menu_BuildClick() {
     if (Commands.BuildProject)
         Commands.BuildProject();
-    else
-        RunMainAction("act_BuildProjectMenu");
 }
 
 void TFileTreeForm::menu_NewFolderClick() {
     auto dialog = std::make_unique<TNewFolderForm>(DialogOwner());
     dialog->SetMode(true);
-    if (dialog->exec() == QDialog::Accepted)
-        tree.NewFolder(dialog->edit_FolderName->text().toStdString());
+    if (dialog->exec() == QDialog::Accepted && tree)
+        tree->NewFolder(dialog->edit_FolderName->text().toStdString());
 }
 
 void TFileTreeForm::menu_RenameFolderClick() {
@@ -698,32 +507,19 @@ void TFileTreeForm::menu_RenameFolderClick() {
     dialog->SetMode(false);
     dialog->edit_FolderName->setText(QString::fromStdString(node->Text));
     if (dialog->exec() == QDialog::Accepted && Holds(node))
-        tree.RenameFolder(node, dialog->edit_FolderName->text().toStdString());
+        tree->RenameFolder(node, dialog->edit_FolderName->text().toStdString());
 }
 
 std::vector<std::string> TFileTreeForm::ChooseFiles() {
     const std::string folder = CurrentProject ? ExtractFileDir(CurrentProject->GetFileName()) : std::string();
-    const std::string filter =
-        MainForm && MainForm->FileCommands ? MainForm->FileCommands->GetFileFilter(false) : std::string();
-    if (Commands.ChooseFiles)
-        return Commands.ChooseFiles(filter, folder);
-    if (MainForm && MainForm->FileCommands && MainForm->FileCommands->OpenDialog)
-        return MainForm->FileCommands->OpenDialog(filter, folder);
-    QFileDialog dialog(DialogOwner(), QString(), QString::fromStdString(folder));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (!filter.empty())
-        dialog.setNameFilters(QtNameFilter(filter).split(";;"));
-    std::vector<std::string> files;
-    if (dialog.exec() == QDialog::Accepted)
-        for (const QString& f : dialog.selectedFiles())
-            files.push_back(f.toStdString());
-    return files;
+    const std::string filter = Commands.FileFilter ? Commands.FileFilter() : std::string();
+    return Commands.ChooseFiles ? Commands.ChooseFiles(filter, folder) : std::vector<std::string>();
 }
 
 void TFileTreeForm::AddFilesToProject() {
     const std::vector<std::string> files = ChooseFiles();
-    if (!files.empty())
-        tree.AddFilesToProject(files);
+    if (!files.empty() && tree)
+        tree->AddFilesToProject(files);
 }
 
 void TFileTreeForm::menu_AddFilesClick() {
@@ -732,11 +528,12 @@ void TFileTreeForm::menu_AddFilesClick() {
         return;
     const std::vector<std::string> files = ChooseFiles();
     if (!files.empty() && Holds(node))
-        tree.AddFilesToFolder(node, files);
+        tree->AddFilesToFolder(node, files);
 }
 
 void TFileTreeForm::menu_DeleteClick() {
-    tree.RemoveFromProject(SelectedNode());
+    if (tree)
+        tree->RemoveFromProject(SelectedNode());
 }
 
 void TFileTreeForm::menu_RemoveProjectClick() {
@@ -748,8 +545,6 @@ void TFileTreeForm::menu_RemoveProjectClick() {
 void TFileTreeForm::menu_ProjectSettingsClick() {
     if (Commands.ProjectSettings)
         Commands.ProjectSettings();
-    else
-        RunMainAction("act_ProjectSettingsMenu");
 }
 
 void TFileTreeForm::menu_PropertiesClick() {

@@ -1,0 +1,130 @@
+#pragma once
+// The build subsystem: the build thread, the configurations (the global one, the project's, the choice between
+// them, Debug/Release), the Build menu's and the Execute tool bar's commands with their update handlers, the
+// configuration combo and the message window's host. The main window reaches it through TBuildLink; it reaches
+// the main window through TBuildHost, the editors through TEditorLink and TNavigation.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "BuildLink.h"
+#include "BuildThreadHost.h"
+#include "EditorLink.h"
+#include "MessageForm.h"
+
+class TBuilderFile;
+
+// The one build thread object the controller keeps: running until its terminated flag is set.
+class TBuildRun {
+public:
+    virtual ~TBuildRun() = default;
+    virtual bool IsTerminated() const = 0;
+    // Sets the terminated flag and ends a running child.
+    virtual void Stop() = 0;
+    // Returns when the thread has ended; the main thread keeps serving the thread's calls meanwhile.
+    virtual void WaitFor() = 0;
+};
+
+// The build thread of a command.
+std::unique_ptr<TBuildRun> StartBuildActionThread(const std::string& actionName, TBuilderFile* config,
+                                                  TBuildThreadHost& host);
+
+// The prefix the configuration combo draws before its selected item: "[D] " or "[R] " by the compiler
+// options' build mode when the active configuration bears the item's name, else none.
+std::string BuildConfigPrefix(const TBuilderFile* active, const std::string& itemText);
+
+class TBuildController : public QObject, public TBuildLink, private TBuildThreadHost, private TMessageFormHost {
+    Q_OBJECT
+public:
+    // Loads the global configuration and binds the build commands.
+    TBuildController(TBuildHost& host, TEditorLink& editors, TNavigation& navigation);
+    ~TBuildController() override;
+
+    std::unique_ptr<TBuilderFile> GlobalBuilder;
+    // One entry per item of the configuration combo: a project configuration's name or a global .cfg path.
+    std::vector<std::string> BuildConfigPaths;
+    std::unique_ptr<TBuildRun> BuildThread;
+    // Makes the build thread of a command; tests put a stand-in here.
+    std::function<std::unique_ptr<TBuildRun>(const std::string& action, TBuilderFile* config, TBuildThreadHost& host)>
+        MakeBuildThread;
+
+    TBuilderFile* ChooseBuilder();
+    bool CanRunAction(const std::string& actionName);
+    void RunBuildAction(const std::string& actionName);
+    // 1 loaded into slot, 0 failed (reported once while the same file keeps failing).
+    int LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::string& path);
+    int SetGlobalBuildConfig(const std::string& name);
+    // The configuration the combo marks: the project's default one, or the global one.
+    TBuilderFile* ActiveBuildConfig() const;
+    std::string GlobalConfigPath() const;
+    // What a build reports to and asks of the program (tests drive the build thread through it).
+    TBuildThreadHost& ThreadHost() { return *this; }
+
+    void act_CompileFileMenuExecute();
+    void act_MakeProjectMenuExecute();
+    void act_BuildProjectMenuExecute();
+    void act_RunMenuExecute();
+    void act_CleanExecute();
+    void act_StopProgMenuExecute();
+    void act_DebugReleaseExecute();
+    void combox_BuildConfigDropDown();
+    void combox_BuildConfigChange(int index);
+
+    // TBuildLink
+    bool BuildThreadRunning() override;
+    void StopBuildAndWait() override { act_StopProgMenuExecute(); }
+    void ShowGlobalConfiguration() override;
+    void FillBuildConfigCombo() override;
+    void AttachMessageForm(TMessageForm* form) override;
+
+private:
+    void BindCommands();
+    TBuilderFile* GlobalConfiguration();
+    // Saves the open editors of the current project; false when a write failed (reported).
+    bool SaveProjectEditors(bool showMarks);
+    // Saves the active editor: its Save result, a failed write reported.
+    int SaveActiveForBuild();
+    void ClearMessageWindow();
+    void PaintBuildConfigCombo();
+
+    // TBuildThreadHost
+    void AddText(const std::string& text, int tag) override;
+    void AddLine(const std::string& text, int page, int tag) override;
+    void GotoErrorFrom(int index) override;
+    std::string InstallDir() override { return host.InstallDir(); }
+    std::string Parameters() override { return host.Parameters(); }
+    std::string HostApplication() override { return host.HostApplication(); }
+    bool BeepWhenDone() override { return host.BeepWhenDone(); }
+    bool OutputAllBuild() override { return host.OutputAllBuild(); }
+    void Beep() override;
+    std::string ActiveEditorTitle() override;
+    // May come from the worker thread: the request is posted to the main window as WM_QV_DEBUGREQUEST.
+    void DebugRequest(std::unique_ptr<TDebugInfo> info) override { host.PostDebugRequest(std::move(info)); }
+
+    // TMessageFormHost
+    void ShowMessageWindow() override { host.ShowMessageWindow(); }
+    bool HighlightLine(const std::string& file, int line, int mark) override;
+    void SetTrackCursor(bool track) override { navigation.SetTrackCursor(track); }
+    std::string NavigationBaseFolder() override;
+    std::string RegistryFile() override { return host.SettingsStoreFile(); }
+    std::string SettingsKey() override;
+    QAction* GotoNextErrorAction() override;
+    QRect MessageRect() override { return host.MessageRect(); }
+    void SetMessageRect(const QRect& rect) override { host.SetMessageRect(rect); }
+    bool MessageDocked() override { return host.MessageDocked(); }
+
+    TBuildHost& host;
+    TEditorLink& editors;
+    TNavigation& navigation;
+    QComboBox* combo = nullptr;
+    QObject* comboWatcher = nullptr; // draws the combo and fills it on its first drop-down
+    // The window may go first (the single windows are freed before the main window).
+    QPointer<TMessageForm> messageForm;
+    bool buildConfigComboFilled = false;
+    bool askingGlobalChoice = false;
+    QTimer* buildWatch = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What the main window asks of code intelligence (the parser thread, the symbol panels, the function view).
+// The defaults say "no parser", for a program that links none.
+#include <cstdint>
+#include <string>
+
+class TCodeIntelLink {
+public:
+    virtual ~TCodeIntelLink() = default;
+
+    virtual bool HasParserThread() { return false; }
+    virtual void StopParserThreadAndWait() {}
+    // The active editor's symbol panel (the View menu's Symbol Window).
+    virtual bool IsSymbolPanelVisible() { return false; }
+    virtual void SetSymbolPanelVisible(bool) {}
+    // The parser panel's three commands: whether each is enabled, and running one
+    // (0 Pause Parse, 1 Reparse, 2 Clear All Symbols).
+    virtual bool ParserCommandEnabled(int /*command*/) { return false; }
+    virtual void RunParserCommand(int /*command*/) {}
+    // The one-second symbol-refresh timer (it also drives automatic saving).
+    virtual void RefreshSymbolsTimerTimer() {}
+    // WM_QV_FILEPARSED.
+    virtual void FileParsed(const std::string& /*file*/, int64_t /*handle*/) {}
+    // The project subsystem's steps: queue the current project's files, rebuild or empty the function view.
+    virtual void ParseProject() {}
+    virtual void ResetFunctionView() {}
+    virtual void ClearFunctionView() {}
+};

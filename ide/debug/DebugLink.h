@@ -1,0 +1,21 @@
+#pragma once
+// What the main window asks of the debugger. The defaults say "no debug session", for a program that links no
+// debugger.
+#include <memory>
+
+class TDebugLink {
+public:
+    virtual ~TDebugLink() = default;
+
+    virtual bool HasDebugger() { return false; }
+    // Stops a running session, waits for it and frees it (the main window's close).
+    virtual void StopAndFreeDebugger() {}
+    // Asks a running session to stop, without waiting (a project closes).
+    virtual void StopDebugger() {}
+    // WM_QV_DEBUGSTATE's lParam: 1 stopped at a place, 0 ended.
+    virtual void DebugState(int /*state*/) {}
+    // WM_QV_DEBUGREQUEST: a configuration's "Debugger" command; the handler owns the request.
+    virtual void DebugRequest(std::shared_ptr<void> /*info*/) {}
+    // Writes the debugger's settings (the "\Debug" sub-key) when this run read them.
+    virtual void WriteDebugSettings() {}
+};

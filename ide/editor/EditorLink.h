@@ -1,0 +1,75 @@
+#pragma once
+// The editors' doors: what the main window and the other subsystems ask of the open editors (TEditorLink), the
+// one way to take the user to a line of a file (TNavigation), and what the editors tell whoever follows the
+// open files (TOpenFilesWatcher). The editors' own subsystem implements the first two; the defaults of
+// TEditorLink say "there are no editors", for a program that links none.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EditorStatus.h"
+
+class TEditorForm;
+
+class TEditorLink {
+public:
+    virtual ~TEditorLink() = default;
+
+    // ---- for the main window
+    // Close All (an editor may ask to save); true when an editor is still active afterwards.
+    virtual bool CloseAllEditors() { return false; }
+    virtual bool HasActiveEditor() { return false; }
+    // The application became active: the editors check whether their files changed on disk.
+    virtual void CheckChangedFiles() {}
+    virtual std::optional<TEditorStatus> ActiveEditorStatus() { return std::nullopt; }
+    virtual bool ActiveEditorIsCppSource() { return false; }
+    // Gives the keyboard focus to the active editor's edit control.
+    virtual void FocusActiveEditor() {}
+    virtual void FreeHighlighters() {}
+    // Writes the editors' options (the "\Editor" sub-key) when this run loaded them.
+    virtual void SaveEditorOptions() {}
+    // Opens the file in an editor, or activates the editor that shows it; reports its own failures.
+    virtual bool OpenFile(const std::string&) { return false; }
+    // After a source file opened: its tab shows and the open-files watcher selects it.
+    virtual void ShowOpenedFile(const std::string&) {}
+    // Deletes every editor window without asking (the main window's destruction).
+    virtual void DestroyEditors() {}
+
+    // ---- for the other subsystems
+    virtual TEditorForm* ActiveEditor() { return nullptr; }
+    // The open editors, last MDI child first.
+    virtual std::vector<TEditorForm*> EditorsLastToFirst() { return {}; }
+    // Closes one editor as its window's close does; false when the user cancelled (the editor stays).
+    virtual bool CloseEditor(TEditorForm*) { return true; }
+    // Shows an editor's modified state (caption mark, tab mark, status bar, open-files watcher).
+    virtual void SetEditorModified(TEditorForm*, bool) {}
+    virtual void RenameFileTab(const std::string&, const std::string&) {}
+    // The current project changed: every editor asks again whether its file belongs to it, the tabs repaint.
+    virtual void UpdateProjectMembership() {}
+    // The open dialog's filter of source files (with project files when withProjects).
+    virtual std::string GetFileFilter(bool /*withProjects*/) { return {}; }
+    // The open dialog with multiple selection over the filter; empty when cancelled.
+    virtual std::vector<std::string> ChooseFiles(const std::string& /*filter*/, const std::string& /*folder*/) {
+        return {};
+    }
+};
+
+// Where a message line, a symbol or a breakpoint takes the user.
+class TNavigation {
+public:
+    virtual ~TNavigation() = default;
+    // Opens the file and marks (1) or unmarks (0) the line; false when the file could not be opened.
+    virtual bool HighlightLine(const std::string& file, int line, int mark) = 0;
+    // Whether caret moves are recorded as the user's cursor history (a jump is not).
+    virtual void SetTrackCursor(bool track) = 0;
+};
+
+// What the editors tell the subsystem that shows the open files (the file tree).
+class TOpenFilesWatcher {
+public:
+    virtual ~TOpenFilesWatcher() = default;
+    virtual void FileShown(const std::string& file) = 0;
+    virtual void FileClosed(const std::string& file) = 0;
+    virtual void FileModified(const std::string& file, bool modified) = 0;
+    virtual void FileRenamed(const std::string& oldName, const std::string& newName) = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The filters of the main window's file dialogs, as the main window builds them from the language file
+// ("description|patterns|description|patterns", patterns separated by ';'), and their Qt form.
+#include <string>
+
+#include <QString>
+
+struct TFileFilters {
+    std::string AddFilesFilter, ProjectFilter, ExeFilter, OpenFilter, ProjectGroupFilter, SaveProjectGroupFilter,
+        SaveFilter, LibraryFilter, LogFilter;
+};
+
+// A Windows-style filter as a Qt name filter list (entries separated by ";;").
+QString QtNameFilter(const std::string& windowsFilter);
