@@ -79,7 +79,7 @@ int64_t FileClockNowNs() {
 std::string BoundedLine(const char* line) {
     if (!line)
         return {};
-    return std::string(line, strnlen(line, CaptureLimit));
+    return std::string(line, strnlen(line, HandlerTextLimit));
 }
 
 } // namespace
