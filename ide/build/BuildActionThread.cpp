@@ -62,17 +62,9 @@ void ReplaceFirstText(std::string& text, const std::string& macro, const std::st
         text.replace(at, macro.size(), value);
 }
 
-int64_t ModifiedNs(const std::string& path) {
-    std::error_code ec;
-    auto time = std::filesystem::last_write_time(path, ec);
-    if (ec)
-        return -1;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-}
-
+// Now on the scale of FileModifiedNs (nanoseconds since the epoch).
 int64_t FileClockNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::filesystem::file_time_type::clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -450,7 +442,7 @@ void TBuildActionThread::RemoveInterruptedTarget(int64_t startedNs) {
     // Only what the command wrote: a target it never touched is still the earlier, complete one.
     if (target.empty() || !FileExists(target) || SameFile(target, macros->GetCurrentFile()))
         return;
-    if (ModifiedNs(target) >= startedNs) {
+    if (FileModifiedNs(target) >= startedNs) {
         std::error_code ec;
         std::filesystem::remove(target, ec);
     }

@@ -6,7 +6,6 @@
 #include <future>
 #include <system_error>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -32,13 +31,6 @@
 #include "Project.h"
 #include "PromptService.h"
 #include "SynDllSyn.h"
-
-int64_t FileAgeStamp(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
 
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
@@ -224,7 +216,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // 3. to 6.
     SynEditor->SetTopLine(10);
     RegexTextStale = true;
-    FileTime = SavedFileTime = FileAgeStamp(path);
+    FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength = TextLength(*SynEditor);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
@@ -258,7 +250,7 @@ int TEditorForm::WriteFile() {
     SynEditor->SetModified(false);
     if (host.FullScreen())
         host.SetEditorModified(this, false);
-    FileTime = SavedFileTime = FileAgeStamp(FileName);
+    FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
     if (host.LoadEditorOptions().ShowLineIndicate) {
         SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
@@ -338,7 +330,7 @@ int TEditorForm::CheckFileChanged(int forced) {
     // 1. and 2.
     if (FileName.empty())
         return 1;
-    const int64_t age = FileAgeStamp(FileName);
+    const int64_t age = FileModifiedNs(FileName);
     SynEditor->SetReadOnly(age == -1 || ::access(FileName.c_str(), W_OK) != 0);
     // 3.
     if (age == -1) {
