@@ -173,7 +173,7 @@ int ShowMessageBox(const std::string& text, int flags) {
 }
 
 int ShowInfoMessage(const std::string& text, int id, int flags) {
-    return CurrentLanguage ? CurrentLanguage->ShowMessage(text, id, flags) : ShowMessageBox(text, flags);
+    return ShowMessageBox(LanguageText("msg_info", id, text), flags);
 }
 
 std::string NormalizePath(const std::string& path) {

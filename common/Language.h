@@ -75,6 +75,14 @@ private:
 // The one instance, created by the main window before any other window.
 extern TLanguage* CurrentLanguage;
 
+// The entry of id in section of CurrentLanguage with every backslash-n turned into a line feed (GetString);
+// english, unchanged, while no language is loaded.
+std::string LanguageText(const std::string& section, int id, const std::string& english);
+
+// text with its first "%s" (or, when there is none, its first "%d") replaced by value. Unlike
+// FormatWithString nothing else is read as a format: no width, no "%%", no other conversion.
+std::string ReplacePlaceholder(const std::string& text, const std::string& value);
+
 // printf-style formatting of a format with one argument, safe for any format text: the first conversion of
 // the argument's kind takes it, any other conversion is copied as written. Used by the service above.
 std::string FormatWithString(const std::string& format, const std::string& arg);

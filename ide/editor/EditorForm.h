@@ -121,7 +121,3 @@ private:
 
 // Deletes a temporary file with the ".o" and ".exe" files of its base name.
 void DeleteTemporaryFiles(const std::string& path);
-// The translated text id of section "msg_info", with the English text as fallback.
-std::string MsgInfo(int id, const std::string& english);
-// text with its first "%s" (or "%d") replaced by value; no other format is applied.
-std::string FormatOne(const std::string& text, const std::string& value);

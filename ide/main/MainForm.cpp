@@ -696,9 +696,9 @@ void TMainForm::ApplyCommandTexts() {
     // the room right of the Help button.
     MainMenu_ToolBar->updateGeometry();
     ModifiedText = "Modified";
-    CurrentLanguage->GetString("msg_info", 76006, ModifiedText);
+    ModifiedText = LanguageText("msg_info", 76006, ModifiedText);
     std::string ready = "Ready";
-    CurrentLanguage->GetString("msg_info", 76007, ready);
+    ready = LanguageText("msg_info", 76007, ready);
     StatusBar->SetPanelText(HintPanel, Q(ready));
     act_StatusBarUpdate();
 }

@@ -400,7 +400,7 @@ TFilePropertiesForm::~TFilePropertiesForm() {
 void TFilePropertiesForm::FormCreate() {
     std::string unit = "bytes";
     if (CurrentLanguage) {
-        CurrentLanguage->GetString("msg_info", 76069, unit);
+        unit = LanguageText("msg_info", 76069, unit);
         const std::string s = "form_fileprop";
         CurrentLanguage->TranslateForm(s, 71001, this);
         CurrentLanguage->TranslateTabSheet(s, 71002, PageControl->widget(0));

@@ -1,5 +1,6 @@
 #include "Helperfunctions.h"
 
+#include "Language.h"
 #include "PromptService.h"
 #include "TempDir.h"
 
@@ -252,4 +253,19 @@ TEST(Pickers, GoThroughThePromptService) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "Quarvel 4.0");
     EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST(ShowInfoMessage, TranslatedWhenALanguageIsLoaded) {
+    TScriptedPromptService prompts;
+    TPromptServiceScope scope(prompts);
+    prompts.Answer(IDOK).Answer(IDCANCEL);
+    EXPECT_EQ(ShowInfoMessage("Can't find it.", 76002, MB_OK), IDOK);
+    TLanguage language(std::string(QV_FIXTURES_DIR) + "/lang/test.ini");
+    CurrentLanguage = &language;
+    EXPECT_EQ(ShowInfoMessage("Can't find it.", 76002, MB_OKCANCEL), IDCANCEL);
+    CurrentLanguage = nullptr;
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "Can't find it.");
+    EXPECT_EQ(prompts.shown[1].text, "Cannot open %s.\nPlease check it.");
+    EXPECT_EQ(prompts.shown[1].flags, MB_OKCANCEL);
 }
