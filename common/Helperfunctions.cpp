@@ -180,7 +180,7 @@ std::string NormalizePath(const std::string& path) {
     return CleanPath(path);
 }
 
-bool ReadWholeFile(std::string& out, const std::string& path) {
+bool ReadTextUpToNul(std::string& out, const std::string& path) {
     std::string bytes;
     if (ReadFileBytes(path, bytes) != TFileReadResult::Ok)
         return false;

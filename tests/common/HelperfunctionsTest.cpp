@@ -111,14 +111,14 @@ TEST(ListFolders, SelfFirstThenSubfolders) {
     EXPECT_EQ(Sorted(all), Sorted({dir.path.string(), dir / "one", dir / "one/two", dir / "three"}));
 }
 
-TEST(ReadWholeFile, StopsAtNulAndKeepsOutOnFailure) {
+TEST(ReadTextUpToNul, StopsAtNulAndKeepsOutOnFailure) {
     TTempDir dir;
     std::string out = "old";
-    EXPECT_TRUE(ReadWholeFile(out, dir.Write("f", std::string("ab\0cd", 5))));
+    EXPECT_TRUE(ReadTextUpToNul(out, dir.Write("f", std::string("ab\0cd", 5))));
     EXPECT_EQ(out, "ab");
     out = "old";
-    EXPECT_FALSE(ReadWholeFile(out, dir / "missing"));
-    EXPECT_FALSE(ReadWholeFile(out, dir.path.string()));
+    EXPECT_FALSE(ReadTextUpToNul(out, dir / "missing"));
+    EXPECT_FALSE(ReadTextUpToNul(out, dir.path.string()));
     EXPECT_EQ(out, "old");
 }
 
