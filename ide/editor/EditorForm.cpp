@@ -173,7 +173,7 @@ int TextLength(const TSynEdit& control) {
 } // namespace
 
 bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
-    // 1. and 2.
+    // The caret is kept across the load, and the wait cursor shows while the file is read.
     const TBufferCoord caret = SynEditor->CaretXY();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The parser's copy of the file is made on a worker while the control reads the file; it is waited for
@@ -197,14 +197,14 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             *error = why;
         return false;
     }
-    // 3. to 6.
+    // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
     SynEditor->SetTopLine(10);
     RegexTextStale = true;
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength = TextLength(*SynEditor);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
-    // 7.
+    // A C/C++ source is parsed again from its new snapshot.
     if (CppSource) {
         if (snapshotHere)
             TParseSnapshot::Make(path);
@@ -313,12 +313,12 @@ int TEditorForm::SaveAs() {
 }
 
 int TEditorForm::CheckFileChanged(int forced) {
-    // 1. and 2.
+    // An unsaved editor has no file to compare; otherwise a missing or unwritable file makes it read-only.
     if (FileName.empty())
         return 1;
     const int64_t age = FileModifiedNs(FileName);
     SynEditor->SetReadOnly(age == -1 || ::access(FileName.c_str(), W_OK) != 0);
-    // 3.
+    // The file is gone: keep the text as a modified, unnamed editor, or close it.
     if (age == -1) {
         std::string prompt =
             ReplacePlaceholder(LanguageText("msg_info", 76033,
@@ -337,7 +337,7 @@ int TEditorForm::CheckFileChanged(int forced) {
             close();
         return 0;
     }
-    // 4. and 5.
+    // Unchanged since it was read or saved: nothing to do. Changed: ask, unless the caller forces the answer.
     if (FileTime == -1 || FileTime >= age)
         return -1;
     int answer;
@@ -350,7 +350,7 @@ int TEditorForm::CheckFileChanged(int forced) {
             "form_filechange", 38002, "\"%s\" has been changed by another application.\n\nDo you want to reload it?");
         answer = host.AskFileChanged(ReplacePlaceholder(prompt, GetTitle()));
     }
-    // 6.
+    // Reload, or keep the text and take the new time so that the same change is not reported again.
     if (answer == 6 || answer == 10) {
         std::string error;
         if (!LoadFile(FileName, &error)) {
