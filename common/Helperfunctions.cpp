@@ -173,14 +173,14 @@ int ShowMessageBox(const std::string& text, int flags) {
 }
 
 int ShowInfoMessage(const std::string& text, int id, int flags) {
-    return CurrentLanguage ? CurrentLanguage->ShowMessage(text, id, flags) : ShowMessageBox(text, flags);
+    return ShowMessageBox(LanguageText("msg_info", id, text), flags);
 }
 
 std::string NormalizePath(const std::string& path) {
     return CleanPath(path);
 }
 
-bool ReadWholeFile(std::string& out, const std::string& path) {
+bool ReadTextUpToNul(std::string& out, const std::string& path) {
     std::string bytes;
     if (ReadFileBytes(path, bytes) != TFileReadResult::Ok)
         return false;

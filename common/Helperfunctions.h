@@ -1,7 +1,7 @@
 #pragma once
 // The flat set of helpers every part of the IDE calls: folder and file listing, the extension-filter test,
-// path comparison and normalising, whole-file reading, the configuration scan, pickers, file statistics,
-// identifier tests, whole-word and bracket search, and the one message box of the program.
+// path comparison and normalising, reading a file's text up to its first NUL, the configuration scan, pickers, file
+// statistics, identifier tests, whole-word and bracket search, and the one message box of the program.
 #include <atomic>
 #include <string>
 #include <vector>
@@ -34,7 +34,7 @@ int ShowInfoMessage(const std::string& text, int id, int flags);
 std::string NormalizePath(const std::string& path);
 
 // Replaces out with the file's text up to its first NUL byte; false (out unchanged) when it cannot be read.
-bool ReadWholeFile(std::string& out, const std::string& path);
+bool ReadTextUpToNul(std::string& out, const std::string& path);
 
 // True when any character of text occurs in chars.
 bool ContainsAnyChar(const char* text, const char* chars);

@@ -70,7 +70,7 @@ bool ReasonableSize(const std::string& digits) {
     return d.size() <= 4;
 }
 
-template <typename Render> std::string FormatOne(const std::string& format, TArgKind kind, Render render) {
+template <typename Render> std::string FormatFirstOfKind(const std::string& format, TArgKind kind, Render render) {
     std::string out;
     bool used = false;
     std::vector<TConversion> conversions = Conversions(format);
@@ -114,12 +114,12 @@ std::string BreakLines(const std::string& text) {
 } // namespace
 
 std::string FormatWithString(const std::string& format, const std::string& arg) {
-    return FormatOne(format, TArgKind::String,
-                     [&](const std::string& prefix, char) { return Sprintf(prefix + "s", arg.c_str()); });
+    return FormatFirstOfKind(format, TArgKind::String,
+                             [&](const std::string& prefix, char) { return Sprintf(prefix + "s", arg.c_str()); });
 }
 
 std::string FormatWithNumber(const std::string& format, int n) {
-    return FormatOne(format, TArgKind::Number, [&](const std::string& prefix, char letter) {
+    return FormatFirstOfKind(format, TArgKind::Number, [&](const std::string& prefix, char letter) {
         switch (letter) {
         case 'c':
             return Sprintf(prefix + "c", n);
@@ -132,6 +132,15 @@ std::string FormatWithNumber(const std::string& format, int n) {
             return Sprintf(prefix + "d", n);
         }
     });
+}
+
+std::string ReplacePlaceholder(const std::string& text, const std::string& value) {
+    size_t at = text.find("%s");
+    if (at == std::string::npos)
+        at = text.find("%d");
+    if (at == std::string::npos)
+        return text;
+    return text.substr(0, at) + value + text.substr(at + 2);
 }
 
 bool SameConversions(const std::string& a, const std::string& b) {
@@ -244,4 +253,11 @@ int TLanguage::ShowMessageFmt(std::string text, int id, int flags, const std::st
 int TLanguage::ShowMessageFmtInt(std::string text, int id, int flags, int n) const {
     FormatNumber("msg_info", id, text, n);
     return ShowMessageBox(text, flags);
+}
+
+std::string LanguageText(const std::string& section, int id, const std::string& english) {
+    std::string text = english;
+    if (CurrentLanguage)
+        CurrentLanguage->GetString(section, id, text);
+    return text;
 }

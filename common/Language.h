@@ -5,15 +5,6 @@
 #include <string>
 
 class TIniFile;
-class QAction;
-class QAbstractButton;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
-class QWidget;
 
 class TLanguage {
 public:
@@ -49,24 +40,6 @@ public:
     int ShowMessageFmt(std::string text, int id, int flags, const std::string& arg) const;
     int ShowMessageFmtInt(std::string text, int id, int flags, int n) const;
 
-    // Control translators: the control's current text is the default; backslash-n stays as written.
-    void TranslateLabel(const std::string& section, int id, QLabel* label) const;
-    void TranslateGroupBox(const std::string& section, int id, QGroupBox* box) const;
-    void TranslateCheckBox(const std::string& section, int id, QCheckBox* box) const;
-    void TranslateForm(const std::string& section, int id, QWidget* form) const;
-    void TranslateButton(const std::string& section, int id, QAbstractButton* button) const;
-    void TranslateToolButton(const std::string& section, int id, QToolButton* button) const;
-    void TranslateRadioButton(const std::string& section, int id, QRadioButton* button) const;
-    void TranslateRadioGroup(const std::string& section, int id, QGroupBox* group) const;
-    void TranslateTabSheet(const std::string& section, int id, QWidget* page) const;
-    void TranslateAction(const std::string& section, int id, QAction* action) const;
-    void TranslateActionHint(const std::string& section, int id, QAction* action) const;
-    void TranslateMenuItem(const std::string& section, int id, QAction* item) const;
-    void TranslateMenuHint(const std::string& section, int id, QAction* item) const;
-    void TranslateHint(const std::string& section, int id, QWidget* control) const;
-    void TranslateActionNumbered(const std::string& section, int id, QAction* action, int n) const;
-    void TranslateMenuItemNumbered(const std::string& section, int id, QAction* item, int n) const;
-
 private:
     std::unique_ptr<TIniFile> ini;
     bool ok = false;
@@ -74,6 +47,14 @@ private:
 
 // The one instance, created by the main window before any other window.
 extern TLanguage* CurrentLanguage;
+
+// The entry of id in section of CurrentLanguage with every backslash-n turned into a line feed (GetString);
+// english, unchanged, while no language is loaded.
+std::string LanguageText(const std::string& section, int id, const std::string& english);
+
+// text with its first "%s" (or, when there is none, its first "%d") replaced by value. Unlike
+// FormatWithString nothing else is read as a format: no width, no "%%", no other conversion.
+std::string ReplacePlaceholder(const std::string& text, const std::string& value);
 
 // printf-style formatting of a format with one argument, safe for any format text: the first conversion of
 // the argument's kind takes it, any other conversion is copied as written. Used by the service above.

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-class vXMLNode;
-
 // Reader results kept in GetErrorCode.
 constexpr int ProjectErrorVersion = -1;    // no version, or a newer one than this program writes
 constexpr int ProjectErrorUnreadable = -2; // the file exists but cannot be read (or is too large)
@@ -171,7 +169,6 @@ private:
     static void RelativeBreakpointPath(std::string& path, const std::string& projectDir);
     static bool WriteProjectFile(const std::string& path, const std::string& text);
     bool SaveWhole(const std::string& newFileName, bool xml);
-    void ReadXmlChildren(vXMLNode* root, const std::string& baseDir);
 };
 
 // The open project group and its current project; only the main window's project commands change them.

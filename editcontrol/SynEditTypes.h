@@ -1,5 +1,7 @@
 #pragma once
 // Small value types shared by the text model and its view: positions, option and status flags, colours.
+#include "Colors.h"
+
 #include <cstdint>
 
 // A position in the text: Char is a 1-based character column, Line a 1-based line.
@@ -77,20 +79,6 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 // What a drop does with the dragged text (a set where several are offered).
 enum TSynDropEffect : uint32_t { deNone = 0, deCopy = 1, deMove = 2 };
 using TSynDropEffects = uint32_t;
-
-// Colours are 0x00BBGGRR; 0x80000000 + n is system colour n; clNone means "the control's own colour".
-using TColor = int32_t;
-constexpr TColor clNone = 536870911;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
-constexpr TColor clWindow = clSystemColor + 5;
-constexpr TColor clWindowText = clSystemColor + 8;
-constexpr TColor clHighlight = clSystemColor + 13;
-constexpr TColor clHighlightText = clSystemColor + 14;
-constexpr TColor clBtnFace = clSystemColor + 15;
-constexpr TColor clInfoBk = clSystemColor + 24;
 
 // Font style bits, as stored in highlighter definitions.
 enum TFontStyle : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

@@ -1,8 +1,11 @@
 #pragma once
 // Native paths: '/' separators, absolute = leading '/'. Stored paths from foreign files may use '\' and may be
 // in drive form ("C:\x"); such a form counts as absolute but names no file here.
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 // A stored path in native form: every '\' becomes '/'.
 std::string ToNativePath(std::string_view stored);
@@ -41,3 +44,7 @@ bool FileExists(const std::string& path); // a file (not a folder) is there
 bool DirectoryExists(const std::string& path);
 // Whether the current user may write the file (or, when it does not exist, create it in its folder).
 bool IsWritablePath(const std::string& path);
+// The file's modification time in nanoseconds since the epoch (links followed), -1 when it cannot be stat'ed.
+int64_t FileModifiedNs(const std::string& path);
+// The same from a stat result the caller already holds.
+int64_t FileModifiedNs(const struct stat& st);

@@ -28,8 +28,8 @@ using ConvertProc = int (*)(const char* sourcePath, char* outputPath, const char
 
 // A copy in which only the letters a to z are made capitals.
 std::string UpperCaseString(std::string_view text);
-// The whole file into out (a file larger than the model files' limit counts as unreadable); false, out
-// unchanged, when it cannot be read.
+// The whole file, NUL bytes included, into out (a file larger than the model files' limit counts as
+// unreadable); false, out unchanged, when it cannot be read.
 bool ReadWholeFile(std::string& out, const char* path);
 // The file's lines as text mode reads them: split at line feeds, the CR of a CR LF pair dropped.
 bool ReadTextLines(std::vector<std::string>& lines, const char* path);

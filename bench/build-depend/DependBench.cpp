@@ -7,6 +7,7 @@
 #include "BuildMacros.h"
 #include "BuilderFile.h"
 #include "Helperfunctions.h"
+#include "TempDir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +19,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -117,10 +117,10 @@ int UpToDateMake(TSetup& s, const std::string& installDir) {
 } // namespace
 
 int main() {
-    char pattern[] = "/tmp/qvdepend-XXXXXX";
-    if (!mkdtemp(pattern))
+    TTempDir scratch;
+    if (scratch.path.empty())
         return 1;
-    fs::path root = pattern;
+    const fs::path& root = scratch.path;
     Generate(root);
     TSetup setup;
     Configure(setup, root);
@@ -136,7 +136,5 @@ int main() {
     std::printf("up-to-date Make decisions, %d files (3 quoted includes each): best %.1f ms, median %.1f ms, "
                 "%d stale (expected 0); goal for the whole Make: < 200 ms\n",
                 Files, times.front(), times[times.size() / 2], stale);
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return stale == 0 ? 0 : 1;
 }

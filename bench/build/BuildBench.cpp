@@ -10,6 +10,7 @@
 #include "Process.h"
 #include "ProcessExecution.h"
 #include "Project.h"
+#include "TempDir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,8 +19,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -95,10 +94,10 @@ int main(int argc, char** argv) {
     SetHelperProgramPath("conhold", QV_CONHOLD);
     SetHelperProgramPath("kindscan", QV_KINDSCAN);
 
-    std::string pattern = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    TTempDir scratch;
+    if (scratch.path.empty())
         return 1;
-    fs::path root = pattern;
+    const fs::path& root = scratch.path;
     fs::path install = root / "install";
     fs::create_directories(install / "data");
     fs::create_directories(install / "config");
@@ -194,6 +193,5 @@ int main(int argc, char** argv) {
         std::printf("2000-file up-to-date Make: best %.1f ms, median %.1f ms (goal < 200 ms)\n", times[0] * 1000,
                     times[times.size() / 2] * 1000);
     }
-    fs::remove_all(root);
     return status;
 }

@@ -1,6 +1,7 @@
 // editcontrol_bench [LINES]: prints the edit control's figures on a generated C file (default 1,000,000 lines).
 #include "SynEdit.h"
 #include "SynSampleHighlighter.h"
+#include "TempDir.h"
 
 #include <QApplication>
 #include <QFile>
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lineCount = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 1000000;
-    const std::string path = (std::filesystem::temp_directory_path() / "qv-editcontrol-bench.c").string();
+    TTempDir scratch;
+    const std::string path = scratch / "qv-editcontrol-bench.c";
     GenerateFile(path, lineCount);
     const auto fileBytes = static_cast<long long>(std::filesystem::file_size(path));
     std::printf("file: %d lines, %.1f MB\n", lineCount, fileBytes / 1e6);

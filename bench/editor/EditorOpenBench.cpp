@@ -23,6 +23,7 @@
 #include "MainSettings.h"
 #include "Registry.h"
 #include "SynDllSyn.h"
+#include "TempDir.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const fs::path work = fs::temp_directory_path() / ("qv-editor-bench-" + std::to_string(::getpid()));
+    TTempDir scratch;
+    const fs::path& work = scratch.path;
     fs::create_directories(work / "install/hgl");
     fs::create_directories(work / "rt");
     fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", work / "install/hgl/cpp.hgl");
@@ -182,7 +184,5 @@ int main(int argc, char** argv) {
             for (auto it = counter.Counts.cbegin(); it != counter.Counts.cend(); ++it)
                 std::printf("    %3d  %s\n", it.value(), qPrintable(it.key()));
     }
-    std::error_code ec;
-    fs::remove_all(work, ec);
     return 0;
 }

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <QApplication>
 
 #include "FileTreeForm.h"
@@ -24,6 +22,7 @@
 #include "Project.h"
 #include "ProjectGroup.h"
 #include "Registry.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -132,10 +131,10 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvfiletree-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    TTempDir scratch;
+    if (scratch.path.empty())
         return 1;
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path& dir = scratch.path;
     std::string groupText = "<Projects version=\"2.0\">\r\n";
     for (int p = 0; p < Projects; ++p) {
         const int files = TotalFiles / Projects + (p < TotalFiles % Projects ? 1 : 0);
@@ -175,7 +174,5 @@ int main(int argc, char** argv) {
     }
     MainForm = nullptr;
     mainWindow.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }

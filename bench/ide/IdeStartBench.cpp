@@ -25,6 +25,7 @@
 #include "Bramble.h"
 #include "MainSettings.h"
 #include "Registry.h"
+#include "TempDir.h"
 
 extern char** environ;
 
@@ -133,10 +134,10 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     // A scratch settings store with the installation's defaults, and a runtime folder of its own.
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    TTempDir scratch;
+    if (scratch.path.empty())
         return 1;
-    std::filesystem::path dir = pattern;
+    const std::filesystem::path& dir = scratch.path;
     std::filesystem::create_directories(dir / "rt");
     std::filesystem::permissions(dir / "rt", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(dir / "install");
@@ -169,7 +170,6 @@ int main(int argc, char** argv) {
             brambleRss = std::max(brambleRss, s.maxRssKb);
         }
     }
-    std::filesystem::remove_all(dir);
     if (bramble.empty() || minimal.empty()) {
         std::fprintf(stderr, "bench: a child did not report its window\n");
         return 1;

@@ -3,6 +3,7 @@
 // median time of each step. Goal: reading and each kind of write under 100 ms.
 #include "BuilderFile.h"
 #include "Project.h"
+#include "TempDir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -101,9 +100,8 @@ void Report(const char* what, std::vector<double> times) {
 } // namespace
 
 int main() {
-    std::string dir =
-        (std::filesystem::temp_directory_path() / ("qv-model-bench-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+    TTempDir scratch;
+    const std::string dir = scratch.path.string();
     std::string path = dir + "/bench.qvp";
     Generate(dir, path);
     std::printf("project: %d files in %d folders, %d configurations, %ju bytes\n", Folders * FilesPerFolder, Folders,
@@ -133,6 +131,5 @@ int main() {
     Report("read (open a project)", reads);
     Report("write (explicit save, whole file)", saves);
     Report("write (final write on close)", finals);
-    std::filesystem::remove_all(dir);
     return 0;
 }

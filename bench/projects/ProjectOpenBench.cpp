@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <QApplication>
 
 #include "MainForm.h"
@@ -21,6 +19,7 @@
 #include "ProjectGroup.h"
 #include "Registry.h"
 #include "SingleWindows.h"
+#include "TempDir.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -54,10 +53,10 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QApplication app(argc, argv);
 
-    std::string pattern = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    TTempDir scratch;
+    if (scratch.path.empty())
         return 1;
-    const fs::path dir = pattern;
+    const fs::path& dir = scratch.path;
     const int counts[] = {3334, 3333, 3333};
     std::ofstream group(dir / "Bench.qvpg", std::ios::binary);
     group << "<Projects version=\"2.0\">\r\n";
@@ -116,7 +115,5 @@ int main(int argc, char** argv) {
     // The single windows go before the window that owns them, as at the program's end.
     FreeSingleWindows();
     form.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }

@@ -216,7 +216,6 @@ private:
     void PaintTextLine(QPainter& painter, int line, int y, std::vector<TSynToken>& tokens);
     // The display-column range [from, to) of the selection on a line; false when none.
     bool SelectionOnLine(int line, int& from, int& to) const;
-    void SetCaretBlink(bool on);
     TShiftState MouseShift(const QMouseEvent* event) const;
     void StartDragOfSelection();
     TSynDropEffect DropEffectOf(const QDropEvent* event, TBufferCoord pos) const;

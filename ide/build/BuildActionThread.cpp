@@ -36,18 +36,6 @@ const TLanguage& Lang() {
     return none;
 }
 
-std::string MsgText(int id, const std::string& deflt) {
-    std::string text = deflt;
-    Lang().GetString("msg_info", id, text);
-    return text;
-}
-
-std::string BuilderText(int id, const std::string& deflt) {
-    std::string text = deflt;
-    Lang().GetString("builder_msg", id, text);
-    return text;
-}
-
 std::string BuilderItem(const std::string& text) {
     std::string out;
     Lang().GetBuilderMsgItem(text, out);
@@ -62,24 +50,16 @@ void ReplaceFirstText(std::string& text, const std::string& macro, const std::st
         text.replace(at, macro.size(), value);
 }
 
-int64_t ModifiedNs(const std::string& path) {
-    std::error_code ec;
-    auto time = std::filesystem::last_write_time(path, ec);
-    if (ec)
-        return -1;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-}
-
+// Now on the scale of FileModifiedNs (nanoseconds since the epoch).
 int64_t FileClockNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::filesystem::file_time_type::clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 std::string BoundedLine(const char* line) {
     if (!line)
         return {};
-    return std::string(line, strnlen(line, CaptureLimit));
+    return std::string(line, strnlen(line, HandlerTextLimit));
 }
 
 } // namespace
@@ -147,7 +127,7 @@ void TBuildActionThread::Body() {
 void TBuildActionThread::Stop() {
     terminated = true;
     if (child.Running())
-        host.AddText(MsgText(76054, "Terminating...") + "\n", User);
+        host.AddText(LanguageText("msg_info", 76054, "Terminating...") + "\n", User);
     child.Stop();
 }
 
@@ -224,7 +204,7 @@ bool TBuildActionThread::RunAction(TBuilderAction* action, bool projectMode) {
         RunActionBatch(true, action, action->GetPreAction(), projectMode);
 
     if (action->GetDepend()) {
-        std::string text = MsgText(76055, "Checking file dependency...");
+        std::string text = LanguageText("msg_info", 76055, "Checking file dependency...");
         SyncAddText(text, Desc);
         WriteBuildLog(text);
         TBuildFileList saved = macros->GetFiles();
@@ -406,7 +386,7 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
         folder = MakeAbsolutePath(ExecutableFolder(), ToNativePath(folder));
     if (!DirectoryExists(folder)) {
         // Never run a command somewhere else than it asked for.
-        std::string text = MsgText(76003, "Fail to execute the command.");
+        std::string text = LanguageText("msg_info", 76003, "Fail to execute the command.");
         SyncAddText(text + " (" + folder + ")", User);
         WriteBuildLog(text);
         return false;
@@ -430,7 +410,7 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
         return false;
     }
     if (code == ExecuteFailed) {
-        std::string text = MsgText(76056, "Run program error.");
+        std::string text = LanguageText("msg_info", 76056, "Run program error.");
         SyncAddText(error.empty() ? text : text + "\n" + error, User);
         WriteBuildLog(text);
         return false;
@@ -450,7 +430,7 @@ void TBuildActionThread::RemoveInterruptedTarget(int64_t startedNs) {
     // Only what the command wrote: a target it never touched is still the earlier, complete one.
     if (target.empty() || !FileExists(target) || SameFile(target, macros->GetCurrentFile()))
         return;
-    if (ModifiedNs(target) >= startedNs) {
+    if (FileModifiedNs(target) >= startedNs) {
         std::error_code ec;
         std::filesystem::remove(target, ec);
     }
@@ -508,9 +488,10 @@ void TBuildActionThread::ShowHeader() {
     WriteBuildLog("\n[" + std::string(when) + "]\tCommand: " + actionName + "\n");
 
     bool release = IsReleaseMode(*config);
-    std::string header = "--------------------" + MsgText(76057, "Configuration:") + " " + config->GetName() + " - " +
-                         macros->GetBuilderType() + " " + (release ? "Release" : "Debug") + ", " +
-                         MsgText(76058, "Builder Type:") + " " + config->GetType() + "--------------------\n\n";
+    std::string header = "--------------------" + LanguageText("msg_info", 76057, "Configuration:") + " " +
+                         config->GetName() + " - " + macros->GetBuilderType() + " " + (release ? "Release" : "Debug") +
+                         ", " + LanguageText("msg_info", 76058, "Builder Type:") + " " + config->GetType() +
+                         "--------------------\n\n";
     SyncAddText(header, Head);
     WriteBuildLog(header);
 }
@@ -551,9 +532,9 @@ void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const 
         return;
     std::string folder = ExtractFileDir(base);
     std::string file = JoinPath(folder, pre ? "pre_action.sh" : "post_action.sh");
-    std::string title =
-        (pre ? BuilderText(81017, "Pre-Action Execution") : BuilderText(81018, "Post-Action Execution")) + " (" +
-        action->GetName() + ")";
+    std::string title = (pre ? LanguageText("builder_msg", 81017, "Pre-Action Execution")
+                             : LanguageText("builder_msg", 81018, "Post-Action Execution")) +
+                        " (" + action->GetName() + ")";
     SyncAddText(title + "\n\n", Desc);
     WriteBuildLog(title);
 

@@ -8,6 +8,7 @@
 // settings taken when the object is made, so nothing the main thread does meanwhile can change a running
 // build. The only write back is the program the user locates for a missing one, made on the main thread.
 #include "BuildThreadHost.h"
+#include "MessageHandlerInterface.h"
 #include "ProcessExecution.h"
 
 #include <atomic>
@@ -27,10 +28,6 @@ class TMainThreadCalls;
 struct TBuildProjectInfo;
 
 extern "C" {
-// A message handler's one export and the line callback the build passes to it.
-using TEmitLineProc = void (*)(const char* line);
-using THandleMessageProc = int32_t (*)(const char* output, const char* commandName, TEmitLineProc emitLine,
-                                       int32_t* errorCount, int32_t* warningCount);
 // Hands one line of the running handler to the build that called it (the calling thread's build).
 void EmitHandlerLine(const char* line);
 }

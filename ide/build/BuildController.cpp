@@ -36,7 +36,7 @@ TBuilderFileMemo& LoadMemo() {
 }
 
 void ReportWriteFailure(const std::string& what, const std::string& reason) {
-    std::string text = MsgInfo(76003, "Fail to execute the command.") + "\n\n" + what;
+    std::string text = LanguageText("msg_info", 76003, "Fail to execute the command.") + "\n\n" + what;
     if (!reason.empty())
         text += ": " + reason;
     PromptService().MessageBox(text, ApplicationTitle(), MB_OK | MB_ICONERROR);

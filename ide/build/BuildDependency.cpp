@@ -19,10 +19,6 @@ bool IsBinaryExt(const std::string& ext) {
     return false;
 }
 
-int64_t Nanoseconds(const struct stat& st) {
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 bool IsNewer(const TFileTime& file, const TFileTime& target) {
     return file.exists && (!target.exists || file.nanoseconds > target.nanoseconds);
 }
@@ -170,7 +166,7 @@ TBuildDependency::TFileFacts& TBuildDependency::Facts(const std::string& path) c
             if (!f.isLink || ::stat(path.c_str(), &st) == 0) {
                 f.isFile = S_ISREG(st.st_mode);
                 if (f.isFile)
-                    f.time = {true, Nanoseconds(st)};
+                    f.time = {true, FileModifiedNs(st)};
             }
         }
     }

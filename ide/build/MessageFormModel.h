@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SynEditTypes.h"
+#include "Colors.h"
 
 class TRegistry;
 

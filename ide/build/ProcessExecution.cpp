@@ -219,7 +219,7 @@ int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& wor
     output.clear();
     TProcess process;
     TProcessOptions options;
-    options.collectLimit = CaptureLimit;
+    options.collectLimit = HandlerTextLimit;
     int code = RunUnderSlot(process, argv, workDir, options, child, error);
     if (code == ExecuteFailed)
         return code;

@@ -5,6 +5,8 @@
 //
 // Every child gets its own working folder (the IDE never changes its own), argv is passed as is (no shell),
 // and a child runs in a process group of its own, so that a stop ends everything it started.
+#include "MessageHandlerInterface.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,8 +16,6 @@ class TProcess;
 
 // The result of a runner whose child could not be started.
 constexpr int ExecuteFailed = -65536;
-// At most this many bytes of a captured command's output are kept; the rest is read and dropped.
-constexpr size_t CaptureLimit = 102399;
 
 // The child a build is waiting for, shared between the worker that waits and the main thread that stops it.
 class TChildProcess {
@@ -40,8 +40,9 @@ private:
     bool stopRequested = false;
 };
 
-// Runs argv in workDir with standard input from /dev/null and stdout and stderr captured into output (first
-// CaptureLimit bytes; NUL bytes are dropped). Drained while it runs, so a large output never blocks the child.
+// Runs argv in workDir with standard input from /dev/null and stdout and stderr captured into output (the first
+// HandlerTextLimit bytes, what the message handler's buffer takes; the rest is read and dropped; NUL bytes are
+// dropped). Drained while it runs, so a large output never blocks the child.
 // Returns the exit code (128 + signal for a death by signal), or ExecuteFailed with why in *error.
 int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& workDir, std::string& output,
                     TChildProcess* child, std::string* error = nullptr);

@@ -6,7 +6,6 @@
 #include <future>
 #include <system_error>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -33,34 +32,11 @@
 #include "PromptService.h"
 #include "SynDllSyn.h"
 
-int64_t FileAgeStamp(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     std::filesystem::remove(ChangeFileExt(path, ".o"), ec);
     std::filesystem::remove(ChangeFileExt(path, ".exe"), ec);
-}
-
-std::string MsgInfo(int id, const std::string& english) {
-    std::string out = english;
-    if (CurrentLanguage)
-        CurrentLanguage->GetString("msg_info", id, out);
-    return out;
-}
-
-std::string FormatOne(const std::string& text, const std::string& value) {
-    size_t at = text.find("%s");
-    if (at == std::string::npos)
-        at = text.find("%d");
-    if (at == std::string::npos)
-        return text;
-    return text.substr(0, at) + value + text.substr(at + 2);
 }
 
 namespace {
@@ -197,7 +173,7 @@ int TextLength(const TSynEdit& control) {
 } // namespace
 
 bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
-    // 1. and 2.
+    // The caret is kept across the load, and the wait cursor shows while the file is read.
     const TBufferCoord caret = SynEditor->CaretXY();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The parser's copy of the file is made on a worker while the control reads the file; it is waited for
@@ -221,14 +197,14 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             *error = why;
         return false;
     }
-    // 3. to 6.
+    // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
     SynEditor->SetTopLine(10);
     RegexTextStale = true;
-    FileTime = SavedFileTime = FileAgeStamp(path);
+    FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength = TextLength(*SynEditor);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
-    // 7.
+    // A C/C++ source is parsed again from its new snapshot.
     if (CppSource) {
         if (snapshotHere)
             TParseSnapshot::Make(path);
@@ -258,7 +234,7 @@ int TEditorForm::WriteFile() {
     SynEditor->SetModified(false);
     if (host.FullScreen())
         host.SetEditorModified(this, false);
-    FileTime = SavedFileTime = FileAgeStamp(FileName);
+    FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
     if (host.LoadEditorOptions().ShowLineIndicate) {
         SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
@@ -274,8 +250,9 @@ int TEditorForm::Save() {
         if (r != 1)
             return r;
         if (CurrentProject && !CurrentProject->FindFolderOfFile(FileName) &&
-            PromptService().MessageBox(MsgInfo(76031, "Do you want to add this file to current project?"),
-                                       ApplicationTitle(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            PromptService().MessageBox(
+                LanguageText("msg_info", 76031, "Do you want to add this file to current project?"), ApplicationTitle(),
+                MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             host.AddFileToProject(this, FileName);
         return 1;
     }
@@ -290,7 +267,7 @@ int TEditorForm::SaveAs() {
     TSaveDialogRequest request;
     request.Filter = host.SaveFilter();
     request.FileName = namePart;
-    request.Title = FormatOne(MsgInfo(76037, "Save %s as"), namePart);
+    request.Title = ReplacePlaceholder(LanguageText("msg_info", 76037, "Save %s as"), namePart);
     request.InitialFolder = CurrentProject ? ExtractFileDir(CurrentProject->GetFileName()) : host.OpenFileDir();
     std::optional<TSaveDialogResult> chosen = host.ChooseSaveName(request);
     if (!chosen || chosen->FileName.empty())
@@ -304,8 +281,9 @@ int TEditorForm::SaveAs() {
     // A refused name leaves the editor with the name it had, so its caption and tab stay true.
     for (TEditorForm* other : host.EditorsLastToFirst())
         if (other != this && !PathsDiffer(other->GetTitle(), name)) {
-            PromptService().MessageBox(FormatOne(MsgInfo(76034, "File \"%s\" already opened in Quarvel."), name),
-                                       ApplicationTitle(), MB_OK | MB_ICONERROR);
+            PromptService().MessageBox(
+                ReplacePlaceholder(LanguageText("msg_info", 76034, "File \"%s\" already opened in Quarvel."), name),
+                ApplicationTitle(), MB_OK | MB_ICONERROR);
             return -1;
         }
     const std::string previousName = FileName;
@@ -335,16 +313,18 @@ int TEditorForm::SaveAs() {
 }
 
 int TEditorForm::CheckFileChanged(int forced) {
-    // 1. and 2.
+    // An unsaved editor has no file to compare; otherwise a missing or unwritable file makes it read-only.
     if (FileName.empty())
         return 1;
-    const int64_t age = FileAgeStamp(FileName);
+    const int64_t age = FileModifiedNs(FileName);
     SynEditor->SetReadOnly(age == -1 || ::access(FileName.c_str(), W_OK) != 0);
-    // 3.
+    // The file is gone: keep the text as a modified, unnamed editor, or close it.
     if (age == -1) {
-        std::string prompt = FormatOne(MsgInfo(76033, "\"%s\" is not available. Do you wish to keep the file open in "
-                                                      "the editor?\n\nPress Yes to keep the file, No to close it."),
-                                       GetTitle());
+        std::string prompt =
+            ReplacePlaceholder(LanguageText("msg_info", 76033,
+                                            "\"%s\" is not available. Do you wish to keep the file open in "
+                                            "the editor?\n\nPress Yes to keep the file, No to close it."),
+                               GetTitle());
         if (PromptService().MessageBox(prompt, ApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
             SynEditor->SetModified(true);
             FileName.clear();
@@ -357,7 +337,7 @@ int TEditorForm::CheckFileChanged(int forced) {
             close();
         return 0;
     }
-    // 4. and 5.
+    // Unchanged since it was read or saved: nothing to do. Changed: ask, unless the caller forces the answer.
     if (FileTime == -1 || FileTime >= age)
         return -1;
     int answer;
@@ -366,17 +346,18 @@ int TEditorForm::CheckFileChanged(int forced) {
     } else if (forced != 0) {
         answer = 10;
     } else {
-        std::string prompt = "\"%s\" has been changed by another application.\n\nDo you want to reload it?";
-        if (CurrentLanguage)
-            CurrentLanguage->GetString("form_filechange", 38002, prompt);
-        answer = host.AskFileChanged(FormatOne(prompt, GetTitle()));
+        std::string prompt = LanguageText(
+            "form_filechange", 38002, "\"%s\" has been changed by another application.\n\nDo you want to reload it?");
+        answer = host.AskFileChanged(ReplacePlaceholder(prompt, GetTitle()));
     }
-    // 6.
+    // Reload, or keep the text and take the new time so that the same change is not reported again.
     if (answer == 6 || answer == 10) {
         std::string error;
         if (!LoadFile(FileName, &error)) {
-            PromptService().MessageBox(FormatOne(MsgInfo(76003, "Fail to execute the command."), "") + "\n\n" + error,
-                                       ApplicationTitle(), MB_OK | MB_ICONERROR);
+            PromptService().MessageBox(
+                ReplacePlaceholder(LanguageText("msg_info", 76003, "Fail to execute the command."), "") + "\n\n" +
+                    error,
+                ApplicationTitle(), MB_OK | MB_ICONERROR);
             FileTime = age;
             return answer == 6 ? 1 : 3;
         }
@@ -395,8 +376,9 @@ bool TEditorForm::FormClose() {
     const bool ask = SynEditor->Modified() || (IsTemporary && !SynEditor->Text().empty());
     bool addToRecent = !IsTemporary;
     if (ask) {
-        int r = PromptService().MessageBox(FormatOne(MsgInfo(76032, "Save changes to \"%s\"?"), GetTitle()),
-                                           ApplicationTitle(), MB_YESNOCANCEL | MB_ICONWARNING);
+        int r = PromptService().MessageBox(
+            ReplacePlaceholder(LanguageText("msg_info", 76032, "Save changes to \"%s\"?"), GetTitle()),
+            ApplicationTitle(), MB_YESNOCANCEL | MB_ICONWARNING);
         if (r == IDYES) {
             const std::string remembered = FileName;
             if (IsTemporary)
@@ -407,7 +389,8 @@ bool TEditorForm::FormClose() {
                 if (IsTemporary)
                     FileName = remembered;
                 if (saved == 0)
-                    PromptService().MessageBox(MsgInfo(76003, "Fail to execute the command.") + "\n\n" + lastSaveError,
+                    PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") +
+                                                   "\n\n" + lastSaveError,
                                                ApplicationTitle(), MB_OK | MB_ICONERROR);
                 host.SetCloseAborted();
                 return false;
@@ -474,9 +457,9 @@ void TEditorForm::AddToRecentFiles() {
 
 std::string TEditorForm::GetInsertModeText(int& bevel) {
     if (StatusInsertText.empty()) {
-        StatusReadonlyText = MsgInfo(76047, "Readonly");
-        StatusInsertText = MsgInfo(76048, "Insert");
-        StatusOverwriteText = MsgInfo(76049, "Overwrite");
+        StatusReadonlyText = LanguageText("msg_info", 76047, "Readonly");
+        StatusInsertText = LanguageText("msg_info", 76048, "Insert");
+        StatusOverwriteText = LanguageText("msg_info", 76049, "Overwrite");
     }
     if (SynEditor->ReadOnly()) {
         bevel = 2;
@@ -493,10 +476,10 @@ std::string TEditorForm::GetInsertModeText(int& bevel) {
 std::string TEditorForm::GetSelectionModeText(int& bevel) const {
     if (SynEditor->SelectionMode() != TSynSelectionMode::smNormal) {
         bevel = 0;
-        return MsgInfo(76039, "Column");
+        return LanguageText("msg_info", 76039, "Column");
     }
     bevel = 1;
-    return MsgInfo(76038, "Line");
+    return LanguageText("msg_info", 76038, "Line");
 }
 
 std::string TEditorForm::GetModifiedText() const {
@@ -504,14 +487,16 @@ std::string TEditorForm::GetModifiedText() const {
         return {};
     QDateTime time = QDateTime::fromMSecsSinceEpoch(SavedFileTime / 1000000);
     QLocale locale;
-    return MsgInfo(76040, "Modified:") + " " + locale.toString(time.date(), QLocale::ShortFormat).toStdString() + ", " +
+    return LanguageText("msg_info", 76040, "Modified:") + " " +
+           locale.toString(time.date(), QLocale::ShortFormat).toStdString() + ", " +
            locale.toString(time.time(), QLocale::LongFormat).toStdString();
 }
 
 std::string TEditorForm::GetSizeText() const {
     if (SavedFileTime == -1)
         return {};
-    return MsgInfo(76041, "Size:") + " " + QLocale().toString(static_cast<qlonglong>(SavedTextLength)).toStdString();
+    return LanguageText("msg_info", 76041, "Size:") + " " +
+           QLocale().toString(static_cast<qlonglong>(SavedTextLength)).toStdString();
 }
 
 void TEditorForm::UpdateProjectMembership() {

@@ -119,11 +119,5 @@ private:
     bool quietModified = false;
 };
 
-// The modification time of a file in nanoseconds, -1 when it cannot be found.
-int64_t FileAgeStamp(const std::string& path);
 // Deletes a temporary file with the ".o" and ".exe" files of its base name.
 void DeleteTemporaryFiles(const std::string& path);
-// The translated text id of section "msg_info", with the English text as fallback.
-std::string MsgInfo(int id, const std::string& english);
-// text with its first "%s" (or "%d") replaced by value; no other format is applied.
-std::string FormatOne(const std::string& text, const std::string& value);

@@ -121,7 +121,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     });
     editor->FormCreate();
     // 2.
-    std::string nameText = consoleOutput ? MsgInfo(76042, "Console Output%d.") + "txt" : MsgInfo(76043, "Untitled%d.");
+    std::string nameText = consoleOutput ? LanguageText("msg_info", 76042, "Console Output%d.") + "txt"
+                                         : LanguageText("msg_info", 76043, "Untitled%d.");
     if (!consoleOutput) {
         // An extension typed with its dot ("" + ".c") must not give "Untitled1..c".
         std::string extension = host.NewFileType();
@@ -137,7 +138,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
         std::filesystem::create_directories(folder, ec);
         do {
             ++UntitledCounter;
-            path = JoinPath(folder, FormatOne(nameText, std::to_string(UntitledCounter)));
+            path = JoinPath(folder, ReplacePlaceholder(nameText, std::to_string(UntitledCounter)));
         } while (PathExists(path));
         editor->SetFileName(path);
         editor->IsTemporary = true;
@@ -162,8 +163,8 @@ bool TFileCommands::OpenFile(const std::string& path) {
         }
     // 2.
     if (!FileExists(path)) {
-        PromptService().MessageBox(FormatOne(MsgInfo(76002, "Can't find \"%s\"."), path), ApplicationTitle(),
-                                   MB_OK | MB_ICONERROR);
+        PromptService().MessageBox(ReplacePlaceholder(LanguageText("msg_info", 76002, "Can't find \"%s\"."), path),
+                                   ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
     // 3. and 4.
@@ -184,7 +185,8 @@ bool TFileCommands::OpenFile(const std::string& path) {
         editor->SynEditor->EndUpdate();
         SetActiveEditor(nullptr);
         delete WindowOf(editor);
-        PromptService().MessageBox(MsgInfo(76003, "Fail to execute the command.") + "\n\n" + path + ": " + error,
+        PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") + "\n\n" + path +
+                                       ": " + error,
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
@@ -378,7 +380,7 @@ bool TFileCommands::IsCppFile(const std::string& fileName) {
 std::string TFileCommands::GetFileFilter(bool withProjects) {
     const TFileFilters& filters = host.Filters();
     return highlighters.GetFileFilter(withProjects ? filters.OpenFilter : filters.AddFilesFilter,
-                                      MsgInfo(76046, "All Files"));
+                                      LanguageText("msg_info", 76046, "All Files"));
 }
 
 void TFileCommands::LoadCodeTemplates() {
@@ -427,7 +429,7 @@ void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fil
 }
 
 void TFileCommands::ReportFailure(const std::string& reason) {
-    std::string text = MsgInfo(76003, "Fail to execute the command.");
+    std::string text = LanguageText("msg_info", 76003, "Fail to execute the command.");
     if (!reason.empty())
         text += "\n\n" + reason;
     PromptService().MessageBox(text, ApplicationTitle(), MB_OK | MB_ICONERROR);

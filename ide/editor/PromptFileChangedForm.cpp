@@ -8,6 +8,7 @@
 
 #include "HelperfunctionsGui.h"
 #include "Language.h"
+#include "LanguageTranslators.h"
 
 TPromptFileChangedForm::TPromptFileChangedForm(QWidget* owner, const std::string& promptText)
     : QDialog(owner), PromptText(promptText) {
@@ -44,11 +45,11 @@ void TPromptFileChangedForm::FormCreate() {
     Label->setText(QString::fromStdString(PromptText));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     if (CurrentLanguage) {
-        CurrentLanguage->TranslateForm("form_filechange", 38001, this);
-        CurrentLanguage->TranslateButton("cmd_general", 20103, Button1);
-        CurrentLanguage->TranslateButton("cmd_general", 20104, Button2);
-        CurrentLanguage->TranslateButton("cmd_general", 20105, Button3);
-        CurrentLanguage->TranslateButton("cmd_general", 20106, Button4);
+        TranslateForm(*CurrentLanguage, "form_filechange", 38001, this);
+        TranslateButton(*CurrentLanguage, "cmd_general", 20103, Button1);
+        TranslateButton(*CurrentLanguage, "cmd_general", 20104, Button2);
+        TranslateButton(*CurrentLanguage, "cmd_general", 20105, Button3);
+        TranslateButton(*CurrentLanguage, "cmd_general", 20106, Button4);
     }
     QFont f = font();
     SetDefaultGuiFont(f);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Language.h"
+#include "LanguageTranslators.h"
 
 namespace {
 
@@ -96,12 +97,12 @@ void TDirFileForm::ApplyLanguage() {
     if (!CurrentLanguage)
         return;
     const std::string section = "form_dirfile";
-    CurrentLanguage->TranslateForm(section, 28001, this);
-    CurrentLanguage->TranslateMenuItem(section, 28002, menu_Open);
-    CurrentLanguage->TranslateMenuItem(section, 28003, menu_Refresh);
-    CurrentLanguage->TranslateMenuItem(section, 28004, menu_SortByName);
-    CurrentLanguage->TranslateMenuItem(section, 28005, menu_SortByType);
-    CurrentLanguage->TranslateHint(section, 28006, this);
+    TranslateForm(*CurrentLanguage, section, 28001, this);
+    TranslateMenuItem(*CurrentLanguage, section, 28002, menu_Open);
+    TranslateMenuItem(*CurrentLanguage, section, 28003, menu_Refresh);
+    TranslateMenuItem(*CurrentLanguage, section, 28004, menu_SortByName);
+    TranslateMenuItem(*CurrentLanguage, section, 28005, menu_SortByType);
+    TranslateHint(*CurrentLanguage, section, 28006, this);
 }
 
 void TDirFileForm::FormCreate(const std::string& fileBrowserDir) {

@@ -29,6 +29,7 @@
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
+#include "LanguageTranslators.h"
 #include "LogoForm.h"
 #include "MdiArea.h"
 #include "Path.h"
@@ -626,15 +627,15 @@ void TMainForm::TranslateGroup(const std::string& name) {
             switch (row.Kind) {
             case TTextKind::ToolButton:
                 if (auto* b = findChild<QToolButton*>(target))
-                    CurrentLanguage->TranslateToolButton(captions, row.Id, b);
+                    TranslateToolButton(*CurrentLanguage, captions, row.Id, b);
                 break;
             case TTextKind::Action:
                 if (TAction* a = ActionList.Find(target))
-                    CurrentLanguage->TranslateAction(captions, row.Id, a);
+                    TranslateAction(*CurrentLanguage, captions, row.Id, a);
                 break;
             case TTextKind::MenuItem:
                 if (QMenu* m = findChild<QMenu*>(target))
-                    CurrentLanguage->TranslateMenuItem(captions, row.Id, m->menuAction());
+                    TranslateMenuItem(*CurrentLanguage, captions, row.Id, m->menuAction());
                 break;
             case TTextKind::ActionNumbered:
                 if (TAction* a = ActionList.Find(target)) {
@@ -656,7 +657,7 @@ void TMainForm::TranslateGroup(const std::string& name) {
                 break;
             case TTextKind::MenuHint:
                 if (QMenu* m = findChild<QMenu*>(target))
-                    CurrentLanguage->TranslateMenuHint(hints, row.Id, m->menuAction());
+                    TranslateMenuHint(*CurrentLanguage, hints, row.Id, m->menuAction());
                 break;
             }
         }
@@ -713,9 +714,9 @@ void TMainForm::ApplyCommandTexts() {
     // the room right of the Help button.
     MainMenu_ToolBar->updateGeometry();
     ModifiedText = "Modified";
-    CurrentLanguage->GetString("msg_info", 76006, ModifiedText);
+    ModifiedText = LanguageText("msg_info", 76006, ModifiedText);
     std::string ready = "Ready";
-    CurrentLanguage->GetString("msg_info", 76007, ready);
+    ready = LanguageText("msg_info", 76007, ready);
     StatusBar->SetPanelText(HintPanel, Q(ready));
     act_StatusBarUpdate();
 }

@@ -17,6 +17,7 @@
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
+#include "LanguageTranslators.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectDialogs.h"
@@ -227,9 +228,9 @@ void TFileTreeForm::ApplyLanguage() {
     if (!CurrentLanguage)
         return;
     const std::string section = "form_filetree";
-    CurrentLanguage->TranslateForm(section, 29001, this);
+    TranslateForm(*CurrentLanguage, section, 29001, this);
     Grip()->SetCaption(windowTitle());
-    CurrentLanguage->TranslateHint(section, 29002, this);
+    TranslateHint(*CurrentLanguage, section, 29002, this);
     const std::pair<int, QAction*> texts[] = {
         {29003, menu_Open},      {29004, menu_Activate},       {29005, menu_Rename},
         {29006, menu_Compile},   {29007, menu_AddProjectFile}, {29008, menu_Build},
@@ -237,7 +238,7 @@ void TFileTreeForm::ApplyLanguage() {
         {29012, menu_Delete},    {29013, menu_RemoveProject},  {29014, menu_ProjectSettings},
         {29015, menu_Properties}};
     for (const auto& [id, action] : texts)
-        CurrentLanguage->TranslateMenuItem(section, id, action);
+        TranslateMenuItem(*CurrentLanguage, section, id, action);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "HelperfunctionsGui.h"
 #include "IniFile.h"
 #include "Language.h"
+#include "LanguageTranslators.h"
 #include "Path.h"
 #include "PromptService.h"
 #include "WaitCursor.h"
@@ -149,13 +150,13 @@ void TPrjCnvtrForm::TranslateTexts() {
     if (!CurrentLanguage)
         return;
     const std::string s = "form_prj_cnvt";
-    CurrentLanguage->TranslateForm(s, 83001, this);
-    CurrentLanguage->TranslateLabel(s, 83002, label_Hint);
-    CurrentLanguage->TranslateLabel(s, 83003, label_PrjType);
-    CurrentLanguage->TranslateLabel(s, 83004, label_FileName);
-    CurrentLanguage->TranslateButton(s, 83005, btn_Browse);
-    CurrentLanguage->TranslateButton(s, 83006, btn_Ok);
-    CurrentLanguage->TranslateButton("cmd_general", 20102, btn_Cancel);
+    TranslateForm(*CurrentLanguage, s, 83001, this);
+    TranslateLabel(*CurrentLanguage, s, 83002, label_Hint);
+    TranslateLabel(*CurrentLanguage, s, 83003, label_PrjType);
+    TranslateLabel(*CurrentLanguage, s, 83004, label_FileName);
+    TranslateButton(*CurrentLanguage, s, 83005, btn_Browse);
+    TranslateButton(*CurrentLanguage, s, 83006, btn_Ok);
+    TranslateButton(*CurrentLanguage, "cmd_general", 20102, btn_Cancel);
 }
 
 const TPrjCnvtInfo* TPrjCnvtrForm::SelectedConverter() const {

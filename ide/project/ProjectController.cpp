@@ -61,13 +61,13 @@ int ShowFmt(int id, const std::string& english, int flags, const std::string& ar
     TNormalCursor cursor;
     if (CurrentLanguage)
         return CurrentLanguage->ShowMessageFmt(english, id, flags, arg);
-    return ShowMessageBox(FormatOne(english, arg), flags);
+    return ShowMessageBox(ReplacePlaceholder(english, arg), flags);
 }
 
 // Reports without a text of the language file (situations the original did not report).
 void Report(const std::string& format, const std::string& arg, int flags = MB_OK | MB_ICONERROR) {
     TNormalCursor cursor;
-    ShowMessageBox(FormatOne(format, arg), flags);
+    ShowMessageBox(ReplacePlaceholder(format, arg), flags);
 }
 
 void DrainQueued(TProjectController& controller) {
@@ -523,7 +523,7 @@ void TProjectOperations::SaveGroup() {
         name = WithGroupExtension(*chosen);
         // The dialog confirmed the name the user typed, not the one with the extension added to it.
         if (name != *chosen && FileExists(name) &&
-            ShowMessageBox(FormatOne("The file \"%s\" already exists. Do you want to replace it?", name),
+            ShowMessageBox(ReplacePlaceholder("The file \"%s\" already exists. Do you want to replace it?", name),
                            MB_YESNO | MB_ICONQUESTION) != IDYES) {
             controller.ProjectCloseAborted = true;
             return;

@@ -26,6 +26,7 @@
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
+#include "LanguageTranslators.h"
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -53,8 +54,8 @@ QPushButton* MakeButton(QWidget* owner, const char* name, const char* text) {
 void TranslateOkCancel(QPushButton* ok, QPushButton* cancel) {
     if (!CurrentLanguage)
         return;
-    CurrentLanguage->TranslateButton("cmd_general", 20101, ok);
-    CurrentLanguage->TranslateButton("cmd_general", 20102, cancel);
+    TranslateButton(*CurrentLanguage, "cmd_general", 20101, ok);
+    TranslateButton(*CurrentLanguage, "cmd_general", 20102, cancel);
 }
 
 QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel) {
@@ -94,7 +95,7 @@ TNewFolderForm::TNewFolderForm(QWidget* owner) : QDialog(owner) {
     layout->addLayout(ButtonRow(btn_Ok, btn_Cancel));
 
     if (CurrentLanguage) {
-        CurrentLanguage->TranslateLabel("form_new_folder", 34003, label_FolderName);
+        TranslateLabel(*CurrentLanguage, "form_new_folder", 34003, label_FolderName);
         TranslateOkCancel(btn_Ok, btn_Cancel);
         act_OkButton->setText(btn_Ok->text());
     }
@@ -111,7 +112,7 @@ TNewFolderForm::~TNewFolderForm() {
 void TNewFolderForm::SetMode(bool newFolder) {
     setWindowTitle(newFolder ? "New Folder" : "Rename Folder");
     if (CurrentLanguage)
-        CurrentLanguage->TranslateForm("form_new_folder", newFolder ? 34001 : 34002, this);
+        TranslateForm(*CurrentLanguage, "form_new_folder", newFolder ? 34001 : 34002, this);
 }
 
 void TNewFolderForm::act_OkButtonUpdate() {
@@ -162,9 +163,9 @@ TRenameForm::TRenameForm(QWidget* owner) : QDialog(owner) {
     layout->addLayout(ButtonRow(btn_OK, btn_Cancel));
 
     if (CurrentLanguage) {
-        CurrentLanguage->TranslateForm("form_rename", 44001, this);
-        CurrentLanguage->TranslateLabel("form_rename", 44002, label_Rename);
-        CurrentLanguage->TranslateLabel("form_rename", 44003, label_Rename2);
+        TranslateForm(*CurrentLanguage, "form_rename", 44001, this);
+        TranslateLabel(*CurrentLanguage, "form_rename", 44002, label_Rename);
+        TranslateLabel(*CurrentLanguage, "form_rename", 44003, label_Rename2);
         TranslateOkCancel(btn_OK, btn_Cancel);
     }
     UseGuiFont(this);
@@ -296,8 +297,8 @@ TAddToProjectForm::TAddToProjectForm(QWidget* owner) : QDialog(owner) {
     FileTreeView->clearSelection();
 
     if (CurrentLanguage) {
-        CurrentLanguage->TranslateForm("form_addtoproject", 58001, this);
-        CurrentLanguage->TranslateLabel("form_addtoproject", 58002, label_Info);
+        TranslateForm(*CurrentLanguage, "form_addtoproject", 58001, this);
+        TranslateLabel(*CurrentLanguage, "form_addtoproject", 58002, label_Info);
         TranslateOkCancel(btn_OK, btn_Cancel);
     }
     UseGuiFont(this);
@@ -401,17 +402,17 @@ TFilePropertiesForm::~TFilePropertiesForm() {
 void TFilePropertiesForm::FormCreate() {
     std::string unit = "bytes";
     if (CurrentLanguage) {
-        CurrentLanguage->GetString("msg_info", 76069, unit);
+        unit = LanguageText("msg_info", 76069, unit);
         const std::string s = "form_fileprop";
-        CurrentLanguage->TranslateForm(s, 71001, this);
-        CurrentLanguage->TranslateTabSheet(s, 71002, PageControl->widget(0));
-        CurrentLanguage->TranslateTabSheet(s, 71003, PageControl->widget(1));
-        CurrentLanguage->TranslateLabel(s, 71004, label_FileName);
-        CurrentLanguage->TranslateLabel(s, 71005, label_Size);
-        CurrentLanguage->TranslateLabel(s, 71006, label_LastModified);
-        CurrentLanguage->TranslateLabel(s, 71007, label_Line);
-        CurrentLanguage->TranslateLabel(s, 71008, label_Files);
-        CurrentLanguage->TranslateButton(s, 71009, Button1);
+        TranslateForm(*CurrentLanguage, s, 71001, this);
+        TranslateTabSheet(*CurrentLanguage, s, 71002, PageControl->widget(0));
+        TranslateTabSheet(*CurrentLanguage, s, 71003, PageControl->widget(1));
+        TranslateLabel(*CurrentLanguage, s, 71004, label_FileName);
+        TranslateLabel(*CurrentLanguage, s, 71005, label_Size);
+        TranslateLabel(*CurrentLanguage, s, 71006, label_LastModified);
+        TranslateLabel(*CurrentLanguage, s, 71007, label_Line);
+        TranslateLabel(*CurrentLanguage, s, 71008, label_Files);
+        TranslateButton(*CurrentLanguage, s, 71009, Button1);
     }
     UseGuiFont(this);
     std::string sizeText, dateText;

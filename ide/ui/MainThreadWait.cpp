@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QThread>
 
 void WaitServing(const std::function<bool()>& done) {
@@ -12,21 +11,4 @@ void WaitServing(const std::function<bool()>& done) {
         if (!done())
             QThread::msleep(1);
     }
-}
-
-void WaitForThread(std::thread& thread, const std::function<bool()>& finished) {
-    if (!thread.joinable())
-        return;
-    WaitServing(finished);
-    thread.join();
-}
-
-void SynchronizedCall(const std::function<void()>& call) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || app->thread() == QThread::currentThread()) {
-        call();
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [&call] { call(); }, Qt::BlockingQueuedConnection);
 }

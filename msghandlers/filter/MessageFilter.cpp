@@ -38,8 +38,8 @@ std::string CopyOutput(const char* output) {
 } // namespace
 
 void TLineEmitter::Emit(std::string_view prefix, std::string_view text) {
-    buffer.assign(prefix.substr(0, MaxEmittedLine));
-    size_t room = MaxEmittedLine - buffer.size();
+    buffer.assign(prefix.substr(0, HandlerTextLimit));
+    size_t room = HandlerTextLimit - buffer.size();
     buffer.append(text.substr(0, Utf8Boundary(text, room)));
     emitLine(buffer.c_str());
     ++emitted;
@@ -61,7 +61,7 @@ bool FindCommandKind(const char* commandName, TCommandKind& kind) {
     return false;
 }
 
-int32_t RunHandleMessage(const TFilterTable& table, const char* output, const char* commandName, EmitLineProc emitLine,
+int32_t RunHandleMessage(const TFilterTable& table, const char* output, const char* commandName, TEmitLineProc emitLine,
                          int32_t* errorCount, int32_t* warningCount, const TFilterOptions& options) {
     TCommandKind kind;
     if (!emitLine || !errorCount || !warningCount || !FindCommandKind(commandName, kind))

@@ -1,18 +1,12 @@
 #pragma once
 // What every message-handler plug-in shares: the HandleMessage contract, the dispatch on the command name,
 // the line loop and the emitter that hands prefixed lines to the IDE.
+#include "MessageHandlerInterface.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-extern "C" {
-// The IDE's line callback. The line is valid only during the call; the IDE copies it.
-using EmitLineProc = void (*)(const char* line);
-}
-
-// The IDE copies every emitted line, with its NUL, into its capture buffer of this size.
-inline constexpr size_t MaxEmittedLine = 102400 - 1;
 
 // Paths that GCC tool chains print in the MSYS/Cygwin drive form ("//c/x") are turned into drive-letter form
 // only on hosts that have drive letters; everywhere else a path stays as the tool printed it.
@@ -30,12 +24,12 @@ struct TFilterOptions {
 // what it emitted.
 class TLineEmitter {
 public:
-    explicit TLineEmitter(EmitLineProc emitLine) : emitLine(emitLine) {}
+    explicit TLineEmitter(TEmitLineProc emitLine) : emitLine(emitLine) {}
     void Emit(std::string_view prefix, std::string_view text);
     int32_t Emitted() const { return emitted; }
 
 private:
-    EmitLineProc emitLine;
+    TEmitLineProc emitLine;
     std::string buffer;
     int32_t emitted = 0;
 };
@@ -90,14 +84,14 @@ struct TFilterTable {
 
 // The body of every plug-in's HandleMessage: 1 when the command name is known (the output was handled), 0 with
 // nothing emitted and the counters untouched otherwise. Nothing escapes as an exception.
-int32_t RunHandleMessage(const TFilterTable& table, const char* output, const char* commandName, EmitLineProc emitLine,
+int32_t RunHandleMessage(const TFilterTable& table, const char* output, const char* commandName, TEmitLineProc emitLine,
                          int32_t* errorCount, int32_t* warningCount, const TFilterOptions& options = {});
 
 // Defines a plug-in's one export over its routines, given in the order of TCommandKind: C, C++ and resource
 // compiler, the two linkers, the DLL linker, the librarian.
 #define QV_DEFINE_HANDLE_MESSAGE(...)                                                                                  \
     extern "C" __attribute__((visibility("default"))) int32_t HandleMessage(                                           \
-        const char* output, const char* commandName, EmitLineProc emitLine, int32_t* errorCount,                       \
+        const char* output, const char* commandName, TEmitLineProc emitLine, int32_t* errorCount,                      \
         int32_t* warningCount) {                                                                                       \
         static constexpr TFilterTable table = {{__VA_ARGS__}};                                                         \
         return RunHandleMessage(table, output, commandName, emitLine, errorCount, warningCount);                       \

@@ -1,5 +1,6 @@
 #include "Helperfunctions.h"
 
+#include "Language.h"
 #include "PromptService.h"
 #include "TempDir.h"
 
@@ -110,14 +111,14 @@ TEST(ListFolders, SelfFirstThenSubfolders) {
     EXPECT_EQ(Sorted(all), Sorted({dir.path.string(), dir / "one", dir / "one/two", dir / "three"}));
 }
 
-TEST(ReadWholeFile, StopsAtNulAndKeepsOutOnFailure) {
+TEST(ReadTextUpToNul, StopsAtNulAndKeepsOutOnFailure) {
     TTempDir dir;
     std::string out = "old";
-    EXPECT_TRUE(ReadWholeFile(out, dir.Write("f", std::string("ab\0cd", 5))));
+    EXPECT_TRUE(ReadTextUpToNul(out, dir.Write("f", std::string("ab\0cd", 5))));
     EXPECT_EQ(out, "ab");
     out = "old";
-    EXPECT_FALSE(ReadWholeFile(out, dir / "missing"));
-    EXPECT_FALSE(ReadWholeFile(out, dir.path.string()));
+    EXPECT_FALSE(ReadTextUpToNul(out, dir / "missing"));
+    EXPECT_FALSE(ReadTextUpToNul(out, dir.path.string()));
     EXPECT_EQ(out, "old");
 }
 
@@ -252,4 +253,19 @@ TEST(Pickers, GoThroughThePromptService) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "Quarvel 4.0");
     EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST(ShowInfoMessage, TranslatedWhenALanguageIsLoaded) {
+    TScriptedPromptService prompts;
+    TPromptServiceScope scope(prompts);
+    prompts.Answer(IDOK).Answer(IDCANCEL);
+    EXPECT_EQ(ShowInfoMessage("Can't find it.", 76002, MB_OK), IDOK);
+    TLanguage language(std::string(QV_FIXTURES_DIR) + "/lang/test.ini");
+    CurrentLanguage = &language;
+    EXPECT_EQ(ShowInfoMessage("Can't find it.", 76002, MB_OKCANCEL), IDCANCEL);
+    CurrentLanguage = nullptr;
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "Can't find it.");
+    EXPECT_EQ(prompts.shown[1].text, "Cannot open %s.\nPlease check it.");
+    EXPECT_EQ(prompts.shown[1].flags, MB_OKCANCEL);
 }

@@ -107,6 +107,40 @@ TEST(Language, SafeFormatter) {
     EXPECT_TRUE(SameConversions("100%%", "none"));
 }
 
+TEST(Language, LanguageTextOfTheCurrentLanguage) {
+    ASSERT_EQ(CurrentLanguage, nullptr);
+    // No language loaded: the English text as it is, backslash-n included.
+    EXPECT_EQ(LanguageText("msg_info", 76002, "Can't find \"%s\".\\n"), "Can't find \"%s\".\\n");
+
+    TLanguage language(fixture);
+    CurrentLanguage = &language;
+    EXPECT_EQ(LanguageText("MSG_INFO", 76002, "English"), "Cannot open %s.\nPlease check it.");
+    EXPECT_EQ(LanguageText("msg_info", 76003, "English"), "");   // an empty entry is a translation too
+    EXPECT_EQ(LanguageText("msg_info", 99999, "a\\nb"), "a\nb"); // the fallback is line-broken as well
+    EXPECT_EQ(LanguageText("form_about", 10, "About"), "&About\nbox");
+    CurrentLanguage = nullptr;
+}
+
+TEST(Language, ReplacePlaceholderTable) {
+    struct TCase {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"Save %s as", "Save v as"},
+        {"Untitled%d.", "Untitledv."}, // a number's place takes the text too
+        {"%d then %s", "%d then v"},   // "%s" is looked for first
+        {"%s and %s", "v and %s"},     // only the first
+        {"100%% %s", "100%% v"},       // "%%" is not read
+        {"%5s|%-2d", "%5s|%-2d"},      // nor widths
+        {"no place", "no place"},
+        {"%", "%"},
+        {"", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ReplacePlaceholder(c.text, "v"), c.result) << c.text;
+    EXPECT_EQ(ReplacePlaceholder("[%s]", "%d"), "[%d]"); // the value is never read as a format
+}
+
 TEST(Language, TranslateItem) {
     TLanguage language(fixture);
     struct TCase {

@@ -21,7 +21,8 @@ THandOffResult SendServing(int32_t id, const std::string& path, const std::strin
         result = SendHandOff(id, path, folder);
         done = true;
     });
-    WaitForThread(sender, [&] { return done.load(); });
+    WaitServing([&] { return done.load(); });
+    sender.join();
     return result;
 }
 
@@ -68,7 +69,8 @@ TEST(HandOff, ReceiverRefusesA260BytePayload) {
             socket.getChar(&answer);
         done = true;
     });
-    WaitForThread(raw, [&] { return done.load(); });
+    WaitServing([&] { return done.load(); });
+    raw.join();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(answer, 2);
 }

@@ -129,12 +129,15 @@ TEST(WindowMessages, SendFromAWorkerIsServedByTheMainThreadsWait) {
         m.HasText = true;
         result = SendWindowMessage(&receiver, m);
         int value = 0;
-        SynchronizedCall([&] { value = 42; });
+        // The class library's synchronised call: a blocking queued call to the main thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { value = 42; }, Qt::BlockingQueuedConnection);
         EXPECT_EQ(value, 42);
         finished = true;
     });
     // A bare join would deadlock: the worker needs the main thread before it can end.
-    WaitForThread(worker, [&] { return finished.load(); });
+    WaitServing([&] { return finished.load(); });
+    worker.join();
     EXPECT_EQ(result, 5);
     ASSERT_EQ(receiver.got.size(), 1u);
     EXPECT_EQ(receiver.handledOn, std::this_thread::get_id());

@@ -125,15 +125,15 @@ TEST(LineEmitterTest, CutsOverlongLinesOnACharacterBoundary) {
     collected = &lines;
     TLineEmitter emitter(Collect);
     // "é" is two bytes; the cut at 102,399 bytes would fall inside one of them.
-    std::string text = std::string(MaxEmittedLine - 10 - 1, 'x');
+    std::string text = std::string(HandlerTextLimit - 10 - 1, 'x');
     for (int i = 0; i < 10; ++i)
         text += "\xc3\xa9";
     emitter.Emit("[Error] ", text);
     emitter.Emit("", "short");
     collected = nullptr;
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_LE(lines[0].size(), MaxEmittedLine);
-    EXPECT_EQ(lines[0].size(), MaxEmittedLine - 1);
+    EXPECT_LE(lines[0].size(), HandlerTextLimit);
+    EXPECT_EQ(lines[0].size(), HandlerTextLimit - 1);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 2), "\xc3\xa9");
     EXPECT_EQ(lines[1], "short");
     EXPECT_EQ(emitter.Emitted(), 2);

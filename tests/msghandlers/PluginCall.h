@@ -2,14 +2,12 @@
 // Calls a message-handler plug-in the way the IDE does: the output sits in a capture buffer of the IDE's size,
 // and every emitted line is copied over the start of that same buffer before the call returns.
 #include "DynamicLibrary.h"
+#include "MessageHandlerInterface.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-using THandleMessage = int32_t (*)(const char* output, const char* commandName, void (*emitLine)(const char*),
-                                   int32_t* errorCount, int32_t* warningCount);
 
 struct TPluginResult {
     int32_t result = -1;
@@ -20,12 +18,10 @@ struct TPluginResult {
 
 class TPluginCall {
 public:
-    static constexpr size_t CaptureSize = 102400;
-
     // name: "Heron.so" (or "Heron.dll"), found in the build's plug-in folder.
     explicit TPluginCall(const std::string& name) {
         library.Load(std::string(QV_MSGHANDLER_DIR) + "/" + PlatformLibraryName(name));
-        handleMessage = library.Function<THandleMessage>("HandleMessage");
+        handleMessage = library.Function<THandleMessageProc>("HandleMessage");
     }
     bool Ready() const { return handleMessage != nullptr; }
     std::string Error() const { return library.Error(); }
@@ -34,7 +30,7 @@ public:
         TPluginResult r;
         r.errors = errors;
         r.warnings = warnings;
-        capture.assign(std::max(CaptureSize, output.size() + 1), '\0');
+        capture.assign(std::max(HandlerBufferSize, output.size() + 1), '\0');
         std::memcpy(capture.data(), output.c_str(), output.size() + 1);
         current = this;
         lines = &r.lines;
@@ -48,14 +44,14 @@ private:
         size_t length = std::strlen(line);
         current->lines->push_back(line);
         // What the IDE does with the line: it lands in the buffer the plug-in was given.
-        length = std::min(length, CaptureSize - 1);
+        length = std::min(length, HandlerTextLimit);
         std::memcpy(current->capture.data(), line, length);
         current->capture[length] = '\0';
     }
 
     static inline TPluginCall* current = nullptr;
     TDynamicLibrary library;
-    THandleMessage handleMessage = nullptr;
+    THandleMessageProc handleMessage = nullptr;
     std::vector<char> capture;
     std::vector<std::string>* lines = nullptr;
 };

@@ -92,7 +92,7 @@ TEST(PluginContractTest, OverlongLineIsCutToWhatTheCaptureBufferHolds) {
     TPluginCall call("Heron.so");
     TPluginResult r = call.Run(message + "\n", "C Compiler");
     ASSERT_EQ(r.lines.size(), 1u);
-    EXPECT_EQ(r.lines[0].size(), TPluginCall::CaptureSize - 1);
+    EXPECT_EQ(r.lines[0].size(), 102399u); // the IDE's 102,400-byte buffer less the NUL
     EXPECT_EQ(r.lines[0].substr(0, 22), "[Error] a.c:1: error: ");
     EXPECT_EQ(r.errors, 1);
 }

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 TEST(Path, CleanPathTable) {
     struct TCase {
         const char* in;
@@ -76,4 +79,22 @@ TEST(Path, ExistenceAndWritability) {
     EXPECT_FALSE(IsWritablePath(file)); // no write bit: read-only, whoever asks
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(IsWritablePath(dir / "new"));
+}
+
+TEST(Path, FileModifiedNsKeepsNanosecondsAndFollowsLinks) {
+    TTempDir dir;
+    std::string file = dir.Write("f", "x");
+    // A time with a nanosecond part, so that a conversion through seconds or microseconds would show.
+    const timespec times[2] = {{1700000000, 123456789}, {1700000000, 987654321}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(FileModifiedNs(file), 1700000000987654321);
+    std::filesystem::create_symlink(file, dir.path / "link");
+    EXPECT_EQ(FileModifiedNs(dir / "link"), 1700000000987654321);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(FileModifiedNs(st), 1700000000987654321);
+
+    EXPECT_EQ(FileModifiedNs(dir / "missing"), -1);
+    std::filesystem::create_symlink(dir / "missing", dir.path / "dangling");
+    EXPECT_EQ(FileModifiedNs(dir / "dangling"), -1);
 }

@@ -14,7 +14,7 @@ TEST(ProcessExecutionTest, CaptureDrainsLargeOutputAndKeepsTheFirstPart) {
     int code =
         ExecuteCaptured({"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' x; echo tail >&2"}, "", output, nullptr);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(output.size(), CaptureLimit);
+    EXPECT_EQ(output.size(), HandlerTextLimit);
     EXPECT_EQ(output.find_first_not_of('x'), std::string::npos);
 
     EXPECT_EQ(ExecuteCaptured({"true"}, "", output, nullptr), 0);

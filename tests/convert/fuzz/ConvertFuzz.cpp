@@ -1,23 +1,20 @@
 // libFuzzer target over one converter: each input is written as a source file of the converter's format and
 // converted with the shipped GCC template. Built by scripts/fuzz-converters; the crash is the finding.
+#include "TempDir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 extern "C" int Convert(const char* sourcePath, char* outputPath, const char* builderPath);
 
 namespace {
 
 const std::filesystem::path& WorkDir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvfuzz-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
-    return dir;
+    static const TTempDir dir;
+    return dir.path;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 //   ctags is skipped when it cannot be run)
 #include "DynamicLibrary.h"
 #include "Process.h"
+#include "TempDir.h"
 #include "TextFile.h"
 
 #include <chrono>
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
     std::string library = argc > 1 ? argv[1] : QV_SYMPARSE_LIB;
     const int lines = 100000;
     std::string ctags = argc > 2 ? argv[2] : "ctags";
-    std::string dir = (std::filesystem::temp_directory_path() / "symparse-bench").string();
-    std::filesystem::create_directories(dir);
+    TTempDir scratch;
+    const std::string dir = scratch.path.string();
     std::string file = dir + "/generated.cpp";
     if (!WriteFileAtomic(file, GenerateSource(lines))) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
@@ -117,7 +118,6 @@ int main(int argc, char** argv) {
         auto b = std::chrono::steady_clock::now();
         if (!r.started || r.exitCode != 0) {
             std::printf("ctags: not run (%s)\n", r.started ? "it failed" : r.error.c_str());
-            std::filesystem::remove_all(dir);
             return 0;
         }
         bestCtags = std::min(bestCtags, Seconds(a, b));
@@ -125,6 +125,5 @@ int main(int argc, char** argv) {
     double theirs = lines / bestCtags;
     std::printf("ctags:    %d lines in %.3f s = %.0f lines/s\n", lines, bestCtags, theirs);
     std::printf("ratio:    %.2f (goal >= 0.75)\n", ours / theirs);
-    std::filesystem::remove_all(dir);
     return 0;
 }

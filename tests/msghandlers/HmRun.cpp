@@ -2,6 +2,7 @@
 // every line it emits and then "errors=N warnings=M result=R". A PLUGIN without '/' is taken from the build's
 // plug-in folder ("Heron.so", "Heron.dll").
 #include "DynamicLibrary.h"
+#include "MessageHandlerInterface.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,16 +15,13 @@
 
 namespace {
 
-using THandleMessage = int32_t (*)(const char*, const char*, void (*)(const char*), int32_t*, int32_t*);
-
-constexpr size_t CaptureSize = 102400;
 std::vector<char> capture;
 
 void EmitLine(const char* line) {
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     // As the IDE does: the line is copied over the buffer the plug-in was given.
-    size_t length = std::min(std::strlen(line), CaptureSize - 1);
+    size_t length = std::min(std::strlen(line), HandlerTextLimit);
     std::memcpy(capture.data(), line, length);
     capture[length] = '\0';
 }
@@ -43,13 +41,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hm-run: %s\n", library.Error().c_str());
         return 2;
     }
-    auto handleMessage = library.Function<THandleMessage>("HandleMessage");
+    auto handleMessage = library.Function<THandleMessageProc>("HandleMessage");
     if (!handleMessage) {
         std::fprintf(stderr, "hm-run: %s\n", library.Error().c_str());
         return 2;
     }
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    capture.assign(std::max(CaptureSize, input.size() + 1), '\0');
+    capture.assign(std::max(HandlerBufferSize, input.size() + 1), '\0');
     std::memcpy(capture.data(), input.c_str(), input.size() + 1);
     int32_t errors = 0;
     int32_t warnings = 0;

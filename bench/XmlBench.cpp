@@ -1,5 +1,6 @@
 // xml_bench: parses a generated project-like XML file of about 10 MB with vXML and with pugixml in one run and
 // prints the best time of each and their ratio. Goal: vXML within 3x of pugixml.
+#include "TempDir.h"
 #include "vXml.h"
 
 #include <pugixml.hpp>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -68,12 +67,12 @@ double Milliseconds(const std::function<bool()>& once) {
 } // namespace
 
 int main() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xml_bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    TTempDir scratch;
+    if (scratch.path.empty()) {
         std::perror("mkdtemp");
         return 1;
     }
-    std::filesystem::path dir = pattern;
+    const std::filesystem::path& dir = scratch.path;
     std::string path = (dir / "project.xml").string();
     {
         std::string xml = MakeProjectXml(10u * 1024 * 1024);
@@ -128,8 +127,5 @@ int main() {
     std::printf("file + free  vXML %8.2f ms   pugixml %8.2f ms   ratio %.2fx\n", vxmlFile, pugiFile,
                 vxmlFile / pugiFile);
     std::printf("goal: vXML within 3x of pugixml: %s\n", vxmlParse <= 3 * pugiParse ? "met" : "NOT met");
-
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }

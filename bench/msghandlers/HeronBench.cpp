@@ -2,6 +2,7 @@
 // (diagnostics with quoted source and carets, notes, include chains, linker errors). Prints MB/s; the goal is
 // at least 200 MB/s.
 #include "DynamicLibrary.h"
+#include "MessageHandlerInterface.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-using THandleMessage = int32_t (*)(const char*, const char*, void (*)(const char*), int32_t*, int32_t*);
 
 uint64_t emittedBytes = 0;
 void CountLine(const char* line) {
@@ -61,7 +60,7 @@ std::string Fill(const char* block, size_t size) {
     return out;
 }
 
-void Measure(THandleMessage handleMessage, const char* command, const std::string& output) {
+void Measure(THandleMessageProc handleMessage, const char* command, const std::string& output) {
     double best = 1e9;
     int32_t errors = 0;
     int32_t warnings = 0;
@@ -81,7 +80,7 @@ void Measure(THandleMessage handleMessage, const char* command, const std::strin
 
 int main() {
     TDynamicLibrary library(std::string(QV_MSGHANDLER_DIR) + "/Heron.so");
-    auto handleMessage = library.Function<THandleMessage>("HandleMessage");
+    auto handleMessage = library.Function<THandleMessageProc>("HandleMessage");
     if (!handleMessage) {
         std::fprintf(stderr, "heron_bench: %s\n", library.Error().c_str());
         return 1;

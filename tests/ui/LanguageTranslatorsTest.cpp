@@ -1,6 +1,7 @@
-#include "Language.h"
+#include "LanguageTranslators.h"
 
 #include "HelperfunctionsGui.h"
+#include "Language.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,31 +19,31 @@ const std::string fixture = std::string(QV_FIXTURES_DIR) + "/lang/test.ini";
 TEST(LanguageTranslators, ControlTextsKeepBackslashN) {
     TLanguage language(fixture);
     QLabel label("About");
-    language.TranslateLabel("form_about", 10, &label);
+    TranslateLabel(language, "form_about", 10, &label);
     EXPECT_EQ(label.text().toStdString(), "&About\\nbox"); // no line break in control texts
 
     QLabel untouched("Design text");
-    language.TranslateLabel("form_about", 99, &untouched);
+    TranslateLabel(language, "form_about", 99, &untouched);
     EXPECT_EQ(untouched.text().toStdString(), "Design text");
 
     QCheckBox empty("Design");
-    language.TranslateCheckBox("msg_info", 76003, &empty);
+    TranslateCheckBox(language, "msg_info", 76003, &empty);
     EXPECT_EQ(empty.text().toStdString(), ""); // an empty entry gives an empty caption
 
     QGroupBox box("Box");
-    language.TranslateGroupBox("MSG_INFO", 76004, &box);
+    TranslateGroupBox(language, "MSG_INFO", 76004, &box);
     EXPECT_EQ(box.title().toStdString(), "Saved %d files");
 }
 
 TEST(LanguageTranslators, ActionsTabsAndNumberedCaptions) {
     TLanguage language(fixture);
     QAction action("Toggle bookmark %d");
-    language.TranslateActionNumbered("cmd_edit", 101, &action, 3);
+    TranslateActionNumbered(language, "cmd_edit", 101, &action, 3);
     EXPECT_EQ(action.text().toStdString(), "Bookmark 3");
 
     QAction hinted("x");
     hinted.setToolTip("Hint");
-    language.TranslateActionHint("msg_info", 76004, &hinted);
+    TranslateActionHint(language, "msg_info", 76004, &hinted);
     EXPECT_EQ(hinted.toolTip().toStdString(), "Saved %d files");
     EXPECT_EQ(hinted.statusTip().toStdString(), "Saved %d files");
 
@@ -50,13 +51,13 @@ TEST(LanguageTranslators, ActionsTabsAndNumberedCaptions) {
     auto* page = new QWidget;
     tabs.addTab(new QWidget, "First");
     tabs.addTab(page, "Second");
-    language.TranslateTabSheet("msg_info", 76004, page);
+    TranslateTabSheet(language, "msg_info", 76004, page);
     EXPECT_EQ(tabs.tabText(1).toStdString(), "Saved %d files");
     EXPECT_EQ(tabs.tabText(0).toStdString(), "First");
 
     QWidget form;
     form.setWindowTitle("Form");
-    language.TranslateForm("language", 1, &form);
+    TranslateForm(language, "language", 1, &form);
     EXPECT_EQ(form.windowTitle().toStdString(), "Form");
 }
 
