@@ -42,16 +42,16 @@ public:
     TCommandObject* GetFileStepItem(int step, int index) const;
     TCommandObject* GetProjectStepItem(int step, int index) const;
 
-    const std::string& GetMsgID() const { return MsgID; }
-    void SetMsgID(const std::string& text) { MsgID = text; }
-    const std::string& GetErrMsgID() const { return ErrMsgID; }
-    void SetErrMsgID(const std::string& text) { ErrMsgID = text; }
+    const std::string& GetMsgID() const { return msgId; }
+    void SetMsgID(const std::string& text) { msgId = text; }
+    const std::string& GetErrMsgID() const { return errMsgId; }
+    void SetErrMsgID(const std::string& text) { errMsgId = text; }
     bool GetDepend() const { return depend; }
     const std::string& GetExtList() const { return extList; }
-    const std::string& GetPreAction() const { return PreAction; }
-    void SetPreAction(const std::string& text) { PreAction = text; }
-    const std::string& GetPostAction() const { return PostAction; }
-    void SetPostAction(const std::string& text) { PostAction = text; }
+    const std::string& GetPreAction() const { return preAction; }
+    void SetPreAction(const std::string& text) { preAction = text; }
+    const std::string& GetPostAction() const { return postAction; }
+    void SetPostAction(const std::string& text) { postAction = text; }
     int GetPostActionCon() const { return con; }
     void SetPostActionCon(int value) { con = value; }
 
@@ -62,12 +62,12 @@ private:
     TSteps projectSteps;
     int fileStepCount = 0;
     int projectStepCount = 0;
-    std::string MsgID;
-    std::string ErrMsgID;
+    std::string msgId;
+    std::string errMsgId;
     bool depend;
     std::string extList; // ';'-joined extensions of the File steps' items
-    std::string PreAction;
-    std::string PostAction;
+    std::string preAction;
+    std::string postAction;
     int con = 0; // 0: the post-action runs after every run; else only after a successful one
 
     TCommandObject* Lookup(const TBuilderCommands& commands, const TBuilderActions& actions, const std::string& name,

@@ -4,9 +4,9 @@ TBuilderCommand::TBuilderCommand(const std::string& name, const std::string& pro
                                  const std::string& fileExt, const std::string& target, bool programEnabled,
                                  bool parameterEnabled, bool fileExtEnabled, const std::string& msgId, bool io,
                                  const std::string& targetType, const std::string& currentDir)
-    : TCommandObject(name), Program(program), Parameter(parameter), Target(target), FileExt(fileExt),
-      programEnabled(programEnabled), parameterEnabled(parameterEnabled), fileExtEnabled(fileExtEnabled), MsgID(msgId),
-      io(io), TargetType(targetType), CurrentDir(currentDir) {}
+    : TCommandObject(name), program(program), parameter(parameter), target(target), fileExt(fileExt),
+      programEnabled(programEnabled), parameterEnabled(parameterEnabled), fileExtEnabled(fileExtEnabled), msgId(msgId),
+      io(io), targetType(targetType), currentDir(currentDir) {}
 
 TBuilderCommand* TBuilderCommands::AddCommand(const std::string& name, const std::string& program,
                                               const std::string& parameter, const std::string& fileExt,

@@ -33,34 +33,34 @@ public:
                     bool fileExtEnabled, const std::string& msgId, bool io, const std::string& targetType,
                     const std::string& currentDir);
 
-    const std::string& GetProgram() const { return Program; }
-    const std::string& GetParameter() const { return Parameter; }
-    const std::string& GetTarget() const { return Target; }
-    const std::string& GetFileExt() const { return FileExt; }
-    const std::string& GetMsgID() const { return MsgID; }
-    const std::string& GetTargetType() const { return TargetType; }
-    const std::string& GetCurrentDir() const { return CurrentDir; }
+    const std::string& GetProgram() const { return program; }
+    const std::string& GetParameter() const { return parameter; }
+    const std::string& GetTarget() const { return target; }
+    const std::string& GetFileExt() const { return fileExt; }
+    const std::string& GetMsgID() const { return msgId; }
+    const std::string& GetTargetType() const { return targetType; }
+    const std::string& GetCurrentDir() const { return currentDir; }
     bool IsProgramEnabled() const { return programEnabled; }
     bool IsParameterEnabled() const { return parameterEnabled; }
     bool IsFileExtEnabled() const { return fileExtEnabled; }
     bool GetIo() const { return io; }
 
-    void SetProgram(const std::string& text) { Program = text; }
-    void SetParameter(const std::string& text) { Parameter = text; }
-    void SetFileExt(const std::string& text) { FileExt = text; }
+    void SetProgram(const std::string& text) { program = text; }
+    void SetParameter(const std::string& text) { parameter = text; }
+    void SetFileExt(const std::string& text) { fileExt = text; }
 
 private:
-    std::string Program;
-    std::string Parameter;
-    std::string Target;
-    std::string FileExt; // ';'-separated source extensions
+    std::string program;
+    std::string parameter;
+    std::string target;
+    std::string fileExt; // ';'-separated source extensions
     bool programEnabled;
     bool parameterEnabled;
     bool fileExtEnabled;
-    std::string MsgID;
+    std::string msgId;
     bool io; // output captured and handed to the message handler
-    std::string TargetType;
-    std::string CurrentDir;
+    std::string targetType;
+    std::string currentDir;
 };
 
 class TBuilderCommands {

@@ -3,11 +3,11 @@
 std::string& TBuilderFile::ConfigText(int kind) {
     switch (kind) {
     case ConfigLibExt:
-        return LibExt;
+        return libExt;
     case ConfigObjExt:
-        return ObjExt;
+        return objExt;
     case ConfigResExt:
-        return ResExt;
+        return resExt;
     default:
         return buildLogFile;
     }

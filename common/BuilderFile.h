@@ -34,18 +34,18 @@ public:
     const std::string& GetName() const { return name; }
     void SetName(const std::string& text) { name = text; }
     const std::string& GetType() const { return type; } // only the reader sets it
-    const std::string& GetTargetName() const { return TargetName; }
-    void SetTargetName(const std::string& text) { TargetName = text; }
-    const std::string& GetTargetDir() const { return TargetDir; }
-    void SetTargetDir(const std::string& text) { TargetDir = text; }
-    const std::string& GetTargetType() const { return TargetType; }
-    void SetTargetType(const std::string& text) { TargetType = text; }
-    const std::string& GetInterimDir() const { return InterimDir; }
-    void SetInterimDir(const std::string& text) { InterimDir = text; }
-    const std::string& GetParameters() const { return Parameters; }
-    void SetParameters(const std::string& text) { Parameters = text; }
-    const std::string& GetHostApp() const { return HostApp; }
-    void SetHostApp(const std::string& text) { HostApp = text; }
+    const std::string& GetTargetName() const { return targetName; }
+    void SetTargetName(const std::string& text) { targetName = text; }
+    const std::string& GetTargetDir() const { return targetDir; }
+    void SetTargetDir(const std::string& text) { targetDir = text; }
+    const std::string& GetTargetType() const { return targetType; }
+    void SetTargetType(const std::string& text) { targetType = text; }
+    const std::string& GetInterimDir() const { return interimDir; }
+    void SetInterimDir(const std::string& text) { interimDir = text; }
+    const std::string& GetParameters() const { return parameters; }
+    void SetParameters(const std::string& text) { parameters = text; }
+    const std::string& GetHostApp() const { return hostApp; }
+    void SetHostApp(const std::string& text) { hostApp = text; }
 
     TBuilderOptions& GetCompilerOptions() { return compilerOptions; }
     const TBuilderOptions& GetCompilerOptions() const { return compilerOptions; }
@@ -98,12 +98,12 @@ private:
     std::string version = "1.0"; // the format this program writes
     std::string name;
     std::string type;
-    std::string TargetName;
-    std::string TargetDir;
-    std::string TargetType;
-    std::string InterimDir;
-    std::string Parameters;
-    std::string HostApp;
+    std::string targetName;
+    std::string targetDir;
+    std::string targetType;
+    std::string interimDir;
+    std::string parameters;
+    std::string hostApp;
     TBuilderOptions compilerOptions;
     TBuilderOptions linkerOptions;
     TBuilderCommands commands;
@@ -114,9 +114,9 @@ private:
     TBuilderAutoDetect autoDetect;
     bool buildLogEnabled = false;
     std::string buildLogFile; // may hold $(PRJDIR) and $(QVROOT), expanded by the build
-    std::string LibExt;
-    std::string ObjExt;
-    std::string ResExt;
+    std::string libExt;
+    std::string objExt;
+    std::string resExt;
     int lastError = 0;
 
     std::string& ConfigText(int kind);

@@ -213,12 +213,12 @@ int TBuilderFile::LoadFromNode(vXMLNode* root) {
         return 0;
     }
 
-    ReadText(root, "/Builder/TargetName", TargetName);
-    ReadText(root, "/Builder/TargetType", TargetType);
-    ReadText(root, "/Builder/TargetDir", TargetDir);
-    ReadText(root, "/Builder/InterimDir", InterimDir);
-    ReadText(root, "/Builder/Parameters", Parameters);
-    ReadText(root, "/Builder/HostApp", HostApp);
+    ReadText(root, "/Builder/TargetName", targetName);
+    ReadText(root, "/Builder/TargetType", targetType);
+    ReadText(root, "/Builder/TargetDir", targetDir);
+    ReadText(root, "/Builder/InterimDir", interimDir);
+    ReadText(root, "/Builder/Parameters", parameters);
+    ReadText(root, "/Builder/HostApp", hostApp);
 
     struct TPathSection {
         const char* path;
@@ -260,11 +260,11 @@ int TBuilderFile::LoadFromNode(vXMLNode* root) {
                 ReadFlag(c, "enabled", buildLogEnabled);
                 buildLogFile = c->GetValue();
             } else if (tag == "LibExt") {
-                LibExt = c->GetValue();
+                libExt = c->GetValue();
             } else if (tag == "ObjExt") {
-                ObjExt = c->GetValue();
+                objExt = c->GetValue();
             } else if (tag == "ResExt") {
-                ResExt = c->GetValue();
+                resExt = c->GetValue();
             }
         }
     }
@@ -419,8 +419,8 @@ void TBuilderFile::ToXml(std::string& out) const {
         const std::string& text;
     };
     for (const TTarget& t :
-         {TTarget{"TargetName", TargetName}, TTarget{"TargetType", TargetType}, TTarget{"TargetDir", TargetDir},
-          TTarget{"InterimDir", InterimDir}, TTarget{"Parameters", Parameters}, TTarget{"HostApp", HostApp}})
+         {TTarget{"TargetName", targetName}, TTarget{"TargetType", targetType}, TTarget{"TargetDir", targetDir},
+          TTarget{"InterimDir", interimDir}, TTarget{"Parameters", parameters}, TTarget{"HostApp", hostApp}})
         if (!t.text.empty())
             w.Text(1, t.tag, t.text);
 
@@ -456,9 +456,9 @@ void TBuilderFile::ToXml(std::string& out) const {
 
     w.Open(1, "Configs");
     w.Text(2, "BuildLog", buildLogFile, FlagAttr("enabled", buildLogEnabled));
-    w.Text(2, "LibExt", LibExt);
-    w.Text(2, "ObjExt", ObjExt);
-    w.Text(2, "ResExt", ResExt);
+    w.Text(2, "LibExt", libExt);
+    w.Text(2, "ObjExt", objExt);
+    w.Text(2, "ResExt", resExt);
     w.Close(1, "Configs");
 
     w.Open(1, "Commands", Attr("msghandler", commands.GetMsgHandler()));

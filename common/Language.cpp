@@ -1,8 +1,8 @@
 #include "Language.h"
 
 #include "AsciiText.h"
-#include "Helperfunctions.h"
 #include "IniFile.h"
+#include "PromptService.h"
 
 #include <cstdio>
 #include <vector>
@@ -242,17 +242,17 @@ void TLanguage::GetBuilderMsgItem(const std::string& text, std::string& out) con
 
 int TLanguage::ShowMessage(std::string text, int id, int flags) const {
     GetString("msg_info", id, text);
-    return ShowMessageBox(text, flags);
+    return PromptService().MessageBox(text, ApplicationTitle(), flags);
 }
 
 int TLanguage::ShowMessageFmt(std::string text, int id, int flags, const std::string& arg) const {
     FormatString("msg_info", id, text, arg);
-    return ShowMessageBox(text, flags);
+    return PromptService().MessageBox(text, ApplicationTitle(), flags);
 }
 
 int TLanguage::ShowMessageFmtInt(std::string text, int id, int flags, int n) const {
     FormatNumber("msg_info", id, text, n);
-    return ShowMessageBox(text, flags);
+    return PromptService().MessageBox(text, ApplicationTitle(), flags);
 }
 
 std::string LanguageText(const std::string& section, int id, const std::string& english) {

@@ -108,7 +108,7 @@ std::vector<TEditorForm*> TFileCommands::EditorsLastToFirst() {
 }
 
 TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
-    // 1.
+    // A window in the editors' area.
     auto* editor = new TEditorForm(*this);
     QMdiSubWindow* window = host.EditorArea().addSubWindow(editor);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -120,7 +120,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
             fileTabs->RemoveEditorTab(editor);
     });
     editor->FormCreate();
-    // 2.
+    // The name pattern: a console output's or an untitled file's, with the new-file extension.
     std::string nameText = consoleOutput ? LanguageText("msg_info", 76042, "Console Output%d.") + "txt"
                                          : LanguageText("msg_info", 76043, "Untitled%d.");
     if (!consoleOutput) {
@@ -130,7 +130,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
             extension.erase(0, 1);
         nameText += extension;
     }
-    // 3.
+    // A temporary editor gets the first free name in the installation's temp folder and is saved there at once.
     std::string path;
     if (temporary) {
         const std::string folder = JoinPath(host.InstallDir(), "temp");
@@ -146,14 +146,14 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
         editor->Save();
         editor->UpdateHighlighter();
     }
-    // 4. and 5.
+    // Its caption, and the window shown.
     editor->SetTitle(path);
     window->showMaximized();
     return editor;
 }
 
 bool TFileCommands::OpenFile(const std::string& path) {
-    // 1.
+    // An editor that shows the file already is brought to the front.
     for (TEditorForm* e : EditorsLastToFirst())
         if (!PathsDiffer(e->GetTitle(), path)) {
             activeEditor = e;
@@ -161,13 +161,12 @@ bool TFileCommands::OpenFile(const std::string& path) {
             ShowFileTab(e->GetTitle(), e);
             return true;
         }
-    // 2.
     if (!FileExists(path)) {
         PromptService().MessageBox(ReplacePlaceholder(LanguageText("msg_info", 76002, "Can't find \"%s\"."), path),
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
-    // 3. and 4.
+    // A new editor named after the file, with its highlighter.
     TEditorForm* editor = CreateEditor(false, false);
     if (!editor)
         return false;
@@ -175,11 +174,10 @@ bool TFileCommands::OpenFile(const std::string& path) {
     editor->SetFileName(path);
     editor->SynEditor->BeginUpdate();
     editor->UpdateHighlighter();
-    // 5.
+    // Where the project last showed the file.
     int top = -1, x = -1, y = -1;
     if (CurrentProject)
         CurrentProject->GetFileAttribute(path, top, x, y);
-    // 6.
     std::string error;
     if (!editor->LoadFile(path, &error)) {
         editor->SynEditor->EndUpdate();
@@ -193,7 +191,6 @@ bool TFileCommands::OpenFile(const std::string& path) {
     TrackCursor = false;
     editor->GotoLine(1);
     TrackCursor = true;
-    // 7. and 8.
     if (top > 0) {
         editor->SynEditor->SetTopLine(top);
         editor->SynEditor->SetCaretY(y);
@@ -202,7 +199,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     editor->SynEditor->EndUpdate();
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
-    // 9. and 10.
+    // A file the user may not write opens read-only; the open dialogs start in its folder from now on.
     editor->SetReadOnly(ReadOnlyFile(path));
     activeEditor = editor;
     host.SetOpenFileDir(ExtractFileDir(path));
@@ -487,12 +484,11 @@ void TFileCommands::SaveActive() {
     TEditorForm* editor = activeEditor;
     if (!editor)
         return;
-    // 1.
+    // A temporary file is saved under a name the user chooses: without a name, Save asks for one.
     const std::string old = editor->FileName;
     const bool temporary = editor->IsTemporary;
     if (temporary)
         editor->FileName.clear();
-    // 2. to 4.
     int r = editor->Save();
     if (r == 0) {
         ReportFailure(editor->LastSaveError());
@@ -505,7 +501,7 @@ void TFileCommands::SaveActive() {
             editor->FileName = old;
         return;
     }
-    // 5.
+    // Saved elsewhere, the temporary file and its companions go.
     if (temporary) {
         if (PathsDiffer(editor->FileName, old))
             DeleteTemporaryFiles(old);

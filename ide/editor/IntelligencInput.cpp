@@ -37,7 +37,7 @@ IntelligencInput::IntelligencInput(const std::string& fileName) {
             AddWord(line);
         }
     }
-    Loaded = true;
+    loaded = true;
 }
 
 void IntelligencInput::AddWord(const std::string& word) {
@@ -46,19 +46,19 @@ void IntelligencInput::AddWord(const std::string& word) {
     int bucket = BucketOf(word);
     if (bucket < 0)
         return;
-    std::list<std::string>& words = Buckets[bucket];
+    std::list<std::string>& words = buckets[bucket];
     words.remove(word);
     words.push_front(word);
 }
 
 std::string IntelligencInput::Lookup(const std::string& typed) const {
-    if (typed.empty() || !Loaded)
+    if (typed.empty() || !loaded)
         return {};
     const std::string lowered = LowerCase(typed);
     int bucket = BucketOf(lowered);
     if (bucket < 0)
         return {};
-    for (const std::string& word : Buckets[bucket])
+    for (const std::string& word : buckets[bucket])
         if (LowerCase(word).compare(0, lowered.size(), lowered) == 0)
             return word;
     return {};

@@ -17,9 +17,9 @@ public:
     // The first stored word of the typed text's bucket that begins with the typed text, both lower-cased;
     // empty when none does.
     std::string Lookup(const std::string& typed) const;
-    bool IsLoaded() const { return Loaded; }
+    bool IsLoaded() const { return loaded; }
 
 private:
-    std::array<std::list<std::string>, 27> Buckets;
-    bool Loaded = false;
+    std::array<std::list<std::string>, 27> buckets;
+    bool loaded = false;
 };

@@ -12,10 +12,11 @@ public:
     void ShowNow();
     QLabel* EditionLabel() const { return label_Edition; }
 
-private:
-    void FormCreate();
     QLabel* Image = nullptr;
     QLabel* label_Edition = nullptr;
+
+private:
+    void FormCreate();
 };
 
 extern TLogoForm* LogoForm;

@@ -125,7 +125,7 @@ const std::vector<TGlyph>& Glyphs() {
 
 TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
     : QMainWindow(owner), links(unlinked.Links()), wiring(wiring), options(std::move(options)) {
-    // 1. The window and its controls; the lists the main window owns.
+    // The window and its controls; the lists the main window owns.
     setObjectName("MainForm");
     messageSink = std::make_unique<TWindowMessageSink>(this);
     setWindowTitle(ApplicationCaption);
@@ -143,18 +143,18 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
     column->addWidget(StatusBar);
     setCentralWidget(central);
 
-    // 2. to 6. The settings, the recent lists and MainWndHandle.
+    // The settings, the recent lists and MainWndHandle.
     ReadSettings(this->options.RegistryFile);
 
-    // 7. Debugger option presets (the editor options are set by the editor's unit when it lands).
+    // Debugger option presets (the editor options are set by the editor's unit when it lands).
     ShowDetailInfo = true;
     PipeBufferSize = 32;
     CaptureOutputDelay = 100;
     DebugOptionsLoaded = false;
-    // 8. The language service.
+    // The language service.
     delete CurrentLanguage;
     CurrentLanguage = new TLanguage(JoinPath(settings.InstallDir, "lang/" + settings.Language + ".ini"));
-    // 9. to 11. (the editors start tracking the cursor when they are made)
+    // The file filters and the command texts; the editors start tracking the cursor when they are made.
     BuildFilters();
     ApplyCommandTexts();
     IsWindowsNT = true;
@@ -235,7 +235,7 @@ TMainForm::~TMainForm() {
     // The editors go first: they remove their temporary files and snapshots while the main window still serves
     // them.
     links.Editors->DestroyEditors();
-    // 1. The settings, unless the start failed to read them: presets must not replace stored values.
+    // The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
         if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
@@ -725,28 +725,28 @@ void TMainForm::ApplyCommandTexts() {
 // Life cycle
 
 void TMainForm::FormCreate() {
-    // 1. and 2.
+    // The tool bars as they were left; the Debug tool bar's width before it is first placed.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     DebugTBWidth = debugBar->sizeHint().width();
     ToolBar("StandardToolBar")->setVisible(!settings.StandardTB);
     ToolBar("SearchToolBar")->setVisible(!settings.SearchTB);
     ToolBar("BuildToolBar")->setVisible(!settings.BuildTB);
     ToolBar("HelpToolBar")->setVisible(!settings.HelpTB);
-    // 3. Dropped files.
+    // Dropped files.
     setAcceptDrops(true);
-    // 4. Activation checks the editors' files; the application's hint reaches the status bar through the
+    // Activation checks the editors' files; the application's hint reaches the status bar through the
     // status-tip events (event()).
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             links.Editors->CheckChangedFiles();
     });
-    // 5. The subsystems: the editors bring the file tab bar and the highlighters, the project and build
+    // The subsystems: the editors bring the file tab bar and the highlighters, the project and build
     // subsystems bind their commands.
     if (wiring)
         wired = wiring(*this, links);
     ControlBar2->setVisible(!settings.FileTabsTB);
-    // 6. and 7. (the Debug tool bar's place, highlighters and key map) belong to their subsystems.
-    // 8. The platform's default interface font.
+    // The Debug tool bar's place, the highlighters and the key map belong to their subsystems.
+    // The platform's default interface font.
     QFont f = font();
     SetDefaultGuiFont(f);
     setFont(f);
@@ -755,7 +755,7 @@ void TMainForm::FormCreate() {
 void TMainForm::FormShow() {
     if (ShowCount != 0)
         return;
-    // 1. The message window.
+    // The message window.
     if (MessageForm) {
         if (settings.MessageDocked) {
             MessageForm->setParent(BottomDockPanel, Qt::Widget);
@@ -768,7 +768,7 @@ void TMainForm::FormShow() {
             PlaceBottomPanels(false);
         }
     }
-    // 2. The debug windows that were docked go back into their panel, aligned right.
+    // The debug windows that were docked go back into their panel, aligned right.
     struct TDocked {
         QWidget* window;
         bool docked;
@@ -780,20 +780,20 @@ void TMainForm::FormShow() {
             d.window->setParent(DebugWindowPanel, Qt::Widget);
             DebugWindowPanel->layout()->addWidget(d.window);
         }
-    // 3. The docking layout.
+    // The docking layout.
     LoadDockingLayout();
-    // 4. The command line.
+    // The command line.
     OpenCommandLine();
-    // 5. The global configuration in the tool bar's combo box.
+    // The global configuration in the tool bar's combo box.
     links.Build->ShowGlobalConfiguration();
-    // 6. The splash window has served its purpose.
+    // The splash window has served its purpose.
     ++ShowCount;
     if (LogoForm) {
         LogoForm->close();
         delete LogoForm;
         LogoForm = nullptr;
     }
-    // 7. The symbol-refresh timer.
+    // The symbol-refresh timer.
     RefreshSymbolsTimer = new QTimer(this);
     RefreshSymbolsTimer->setObjectName("RefreshSymbolsTimer");
     RefreshSymbolsTimer->setInterval(1000);
@@ -803,19 +803,19 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::FormClose() {
-    // 1. to 5. The steps that may cancel.
+    // The steps that may cancel.
     TCloseFlags flags{ClosingTools, false};
     bool goesOn = RunCloseCancelPoints(links, flags);
     ClosingTools = flags.ClosingTools;
     if (!goesOn)
         return false;
-    // 6. The tool-bar flags: true for a hidden bar.
+    // The tool-bar flags: true for a hidden bar.
     settings.HelpTB = ToolBar("HelpToolBar")->isHidden();
     settings.StandardTB = ToolBar("StandardToolBar")->isHidden();
     settings.BuildTB = ToolBar("BuildToolBar")->isHidden();
     settings.SearchTB = ToolBar("SearchToolBar")->isHidden();
     settings.FileTabsTB = ControlBar2->isHidden();
-    // 7. The Debug tool bar's place.
+    // The Debug tool bar's place.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     if (debugBar->isFloating()) {
         settings.DebugTBLeft = debugBar->geometry().left();
@@ -826,7 +826,8 @@ bool TMainForm::FormClose() {
         settings.DebugTBDockTop = debugBar->geometry().top();
         settings.DebugTBDocked = true;
     }
-    // 8. to 12.
+    // Past the point of no return: the docking layout, the directory window's folder, the parser, the
+    // highlighters.
     TShellCloseSteps shell;
     shell.SaveDockingLayout = [this] { SaveDockingLayout(); };
     shell.DirectoryWindowFolder = []() -> std::optional<std::string> {

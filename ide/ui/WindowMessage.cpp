@@ -38,7 +38,9 @@ bool DeliverPostedMessage(TMessageTarget& target, QEvent* event) {
 
 TWindowMessageSink::TWindowMessageSink(QObject* receiver) : receiver(receiver), previous(SetMainMessageSink(this)) {}
 
-TWindowMessageSink::~TWindowMessageSink() { SetMainMessageSink(previous); }
+TWindowMessageSink::~TWindowMessageSink() {
+    SetMainMessageSink(previous);
+}
 
 static TWindowMessage PlainMessage(unsigned message, intptr_t wParam, intptr_t lParam) {
     TWindowMessage plain;

@@ -15,10 +15,10 @@
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t WM_COPYDATA = 0x004A;
 constexpr uint32_t WM_DROPFILES = 0x0233;
-constexpr uint32_t WM_QV_DEBUGSTATE = WM_USER + 100;     // 0x0464
+constexpr uint32_t WM_QV_DEBUGSTATE = WM_USER + 100; // 0x0464
 // WM_QV_PROJECTCHANGED (0x046E) and WM_QV_PROGRESS (0x046F) come with the models' message sink.
-constexpr uint32_t WM_QV_STATUSTEXT = WM_USER + 256;     // 0x0500
-constexpr uint32_t WM_QV_FILEPARSED = WM_USER + 310;     // 0x0536
+constexpr uint32_t WM_QV_STATUSTEXT = WM_USER + 256; // 0x0500
+constexpr uint32_t WM_QV_FILEPARSED = WM_USER + 310; // 0x0536
 constexpr uint32_t WM_QV_CONSOLEOUTPUT = 0x07E9;
 constexpr uint32_t WM_QV_DEBUGREQUEST = 0x2B1A;
 constexpr uint32_t WM_QV_TOOLDONE = 0x2B1B;

@@ -12,7 +12,6 @@ namespace {
 
 const std::string Fixtures = QV_FIXTURES_DIR "/model/";
 
-
 TEST(ProjectOldFormat, SplitBreakpointLine) {
     struct {
         const char* line;
@@ -69,26 +68,26 @@ TEST(ProjectOldFormat, BreakpointPathsRelativeToTheProjectFolder) {
 TEST(ProjectOldFormat, ReaderRules) {
     TTempDir dir;
     std::string file = dir.Write("p.qvp", WithCrLf("FileName=before.c\n"
-                                               "[Project]\n"
-                                               "ProjectName=old\n"
-                                               "ProjectType=CUI\n"
-                                               "[Src]\n"
-                                               "FileName=main.c\n"
-                                               "FileName=main.c\n"
-                                               "FileName=..\\up.c\n"
-                                               "FileName=ab\n"
-                                               "FileName=D:\\z.c\n"
-                                               "Other=passed over\n"
-                                               "Src]\n"
-                                               "\n"
-                                               "early.c?1\n"
-                                               "[$Breakpoints$]\n"
-                                               ".\\main.c?12?x>1\n"
-                                               "Name=watched\n"
-                                               "[$Watches$]\n"
-                                               "Name=a?b\n"
-                                               "[$Breakpoints$]\n"
-                                               "[$Watches$]"));
+                                                   "[Project]\n"
+                                                   "ProjectName=old\n"
+                                                   "ProjectType=CUI\n"
+                                                   "[Src]\n"
+                                                   "FileName=main.c\n"
+                                                   "FileName=main.c\n"
+                                                   "FileName=..\\up.c\n"
+                                                   "FileName=ab\n"
+                                                   "FileName=D:\\z.c\n"
+                                                   "Other=passed over\n"
+                                                   "Src]\n"
+                                                   "\n"
+                                                   "early.c?1\n"
+                                                   "[$Breakpoints$]\n"
+                                                   ".\\main.c?12?x>1\n"
+                                                   "Name=watched\n"
+                                                   "[$Watches$]\n"
+                                                   "Name=a?b\n"
+                                                   "[$Breakpoints$]\n"
+                                                   "[$Watches$]"));
     TProject project("", file, "1.0", false);
     project.Discard();
     EXPECT_EQ(project.GetErrorCode(), 0);

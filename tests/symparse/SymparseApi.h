@@ -46,15 +46,37 @@ template <typename F> inline bool Bind(TDynamicLibrary& lib, F& f, const char* n
 
 #define BIND(name)                                                                                                     \
     if (!Bind(lib, api.name, #name, error))                                                                            \
-        return false;
+    return false
 
 inline bool BindAll(TDynamicLibrary& lib, TApi& api, std::string& error) {
-    BIND(InitSymParseDll)
-    BIND(DestroySymParseDll)
-    BIND(Parse) BIND(FindSymbol) BIND(GetSerializedEntries) BIND(GetLineColumn) BIND(GetDisplayType) BIND(GetEntryScope)
-        BIND(NewOption) BIND(DeleteOption) BIND(SetOption) BIND(AddPath) BIND(GetRecentEntryText) BIND(GetScopeEntries)
-            BIND(FindDeclaration) BIND(FindDefinition) BIND(FindReference) BIND(GetEntryText) BIND(GetAllScopeEntries)
-                BIND(GetProjectEntries) BIND(IsProjectFile) BIND(GetProjectEntriesOfFile) BIND(FindProjectDefinition)
-                    BIND(GetMembersByHostName) BIND(GetParametersByFuncName) BIND(GetRecentTokens)
-                        BIND(ResortRecentToken) BIND(GetFileDependency) BIND(ClearAllSymbols) return true;
+    BIND(InitSymParseDll);
+    BIND(DestroySymParseDll);
+    BIND(Parse);
+    BIND(FindSymbol);
+    BIND(GetSerializedEntries);
+    BIND(GetLineColumn);
+    BIND(GetDisplayType);
+    BIND(GetEntryScope);
+    BIND(NewOption);
+    BIND(DeleteOption);
+    BIND(SetOption);
+    BIND(AddPath);
+    BIND(GetRecentEntryText);
+    BIND(GetScopeEntries);
+    BIND(FindDeclaration);
+    BIND(FindDefinition);
+    BIND(FindReference);
+    BIND(GetEntryText);
+    BIND(GetAllScopeEntries);
+    BIND(GetProjectEntries);
+    BIND(IsProjectFile);
+    BIND(GetProjectEntriesOfFile);
+    BIND(FindProjectDefinition);
+    BIND(GetMembersByHostName);
+    BIND(GetParametersByFuncName);
+    BIND(GetRecentTokens);
+    BIND(ResortRecentToken);
+    BIND(GetFileDependency);
+    BIND(ClearAllSymbols);
+    return true;
 }

@@ -71,7 +71,6 @@ const TCase table[] = {
     {"", SOURCE_KIND_NONE},
 };
 
-
 int ScanText(std::string_view bytes) {
     return SourceKindOf(ScanSource(ReadAsTextMode(bytes)));
 }
