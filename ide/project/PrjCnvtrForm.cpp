@@ -201,8 +201,9 @@ void TPrjCnvtrForm::btn_OkClick() {
         std::array<char, ConvertOutputSize> output{};
         {
             TWaitCursor wait;
-            // One pass so that the dialog repaints; clicks are left queued, so none can start a second call.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // The dialog is painted before the call blocks; no event runs meanwhile, so no click can start a second
+            // call.
+            repaint();
             result = convert(source.c_str(), output.data(), builderPath.c_str());
         }
         written.assign(output.data(), strnlen(output.data(), output.size()));
