@@ -2,7 +2,6 @@
 #include "DockLayoutStore.h"
 #include "DockSide.h"
 #include "DockTree.h"
-#include "MainSettings.h"
 #include "Registry.h"
 #include "TempDir.h"
 
