@@ -256,8 +256,12 @@ int TLanguage::ShowMessageFmtInt(std::string text, int id, int flags, int n) con
 }
 
 std::string LanguageText(const std::string& section, int id, const std::string& english) {
+    return LanguageText(CurrentLanguage, section, id, english);
+}
+
+std::string LanguageText(const TLanguage* language, const std::string& section, int id, const std::string& english) {
     std::string text = english;
-    if (CurrentLanguage)
-        CurrentLanguage->GetString(section, id, text);
+    if (language)
+        language->GetString(section, id, text);
     return text;
 }

@@ -51,6 +51,8 @@ extern TLanguage* CurrentLanguage;
 // The entry of id in section of CurrentLanguage with every backslash-n turned into a line feed (GetString);
 // english, unchanged, while no language is loaded.
 std::string LanguageText(const std::string& section, int id, const std::string& english);
+// The same in a given language (null: english, unchanged), for a worker that must not read CurrentLanguage.
+std::string LanguageText(const TLanguage* language, const std::string& section, int id, const std::string& english);
 
 // text with its first "%s" (or, when there is none, its first "%d") replaced by value. Unlike
 // FormatWithString nothing else is read as a format: no width, no "%%", no other conversion.

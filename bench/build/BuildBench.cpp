@@ -5,6 +5,7 @@
 //     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
 // Usage: build_bench [DATA_DIR MSGHANDLER_DIR] (defaults: this tree's data/ and handler folder).
 #include "BuildActionThread.h"
+#include "BuildLog.h"
 #include "BuildThreadHost.h"
 #include "BuilderFile.h"
 #include "Process.h"
@@ -24,24 +25,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TCountingHost : public TBuildThreadHost {
+class TCountingHost : public TBuildThreadHost, public TBuildLogWatcher {
 public:
-    explicit TCountingHost(std::string installDir) : installDir(std::move(installDir)) {}
-    void AddText(const std::string& text, int) override {
-        lines += std::count(text.begin(), text.end(), '\n');
-        marks.push_back({std::chrono::steady_clock::now(), text.substr(0, 40)});
+    explicit TCountingHost(std::string installDir) : installDir(std::move(installDir)) { log.SetWatcher(this); }
+    void LinesAdded(const std::vector<TBuildLogLine>& added) override {
+        lines += static_cast<long>(added.size());
+        for (const TBuildLogLine& line : added)
+            if (!line.Text.empty())
+                marks.push_back({std::chrono::steady_clock::now(), line.Text.substr(0, 40)});
     }
-    void AddLine(const std::string&, int, int) override { ++lines; }
-    void GotoErrorFrom(int) override {}
-    std::string InstallDir() override { return installDir; }
-    std::string Parameters() override { return {}; }
-    std::string HostApplication() override { return {}; }
-    bool BeepWhenDone() override { return false; }
-    std::string ActiveEditorTitle() override { return {}; }
     void DebugRequest(std::unique_ptr<TDebugInfo>) override {}
+    TBuildLog log;
     std::string installDir;
     long lines = 0;
-    // When each text arrived, for the breakdown of one action.
+    // When each non-empty line was delivered, for the breakdown of one action.
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> marks;
 };
 
@@ -78,9 +75,15 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double RunAction(const std::string& action, TBuilderFile& config, TCountingHost& host, bool& ok) {
+double RunAction(const std::string& action, TBuilderFile& config, const TProject& project, TCountingHost& host,
+                 bool& ok) {
     auto start = std::chrono::steady_clock::now();
-    TBuildActionThread build(false, action, &config, host);
+    TBuildRequest request;
+    request.ActionName = action;
+    request.Config = CloneBuilderFile(&config);
+    request.Project = SnapshotProject(&project);
+    request.InstallDir = host.installDir;
+    TBuildActionThread build(false, std::move(request), host, host.log);
     build.WaitFor();
     ok = build.Succeeded();
     return Seconds(start);
@@ -133,10 +136,8 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 3; ++round) {
             fs::remove_all(folder / "obj");
             fs::remove(folder / "bench");
-            CurrentProject = &project;
             bool ok = false;
-            bestThread = std::min(bestThread, RunAction("Build", config, host, ok));
-            CurrentProject = nullptr;
+            bestThread = std::min(bestThread, RunAction("Build", config, project, host, ok));
             if (!ok || !fs::exists(folder / "bench")) {
                 std::fprintf(stderr, "the thread's build failed\n");
                 status = 1;
@@ -171,15 +172,14 @@ int main(int argc, char** argv) {
         fs::last_write_time(folder / "bench", later + std::chrono::seconds(1));
         TProject project("", projectFile, "2.0", false);
         project.Discard();
-        CurrentProject = &project;
         std::vector<double> times;
         for (int round = 0; round < 5; ++round) {
             bool ok = false;
             long before = host.lines;
             host.marks.clear();
             auto start = std::chrono::steady_clock::now();
-            times.push_back(RunAction("Make", config, host, ok));
-            if (!ok || host.lines - before > 8) { // header, checking, end text: nothing may have run
+            times.push_back(RunAction("Make", config, project, host, ok));
+            if (!ok || host.lines - before > 8) { // header, checking, end text and their blank lines: nothing ran
                 std::fprintf(stderr, "the up-to-date Make ran commands or failed\n");
                 status = 1;
             }
@@ -188,7 +188,6 @@ int main(int argc, char** argv) {
                     std::printf("  +%6.1f ms  %s\n", std::chrono::duration<double>(when - start).count() * 1000,
                                 text.substr(0, text.find('\n')).c_str());
         }
-        CurrentProject = nullptr;
         std::sort(times.begin(), times.end());
         std::printf("2000-file up-to-date Make: best %.1f ms, median %.1f ms (goal < 200 ms)\n", times[0] * 1000,
                     times[times.size() / 2] * 1000);

@@ -9,18 +9,17 @@
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "MainThreadCalls.h"
+#include "MainThreadWait.h"
 #include "Path.h"
 #include "Process.h"
-#include "Project.h"
 #include "PromptService.h"
 #include "TextFile.h"
 
-#include <QCoreApplication>
-
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 std::atomic<THandleMessageProc> HandleMessagePtr{nullptr};
 
@@ -29,17 +28,17 @@ namespace {
 // The build whose handler runs on this thread: the handler calls back on the thread that called it.
 thread_local TBuildActionThread* emittingBuild = nullptr;
 
-const TLanguage& Lang() {
-    if (CurrentLanguage)
-        return *CurrentLanguage;
+// The language of a request without one: every text keeps its English default.
+const TLanguage& NoLanguage() {
     static const TLanguage none("");
     return none;
 }
 
-std::string BuilderItem(const std::string& text) {
-    std::string out;
-    Lang().GetBuilderMsgItem(text, out);
-    return out;
+// The request's configuration; an empty one when it has none.
+TBuilderFile& EnsureConfig(TBuildRequest& request) {
+    if (!request.Config)
+        request.Config = std::make_unique<TBuilderFile>();
+    return *request.Config;
 }
 
 // Replaces the first occurrence of macro (any letter case) in text.
@@ -50,10 +49,35 @@ void ReplaceFirstText(std::string& text, const std::string& macro, const std::st
         text.replace(at, macro.size(), value);
 }
 
-// Now on the scale of FileModifiedNs (nanoseconds since the epoch).
-int64_t FileClockNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+// What a file was at one moment. The modification time alone cannot tell whether a command wrote the file: it
+// comes from the kernel's coarse clock, which may lag a clock reading taken just before the command started.
+struct TFileStamp {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, FileModifiedNs(st)};
+}
+
+// Removes what an interrupted command left as its target, so that a later Make builds it again: a target that
+// was not there before the command, or that changed since. A target it never touched is still the earlier,
+// complete one.
+void RemoveInterruptedTarget(const std::string& target, const std::string& source, const TFileStamp& before) {
+    if (target.empty() || SameFile(target, source))
+        return;
+    const TFileStamp now = StampOf(target);
+    if (now.Exists && now != before) {
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+    }
 }
 
 std::string BoundedLine(const char* line) {
@@ -69,23 +93,19 @@ extern "C" void EmitHandlerLine(const char* line) {
         emittingBuild->EmitLine(line);
 }
 
-TBuildActionThread::TBuildActionThread(bool createSuspended, const std::string& actionName, TBuilderFile* config,
-                                       TBuildThreadHost& host)
-    : actionName(actionName), liveConfig(config), config(CloneBuilderFile(config)), host(host),
-      project(std::make_unique<TBuildProjectInfo>(SnapshotProject(CurrentProject))), calls(TMainThreadCalls::Create()) {
-    if (!this->config)
-        this->config = std::make_unique<TBuilderFile>();
-    activeFile = host.ActiveEditorTitle();
-    installDir = ExcludeTrailingPathDelimiter(host.InstallDir());
-    parameters = host.Parameters();
-    hostApplication = host.HostApplication();
-    beepWhenDone = host.BeepWhenDone();
-    outputAllBuild = host.OutputAllBuild();
-    macros = std::make_unique<TBuildMacros>(hostApplication, parameters, this->config.get(), *project, installDir,
+TBuildActionThread::TBuildActionThread(bool createSuspended, TBuildRequest request, TBuildThreadHost& host,
+                                       TBuildLog& log)
+    : request(std::move(request)), config(EnsureConfig(this->request)),
+      language(this->request.Language ? *this->request.Language : NoLanguage()), host(host), lines(log),
+      calls(TMainThreadCalls::Create()) {
+    std::string& installDir = this->request.InstallDir;
+    installDir = ExcludeTrailingPathDelimiter(installDir);
+    macros = std::make_unique<TBuildMacros>(this->request.HostApplication, this->request.Parameters, &config,
+                                            this->request.Project, installDir,
                                             [this](const std::string& path) { return DetectSourceKind(path); });
 
     // The handler is a bare file name in the installation's data folder ("Heron.dll" names "Heron.so" here).
-    const std::string& handlerName = this->config->GetCommands().GetMsgHandler();
+    const std::string& handlerName = config.GetCommands().GetMsgHandler();
     if (!handlerName.empty()) {
         std::string path = JoinPath(JoinPath(installDir, "data"), PlatformLibraryName(handlerName));
         if (FileExists(path)) {
@@ -106,10 +126,10 @@ TBuildActionThread::~TBuildActionThread() {
         Stop();
         WaitFor();
     }
-    calls->Serve();
+    ServeCalls();
     THandleMessageProc mine = handleMessage;
     HandleMessagePtr.compare_exchange_strong(mine, nullptr);
-    LogStream.reset();
+    logStream.reset();
 }
 
 void TBuildActionThread::Start() {
@@ -120,6 +140,10 @@ void TBuildActionThread::Start() {
 void TBuildActionThread::Body() {
     Execute();
     terminated = true;
+    calls->Post([this] {
+        lines.Deliver();
+        host.BuildEnded();
+    });
     finished = true;
     calls->Wake();
 }
@@ -127,70 +151,85 @@ void TBuildActionThread::Body() {
 void TBuildActionThread::Stop() {
     terminated = true;
     if (child.Running())
-        host.AddText(LanguageText("msg_info", 76054, "Terminating...") + "\n", User);
+        lines.AddText(Text("msg_info", 76054, "Terminating...") + "\n", TMessageKind::User);
     child.Stop();
 }
 
 void TBuildActionThread::WaitFor() {
     if (!worker.joinable())
         return;
-    while (!finished) {
-        calls->Serve();
-        if (finished)
-            break;
-        // Keeps the main window responsive; the build's own calls are served either way.
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        calls->WaitForWork(10);
-    }
-    // A wait nested in another one's event processing may have joined it already.
+    WaitServing(
+        [this] {
+            ServeCalls();
+            return finished.load();
+        },
+        [this](int ms) { calls->WaitForWork(ms); });
+    // The wait serves the program's events too: one of them may have waited for this build already.
     if (worker.joinable())
         worker.join();
-    calls->Serve();
+    ServeCalls();
 }
 
 void TBuildActionThread::ServeCalls() {
+    lines.Deliver();
     calls->Serve();
+}
+
+std::string TBuildActionThread::Text(const std::string& section, int id, const std::string& english) const {
+    return LanguageText(request.Language, section, id, english);
+}
+
+std::string TBuildActionThread::BuilderItem(const std::string& text) const {
+    std::string out;
+    language.GetBuilderMsgItem(text, out);
+    return out;
 }
 
 // ---- synchronised calls
 
 // Lines are handed over without waiting for the main thread to show them: the worker goes on with the next
-// command meanwhile. Every call keeps its place in the one queue, so nothing overtakes a line.
-void TBuildActionThread::SyncAddText(const std::string& text, int kind) {
-    calls->Post([this, text, kind] { host.AddText(text, kind); });
+// command meanwhile.
+void TBuildActionThread::SyncAddText(const std::string& text, TMessageKind kind) {
+    lines.AddText(text, kind);
 }
 
-void TBuildActionThread::SyncAddLine(const std::string& text, int kind) {
-    calls->Post([this, text, kind] { host.AddLine(text, 0, kind); });
+void TBuildActionThread::SyncAddLine(const std::string& text, TMessageKind kind) {
+    lines.AddLine(text, kind);
+}
+
+void TBuildActionThread::CallMainThread(const std::function<void()>& call) {
+    calls->Call([&] {
+        lines.Deliver();
+        call();
+    });
 }
 
 void TBuildActionThread::SyncGotoFirstError() {
-    calls->Call([&] { host.GotoErrorFrom(0); });
+    CallMainThread([&] { host.GotoFirstError(); });
 }
 
 int TBuildActionThread::SyncMessageBox(const std::string& text, int id, int flags, const std::string& arg) {
     int answer = IDCANCEL;
-    calls->Call([&] { answer = Lang().ShowMessageFmt(text, id, flags, arg); });
+    CallMainThread([&] { answer = language.ShowMessageFmt(text, id, flags, arg); });
     return answer;
 }
 
 // ---- the action flow
 
 void TBuildActionThread::Execute() {
-    TBuilderAction* action = config->GetActions().FindAction(actionName);
+    TBuilderAction* action = config.GetActions().FindAction(request.ActionName);
     if (!action) {
-        SyncMessageBox("Unrecognized action name \"%s\"", 76050, MB_OK | MB_ICONERROR, actionName);
+        SyncMessageBox("Unrecognized action name \"%s\"", 76050, MB_OK | MB_ICONERROR, request.ActionName);
         return;
     }
     macros->ClearFiles();
-    bool projectMode = project->Open && action->GetProjectStepCount() > 0;
+    bool projectMode = request.Project.Open && action->GetProjectStepCount() > 0;
     if (projectMode) {
         // Each file goes to the front: the list ends up in reverse project order.
-        for (const std::string& file : project->Files)
+        for (const std::string& file : request.Project.Files)
             macros->AddFile(file);
     } else {
-        macros->AddFile(activeFile);
+        macros->AddFile(request.ActiveFile);
     }
     macros->DetectBuilderType(projectMode);
     OpenBuildLog(projectMode);
@@ -199,18 +238,18 @@ void TBuildActionThread::Execute() {
 }
 
 bool TBuildActionThread::RunAction(TBuilderAction* action, bool projectMode) {
-    Action = action;
+    currentAction = action;
     if (!action->GetPreAction().empty())
         RunActionBatch(true, action, action->GetPreAction(), projectMode);
 
     if (action->GetDepend()) {
-        std::string text = LanguageText("msg_info", 76055, "Checking file dependency...");
-        SyncAddText(text, Desc);
+        std::string text = Text("msg_info", 76055, "Checking file dependency...");
+        SyncAddText(text, TMessageKind::Desc);
         WriteBuildLog(text);
         TBuildFileList saved = macros->GetFiles();
         CheckDependencies(action, projectMode);
         macros->SetFiles(saved);
-        Action = action;
+        currentAction = action;
     }
 
     bool failed = false;
@@ -230,11 +269,11 @@ bool TBuildActionThread::RunAction(TBuilderAction* action, bool projectMode) {
     ConvertLineBreaks(endText);
     macros->Expand(endText, nullptr);
     endText = "\n" + endText;
-    SyncAddText(endText, Desc);
+    SyncAddText(endText, TMessageKind::Desc);
     WriteBuildLog(endText);
     SyncGotoFirstError();
-    if (beepWhenDone)
-        calls->Call([&] { host.Beep(); });
+    if (request.BeepWhenDone)
+        CallMainThread([&] { host.Beep(); });
 
     if ((action->GetPostActionCon() == 0 || !failed) && !action->GetPostAction().empty())
         RunActionBatch(false, action, action->GetPostAction(), projectMode);
@@ -248,9 +287,9 @@ int TBuildActionThread::RunStep(TBuilderAction* action, int step, bool projectMo
         if (!item)
             continue;
         if (item->GetKind() != 0) {
-            Action = static_cast<TBuilderAction*>(item);
-            bool ok = RunAction(Action, projectMode);
-            Action = action;
+            currentAction = static_cast<TBuilderAction*>(item);
+            bool ok = RunAction(currentAction, projectMode);
+            currentAction = action;
             if (!ok)
                 return 0;
         } else if (!RunCommandGroup(static_cast<TBuilderCommand*>(item))) {
@@ -272,11 +311,12 @@ bool TBuildActionThread::RunCommandGroup(TBuilderCommand* command) {
         if (entry.Done || !MatchFileFilter(entry.Path, command->GetFileExt()))
             continue;
         std::string file = entry.Path;
-        macros->SetCurrentFile(file, config->GetInterimDir());
-        macros->SetTarget(command, config->GetTargetDir(), config->GetTargetName(), config->GetTargetType());
+        macros->SetCurrentFile(file, config.GetInterimDir());
+        macros->SetTarget(command, config.GetTargetDir(), config.GetTargetName(), config.GetTargetType());
         if (!macros->IsTargetTypeAllowed(command->GetTargetType()))
             continue;
-        if (Action && Action->GetDepend() && dependencies && !dependencies->IsTargetStale(macros->GetTarget())) {
+        if (currentAction && currentAction->GetDepend() && dependencies &&
+            !dependencies->IsTargetStale(macros->GetTarget())) {
             if (perFile)
                 macros->MarkDone(file, true);
             macros->AddFile(macros->GetTarget());
@@ -294,15 +334,15 @@ bool TBuildActionThread::LocateProgram(std::string& program) {
     if (IsAbsolutePath(program))
         return FileExists(program);
     std::vector<std::string> candidates;
-    const TBuilderPaths& exePaths = config->GetExePaths();
+    const TBuilderPaths& exePaths = config.GetExePaths();
     for (int i = 0; i < exePaths.GetPathCount(); ++i) {
-        std::string dir = GetExpandedPath(exePaths, i, installDir);
+        std::string dir = GetExpandedPath(exePaths, i, request.InstallDir);
         // Relative entries are taken from the IDE's own folder, as they always were.
         candidates.push_back(JoinPath(MakeAbsolutePath(ExecutableFolder(), ToNativePath(dir)), program));
     }
-    if (project->Open && project->Version != "1.0")
-        candidates.push_back(JoinPath(ExtractFileDir(project->FileName), program));
-    candidates.push_back(JoinPath(installDir, program));
+    if (request.Project.Open && request.Project.Version != "1.0")
+        candidates.push_back(JoinPath(ExtractFileDir(request.Project.FileName), program));
+    candidates.push_back(JoinPath(request.InstallDir, program));
     for (const std::string& candidate : candidates)
         if (FileExists(candidate)) {
             program = CleanPath(candidate);
@@ -324,9 +364,12 @@ void TBuildActionThread::StoreLocatedProgram(TBuilderCommand* command, const std
         if (target->GetExePaths().GetPathCount() > 0)
             target->GetExePaths().AddPath(ExtractFilePath(picked));
     };
-    apply(config.get(), command);
+    apply(&config, command);
     const std::string name = command->GetName();
-    calls->Call([&] { apply(liveConfig, liveConfig ? liveConfig->GetCommands().FindCommand(name) : nullptr); });
+    CallMainThread([&] {
+        TBuilderFile* live = host.LocatedProgramTarget();
+        apply(live, live ? live->GetCommands().FindCommand(name) : nullptr);
+    });
 }
 
 bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
@@ -352,7 +395,7 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
             return false;
         std::string picked = program;
         bool chosen = false;
-        calls->Call([&] { chosen = SelectExecutable(picked, folder); });
+        CallMainThread([&] { chosen = SelectExecutable(picked, folder); });
         if (!chosen)
             return false;
         StoreLocatedProgram(command, picked, dll);
@@ -361,18 +404,21 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
 
     std::string description = BuilderItem(command->GetMsgID());
     macros->Expand(description, command);
-    SyncAddText(description, Desc);
+    SyncAddText(description, TMessageKind::Desc);
     WriteBuildLog(description);
 
     if (command->GetName() == "Debugger") {
         auto info = std::make_shared<std::unique_ptr<TDebugInfo>>(std::make_unique<TDebugInfo>());
         (*info)->Program = program;
         (*info)->Target = macros->GetTarget();
-        bool globalRun = !project->Open || project->Version == "1.0";
-        (*info)->Parameters = globalRun ? parameters : config->GetParameters();
-        (*info)->HostApp = globalRun ? hostApplication : config->GetHostApp();
+        bool globalRun = !request.Project.Open || request.Project.Version == "1.0";
+        (*info)->Parameters = globalRun ? request.Parameters : config.GetParameters();
+        (*info)->HostApp = globalRun ? request.HostApplication : config.GetHostApp();
         (*info)->IsDll = SameText(macros->GetBuilderType(), "DLL") ? 1 : 0;
-        calls->Post([this, info] { host.DebugRequest(std::move(*info)); });
+        calls->Post([this, info] {
+            lines.Deliver();
+            host.DebugRequest(std::move(*info));
+        });
         return true;
     }
 
@@ -386,37 +432,37 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
         folder = MakeAbsolutePath(ExecutableFolder(), ToNativePath(folder));
     if (!DirectoryExists(folder)) {
         // Never run a command somewhere else than it asked for.
-        std::string text = LanguageText("msg_info", 76003, "Fail to execute the command.");
-        SyncAddText(text + " (" + folder + ")", User);
+        std::string text = Text("msg_info", 76003, "Fail to execute the command.");
+        SyncAddText(text + " (" + folder + ")", TMessageKind::User);
         WriteBuildLog(text);
         return false;
     }
 
-    int64_t started = FileClockNowNs();
+    const TFileStamp before = StampOf(macros->GetTarget());
     std::string error;
     int code;
     if (command->GetIo()) {
-        code = ExecuteCaptured(argv, folder, Buffer, &child, &error);
+        code = ExecuteCaptured(argv, folder, buffer, &child, &error);
     } else {
-        Buffer.clear();
+        buffer.clear();
         code = ExecuteProgram(argv, program, folder, &child, &error);
     }
 
     if (child.StopRequested()) {
-        RemoveInterruptedTarget(started);
+        RemoveInterruptedTarget(macros->GetTarget(), macros->GetCurrentFile(), before);
         std::string text = "Stopped: " + ExtractFileName(program);
-        SyncAddText(text, User);
+        SyncAddText(text, TMessageKind::User);
         WriteBuildLog(text);
         return false;
     }
     if (code == ExecuteFailed) {
-        std::string text = LanguageText("msg_info", 76056, "Run program error.");
-        SyncAddText(error.empty() ? text : text + "\n" + error, User);
+        std::string text = Text("msg_info", 76056, "Run program error.");
+        SyncAddText(error.empty() ? text : text + "\n" + error, TMessageKind::User);
         WriteBuildLog(text);
         return false;
     }
     WriteBuildLog("Run program Ok, exit code=" + std::to_string(code));
-    WriteBuildLog(Buffer, true);
+    WriteBuildLog(buffer, true);
     HandleOutput(command);
     if (code != 0)
         return false;
@@ -425,30 +471,19 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
     return true;
 }
 
-void TBuildActionThread::RemoveInterruptedTarget(int64_t startedNs) {
-    const std::string& target = macros->GetTarget();
-    // Only what the command wrote: a target it never touched is still the earlier, complete one.
-    if (target.empty() || !FileExists(target) || SameFile(target, macros->GetCurrentFile()))
-        return;
-    if (FileModifiedNs(target) >= startedNs) {
-        std::error_code ec;
-        std::filesystem::remove(target, ec);
-    }
-}
-
 void TBuildActionThread::HandleOutput(TBuilderCommand* command) {
     if (!command->GetIo())
         return;
     bool shown = false;
-    if (outputAllBuild && !Buffer.empty()) {
-        SyncAddText(Buffer, Output);
+    if (request.OutputAllBuild && !buffer.empty()) {
+        SyncAddText(buffer, TMessageKind::Output);
         shown = true;
     }
     bool handled = false;
     if (handleMessage) {
         int32_t errors = 0, warnings = 0;
         // The handler reads its own copy: the lines it emits must not change what it is reading.
-        const std::string output = Buffer;
+        const std::string output = buffer;
         const std::string name = command->GetName();
         emittingBuild = this;
         handled = handleMessage(output.c_str(), name.c_str(), EmitHandlerLine, &errors, &warnings) != 0;
@@ -458,23 +493,23 @@ void TBuildActionThread::HandleOutput(TBuilderCommand* command) {
             macros->AddWarnings(warnings);
         }
     }
-    if (!handled && !shown && !Buffer.empty())
-        SyncAddText(Buffer, Output);
+    if (!handled && !shown && !buffer.empty())
+        SyncAddText(buffer, TMessageKind::Output);
 }
 
 void TBuildActionThread::EmitLine(const char* line) {
-    SyncAddLine(BoundedLine(line), Output);
+    SyncAddLine(BoundedLine(line), TMessageKind::Output);
 }
 
 // ---- dependency pass
 
 void TBuildActionThread::CheckDependencies(TBuilderAction* action, bool projectMode) {
     if (!dependencies)
-        dependencies = std::make_unique<TBuildDependency>(TBuildDependency::IncludeFolders(*config, installDir));
+        dependencies = std::make_unique<TBuildDependency>(TBuildDependency::IncludeFolders(config, request.InstallDir));
     TBuildDependency::TPassHooks hooks;
     hooks.terminated = [this] { return terminated.load(); };
     hooks.log = [this](const std::string& line) { WriteBuildLog(line); };
-    dependencies->CheckDependencies(*macros, *config, *action, projectMode, hooks);
+    dependencies->CheckDependencies(*macros, config, *action, projectMode, hooks);
 }
 
 // ---- header, build log and batches
@@ -485,38 +520,38 @@ void TBuildActionThread::ShowHeader() {
     std::tm local{};
     if (localtime_r(&now, &local))
         std::strftime(when, sizeof when, "%x %X", &local);
-    WriteBuildLog("\n[" + std::string(when) + "]\tCommand: " + actionName + "\n");
+    WriteBuildLog("\n[" + std::string(when) + "]\tCommand: " + request.ActionName + "\n");
 
-    bool release = IsReleaseMode(*config);
-    std::string header = "--------------------" + LanguageText("msg_info", 76057, "Configuration:") + " " +
-                         config->GetName() + " - " + macros->GetBuilderType() + " " + (release ? "Release" : "Debug") +
-                         ", " + LanguageText("msg_info", 76058, "Builder Type:") + " " + config->GetType() +
-                         "--------------------\n\n";
-    SyncAddText(header, Head);
+    bool release = IsReleaseMode(config);
+    std::string header = "--------------------" + Text("msg_info", 76057, "Configuration:") + " " + config.GetName() +
+                         " - " + macros->GetBuilderType() + " " + (release ? "Release" : "Debug") + ", " +
+                         Text("msg_info", 76058, "Builder Type:") + " " + config.GetType() + "--------------------\n\n";
+    SyncAddText(header, TMessageKind::Head);
     WriteBuildLog(header);
 }
 
 void TBuildActionThread::OpenBuildLog(bool projectMode) {
-    std::string projectFolder =
-        (projectMode || project->Open) && !project->FileName.empty() ? ExtractFileDir(project->FileName) : installDir;
-    LogFileName = config->GetConfig(ConfigBuildLog);
-    ReplaceFirstText(LogFileName, "$(QVROOT)", installDir);
-    ReplaceFirstText(LogFileName, "$(PRJDIR)", projectFolder);
-    LogFileName = ToNativePath(LogFileName);
-    LogEnabled = config->IsBuildLogEnabled();
-    if (!LogEnabled)
+    std::string projectFolder = (projectMode || request.Project.Open) && !request.Project.FileName.empty()
+                                    ? ExtractFileDir(request.Project.FileName)
+                                    : request.InstallDir;
+    logFileName = config.GetConfig(ConfigBuildLog);
+    ReplaceFirstText(logFileName, "$(QVROOT)", request.InstallDir);
+    ReplaceFirstText(logFileName, "$(PRJDIR)", projectFolder);
+    logFileName = ToNativePath(logFileName);
+    logEnabled = config.IsBuildLogEnabled();
+    if (!logEnabled)
         return;
-    LogStream = std::make_unique<std::ofstream>(LogFileName, std::ios::app);
-    if (!*LogStream) {
-        LogStream.reset();
-        SyncMessageBox("Fail to create build log file \"%s\".", 76053, MB_OK | MB_ICONWARNING, LogFileName);
+    logStream = std::make_unique<std::ofstream>(logFileName, std::ios::app);
+    if (!*logStream) {
+        logStream.reset();
+        SyncMessageBox("Fail to create build log file \"%s\".", 76053, MB_OK | MB_ICONWARNING, logFileName);
     }
 }
 
 void TBuildActionThread::WriteBuildLog(const std::string& text, bool framed) {
-    if (!LogEnabled || !LogStream)
+    if (!logEnabled || !logStream)
         return;
-    std::ofstream& out = *LogStream;
+    std::ofstream& out = *logStream;
     if (framed)
         out << "Begin Capture Output--->\n\n" << text << "\n<---End Capture Output\n\n";
     else
@@ -527,15 +562,15 @@ void TBuildActionThread::WriteBuildLog(const std::string& text, bool framed) {
 void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const std::string& text, bool projectMode) {
     std::string expanded = text;
     macros->Expand(expanded, nullptr);
-    std::string base = projectMode ? project->FileName : activeFile;
+    std::string base = projectMode ? request.Project.FileName : request.ActiveFile;
     if (base.empty())
         return;
     std::string folder = ExtractFileDir(base);
     std::string file = JoinPath(folder, pre ? "pre_action.sh" : "post_action.sh");
-    std::string title = (pre ? LanguageText("builder_msg", 81017, "Pre-Action Execution")
-                             : LanguageText("builder_msg", 81018, "Post-Action Execution")) +
+    std::string title = (pre ? Text("builder_msg", 81017, "Pre-Action Execution")
+                             : Text("builder_msg", 81018, "Post-Action Execution")) +
                         " (" + action->GetName() + ")";
-    SyncAddText(title + "\n\n", Desc);
+    SyncAddText(title + "\n\n", TMessageKind::Desc);
     WriteBuildLog(title);
 
     // The title only ever lands in a comment line.

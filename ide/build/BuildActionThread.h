@@ -2,30 +2,31 @@
 // One build action ("Compile", "Make", "Build", "Run", "Debug", "Clean" or any other a configuration defines)
 // run on a worker thread: binds the configuration's message handler, lists the files, runs the pre-action
 // batch, the dependency pass, the steps with their commands and nested actions, the end text and the
-// post-action batch. Every line the user sees goes to the host on the main thread.
+// post-action batch. Every line the user sees goes to the Build page's log; the end is posted to the host.
 //
-// The worker works on its own copy of the configuration and on a snapshot of the project and of the host's
-// settings taken when the object is made, so nothing the main thread does meanwhile can change a running
-// build. The only write back is the program the user locates for a missing one, made on the main thread.
+// The worker works on its request alone (its own copy of the configuration, a snapshot of the project and of
+// the settings), so nothing the main thread does meanwhile can change a running build. What needs the main
+// thread (questions, the program picker, the write-back of a located program, the debug request) is a call
+// the worker hands over, through the host.
+#include "BuildLog.h"
+#include "BuildRequest.h"
 #include "BuildThreadHost.h"
 #include "MessageHandlerInterface.h"
 #include "ProcessExecution.h"
 
 #include <atomic>
-#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 class TBuilderAction;
 class TBuilderCommand;
-class TBuilderFile;
 class TBuildDependency;
-class TBuildMacros;
 class TDynamicLibrary;
+class TLanguage;
 class TMainThreadCalls;
-struct TBuildProjectInfo;
 
 extern "C" {
 // Hands one line of the running handler to the build that called it (the calling thread's build).
@@ -37,9 +38,9 @@ extern std::atomic<THandleMessageProc> HandleMessagePtr;
 
 class TBuildActionThread {
 public:
-    // Made on the main thread; starts at once unless createSuspended (then Start starts it).
-    TBuildActionThread(bool createSuspended, const std::string& actionName, TBuilderFile* config,
-                       TBuildThreadHost& host);
+    // Made on the main thread; starts at once unless createSuspended (then Start starts it). host and log must
+    // outlive the object.
+    TBuildActionThread(bool createSuspended, TBuildRequest request, TBuildThreadHost& host, TBuildLog& log);
     // Stops a build still running and waits for it.
     virtual ~TBuildActionThread();
     TBuildActionThread(const TBuildActionThread&) = delete;
@@ -52,8 +53,8 @@ public:
     void Stop();
     // Main thread: waits for the worker to end, serving its calls to the main thread meanwhile.
     void WaitFor();
-    // Main thread: runs the calls the worker is waiting for now. A running Qt event loop does this by itself;
-    // a caller without one that polls instead of waiting calls it.
+    // Main thread: delivers the lines appended so far and runs the calls the worker is waiting for now. A
+    // running Qt event loop does this by itself; a caller without one that polls instead of waiting calls it.
     void ServeCalls();
     // After the end: whether the action was found and every step succeeded (a stopped command fails its step).
     bool Succeeded() const { return succeeded; }
@@ -82,43 +83,40 @@ protected:
     int DetectSourceKind(const std::string& path);
     static void ConvertLineBreaks(std::string& text);
 
-    // The calls to the host, all run on the main thread in the order they were made: the message lines are
-    // handed over without waiting, the others (questions, pickers) while the worker waits for the answer.
-    void SyncAddText(const std::string& text, int kind);
-    void SyncAddLine(const std::string& text, int kind);
+    // The lines go to the Build page's log without waiting; the other calls run on the main thread once it has
+    // delivered every line appended before them, and the worker waits for them.
+    void SyncAddText(const std::string& text, TMessageKind kind);
+    void SyncAddLine(const std::string& text, TMessageKind kind);
     void SyncGotoFirstError();
     int SyncMessageBox(const std::string& text, int id, int flags, const std::string& arg);
+    // Runs call on the main thread after the lines appended so far, and waits for it.
+    void CallMainThread(const std::function<void()>& call);
 
 private:
     void Body();
+    // A text of the request's language, and a configuration's message text in it.
+    std::string Text(const std::string& section, int id, const std::string& english) const;
+    std::string BuilderItem(const std::string& text) const;
     // The located program goes into the build's copy and, on the main thread, into the caller's configuration.
     void StoreLocatedProgram(TBuilderCommand* command, const std::string& picked, bool hostApp);
-    // Removes what an interrupted command left as its target, so that a later Make builds it again.
-    void RemoveInterruptedTarget(int64_t startedNs);
 
-    std::string actionName;
-    TBuilderFile* liveConfig; // the caller's; touched only on the main thread
-    std::unique_ptr<TBuilderFile> config;
+    TBuildRequest request;
+    TBuilderFile& config; // the request's copy
+    const TLanguage& language;
     TBuildThreadHost& host;
-    std::unique_ptr<TBuildProjectInfo> project;
-    std::string activeFile;
-    std::string installDir;
-    std::string parameters;
-    std::string hostApplication;
-    bool beepWhenDone = false;
-    bool outputAllBuild = false;
+    TBuildLog& lines; // the Build page's lines (not the build-log file of WriteBuildLog)
 
     std::unique_ptr<TBuildMacros> macros;
     std::unique_ptr<TBuildDependency> dependencies;
-    TBuilderAction* Action = nullptr;
-    std::string Buffer; // the last command's captured output
+    TBuilderAction* currentAction = nullptr; // the action whose steps run (changes while nested actions run)
+    std::string buffer;                      // the last command's captured output
 
     std::unique_ptr<TDynamicLibrary> handlerLibrary;
     THandleMessageProc handleMessage = nullptr;
 
-    std::string LogFileName;
-    bool LogEnabled = false;
-    std::unique_ptr<std::ofstream> LogStream;
+    std::string logFileName;
+    bool logEnabled = false;
+    std::unique_ptr<std::ofstream> logStream;
 
     TChildProcess child;
     std::shared_ptr<TMainThreadCalls> calls;

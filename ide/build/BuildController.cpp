@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QTimer>
 
 #include "Action.h"
 #include "BuildActionThread.h"
@@ -49,8 +48,8 @@ bool IsCurrentVersion2Project() {
 // The real thread behind the main window's handle on it.
 class TBuildActionThreadRun : public TBuildRun {
 public:
-    TBuildActionThreadRun(const std::string& actionName, TBuilderFile* config, TBuildThreadHost& host)
-        : thread(std::make_unique<TBuildActionThread>(false, actionName, config, host)) {}
+    TBuildActionThreadRun(TBuildRequest request, TBuildThreadHost& host, TBuildLog& log)
+        : thread(std::make_unique<TBuildActionThread>(false, std::move(request), host, log)) {}
     bool IsTerminated() const override { return thread->IsTerminated(); }
     void Stop() override { thread->Stop(); }
     void WaitFor() override { thread->WaitFor(); }
@@ -90,9 +89,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<TBuildRun> StartBuildActionThread(const std::string& actionName, TBuilderFile* config,
-                                                  TBuildThreadHost& host) {
-    return std::make_unique<TBuildActionThreadRun>(actionName, config, host);
+std::unique_ptr<TBuildRun> StartBuildActionThread(TBuildRequest request, TBuildThreadHost& host, TBuildLog& log) {
+    return std::make_unique<TBuildActionThreadRun>(std::move(request), host, log);
 }
 
 std::string BuildConfigPrefix(const TBuilderFile* active, const std::string& itemText) {
@@ -104,32 +102,19 @@ std::string BuildConfigPrefix(const TBuilderFile* active, const std::string& ite
 // ---------------------------------------------------------------------------------------------------------
 // The controller as the build thread and the message window see it
 
-void TBuildController::AddText(const std::string& text, int tag) {
+void TBuildController::GotoFirstError() {
     if (messageForm)
-        messageForm->AddText(text, tag);
-}
-
-void TBuildController::AddLine(const std::string& text, int page, int tag) {
-    if (messageForm)
-        messageForm->AddLine(text, page, tag);
-}
-
-void TBuildController::GotoErrorFrom(int index) {
-    if (messageForm)
-        messageForm->GotoErrorFrom(index);
+        messageForm->GotoErrorFrom(0);
 }
 
 void TBuildController::Beep() {
     QApplication::beep();
 }
 
-std::string TBuildController::ActiveEditorTitle() {
-    TEditorForm* editor = editors.ActiveEditor();
-    return editor ? editor->GetTitle() : std::string();
-}
-
-bool TBuildController::HighlightLine(const std::string& file, int line, int mark) {
-    return navigation.HighlightLine(file, line, mark);
+void TBuildController::BuildEnded() {
+    // The end of a thread object that is being replaced or freed changes nothing.
+    if (BuildThread)
+        host.RunIdleUpdate();
 }
 
 std::string TBuildController::NavigationBaseFolder() {
@@ -157,21 +142,33 @@ TBuildController::TBuildController(TBuildHost& host, TEditorLink& editors, TNavi
 
 TBuildController::~TBuildController() {
     // A build still running ends before anything it reports to goes.
-    if (BuildThreadRunning()) {
-        BuildThread->Stop();
-        BuildThread->WaitFor();
+    std::unique_ptr<TBuildRun> ending = std::move(BuildThread);
+    if (ending && !ending->IsTerminated()) {
+        ending->Stop();
+        ending->WaitFor();
     }
-    BuildThread.reset();
+    ending.reset();
     // The combo box and the message window may outlive the controller: they forget it first.
     delete comboWatcher;
-    if (messageForm && messageForm->Host() == static_cast<TMessageFormHost*>(this))
+    if (messageForm && messageForm->Host() == static_cast<TMessageFormHost*>(this)) {
         messageForm->SetHost(nullptr);
+        messageForm->SetNavigation(nullptr);
+    }
 }
 
 void TBuildController::AttachMessageForm(TMessageForm* form) {
     messageForm = form;
-    if (form)
-        form->SetHost(this);
+    buildLog.SetWatcher(form);
+    if (!form)
+        return;
+    form->SetHost(this);
+    form->SetNavigation(&navigation);
+    // The window may go first: its lines go nowhere from then on.
+    TBuildLogWatcher* watcher = form;
+    connect(form, &QObject::destroyed, this, [this, watcher] {
+        if (buildLog.Watcher() == watcher)
+            buildLog.SetWatcher(nullptr);
+    });
 }
 
 void TBuildController::ShowGlobalConfiguration() {
@@ -304,21 +301,27 @@ void TBuildController::RunBuildAction(const std::string& actionName) {
     if (!config)
         return;
     ClearMessageWindow();
-    BuildThread = MakeBuildThread ? MakeBuildThread(actionName, config, ThreadHost())
-                                  : StartBuildActionThread(actionName, config, ThreadHost());
-    // The commands follow the thread's end without waiting for the user's next input.
-    if (!buildWatch) {
-        buildWatch = new QTimer(this);
-        buildWatch->setInterval(200);
-        connect(buildWatch, &QTimer::timeout, this, [this] {
-            if (!BuildThreadRunning()) {
-                buildWatch->stop();
-                host.RunIdleUpdate();
-            }
-        });
-    }
-    buildWatch->start();
+    buildConfig = config;
+    TBuildRequest request = MakeBuildRequest(actionName, *config);
+    BuildThread = MakeBuildThread ? MakeBuildThread(std::move(request), ThreadHost(), buildLog)
+                                  : StartBuildActionThread(std::move(request), ThreadHost(), buildLog);
     host.RunIdleUpdate();
+}
+
+TBuildRequest TBuildController::MakeBuildRequest(const std::string& actionName, const TBuilderFile& config) {
+    TBuildRequest request;
+    request.ActionName = actionName;
+    request.Config = CloneBuilderFile(&config);
+    request.Project = SnapshotProject(CurrentProject);
+    TEditorForm* editor = editors.ActiveEditor();
+    request.ActiveFile = editor ? editor->GetTitle() : std::string();
+    request.InstallDir = host.InstallDir();
+    request.Parameters = host.Parameters();
+    request.HostApplication = host.HostApplication();
+    request.BeepWhenDone = host.BeepWhenDone();
+    request.OutputAllBuild = host.OutputAllBuild();
+    request.Language = CurrentLanguage;
+    return request;
 }
 
 void TBuildController::act_StopProgMenuExecute() {

@@ -1,8 +1,9 @@
 #pragma once
 // The build subsystem: the build thread, the configurations (the global one, the project's, the choice between
 // them, Debug/Release), the Build menu's and the Execute tool bar's commands with their update handlers, the
-// configuration combo and the message window's host. The main window reaches it through TBuildLink; it reaches
-// the main window through TBuildHost, the editors through TEditorLink and TNavigation.
+// configuration combo, the build log whose watcher is the message window, and the message window's host. The
+// main window reaches it through TBuildLink; it reaches the main window through TBuildHost, the editors through
+// TEditorLink and TNavigation.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include <QPointer>
 
 #include "BuildLink.h"
+#include "BuildLog.h"
+#include "BuildRequest.h"
 #include "BuildThreadHost.h"
 #include "EditorLink.h"
 #include "MessageForm.h"
@@ -29,9 +32,8 @@ public:
     virtual void WaitFor() = 0;
 };
 
-// The build thread of a command.
-std::unique_ptr<TBuildRun> StartBuildActionThread(const std::string& actionName, TBuilderFile* config,
-                                                  TBuildThreadHost& host);
+// The build thread of a command: it writes its lines to log and reports to host.
+std::unique_ptr<TBuildRun> StartBuildActionThread(TBuildRequest request, TBuildThreadHost& host, TBuildLog& log);
 
 // The prefix the configuration combo draws before its selected item: "[D] " or "[R] " by the compiler
 // options' build mode when the active configuration bears the item's name, else none.
@@ -49,7 +51,7 @@ public:
     std::vector<std::string> BuildConfigPaths;
     std::unique_ptr<TBuildRun> BuildThread;
     // Makes the build thread of a command; tests put a stand-in here.
-    std::function<std::unique_ptr<TBuildRun>(const std::string& action, TBuilderFile* config, TBuildThreadHost& host)>
+    std::function<std::unique_ptr<TBuildRun>(TBuildRequest request, TBuildThreadHost& host, TBuildLog& log)>
         MakeBuildThread;
 
     TBuilderFile* ChooseBuilder();
@@ -63,6 +65,8 @@ public:
     std::string GlobalConfigPath() const;
     // What a build reports to and asks of the program (tests drive the build thread through it).
     TBuildThreadHost& ThreadHost() { return *this; }
+    // The lines of the builds; the message window is its watcher once attached.
+    TBuildLog& BuildLog() { return buildLog; }
 
     void act_CompileFileMenuExecute();
     void act_MakeProjectMenuExecute();
@@ -90,25 +94,21 @@ private:
     int SaveActiveForBuild();
     void ClearMessageWindow();
     void PaintBuildConfigCombo();
+    // What a build of actionName with config reads: a copy of config, the project, the active editor's file,
+    // the settings and the language, as they are now.
+    TBuildRequest MakeBuildRequest(const std::string& actionName, const TBuilderFile& config);
 
     // TBuildThreadHost
-    void AddText(const std::string& text, int tag) override;
-    void AddLine(const std::string& text, int page, int tag) override;
-    void GotoErrorFrom(int index) override;
-    std::string InstallDir() override { return host.InstallDir(); }
-    std::string Parameters() override { return host.Parameters(); }
-    std::string HostApplication() override { return host.HostApplication(); }
-    bool BeepWhenDone() override { return host.BeepWhenDone(); }
-    bool OutputAllBuild() override { return host.OutputAllBuild(); }
+    TBuilderFile* LocatedProgramTarget() override { return buildConfig; }
+    void GotoFirstError() override;
     void Beep() override;
-    std::string ActiveEditorTitle() override;
-    // May come from the worker thread: the request is posted to the main window as WM_QV_DEBUGREQUEST.
+    // The request is posted to the main window as WM_QV_DEBUGREQUEST.
     void DebugRequest(std::unique_ptr<TDebugInfo> info) override { host.PostDebugRequest(std::move(info)); }
+    // The commands follow the thread's end without waiting for the user's next input.
+    void BuildEnded() override;
 
     // TMessageFormHost
     void ShowMessageWindow() override { host.ShowMessageWindow(); }
-    bool HighlightLine(const std::string& file, int line, int mark) override;
-    void SetTrackCursor(bool track) override { navigation.SetTrackCursor(track); }
     std::string NavigationBaseFolder() override;
     std::string RegistryFile() override { return host.SettingsStoreFile(); }
     std::string SettingsKey() override;
@@ -124,7 +124,8 @@ private:
     QObject* comboWatcher = nullptr; // draws the combo and fills it on its first drop-down
     // The window may go first (the single windows are freed before the main window).
     QPointer<TMessageForm> messageForm;
+    TBuildLog buildLog;
+    TBuilderFile* buildConfig = nullptr; // the configuration the last build was started with
     bool buildConfigComboFilled = false;
     bool askingGlobalChoice = false;
-    QTimer* buildWatch = nullptr;
 };

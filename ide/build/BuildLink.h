@@ -25,7 +25,7 @@ public:
     virtual void ShowGlobalConfiguration() {}
     // The current project or its configurations changed: the configuration combo is filled again.
     virtual void FillBuildConfigCombo() {}
-    // The message window shows this subsystem's lines and navigates through it.
+    // The message window shows the builds' lines and opens the places they name in the editors.
     virtual void AttachMessageForm(TMessageForm*) {}
 };
 

@@ -526,26 +526,11 @@ std::vector<std::string> GetPathList(const TBuilderFile& config, int kind, const
     return out;
 }
 
-std::string GetPathOptions(const TBuilderFile& config, int kind, const std::string& prefix,
-                           const std::string& installDir) {
-    std::string out;
-    for (const std::string& folder : GetPathList(config, kind, installDir))
-        out += " " + prefix + folder;
-    return out;
-}
-
 std::vector<std::string> GetLibList(const TBuilderFile& config) {
     int list = IsReleaseMode(config) ? LibReleaseUser : LibDebugUser;
     const TBuilderOptions& options = config.GetLinkerOptions();
     std::vector<std::string> out;
     for (int i = 0; i < options.GetLibCount(list); ++i)
         out.push_back(options.GetLib(list, i));
-    return out;
-}
-
-std::string GetLibOptions(const TBuilderFile& config, const std::string& prefix) {
-    std::string out;
-    for (const std::string& lib : GetLibList(config))
-        out += " " + prefix + lib;
     return out;
 }

@@ -176,9 +176,5 @@ std::string GetExpandedPath(const TBuilderPaths& paths, int index, const std::st
 // Every expanded folder with a trailing '/' (added unless it ends in '/' or '\'); kind 0 include, 1 library,
 // 2 executable folders.
 std::vector<std::string> GetPathList(const TBuilderFile& config, int kind, const std::string& installDir);
-// " " + prefix + folder for each folder of GetPathList.
-std::string GetPathOptions(const TBuilderFile& config, int kind, const std::string& prefix,
-                           const std::string& installDir);
 // The linker's User libraries of the build mode.
 std::vector<std::string> GetLibList(const TBuilderFile& config);
-std::string GetLibOptions(const TBuilderFile& config, const std::string& prefix);

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "CaptionStrip.h"
+#include "EditorLink.h"
 #include "Language.h"
 #include "Registry.h"
 #include "SynColors.h"
@@ -289,36 +290,37 @@ void TMessageForm::Refresh() {
 // ---------------------------------------------------------------------------------------------------------
 // Lines and pages
 
-void TMessageForm::AddLine(const std::string& text, int page, int32_t tag) {
+void TMessageForm::PrepareLines(int page) {
     if (!isVisible() && host)
         host->ShowMessageWindow();
     LoadStyles();
-    if (page != TabSet->currentIndex()) {
+    // The page switch stores the page on screen and loads this one before anything is added to it.
+    if (page != TabSet->currentIndex())
         TabSet->setCurrentIndex(page);
-        QCoreApplication::processEvents();
-    }
+}
+
+void TMessageForm::AddLine(const std::string& text, int page, int32_t tag) {
+    PrepareLines(page);
     Model.Append(text, tag);
     ScrollToBottom();
-    QCoreApplication::processEvents();
 }
 
 void TMessageForm::AddText(const std::string& text, int32_t tag) {
-    if (!isVisible() && host)
-        host->ShowMessageWindow();
-    LoadStyles();
-    if (TabSet->currentIndex() != 0) {
-        TabSet->setCurrentIndex(0);
-        QCoreApplication::processEvents();
-    }
+    PrepareLines(0);
     Model.AppendText(text, tag);
     ScrollToBottom();
-    QCoreApplication::processEvents();
+}
+
+void TMessageForm::LinesAdded(const std::vector<TBuildLogLine>& lines) {
+    PrepareLines(0);
+    for (const TBuildLogLine& line : lines)
+        Model.Append(line.Text, static_cast<int32_t>(line.Kind));
+    ScrollToBottom();
 }
 
 void TMessageForm::Clear() {
     Model.Clear();
     Refresh();
-    QCoreApplication::processEvents();
 }
 
 void TMessageForm::TabSetChange(int page) {
@@ -352,12 +354,12 @@ void TMessageForm::Select(int index) {
 
 void TMessageForm::Navigate() {
     std::optional<TMessageLocation> place = Model.SelectedLocation(host ? host->NavigationBaseFolder() : "");
-    if (!place || !host)
+    if (!place || !navigation)
         return;
-    host->SetTrackCursor(false);
+    navigation->SetTrackCursor(false);
     // A file that cannot be opened is reported once by the first call, and nothing is marked.
-    if (host->HighlightLine(place->File, 0, 0))
-        host->HighlightLine(place->File, place->Line, 1);
+    if (navigation->HighlightLine(place->File, 0, 0))
+        navigation->HighlightLine(place->File, place->Line, 1);
     Model.LastErrorIndex = Model.Selected;
 }
 
@@ -422,7 +424,7 @@ void TMessageForm::DrawItem(QPainter& painter, int index, const QRect& rect, boo
     const TMessageStyle* style = nullptr;
     std::optional<TFindStyle> findStyle;
     if (Model.CurrentPage == 0) {
-        style = &styles.Build[BuildStyleOf(styles.RichText, line.Tag, line.Text)];
+        style = &styles.BuildStyle(BuildStyleOf(styles.RichText, line.Tag, line.Text));
     } else {
         findStyle = FindStyleOf(styles.FIFRichText, line.Tag);
         if (findStyle)

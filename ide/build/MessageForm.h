@@ -1,13 +1,16 @@
 #pragma once
 // The dockable "Message" tool window: three pages (Build, Find in files 1 and 2) over one owner-drawn list,
 // each line drawn in the style its tag selects; a double click or "Goto Next Error" opens the file a line
-// names. Its logic is TMessageFormModel; the main window serves it through TMessageFormHost.
+// names through the navigation it is handed. Its logic is TMessageFormModel; the main window serves it through
+// TMessageFormHost; the Build page shows what the build log delivers.
 #include <string>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QWidget>
 
+#include "BuildLog.h"
 #include "MessageFormModel.h"
 
 class QAction;
@@ -15,6 +18,7 @@ class QMenu;
 class QScrollBar;
 class QTabBar;
 class TMessageForm;
+class TNavigation;
 
 // What the message window asks of the main window.
 class TMessageFormHost {
@@ -22,9 +26,6 @@ public:
     virtual ~TMessageFormHost() = default;
     // Runs the "Message Window" command when the main window has the window marked hidden.
     virtual void ShowMessageWindow() = 0;
-    // Opens the file and marks (1) or unmarks (0) the line; false when the file could not be opened.
-    virtual bool HighlightLine(const std::string& file, int line, int mark) = 0;
-    virtual void SetTrackCursor(bool track) = 0;
     // What a relative file name in a message is taken against ("" when nothing is).
     virtual std::string NavigationBaseFolder() = 0;
     // The settings store and the main settings key, for the "\Message" sub-key.
@@ -64,7 +65,7 @@ private:
     bool syncing = false;
 };
 
-class TMessageForm : public QWidget {
+class TMessageForm : public QWidget, public TBuildLogWatcher {
     Q_OBJECT
 public:
     // The arguments of every single window: object name, design caption, owner.
@@ -74,9 +75,13 @@ public:
     // Binds the main window and takes the floating place from it.
     void SetHost(TMessageFormHost* host);
     TMessageFormHost* Host() const { return host; }
+    // Where a line's place opens (null: nowhere).
+    void SetNavigation(TNavigation* value) { navigation = value; }
 
     void AddLine(const std::string& text, int page, int32_t tag);
     void AddText(const std::string& text, int32_t tag);
+    // The build log's lines, on the Build page.
+    void LinesAdded(const std::vector<TBuildLogLine>& lines) override;
     void Clear();
     void GotoErrorFrom(int index);
     void GotoNextError();
@@ -119,6 +124,9 @@ protected:
 private:
     void FormCreate();
     void Refresh();
+    // Before lines are added to page: the window shows, its styles are read and the page is on screen.
+    void PrepareLines(int page);
 
     TMessageFormHost* host = nullptr;
+    TNavigation* navigation = nullptr;
 };

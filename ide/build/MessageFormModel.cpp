@@ -25,7 +25,9 @@ int LeadingNumber(const std::string& text) {
     return ec == std::errc() && value >= 0 ? value : 0;
 }
 
+// The stored names of the Build-page styles, in the order of their TMessageKind numbers.
 const char* const BuildPrefixes[BuildStyleCount] = {"Default", "Head", "Desc", "Output", "User", "Warning", "Error"};
+static_assert(static_cast<size_t>(TMessageKind::Error) + 1 == BuildStyleCount);
 const char* const FindPrefixes[FindStyleCount] = {"FIFDefault", "FIFOutline", "FIFDesc", "FIFOutput"};
 
 // The stored order of one group of styles: colours, font names, font styles and sizes, then the flag.
@@ -107,22 +109,6 @@ std::optional<TMessageLocation> ParseMessageLocation(const std::string& line, co
     return TMessageLocation{file, value};
 }
 
-std::vector<std::string> SplitMessageText(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        out.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        out.push_back(text.substr(start));
-    return out;
-}
-
 bool TMessageStyles::Read(TRegistry& reg, const std::string& key) {
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKey(key, false))
@@ -142,24 +128,25 @@ bool TMessageStyles::Write(TRegistry& reg, const std::string& key) const {
     return reg.CloseKey() && ok;
 }
 
-TBuildStyle BuildStyleOf(bool richText, int32_t tag, const std::string& text) {
+TMessageKind BuildStyleOf(bool richText, int32_t tag, const std::string& text) {
     if (!richText)
-        return bsDefault;
-    switch (tag) {
-    case 1:
-        return bsHead;
-    case 2:
-        return bsDesc;
-    case 3:
+        return TMessageKind::Default;
+    switch (static_cast<TMessageKind>(tag)) {
+    case TMessageKind::Head:
+        return TMessageKind::Head;
+    case TMessageKind::Desc:
+        return TMessageKind::Desc;
+    case TMessageKind::Output:
         if (text.find("[Warning]") != std::string::npos)
-            return bsWarning;
+            return TMessageKind::Warning;
         if (text.find("[Error]") != std::string::npos)
-            return bsError;
-        return bsOutput;
-    case 4:
-        return bsUser;
+            return TMessageKind::Error;
+        return TMessageKind::Output;
+    case TMessageKind::User:
+        return TMessageKind::User;
     default:
-        return bsDefault;
+        // Warning and Error are styles, not kinds a line is written with.
+        return TMessageKind::Default;
     }
 }
 

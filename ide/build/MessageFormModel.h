@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "Colors.h"
+#include "MessageLine.h"
 
 class TRegistry;
 
-// Text prefixes of the plug-ins' classified lines.
-inline constexpr const char* ErrorPrefix = "[Error] ";
-inline constexpr const char* WarningPrefix = "[Warning] ";
-
 struct TMessageLine {
     std::string Text;
-    int32_t Tag = 0; // Build page: a TMessageKind; find pages: (match length << 16) | match column
+    int32_t Tag = 0; // Build page: a TMessageKind (0 to 4); find pages: (match length << 16) | match column
 };
 
 // A page as it was when another page came on screen.
@@ -43,12 +40,7 @@ struct TMessageLocation {
 // relative name is refused while baseFolder is empty. A leading "[Warning] " and then "[Error] " are skipped.
 std::optional<TMessageLocation> ParseMessageLocation(const std::string& text, const std::string& baseFolder);
 
-// A multi-line text as lines: CR LF, CR and LF end a line; an empty text gives none and a final line break
-// no empty last line.
-std::vector<std::string> SplitMessageText(const std::string& text);
-
-// The eleven styles: seven for the Build page, four for the find pages.
-enum TBuildStyle { bsDefault, bsHead, bsDesc, bsOutput, bsUser, bsWarning, bsError, BuildStyleCount };
+// The eleven styles: seven for the Build page (one per TMessageKind), four for the find pages.
 enum TFindStyle { fsDefault, fsOutline, fsDesc, fsOutput, FindStyleCount };
 
 struct TMessageStyle {
@@ -65,6 +57,9 @@ struct TMessageStyles {
     std::array<TMessageStyle, FindStyleCount> Find;
     bool FIFRichText = false;
 
+    TMessageStyle& BuildStyle(TMessageKind kind) { return Build[static_cast<size_t>(kind)]; }
+    const TMessageStyle& BuildStyle(TMessageKind kind) const { return Build[static_cast<size_t>(kind)]; }
+
     // Reads the values of the key (without creating it); a value the key lacks, or one of another kind,
     // leaves that setting as it is. False, nothing read, when the key cannot be opened.
     bool Read(TRegistry& reg, const std::string& key);
@@ -73,7 +68,7 @@ struct TMessageStyles {
 };
 
 // The style of a Build-page line.
-TBuildStyle BuildStyleOf(bool richText, int32_t tag, const std::string& text);
+TMessageKind BuildStyleOf(bool richText, int32_t tag, const std::string& text);
 // The style of a find-page line; none when the line is drawn in three runs (a match with FIFRichText on).
 std::optional<TFindStyle> FindStyleOf(bool fifRichText, int32_t tag);
 

@@ -48,6 +48,7 @@ std::string ConfigText(const std::string& name) {
 // A build thread that runs until the test ends it.
 struct TFakeBuild {
     std::vector<std::string> log;
+    std::vector<TBuildRequest> requests;
     struct TRun : TBuildRun {
         TFakeBuild& owner;
         bool terminated = false;
@@ -103,8 +104,9 @@ protected:
         form = std::make_unique<TMainForm>(wiring, TMainForm::TOptions{store, dir / "rt"});
         ctl = Subsystems(*form).Build;
         files = Subsystems(*form).Editors;
-        ctl->MakeBuildThread = [this](const std::string& action, TBuilderFile* config, TBuildThreadHost&) {
-            build.log.push_back("start " + action + " " + config->GetName());
+        ctl->MakeBuildThread = [this](TBuildRequest request, TBuildThreadHost&, TBuildLog&) {
+            build.log.push_back("start " + request.ActionName + " " + request.Config->GetName());
+            build.requests.push_back(std::move(request));
             auto run = std::make_unique<TFakeBuild::TRun>(build);
             build.last = run.get();
             return run;
@@ -317,11 +319,17 @@ TEST_F(BuildCommandsTest, MenuItemsNameWhatTheyActOn) {
 
 TEST_F(BuildCommandsTest, ASecondRequestWhileABuildRunsOnlyStopsIt) {
     Create(true);
-    Open("main.c");
+    TEditorForm* editor = Open("main.c");
     MessageForm->AddLine("old output", 0, 3);
     form->Action("act_BuildProjectMenu")->Execute();
     EXPECT_EQ(build.log, std::vector<std::string>{"start Build Mine"});
     EXPECT_EQ(MessageForm->Model.Count(), 0);
+    // The build gets its own copy of the configuration and what it reads of the main window.
+    ASSERT_EQ(build.requests.size(), 1u);
+    EXPECT_NE(build.requests[0].Config.get(), ctl->GlobalBuilder.get());
+    EXPECT_EQ(build.requests[0].ActiveFile, editor->GetTitle());
+    EXPECT_EQ(build.requests[0].InstallDir, Install());
+    EXPECT_FALSE(build.requests[0].Project.Open);
     ASSERT_TRUE(ctl->BuildThreadRunning());
     form->Action("act_BuildProjectMenu")->Execute();
     EXPECT_EQ(build.log, (std::vector<std::string>{"start Build Mine", "Stop", "WaitFor"}));
@@ -434,7 +442,6 @@ TEST_F(BuildCommandsTest, ADebugRequestIsPostedAndFreedByTheMainWindow) {
     QApplication::processEvents();
     EXPECT_EQ(received, std::vector<std::string>{"gdb"});
     EXPECT_TRUE(record.expired());
-    EXPECT_EQ(ctl->ThreadHost().InstallDir(), Install());
     // The window goes before the test's debugger does.
     form.reset();
 }

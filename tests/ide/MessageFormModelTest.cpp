@@ -65,20 +65,20 @@ TEST(MessageStyles, StyleOfALine) {
         bool rich;
         int32_t tag;
         const char* text;
-        TBuildStyle style;
+        TMessageKind style;
     };
     const TCase cases[] = {
-        {false, 1, "head", bsDefault},
-        {false, 3, "[Error] x", bsDefault},
-        {true, 0, "[Error] x", bsDefault},
-        {true, 1, "head", bsHead},
-        {true, 2, "[Error] x", bsDesc},
-        {true, 3, "plain", bsOutput},
-        {true, 3, "in the middle [Error] x", bsError},
-        {true, 3, "[Warning] x", bsWarning},
-        {true, 3, "[Error] and [Warning] both", bsWarning},
-        {true, 4, "Terminating...", bsUser},
-        {true, 5, "x", bsDefault},
+        {false, 1, "head", TMessageKind::Default},
+        {false, 3, "[Error] x", TMessageKind::Default},
+        {true, 0, "[Error] x", TMessageKind::Default},
+        {true, 1, "head", TMessageKind::Head},
+        {true, 2, "[Error] x", TMessageKind::Desc},
+        {true, 3, "plain", TMessageKind::Output},
+        {true, 3, "in the middle [Error] x", TMessageKind::Error},
+        {true, 3, "[Warning] x", TMessageKind::Warning},
+        {true, 3, "[Error] and [Warning] both", TMessageKind::Warning},
+        {true, 4, "Terminating...", TMessageKind::User},
+        {true, 5, "x", TMessageKind::Default},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(BuildStyleOf(c.rich, c.tag, c.text), c.style) << c.rich << " " << c.tag << " " << c.text;
@@ -149,11 +149,11 @@ TEST(MessageStylesStore, WritesAllValuesAndReadsThemBack) {
         // No key: nothing read, the defaults stay.
         TRegistry reg(dir / "r.reg");
         EXPECT_FALSE(styles.Read(reg, key));
-        EXPECT_EQ(styles.Build[bsError].Fg, clWindowText);
+        EXPECT_EQ(styles.BuildStyle(TMessageKind::Error).Fg, clWindowText);
         EXPECT_EQ(styles.Find[fsOutline].FontName, "MS Sans Serif");
     }
-    styles.Build[bsError].Fg = 0x0000FF;
-    styles.Build[bsHead].FontStyle = 3;
+    styles.BuildStyle(TMessageKind::Error).Fg = 0x0000FF;
+    styles.BuildStyle(TMessageKind::Head).FontStyle = 3;
     styles.Find[fsOutline].Bg = 0x00FFFF;
     styles.Find[fsDesc].FontName = "Mono";
     styles.Find[fsOutput].FontSize = 14;
@@ -173,11 +173,11 @@ TEST(MessageStylesStore, WritesAllValuesAndReadsThemBack) {
     ASSERT_TRUE(reg.WriteInteger("HeadFg", 0x123456));
     ASSERT_TRUE(reg.CloseKey());
     TMessageStyles read;
-    read.Build[bsError].Fg = 0x00FF00;
+    read.BuildStyle(TMessageKind::Error).Fg = 0x00FF00;
     ASSERT_TRUE(read.Read(reg, key));
-    EXPECT_EQ(read.Build[bsError].Fg, 0x00FF00);
-    EXPECT_EQ(read.Build[bsHead].Fg, 0x123456);
-    EXPECT_EQ(read.Build[bsHead].FontStyle, 3);
+    EXPECT_EQ(read.BuildStyle(TMessageKind::Error).Fg, 0x00FF00);
+    EXPECT_EQ(read.BuildStyle(TMessageKind::Head).Fg, 0x123456);
+    EXPECT_EQ(read.BuildStyle(TMessageKind::Head).FontStyle, 3);
     EXPECT_EQ(read.Find[fsOutline].Bg, 0x00FFFF);
     EXPECT_EQ(read.Find[fsOutput].FontSize, 14);
     EXPECT_TRUE(read.RichText);

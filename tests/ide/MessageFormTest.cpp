@@ -1,7 +1,8 @@
-// The message window offscreen, with a recording stand-in for the main window: pages, error navigation,
-// its registry values, drawing and the popup menu.
+// The message window offscreen, with recording stand-ins for the main window and the editors: pages, the build
+// log's deliveries, error navigation, its registry values, drawing and the popup menu.
 #include "MessageForm.h"
 
+#include "EditorLink.h"
 #include "Registry.h"
 #include "TempDir.h"
 
@@ -22,18 +23,11 @@ const char* const MessageKey = "\\SOFTWARE\\Quarvel\\4\\Message";
 class TRecordingHost : public TMessageFormHost {
 public:
     std::vector<std::string> calls;
-    bool opens = true;
-    bool track = true;
     bool docked = false;
     std::string store;
     QRect rect{10, 20, 300, 100};
 
     void ShowMessageWindow() override { calls.push_back("Show"); }
-    bool HighlightLine(const std::string& file, int line, int mark) override {
-        calls.push_back(file + " " + std::to_string(line) + " " + std::to_string(mark));
-        return opens;
-    }
-    void SetTrackCursor(bool value) override { track = value; }
     std::string NavigationBaseFolder() override { return "/p"; }
     std::string RegistryFile() override { return store; }
     std::string SettingsKey() override { return "\\SOFTWARE\\Quarvel\\4"; }
@@ -43,16 +37,35 @@ public:
     bool MessageDocked() override { return docked; }
 };
 
+// The editors: every jump is recorded in the host's list.
+class TRecordingNavigation : public TNavigation {
+public:
+    explicit TRecordingNavigation(std::vector<std::string>& calls) : calls(calls) {}
+    bool opens = true;
+    bool track = true;
+
+    bool HighlightLine(const std::string& file, int line, int mark) override {
+        calls.push_back(file + " " + std::to_string(line) + " " + std::to_string(mark));
+        return opens;
+    }
+    void SetTrackCursor(bool value) override { track = value; }
+
+private:
+    std::vector<std::string>& calls;
+};
+
 class MessageFormTest : public ::testing::Test {
 protected:
     TTempDir dir;
     TRecordingHost host;
+    TRecordingNavigation navigation{host.calls};
     std::unique_ptr<TMessageForm> form;
 
     void SetUp() override {
         host.store = dir / "registry.reg";
         form = std::make_unique<TMessageForm>("MessageForm", "Message", nullptr);
         form->SetHost(&host);
+        form->SetNavigation(&navigation);
     }
     void Lines(std::initializer_list<const char*> texts, int32_t tag = 3) {
         for (const char* t : texts)
@@ -108,12 +121,35 @@ TEST_F(MessageFormTest, AddTextGoesToTheBuildPageAndPagesKeepTheirPlace) {
     EXPECT_EQ(form->ScrollBar->value(), 10);
 }
 
+TEST_F(MessageFormTest, TheBuildLogsBatchGoesToTheBuildPageInOrder) {
+    form->TabSet->setCurrentIndex(1);
+    form->AddLine("Searching for x", 1, 0);
+    TBuildLog log;
+    log.SetWatcher(form.get());
+    log.AddText("--head--\n\n", TMessageKind::Head);
+    log.AddLine("[Error] /p/a.c:3: x", TMessageKind::Output);
+    log.AddText("\nCompile failed.", TMessageKind::Desc);
+    // Nothing is shown before the queued delivery, which brings the whole batch at once.
+    EXPECT_EQ(form->TabSet->currentIndex(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->TabSet->currentIndex(), 0);
+    std::vector<std::pair<std::string, int32_t>> shown;
+    for (const TMessageLine& line : form->Model.Lines())
+        shown.emplace_back(line.Text, line.Tag);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int32_t>>{
+                         {"--head--", 1}, {"", 1}, {"[Error] /p/a.c:3: x", 3}, {"", 2}, {"Compile failed.", 2}}));
+    EXPECT_EQ(host.calls, std::vector<std::string>(2, "Show")); // one for the find line, one for the batch
+    form->TabSet->setCurrentIndex(1);
+    ASSERT_EQ(form->Model.Count(), 1);
+    EXPECT_EQ(form->Model.Lines()[0].Text, "Searching for x");
+}
+
 TEST_F(MessageFormTest, ErrorNavigationVisitsEachErrorLineOnce) {
     Lines({"[Warning] /p/w.c:1: w", "[Error] /p/a.c:12: x", "output with [Error] inside", "[Error] b.c:5: y"});
     host.calls.clear();
     form->GotoErrorFrom(0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"/p/a.c 0 0", "/p/a.c 12 1"}));
-    EXPECT_FALSE(host.track);
+    EXPECT_FALSE(navigation.track);
     EXPECT_EQ(form->Model.Selected, 1);
     EXPECT_EQ(form->LastErrorIndex(), 1);
     host.calls.clear();
@@ -128,7 +164,7 @@ TEST_F(MessageFormTest, ErrorNavigationVisitsEachErrorLineOnce) {
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(form->Model.Selected, 3);
     // A warning line opens the same way when chosen; a file that cannot be opened is not marked.
-    host.opens = false;
+    navigation.opens = false;
     form->Select(0);
     form->Navigate();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"/p/w.c 0 0"}));
@@ -168,8 +204,8 @@ TEST_F(MessageFormTest, StylesAreReadOnFirstLineAndWrittenOnlyWhenRead) {
     EXPECT_FALSE(form->Model.Styles.RichText);
     form->AddLine("x", 0, 3);
     EXPECT_TRUE(form->Model.Styles.RichText);
-    EXPECT_EQ(form->Model.Styles.Build[bsError].Bg, 0x0000FF);
-    form->Model.Styles.Build[bsHead].FontSize = 12;
+    EXPECT_EQ(form->Model.Styles.BuildStyle(TMessageKind::Error).Bg, 0x0000FF);
+    form->Model.Styles.BuildStyle(TMessageKind::Head).FontSize = 12;
     form->setGeometry(40, 50, 500, 120);
     form.reset();
     TRegistry reg(host.store);
@@ -184,8 +220,8 @@ TEST_F(MessageFormTest, StylesAreReadOnFirstLineAndWrittenOnlyWhenRead) {
 TEST_F(MessageFormTest, DrawsLinesInTheirStyles) {
     TMessageStyles& s = form->Model.Styles;
     s.RichText = true;
-    s.Build[bsError].Bg = 0x0000FF;   // red
-    s.Build[bsWarning].Bg = 0x00FF00; // green
+    s.BuildStyle(TMessageKind::Error).Bg = 0x0000FF;   // red
+    s.BuildStyle(TMessageKind::Warning).Bg = 0x00FF00; // green
     s.FIFRichText = true;
     s.Find[fsOutline].Bg = 0x0000FF;
     s.Find[fsOutput].Bg = 0xFF0000; // blue

@@ -9,6 +9,7 @@
 
 #include "AsciiText.h"
 #include "BuildActionThread.h"
+#include "BuildLog.h"
 #include "BuildThreadHost.h"
 #include "Helperfunctions.h"
 #include "Path.h"
@@ -24,33 +25,17 @@
 
 namespace {
 
-class TConsoleBuildHost : public TBuildThreadHost {
+// The Build page on standard output; a debug request on standard error.
+class TConsoleBuildHost : public TBuildThreadHost, public TBuildLogWatcher {
 public:
-    explicit TConsoleBuildHost(std::string installDir, std::string activeFile)
-        : installDir(std::move(installDir)), activeFile(std::move(activeFile)) {}
-
-    void AddText(const std::string& text, int) override {
-        for (const std::string& line : SplitLines(text))
-            std::printf("%s\n", line.c_str());
+    void LinesAdded(const std::vector<TBuildLogLine>& lines) override {
+        for (const TBuildLogLine& line : lines)
+            std::printf("%s\n", line.Text.c_str());
         std::fflush(stdout);
     }
-    void AddLine(const std::string& text, int, int) override {
-        std::printf("%s\n", text.c_str());
-        std::fflush(stdout);
-    }
-    void GotoErrorFrom(int) override {}
-    std::string InstallDir() override { return installDir; }
-    std::string Parameters() override { return {}; }
-    std::string HostApplication() override { return {}; }
-    bool BeepWhenDone() override { return false; }
-    std::string ActiveEditorTitle() override { return activeFile; }
     void DebugRequest(std::unique_ptr<TDebugInfo> info) override {
         std::fprintf(stderr, "debug request: %s %s\n", info->Program.c_str(), info->Target.c_str());
     }
-
-private:
-    std::string installDir;
-    std::string activeFile;
 };
 
 bool ReadSettings(std::string& installDir, std::string& configName) {
@@ -132,16 +117,18 @@ int CheckBuild(const std::vector<std::string>& args) {
         return 1;
     }
 
-    TConsoleBuildHost host(installDir, activeFile);
-    CurrentProject = project.get();
-    bool succeeded;
-    {
-        TBuildActionThread build(false, args[1], config, host);
-        build.WaitFor();
-        succeeded = build.Succeeded();
-    }
-    CurrentProject = nullptr;
-    return succeeded ? 0 : 1;
+    TBuildRequest request;
+    request.ActionName = args[1];
+    request.Config = CloneBuilderFile(config);
+    request.Project = SnapshotProject(project.get());
+    request.ActiveFile = activeFile;
+    request.InstallDir = installDir;
+    TConsoleBuildHost host;
+    TBuildLog log;
+    log.SetWatcher(&host);
+    TBuildActionThread build(false, std::move(request), host, log);
+    build.WaitFor();
+    return build.Succeeded() ? 0 : 1;
 }
 
 } // namespace

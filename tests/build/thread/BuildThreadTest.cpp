@@ -45,7 +45,7 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     std::string folder = CopySample("hello");
     auto project = OpenProject(folder + "/hello.qvp");
     ASSERT_EQ(project->GetErrorCode(), 0);
-    CurrentProject = project.get();
+    openProject = project.get();
     // The log name spells the root macro in lower case; the log is appended by every build.
     config.SetBuildLogEnabled(true);
     config.SetConfig(ConfigBuildLog, "$(qvroot)/build.log");
@@ -53,7 +53,7 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     TRecordingHost first(install);
     ASSERT_TRUE(Run("Make", first)) << first.All();
     EXPECT_EQ(first.lines.at(0).text, Header("CUI Debug"));
-    EXPECT_EQ(first.lines.at(0).kind, Head);
+    EXPECT_EQ(first.lines.at(0).kind, TMessageKind::Head);
     EXPECT_EQ(first.Count("Checking file dependency..."), 1);
     EXPECT_EQ(first.Count("Compiling " + folder + "/hello.c"), 1);
     EXPECT_EQ(first.Count("Linking " + folder + "/hello"), 1);
@@ -83,7 +83,7 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
 TEST_F(BuildThreadTest, TouchingAHeaderRebuildsItsIncludersOnly) {
     std::string folder = CopySample("shapes");
     auto project = OpenProject(folder + "/shapes.qvp");
-    CurrentProject = project.get();
+    openProject = project.get();
     TRecordingHost first(install);
     ASSERT_TRUE(Run("Make", first)) << first.All();
     EXPECT_EQ(first.Count("Compiling"), 2);
@@ -188,20 +188,24 @@ TEST_F(BuildThreadTest, UnknownActionAsksNothingElseAndFails) {
     EXPECT_TRUE(host.lines.empty());
 }
 
-// A configuration with one command that writes its target, starts a grandchild and then waits for it.
-const char* SlowConfig = R"(<Builder name="Slow" type="Test" version="1.0">
+// A configuration with one command that runs script (after $(Target) is expanded), starts a grandchild and
+// then waits for it.
+std::string SlowConfig(const std::string& script, bool depend) {
+    return R"(<Builder name="Slow" type="Test" version="1.0">
 	<ExePaths><Path>/bin</Path><Path>/usr/bin</Path></ExePaths>
 	<Commands msghandler="">
 		<Command name="Slow" io="1">
 			<Program enabled="1">sh</Program>
-			<Parameter enabled="1">-c "echo partial > $(Target); sleep 60 &amp; echo $! > $(Path)grandchild; wait" $(FileName)</Parameter>
+			<Parameter enabled="1">-c ")" +
+           script + R"(; sleep 60 &amp; echo $! > $(Path)grandchild; wait" $(FileName)</Parameter>
 			<FileExt enabled="1">c</FileExt>
 			<Target>$(Path)$(Name).o</Target>
 			<MsgID>Slow $(FileName)</MsgID>
 		</Command>
 	</Commands>
 	<Actions>
-		<Action name="Make" depend="1">
+		<Action name="Make" depend=")" +
+           (depend ? "1" : "0") + R"(">
 			<File><Command>"Slow"</Command></File>
 			<MsgID>Done.</MsgID>
 			<ErrMsgID>Failed.</ErrMsgID>
@@ -209,23 +213,27 @@ const char* SlowConfig = R"(<Builder name="Slow" type="Test" version="1.0">
 	</Actions>
 </Builder>
 )";
+}
 
-TEST_F(BuildThreadTest, StopKillsTheWholeGroupFailsTheStepAndRemovesTheTarget) {
-    TBuilderFile slow;
-    ASSERT_EQ(slow.LoadFromText(SlowConfig), 1);
-    TRecordingHost host(install);
-    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
-    std::string target = temp / "a.o";
-    std::string marker = temp / "grandchild";
-
-    TBuildActionThread build(false, "Make", &slow, host);
-    // The grandchild's pid appears once the command is well under way.
+// The pid of the slow command's grandchild, once the command is well under way; 0 when it never came.
+pid_t WaitForGrandchild(TBuildActionThread& build, const std::string& marker) {
     for (int i = 0; i < 2000 && ReadAllBytes(marker).find('\n') == std::string::npos; ++i) {
         build.ServeCalls();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return std::atoi(ReadAllBytes(marker).c_str());
+}
+
+TEST_F(BuildThreadTest, StopKillsTheWholeGroupFailsTheStepAndRemovesTheTarget) {
+    TBuilderFile slow;
+    ASSERT_EQ(slow.LoadFromText(SlowConfig("echo partial > $(Target)", true)), 1);
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    std::string target = temp / "a.o";
+
+    TBuildActionThread build(false, host.Request("Make", slow), host, host.log);
+    pid_t grandchild = WaitForGrandchild(build, temp / "grandchild");
     ASSERT_TRUE(FileExists(target)) << host.All();
-    pid_t grandchild = std::atoi(ReadAllBytes(marker).c_str());
     ASSERT_GT(grandchild, 0);
 
     build.Stop();
@@ -247,6 +255,48 @@ TEST_F(BuildThreadTest, StopKillsTheWholeGroupFailsTheStepAndRemovesTheTarget) {
     EXPECT_TRUE(gone);
     if (!gone)
         kill(grandchild, SIGKILL);
+}
+
+// Whether the stopped command wrote its target is decided by what the target was before the command, not by its
+// time: file times come from a coarse clock and may be anything a command sets.
+TEST_F(BuildThreadTest, StopRemovesTheTargetOnlyWhenTheCommandMadeOrChangedIt) {
+    struct TCase {
+        const char* what;
+        bool existed;       // a complete target was there before the build
+        const char* script; // what the command does to it
+        bool stays;
+    };
+    const TCase cases[] = {
+        // Newer than the command's start (a clock ahead of this one, a copy from elsewhere), never touched.
+        {"an untouched target from the future", true, "true", true},
+        {"a target made with a time long past", false, "touch -d @946684800 $(Target)", false},
+        {"a target rewritten with a time long past", true, "echo partial > $(Target); touch -d @946684800 $(Target)",
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir folder;
+        TBuilderFile slow;
+        ASSERT_EQ(slow.LoadFromText(SlowConfig(c.script, false)), 1);
+        TRecordingHost host(install);
+        host.activeFile = folder.Write("a.c", "int main(void) { return 0; }\n");
+        const std::string target = folder / "a.o";
+        if (c.existed) {
+            folder.Write("a.o", "complete object\n");
+            SetAge(target, 3600);
+        }
+
+        TBuildActionThread build(false, host.Request("Make", slow), host, host.log);
+        pid_t grandchild = WaitForGrandchild(build, folder / "grandchild");
+        ASSERT_GT(grandchild, 0) << host.All();
+        build.Stop();
+        build.WaitFor();
+        EXPECT_EQ(host.Count("Stopped: sh"), 1) << host.All();
+        EXPECT_EQ(FileExists(target), c.stays);
+        if (c.stays) {
+            EXPECT_EQ(ReadAllBytes(target), "complete object\n");
+        }
+    }
 }
 
 TEST_F(BuildThreadTest, MissingWorkingFolderFailsTheStepInsteadOfRunningElsewhere) {
@@ -344,18 +394,21 @@ TEST_F(BuildThreadTest, TheMainThreadsEventLoopServesTheBuildWithoutAnyWait) {
     QCoreApplication app(argc, argv);
     TRecordingHost host(install);
     host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
-    TBuildActionThread build(false, "Compile", &config, host);
-    // What the IDE does while a build runs: nothing but its event loop.
+    TBuildActionThread build(false, host.Request("Compile", config), host, host.log);
+    // What the IDE does while a build runs: nothing but its event loop, until the build reports its end.
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (build.IsTerminated())
+        if (host.ended > 0)
             loop.quit();
     });
     poll.start(5);
     loop.exec();
+    EXPECT_TRUE(build.IsTerminated());
     EXPECT_TRUE(build.Succeeded()) << host.All();
     EXPECT_EQ(host.lines.back().text, "Compile finished: 0 error(s), 0 warning(s).");
+    EXPECT_EQ(host.ended, 1);
     EXPECT_EQ(host.offMainThread, 0);
     build.WaitFor();
+    EXPECT_EQ(host.ended, 1);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A scratch installation (the shipped GCC configuration, the Heron handler of this build tree) and a host
 // that records what the Build page would show, for driving real builds in tests.
-#include "AsciiText.h"
 #include "BuildActionThread.h"
+#include "BuildLog.h"
+#include "BuildRequest.h"
 #include "BuildThreadHost.h"
 #include "BuilderFile.h"
 #include "Path.h"
@@ -11,7 +12,6 @@
 #include "TempDir.h"
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,35 +20,48 @@
 
 struct TShownLine {
     std::string text;
-    int kind;
+    TMessageKind kind;
 };
 
-class TRecordingHost : public TBuildThreadHost {
+// The build's host and the watcher of its log, in one: every call and every delivery must come on the main
+// thread.
+class TRecordingHost : public TBuildThreadHost, public TBuildLogWatcher {
 public:
-    explicit TRecordingHost(std::string installDir) : installDir(std::move(installDir)) {}
+    explicit TRecordingHost(std::string installDir) : installDir(std::move(installDir)) { log.SetWatcher(this); }
 
-    void AddText(const std::string& text, int kind) override {
+    void LinesAdded(const std::vector<TBuildLogLine>& added) override {
         CheckThread();
-        for (const std::string& line : SplitText(text, '\n'))
-            lines.push_back({line, kind});
-        // "a\n" is one line, as the message window splits it.
-        if (!text.empty() && text.back() == '\n')
-            lines.pop_back();
+        for (const TBuildLogLine& line : added)
+            lines.push_back({line.Text, line.Kind});
     }
-    void AddLine(const std::string& text, int, int kind) override {
+    TBuilderFile* LocatedProgramTarget() override {
         CheckThread();
-        lines.push_back({text, kind});
+        return live;
     }
-    void GotoErrorFrom(int) override { CheckThread(); }
-    std::string InstallDir() override { return installDir; }
-    std::string Parameters() override { return parameters; }
-    std::string HostApplication() override { return {}; }
-    bool BeepWhenDone() override { return false; }
-    bool OutputAllBuild() override { return outputAll; }
-    std::string ActiveEditorTitle() override { return activeFile; }
+    void GotoFirstError() override { CheckThread(); }
     void DebugRequest(std::unique_ptr<TDebugInfo> info) override {
         CheckThread();
         debugRequests.push_back(*info);
+    }
+    void BuildEnded() override {
+        CheckThread();
+        ++ended;
+        linesAtEnd = lines.size();
+    }
+
+    // What the main window would hand a build of action with config: a copy of it, the project and this host's
+    // settings.
+    TBuildRequest Request(const std::string& action, const TBuilderFile& config,
+                          const TProject* project = nullptr) const {
+        TBuildRequest request;
+        request.ActionName = action;
+        request.Config = CloneBuilderFile(&config);
+        request.Project = SnapshotProject(project);
+        request.ActiveFile = activeFile;
+        request.InstallDir = installDir;
+        request.Parameters = parameters;
+        request.OutputAllBuild = outputAll;
+        return request;
     }
 
     int Count(const std::string& piece) const {
@@ -64,12 +77,16 @@ public:
         return all;
     }
 
+    TBuildLog log;
     std::string installDir;
     std::string activeFile;
     std::string parameters;
     bool outputAll = false;
+    TBuilderFile* live = nullptr; // the configuration a located program is stored back into
     std::vector<TShownLine> lines;
     std::vector<TDebugInfo> debugRequests;
+    int ended = 0;
+    size_t linesAtEnd = 0; // how many lines had come when the end was reported
     int offMainThread = 0;
     std::thread::id mainThread = std::this_thread::get_id();
 
@@ -92,7 +109,6 @@ protected:
         SetHelperProgramPath("kindscan", QV_KINDSCAN);
         ASSERT_EQ(config.LoadFromFile(install + "/config/GCC.cfg"), 1);
     }
-    void TearDown() override { CurrentProject = nullptr; }
 
     // Copies a folder of the shipped samples into the scratch folder and returns the copy's path.
     std::string CopySample(const std::string& name) {
@@ -102,11 +118,15 @@ protected:
         return to;
     }
 
-    // Runs one action to its end on a fresh host, as the main window would.
+    // Runs one action of the open project (or of the host's file) to its end on a fresh host, as the main
+    // window would.
     bool Run(const std::string& action, TRecordingHost& host, TBuilderFile* with = nullptr) {
-        TBuildActionThread build(false, action, with ? with : &config, host);
+        host.live = with ? with : &config;
+        TBuildActionThread build(false, host.Request(action, *host.live, openProject), host, host.log);
         build.WaitFor();
         EXPECT_TRUE(build.IsTerminated());
+        EXPECT_EQ(host.ended, 1) << "the end is reported once";
+        EXPECT_EQ(host.linesAtEnd, host.lines.size()) << "a line came after the end";
         EXPECT_EQ(host.offMainThread, 0) << "a host call ran off the main thread";
         return build.Succeeded();
     }
@@ -114,6 +134,7 @@ protected:
     TTempDir temp;
     std::string install;
     TBuilderFile config;
+    const TProject* openProject = nullptr;
 };
 
 // Sets a file's modification time relative to now (seconds), so tests need not sleep for the clock.
