@@ -288,12 +288,22 @@ void TBuildController::ClearMessageWindow() {
     messageForm->Clear();
 }
 
+void TBuildController::StopBuildThread() {
+    // The wait serves events, the user's too: a command given meanwhile finds stopping set and does nothing, so
+    // the object waited for stays.
+    stopping = true;
+    BuildThread->Stop();
+    BuildThread->WaitFor();
+    stopping = false;
+    host.RunIdleUpdate();
+}
+
 void TBuildController::RunBuildAction(const std::string& actionName) {
+    if (stopping)
+        return;
     if (BuildThreadRunning()) {
         // A second request while a build runs only stops it.
-        BuildThread->Stop();
-        BuildThread->WaitFor();
-        host.RunIdleUpdate();
+        StopBuildThread();
         return;
     }
     BuildThread.reset();
@@ -325,11 +335,8 @@ TBuildRequest TBuildController::MakeBuildRequest(const std::string& actionName, 
 }
 
 void TBuildController::act_StopProgMenuExecute() {
-    if (!BuildThreadRunning())
-        return;
-    BuildThread->Stop();
-    BuildThread->WaitFor();
-    host.RunIdleUpdate();
+    if (BuildThreadRunning())
+        StopBuildThread();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -565,9 +572,13 @@ void TBuildController::BindCommands() {
     };
     for (const TBuildCommand& c : commands) {
         TAction* action = host.Action(c.action);
-        action->OnExecute = [this, execute = c.execute](TAction&) { (this->*execute)(); };
+        action->OnExecute = [this, execute = c.execute](TAction&) {
+            if (!stopping)
+                (this->*execute)();
+        };
         action->OnUpdate = [this, c](TAction& a) {
-            const bool enabled = !BuildThreadRunning() && !host.DebuggerRunning() && CanRunAction(c.actionName);
+            const bool enabled =
+                !stopping && !BuildThreadRunning() && !host.DebuggerRunning() && CanRunAction(c.actionName);
             a.setEnabled(enabled);
             if (!*c.menuItem)
                 return;

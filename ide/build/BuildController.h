@@ -93,6 +93,8 @@ private:
     // Saves the active editor: its Save result, a failed write reported.
     int SaveActiveForBuild();
     void ClearMessageWindow();
+    // Stops the running build and waits for it.
+    void StopBuildThread();
     void PaintBuildConfigCombo();
     // What a build of actionName with config reads: a copy of config, the project, the active editor's file,
     // the settings and the language, as they are now.
@@ -128,4 +130,5 @@ private:
     TBuilderFile* buildConfig = nullptr; // the configuration the last build was started with
     bool buildConfigComboFilled = false;
     bool askingGlobalChoice = false;
+    bool stopping = false; // a stop is being waited for
 };

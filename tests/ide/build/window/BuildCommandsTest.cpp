@@ -2,6 +2,8 @@
 // a command may run and what its menu item says, starting and stopping through a stand-in build thread, and
 // the jump from a message line to the editor.
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,9 +61,15 @@ struct TFakeBuild {
             owner.log.push_back("Stop");
             terminated = true;
         }
-        void WaitFor() override { owner.log.push_back("WaitFor"); }
+        void WaitFor() override {
+            owner.log.push_back("WaitFor");
+            // What the user does while the wait serves events.
+            if (auto during = std::exchange(owner.duringWait, nullptr))
+                during();
+        }
     };
     TRun* last = nullptr;
+    std::function<void()> duringWait;
 };
 
 class BuildCommandsTest : public ::testing::Test {
@@ -315,6 +323,28 @@ TEST_F(BuildCommandsTest, MenuItemsNameWhatTheyActOn) {
                                                "menu_MakeProject", "menu_BuildProject", "menu_Clean", "-",
                                                "act_DebugRelease", "-", "act_Parameters", "act_BuildOptions"}));
     EXPECT_EQ(form->Action("act_RunMenu")->text().toStdString(), "Run");
+}
+
+// The wait for a stopping build serves events: a build command given meanwhile must not free the thread object
+// that is being waited for, nor start another build; once the wait is over the commands work again.
+TEST_F(BuildCommandsTest, ACommandGivenWhileAStopIsAwaitedDoesNothing) {
+    Create(true);
+    Open("main.c");
+    form->Action("act_BuildProjectMenu")->Execute();
+    ASSERT_TRUE(ctl->BuildThreadRunning());
+    bool enabledDuringWait = true;
+    build.duringWait = [&] {
+        enabledDuringWait = Enabled("act_CompileFileMenu");
+        form->Action("act_BuildProjectMenu")->Execute();
+        form->Action("act_CompileFileMenu")->Execute();
+    };
+    form->Action("act_StopProgMenu")->Execute();
+    EXPECT_FALSE(enabledDuringWait);
+    EXPECT_EQ(build.log, (std::vector<std::string>{"start Build Mine", "Stop", "WaitFor"}));
+    EXPECT_TRUE(Enabled("act_CompileFileMenu"));
+    form->Action("act_CompileFileMenu")->Execute();
+    EXPECT_EQ(build.log,
+              (std::vector<std::string>{"start Build Mine", "Stop", "WaitFor", "deleted", "start Compile Mine"}));
 }
 
 TEST_F(BuildCommandsTest, ASecondRequestWhileABuildRunsOnlyStopsIt) {
