@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -50,10 +49,13 @@ void ReplaceFirstText(std::string& text, const std::string& macro, const std::st
         text.replace(at, macro.size(), value);
 }
 
-// Now on the scale of FileModifiedNs (nanoseconds since the epoch).
+// Now on the scale of FileModifiedNs (nanoseconds since the epoch). The file system stamps files with the
+// coarse clock, which lags the precise one by up to a tick: a file written right after this call must not look
+// older than it.
 int64_t FileClockNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 std::string BoundedLine(const char* line) {
