@@ -22,7 +22,9 @@ public:
         : s(text), n(text.size()), out(out), stopWord(stopWord) {}
 
     void Run() {
-        out.tokens.reserve(n / 5 + 16);
+        // Dense code has a token in every four or five bytes: room for all of them at once, so that the vector
+        // is not copied while it grows (room that stays unused is never touched).
+        out.tokens.reserve(n / 3 + 16);
         out.lineStarts.reserve(n / 30 + 16);
         out.lineStarts.push_back(0);
         bool lineStart = true;
