@@ -11,8 +11,8 @@
 
 enum class TTokenType : uint8_t { Identifier, Number, String, Char, Punct };
 
-// Sixteen bytes: a large file has as many tokens as it has bytes a fifth of. Lines take 29 bits, which the
-// largest text that is tokenized (MaxTokenizedBytes) cannot outgrow.
+// Sixteen bytes, as a large file has a token in every four or five bytes. Lines take 29 bits, which the largest
+// text that is tokenized (MaxTokenizedBytes) cannot outgrow.
 struct TToken {
     uint32_t offset = 0;
     uint32_t length = 0;
