@@ -1,44 +1,68 @@
 #include "Process.h"
 
-#include "AsciiText.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
+#include <spawn.h>
 #include <sys/eventfd.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
+// What a TProcess shares with the output thread. The thread alone reads and closes outputFd and pidFd once the
+// state is handed to it; everything else is guarded by mutex.
+struct TProcessState {
+    pid_t pid = -1;
+    TProcessOutputCallback onOutput; // fixed before the hand-over
+    size_t collectLimit = SIZE_MAX;
+    int outputFd = -1;
+    int pidFd = -1; // -1: the end is found by asking now and then (no pidfd to be had)
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool exited = false;    // the child has ended (it may still be a zombie we hold, see ReapLocked)
+    bool outputDone = true; // the output pipe reached its end, or there is none
+    bool reaped = false;    // from then on the pid may name another process: no more signals
+    bool abandonOutput = false;
+    bool stopOutput = false; // take what the pipe holds now, then end: only processes outside the group hold it
+    int exitCode = -1;
+    bool signaled = false;
+    std::string collected;
+
+    TProcessState() = default;
+    TProcessState(const TProcessState&) = delete;
+    TProcessState& operator=(const TProcessState&) = delete;
+    ~TProcessState() {
+        if (outputFd >= 0)
+            ::close(outputFd);
+        if (pidFd >= 0)
+            ::close(pidFd);
+    }
+
+    bool Finished() const { return exited && outputDone; }
+
+    void ReapLocked() {
+        if (reaped)
+            return;
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        reaped = true;
+    }
+};
+
 namespace {
-
-// What the child reports through the error pipe when it cannot become the program.
-enum TChildStage : int { StageSetup, StageFolder, StageExec };
-struct TChildFailure {
-    int stage;
-    int error;
-};
-
-// Everything the child needs, prepared before fork: after fork the child may only make system calls.
-struct TChildPlan {
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    std::vector<const char*> candidates;
-    const char* workDir = nullptr;
-    int inputFd = -1;  // becomes 0; -1 keeps the caller's
-    int outputFd = -1; // becomes 1 and 2; -1 keeps the caller's
-    int reportFd = -1;
-    int maxFd = 0;
-};
 
 class TFd {
 public:
@@ -64,6 +88,18 @@ bool MakePipe(TFd& readEnd, TFd& writeEnd) {
     return true;
 }
 
+// Moves a descriptor that sits on 0, 1 or 2 (the caller closed its own) out of the way of the child's dup2s.
+bool LiftAbove2(TFd& end) {
+    if (end.fd < 0 || end.fd > 2)
+        return true;
+    int lifted = ::fcntl(end.fd, F_DUPFD_CLOEXEC, 3);
+    if (lifted < 0)
+        return false;
+    end.Close();
+    end.fd = lifted;
+    return true;
+}
+
 void CloseFd(int& fd) {
     if (fd >= 0)
         ::close(fd);
@@ -85,19 +121,6 @@ void IgnoreSigpipeOnce() {
     });
 }
 
-// The files execvp would try for name, in its order.
-std::vector<std::string> ProgramCandidates(const std::string& name) {
-    if (name.empty())
-        return {};
-    if (name.find('/') != std::string::npos)
-        return {name};
-    const char* path = ::getenv("PATH");
-    std::vector<std::string> candidates;
-    for (const std::string& dir : SplitText(path ? path : "/bin:/usr/bin", ':'))
-        candidates.push_back(dir.empty() ? name : dir + "/" + name);
-    return candidates;
-}
-
 std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::string, std::string>>& extra) {
     std::vector<std::string> entries;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -112,81 +135,289 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::strin
     return entries;
 }
 
-int MaxDescriptor() {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > (1u << 20))
-        return 1 << 20;
-    return static_cast<int>(limit.rlim_cur);
+// The spawn reports one error code for all its steps: when the working folder cannot be entered, that step is
+// what failed (it comes before the program's).
+bool FolderUnusable(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), X_OK) != 0;
 }
 
-[[noreturn]] void ChildFail(int reportFd, int stage, int error) {
-    TChildFailure failure{stage, error};
-    while (::write(reportFd, &failure, sizeof failure) < 0 && errno == EINTR) {
+class TSpawnActions {
+public:
+    TSpawnActions() { ok = ::posix_spawn_file_actions_init(&actions) == 0; }
+    ~TSpawnActions() {
+        if (ok)
+            ::posix_spawn_file_actions_destroy(&actions);
     }
-    ::_exit(127);
-}
+    TSpawnActions(const TSpawnActions&) = delete;
+    TSpawnActions& operator=(const TSpawnActions&) = delete;
+    posix_spawn_file_actions_t actions;
+    bool ok;
+};
 
-// Moves a descriptor that sits on 0, 1 or 2 out of the way of the dup2 calls.
-int LiftAbove2(int fd) {
-    return fd >= 0 && fd < 3 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : fd;
-}
+class TSpawnAttributes {
+public:
+    TSpawnAttributes() { ok = ::posix_spawnattr_init(&attributes) == 0; }
+    ~TSpawnAttributes() {
+        if (ok)
+            ::posix_spawnattr_destroy(&attributes);
+    }
+    TSpawnAttributes(const TSpawnAttributes&) = delete;
+    TSpawnAttributes& operator=(const TSpawnAttributes&) = delete;
+    posix_spawnattr_t attributes;
+    bool ok;
+};
 
-// Runs in the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void RunChild(TChildPlan& plan) {
-    int report = LiftAbove2(plan.reportFd);
-    if (report < 0)
-        ::_exit(127);
-    if (::setpgid(0, 0) != 0)
-        ChildFail(report, StageSetup, errno);
-    int input = LiftAbove2(plan.inputFd);
-    int output = LiftAbove2(plan.outputFd);
-    if ((plan.inputFd >= 0 && input < 0) || (plan.outputFd >= 0 && output < 0))
-        ChildFail(report, StageSetup, errno);
-    if (input >= 0 && ::dup2(input, 0) < 0)
-        ChildFail(report, StageSetup, errno);
-    if (output >= 0 && (::dup2(output, 1) < 0 || ::dup2(output, 2) < 0))
-        ChildFail(report, StageSetup, errno);
+// Starts the child: the steps a forked child would take before exec, as spawn file actions and attributes.
+// Returns 0 or the error code of the step that failed; no child is left then.
+int SpawnChild(pid_t& child, const std::vector<std::string>& argv, const std::string& workDir, int inputFd,
+               bool nullInput, int outputFd, const std::vector<std::string>& environment) {
+    TSpawnActions file;
+    TSpawnAttributes attr;
+    if (!file.ok || !attr.ok)
+        return ENOMEM;
+    posix_spawn_file_actions_t* actions = &file.actions;
+    int rc = 0;
+    auto step = [&rc](int result) {
+        if (rc == 0)
+            rc = result;
+    };
+    if (nullInput)
+        step(::posix_spawn_file_actions_addopen(actions, 0, "/dev/null", O_RDONLY, 0));
+    else if (inputFd >= 0)
+        step(::posix_spawn_file_actions_adddup2(actions, inputFd, 0));
+    if (outputFd >= 0) {
+        step(::posix_spawn_file_actions_adddup2(actions, outputFd, 1));
+        step(::posix_spawn_file_actions_adddup2(actions, outputFd, 2));
+    }
     // Descriptors that other code opened without O_CLOEXEC must not leak into the program either.
-    bool closed = (report == 3 || ::close_range(3, static_cast<unsigned>(report) - 1, 0) == 0) &&
-                  ::close_range(static_cast<unsigned>(report) + 1, ~0u, 0) == 0;
-    if (!closed)
-        for (int fd = 3; fd < plan.maxFd; ++fd)
-            if (fd != report)
-                ::close(fd);
-    if (plan.workDir && ::chdir(plan.workDir) != 0)
-        ChildFail(report, StageFolder, errno);
+    step(::posix_spawn_file_actions_addclosefrom_np(actions, 3));
+    if (!workDir.empty())
+        step(::posix_spawn_file_actions_addchdir_np(actions, workDir.c_str()));
 
-    // Handlers of ours must not run in the child, and an ignored SIGPIPE (ours) must not be passed on.
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (sig == SIGKILL || sig == SIGSTOP)
-            continue;
-        struct sigaction current {};
-        if (::sigaction(sig, nullptr, &current) != 0)
-            continue;
-        bool handled =
-            (current.sa_flags & SA_SIGINFO) != 0 || (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
-        if (handled || sig == SIGPIPE) {
-            struct sigaction deflt {};
-            deflt.sa_handler = SIG_DFL;
-            ::sigaction(sig, &deflt, nullptr);
+    // A group of its own, nothing blocked, and SIGPIPE back to its default (ours is ignored). Handlers of ours
+    // never run in the child: spawn resets them before the program starts, and exec would anyway.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_t* attributes = &attr.attributes;
+    step(::posix_spawnattr_setflags(
+        attributes, static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)));
+    step(::posix_spawnattr_setpgroup(attributes, 0));
+    step(::posix_spawnattr_setsigmask(attributes, &none));
+    step(::posix_spawnattr_setsigdefault(attributes, &defaults));
+    if (rc != 0)
+        return rc;
+
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    // A name without '/' is looked up in our PATH (/bin:/usr/bin without one), with execvp's rules for the
+    // errors on the way; one with '/' is taken as it is, in the working folder.
+    return ::posix_spawnp(&child, argv[0].c_str(), actions, attributes, args.data(), envp.data());
+}
+
+// The one thread that reads the output of every child and sees each one end. It polls the output pipes, a
+// pidfd per child (readable when the child has ended) and an eventfd that brings news from other threads.
+// Made on the first Start and kept for the rest of the program: a start costs no thread.
+class TOutputThread {
+public:
+    static TOutputThread& Instance() {
+        // Never destroyed: a process object may still end its child while statics are destroyed.
+        static TOutputThread* thread = new TOutputThread;
+        return *thread;
+    }
+
+    // Takes a started child over; false with why when the thread cannot be made.
+    bool Add(std::shared_ptr<TProcessState> state, std::string& why) {
+        {
+            std::lock_guard lock(mutex);
+            if (wakeFd < 0 && (wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) {
+                why = std::strerror(errno);
+                return false;
+            }
+            if (!started) {
+                try {
+                    std::thread(&TOutputThread::Run, this).detach();
+                } catch (const std::system_error& e) {
+                    why = e.what();
+                    return false;
+                }
+                started = true;
+            }
+            incoming.push_back(std::move(state));
+        }
+        Wake();
+        return true;
+    }
+
+    void Wake() {
+        uint64_t one = 1;
+        while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
         }
     }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
-    int error = ENOENT;
-    bool denied = false;
-    for (const char* candidate : plan.candidates) {
-        ::execve(candidate, plan.argv.data(), plan.envp.data());
-        error = errno;
-        if (error == EACCES)
-            denied = true;
-        else if (error != ENOENT && error != ENOTDIR && error != ESTALE && error != ENODEV && error != ETIMEDOUT)
-            break;
+private:
+    TOutputThread() = default;
+
+    struct TWatch {
+        size_t state;
+        bool output; // the output pipe, else the pidfd
+    };
+
+    void Run() {
+        std::vector<std::shared_ptr<TProcessState>> states;
+        std::vector<pollfd> polled;
+        std::vector<TWatch> watches;
+        chunk.resize(64 * 1024);
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                for (auto& state : incoming)
+                    states.push_back(std::move(state));
+                incoming.clear();
+            }
+            for (auto& state : states)
+                if (state->outputFd >= 0 && StopAsked(*state))
+                    Drain(*state);
+            // Children that are done are no concern of this thread any more.
+            std::erase_if(states, [](const auto& state) {
+                std::lock_guard lock(state->mutex);
+                return state->Finished();
+            });
+            bool asking = false;
+            polled.assign(1, pollfd{wakeFd, POLLIN, 0});
+            watches.clear();
+            for (size_t k = 0; k < states.size(); ++k) {
+                const TProcessState& state = *states[k];
+                if (state.outputFd >= 0) {
+                    polled.push_back({state.outputFd, POLLIN, 0});
+                    watches.push_back({k, true});
+                }
+                if (state.pidFd >= 0) {
+                    polled.push_back({state.pidFd, POLLIN, 0});
+                    watches.push_back({k, false});
+                } else if (!Exited(*states[k])) {
+                    asking = true;
+                }
+            }
+
+            if (::poll(polled.data(), polled.size(), asking ? 10 : -1) < 0 && errno != EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (polled[0].revents) {
+                uint64_t count;
+                while (::read(wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+                }
+            }
+            for (size_t k = 1; k < polled.size(); ++k) {
+                if (polled[k].revents == 0)
+                    continue;
+                TProcessState& state = *states[watches[k - 1].state];
+                if (watches[k - 1].output)
+                    ReadOnce(state);
+                else
+                    SeeExit(state, 0);
+            }
+            if (asking)
+                for (auto& state : states)
+                    if (state->pidFd < 0 && !Exited(*state))
+                        SeeExit(*state, WNOHANG);
+        }
     }
-    ChildFail(report, StageExec, denied && (error == ENOENT || error == ENOTDIR) ? EACCES : error);
-}
+
+    static bool StopAsked(TProcessState& state) {
+        std::lock_guard lock(state.mutex);
+        return state.stopOutput;
+    }
+
+    static bool Exited(TProcessState& state) {
+        std::lock_guard lock(state.mutex);
+        return state.exited;
+    }
+
+    void Deliver(TProcessState& state, std::string_view piece) {
+        if (state.onOutput)
+            state.onOutput(piece);
+        if (state.collectLimit > 0) {
+            std::lock_guard lock(state.mutex);
+            size_t room = state.collectLimit - std::min(state.collectLimit, state.collected.size());
+            state.collected.append(piece.substr(0, room));
+        }
+    }
+
+    // One read per wake-up, so that one busy child cannot starve the others.
+    void ReadOnce(TProcessState& state) {
+        ssize_t n = ::read(state.outputFd, chunk.data(), chunk.size());
+        if (n > 0)
+            Deliver(state, std::string_view(chunk.data(), static_cast<size_t>(n)));
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            EndOutput(state);
+    }
+
+    void Drain(TProcessState& state) {
+        for (;;) {
+            ssize_t n = ::read(state.outputFd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            Deliver(state, std::string_view(chunk.data(), static_cast<size_t>(n)));
+        }
+        EndOutput(state);
+    }
+
+    // The descriptor is closed before anyone can see the output done: a finished process holds none.
+    static void EndOutput(TProcessState& state) {
+        CloseFd(state.outputFd);
+        std::lock_guard lock(state.mutex);
+        state.outputDone = true;
+        if (state.exited)
+            state.ReapLocked();
+        state.changed.notify_all();
+    }
+
+    static void SeeExit(TProcessState& state, int flags) {
+        // WNOWAIT leaves the child a zombie: its pid, and with it the group id, cannot be reused while Kill may
+        // still signal the group. It is reaped once its output has ended too.
+        siginfo_t info{};
+        int result;
+        do {
+            info = {};
+            result = ::waitid(P_PID, static_cast<id_t>(state.pid), &info, WEXITED | WNOWAIT | flags);
+        } while (result < 0 && errno == EINTR);
+        if (result == 0 && info.si_pid == 0)
+            return; // still running
+        CloseFd(state.pidFd);
+        std::lock_guard lock(state.mutex);
+        state.exited = true;
+        if (result == 0) {
+            state.signaled = info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
+            state.exitCode = state.signaled ? 128 + info.si_status : info.si_status;
+        } else {
+            // Someone else took the status (SIGCHLD set to be ignored): nothing is left to reap.
+            state.reaped = true;
+        }
+        if (state.abandonOutput && !state.outputDone)
+            state.stopOutput = true;
+        if (state.outputDone)
+            state.ReapLocked();
+        state.changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::vector<std::shared_ptr<TProcessState>> incoming;
+    int wakeFd = -1;
+    bool started = false;
+    std::string chunk; // the output thread's read buffer
+};
 
 } // namespace
 
@@ -208,233 +439,90 @@ bool TProcess::Start(const std::vector<std::string>& argv, const std::string& wo
         return false;
     };
 
-    TFd inRead, inWrite, outRead, outWrite, reportRead, reportWrite, stop;
-    if (options.input == TProcessInput::Pipe && !MakePipe(inRead, inWrite))
-        return fail(errno);
-    if (options.input == TProcessInput::Null && (inRead.fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0)
+    TFd inRead, inWrite, outRead, outWrite;
+    if (options.input == TProcessInput::Pipe && (!MakePipe(inRead, inWrite) || !LiftAbove2(inRead)))
         return fail(errno);
     if (options.output == TProcessOutput::Capture) {
-        if (!MakePipe(outRead, outWrite))
+        if (!MakePipe(outRead, outWrite) || !LiftAbove2(outWrite))
             return fail(errno);
-        if ((stop.fd = ::eventfd(0, EFD_CLOEXEC)) < 0)
+        // Only the output thread reads it, and it must never block on one child.
+        if (::fcntl(outRead.fd, F_SETFL, O_NONBLOCK) != 0)
             return fail(errno);
     }
-    if (!MakePipe(reportRead, reportWrite))
-        return fail(errno);
 
-    std::vector<std::string> arguments = argv;
-    std::vector<std::string> environment = ChildEnvironment(options.environment);
-    std::vector<std::string> candidates = ProgramCandidates(name);
-    TChildPlan plan;
-    for (std::string& a : arguments)
-        plan.argv.push_back(a.data());
-    plan.argv.push_back(nullptr);
-    for (std::string& e : environment)
-        plan.envp.push_back(e.data());
-    plan.envp.push_back(nullptr);
-    for (const std::string& c : candidates)
-        plan.candidates.push_back(c.c_str());
-    plan.workDir = workDir.empty() ? nullptr : workDir.c_str();
-    plan.inputFd = inRead.fd;
-    plan.outputFd = outWrite.fd;
-    plan.reportFd = reportWrite.fd;
-    plan.maxFd = MaxDescriptor();
-
-    // No signal handler of ours may run in the child before it has reset them.
-    sigset_t all, previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pid_t child = ::fork();
-    if (child == 0)
-        RunChild(plan);
-    int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (child < 0)
-        return fail(forkError);
-
+    pid_t child = -1;
+    int rc = SpawnChild(child, argv, workDir, inRead.fd, options.input == TProcessInput::Null, outWrite.fd,
+                        ChildEnvironment(options.environment));
+    if (rc != 0)
+        return fail(rc, !workDir.empty() && FolderUnusable(workDir) ? " in " + workDir : std::string());
     inRead.Close();
     outWrite.Close();
-    reportWrite.Close();
-    // The error pipe closes at a successful exec; before that the child reports why it could not get there.
-    TChildFailure failure{};
-    ssize_t got;
-    do
-        got = ::read(reportRead.fd, &failure, sizeof failure);
-    while (got < 0 && errno == EINTR);
-    if (got > 0) {
+
+    auto shared = std::make_shared<TProcessState>();
+    shared->pid = child;
+    shared->onOutput = options.onOutput;
+    shared->collectLimit = options.collectLimit;
+    shared->outputDone = options.output != TProcessOutput::Capture;
+    shared->outputFd = outRead.Release();
+    // Without a pidfd (a kernel or sandbox that has none) the output thread asks for the end now and then.
+    // (The call itself, as glibc 2.36's <sys/pidfd.h> cannot be included from C++.)
+    shared->pidFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    std::string why;
+    if (!TOutputThread::Instance().Add(shared, why)) {
+        ::kill(-child, SIGKILL);
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        if (got != static_cast<ssize_t>(sizeof failure))
-            return fail(EIO);
-        return fail(failure.error, failure.stage == StageFolder ? " in " + workDir : std::string());
+        error = "cannot start " + name + ": " + why;
+        return false;
     }
-
-    {
-        std::lock_guard lock(mutex);
-        pid = child;
-        started = true;
-        exited = false;
-        outputDone = options.output != TProcessOutput::Capture;
-        reaped = false;
-        abandonOutput = false;
-        stopSent = false;
-        exitCode = -1;
-        signaled = false;
-        collected.clear();
-    }
-    onOutput = options.onOutput;
-    collectLimit = options.collectLimit;
     {
         std::lock_guard lock(inputMutex);
         inputFd = inWrite.Release();
     }
-    outputFd = outRead.Release();
-    stopFd = stop.Release();
-    try {
-        waiter = std::thread(&TProcess::WaitForExit, this);
-        if (outputFd >= 0)
-            reader = std::thread(&TProcess::ReadOutput, this);
-    } catch (const std::system_error& e) {
-        ::kill(-child, SIGKILL);
-        if (!waiter.joinable()) {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            std::lock_guard lock(mutex);
-            exited = true;
-            reaped = true;
-        }
-        {
-            std::lock_guard lock(mutex);
-            outputDone = true;
-            if (exited)
-                ReapLocked();
-        }
-        Release();
-        error = "cannot start " + name + ": " + e.what();
-        return false;
-    }
+    state = std::move(shared);
+    pid = child;
     return true;
 }
 
 void TProcess::Release() {
-    bool active;
-    {
-        std::lock_guard lock(mutex);
-        active = started && !(exited && outputDone);
+    if (state) {
+        bool active;
+        {
+            std::lock_guard lock(state->mutex);
+            active = !state->Finished();
+        }
+        if (active)
+            Kill();
+        Wait(Forever);
     }
-    if (active)
-        Kill();
-    Wait(Forever);
-    if (reader.joinable())
-        reader.join();
-    if (waiter.joinable())
-        waiter.join();
     {
         std::lock_guard lock(inputMutex);
         CloseFd(inputFd);
     }
-    CloseFd(outputFd);
-    CloseFd(stopFd);
-    std::lock_guard lock(mutex);
-    started = false;
+    state.reset();
     pid = -1;
-    exitCode = -1;
-    signaled = false;
-}
-
-void TProcess::ReadOutput() {
-    std::string chunk(64 * 1024, '\0');
-    pollfd watched[2] = {{outputFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    bool stopping = false;
-    for (;;) {
-        if (!stopping) {
-            if (::poll(watched, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            if (watched[1].revents & POLLIN) {
-                // Take what the pipe holds now, then stop: only processes outside the group still hold it.
-                stopping = true;
-                ::fcntl(outputFd, F_SETFL, ::fcntl(outputFd, F_GETFL) | O_NONBLOCK);
-            } else if (watched[0].revents == 0) {
-                continue;
-            }
-        }
-        ssize_t n = ::read(outputFd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        std::string_view piece(chunk.data(), static_cast<size_t>(n));
-        if (onOutput)
-            onOutput(piece);
-        if (collectLimit > 0) {
-            std::lock_guard lock(mutex);
-            size_t room = collectLimit - std::min(collectLimit, collected.size());
-            collected.append(piece.substr(0, room));
-        }
-    }
-    std::lock_guard lock(mutex);
-    outputDone = true;
-    if (exited)
-        ReapLocked();
-    changed.notify_all();
-}
-
-void TProcess::WaitForExit() {
-    // WNOWAIT leaves the child a zombie: its pid, and with it the group id, cannot be reused while Kill may
-    // still signal the group. It is reaped once its output has ended too.
-    siginfo_t info{};
-    int result;
-    do {
-        info = {};
-        result = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
-    } while (result < 0 && errno == EINTR);
-    std::lock_guard lock(mutex);
-    exited = true;
-    if (result == 0) {
-        signaled = info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
-        exitCode = signaled ? 128 + info.si_status : info.si_status;
-    } else {
-        // Someone else took the status (SIGCHLD set to be ignored): nothing is left to reap.
-        reaped = true;
-    }
-    if (abandonOutput)
-        StopReadingLocked();
-    if (outputDone)
-        ReapLocked();
-    changed.notify_all();
-}
-
-void TProcess::ReapLocked() {
-    if (reaped)
-        return;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    reaped = true;
-}
-
-void TProcess::StopReadingLocked() {
-    if (stopFd < 0 || stopSent)
-        return;
-    uint64_t one = 1;
-    stopSent = ::write(stopFd, &one, sizeof one) == static_cast<ssize_t>(sizeof one);
 }
 
 bool TProcess::SignalGroup(int signal, bool abandon) {
-    std::lock_guard lock(mutex);
-    if (!started || reaped)
+    if (!state)
         return false;
-    if (abandon) {
-        abandonOutput = true;
-        if (exited)
-            StopReadingLocked();
+    bool wake = false;
+    bool sent;
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->reaped)
+            return false;
+        if (abandon) {
+            state->abandonOutput = true;
+            if (state->exited && !state->outputDone && !state->stopOutput)
+                wake = state->stopOutput = true;
+        }
+        sent = ::kill(-state->pid, signal) == 0;
     }
-    return ::kill(-pid, signal) == 0;
+    if (wake)
+        TOutputThread::Instance().Wake();
+    return sent;
 }
 
 bool TProcess::Kill() {
@@ -446,28 +534,36 @@ bool TProcess::Terminate() {
 }
 
 bool TProcess::Wait(int timeoutMs) {
-    std::unique_lock lock(mutex);
-    auto done = [this] { return !started || (exited && outputDone); };
+    if (!state)
+        return true;
+    std::unique_lock lock(state->mutex);
+    auto done = [this] { return state->Finished(); };
     if (timeoutMs < 0) {
-        changed.wait(lock, done);
+        state->changed.wait(lock, done);
         return true;
     }
-    return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
+    return state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
 }
 
 bool TProcess::Running() const {
-    std::lock_guard lock(mutex);
-    return started && !exited;
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return !state->exited;
 }
 
 int TProcess::ExitCode() const {
-    std::lock_guard lock(mutex);
-    return exitCode;
+    if (!state)
+        return -1;
+    std::lock_guard lock(state->mutex);
+    return state->exitCode;
 }
 
 bool TProcess::Signaled() const {
-    std::lock_guard lock(mutex);
-    return signaled;
+    if (!state)
+        return false;
+    std::lock_guard lock(state->mutex);
+    return state->signaled;
 }
 
 bool TProcess::WriteInput(std::string_view bytes) {
@@ -492,8 +588,10 @@ void TProcess::CloseInput() {
 }
 
 std::string TProcess::TakeOutput() {
-    std::lock_guard lock(mutex);
-    return std::exchange(collected, std::string());
+    if (!state)
+        return {};
+    std::lock_guard lock(state->mutex);
+    return std::exchange(state->collected, std::string());
 }
 
 TRunCapturedResult RunCaptured(const std::vector<std::string>& argv, const std::string& workDir, int timeoutMs) {

@@ -3,19 +3,19 @@
 //
 // The child runs in a process group of its own, so that Kill and Terminate reach everything it started
 // (compilers started by make, the program under a debugger's shell). It inherits no descriptor of ours but
-// the three it is given.
+// the three it is given. Children are spawned, not forked, so starting one costs the same from a large IDE
+// as from a small tool; one output thread, shared by every process, reads their output and sees them end.
 //
 // SIGPIPE: the first Start sets SIGPIPE to ignored for the whole IDE (unless someone installed a handler),
 // so that writing to a child that has gone returns an error instead of ending the IDE. Children get the
 // default action back before their program starts.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,8 +32,9 @@ enum class TProcessOutput {
     Inherit, // the caller's own stdout and stderr (a console program in a terminal window)
 };
 
-// Called on the reader thread with each piece of output as it arrives. Must not throw, and must not Wait for
-// (or destroy) the process that calls it; Kill, Terminate and WriteInput are fine.
+// Called on the output thread with each piece of output as it arrives. That thread serves every process: the
+// callback must not throw, block, Wait for any process or destroy one; Kill, Terminate and WriteInput (of
+// input the child reads at once) are fine.
 using TProcessOutputCallback = std::function<void(std::string_view)>;
 
 struct TProcessOptions {
@@ -47,12 +48,14 @@ struct TProcessOptions {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
+struct TProcessState;
+
 class TProcess {
 public:
     static constexpr int Forever = -1;
 
     TProcess() = default;
-    // A child still running is killed (SIGKILL to its group) and reaped, and the reader thread ended.
+    // A child still running is killed (SIGKILL to its group) and reaped, and its output ended.
     ~TProcess();
     TProcess(const TProcess&) = delete;
     TProcess& operator=(const TProcess&) = delete;
@@ -97,35 +100,15 @@ public:
 
 private:
     void Release();
-    void ReadOutput();
-    void WaitForExit();
-    void ReapLocked();
-    void StopReadingLocked();
     bool SignalGroup(int signal, bool abandon);
 
     std::string error;
     pid_t pid = -1;
-    TProcessOutputCallback onOutput;
-    size_t collectLimit = SIZE_MAX;
-
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    bool started = false;
-    bool exited = false;    // the child has ended (it may still be a zombie we hold, see ReapLocked)
-    bool outputDone = true; // the output pipe reached its end, or there is none
-    bool reaped = false;
-    bool abandonOutput = false;
-    bool stopSent = false;
-    int exitCode = -1;
-    bool signaled = false;
-    std::string collected;
+    // What the output thread shares with this object; null before Start and after a failed one.
+    std::shared_ptr<TProcessState> state;
 
     std::mutex inputMutex;
     int inputFd = -1;
-    int outputFd = -1;
-    int stopFd = -1; // an eventfd that tells the reader to finish with what the pipe holds now
-    std::thread reader;
-    std::thread waiter;
 };
 
 struct TRunCapturedResult {

@@ -20,7 +20,7 @@ bool Within(const TEntry& e, int line, int column) {
     return !Before(line, column, e.startLine, e.startColumn) && !Before(e.endLine, e.endColumn, line, column);
 }
 
-std::vector<std::string> TokenStrings(const std::string& text) {
+std::vector<std::string> TokenStrings(std::string_view text) {
     TTokenizedText tt;
     Tokenize(text, tt, nullptr);
     std::vector<std::string> r;
@@ -61,7 +61,7 @@ bool IsForward(int kind) {
     return kind == SK_ClassDecl || kind == SK_StructDecl || kind == SK_UnionDecl;
 }
 
-std::string WithoutBlanks(const std::string& s) {
+std::string WithoutBlanks(std::string_view s) {
     std::string r;
     for (char c : s)
         if (c != ' ')
@@ -114,7 +114,7 @@ std::string TSymbolIndex::ClassOfFunction(const TFound& function) const {
     if (!function)
         return {};
     const TEntry& e = function.Entry();
-    return e.kind == SK_Method || e.kind == SK_MethodPrototype ? e.host : std::string();
+    return e.kind == SK_Method || e.kind == SK_MethodPrototype ? std::string(e.Host()) : std::string();
 }
 
 TFound TSymbolIndex::Local(const TFileUnit& unit, const TFound& function, const std::string& name, int line,
@@ -122,7 +122,7 @@ TFound TSymbolIndex::Local(const TFileUnit& unit, const TFound& function, const 
     TFound best;
     for (size_t i = static_cast<size_t>(function.index) + 1; i < unit.entries.size(); ++i) {
         const TEntry& e = unit.entries[i];
-        if (!e.local || e.parent != function.index || e.name != name)
+        if (!e.local || e.parent != function.index || e.Name() != name)
             continue;
         if (line > 0 && !Within(e, line, column))
             continue;
@@ -158,7 +158,7 @@ TFound TSymbolIndex::FindClass(const std::string& name, const TFileUnit* unit) c
     return best;
 }
 
-TFound TSymbolIndex::ResolveType(const std::string& typeText, const TFileUnit* unit, int depth) const {
+TFound TSymbolIndex::ResolveType(std::string_view typeText, const TFileUnit* unit, int depth) const {
     if (depth > 8 || typeText.empty())
         return {};
     static const std::unordered_set<std::string> skip = {
@@ -208,12 +208,12 @@ TFound TSymbolIndex::ResolveType(const std::string& typeText, const TFileUnit* u
     if (cls) {
         const TEntry& e = cls.Entry();
         if (e.kind == SK_Typedef) {
-            TFound target = ResolveType(e.type, cls.unit, depth + 1);
+            TFound target = ResolveType(e.Type(), cls.unit, depth + 1);
             if (target)
                 return target;
         } else if (IsForward(e.kind)) {
             // A forward declaration only: its definition may stand in another unit under the same name.
-            for (const TFound& f : Named(e.name))
+            for (const TFound& f : Named(e.Name()))
                 if (IsClassKind(f.Entry().kind) && f.Entry().QualifiedName() == e.QualifiedName())
                     return f;
         } else {
@@ -239,7 +239,7 @@ void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, in
         if (!f.Entry().local && f.Entry().kind != SK_Include)
             members.push_back(f);
     // Base classes: "public A, private ns::B<int>".
-    std::vector<std::string> t = TokenStrings(c.type);
+    std::vector<std::string> t = TokenStrings(c.Type());
     std::string base;
     int d = 0;
     auto flush = [&]() {
@@ -276,7 +276,7 @@ TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& nam
                 std::vector<TFound> members;
                 MembersOf(FindClass(cls, unit), members);
                 for (const TFound& m : members)
-                    if (m.Entry().name == name)
+                    if (m.Entry().Name() == name)
                         return m;
             }
         }
@@ -290,7 +290,7 @@ TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& nam
         if (e.kind == SK_Include || e.kind == SK_UsingDirective || e.kind == SK_UsingDeclaration)
             continue;
         int score = Preference(unit, near, f) * 10 + (IsForward(e.kind) ? 5 : 0) + (e.definition ? 0 : 1) +
-                    (e.host.empty() ? 0 : 2);
+                    (e.Host().empty() ? 0 : 2);
         if (score < bestScore) {
             bestScore = score;
             best = f;
@@ -394,11 +394,11 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
             std::vector<TFound> members;
             MembersOf(v.type, members);
             for (const TFound& m : members)
-                if (m.Entry().name == name)
+                if (m.Entry().Name() == name)
                     return m;
         } else if (!v.ns.empty()) {
             for (const TFound& f : Hosted(v.ns))
-                if (f.Entry().name == name)
+                if (f.Entry().Name() == name)
                     return f;
         }
         return {};
@@ -412,17 +412,18 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
                 next.type = f;
                 next.typeName = true;
             } else if (e.kind == SK_Typedef || IsForward(e.kind)) {
-                next.type = e.kind == SK_Typedef ? ResolveType(e.type, f.unit) : ResolveType(e.QualifiedName(), f.unit);
+                next.type =
+                    e.kind == SK_Typedef ? ResolveType(e.Type(), f.unit) : ResolveType(e.QualifiedName(), f.unit);
                 next.typeName = true;
             } else if (e.kind == SK_Namespace) {
                 next.ns = e.QualifiedName();
             } else if (e.kind == SK_NamespaceAlias) {
-                next.ns = e.type;
+                next.ns = e.Type();
             } else if (IsFunctionKind(e.kind)) {
                 callable = f;
-                next.type = ResolveType(e.type, f.unit);
+                next.type = ResolveType(e.Type(), f.unit);
             } else {
-                next.type = ResolveType(e.type, f.unit);
+                next.type = ResolveType(e.Type(), f.unit);
             }
         }
         v = next;
@@ -484,7 +485,7 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
         } else if (w == "(") {
             size_t m = MatchClose(t, i);
             if (callable)
-                v.type = ResolveType(callable.Entry().type, callable.unit);
+                v.type = ResolveType(callable.Entry().Type(), callable.unit);
             v.typeName = false;
             callable = {};
             i = m + 1;
@@ -502,7 +503,7 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
 
 std::string TSymbolIndex::FindRecord(const TFound& f) const {
     const TEntry& e = f.Entry();
-    std::string text = CleanText(e.text.empty() ? e.name : e.text);
+    std::string text = CleanText(e.Text().empty() ? e.Name() : e.Text());
     if (text.empty())
         text = "?";
     return std::to_string(e.kind) + "$" + CleanText(f.unit->path) + "$" + std::to_string(e.line) + "$" +
@@ -516,22 +517,23 @@ std::string TSymbolIndex::MemberRecord(const TFound& f) const {
     if (IsMemberKind(kind)) {
         int access = e.access;
         if (access == AC_None)
-            for (const TFound& g : Named(e.name))
-                if (g.Entry().host == e.host && g.Entry().access != AC_None) {
+            for (const TFound& g : Named(e.Name()))
+                if (g.Entry().Host() == e.Host() && g.Entry().access != AC_None) {
                     access = g.Entry().access;
                     break;
                 }
         kind = AccessKind(kind, access);
         if (IsFunctionKind(e.kind))
-            text = e.text;
+            text = e.Text();
         else
-            text = e.type + " " + e.QualifiedName();
+            text = std::string(e.Type()) + " " + e.QualifiedName();
     } else if (e.kind == SK_EnumConstant) {
-        text = e.text;
+        text = e.Text();
     } else {
-        text = e.text.empty() ? e.name : e.text;
+        text = e.Text().empty() ? e.Name() : e.Text();
     }
-    return std::to_string(kind) + "$" + CleanText(e.name) + "$" + CleanText(text) + "$" + std::to_string(f.Id()) + "$`";
+    return std::to_string(kind) + "$" + CleanText(e.Name()) + "$" + CleanText(text) + "$" + std::to_string(f.Id()) +
+           "$`";
 }
 
 // ---------------------------------------------------------------- queries
@@ -604,7 +606,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
                 else if (!v.ns.empty())
                     members = Hosted(v.ns);
                 for (const TFound& m : members)
-                    if (m.Entry().name == word) {
+                    if (m.Entry().Name() == word) {
                         found = m;
                         break;
                     }
@@ -615,7 +617,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
         // On an #include line the word names the included file.
         for (size_t i = 0; i < u->entries.size(); ++i) {
             const TEntry& e = u->entries[i];
-            if (e.kind == SK_Include && e.startLine == line && e.name.find(word) != std::string::npos) {
+            if (e.kind == SK_Include && e.startLine == line && e.Name().find(word) != std::string::npos) {
                 found = {u, static_cast<int>(i)};
                 break;
             }
@@ -626,7 +628,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
     if (!found)
         return;
     const TEntry& e = found.Entry();
-    text = CleanText(e.text.empty() ? e.name : e.text);
+    text = CleanText(e.Text().empty() ? e.Name() : e.Text());
     entry = found.Id();
     kind = e.kind;
 }
@@ -636,8 +638,8 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     std::shared_lock lock(mutex);
     TFound target = ById(entry);
     TFound scope = ById(scopeEntry);
-    if (target && !word.empty() && target.Entry().name != word &&
-        !(target.Entry().kind == SK_Include && target.Entry().name.find(word) != std::string::npos))
+    if (target && !word.empty() && target.Entry().Name() != word &&
+        !(target.Entry().kind == SK_Include && target.Entry().Name().find(word) != std::string::npos))
         target = {}; // the symbol box describes another word than the one at the caret
     if (!target && !word.empty()) {
         if (scope && (scope.Entry().kind == SK_Function || scope.Entry().kind == SK_Method))
@@ -659,7 +661,7 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
             if (t.local && u != target.unit)
                 continue;
             for (const TToken& tok : u->tokens.tokens) {
-                if (tok.type != TTokenType::Identifier || TokenText(u->text, tok) != t.name)
+                if (tok.type != TTokenType::Identifier || TokenText(u->text, tok) != t.Name())
                     continue;
                 if (t.local &&
                     (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.line, t.column) ||
@@ -670,7 +672,7 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
                 std::string lineText =
                     Trim(std::string_view(u->text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
                 if (lineText.empty())
-                    lineText = t.name;
+                    lineText = t.Name();
                 records.push_back(std::to_string(t.kind) + "$" + CleanText(u->path) + "$" + std::to_string(tok.line) +
                                   "$" + std::to_string(tok.column) + "$" + CleanText(lineText) + "$`");
                 if (records.size() >= 4096)
@@ -681,7 +683,7 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     }
     if (t.kind == SK_Include) {
         for (const TIncludeRef& inc : target.unit->includes)
-            if (inc.name == t.name && !inc.resolved.empty()) {
+            if (inc.name == t.Name() && !inc.resolved.empty()) {
                 records.push_back(inc.resolved);
                 return SYMPARSE_FIND_FILE;
             }
@@ -696,11 +698,11 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     std::string qual = t.QualifiedName();
     int family = Family(t.kind);
     std::vector<TFound> same;
-    for (const TFound& f : Named(t.name))
+    for (const TFound& f : Named(t.Name()))
         if (Family(f.Entry().kind) == family && f.Entry().QualifiedName() == qual)
             same.push_back(f);
     std::vector<TFound> chosenOnes;
-    std::string args = WithoutBlanks(t.args);
+    std::string args = WithoutBlanks(t.Args());
     for (const TFound& f : same) {
         const TEntry& e = f.Entry();
         bool definition = family == 1 ? e.definition : family == 2 ? !IsForward(e.kind) : e.definition;
@@ -713,7 +715,7 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     if (family == 1 && !args.empty()) {
         std::vector<TFound> exact;
         for (const TFound& f : chosenOnes)
-            if (WithoutBlanks(f.Entry().args) == args)
+            if (WithoutBlanks(f.Entry().Args()) == args)
                 exact.push_back(f);
         if (!exact.empty())
             chosenOnes = exact;
@@ -740,9 +742,10 @@ int TSymbolIndex::FindProjectDefinition(const std::string& name, int kind, const
         if (e.local || (!o.files.empty() && !allowed.count(f.unit)))
             continue;
         if (host) {
-            if (e.host != *host && !e.host.ends_with("::" + *host)) {
+            if (e.Host() != *host && !e.Host().ends_with("::" + *host)) {
                 // An enum constant stands under its enum in the tree.
-                bool underEnum = e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].name == *host;
+                bool underEnum =
+                    e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].Name() == *host;
                 if (!underEnum)
                     continue;
             }
@@ -776,7 +779,7 @@ void TSymbolIndex::Members(int handle, const std::string& host, int line, int co
         MembersOf(v.type, members);
     else if (!v.ns.empty())
         members = Hosted(v.ns);
-    std::string className = v.type ? v.type.Entry().name : std::string();
+    std::string className = v.type ? std::string(v.type.Entry().Name()) : std::string();
     std::set<std::string> seen;
     // Declarations inside the class come first, so that their access wins over bodies defined outside.
     std::stable_sort(members.begin(), members.end(), [](const TFound& a, const TFound& b) {
@@ -787,11 +790,11 @@ void TSymbolIndex::Members(int handle, const std::string& host, int line, int co
         if (e.hidden || e.kind == SK_Include || e.kind == SK_UsingDirective || e.kind == SK_ClassDecl ||
             e.kind == SK_StructDecl || e.kind == SK_UnionDecl)
             continue;
-        size_t sep = e.host.rfind("::");
-        std::string hostName = sep == std::string::npos ? e.host : e.host.substr(sep + 2);
-        if (!className.empty() && IsFunctionKind(e.kind) && (e.name == hostName || e.name.starts_with("~")))
+        size_t sep = e.Host().rfind("::");
+        std::string_view hostName = sep == std::string::npos ? e.Host() : e.Host().substr(sep + 2);
+        if (!className.empty() && IsFunctionKind(e.kind) && (e.Name() == hostName || e.Name().starts_with("~")))
             continue; // constructors and destructors are not offered after "." or "->"
-        if (!seen.insert(e.name + WithoutBlanks(e.args)).second)
+        if (!seen.insert(std::string(e.Name()) + WithoutBlanks(e.Args())).second)
             continue;
         records.push_back(MemberRecord(m));
     }
@@ -825,20 +828,20 @@ void TSymbolIndex::Parameters(int handle, const std::string& host, const std::st
         // A class name called like a function: its constructors.
         if (TFound cls = FindClass(name, u); cls && IsClassKind(cls.Entry().kind))
             for (const TFound& f : Hosted(cls.Entry().QualifiedName()))
-                if (f.Entry().name == name)
+                if (f.Entry().Name() == name)
                     candidates.push_back(f);
     }
     std::set<std::string> seen;
     for (const TFound& f : candidates) {
         const TEntry& e = f.Entry();
-        if (e.name != name)
+        if (e.Name() != name)
             continue;
-        bool callable = IsFunctionKind(e.kind) || (e.kind == SK_Macro && !e.args.empty()) ||
+        bool callable = IsFunctionKind(e.kind) || (e.kind == SK_Macro && !e.Args().empty()) ||
                         e.kind == SK_FunctionPointer || e.kind == SK_MemberFunctionPointer;
-        if (!callable || e.args.empty())
+        if (!callable || e.Args().empty())
             continue;
-        if (seen.insert(WithoutBlanks(e.args)).second)
-            lists.push_back(CleanText(e.args));
+        if (seen.insert(WithoutBlanks(e.Args())).second)
+            lists.push_back(CleanText(e.Args()));
         if (lists.size() >= 256)
             break;
     }
@@ -863,7 +866,8 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
     }
     std::vector<TCandidate> list;
     std::unordered_set<std::string> seen;
-    auto offer = [&](const std::string& name, int kind, int id, int group) {
+    auto offer = [&](std::string_view view, int kind, int id, int group) {
+        std::string name(view);
         if (name.size() < word.size() || !StartsWithText(name, word) || !seen.insert(name).second)
             return;
         auto r = ranking.find(name);
@@ -884,14 +888,14 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
                 for (size_t i = static_cast<size_t>(fn.index) + 1; i < u->entries.size(); ++i) {
                     const TEntry& e = u->entries[i];
                     if (e.local && e.parent == fn.index && Within(e, line, column))
-                        offer(e.name, e.kind, u->EntryId(static_cast<int>(i)), 0);
+                        offer(e.Name(), e.kind, u->EntryId(static_cast<int>(i)), 0);
                 }
                 std::string cls = ClassOfFunction(fn);
                 if (!cls.empty()) {
                     std::vector<TFound> members;
                     MembersOf(FindClass(cls, u), members);
                     for (const TFound& m : members)
-                        offer(m.Entry().name, m.Entry().kind, m.Id(), 1);
+                        offer(m.Entry().Name(), m.Entry().kind, m.Id(), 1);
                 }
             }
         }
@@ -942,7 +946,7 @@ void TSymbolIndex::ResortRecentToken(int entry, const std::string& word) {
     if (name.empty()) {
         std::shared_lock lock(mutex);
         if (TFound f = ById(entry))
-            name = f.Entry().name;
+            name = f.Entry().Name();
     }
     if (name.empty())
         return;

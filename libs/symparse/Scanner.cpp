@@ -20,6 +20,9 @@ struct TScope {
     uint32_t headColumn; // indent of a class head: a definition starting at or left of it ends an open class
 };
 
+// An entry being made: its texts as strings until it is put into the unit.
+struct TDraft : TEntry, TEntryTexts {};
+
 bool IsKeyword(std::string_view w) {
     static const std::unordered_set<std::string_view> words = {"alignas",
                                                                "alignof",
@@ -153,7 +156,6 @@ public:
         : src(unit.text), t(unit.tokens.tokens), n(t.size()), unit(unit), out(unit.entries), stopWord(stopWord) {}
 
     bool Run() {
-        out.reserve(n / 8 + unit.tokens.directives.size() + 16);
         CollectDirectives();
         scopes.push_back({TScopeKind::File, -1, "", "", AC_None, 0, 0});
         ScanScope(0, false);
@@ -166,7 +168,7 @@ private:
     const std::vector<TToken>& t;
     size_t n;
     TFileUnit& unit;
-    std::vector<TEntry>& out;
+    TEntryList& out;
     const int* stopWord;
     bool stopped = false;
     size_t pollCount = 0;
@@ -259,19 +261,33 @@ private:
         e.column = static_cast<int>(t[i].column);
     }
 
-    int Add(TEntry e) {
+    int Add(TDraft& e) {
         const TScope& sc = scopes.back();
         if (e.parent == -2)
             e.parent = sc.entry;
         e.depth = sc.depth;
-        out.push_back(std::move(e));
+        return Put(e);
+    }
+
+    // Puts the entry into the unit, its texts into the unit's arena.
+    int Put(const TDraft& e) {
+        TEntry stored = e;
+        stored.SetTexts(unit.texts, e);
+        out.push_back(stored);
         return static_cast<int>(out.size()) - 1;
+    }
+
+    // Changes texts of an entry already put: they are stored anew.
+    template <typename Change> void Retext(TEntry& e, Change change) {
+        TEntryTexts texts = e.Texts();
+        change(texts);
+        e.SetTexts(unit.texts, texts);
     }
 
     // ---- directives ----
     // An entry at the directive's name, spanning the whole directive.
-    static TEntry DirectiveEntry(const TDirective& d) {
-        TEntry e;
+    static TDraft DirectiveEntry(const TDirective& d) {
+        TDraft e;
         e.name = d.name;
         e.line = static_cast<int>(d.nameLine);
         e.column = static_cast<int>(d.nameColumn);
@@ -290,23 +306,23 @@ private:
                 unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
                 if (d.skipped || d.name.empty())
                     continue;
-                TEntry e = DirectiveEntry(d);
+                TDraft e = DirectiveEntry(d);
                 e.kind = SK_Include;
                 e.text = std::string("#include ") + (d.angle ? "<" : "\"") + d.name + (d.angle ? ">" : "\"");
-                out.push_back(std::move(e));
+                Put(e);
             } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
                 if (d.params.empty() && IsSkippableMacroBody(d.body))
                     skipMacros.insert(d.name);
                 if (d.skipped && defined.count(d.name))
                     continue;
                 defined.insert(d.name);
-                TEntry e = DirectiveEntry(d);
+                TDraft e = DirectiveEntry(d);
                 e.kind = SK_Macro;
                 e.args = d.params;
                 e.type = d.body.size() > 200 ? d.body.substr(0, 200) : d.body;
                 e.text = "#define " + d.name + d.params + (e.type.empty() ? "" : " " + e.type);
                 e.definition = true;
-                out.push_back(std::move(e));
+                Put(e);
             }
         }
     }
@@ -591,7 +607,7 @@ private:
             ++j;
         }
         if (term == ';' && IsPunct(j, '=') && !name.empty()) {
-            TEntry a;
+            TDraft a;
             a.kind = SK_NamespaceAlias;
             a.name = name;
             a.host = scopes.back().qual;
@@ -602,7 +618,7 @@ private:
             SetStart(a, s);
             SetEnd(a, e);
             a.definition = true;
-            Add(std::move(a));
+            Add(a);
             namespaceNames.insert(name);
             return e + 1;
         }
@@ -612,7 +628,7 @@ private:
         inner.kind = TScopeKind::Namespace;
         int index = -1;
         if (!name.empty()) {
-            TEntry ns;
+            TDraft ns;
             ns.kind = SK_Namespace;
             ns.name = name;
             ns.host = scopes.back().qual;
@@ -621,7 +637,7 @@ private:
             ns.definition = true;
             SetName(ns, nameTok);
             SetStart(ns, s);
-            index = Add(std::move(ns));
+            index = Add(ns);
             namespaceNames.insert(name);
             size_t sep = name.rfind("::");
             namespaceNames.insert(sep == std::string::npos ? name : name.substr(sep + 2));
@@ -642,7 +658,7 @@ private:
     size_t Using(size_t s, size_t k, size_t e, char term) {
         if (term != ';')
             return After(e, term);
-        TEntry u;
+        TDraft u;
         u.parent = -2;
         u.host = scopes.back().qual;
         SetStart(u, s);
@@ -685,7 +701,7 @@ private:
         }
         if (scopes.back().kind == TScopeKind::Class)
             u.access = scopes.back().access;
-        Add(std::move(u));
+        Add(u);
         return e + 1;
     }
 
@@ -738,7 +754,7 @@ private:
                 resume = e + 1;
                 return true;
             }
-            TEntry f;
+            TDraft f;
             f.kind = key == "class" ? SK_ClassDecl : key == "struct" ? SK_StructDecl : SK_UnionDecl;
             f.name = name;
             f.host = scopes.back().qual;
@@ -749,7 +765,7 @@ private:
             SetName(f, nameTok);
             SetStart(f, s);
             SetEnd(f, e);
-            Add(std::move(f));
+            Add(f);
             resume = e + 1;
             return true;
         }
@@ -766,7 +782,7 @@ private:
             if (IsPunct(q, '('))
                 return false;
 
-        TEntry c;
+        TDraft c;
         c.kind = isEnum            ? SK_Enum
                  : key == "class"  ? (isTemplate ? SK_ClassTemplate : SK_Class)
                  : key == "struct" ? (isTemplate ? SK_StructTemplate : SK_Struct)
@@ -788,8 +804,9 @@ private:
             c.access = scopes.back().access;
         SetName(c, anonymous ? k : nameTok);
         SetStart(c, s);
-        int index = Add(std::move(c));
-        std::string qual = hostQual.empty() ? out[index].name : hostQual + "::" + out[index].name;
+        int index = Add(c);
+        std::string className(out[index].Name());
+        std::string qual = hostQual.empty() ? className : hostQual + "::" + className;
         size_t close;
         if (isEnum) {
             close = EnumBody(e, index, key != "enum" || Is(k + 1, "class") || Is(k + 1, "struct"), qual);
@@ -797,7 +814,7 @@ private:
             TScope inner{TScopeKind::Class,
                          index,
                          qual,
-                         out[index].name,
+                         className,
                          key == "class" ? AC_Private : AC_Public,
                          scopes.back().depth + (anonymous ? 0 : 1),
                          Indent(s)};
@@ -831,38 +848,40 @@ private:
         std::string newQual = qual;
         if (isTypedef && !names.empty()) {
             if (anonymous) {
-                out[index].name = std::string(Text(names[0]));
+                className = std::string(Text(names[0]));
+                Retext(out[index], [&](TEntryTexts& texts) {
+                    texts.name = className;
+                    texts.text += className;
+                });
                 out[index].hidden = false;
-                out[index].text += out[index].name;
                 SetName(out[index], names[0]);
-                newQual = hostQual.empty() ? out[index].name : hostQual + "::" + out[index].name;
+                newQual = hostQual.empty() ? className : hostQual + "::" + className;
                 fixHosts = true;
             }
             for (size_t q : names) {
                 if (anonymous && q == names[0])
                     continue;
-                TEntry td;
+                TDraft td;
                 td.kind = SK_Typedef;
                 td.name = std::string(Text(q));
                 td.host = scopes.back().qual;
-                td.type = (isEnum ? std::string("enum ") : std::string(key) + " ") + out[index].name;
+                td.type = (isEnum ? std::string("enum ") : std::string(key) + " ") + className;
                 td.text = "typedef " + td.type + " " + td.name;
                 td.parent = -2;
                 td.definition = true;
                 SetName(td, q);
                 SetStart(td, s);
                 SetEnd(td, semi);
-                Add(std::move(td));
+                Add(td);
             }
         } else if (!names.empty()) {
             bool inClass = scopes.back().kind == TScopeKind::Class;
             for (size_t q : names) {
-                TEntry v;
+                TDraft v;
                 v.kind = inClass ? SK_MemberVariable : SK_Variable;
                 v.name = std::string(Text(q));
                 v.host = scopes.back().qual;
-                v.type =
-                    out[index].hidden ? out[index].name : std::string(isEnum ? "enum" : key) + " " + out[index].name;
+                v.type = out[index].hidden ? className : std::string(isEnum ? "enum" : key) + " " + className;
                 v.text = v.type + " " + v.name;
                 v.parent = -2;
                 v.definition = true;
@@ -871,7 +890,7 @@ private:
                 SetName(v, q);
                 SetStart(v, s);
                 SetEnd(v, semi);
-                Add(std::move(v));
+                Add(v);
             }
         } else if (anonymous && !isEnum && scopes.back().kind == TScopeKind::Class) {
             newQual = scopes.back().qual; // members of an anonymous union belong to the enclosing class
@@ -880,10 +899,10 @@ private:
         if (fixHosts) {
             for (size_t q = index + 1; q < out.size(); ++q) {
                 TEntry& m = out[q];
-                if (m.host == qual)
-                    m.host = newQual;
-                else if (m.host.starts_with(qual + "::"))
-                    m.host = newQual + m.host.substr(qual.size());
+                if (m.Host() == qual)
+                    Retext(m, [&](TEntryTexts& texts) { texts.host = newQual; });
+                else if (m.Host().starts_with(qual + "::"))
+                    Retext(m, [&](TEntryTexts& texts) { texts.host = newQual + texts.host.substr(qual.size()); });
                 if (m.parent == index && out[index].hidden)
                     m.parent = out[index].parent;
             }
@@ -906,16 +925,17 @@ private:
                 expectName = true;
             else if (depth == 0 && expectName && IsName(j)) {
                 expectName = false;
-                TEntry c;
+                TDraft c;
                 c.kind = SK_EnumConstant;
                 c.name = std::string(Text(j));
                 c.host = scoped ? qual : scopes.back().qual;
-                c.type = out[index].hidden ? std::string() : out[index].name;
+                std::string enumName(out[index].hidden ? std::string_view() : out[index].Name());
+                c.type = enumName;
                 size_t vEnd = j + 1;
                 while (vEnd < limit && !IsPunct(vEnd, ','))
                     ++vEnd;
                 std::string value = IsPunct(j + 1, '=') ? Join(j + 2, vEnd) : std::string();
-                c.text = (out[index].hidden ? std::string() : out[index].name + "{.") + c.name +
+                c.text = (out[index].hidden ? std::string() : enumName + "{.") + c.name +
                          (value.empty() ? "" : " = " + value);
                 c.parent = index;
                 c.depth = scopes.back().depth + 1;
@@ -925,7 +945,7 @@ private:
                 SetEnd(c, vEnd > j + 1 ? vEnd - 1 : j);
                 if (scopes.back().kind == TScopeKind::Class)
                     c.access = scopes.back().access;
-                out.push_back(std::move(c));
+                Put(c);
             }
         }
         return close >= n ? n : close;
@@ -1090,7 +1110,7 @@ private:
             if (literalArgs && term == ';' && !ret.empty() && !isTypedef)
                 return Variables(s, k, e, term, isTypedef, isExtern, inClass);
             std::vector<TParam> params;
-            TEntry f;
+            TDraft f;
             f.args = Params(p, close, &params);
             f.name = name;
             std::string trailing;
@@ -1132,9 +1152,9 @@ private:
             f.parent = -2;
             SetName(f, nameTok);
             SetStart(f, s);
-            int index = Add(std::move(f));
+            int index = Add(f);
             if (!qualifier.empty())
-                out[index].label = shown;
+                Retext(out[index], [&](TEntryTexts& texts) { texts.label = shown; });
             if (!body) {
                 SetEnd(out[index], e);
                 return term == ';' ? e + 1 : After(e, term);
@@ -1163,7 +1183,7 @@ private:
                 nameTok = q;
         if (nameTok >= close)
             return After(e, term);
-        TEntry f;
+        TDraft f;
         f.name = std::string(Text(nameTok));
         f.host = scopes.back().qual;
         size_t argsOpen = close + 1;
@@ -1182,7 +1202,7 @@ private:
         SetName(f, nameTok);
         SetStart(f, s);
         SetEnd(f, e);
-        Add(std::move(f));
+        Add(f);
         return After(e, term);
     }
 
@@ -1253,7 +1273,7 @@ private:
             }
             std::string ptr = Join(declStart, nameTok);
             std::string arr = stop < b && IsPunct(stop, '[') ? "[]" : "";
-            TEntry v;
+            TDraft v;
             v.name = std::string(Text(nameTok));
             v.host = scopes.back().qual;
             v.type = base + ptr;
@@ -1268,7 +1288,7 @@ private:
             SetName(v, nameTok);
             SetStart(v, d == 0 ? s : a);
             SetEnd(v, e);
-            Add(std::move(v));
+            Add(v);
         }
         return After(e, term);
     }
@@ -1315,7 +1335,7 @@ private:
     };
 
     void AddLocal(const std::string& type, size_t nameTok, int function, std::vector<TBlock>& blocks) {
-        TEntry l;
+        TDraft l;
         l.kind = SK_Variable;
         l.name = std::string(Text(nameTok));
         l.type = type;
@@ -1326,7 +1346,7 @@ private:
         l.definition = true;
         SetName(l, nameTok);
         SetStart(l, nameTok);
-        out.push_back(std::move(l));
+        Put(l);
         blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
     }
 
@@ -1461,7 +1481,7 @@ private:
         std::vector<TBlock> blocks;
         blocks.push_back({open, {}});
         for (const TParam& p : params) {
-            TEntry l;
+            TDraft l;
             l.kind = SK_Variable;
             l.name = p.name;
             l.type = p.type;
@@ -1472,7 +1492,7 @@ private:
             l.definition = true;
             SetName(l, p.nameTok);
             SetStart(l, open);
-            out.push_back(std::move(l));
+            Put(l);
             blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
         }
         bool stmtStart = true;

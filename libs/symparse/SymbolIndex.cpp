@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <span>
 
 #include <sys/stat.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 // Larger files are not parsed: the IDE shows no symbols for them rather than stalling the parser thread.
 constexpr size_t MaxFileBytes = 64u << 20;
+static_assert(MaxFileBytes <= MaxTokenizedBytes);
 
 long long FileStamp(const std::string& path) {
     struct stat st {};
@@ -28,8 +30,8 @@ long long FileStamp(const std::string& path) {
 } // namespace
 
 // The texts cut their records and lines at '$', '`' and line breaks: names and texts never hold them.
-std::string CleanText(const std::string& s) {
-    std::string r = s;
+std::string CleanText(std::string_view s) {
+    std::string r(s);
     for (char& c : r)
         if (c == '$' || c == '\n' || c == '\r')
             c = c == '$' ? '_' : ' ';
@@ -163,6 +165,8 @@ std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> u
         stopped = true;
         return nullptr;
     }
+    // The scan made entries and #include references of the directives; nothing asks for them again.
+    std::vector<TDirective>().swap(unit->tokens.directives);
     ResolveIncludes(*unit, option.folders);
     return unit;
 }
@@ -315,7 +319,7 @@ void TSymbolIndex::Install(std::shared_ptr<TFileUnit> unit) {
 }
 
 void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
-    auto erase = [](std::unordered_map<std::string, std::vector<int>>& map, const std::string& key, int id) {
+    auto erase = [](TIdsByText& map, std::string_view key, int id) {
         auto it = map.find(key);
         if (it == map.end())
             return;
@@ -328,20 +332,26 @@ void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
         const TEntry& e = unit.entries[i];
         if (e.local)
             continue;
-        erase(byName, e.name, unit.EntryId(static_cast<int>(i)));
-        if (!e.host.empty())
-            erase(byHost, e.host, unit.EntryId(static_cast<int>(i)));
+        erase(byName, e.Name(), unit.EntryId(static_cast<int>(i)));
+        if (!e.Host().empty())
+            erase(byHost, e.Host(), unit.EntryId(static_cast<int>(i)));
     }
 }
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
+    auto add = [](TIdsByText& map, std::string_view key, int id) {
+        auto it = map.find(key);
+        if (it == map.end())
+            it = map.emplace(std::string(key), std::vector<int>()).first;
+        it->second.push_back(id);
+    };
     for (size_t i = 0; i < unit.entries.size(); ++i) {
         const TEntry& e = unit.entries[i];
         if (e.local)
             continue;
-        byName[e.name].push_back(unit.EntryId(static_cast<int>(i)));
-        if (!e.host.empty())
-            byHost[e.host].push_back(unit.EntryId(static_cast<int>(i)));
+        add(byName, e.Name(), unit.EntryId(static_cast<int>(i)));
+        if (!e.Host().empty())
+            add(byHost, e.Host(), unit.EntryId(static_cast<int>(i)));
     }
 }
 
@@ -369,7 +379,7 @@ TFound TSymbolIndex::ById(int entry) const {
     return {u, index};
 }
 
-std::vector<TFound> TSymbolIndex::Named(const std::string& name) const {
+std::vector<TFound> TSymbolIndex::Named(std::string_view name) const {
     std::vector<TFound> r;
     auto it = byName.find(name);
     if (it != byName.end())
@@ -379,7 +389,7 @@ std::vector<TFound> TSymbolIndex::Named(const std::string& name) const {
     return r;
 }
 
-std::vector<TFound> TSymbolIndex::Hosted(const std::string& qual) const {
+std::vector<TFound> TSymbolIndex::Hosted(std::string_view qual) const {
     std::vector<TFound> r;
     auto it = byHost.find(qual);
     if (it != byHost.end())
@@ -430,7 +440,7 @@ bool TSymbolIndex::EntryText(int entry, std::string& out) {
     TFound f = ById(entry);
     if (!f)
         return false;
-    out = CleanText(f.Entry().text.empty() ? f.Entry().name : f.Entry().text);
+    out = CleanText(f.Entry().Text().empty() ? f.Entry().Name() : f.Entry().Text());
     return true;
 }
 
@@ -438,29 +448,63 @@ bool TSymbolIndex::EntryText(int entry, std::string& out) {
 
 namespace {
 
-// The entries shown in a tree, each under its nearest shown ancestor (an anonymous type lifts its members).
-std::vector<std::vector<int>> ShownChildren(const TFileUnit& u, const std::function<bool(const TEntry&)>& shown) {
-    size_t n = u.entries.size();
-    std::vector<std::vector<int>> kids(n + 1);
-    for (size_t i = 0; i < n; ++i) {
-        const TEntry& e = u.entries[i];
-        if (!shown(e))
-            continue;
-        int p = e.parent;
-        while (p >= 0 && !shown(u.entries[p]))
-            p = u.entries[p].parent;
-        kids[p < 0 ? n : p].push_back(static_cast<int>(i));
+// The entries shown in a tree, each under its nearest shown ancestor (an anonymous type lifts its members), in
+// the order of their starts. The children of entry p are Children(p), those of the file Children(entry count).
+// Flat arrays rather than a list per entry: a file of a hundred thousand lines makes as many entries.
+class TShownTree {
+public:
+    TShownTree(const TFileUnit& u, const std::function<bool(const TEntry&)>& shown) {
+        size_t n = u.entries.size();
+        std::vector<int> node(n, -1);
+        first.assign(n + 2, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const TEntry& e = u.entries[i];
+            if (!shown(e))
+                continue;
+            int p = e.parent;
+            while (p >= 0 && !shown(u.entries[p]))
+                p = u.entries[p].parent;
+            node[i] = p < 0 ? static_cast<int>(n) : p;
+            ++first[static_cast<size_t>(node[i]) + 1];
+        }
+        for (size_t k = 1; k < first.size(); ++k)
+            first[k] += first[k - 1];
+        order.resize(static_cast<size_t>(first.back()));
+        std::vector<int> next(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            if (node[i] >= 0)
+                order[static_cast<size_t>(next[static_cast<size_t>(node[i])]++)] = static_cast<int>(i);
+        for (size_t p = 0; p <= n; ++p)
+            Sort(p, [&](int a, int b) {
+                const TEntry& x = u.entries[a];
+                const TEntry& y = u.entries[b];
+                return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
+            });
     }
-    for (auto& k : kids)
-        std::stable_sort(k.begin(), k.end(), [&](int a, int b) {
-            const TEntry& x = u.entries[a];
-            const TEntry& y = u.entries[b];
-            return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
-        });
-    return kids;
+
+    std::span<const int> Children(size_t p) const {
+        return std::span<const int>(order).subspan(static_cast<size_t>(first[p]),
+                                                   static_cast<size_t>(first[p + 1] - first[p]));
+    }
+    // Reorders the children of p, keeping the order of equal ones.
+    template <typename Less> void Sort(size_t p, Less less) {
+        std::stable_sort(order.begin() + first[p], order.begin() + first[p + 1], less);
+    }
+
+private:
+    std::vector<int> first;
+    std::vector<int> order;
+};
+
+size_t Digits(int number) {
+    return std::to_string(number).size();
 }
 
-void AppendLine(std::string& out, int depth, const std::string& name, int number, int kind) {
+size_t LineSize(int depth, std::string_view name, int number, int kind) {
+    return static_cast<size_t>(depth) + name.size() + Digits(number) + Digits(kind) + 3;
+}
+
+void AppendLine(std::string& out, int depth, std::string_view name, int number, int kind) {
     out.append(static_cast<size_t>(depth), '\t');
     out += CleanText(name);
     out += '$';
@@ -478,15 +522,13 @@ bool TSymbolIndex::SerializedEntries(int handle, int sortMode, std::string& out)
     const TFileUnit* u = Unit(handle);
     if (!u)
         return false;
-    auto kids = ShownChildren(*u, [](const TEntry& e) { return !e.hidden && !e.local; });
+    TShownTree tree(*u, [](const TEntry& e) { return !e.hidden && !e.local; });
     size_t root = u->entries.size();
     if (sortMode == 1) {
-        for (auto& k : kids)
-            std::stable_sort(k.begin(), k.end(), [&](int a, int b) {
-                return CompareText(u->entries[a].Shown(), u->entries[b].Shown()) < 0;
-            });
+        for (size_t p = 0; p <= root; ++p)
+            tree.Sort(p, [&](int a, int b) { return CompareText(u->entries[a].Shown(), u->entries[b].Shown()) < 0; });
     } else if (sortMode == 2) {
-        std::stable_sort(kids[root].begin(), kids[root].end(), [&](int a, int b) {
+        tree.Sort(root, [&](int a, int b) {
             const TEntry& x = u->entries[a];
             const TEntry& y = u->entries[b];
             if (x.kind != y.kind)
@@ -494,8 +536,18 @@ bool TSymbolIndex::SerializedEntries(int handle, int sortMode, std::string& out)
             return x.Shown() < y.Shown();
         });
     }
+    // Measured first, so that the text is made in one piece.
+    size_t size = 0;
+    std::function<void(size_t, int)> measure = [&](size_t node, int depth) {
+        for (int i : tree.Children(node)) {
+            size += LineSize(depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
+            measure(static_cast<size_t>(i), depth + 1);
+        }
+    };
+    measure(root, 0);
+    out.reserve(size);
     std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
-        for (int i : kids[node]) {
+        for (int i : tree.Children(node)) {
             AppendLine(out, depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
             walk(static_cast<size_t>(i), depth + 1);
         }
@@ -510,13 +562,13 @@ bool TSymbolIndex::ScopeEntries(int handle, std::string& out) {
     const TFileUnit* u = Unit(handle);
     if (!u)
         return false;
-    auto kids = ShownChildren(*u, [](const TEntry& e) {
+    TShownTree tree(*u, [](const TEntry& e) {
         return !e.hidden && !e.local && IsScopeKind(e.kind) && (e.definition || e.kind == SK_Namespace);
     });
     // Line order throughout: the IDE stops its walk at the first scope below the caret.
     std::vector<std::pair<int, int>> ordered; // index, depth
     std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
-        for (int i : kids[node]) {
+        for (int i : tree.Children(node)) {
             ordered.emplace_back(i, depth);
             walk(static_cast<size_t>(i), depth + 1);
         }
@@ -665,8 +717,8 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
             case SK_MemberFunctionPointer: {
                 int access = e.access;
                 if (access == AC_None) // defined outside its class: the declaration inside tells the access
-                    for (const TFound& f : Named(e.name))
-                        if (f.Entry().host == e.host && f.Entry().access != AC_None) {
+                    for (const TFound& f : Named(e.Name()))
+                        if (f.Entry().Host() == e.Host() && f.Entry().access != AC_None) {
                             access = f.Entry().access;
                             break;
                         }
@@ -681,11 +733,12 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
                 const TEntry& en = u->entries[e.parent];
                 if (en.hidden)
                     continue;
-                parent = child(pathNode(en.host, false, u->handle), en.name, SK_Enum, u->handle);
+                parent = child(pathNode(std::string(en.Host()), false, u->handle), std::string(en.Name()), SK_Enum,
+                               u->handle);
             } else {
-                parent = pathNode(e.host, IsMemberKind(e.kind), u->handle);
+                parent = pathNode(std::string(e.Host()), IsMemberKind(e.kind), u->handle);
             }
-            child(parent, e.name, kind, u->handle);
+            child(parent, std::string(e.Name()), kind, u->handle);
         }
     }
     std::function<void(size_t, int)> walk = [&](size_t node, int depth) {

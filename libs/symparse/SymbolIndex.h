@@ -17,7 +17,14 @@
 #include <vector>
 
 // s with the characters that end fields and lines ('$', CR, LF) replaced.
-std::string CleanText(const std::string& s);
+std::string CleanText(std::string_view s);
+
+// Entry ids by a text of theirs, looked up by any string or view.
+struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TIdsByText = std::unordered_map<std::string, std::vector<int>, TTextHash, std::equal_to<>>;
 
 struct TOption {
     std::vector<std::string> folders; // include folders, without their trailing separator
@@ -103,15 +110,15 @@ private:
     // ---- lookups (reader lock held) ----
     const TFileUnit* Unit(int handle) const;
     TFound ById(int entry) const;
-    std::vector<TFound> Named(const std::string& name) const;
-    std::vector<TFound> Hosted(const std::string& qual) const;
+    std::vector<TFound> Named(std::string_view name) const;
+    std::vector<TFound> Hosted(std::string_view qual) const;
     void IncludedUnits(const TFileUnit* unit, std::unordered_set<const TFileUnit*>& seen) const;
     int Preference(const TFileUnit* from, const std::unordered_set<const TFileUnit*>& near, const TFound& f) const;
     TFound InnermostFunction(const TFileUnit& unit, int line, int column) const;
     std::string ClassOfFunction(const TFound& function) const;
     TFound Local(const TFileUnit& unit, const TFound& function, const std::string& name, int line, int column) const;
     TFound LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column) const;
-    TFound ResolveType(const std::string& typeText, const TFileUnit* unit, int depth = 0) const;
+    TFound ResolveType(std::string_view typeText, const TFileUnit* unit, int depth = 0) const;
     TFound FindClass(const std::string& name, const TFileUnit* unit) const;
     void MembersOf(const TFound& cls, std::vector<TFound>& members, int depth = 0) const;
     THostValue EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& tokens, int line, int column) const;
@@ -121,11 +128,11 @@ private:
     void TreeText(const std::vector<const TFileUnit*>& units, std::string& out) const;
 
     mutable std::shared_mutex mutex;
-    std::vector<std::shared_ptr<TFileUnit>> units;            // index handle - 1; null after ClearAll
-    std::unordered_map<std::string, int> handles;             // path -> handle, kept for the whole run
-    std::map<int, int> firstIds;                              // first entry id of a unit -> its handle
-    std::unordered_map<std::string, std::vector<int>> byName; // entry ids by simple name
-    std::unordered_map<std::string, std::vector<int>> byHost; // entry ids by qualified host
+    std::vector<std::shared_ptr<TFileUnit>> units; // index handle - 1; null after ClearAll
+    std::unordered_map<std::string, int> handles;  // path -> handle, kept for the whole run
+    std::map<int, int> firstIds;                   // first entry id of a unit -> its handle
+    TIdsByText byName;                             // entry ids by simple name
+    TIdsByText byHost;                             // entry ids by qualified host
     int nextId = 1;
     std::atomic<int*> stopWord{nullptr};
     std::string parsingPath;                   // the file a running parse works on (under mutex)

@@ -22,7 +22,9 @@ public:
         : s(text), n(text.size()), out(out), stopWord(stopWord) {}
 
     void Run() {
-        out.tokens.reserve(n / 5 + 16);
+        // Dense code has a token in every four or five bytes: room for all of them at once, so that the vector
+        // is not copied while it grows (see Tokenize for the room left over).
+        out.tokens.reserve(n / 3 + 16);
         out.lineStarts.reserve(n / 30 + 16);
         out.lineStarts.push_back(0);
         bool lineStart = true;
@@ -449,4 +451,11 @@ private:
 void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord) {
     out = TTokenizedText();
     TTokenizer(text, out, stopWord).Run();
+    // The tokens stay with their file for as long as it is known: a small file gives back the room it did not
+    // use (a large file's unused room is memory of its own that was never touched).
+    constexpr size_t Small = 1 << 20;
+    if (out.tokens.capacity() * sizeof(TToken) < Small)
+        out.tokens.shrink_to_fit();
+    if (out.lineStarts.capacity() * sizeof(uint32_t) < Small)
+        out.lineStarts.shrink_to_fit();
 }

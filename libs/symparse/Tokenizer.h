@@ -3,6 +3,7 @@
 // the text of "#if 0" groups and of every branch after the first of a conditional group skipped, so that one
 // consistent set of braces reaches the declaration scanner. Never fails: any byte sequence gives tokens.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,13 +11,17 @@
 
 enum class TTokenType : uint8_t { Identifier, Number, String, Char, Punct };
 
+// Sixteen bytes, as a large file has a token in every four or five bytes. Lines take 29 bits, which the largest
+// text that is tokenized (MaxTokenizedBytes) cannot outgrow.
 struct TToken {
     uint32_t offset = 0;
     uint32_t length = 0;
-    uint32_t line = 0;   // from 1
+    uint32_t line : 29 = 0; // from 1
+    TTokenType type : 3 = TTokenType::Punct;
     uint32_t column = 0; // from 1, in bytes
-    TTokenType type = TTokenType::Punct;
 };
+static_assert(sizeof(TToken) == 16);
+constexpr size_t MaxTokenizedBytes = size_t{1} << 29;
 
 enum class TDirectiveKind : uint8_t {
     Define,
@@ -50,7 +55,8 @@ struct TTokenizedText {
     bool stopped = false;             // the stop word ended the work early
 };
 
-// Tokenizes text; stopWord (may be null) is polled now and then and a value of 1 ends the work.
+// Tokenizes text (of at most MaxTokenizedBytes); stopWord (may be null) is polled now and then and a value of
+// 1 ends the work.
 void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord);
 
 inline std::string_view TokenText(std::string_view text, const TToken& t) {

@@ -348,3 +348,106 @@ TEST(ProcessTest, InheritedOutputIsNotCaptured) {
     EXPECT_EQ(process.ExitCode(), 4);
     EXPECT_EQ(process.TakeOutput(), "");
 }
+
+TEST(ProcessTest, AWorkingFolderIsNamedOnlyWhenItIsAtFault) {
+    TTempDir dir;
+    std::string file = dir.Write("file", "x");
+    struct TCase {
+        std::vector<std::string> argv;
+        std::string workDir;
+        std::string error;
+    };
+    const TCase cases[] = {
+        {{"/bin/sh"}, file, "cannot start /bin/sh in " + file + ": Not a directory"},
+        {{"/bin/sh"}, file + "/sub", "cannot start /bin/sh in " + file + "/sub: Not a directory"},
+        {{"qv-no-such-program"}, dir.path.string(), "cannot start qv-no-such-program: No such file or directory"},
+        {{"./missing"}, dir.path.string(), "cannot start ./missing: No such file or directory"},
+        {{"./file"}, dir.path.string(), "cannot start ./file: Permission denied"},
+    };
+    for (const TCase& c : cases) {
+        TProcess process;
+        EXPECT_FALSE(process.Start(c.argv, c.workDir));
+        EXPECT_EQ(process.Error(), c.error);
+    }
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+namespace {
+
+size_t EntriesIn(const std::string& folder) {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(ProcessTest, ManyChildrenLeaveNoThreadOrDescriptorBehind) {
+    ASSERT_TRUE(RunCaptured({"true"}).started);
+    const size_t threads = EntriesIn("/proc/self/task");
+    const size_t descriptors = EntriesIn("/proc/self/fd");
+
+    // Children running side by side add no thread of ours.
+    {
+        std::vector<std::unique_ptr<TProcess>> running;
+        for (int i = 0; i < 8; ++i) {
+            running.push_back(std::make_unique<TProcess>());
+            TProcessOptions options;
+            options.input = TProcessInput::Pipe;
+            ASSERT_TRUE(running.back()->Start({"cat"}, {}, options));
+        }
+        EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
+    }
+
+    // Every way a child can start, run and end, many times over.
+    for (int i = 0; i < 100; ++i) {
+        TRunCapturedResult run = RunCaptured(Shell("echo " + std::to_string(i)));
+        ASSERT_EQ(run.output, std::to_string(i) + "\n");
+        EXPECT_FALSE(RunCaptured({"qv-no-such-program"}).started);
+        TProcessOptions options;
+        options.input = TProcessInput::Pipe;
+        options.output = i % 2 ? TProcessOutput::Inherit : TProcessOutput::Capture;
+        TProcess process;
+        ASSERT_TRUE(process.Start({"sleep", "30"}, {}, options));
+        if (i % 3 == 0)
+            process.Kill();
+    }
+    EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
+    EXPECT_EQ(EntriesIn("/proc/self/fd"), descriptors);
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(ProcessTest, ChildrenRunningTogetherKeepTheirOutputApart) {
+    // One output thread reads them all: each gets its own bytes, in full, while the others write too.
+    const size_t size = 2 * 1024 * 1024;
+    const std::string letters = "abcdef";
+    std::vector<std::unique_ptr<TProcess>> processes;
+    std::vector<std::unique_ptr<std::atomic<size_t>>> seen;
+    for (char letter : letters) {
+        seen.push_back(std::make_unique<std::atomic<size_t>>(0));
+        TProcessOptions options;
+        options.onOutput = [counter = seen.back().get()](std::string_view piece) { *counter += piece.size(); };
+        processes.push_back(std::make_unique<TProcess>());
+        ASSERT_TRUE(processes.back()->Start(
+            Shell("head -c " + std::to_string(size) + " /dev/zero | tr '\\0' " + letter), {}, options));
+    }
+    for (size_t k = 0; k < processes.size(); ++k) {
+        ASSERT_TRUE(processes[k]->Wait(60000));
+        EXPECT_EQ(seen[k]->load(), size);
+        std::string output = processes[k]->TakeOutput();
+        EXPECT_EQ(output.size(), size);
+        EXPECT_EQ(output.find_first_not_of(letters[k]), std::string::npos);
+    }
+}
+
+TEST(ProcessTest, ACallbackMayKillItsOwnChild) {
+    TProcess process;
+    TProcessOptions options;
+    options.onOutput = [&process](std::string_view) { process.Kill(); };
+    ASSERT_TRUE(process.Start(Shell("echo ready; sleep 30"), {}, options));
+    ASSERT_TRUE(process.Wait(10000));
+    EXPECT_EQ(process.ExitCode(), 128 + SIGKILL);
+    EXPECT_EQ(process.TakeOutput(), "ready\n");
+}

@@ -2,6 +2,7 @@
 // ids, bounded buffers, the ranking, the include depth option, the stop word and the two threads.
 #include "SymparseApi.h"
 #include "TempDir.h"
+#include "TextFile.h"
 #include "Tokenizer.h"
 
 #include <atomic>
@@ -149,6 +150,38 @@ TEST_F(SymparseApi, AnswersNeverWritePastTheCallersBuffer) {
     EXPECT_EQ(api.FindDefinition(0, entry, "a_rather_long_header_name", big.data(), 10240), 65535);
     EXPECT_EQ(std::string(big.data()), header);
     EXPECT_EQ(api.FindDefinition(0, entry, "x", nullptr, 10240), -1);
+}
+
+// A large file's entries and texts are kept in blocks: every entry, on either side of a block's end, keeps its
+// own place and text, and a text longer than a block comes back whole.
+TEST_F(SymparseApi, EveryEntryOfALargeFileKeepsItsPlaceAndText) {
+    const int count = 5000;
+    const std::string longName = "parameter_with_a_name_as_long_as_a_sentence_";
+    std::string params = "(int " + longName + "0";
+    for (int i = 1; params.size() < 70000; ++i)
+        params += ", int " + longName + std::to_string(i);
+    params += ")";
+    std::string text = ManyMembers(count) + "void wide" + params + ";\n";
+    int h = ParseFile(dir.Write("large.cpp", text));
+    ASSERT_GT(h, 0);
+
+    int seen = 0;
+    for (const std::string& line : SplitLines(Tree(h))) {
+        if (!line.starts_with("\tmember"))
+            continue;
+        int number = std::atoi(line.c_str() + 7);
+        int entry = std::atoi(line.c_str() + line.find('$') + 1);
+        int at = 0, column = 0;
+        api.GetLineColumn(entry, &at, &column, 0);
+        ASSERT_EQ(at, number + 2) << line;
+        ASSERT_EQ(std::string(api.GetEntryText(entry, 0)), "int member" + std::to_string(number));
+        ++seen;
+    }
+    EXPECT_EQ(seen, count);
+
+    std::vector<char> lists(131072);
+    ASSERT_EQ(api.GetParametersByFuncName(h, "", "wide", count + 8, 1, lists.data(), 131072), 1);
+    EXPECT_TRUE(std::string(lists.data()) == params + "$`");
 }
 
 TEST_F(SymparseApi, TheChosenTokenRanksFirst) {
