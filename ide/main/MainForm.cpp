@@ -809,6 +809,8 @@ bool TMainForm::FormClose() {
     ClosingTools = flags.ClosingTools;
     if (!goesOn)
         return false;
+    // Full screen is not stored: the settings below keep what the user had before it.
+    fullScreen->LeaveForClose();
     // The tool-bar flags: true for a hidden bar.
     settings.HelpTB = ToolBar("HelpToolBar")->isHidden();
     settings.StandardTB = ToolBar("StandardToolBar")->isHidden();

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
 #include "Project.h"
@@ -190,6 +191,24 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_FALSE(form->Settings().StandardTB);
     EXPECT_FALSE(form->Settings().FileTabsTB);
     EXPECT_TRUE(form->Settings().DebugTBDocked);
+}
+
+TEST_F(MainFormTest, CloseInFullScreenStoresTheBarsAsTheUserHadThem) {
+    Create();
+    form->show();
+    QApplication::processEvents();
+    form->ToolBar("SearchToolBar")->hide(); // the user's own choice, before full screen
+    links->editor = TEditorStatus{};
+    form->act_FullScreenExecute();
+    ASSERT_TRUE(form->FullScreenMode().FullScreen);
+    ASSERT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_FALSE(form->FullScreenMode().FullScreen);
+    EXPECT_FALSE(form->Settings().StandardTB);
+    EXPECT_FALSE(form->Settings().BuildTB);
+    EXPECT_FALSE(form->Settings().HelpTB);
+    EXPECT_TRUE(form->Settings().SearchTB);
+    form->hide();
 }
 
 TEST_F(MainFormTest, CancelledEditorPromptKeepsTheWindowButStoppedThingsStayStopped) {
