@@ -89,14 +89,19 @@ TEditorForm::~TEditorForm() {
 
 std::string TEditorForm::GetTitle() const {
     std::string caption = windowTitle().toStdString();
-    size_t star = caption.find('*');
-    if (star != std::string::npos)
-        caption.erase(star, 1);
+    if (modifiedMark && !caption.empty())
+        caption.pop_back();
     return caption;
 }
 
 void TEditorForm::SetTitle(const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
+    setWindowTitle(QString::fromStdString(modifiedMark ? text + "*" : text));
+}
+
+void TEditorForm::ShowModifiedMark(bool modified) {
+    const std::string title = GetTitle();
+    modifiedMark = modified;
+    SetTitle(title);
 }
 
 void TEditorForm::FormCreate() {

@@ -20,9 +20,11 @@ public:
     explicit TEditorForm(TEditorHost& host, QWidget* owner = nullptr);
     ~TEditorForm() override;
 
-    // Caption without its first "*", and the caption itself.
+    // The caption without the modified mark, and the caption itself (a modified editor keeps its mark).
     virtual std::string GetTitle() const;
     virtual void SetTitle(const std::string& text);
+    // Shows or removes the "*" that marks a modified editor's caption. A name's own "*" is part of the title.
+    void ShowModifiedMark(bool modified);
 
     void FormCreate();
     void FormActivate();
@@ -117,6 +119,8 @@ private:
     std::string lastSaveError;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;
+    // The caption ends in the modified mark.
+    bool modifiedMark = false;
 };
 
 // Deletes a temporary file with the ".o" and ".exe" files of its base name.

@@ -254,7 +254,7 @@ void TFileCommands::SetEditorModified(TEditorForm* editor, bool modified) {
     const std::string title = editor->GetTitle();
     if (editor == activeEditor)
         host.ShowModified(modified);
-    editor->setWindowTitle(QString::fromStdString(modified ? title + "*" : title));
+    editor->ShowModifiedMark(modified);
     if (fileTabs)
         fileTabs->MarkFileTab(title, modified);
     if (filesWatcher)

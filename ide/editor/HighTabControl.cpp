@@ -100,11 +100,8 @@ void THighTabControl::MarkFileTab(const std::string& path, bool modified) {
     int index = FindTab(path);
     if (index < 0)
         return;
-    QString text = tabText(index);
-    if (modified && !text.endsWith('*'))
-        setTabText(index, QString::fromStdString(name) + "*");
-    else if (!modified && text.endsWith('*'))
-        setTabText(index, QString::fromStdString(name));
+    // Built from the name, so that a name ending in "*" keeps it.
+    setTabText(index, QString::fromStdString(modified ? name + "*" : name));
 }
 
 QSize THighTabControl::tabSizeHint(int index) const {

@@ -523,6 +523,37 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     EXPECT_EQ(ReadAllBytes(c), "changed");
 }
 
+TEST_F(EditorWindowTest, AStarInTheFileNameIsNotTheModifiedMark) {
+    // '*' is a legal file-name character here; only the mark the IDE appends comes off again.
+    const char* names[] = {"a*b.c", "*lead.c", "trail.c*", "two**.c"};
+    Create();
+    for (const char* name : names) {
+        const std::string path = dir.Write(std::string("stars/") + name, "int x;\n");
+        TEditorForm* e = Open(path);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->GetTitle(), path) << name;
+        EXPECT_EQ(TabTexts().back(), name);
+        e->SynEditor->SetText("int y;");
+        e->SynEditor->SetModified(true);
+        EXPECT_EQ(e->windowTitle().toStdString(), path + "*") << name;
+        EXPECT_EQ(e->GetTitle(), path) << name;
+        EXPECT_EQ(TabTexts().back(), std::string(name) + "*");
+        // The same file opened again is the same editor.
+        EXPECT_EQ(Open(path), e) << name;
+        ASSERT_EQ(e->Save(), 1) << name;
+        EXPECT_EQ(ReadAllBytes(path), "int y;") << name;
+        EXPECT_EQ(e->GetTitle(), path) << name;
+        EXPECT_EQ(TabTexts().back(), name);
+    }
+    EXPECT_EQ(files->EditorsFirstToLast().size(), std::size(names));
+    // A new title keeps the mark of a modified editor; the title itself has no mark.
+    TEditorForm* e = files->ActiveEditor();
+    e->SynEditor->SetModified(true);
+    e->SetTitle(dir / "stars/renamed*.c");
+    EXPECT_EQ(e->windowTitle().toStdString(), dir / "stars/renamed*.c*");
+    EXPECT_EQ(e->GetTitle(), dir / "stars/renamed*.c");
+}
+
 TEST_F(EditorWindowTest, CloseAllStopsAtCancel) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");

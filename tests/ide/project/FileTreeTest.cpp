@@ -142,6 +142,26 @@ TEST_F(FileTreeTest, FileOperationsFindTheFirstFileNodeOfTheSameFile) {
     EXPECT_EQ(tree.GroupNode()->Children[0]->Text, "App");
 }
 
+TEST_F(FileTreeTest, AStarInTheFileNameIsNotTheModifiedMark) {
+    tree.LoadProjectGroup();
+    const std::string util = g / "src/util.c";
+    const std::string loose = g / "loose*";
+    tree.RenameFile(util, g / "src/util*");
+    TFileTreeNode* node = NodeByText(tree, "util*");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text, "util*");
+    tree.MarkFileModified(g / "src/util*", true);
+    EXPECT_EQ(node->Text, "util**");
+    tree.MarkFileModified(g / "src/util*", false);
+    EXPECT_EQ(node->Text, "util*");
+    tree.FileClosed(g / "src/util*");
+    EXPECT_EQ(node->Text, "util*");
+    tree.ShowFile(loose);
+    EXPECT_EQ(tree.TopNodes().back()->Text, loose);
+    tree.RenameFile(loose, g / "other*");
+    EXPECT_EQ(tree.TopNodes().back()->Text, g / "other*");
+}
+
 TEST_F(FileTreeTest, RenameFileMovesTheProjectEntryAndItsBreakpoints) {
     tree.LoadProjectGroup();
     const std::string oldName = g / "src/util.c";
