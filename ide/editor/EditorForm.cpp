@@ -35,8 +35,13 @@
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    std::filesystem::remove(ChangeFileExt(path, ".o"), ec);
-    std::filesystem::remove(ChangeFileExt(path, ".exe"), ec);
+    // What a single-file build of it makes beside it: the object file, and the program, which has no extension
+    // here, or the library; ".exe" for configurations that still name one.
+    for (const char* ext : {".o", "", ".so", ".a", ".exe"}) {
+        const std::string companion = ChangeFileExt(path, ext);
+        if (companion != path && std::filesystem::is_regular_file(companion, ec))
+            std::filesystem::remove(companion, ec);
+    }
 }
 
 namespace {

@@ -123,5 +123,6 @@ private:
     bool modifiedMark = false;
 };
 
-// Deletes a temporary file with the ".o" and ".exe" files of its base name.
+// Deletes a temporary file with the files a build of it makes under its base name: ".o", the program without
+// extension, ".so", ".a" and ".exe".
 void DeleteTemporaryFiles(const std::string& path);

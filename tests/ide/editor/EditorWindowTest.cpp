@@ -149,16 +149,23 @@ TEST_F(EditorWindowTest, NewGivesNumberedTemporaryFiles) {
     EXPECT_TRUE(fs::exists(editors[1]->FileName));
     EXPECT_FALSE(editors[1]->GetModified());
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp", "Untitled3.cpp"}));
-    // Closing an untouched untitled editor asks nothing and removes its files.
+    // Closing an untouched untitled editor asks nothing and removes its files with what a build of it made: the
+    // object file and the program (no extension here), library or ".exe". Other names stay.
     const std::string temp = editors[1]->FileName;
-    std::ofstream(Install() + "/temp/Untitled3.o") << "obj";
-    std::ofstream(Install() + "/temp/Untitled3.exe") << "exe";
+    const char* made[] = {"Untitled3.o", "Untitled3", "Untitled3.so", "Untitled3.a", "Untitled3.exe"};
+    const char* others[] = {"Untitled3.h", "Untitled30", "Untitled3.o.d"};
+    for (const char* name : made)
+        std::ofstream(Install() + "/temp/" + name) << "built";
+    for (const char* name : others)
+        std::ofstream(Install() + "/temp/" + name) << "other";
     files->CloseActive();
     Settle();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_FALSE(fs::exists(Install() + "/temp/Untitled3.o"));
-    EXPECT_FALSE(fs::exists(Install() + "/temp/Untitled3.exe"));
+    for (const char* name : made)
+        EXPECT_FALSE(fs::exists(Install() + "/temp/" + name)) << name;
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(Install() + "/temp/" + name)) << name;
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp"}));
 }
 
