@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "DockGrip.h"
+#include "DockLayer.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "HighTabControl.h"
@@ -26,6 +28,8 @@
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "SingleWindows.h"
+#include "TabDockHost.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -56,10 +60,22 @@ protected:
         fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
         TFileCommands::UntitledCounter = 0;
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        if (form)
+            form->hide();
+        FreeSingleWindows();
+        MainForm = nullptr;
+        form.reset();
+    }
 
-    void Create() {
+    // With toolWindows the single windows exist as at start-up, the dockable tool windows in their layout.
+    void Create(bool toolWindows = false) {
         form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        if (toolWindows) {
+            MainForm = form.get();
+            CreateSingleWindows(form.get());
+            form->SingleWindowsCreated();
+        }
         files = Subsystems(*form).Editors;
         ASSERT_NE(files, nullptr);
         files->FileChangedDialog = [this](const std::string& prompt) {
@@ -559,6 +575,32 @@ TEST_F(EditorWindowTest, AStarInTheFileNameIsNotTheModifiedMark) {
     e->SetTitle(dir / "stars/renamed*.c");
     EXPECT_EQ(e->windowTitle().toStdString(), dir / "stars/renamed*.c*");
     EXPECT_EQ(e->GetTitle(), dir / "stars/renamed*.c");
+}
+
+TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    Create(true);
+    Open(a);
+    TEditorForm* eb = Open(b);
+    ASSERT_EQ(files->ActiveEditor(), eb);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // The default layout docks the three tool windows as a tab host in the left panel. Its caption strip takes
+    // the focus when a drag begins; the drop floats the host.
+    TDockLayer& layer = *form->DockLayer;
+    ASSERT_EQ(layer.Layout().TabDockHostCount(), 1);
+    const int host = layer.Layout().TabDockHost()[0];
+    TTabDockHost* hostWidget = layer.TabHostWidget(host);
+    ASSERT_TRUE(form->LeftDockPanel->isAncestorOf(hostWidget));
+    hostWidget->Grip()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(hostWidget->Grip()->hasFocus());
+    layer.Drop(host, form->mapToGlobal(QPoint(500, 300)), QPoint(20, 5));
+    Settle();
+    ASSERT_TRUE(hostWidget->isWindow());
+    EXPECT_EQ(files->ActiveEditor(), eb);
+    // Back in the main window, the keyboard goes to the active editor.
+    EXPECT_EQ(form->focusWidget(), eb->SynEditor);
 }
 
 TEST_F(EditorWindowTest, CloseAllStopsAtCancel) {
