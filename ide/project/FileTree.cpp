@@ -10,6 +10,7 @@
 #include "AsciiText.h"
 #include "Folder.h"
 #include "Helperfunctions.h"
+#include "Language.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
@@ -31,6 +32,18 @@ int FileImageIndex(const std::string& fileName) {
 namespace {
 
 const char* const DuplicateFolderText = "A folder with the specified name already exists, please choose another name.";
+
+// Why the project refused a folder name: one it cannot store says so, anything else is a name that exists.
+void ReportRefusedFolderName(const TProject& project, const std::string& name) {
+    if (!project.CanStoreFolderName(name))
+        ShowMessageBox(ReplacePlaceholder("A project of version 1.0 cannot store the folder name \"%s\": the name must "
+                                          "not hold [, ], =, ? or a line break, nor be Project, $Breakpoints$ or "
+                                          "$Watches$.",
+                                          name),
+                       MB_OK | MB_ICONERROR);
+    else
+        ShowInfoMessage(DuplicateFolderText, 76070, MB_OK | MB_ICONERROR);
+}
 
 // A file node's text: its file name in a project, its path outside any, and the modified mark.
 std::string FileText(const NODEDATA& data, bool marked) {
@@ -533,7 +546,7 @@ bool TFileTree::NewFolder(const std::string& name) {
     if (!CurrentProject)
         return false;
     if (!CurrentProject->AddFolder(name)) {
-        ShowInfoMessage(DuplicateFolderText, 76070, MB_OK | MB_ICONERROR);
+        ReportRefusedFolderName(*CurrentProject, name);
         return false;
     }
     TFileTreeNode* active = FindActiveProjectNode();
@@ -548,7 +561,7 @@ bool TFileTree::RenameFolder(TFileTreeNode* folderNode, const std::string& newNa
     if (!CurrentProject || !folderNode || folderNode->Kind() != NodeKindFolder)
         return false;
     if (!CurrentProject->RenameFolder(folderNode->Text, newName)) {
-        ShowInfoMessage(DuplicateFolderText, 76070, MB_OK | MB_ICONERROR);
+        ReportRefusedFolderName(*CurrentProject, newName);
         return false;
     }
     folderNode->Data.name = newName;

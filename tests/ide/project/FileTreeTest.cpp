@@ -281,6 +281,35 @@ TEST_F(FileTreeTest, FolderNamesThatExistAreRefusedWith76070) {
     EXPECT_NE(NodeByText(tree, "Include"), nullptr);
 }
 
+TEST_F(FileTreeTest, FolderNamesAVersionOneProjectCannotStoreSayWhy) {
+    tree.LoadProjectGroup();
+    const std::string file = g.dir.Write("old/old.qvp", "[Project]\r\nProjectName=old\r\nProjectType=\r\n[Src]\r\n");
+    TProject old("", file, "1.0", false);
+    TProject* current = CurrentProject;
+    CurrentProject = &old;
+    for (const char* name : {"a[b", "x=y", "what?", "$Watches$", "Project"}) {
+        scripted.Answer(IDOK);
+        EXPECT_FALSE(tree.NewFolder(name)) << name;
+        scripted.Answer(IDOK);
+        EXPECT_FALSE(tree.RenameFolder(NodeByText(tree, "Source"), name)) << name;
+        ASSERT_FALSE(scripted.shown.empty()) << name;
+        EXPECT_EQ(scripted.shown.back().text,
+                  std::string("A project of version 1.0 cannot store the folder name \"") + name +
+                      "\": the name must not hold [, ], =, ? or a line break, nor be Project, $Breakpoints$ or "
+                      "$Watches$.")
+            << name;
+        EXPECT_EQ(scripted.shown.back().flags, MB_OK | MB_ICONERROR);
+    }
+    // A name that exists is still the message that says so.
+    scripted.Answer(IDOK);
+    EXPECT_FALSE(tree.NewFolder("Src"));
+    EXPECT_EQ(scripted.shown.back().text,
+              "A folder with the specified name already exists, please choose another name.");
+    EXPECT_EQ(old.FindFolder("a[b"), nullptr);
+    CurrentProject = current;
+    old.Discard();
+}
+
 TEST_F(FileTreeTest, RemovingKeepsFilesThatAnEditorShowsAsTopLevelNodes) {
     tree.LoadProjectGroup();
     open = {g / "src/main.cpp", g / "src/util.h"};
