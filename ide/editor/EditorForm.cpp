@@ -55,6 +55,13 @@ QFont EditorFont(const std::string& name, int size) {
     return font;
 }
 
+// The size of the file as stored; the text in the control counts its line breaks as CR LF, whatever the file has.
+int64_t FileSizeOnDisk(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(size);
+}
+
 } // namespace
 
 TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), host(host) {
@@ -84,6 +91,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
 TEditorForm::~TEditorForm() {
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
+    SavedFileSize = 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->ForgetEditor(this);
     if (IsTemporary && !FileName.empty())
@@ -212,6 +220,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     RegexTextStale = true;
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength = TextLength(*SynEditor);
+    SavedFileSize = FileSizeOnDisk(path);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
     // A C/C++ source is parsed again from its new snapshot.
@@ -246,6 +255,7 @@ int TEditorForm::WriteFile() {
         host.SetEditorModified(this, false);
     FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
+    SavedFileSize = FileSizeOnDisk(FileName);
     if (host.LoadEditorOptions().ShowLineIndicate) {
         SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
         ChangedLines.clear();
@@ -506,7 +516,7 @@ std::string TEditorForm::GetSizeText() const {
     if (SavedFileTime == -1)
         return {};
     return LanguageText("msg_info", 76041, "Size:") + " " +
-           QLocale().toString(static_cast<qlonglong>(SavedTextLength)).toStdString();
+           QLocale().toString(static_cast<qlonglong>(SavedFileSize)).toStdString();
 }
 
 void TEditorForm::UpdateProjectMembership() {

@@ -77,6 +77,7 @@ public:
     int64_t FileTime = -1;      // modification time in nanoseconds; -1 none
     int64_t SavedFileTime = -1; // at the last load or save
     int SavedTextLength = 0;
+    int64_t SavedFileSize = 0; // the file's bytes on disk at the last load or save, as the status bar shows them
     std::set<int> VerifiedLines;
     std::set<int> ChangedLines;
     std::set<int> SavedChangedLines;

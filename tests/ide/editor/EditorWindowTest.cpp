@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
@@ -472,6 +473,32 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         e->SynEditor->SetModified(true);
         ASSERT_EQ(e->Save(), 1) << c.name;
         EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+    }
+}
+
+TEST_F(EditorWindowTest, TheSizeShownIsTheFilesBytesOnDisk) {
+    struct TCase {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"lf", "#include <stdio.h>\n\nint main(void) {\n    return 0;\n}\n"},
+        {"crlf", "int a;\r\nint b;\r\n"},
+        {"no last line end", "int a;"},
+        {"utf-8", "/* caf\xc3\xa9 */\n"},
+    };
+    Create();
+    for (const TCase& c : cases) {
+        const std::string path = dir.Write(std::string("size/") + c.name + ".c", c.bytes);
+        TEditorForm* e = Open(path);
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->GetSizeText(), "Size: " + QLocale().toString(static_cast<qlonglong>(c.bytes.size())).toStdString())
+            << c.name;
+        e->SynEditor->SetText(c.bytes + "/* more */");
+        e->SynEditor->SetModified(true);
+        ASSERT_EQ(e->Save(), 1) << c.name;
+        EXPECT_EQ(e->GetSizeText(),
+                  "Size: " + QLocale().toString(static_cast<qlonglong>(fs::file_size(path))).toStdString())
+            << c.name;
     }
 }
 
