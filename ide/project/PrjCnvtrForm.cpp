@@ -172,6 +172,9 @@ void TPrjCnvtrForm::btn_BrowseClick() {
         return;
     TFileDialogRequest request;
     request.filter = converter->Filter;
+    // The folder of the file named so far, else the caller's; never the process's working folder.
+    const std::string named = ExtractFileDir(edit_FileName->text().toStdString());
+    request.initialFolder = !named.empty() && DirectoryExists(named) ? named : BrowseFolder;
     if (std::optional<std::string> chosen = PromptService().OpenFile(request))
         edit_FileName->setText(QString::fromStdString(*chosen));
 }
@@ -229,8 +232,10 @@ void TPrjCnvtrForm::showEvent(QShowEvent* event) {
         move(owner->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
 }
 
-std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir) {
+std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir,
+                                                   const std::string& browseFolder) {
     auto dialog = std::make_unique<TPrjCnvtrForm>(owner, installDir);
+    dialog->BrowseFolder = browseFolder;
     if (dialog->exec() == QDialog::Accepted && dialog->OpenAnswer == IDOK)
         return dialog->ResultPath;
     return std::nullopt;

@@ -221,6 +221,28 @@ TEST_F(PrjCnvtrFormTest, BrowseUsesTheConvertersFilter) {
     EXPECT_EQ(d->edit_FileName->text().toStdString(), W("one.proj"));
 }
 
+TEST_F(PrjCnvtrFormTest, BrowseStartsInTheNamedFilesFolderElseInTheLastProjectFolder) {
+    Install(QV_STUB_CONVERTER, "stub.cnvt");
+    Descriptor("stub.pct", "Stub", "stub.cnvt");
+    fs::create_directories(W("projects/old"));
+    Create();
+    form->Settings().OpenProjectDir = W("projects");
+    RunCommand([&](TPrjCnvtrForm& d) {
+        prompts.AnswerFile(W("projects/old/a.proj"));
+        d.btn_Browse->click();
+        prompts.AnswerFile(std::nullopt);
+        d.btn_Browse->click();
+        // A name whose folder does not exist falls back to the last project folder.
+        d.edit_FileName->setText(QString::fromStdString(W("nowhere/b.proj")));
+        prompts.AnswerFile(std::nullopt);
+        d.btn_Browse->click();
+    });
+    ASSERT_EQ(prompts.fileRequests.size(), 3u);
+    EXPECT_EQ(prompts.fileRequests[0].initialFolder, W("projects"));
+    EXPECT_EQ(prompts.fileRequests[1].initialFolder, W("projects/old"));
+    EXPECT_EQ(prompts.fileRequests[2].initialFolder, W("projects"));
+}
+
 TEST_F(PrjCnvtrFormTest, EmptyFileNameIsLeftToTheConverter) {
     Install(QV_STUB_CONVERTER, "stub.cnvt");
     Descriptor("stub.pct", "Stub", "stub.cnvt");
