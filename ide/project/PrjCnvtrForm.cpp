@@ -25,6 +25,7 @@
 #include "Language.h"
 #include "LanguageTranslators.h"
 #include "Path.h"
+#include "ProjectGroup.h"
 #include "PromptService.h"
 #include "WaitCursor.h"
 
@@ -218,8 +219,23 @@ void TPrjCnvtrForm::btn_OkClick() {
     }
     // A converter may hand back a path relative to the folder it ran in; the main window opens absolute paths only.
     ResultPath = AbsoluteToCurrentDir(written);
-    OpenAnswer =
-        ShowInfoMessage("Project conversion Ok. Do you want to open it?", 76108, MB_OKCANCEL | MB_ICONQUESTION);
+    // A group of a solution or workspace may list members that could not be converted: they are named, and the
+    // group that holds the others can still be opened.
+    std::vector<TNotConvertedMember> failed;
+    if (SameText(ExtractFileExt(ResultPath), ".qvpg"))
+        failed = ReadNotConvertedMembers(ResultPath);
+    if (failed.empty()) {
+        OpenAnswer =
+            ShowInfoMessage("Project conversion Ok. Do you want to open it?", 76108, MB_OKCANCEL | MB_ICONQUESTION);
+    } else {
+        std::string list;
+        for (const TNotConvertedMember& member : failed)
+            list += "    " + member.Listed + " (err: " + std::to_string(member.Result) + ")\n";
+        OpenAnswer = ShowMessageBox("The project group \"" + ResultPath +
+                                        "\" was written, but these members could not be converted:\n\n" + list +
+                                        "\nDo you want to open it?",
+                                    MB_OKCANCEL | MB_ICONWARNING);
+    }
     accept();
 }
 

@@ -377,4 +377,35 @@ TEST_F(PrjCnvtrFormTest, CommandOpensTheConvertedProjectOrGroupWhenAsked) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{OpenQuestion, OpenQuestion, OpenQuestion}));
 }
 
+TEST_F(PrjCnvtrFormTest, APartialConversionNamesTheMembersThatFailedAndOpensTheGroup) {
+    Install(QV_STUB_CONVERTER, "stub.cnvt");
+    Descriptor("stub.pct", "Stub", "stub.cnvt", "Stub Workspaces (*.partial)|*.partial");
+    Create();
+    const std::string partial =
+        "The project group \"" + W("some.qvpg") +
+        "\" was written, but these members could not be converted:\n\n    gone/gone.dsp (err: -1)\n    bad.dsp (err: "
+        "-2)\n\nDo you want to open it?";
+    // Cancel opens nothing.
+    prompts.Answer(IDCANCEL);
+    RunCommand([&](TPrjCnvtrForm& d) {
+        d.edit_FileName->setText(QString::fromStdString(W("some.partial")));
+        d.btn_Ok->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    // OK opens the group that was written.
+    prompts.Answer(IDOK);
+    RunCommand([&](TPrjCnvtrForm& d) {
+        d.edit_FileName->setText(QString::fromStdString(W("some.partial")));
+        d.btn_Ok->click();
+    });
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetFileName(), W("some.qvpg"));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    for (const auto& shown : prompts.shown) {
+        EXPECT_EQ(shown.text, partial);
+        EXPECT_EQ(shown.flags, MB_OKCANCEL | MB_ICONWARNING);
+    }
+}
+
 } // namespace
