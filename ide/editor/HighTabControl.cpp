@@ -192,7 +192,7 @@ void THighTabControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void THighTabControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Only a double click on a tab closes a file; empty space beside the tabs does nothing.
-    if (event->button() == Qt::LeftButton && tabAt(event->position().toPoint()) >= 0 && OnCloseRequest)
+    // Anywhere on the bar: on a tab, the click before it has made that tab's editor the active one.
+    if (event->button() == Qt::LeftButton && OnCloseRequest)
         OnCloseRequest();
 }

@@ -539,21 +539,22 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     QTest::mousePress(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(0).center());
     QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "b.c", "a.c", "c.c"}));
-    // A double click on empty bar space does nothing; on a tab it closes that file.
-    QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
-    Settle();
-    EXPECT_EQ(files->EditorsFirstToLast().size(), 4u);
-    // A real double click starts with a click, which selects the tab.
+    // A double click on a tab closes that file; a real double click starts with a click, which selects the tab.
     QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
     QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
     Settle();
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "a.c", "c.c"}));
+    // Anywhere else on the bar it closes the active editor.
+    QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(0).center());
+    QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
+    Settle();
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.c", "c.c"}));
     // Next on the last tab does nothing.
-    Tabs()->setCurrentIndex(2);
+    Tabs()->setCurrentIndex(1);
     files->SelectNeighbourTab(1);
-    EXPECT_EQ(Tabs()->currentIndex(), 2);
-    files->SelectNeighbourTab(-1);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
+    files->SelectNeighbourTab(-1);
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
     EXPECT_EQ(files->ActiveEditor(), ea);
     // Close All Other Tabs stops at a cancelled prompt; Close All closes the rest; the bar turns flat.
     ec->SynEditor->SetText("dirty");
@@ -561,7 +562,7 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     prompts.Answer(IDCANCEL);
     files->CloseAllOthers();
     Settle();
-    // d (the last child) closed before c's prompt was cancelled; c and the kept a remain.
+    // c (the last child) asks first and is cancelled; c and the kept a remain.
     EXPECT_TRUE(files->CloseAborted);
     EXPECT_EQ(files->EditorsFirstToLast(), (std::vector<TEditorForm*>{ea, ec}));
     prompts.Answer(IDNO);
