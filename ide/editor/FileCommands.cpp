@@ -714,6 +714,17 @@ bool TFileCommands::ActiveEditorIsCppSource() {
     return activeEditor && activeEditor->IsCppSource();
 }
 
+int TFileCommands::AutoSaveEditors(bool allEditors) {
+    std::vector<TEditorForm*> editors = allEditors ? EditorsLastToFirst() : std::vector<TEditorForm*>{};
+    if (!allEditors && activeEditor)
+        editors.push_back(activeEditor);
+    int saved = 0;
+    for (TEditorForm* editor : editors)
+        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() && editor->Save() == 1)
+            ++saved;
+    return saved;
+}
+
 void TFileCommands::FocusActiveEditor() {
     if (activeEditor)
         activeEditor->SynEditor->setFocus();

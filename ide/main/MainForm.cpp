@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QStatusTipEvent>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,6 +38,7 @@
 #include "Pictures.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "SignalEnd.h"
 #include "SingleInstance.h"
 #include "SingleWindows.h"
 #include "StartUp.h"
@@ -845,6 +848,32 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (ShowCount == 0)
         FormShow();
+}
+
+void TMainForm::EndOnSignal() {
+    // From now on every question gets the answer of an end that nobody watches.
+    static TUnattendedPrompts unattended;
+    SetPromptService(&unattended);
+    // A menu, a modal dialog or a wait for a worker runs an event loop of its own: close what shows and come
+    // back once only the main loop runs.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, this, [this] { EndOnSignal(); });
+        return;
+    }
+    if (settings.AutoSave)
+        links.Editors->AutoSaveEditors(settings.AutoSaveType != 0);
+    // Should a step still refuse, the program ends all the same (exit, as quit would ask the windows again); the
+    // destructor stores the settings.
+    if (!close())
+        QCoreApplication::exit(0);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -629,6 +632,77 @@ TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {
     EXPECT_EQ(files->ActiveEditor(), eb);
     // Back in the main window, the keyboard goes to the active editor.
     EXPECT_EQ(form->focusWidget(), eb->SynEditor);
+}
+
+TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingAndWritesNoUsersFileUnlessAutoSaveIsOn) {
+    for (bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave ? "auto-save on" : "auto-save off");
+        store = MakeDefaultStore(dir, [&](TRegistry& r) {
+            r.WriteBool("AutoSave", autoSave);
+            r.WriteInteger("AutoSaveType", 1);
+            r.WriteString("RecentFiles", "");
+        });
+        const std::string a = dir.Write("a.c", "int a;\n");
+        const std::string b = dir.Write("b.c", "int b;\n");
+        Create();
+        TEditorForm* ea = Open(a);
+        Open(b);
+        files->NewFile();
+        TEditorForm* untitled = files->ActiveEditor();
+        const std::string temporary = untitled->FileName;
+        untitled->SynEditor->SetText("scratch");
+        untitled->SynEditor->SetModified(true);
+        ea->SynEditor->SetText("int changed;");
+        ea->SynEditor->SetModified(true);
+        ASSERT_TRUE(fs::exists(a + "~"));
+        form->EndOnSignal();
+        Settle();
+        EXPECT_TRUE(files->EditorsFirstToLast().empty());
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(ReadAllBytes(a), autoSave ? "int changed;" : "int a;\n");
+        EXPECT_EQ(ReadAllBytes(b), "int b;\n");
+        EXPECT_FALSE(fs::exists(a + "~"));
+        EXPECT_FALSE(fs::exists(b + "~"));
+        EXPECT_FALSE(fs::exists(temporary));
+        // The settings are stored as on Exit: the closed files are the recent ones.
+        form.reset();
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(SettingsKey, false));
+        const std::string recent = reg.ReadString("RecentFiles").value_or("");
+        EXPECT_TRUE(recent == a + "|" + b || recent == b + "|" + a) << recent;
+        fs::remove(a);
+        fs::remove(b);
+    }
+}
+
+TEST_F(EditorWindowTest, AnEndOnSignalClosesAModalDialogFirstAndGoesOnInTheMainLoop) {
+    const std::string a = dir.Write("a.c", "int a;\n");
+    Create();
+    Open(a);
+    // The signal arrives while a dialog runs its own loop inside the application's.
+    QDialog dialog(form.get());
+    int result = -1;
+    QEventLoop applicationLoop;
+    QTimer::singleShot(0, &applicationLoop, [&] {
+        QTimer::singleShot(0, form.get(), [this] { form->EndOnSignal(); });
+        result = dialog.exec();
+        EXPECT_FALSE(files->EditorsFirstToLast().empty()); // nothing closed under the dialog's feet
+    });
+    // The application's loop runs until the editors are gone (the end's quit only ends a running exec()).
+    QTimer watch;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&watch, &QTimer::timeout, &applicationLoop, [&] {
+        if (result != -1 && (files->EditorsFirstToLast().empty() || waited.elapsed() > 5000))
+            applicationLoop.quit();
+    });
+    watch.start(20);
+    applicationLoop.exec();
+    EXPECT_EQ(result, QDialog::Rejected);
+    Settle();
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
+    EXPECT_FALSE(fs::exists(a + "~"));
 }
 
 TEST_F(EditorWindowTest, CloseAllStopsAtCancel) {
