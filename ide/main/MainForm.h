@@ -188,6 +188,7 @@ protected:
 
 private:
     void ReadSettings(const std::string& registryFile);
+    void AssignCommandIcons();
     QWidget* CreateDockSites(QWidget* central);
     void BindDockCommands();
     void AttachDockWindows();
