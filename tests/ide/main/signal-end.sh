@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The installed program ends on SIGTERM and SIGHUP as on Exit: started on a virtual display with a source file
 # open, it leaves the file as it was, removes the parse snapshot it made, stores its settings and gives up the
-# single-instance lock and its socket.
+# single-instance lock and its socket. A sanitized build must end without a fault or a leak of its own (the
+# leaks of the system's desktop libraries are suppressed).
 # Usage: signal-end.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build" --prefix "$work/install" >/dev/null
@@ -34,6 +36,7 @@ for signal in TERM HUP; do
     cp "$work/install/share/quarvel/samples/hello/hello.c" "$run/src/hello.c"
     cp "$run/src/hello.c" "$run/hello.c.before"
     QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$run/runtime" XDG_DATA_HOME="$run/data" \
+        LSAN_OPTIONS="suppressions=$here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         "$work/install/bin/Bramble" "$run/src/hello.c" >"$run/bramble.log" 2>&1 &
     bramble=$!
     # Up once the file is open (its snapshot is made) and the window listens for a second instance.
