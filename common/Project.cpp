@@ -122,10 +122,12 @@ bool TProject::ReadsBackInOldFormat(const std::string& folderName) {
     return folderName != "Project" && folderName != "$Breakpoints$" && folderName != "$Watches$";
 }
 
+bool TProject::CanStoreFolderName(const std::string& folderName) const {
+    return !IsOldFormat() || ReadsBackInOldFormat(folderName);
+}
+
 bool TProject::AddFolder(const std::string& folderName) {
-    if (FindFolder(folderName))
-        return false;
-    if (IsOldFormat() && !ReadsBackInOldFormat(folderName))
+    if (FindFolder(folderName) || !CanStoreFolderName(folderName))
         return false;
     folders.push_back(std::make_unique<TFolder>(folderName));
     SetModified(true);
@@ -143,9 +145,7 @@ void TProject::RemoveFolder(const std::string& folderName) {
 }
 
 bool TProject::RenameFolder(const std::string& oldName, const std::string& newName) {
-    if (FindFolder(newName))
-        return false;
-    if (IsOldFormat() && !ReadsBackInOldFormat(newName))
+    if (FindFolder(newName) || !CanStoreFolderName(newName))
         return false;
     if (TFolder* folder = FindFolder(oldName)) {
         folder->SetName(newName);

@@ -101,6 +101,9 @@ public:
     int GetFolderNames(std::vector<std::string>& out) const;
     int GetFileList(const std::string& folderName, std::vector<std::string>& out) const;
     TFolder* FindFolder(const std::string& folderName) const;
+    // The project's file can keep a folder of that name (the line format of version "1.0" cannot keep every
+    // name); AddFolder and RenameFolder refuse one it cannot.
+    bool CanStoreFolderName(const std::string& folderName) const;
     TFolder* FindFolderOfFile(const std::string& file) const;
     bool HasFile(const std::string& file) const { return FindFolderOfFile(file) != nullptr; }
     // Refused (false) when a folder of that name exists, and for a "1.0" project when the name would not

@@ -5,6 +5,7 @@
 #include "TextFile.h"
 #include "vXml.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -77,6 +78,22 @@ void TProjectGroup::Read(const std::string& file) {
     }
     lock.Open(file);
     closed = false;
+}
+
+std::vector<TNotConvertedMember> ReadNotConvertedMembers(const std::string& groupFile) {
+    std::vector<TNotConvertedMember> members;
+    std::string bytes;
+    vXMLParser parser;
+    if (ReadFileBytes(groupFile, bytes, MaxModelFileBytes) != TFileReadResult::Ok || !parser.ParseText(bytes))
+        return members;
+    for (vXMLNode* child = parser.RootNode()->child; child; child = child->sibling) {
+        if (child->GetName() != NotConvertedElement || child->GetValue().empty())
+            continue;
+        std::string result;
+        child->GetAttribute("result", result);
+        members.push_back({child->GetValue(), std::atoi(result.c_str())});
+    }
+    return members;
 }
 
 std::string TProjectGroup::Compose(const std::vector<std::pair<std::string, bool>>& entries) const {

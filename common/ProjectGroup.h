@@ -16,6 +16,18 @@ constexpr int GroupErrorDamaged = -3;    // the text cannot be parsed
 
 using TProjectList = std::vector<std::unique_ptr<TProject>>;
 
+// A member of a solution or workspace that its converter could not convert. The converter lists it in the
+// group file it writes, beside the projects, as <NotConverted result="code">member as listed</NotConverted>;
+// the group's reader passes such elements over, and the group's own writes leave them out.
+struct TNotConvertedMember {
+    std::string Listed;
+    int Result = 0;
+    bool operator==(const TNotConvertedMember&) const = default;
+};
+inline constexpr const char* NotConvertedElement = "NotConverted";
+// The members a group file lists as not converted, in file order; none when it lists none or cannot be read.
+std::vector<TNotConvertedMember> ReadNotConvertedMembers(const std::string& groupFile);
+
 class TProjectGroup {
 public:
     // A new group, "ProjectGroup1", without a file.

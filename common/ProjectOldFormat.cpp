@@ -80,8 +80,10 @@ bool TProject::ReadOldFormat(const std::string& file) {
         int equals = SplitKeyLine(*line, key);
         if (equals >= 0 && !inBreakpoints && !inWatches) {
             if (key == "FileName" && current) {
+                // A path that begins with "." or is longer than two characters (and no drive form) lies below
+                // the project folder; a shorter one is taken as written.
                 std::string path = line->substr(static_cast<size_t>(equals) + 1);
-                if (!path.empty())
+                if (!path.empty() && (path[0] == '.' || (path.size() > 2 && path[1] != ':')))
                     path = AbsoluteStoredPath(dir, path);
                 current->AddFile(path, 1, 1, 1);
             }
@@ -93,10 +95,10 @@ bool TProject::ReadOldFormat(const std::string& file) {
             SplitBreakpointLine(*line, bpFile, lineNumber, condition);
             if (!breakpointsStarted)
                 continue;
+            // Only the writer's relative form (".", then the path below the project folder) is joined to the
+            // folder; any other name is kept as written.
             if (!bpFile.empty() && bpFile[0] == '.')
                 bpFile = CleanPath(dir + bpFile.substr(1));
-            else if (!bpFile.empty())
-                bpFile = AbsoluteStoredPath(dir, bpFile);
             auto bp = std::make_unique<TBreakpoint>(bpFile, lineNumber);
             bp->SetCondition(condition);
             breakpoints.push_back(std::move(bp));

@@ -279,6 +279,7 @@ int ConvertWorkspace(const char* sourcePath, char* outputPath, const char* build
         const std::string path = MemberPath(line.substr(start, end - start));
         TConvertedMember member;
         member.ListedPath = ReplaceTail(path, 3, "qvp");
+        member.SourcePath = path;
         // Members write into a scratch buffer: the caller's receives the group's path only.
         char scratch[ConvertOutputSize];
         member.Result = ConvertDspProject(NormalizePath(memberFolder + path).c_str(), scratch, builderPath);

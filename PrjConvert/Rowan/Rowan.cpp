@@ -257,7 +257,7 @@ int ConvertSolution(const char* sourceArgument, char* outputPath, const char* bu
         char memberOutput[ConvertOutputSize] = "";
         const std::string memberPath = NormalizePath(memberDir + path);
         members.push_back(
-            {ReplaceTail(path, 6, "qvp"), ConvertVcProject(memberPath.c_str(), memberOutput, builderPath)});
+            {ReplaceTail(path, 6, "qvp"), path, ConvertVcProject(memberPath.c_str(), memberOutput, builderPath)});
     }
     return WriteConvertedGroup(ReplaceTail(sourcePath, 3, "qvpg"), members, outputPath);
 }

@@ -3,6 +3,7 @@
 #include "BuilderFile.h"
 #include "Path.h"
 #include "Project.h"
+#include "ProjectGroup.h"
 #include "StoredForm.h"
 #include "TextFile.h"
 
@@ -140,21 +141,26 @@ int SaveConvertedProject(TProject& project, const std::string& projectPath, char
     return CONVERT_OK;
 }
 
-std::string ComposeGroupText(const std::vector<std::string>& listedPaths) {
+std::string ComposeGroupText(const std::vector<std::string>& listedPaths,
+                             const std::vector<TConvertedMember>& notConverted) {
+    // A member is converted below the group's folder even when the solution writes it with a leading separator,
+    // so the group lists it relative to that folder too.
+    auto listed = [](const std::string& path) {
+        std::string text = IsDriveForm(path) ? path : ToNativePath(path);
+        text.erase(0, text.find_first_not_of('/'));
+        return EncodeElementText(text);
+    };
     std::string text = "<Projects version=\"2.0\">\n";
     bool first = true;
     for (const std::string& path : listedPaths) {
         text += "\t<Project active=\"";
         text += first ? '1' : '0';
-        text += "\">";
-        // A member is converted below the group's folder even when the solution writes it with a leading
-        // separator, so the group lists it relative to that folder too.
-        std::string listed = IsDriveForm(path) ? path : ToNativePath(path);
-        listed.erase(0, listed.find_first_not_of('/'));
-        text += EncodeElementText(listed);
-        text += "</Project>\n";
+        text += "\">" + listed(path) + "</Project>\n";
         first = false;
     }
+    for (const TConvertedMember& member : notConverted)
+        text += std::string("\t<") + NotConvertedElement + " result=\"" + std::to_string(member.Result) + "\">" +
+                listed(member.SourcePath) + "</" + NotConvertedElement + ">\n";
     text += "</Projects>\n";
     return text;
 }
@@ -163,20 +169,20 @@ int WriteConvertedGroup(const std::string& groupPath, const std::vector<TConvert
     if (members.empty())
         return CONVERT_ERR_EMPTY;
     std::vector<std::string> converted;
-    int firstFailure = CONVERT_OK;
+    std::vector<TConvertedMember> failed;
     for (const TConvertedMember& member : members) {
         if (member.Result == CONVERT_OK)
             converted.push_back(member.ListedPath);
-        else if (firstFailure == CONVERT_OK)
-            firstFailure = member.Result;
+        else
+            failed.push_back(member);
     }
     if (converted.empty())
-        return firstFailure;
+        return failed.front().Result;
     if (!CopyOutputPath(outputPath, groupPath))
         return CONVERT_ERR_WRITE;
-    if (!WriteCrLfFile(groupPath, ComposeGroupText(converted)))
+    if (!WriteCrLfFile(groupPath, ComposeGroupText(converted, failed)))
         return CONVERT_ERR_WRITE;
-    return firstFailure;
+    return CONVERT_OK;
 }
 
 int DispatchConvert(const char* sourcePath, char* outputPath, const char* builderPath,

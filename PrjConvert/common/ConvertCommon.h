@@ -75,19 +75,24 @@ std::unique_ptr<TBuilderFile> LoadTemplate(const char* builderPath);
 // write fails.
 int SaveConvertedProject(TProject& project, const std::string& projectPath, char* outputPath);
 
-// One member of a solution or workspace: its project file as the group lists it, and its conversion's code.
+// One member of a solution or workspace: its project file as the group lists it, the member as the solution
+// or workspace names it, and its conversion's code.
 struct TConvertedMember {
     std::string ListedPath;
+    std::string SourcePath;
     int Result = CONVERT_OK;
 };
-// Writes the project group of the members that converted (the first of them active) and hands its path back.
-// No member at all gives CONVERT_ERR_EMPTY. A member that failed is left out of the group and its code is
-// the result (the first such code), so a partial conversion is never reported as a success; when no member
-// converted, no group is written.
+// Writes the project group of the members that converted (the first of them active), hands its path back and
+// returns CONVERT_OK: the result speaks for the solution and its group file. A member that failed is left out
+// of the projects and listed as not converted (NotConvertedElement, with its code), so that the caller can say
+// which ones failed. No member at all gives CONVERT_ERR_EMPTY; when no member converted, no group is written
+// and the first member's code is the result.
 int WriteConvertedGroup(const std::string& groupPath, const std::vector<TConvertedMember>& members, char* outputPath);
-// The group file's text for the members' listed paths, the first one active (LF line ends). A listed path
-// with a leading separator is written relative, as the member was converted below the group's folder.
-std::string ComposeGroupText(const std::vector<std::string>& listedPaths);
+// The group file's text for the members' listed paths, the first one active (LF line ends), then the members
+// that did not convert. A listed path with a leading separator is written relative, as the member was
+// converted below the group's folder.
+std::string ComposeGroupText(const std::vector<std::string>& listedPaths,
+                             const std::vector<TConvertedMember>& notConverted = {});
 
 // ---- the export
 

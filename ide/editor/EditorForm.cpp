@@ -35,8 +35,13 @@
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    std::filesystem::remove(ChangeFileExt(path, ".o"), ec);
-    std::filesystem::remove(ChangeFileExt(path, ".exe"), ec);
+    // What a single-file build of it makes beside it: the object file, and the program, which has no extension
+    // here, or the library; ".exe" for configurations that still name one.
+    for (const char* ext : {".o", "", ".so", ".a", ".exe"}) {
+        const std::string companion = ChangeFileExt(path, ext);
+        if (companion != path && std::filesystem::is_regular_file(companion, ec))
+            std::filesystem::remove(companion, ec);
+    }
 }
 
 namespace {
@@ -48,6 +53,13 @@ QFont EditorFont(const std::string& name, int size) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(size > 0 ? size : 9);
     return font;
+}
+
+// The size of the file as stored; the text in the control counts its line breaks as CR LF, whatever the file has.
+int64_t FileSizeOnDisk(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(size);
 }
 
 } // namespace
@@ -79,6 +91,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
 TEditorForm::~TEditorForm() {
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
+    SavedFileSize = 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->ForgetEditor(this);
     if (IsTemporary && !FileName.empty())
@@ -89,14 +102,19 @@ TEditorForm::~TEditorForm() {
 
 std::string TEditorForm::GetTitle() const {
     std::string caption = windowTitle().toStdString();
-    size_t star = caption.find('*');
-    if (star != std::string::npos)
-        caption.erase(star, 1);
+    if (modifiedMark && !caption.empty())
+        caption.pop_back();
     return caption;
 }
 
 void TEditorForm::SetTitle(const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
+    setWindowTitle(QString::fromStdString(modifiedMark ? text + "*" : text));
+}
+
+void TEditorForm::ShowModifiedMark(bool modified) {
+    const std::string title = GetTitle();
+    modifiedMark = modified;
+    SetTitle(title);
 }
 
 void TEditorForm::FormCreate() {
@@ -202,6 +220,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     RegexTextStale = true;
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength = TextLength(*SynEditor);
+    SavedFileSize = FileSizeOnDisk(path);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
     // A C/C++ source is parsed again from its new snapshot.
@@ -236,6 +255,7 @@ int TEditorForm::WriteFile() {
         host.SetEditorModified(this, false);
     FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
+    SavedFileSize = FileSizeOnDisk(FileName);
     if (host.LoadEditorOptions().ShowLineIndicate) {
         SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
         ChangedLines.clear();
@@ -496,7 +516,7 @@ std::string TEditorForm::GetSizeText() const {
     if (SavedFileTime == -1)
         return {};
     return LanguageText("msg_info", 76041, "Size:") + " " +
-           QLocale().toString(static_cast<qlonglong>(SavedTextLength)).toStdString();
+           QLocale().toString(static_cast<qlonglong>(SavedFileSize)).toStdString();
 }
 
 void TEditorForm::UpdateProjectMembership() {

@@ -20,9 +20,11 @@ public:
     explicit TEditorForm(TEditorHost& host, QWidget* owner = nullptr);
     ~TEditorForm() override;
 
-    // Caption without its first "*", and the caption itself.
+    // The caption without the modified mark, and the caption itself (a modified editor keeps its mark).
     virtual std::string GetTitle() const;
     virtual void SetTitle(const std::string& text);
+    // Shows or removes the "*" that marks a modified editor's caption. A name's own "*" is part of the title.
+    void ShowModifiedMark(bool modified);
 
     void FormCreate();
     void FormActivate();
@@ -75,6 +77,7 @@ public:
     int64_t FileTime = -1;      // modification time in nanoseconds; -1 none
     int64_t SavedFileTime = -1; // at the last load or save
     int SavedTextLength = 0;
+    int64_t SavedFileSize = 0; // the file's bytes on disk at the last load or save, as the status bar shows them
     std::set<int> VerifiedLines;
     std::set<int> ChangedLines;
     std::set<int> SavedChangedLines;
@@ -117,7 +120,10 @@ private:
     std::string lastSaveError;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;
+    // The caption ends in the modified mark.
+    bool modifiedMark = false;
 };
 
-// Deletes a temporary file with the ".o" and ".exe" files of its base name.
+// Deletes a temporary file with the files a build of it makes under its base name: ".o", the program without
+// extension, ".so", ".a" and ".exe".
 void DeleteTemporaryFiles(const std::string& path);

@@ -34,6 +34,10 @@ public:
     virtual void ShowOpenedFile(const std::string&) {}
     // Deletes every editor window without asking (the main window's destruction).
     virtual void DestroyEditors() {}
+    // Saves the modified editors that have a file of their own, every one (last window first) or only the active
+    // one, as the automatic save does; an untitled or temporary editor is left alone, as it would ask for a
+    // name. Returns how many were saved.
+    virtual int AutoSaveEditors(bool /*allEditors*/) { return 0; }
 
     // ---- for the other subsystems
     virtual TEditorForm* ActiveEditor() { return nullptr; }

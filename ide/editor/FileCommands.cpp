@@ -254,7 +254,7 @@ void TFileCommands::SetEditorModified(TEditorForm* editor, bool modified) {
     const std::string title = editor->GetTitle();
     if (editor == activeEditor)
         host.ShowModified(modified);
-    editor->setWindowTitle(QString::fromStdString(modified ? title + "*" : title));
+    editor->ShowModifiedMark(modified);
     if (fileTabs)
         fileTabs->MarkFileTab(title, modified);
     if (filesWatcher)
@@ -712,6 +712,17 @@ std::optional<TEditorStatus> TFileCommands::ActiveEditorStatus() {
 
 bool TFileCommands::ActiveEditorIsCppSource() {
     return activeEditor && activeEditor->IsCppSource();
+}
+
+int TFileCommands::AutoSaveEditors(bool allEditors) {
+    std::vector<TEditorForm*> editors = allEditors ? EditorsLastToFirst() : std::vector<TEditorForm*>{};
+    if (!allEditors && activeEditor)
+        editors.push_back(activeEditor);
+    int saved = 0;
+    for (TEditorForm* editor : editors)
+        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() && editor->Save() == 1)
+            ++saved;
+    return saved;
 }
 
 void TFileCommands::FocusActiveEditor() {

@@ -52,6 +52,7 @@ public:
     std::optional<TEditorStatus> ActiveEditorStatus() override;
     bool ActiveEditorIsCppSource() override;
     void FocusActiveEditor() override;
+    int AutoSaveEditors(bool allEditors) override;
     void FreeHighlighters() override;
     bool OpenFile(const std::string& path) override;
     void ShowOpenedFile(const std::string& path) override;

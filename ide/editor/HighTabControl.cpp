@@ -100,11 +100,8 @@ void THighTabControl::MarkFileTab(const std::string& path, bool modified) {
     int index = FindTab(path);
     if (index < 0)
         return;
-    QString text = tabText(index);
-    if (modified && !text.endsWith('*'))
-        setTabText(index, QString::fromStdString(name) + "*");
-    else if (!modified && text.endsWith('*'))
-        setTabText(index, QString::fromStdString(name));
+    // Built from the name, so that a name ending in "*" keeps it.
+    setTabText(index, QString::fromStdString(modified ? name + "*" : name));
 }
 
 QSize THighTabControl::tabSizeHint(int index) const {
@@ -195,7 +192,7 @@ void THighTabControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void THighTabControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Only a double click on a tab closes a file; empty space beside the tabs does nothing.
-    if (event->button() == Qt::LeftButton && tabAt(event->position().toPoint()) >= 0 && OnCloseRequest)
+    // Anywhere on the bar: on a tab, the click before it has made that tab's editor the active one.
+    if (event->button() == Qt::LeftButton && OnCloseRequest)
         OnCloseRequest();
 }

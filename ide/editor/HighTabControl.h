@@ -1,7 +1,7 @@
 #pragma once
 // The file tab bar: one tab per open editor, found by its editor's title (the full path), never by its text.
 // It draws its own tabs (read-only files in red, project files with a grey band), lets the user drag a tab to
-// another place, closes the clicked file on a double click and offers the tab menu on a right click.
+// another place, closes the active file on a double click and offers the tab menu on a right click.
 #include <functional>
 #include <string>
 
@@ -28,7 +28,7 @@ public:
 
     // The user selected a tab (not when a file command selects it).
     std::function<void(int index)> OnTabChange;
-    // A double click on a tab: the Close command.
+    // A double click anywhere on the bar: the Close command on the active editor.
     std::function<void()> OnCloseRequest;
     // A right click on a tab, at this screen position.
     std::function<void(const QPoint& globalPos)> OnPopupMenu;

@@ -33,6 +33,13 @@ QLabel* LinkLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A line of text that wraps rather than running into the border in a box of fixed size.
+QLabel* TextLine(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace
 
 TAboutAuthorForm::TAboutAuthorForm(QWidget* owner) : QDialog(owner) {
@@ -43,13 +50,14 @@ TAboutAuthorForm::TAboutAuthorForm(QWidget* owner) : QDialog(owner) {
     auto* picture = new QLabel(this);
     picture->setPixmap(AuthorPicture());
     grid->addWidget(picture, 0, 0, 2, 1);
-    grid->addWidget(new QLabel("Written by the Quarvel team.", this), 0, 1);
-    grid->addWidget(new QLabel("Thanks to everyone who tried it out.", this), 1, 1);
+    grid->addWidget(TextLine("Written by the Quarvel team.", this), 0, 1);
+    grid->addWidget(TextLine("Thanks to everyone\nwho tried it out.", this), 1, 1);
     btn_Ok = new QPushButton("OK", this);
     btn_Ok->setObjectName("btn_Ok");
     btn_Ok->setDefault(true);
     grid->addWidget(btn_Ok, 2, 1, Qt::AlignRight);
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    grid->setColumnStretch(1, 1); // the text takes the room the picture leaves
     CentreOn(this, owner);
 }
 
@@ -69,14 +77,14 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowS
     tf.setBold(true);
     title->setFont(tf);
     grid->addWidget(title, 0, 1);
-    grid->addWidget(new QLabel("An integrated development environment for C and C++.", this), 1, 1);
+    grid->addWidget(TextLine("An integrated development environment\nfor C and C++.", this), 1, 1);
     auto* version = new QLabel("Version 4.0", this);
     QFont vf = version->font();
     vf.setBold(true);
     version->setFont(vf);
     grid->addWidget(version, 2, 1);
-    grid->addWidget(new QLabel("Built with Qt for Linux.", this), 3, 1);
-    grid->addWidget(new QLabel("Free software: share it and improve it.", this), 4, 1);
+    grid->addWidget(TextLine("Built with Qt for Linux.", this), 3, 1);
+    grid->addWidget(TextLine("Free software: share it and improve it.", this), 4, 1);
     grid->addWidget(new QLabel("Support:", this), 5, 1);
     label_EMail = LinkLabel("support@quarvel.invalid", this);
     label_EMail->setObjectName("label_EMail");
@@ -91,6 +99,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowS
     btn_Close->setDefault(true);
     grid->addWidget(btn_Close, 8, 1, Qt::AlignRight);
     connect(btn_Close, &QPushButton::clicked, this, &TAboutForm::btn_CloseClick);
+    grid->setColumnStretch(1, 1);
     FormCreate();
     CentreOn(this, owner);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTimer>
 
 #include "ApplicationPrompts.h"
 #include "Installation.h"
@@ -17,6 +18,7 @@
 #include "Path.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "SignalEnd.h"
 #include "SingleInstance.h"
 #include "SingleWindows.h"
 #include "StartUp.h"
@@ -47,6 +49,14 @@ TSecondStartView ReadSecondStartView() {
     v.handle = *handle;
     v.allowMultiple = *allow;
     return v;
+}
+
+// A signal during the start (the splash runs the event loop) is acted on once the main window exists.
+void EndOnSignal() {
+    if (MainForm)
+        MainForm->EndOnSignal();
+    else
+        QTimer::singleShot(100, [] { EndOnSignal(); });
 }
 
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
@@ -82,6 +92,10 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bramble");
     TApplicationPrompts prompts;
+    // SIGTERM, SIGHUP and SIGINT end the program as Exit does, so that it leaves no snapshot, lock or socket
+    // behind and stores its settings.
+    TSignalEnd signalEnd;
+    signalEnd.OnSignal = [](int) { EndOnSignal(); };
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);

@@ -52,9 +52,18 @@ void TFullScreenMode::Enter() {
 }
 
 void TFullScreenMode::ExitFullScreen() {
+    Leave(true);
+}
+
+void TFullScreenMode::LeaveForClose() {
+    Leave(false);
+}
+
+void TFullScreenMode::Leave(bool restoreFrame) {
     if (!FullScreen)
         return;
-    host.RestoreStyle(SavedStyle);
+    if (restoreFrame)
+        host.RestoreStyle(SavedStyle);
     host.SetControlBarVisible(true);
     if (host.MessageHidden() && MessageWasVisible)
         host.ViewMessage();

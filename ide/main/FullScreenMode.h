@@ -27,6 +27,9 @@ public:
     void Execute(bool editorActive);
     // Leaves the mode (nothing when it is off); hides the small window too.
     void ExitFullScreen();
+    // The main window closes in the mode: what the mode hid is brought back, so that the close stores the bars,
+    // tool windows and message window as the user had them; the window keeps its frameless style.
+    void LeaveForClose();
 
     bool FullScreen = false;
     int SavedStyle = 0;
@@ -36,6 +39,7 @@ public:
 
 private:
     void Enter();
+    void Leave(bool restoreFrame);
     bool Showed(int tag) const;
 
     TDockLayout& layout;

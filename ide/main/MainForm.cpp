@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QStatusTipEvent>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,12 +24,13 @@
 #include "AboutForm.h"
 #include "AsciiText.h"
 #include "CloseSequence.h"
-#include "CommandIcon.h"
+#include "CommandIcons.h"
 #include "CommandTable.h"
 #include "DockLayer.h"
 #include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
+#include "Installation.h"
 #include "Language.h"
 #include "LanguageTranslators.h"
 #include "LogoForm.h"
@@ -36,6 +39,7 @@
 #include "Pictures.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "SignalEnd.h"
 #include "SingleInstance.h"
 #include "SingleWindows.h"
 #include "StartUp.h"
@@ -64,63 +68,6 @@ TPanelBevel BevelOf(TBevelKind kind) {
     }
 }
 
-// Tool-bar pictures: a glyph and a colour per command.
-struct TGlyph {
-    const char* name;
-    const char* glyph;
-    QColor color;
-};
-
-const std::vector<TGlyph>& Glyphs() {
-    static const QColor file(52, 101, 164), edit(78, 154, 6), search(196, 160, 0), build(206, 92, 0), debug(164, 0, 0),
-        help(117, 80, 123), view(85, 87, 83);
-    static const std::vector<TGlyph> glyphs = {
-        {"act_NewFileMenu", "N", file},
-        {"act_Open", "O", file},
-        {"act_SaveMenu", "S", file},
-        {"act_SaveAllMenu", "SA", file},
-        {"act_CloseMenu", "×", file},
-        {"act_Print", "P", file},
-        {"act_UndoMenu", "↶", edit},
-        {"act_RedoMenu", "↷", edit},
-        {"act_CutMenu", "X", edit},
-        {"act_CopyMenu", "C", edit},
-        {"act_PasteMenu", "V", edit},
-        {"act_OpenProjectMenu", "OP", file},
-        {"act_NewProjectMenu", "NP", file},
-        {"act_FindMenu", "F", search},
-        {"act_ReplaceMenu", "R", search},
-        {"act_FindInFiles", "FF", search},
-        {"act_FindNextMenu", "»", search},
-        {"act_FindPreviousMenu", "«", search},
-        {"act_ToggleBookmark", "B", search},
-        {"act_GotoBookmark", "GB", search},
-        {"act_PreviousCurPos", "◀", search},
-        {"act_NextCurPos", "▶", search},
-        {"act_CompileFileMenu", "C", build},
-        {"act_MakeProjectMenu", "M", build},
-        {"act_BuildProjectMenu", "B", build},
-        {"act_RunMenu", "▶", build},
-        {"act_StopProgMenu", "■", build},
-        {"act_DebugRelease", "DR", build},
-        {"act_Help", "?", help},
-        {"act_About", "i", help},
-        {"act_StartDebug", "▶", debug},
-        {"act_StopDebugging", "■", debug},
-        {"act_StepInto", "↓", debug},
-        {"act_StepOver", "→", debug},
-        {"act_StepOut", "↑", debug},
-        {"act_RunToCursor", "⇥", debug},
-        {"act_Breakpoint", "●", debug},
-        {"act_Locals", "L", debug},
-        {"act_Watch", "W", debug},
-        {"act_Memory", "M", debug},
-        {"act_Console", ">", debug},
-        {"act_ViewFileTree", "T", view},
-    };
-    return glyphs;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
@@ -145,6 +92,8 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
 
     // The settings, the recent lists and MainWndHandle.
     ReadSettings(this->options.RegistryFile);
+    // The commands' pictures: our own pictograms lie in the installation folder.
+    AssignCommandIcons();
 
     // Debugger option presets (the editor options are set by the editor's unit when it lands).
     ShowDetailInfo = true;
@@ -162,6 +111,17 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
     // handler links them.
     BindDockCommands();
     FormCreate();
+}
+
+void TMainForm::AssignCommandIcons() {
+    // The installation the settings name, then the one beside the program (a per-user copy made by an older
+    // version may lack the pictograms).
+    const std::vector<std::string> folders{
+        JoinPath(settings.InstallDir, "icons"),
+        JoinPath(InstallDirBesideProgram(QCoreApplication::applicationDirPath().toStdString()), "icons")};
+    for (const TCommandPicture& picture : CommandPictures())
+        if (TAction* action = ActionList.Find(picture.Action))
+            action->setIcon(CommandIcon(picture.Action, folders));
 }
 
 void TMainForm::ReadSettings(const std::string& registryFile) {
@@ -303,9 +263,6 @@ void TMainForm::CreateCommands() {
         addAction(action);
         ActionList.Add(action);
     }
-    for (const TGlyph& g : Glyphs())
-        if (TAction* a = ActionList.Find(g.name))
-            a->setIcon(MakeGlyphIcon(QString::fromUtf8(g.glyph), g.color));
     BindCommandHandlers();
     idleUpdater = new TIdleUpdater([this] { ActionList.UpdateAll(); }, this);
     idleUpdater->WatchApplication();
@@ -532,6 +489,7 @@ void TMainForm::FillBuildMenu(QMenu* menu) {
         QAction* entry = menu->addAction(action->text());
         entry->setObjectName(name);
         entry->setIcon(action->icon());
+        connect(action, &QAction::changed, entry, [entry, action] { entry->setIcon(action->icon()); });
         entry->setStatusTip(action->statusTip());
         entry->setEnabled(action->isEnabled());
         connect(entry, &QAction::triggered, action, [action] { action->Execute(); });
@@ -809,6 +767,8 @@ bool TMainForm::FormClose() {
     ClosingTools = flags.ClosingTools;
     if (!goesOn)
         return false;
+    // Full screen is not stored: the settings below keep what the user had before it.
+    fullScreen->LeaveForClose();
     // The tool-bar flags: true for a hidden bar.
     settings.HelpTB = ToolBar("HelpToolBar")->isHidden();
     settings.StandardTB = ToolBar("StandardToolBar")->isHidden();
@@ -843,6 +803,32 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (ShowCount == 0)
         FormShow();
+}
+
+void TMainForm::EndOnSignal() {
+    // From now on every question gets the answer of an end that nobody watches.
+    static TUnattendedPrompts unattended;
+    SetPromptService(&unattended);
+    // A menu, a modal dialog or a wait for a worker runs an event loop of its own: close what shows and come
+    // back once only the main loop runs.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, this, [this] { EndOnSignal(); });
+        return;
+    }
+    if (settings.AutoSave)
+        links.Editors->AutoSaveEditors(settings.AutoSaveType != 0);
+    // Should a step still refuse, the program ends all the same (exit, as quit would ask the windows again); the
+    // destructor stores the settings.
+    if (!close())
+        QCoreApplication::exit(0);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -77,6 +77,9 @@ public:
     void FormShow();
     // The close handler; true when the close goes on ("free"), false when a step cancelled it ("none").
     bool FormClose();
+    // Ends the program as Exit does, for a signal (SIGTERM, SIGHUP, SIGINT): no question waits for an answer,
+    // modified editors are saved only where automatic saving is on, and the settings are stored.
+    void EndOnSignal();
     void Dispatch(TWindowMessage& message) override;
     // The single windows exist: the subsystems take theirs.
     void SingleWindowsCreated();
@@ -185,6 +188,7 @@ protected:
 
 private:
     void ReadSettings(const std::string& registryFile);
+    void AssignCommandIcons();
     QWidget* CreateDockSites(QWidget* central);
     void BindDockCommands();
     void AttachDockWindows();

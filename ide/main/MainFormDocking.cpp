@@ -100,6 +100,7 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     DockLayer->Layout().Panel(TDockPanel::Left).DockWidth = 200;
     DockLayer->Layout().Panel(TDockPanel::Right).DockWidth = 200;
     DockLayer->OnChanged = [this] { RunIdleUpdate(); };
+    DockLayer->OnFocusHome = [this] { links.Editors->FocusActiveEditor(); };
     DockLayer->OnEndDock = [](int id) {
         if (id == DirFileTag && DirFileForm)
             DirFileForm->FormEndDock();

@@ -10,6 +10,7 @@
 #include "AsciiText.h"
 #include "Folder.h"
 #include "Helperfunctions.h"
+#include "Language.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
@@ -32,12 +33,26 @@ namespace {
 
 const char* const DuplicateFolderText = "A folder with the specified name already exists, please choose another name.";
 
-bool HasMark(const std::string& text) {
-    return !text.empty() && text.back() == '*';
+// Why the project refused a folder name: one it cannot store says so, anything else is a name that exists.
+void ReportRefusedFolderName(const TProject& project, const std::string& name) {
+    if (!project.CanStoreFolderName(name))
+        ShowMessageBox(ReplacePlaceholder("A project of version 1.0 cannot store the folder name \"%s\": the name must "
+                                          "not hold [, ], =, ? or a line break, nor be Project, $Breakpoints$ or "
+                                          "$Watches$.",
+                                          name),
+                       MB_OK | MB_ICONERROR);
+    else
+        ShowInfoMessage(DuplicateFolderText, 76070, MB_OK | MB_ICONERROR);
 }
 
-std::string WithoutMark(const std::string& text) {
-    return HasMark(text) ? text.substr(0, text.size() - 1) : text;
+// A file node's text: its file name in a project, its path outside any, and the modified mark.
+std::string FileText(const NODEDATA& data, bool marked) {
+    return (data.flag ? ExtractFileName(data.name) : data.name) + (marked ? "*" : "");
+}
+
+void ShowFileText(TFileTreeNode* node, bool marked) {
+    node->Marked = marked;
+    node->Text = FileText(node->Data, marked);
 }
 
 } // namespace
@@ -290,7 +305,7 @@ void TFileTree::LoadProject(TProject* project) {
             }
             const bool marked = RemoveOutsideNode(files[i], &resolver);
             NODEDATA data{files[i], true, nullptr, NodeKindFile};
-            AddNode(parent, -1, data, ExtractFileName(files[i]) + (marked ? "*" : ""), FileImageIndex(files[i]));
+            AddNode(parent, -1, data, FileText(data, marked), FileImageIndex(files[i]))->Marked = marked;
         }
     }
     DrawProgress(0, 0);
@@ -311,7 +326,7 @@ bool TFileTree::RemoveOutsideNode(const std::string& file, TResolver* resolver) 
             if (node->ResolvedName() != resolved)
                 continue;
         }
-        const bool marked = HasMark(node->Text);
+        const bool marked = node->Marked;
         DeleteNode(node);
         return marked;
     }
@@ -320,7 +335,7 @@ bool TFileTree::RemoveOutsideNode(const std::string& file, TResolver* resolver) 
 
 void TFileTree::AddOutsideNode(const std::string& file, bool marked) {
     NODEDATA data{file, false, nullptr, NodeKindFile};
-    AddNode(nullptr, -1, data, file + (marked ? "*" : ""), FileImageIndex(file));
+    AddNode(nullptr, -1, data, FileText(data, marked), FileImageIndex(file))->Marked = marked;
 }
 
 void TFileTree::LoadProjectGroup() {
@@ -341,11 +356,13 @@ void TFileTree::UpdateCaptions() {
     TFileTreeNode* group = GroupNode();
     if (!group || !CurrentProjectGroup)
         return;
-    group->Text = CurrentProjectGroup->GetName() + (CurrentProjectGroup->IsModified() ? "*" : "");
+    group->Marked = CurrentProjectGroup->IsModified();
+    group->Text = CurrentProjectGroup->GetName() + (group->Marked ? "*" : "");
     Changed(group);
     for (const auto& child : group->Children)
         if (child->Kind() == NodeKindProject && child->Data.project) {
-            child->Text = child->Data.project->GetName() + (child->Data.project->IsModified() ? "*" : "");
+            child->Marked = child->Data.project->IsModified();
+            child->Text = child->Data.project->GetName() + (child->Marked ? "*" : "");
             Changed(child.get());
         }
 }
@@ -424,7 +441,7 @@ void TFileTree::FileClosed(const std::string& fileName) {
     if (!node)
         return;
     if (node->Data.flag) {
-        node->Text = WithoutMark(node->Text);
+        ShowFileText(node, false);
         Changed(node);
     } else {
         DeleteNode(node);
@@ -435,7 +452,7 @@ void TFileTree::MarkFileModified(const std::string& fileName, bool modified) {
     TFileTreeNode* node = FindFileNode(fileName);
     if (!node)
         return;
-    node->Text = WithoutMark(node->Text) + (modified ? "*" : "");
+    ShowFileText(node, modified);
     Changed(node);
 }
 
@@ -446,21 +463,16 @@ void TFileTree::RenameFile(const std::string& oldName, const std::string& newNam
 
 void TFileTree::RenameNode(TFileTreeNode* node, const std::string& newName) {
     const std::string previous = node->Data.name;
-    const bool marked = HasMark(node->Text);
     node->Data.name = newName;
     node->NameChanged();
     if (node->Data.flag) {
-        node->Text = ExtractFileName(newName);
         if (TProject* project = ProjectOf(node)) {
             project->RenameFile(previous, newName);
             project->RenameBreakpointFile(previous, newName);
         }
-    } else {
-        node->Text = newName;
     }
     // The modified mark belongs to the editor, which keeps it across the rename.
-    if (marked)
-        node->Text += "*";
+    ShowFileText(node, node->Marked);
     SetFileImage(node, newName);
     Changed(node);
 }
@@ -494,7 +506,7 @@ bool TFileTree::AddFileNode(TFileTreeNode* parent, const std::string& folder, co
     // The file's node outside projects goes; an unsaved editor's mark moves to the new node.
     const bool marked = RemoveOutsideNode(file);
     NODEDATA data{file, true, nullptr, NodeKindFile};
-    AddNode(parent, -1, data, ExtractFileName(file) + (marked ? "*" : ""), FileImageIndex(file));
+    AddNode(parent, -1, data, FileText(data, marked), FileImageIndex(file))->Marked = marked;
     if (Hooks.ParseFile)
         Hooks.ParseFile(file);
     return true;
@@ -534,7 +546,7 @@ bool TFileTree::NewFolder(const std::string& name) {
     if (!CurrentProject)
         return false;
     if (!CurrentProject->AddFolder(name)) {
-        ShowInfoMessage(DuplicateFolderText, 76070, MB_OK | MB_ICONERROR);
+        ReportRefusedFolderName(*CurrentProject, name);
         return false;
     }
     TFileTreeNode* active = FindActiveProjectNode();
@@ -549,7 +561,7 @@ bool TFileTree::RenameFolder(TFileTreeNode* folderNode, const std::string& newNa
     if (!CurrentProject || !folderNode || folderNode->Kind() != NodeKindFolder)
         return false;
     if (!CurrentProject->RenameFolder(folderNode->Text, newName)) {
-        ShowInfoMessage(DuplicateFolderText, 76070, MB_OK | MB_ICONERROR);
+        ReportRefusedFolderName(*CurrentProject, newName);
         return false;
     }
     folderNode->Data.name = newName;
@@ -560,7 +572,7 @@ bool TFileTree::RenameFolder(TFileTreeNode* folderNode, const std::string& newNa
 
 void TFileTree::ReleaseFileNode(TFileTreeNode* node) {
     const std::string file = node->Data.name;
-    const bool marked = HasMark(node->Text);
+    const bool marked = node->Marked;
     DeleteNode(node);
     if (IsFileOpen(file))
         AddOutsideNode(file, marked);
@@ -581,7 +593,7 @@ void TFileTree::RemoveFromProject(TFileTreeNode* node) {
         project->RemoveFolder(node->Data.name);
         std::vector<std::pair<std::string, bool>> files;
         for (const auto& child : node->Children)
-            files.emplace_back(child->Data.name, HasMark(child->Text));
+            files.emplace_back(child->Data.name, child->Marked);
         DeleteNode(node);
         for (const auto& [file, marked] : files)
             if (IsFileOpen(file))
@@ -676,7 +688,7 @@ void TFileTree::EndDrag() {
             CurrentProject->RemoveFile(file);
         if (IsFileOpen(file)) {
             node->Data.flag = false;
-            node->Text = file + (HasMark(node->Text) ? "*" : "");
+            ShowFileText(node, node->Marked);
             Changed(node);
         } else {
             DeleteNode(node);
@@ -697,7 +709,7 @@ void TFileTree::EndDrag() {
         CurrentProject->RemoveFile(file);
     } else {
         node->Data.flag = true;
-        node->Text = ExtractFileName(file) + (HasMark(node->Text) ? "*" : "");
+        ShowFileText(node, node->Marked);
         Changed(node);
     }
     CurrentProject->InsertFile(folder, file, position);

@@ -44,6 +44,9 @@ public:
     std::string Text;
     int ImageIndex = 0; // for the normal and the selected state
     bool Expanded = false;
+    // The text ends in the modified mark "*" (a file's editor, a project or the group holds unsaved changes). A
+    // name may hold "*" of its own.
+    bool Marked = false;
     TFileTreeNode* Parent = nullptr;
     std::vector<std::unique_ptr<TFileTreeNode>> Children;
 

@@ -25,6 +25,7 @@
 #include "Language.h"
 #include "LanguageTranslators.h"
 #include "Path.h"
+#include "ProjectGroup.h"
 #include "PromptService.h"
 #include "WaitCursor.h"
 
@@ -172,6 +173,9 @@ void TPrjCnvtrForm::btn_BrowseClick() {
         return;
     TFileDialogRequest request;
     request.filter = converter->Filter;
+    // The folder of the file named so far, else the caller's; never the process's working folder.
+    const std::string named = ExtractFileDir(edit_FileName->text().toStdString());
+    request.initialFolder = !named.empty() && DirectoryExists(named) ? named : BrowseFolder;
     if (std::optional<std::string> chosen = PromptService().OpenFile(request))
         edit_FileName->setText(QString::fromStdString(*chosen));
 }
@@ -215,8 +219,23 @@ void TPrjCnvtrForm::btn_OkClick() {
     }
     // A converter may hand back a path relative to the folder it ran in; the main window opens absolute paths only.
     ResultPath = AbsoluteToCurrentDir(written);
-    OpenAnswer =
-        ShowInfoMessage("Project conversion Ok. Do you want to open it?", 76108, MB_OKCANCEL | MB_ICONQUESTION);
+    // A group of a solution or workspace may list members that could not be converted: they are named, and the
+    // group that holds the others can still be opened.
+    std::vector<TNotConvertedMember> failed;
+    if (SameText(ExtractFileExt(ResultPath), ".qvpg"))
+        failed = ReadNotConvertedMembers(ResultPath);
+    if (failed.empty()) {
+        OpenAnswer =
+            ShowInfoMessage("Project conversion Ok. Do you want to open it?", 76108, MB_OKCANCEL | MB_ICONQUESTION);
+    } else {
+        std::string list;
+        for (const TNotConvertedMember& member : failed)
+            list += "    " + member.Listed + " (err: " + std::to_string(member.Result) + ")\n";
+        OpenAnswer = ShowMessageBox("The project group \"" + ResultPath +
+                                        "\" was written, but these members could not be converted:\n\n" + list +
+                                        "\nDo you want to open it?",
+                                    MB_OKCANCEL | MB_ICONWARNING);
+    }
     accept();
 }
 
@@ -229,8 +248,10 @@ void TPrjCnvtrForm::showEvent(QShowEvent* event) {
         move(owner->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
 }
 
-std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir) {
+std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir,
+                                                   const std::string& browseFolder) {
     auto dialog = std::make_unique<TPrjCnvtrForm>(owner, installDir);
+    dialog->BrowseFolder = browseFolder;
     if (dialog->exec() == QDialog::Accepted && dialog->OpenAnswer == IDOK)
         return dialog->ResultPath;
     return std::nullopt;

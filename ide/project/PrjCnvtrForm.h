@@ -40,6 +40,8 @@ public:
     int OpenAnswer = 0;
     // The installation folder the descriptors and plug-ins are found in.
     std::string InstallDir;
+    // Where Browse starts while the File Name names no existing folder: the folder the project dialogs use.
+    std::string BrowseFolder;
 
     void FormCreate();
     void TranslateTexts();
@@ -67,5 +69,6 @@ private:
 };
 
 // The Project Converter command: shows the dialog modally over owner and returns the converted file when the
-// user wants it opened.
-std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir);
+// user wants it opened. browseFolder is where Browse starts (BrowseFolder).
+std::optional<std::string> ExecuteProjectConverter(QWidget* owner, const std::string& installDir,
+                                                   const std::string& browseFolder);

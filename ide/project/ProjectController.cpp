@@ -34,6 +34,18 @@
 
 namespace {
 
+// Where the project and group dialogs start: the folder last used, else the current project's (or the group's
+// first project's) folder. Without one Qt would start in the process's working folder.
+std::string ProjectDialogFolder(const std::string& lastUsed) {
+    if (!lastUsed.empty() && DirectoryExists(lastUsed))
+        return lastUsed;
+    if (CurrentProject)
+        return ExtractFileDir(CurrentProject->GetFileName());
+    if (CurrentProjectGroup && !CurrentProjectGroup->GetProjects().empty())
+        return ExtractFileDir(CurrentProjectGroup->GetProjects().front()->GetFileName());
+    return lastUsed;
+}
+
 // A box asked while the hourglass shows gets the normal pointer.
 class TNormalCursor {
 public:
@@ -503,7 +515,7 @@ void TProjectOperations::SaveGroup() {
         TFileDialogRequest request;
         request.title = "Save " + group->GetName() + " As";
         request.filter = controller.Host().Filters().SaveProjectGroupFilter;
-        request.initialFolder = controller.Host().OpenProjectDir();
+        request.initialFolder = ProjectDialogFolder(controller.Host().OpenProjectDir());
         request.proposedFile = ProposedGroupFileName(group->GetName());
         std::optional<std::string> chosen;
         if (controller.Hooks.SaveGroupDialog) {
@@ -770,7 +782,7 @@ void TProjectController::act_OpenProjectMenuExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
     request.filter = host.Filters().ProjectFilter;
-    request.initialFolder = host.OpenProjectDir();
+    request.initialFolder = ProjectDialogFolder(host.OpenProjectDir());
     std::optional<std::string> chosen = PromptService().OpenFile(request);
     if (!chosen)
         return;
@@ -811,7 +823,7 @@ void TProjectController::act_AddExistProjectExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
     request.filter = host.Filters().ProjectFilter;
-    request.initialFolder = host.OpenProjectDir();
+    request.initialFolder = ProjectDialogFolder(host.OpenProjectDir());
     std::optional<std::string> chosen = PromptService().OpenFile(request);
     if (!chosen)
         return;
@@ -823,7 +835,7 @@ void TProjectController::act_OpenProjectGroupExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
     request.filter = host.Filters().ProjectGroupFilter;
-    request.initialFolder = host.OpenProjectDir();
+    request.initialFolder = ProjectDialogFolder(host.OpenProjectDir());
     if (std::optional<std::string> chosen = PromptService().OpenFile(request))
         TProjectOperations(*this).OpenGroup(*chosen);
 }
@@ -870,7 +882,8 @@ void TProjectController::act_ProjectConverterExecute() {
     {
         TOperationScope scope(*this);
         converted = Hooks.ConverterDialog ? Hooks.ConverterDialog()
-                                          : ExecuteProjectConverter(host.DialogOwner(), host.InstallDir());
+                                          : ExecuteProjectConverter(host.DialogOwner(), host.InstallDir(),
+                                                                    ProjectDialogFolder(host.OpenProjectDir()));
     }
     if (converted)
         host.OpenConverted(*converted);

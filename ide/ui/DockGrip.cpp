@@ -63,7 +63,8 @@ void TDockGrip::mouseMoveEvent(QMouseEvent* event) {
         dragging = true;
         setFocus(Qt::MouseFocusReason);
         if (OnDragStart)
-            OnDragStart(pressPos, pressPos - window()->mapToGlobal(QPoint(0, 0)));
+            // Taken relative to the window or host the strip belongs to, which is what moves, docked or not.
+            OnDragStart(pressPos, pressPos - parentWidget()->mapToGlobal(QPoint(0, 0)));
     }
     if (OnDragMove)
         OnDragMove(global);

@@ -1,7 +1,9 @@
 #include "DockLayer.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QRubberBand>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -262,6 +264,12 @@ void TDockLayer::MakeFloating(QWidget* widget, const TDockNode& node) {
 
 void TDockLayer::Sync() {
     syncing = true;
+    // A docked window's focus goes home first; it comes back if that window is still shown in the main window.
+    QPointer<QWidget> kept = QApplication::focusWidget();
+    if (kept && OnFocusHome && (leftPanel->isAncestorOf(kept) || rightPanel->isAncestorOf(kept)))
+        OnFocusHome();
+    else
+        kept = nullptr;
     // Windows for new hosts.
     for (int id : layout.TabDockHost())
         if (!hosts.count(id) || !hosts[id]) {
@@ -341,6 +349,8 @@ void TDockLayer::Sync() {
         if (auto* conj = ConjoinHostWidget(id))
             UpdateZoneVisibility(conj->Tiles());
     SyncPanels();
+    if (kept && kept->isVisible() && kept->window() == owner->window())
+        kept->setFocus();
     syncing = false;
 }
 
@@ -387,6 +397,21 @@ QRect TDockLayer::PanelZone(TDockPanel panel) const {
     if (panel == TDockPanel::Left)
         return QRect(area.left(), area.top(), CollapsedPanelZone, area.height());
     return QRect(area.right() - CollapsedPanelZone + 1, area.top(), CollapsedPanelZone, area.height());
+}
+
+QRect TDockLayer::FloatingRect(int dragged, QPoint global, QPoint grabOffset) const {
+    const TDockNode* n = layout.Node(dragged);
+    const QSize size(n && n->Bounds.Width > 0 ? n->Bounds.Width : 200,
+                     n && n->Bounds.Height > 0 ? n->Bounds.Height : 200);
+    QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(global - grabOffset, size);
+    const QRect area = screen->availableGeometry();
+    const TDockRect r = ::FloatingRect(global.x(), global.y(), grabOffset.x(), grabOffset.y(), size.width(),
+                                       size.height(), {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 QRect TDockLayer::PanelDropRect(TDockPanel panel) const {
@@ -479,11 +504,10 @@ void TDockLayer::Drop(int dragged, QPoint global, QPoint grabOffset) {
             l.DropOnPanel(t.PanelId, dragged);
             break;
         case TDropTarget::None: {
-            TDockNode* n = l.Node(dragged);
-            if (!n)
+            if (!l.Node(dragged))
                 break;
-            const QPoint topLeft = global - grabOffset;
-            l.Float(dragged, {topLeft.x(), topLeft.y(), n->Bounds.Width, n->Bounds.Height});
+            const QRect r = FloatingRect(dragged, global, grabOffset);
+            l.Float(dragged, {r.left(), r.top(), r.width(), r.height()});
             break;
         }
         }
@@ -504,11 +528,8 @@ void TDockLayer::MoveDrag(QPoint global) {
         return;
     TDropTarget t = FindDropTarget(dragId, global);
     QRect r = t.Rect;
-    if (t.Kind == TDropTarget::None) {
-        // Dropped here it floats: the outline of the window at the mouse.
-        const TDockNode* n = layout.Node(dragId);
-        r = QRect(global - dragOffset, QSize(n ? n->Bounds.Width : 200, n ? n->Bounds.Height : 200));
-    }
+    if (t.Kind == TDropTarget::None)
+        r = FloatingRect(dragId, global, dragOffset); // dropped here it floats: its outline
     band->setGeometry(r);
     band->show();
 }

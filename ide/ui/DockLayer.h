@@ -69,6 +69,10 @@ public:
     std::function<void()> OnChanged;
     // Called when a drag of a window or host has ended with its drop (its OnEndDock).
     std::function<void(int id)> OnEndDock;
+    // Gives the keyboard focus to where it belongs in the main window (the active editor). Called before the
+    // widgets are rearranged while a docked window holds the focus: Qt would pass the focus of a widget that
+    // is hidden or leaves the main window on to the next one in the chain, and so activate another editor.
+    std::function<void()> OnFocusHome;
 
 private:
     void Wire(int id, QWidget* widget);
@@ -87,6 +91,8 @@ private:
     void SyncPanels();
     QRect PanelDropRect(TDockPanel panel) const;
     QRect PanelZone(TDockPanel panel) const;
+    // Where the dragged window floats when dropped at global: on the screen that holds the pointer.
+    QRect FloatingRect(int dragged, QPoint global, QPoint grabOffset) const;
 
     TDockLayout layout;
     QWidget* owner;

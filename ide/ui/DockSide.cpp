@@ -1,5 +1,7 @@
 #include "DockSide.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Inside(int x, int y, int left, int top, int right, int bottom) {
@@ -84,4 +86,14 @@ int DockEdge(int width, int height, int x, int y, TDockRect& rect) {
         break;
     }
     return side;
+}
+
+TDockRect FloatingRect(int pointerX, int pointerY, int grabX, int grabY, int width, int height,
+                       const TDockRect& screenArea) {
+    grabX = std::clamp(grabX, 0, std::max(0, width - 1));
+    grabY = std::clamp(grabY, 0, std::max(0, height - 1));
+    auto place = [](int wanted, int size, int low, int high) { return std::max(low, std::min(wanted, high - size)); };
+    const int left = place(pointerX - grabX, width, screenArea.Left, screenArea.Right);
+    const int top = place(pointerY - grabY, height, screenArea.Top, screenArea.Bottom);
+    return {left, top, left + width, top + height};
 }

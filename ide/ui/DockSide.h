@@ -37,3 +37,10 @@ int SidePanelSplitterSize(int newSize);
 // dropped over one of its clients. A point outside the control gives the edge it lies beyond; ties go to
 // left, right, top, bottom in that order. rect gets the half of the control on that side.
 int DockEdge(int width, int height, int x, int y, TDockRect& rect);
+
+// Where a window dragged onto no dock site floats, in screen coordinates (Right and Bottom exclusive): the point
+// at which it was taken (grabX, grabY from its top-left corner, kept within the floating size) stays under the
+// pointer, and the whole window then lies within the screen area that holds the pointer (its top-left corner
+// first when the window is larger than the area).
+TDockRect FloatingRect(int pointerX, int pointerY, int grabX, int grabY, int width, int height,
+                       const TDockRect& screenArea);

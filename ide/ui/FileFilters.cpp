@@ -1,17 +1,27 @@
 #include "FileFilters.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
-#include "AsciiText.h"
-
 QString QtNameFilter(const std::string& windowsFilter) {
-    std::vector<std::string> parts = SplitText(windowsFilter, '|');
+    const QStringList parts = QString::fromStdString(windowsFilter).split('|');
+    // A description often names its patterns itself, as "All Files(*.*)"; Qt shows the list it is given after
+    // the text, so the text's own list gives way to it.
+    static const QRegularExpression ownList(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     QStringList filters;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = QString::fromStdString(parts[i + 1]).replace(';', ' ');
-        QString text = QString::fromStdString(parts[i]);
-        // Qt reads the patterns from the last parentheses of the entry.
-        filters << text + " (" + patterns + ")";
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            const QString p = pattern.trimmed();
+            // "*.*" would leave out the names without a dot, programs among them.
+            if (!p.isEmpty())
+                patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        }
+        if (patterns.isEmpty())
+            continue;
+        QString description = parts[i];
+        description.remove(ownList);
+        filters << description + QStringLiteral(" (") + patterns.join(' ') + QLatin1Char(')');
     }
-    return filters.join(";;");
+    return filters.join(QStringLiteral(";;"));
 }

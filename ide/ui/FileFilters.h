@@ -10,5 +10,6 @@ struct TFileFilters {
         SaveFilter, LibraryFilter, LogFilter;
 };
 
-// A Windows-style filter as a Qt name filter list (entries separated by ";;").
+// A Windows-style filter as a Qt name filter list (entries separated by ";;"): each entry's description
+// without the pattern list it may hold itself, then its patterns in brackets, "*.*" as "*".
 QString QtNameFilter(const std::string& windowsFilter);

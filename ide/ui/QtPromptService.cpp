@@ -1,11 +1,11 @@
 #include "QtPromptService.h"
 
+#include "FileFilters.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStringList>
 
 namespace {
 
@@ -97,27 +97,8 @@ std::optional<std::string> TQtPromptService::OpenFile(const TFileDialogRequest& 
         start = QString::fromStdString(
             request.initialFolder.empty() ? request.proposedFile : request.initialFolder + "/" + request.proposedFile);
     QString chosen = QFileDialog::getOpenFileName(DialogParent(), QString::fromStdString(request.title), start,
-                                                  ConvertDialogFilter(request.filter));
+                                                  QtNameFilter(request.filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
-}
-
-QString ConvertDialogFilter(const std::string& windowsFilter) {
-    QStringList parts = QString::fromStdString(windowsFilter).split('|');
-    QStringList filters;
-    static const QRegularExpression bracketed(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        description.remove(bracketed);
-        QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-            QString p = pattern.trimmed();
-            patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
-        }
-        if (patterns.isEmpty())
-            continue;
-        filters << description + QStringLiteral(" (") + patterns.join(' ') + QLatin1Char(')');
-    }
-    return filters.join(QStringLiteral(";;"));
 }

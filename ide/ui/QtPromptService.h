@@ -10,7 +10,3 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string& startFolder) override;
     std::optional<std::string> OpenFile(const TFileDialogRequest& request) override;
 };
-
-// A Windows dialog filter ("Desc (*.c;*.h)|*.c;*.h|All|*.*") in Qt's form ("Desc (*.c *.h);;All (*)").
-// Qt reads the patterns from the parentheses, so a description's own bracketed pattern text is replaced.
-QString ConvertDialogFilter(const std::string& windowsFilter);

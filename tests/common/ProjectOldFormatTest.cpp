@@ -83,6 +83,8 @@ TEST(ProjectOldFormat, ReaderRules) {
                                                    "early.c?1\n"
                                                    "[$Breakpoints$]\n"
                                                    ".\\main.c?12?x>1\n"
+                                                   "plain.c?5\n"
+                                                   "/abs/x.c?7\n"
                                                    "Name=watched\n"
                                                    "[$Watches$]\n"
                                                    "Name=a?b\n"
@@ -100,11 +102,15 @@ TEST(ProjectOldFormat, ReaderRules) {
     EXPECT_EQ(project.GetFolders()[2]->GetName(), ""); // a blank line starts a folder with an empty name
     std::vector<std::string> files;
     project.GetFileList("Src", files);
-    EXPECT_EQ(files,
-              (std::vector<std::string>{dir / "main.c", dir.path.parent_path() / "up.c", dir / "ab", "D:\\z.c"}));
-    ASSERT_EQ(project.GetBreakpoints().size(), 1u); // the line before the section is passed over
+    // A path of two characters or fewer is taken as written, as is a drive form.
+    EXPECT_EQ(files, (std::vector<std::string>{dir / "main.c", dir.path.parent_path() / "up.c", "ab", "D:\\z.c"}));
+    ASSERT_EQ(project.GetBreakpoints().size(), 3u); // the line before the section is passed over
     EXPECT_EQ(project.GetBreakpoints()[0]->GetFileName(), dir / "main.c");
     EXPECT_EQ(project.GetBreakpoints()[0]->GetCondition(), "x>1");
+    // Only a name the writer made relative (beginning with ".") is joined to the project folder.
+    EXPECT_EQ(project.GetBreakpoints()[1]->GetFileName(), "plain.c");
+    EXPECT_EQ(project.GetBreakpoints()[1]->GetLine(), 5);
+    EXPECT_EQ(project.GetBreakpoints()[2]->GetFileName(), "/abs/x.c");
     EXPECT_EQ(project.GetWatches(), (std::vector<std::string>{"watched", "a?b"}));
 }
 

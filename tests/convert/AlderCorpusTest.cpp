@@ -208,9 +208,11 @@ TEST(AlderCorpus, WorkspaceWithItsMemberLaidOut) {
         const std::string member = dir.Write("ws/" + std::string(layout.memberPath), projectText);
 
         TConvertRun run = RunConverter("Alder", source);
-        // Every other member is absent, and that is reported; the group lists the converted member only.
-        EXPECT_EQ(run.Result, members.size() == 1 ? CONVERT_OK : CONVERT_ERR_OPEN);
+        // Every other member is absent: the group lists the converted member as its project and the others as not
+        // converted.
+        EXPECT_EQ(run.Result, CONVERT_OK);
         EXPECT_EQ(run.Output, ReplaceTail(source, 3, "qvpg"));
+        EXPECT_EQ(ReadNotConvertedMembers(run.Output).size(), members.size() - 1);
         const std::string projectPath = ReplaceTail(member, 3, "qvp");
         {
             TProjectGroup group("", run.Output);

@@ -349,11 +349,14 @@ TEST(AlderWorkspace, FailingMemberIsReportedAndLeftOut) {
                                                          "Project: \"c\"=.\\c\\c.dsp - Package Owner=<4>",
                                                      }));
     TConvertRun run = RunConverter("Alder", source);
-    // The first failing member's code, and only the converted member in the group, which is its active one.
-    EXPECT_EQ(run.Result, CONVERT_ERR_OPEN);
+    // The group is written: the converted member is its active project, the failing ones are listed apart with
+    // their codes.
+    EXPECT_EQ(run.Result, CONVERT_OK);
     EXPECT_EQ(run.Output, dir / "ws/x.qvpg");
     EXPECT_EQ(ReadAllBytes(run.Output), "<Projects version=\"2.0\">\r\n"
                                         "\t<Project active=\"1\">./b/b.qvp</Project>\r\n"
+                                        "\t<NotConverted result=\"-1\">./a/a.dsp</NotConverted>\r\n"
+                                        "\t<NotConverted result=\"-2\">./c/c.dsp</NotConverted>\r\n"
                                         "</Projects>\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "ws/c/c.qvp"));
 

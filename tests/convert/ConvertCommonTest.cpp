@@ -96,17 +96,22 @@ TEST(ConvertGroup, ListsConvertedMembersAndReadsBack) {
     TTempDir dir;
     const std::string group = dir / "all.qvpg";
     char output[ConvertOutputSize];
-    std::vector<TConvertedMember> members = {{"one\\one.qvp", CONVERT_OK},
-                                             {"two\\two.qvp", CONVERT_ERR_OPEN},
-                                             {"a&b.qvp", CONVERT_OK},
-                                             {"four.qvp", CONVERT_ERR_FORMAT}};
-    // A member that failed is reported, and only the converted ones are listed.
-    EXPECT_EQ(WriteConvertedGroup(group, members, output), CONVERT_ERR_OPEN);
+    std::vector<TConvertedMember> members = {{"one\\one.qvp", "one\\one.dsp", CONVERT_OK},
+                                             {"two\\two.qvp", "two\\two.dsp", CONVERT_ERR_OPEN},
+                                             {"a&b.qvp", "a&b.dsp", CONVERT_OK},
+                                             {"four.qvp", "four.dsp", CONVERT_ERR_FORMAT}};
+    // The group is written and the conversion succeeds; the members that failed are listed apart, each with its
+    // code, for the host to name them.
+    EXPECT_EQ(WriteConvertedGroup(group, members, output), CONVERT_OK);
     EXPECT_EQ(std::string(output), group);
     EXPECT_EQ(ReadAllBytes(group), "<Projects version=\"2.0\">\r\n"
                                    "\t<Project active=\"1\">one/one.qvp</Project>\r\n"
                                    "\t<Project active=\"0\">a&amp;b.qvp</Project>\r\n"
+                                   "\t<NotConverted result=\"-1\">two/two.dsp</NotConverted>\r\n"
+                                   "\t<NotConverted result=\"-2\">four.dsp</NotConverted>\r\n"
                                    "</Projects>\r\n");
+    EXPECT_EQ(ReadNotConvertedMembers(group),
+              (std::vector<TNotConvertedMember>{{"two/two.dsp", CONVERT_ERR_OPEN}, {"four.dsp", CONVERT_ERR_FORMAT}}));
     TProjectGroup read("", group);
     EXPECT_EQ(read.GetErrorCode(), 0);
     EXPECT_EQ(read.GetProjectPaths(), (std::vector<std::string>{dir / "one/one.qvp", dir / "a&b.qvp"}));
@@ -120,6 +125,7 @@ TEST(ConvertGroup, ListsConvertedMembersAndReadsBack) {
     members[1].Result = CONVERT_OK;
     members[3].Result = CONVERT_OK;
     EXPECT_EQ(WriteConvertedGroup(group, members, output), CONVERT_OK);
+    EXPECT_TRUE(ReadNotConvertedMembers(group).empty());
 }
 
 TEST(ConvertGroup, NothingToListWritesNothing) {
@@ -127,12 +133,14 @@ TEST(ConvertGroup, NothingToListWritesNothing) {
     const std::string group = dir / "all.qvpg";
     char output[ConvertOutputSize] = "before";
     EXPECT_EQ(WriteConvertedGroup(group, {}, output), CONVERT_ERR_EMPTY);
-    EXPECT_EQ(WriteConvertedGroup(group, {{"a.qvp", CONVERT_ERR_OPEN}, {"b.qvp", CONVERT_ERR_TEMPLATE}}, output),
+    EXPECT_EQ(WriteConvertedGroup(
+                  group, {{"a.qvp", "a.dsp", CONVERT_ERR_OPEN}, {"b.qvp", "b.dsp", CONVERT_ERR_TEMPLATE}}, output),
               CONVERT_ERR_OPEN);
     EXPECT_FALSE(std::filesystem::exists(group));
     EXPECT_STREQ(output, "before");
     // An unwritable place is reported.
-    EXPECT_EQ(WriteConvertedGroup(dir / "no/such/dir/all.qvpg", {{"a.qvp", CONVERT_OK}}, output), CONVERT_ERR_WRITE);
+    EXPECT_EQ(WriteConvertedGroup(dir / "no/such/dir/all.qvpg", {{"a.qvp", "a.dsp", CONVERT_OK}}, output),
+              CONVERT_ERR_WRITE);
 }
 
 namespace {

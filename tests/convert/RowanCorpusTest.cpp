@@ -239,14 +239,16 @@ TEST(RowanCorpus, SolutionsListWhatConverted) {
 
         const TConvertRun run = RunConverter("Rowan", solution.string());
         ASSERT_TRUE(run.Loaded);
-        // An absent member is reported, never a success.
-        EXPECT_EQ(run.Result, present.size() == members.size() ? CONVERT_OK : CONVERT_ERR_OPEN);
+        // Nothing converted is a failure without a group; otherwise the group lists every absent member as not
+        // converted.
+        EXPECT_EQ(run.Result, present.empty() ? CONVERT_ERR_OPEN : CONVERT_OK);
         const std::string group = ReplaceTail(solution.string(), 3, "qvpg");
         if (present.empty()) {
             EXPECT_FALSE(fs::exists(group));
             continue;
         }
         EXPECT_EQ(run.Output, group);
+        EXPECT_EQ(ReadNotConvertedMembers(group).size(), members.size() - present.size());
         std::vector<std::string> expected;
         for (const std::string& member : present)
             expected.push_back((dir.path / Slashes(ReplaceTail(member, 6, "qvp"))).lexically_normal().string());

@@ -468,10 +468,14 @@ TEST(RowanSolution, MemberFailuresAreReported) {
     const std::string solution =
         dir.Write("s.sln", Marker9 + ProjectLine("gone", "gone\\gone.vcproj") + ProjectLine("ok", "ok\\ok.vcproj") +
                                ProjectLine("bad", "bad\\bad.vcproj"));
-    // The first failing member's code is the result, and only the converted member is listed (and active).
+    // The group is written with the converted member as its project (and active); the failing members are
+    // listed apart with their codes.
     const TConvertRun run = RunConverter("Rowan", solution);
-    EXPECT_EQ(run.Result, CONVERT_ERR_OPEN);
+    EXPECT_EQ(run.Result, CONVERT_OK);
     EXPECT_EQ(run.Output, dir / "s.qvpg");
+    EXPECT_EQ(ReadNotConvertedMembers(dir / "s.qvpg"),
+              (std::vector<TNotConvertedMember>{{"gone/gone.vcproj", CONVERT_ERR_OPEN},
+                                                {"bad/bad.vcproj", CONVERT_ERR_FORMAT}}));
     EXPECT_EQ(GroupMembers(dir / "s.qvpg"), std::vector<std::string>{dir / "ok/ok.qvp"});
     EXPECT_FALSE(fs::exists(dir / "bad/bad.qvp"));
 }

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
@@ -14,6 +18,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "DockGrip.h"
+#include "DockLayer.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "HighTabControl.h"
@@ -26,6 +32,8 @@
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "SingleWindows.h"
+#include "TabDockHost.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -56,10 +64,22 @@ protected:
         fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
         TFileCommands::UntitledCounter = 0;
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        if (form)
+            form->hide();
+        FreeSingleWindows();
+        MainForm = nullptr;
+        form.reset();
+    }
 
-    void Create() {
+    // With toolWindows the single windows exist as at start-up, the dockable tool windows in their layout.
+    void Create(bool toolWindows = false) {
         form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        if (toolWindows) {
+            MainForm = form.get();
+            CreateSingleWindows(form.get());
+            form->SingleWindowsCreated();
+        }
         files = Subsystems(*form).Editors;
         ASSERT_NE(files, nullptr);
         files->FileChangedDialog = [this](const std::string& prompt) {
@@ -149,16 +169,23 @@ TEST_F(EditorWindowTest, NewGivesNumberedTemporaryFiles) {
     EXPECT_TRUE(fs::exists(editors[1]->FileName));
     EXPECT_FALSE(editors[1]->GetModified());
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp", "Untitled3.cpp"}));
-    // Closing an untouched untitled editor asks nothing and removes its files.
+    // Closing an untouched untitled editor asks nothing and removes its files with what a build of it made: the
+    // object file and the program (no extension here), library or ".exe". Other names stay.
     const std::string temp = editors[1]->FileName;
-    std::ofstream(Install() + "/temp/Untitled3.o") << "obj";
-    std::ofstream(Install() + "/temp/Untitled3.exe") << "exe";
+    const char* made[] = {"Untitled3.o", "Untitled3", "Untitled3.so", "Untitled3.a", "Untitled3.exe"};
+    const char* others[] = {"Untitled3.h", "Untitled30", "Untitled3.o.d"};
+    for (const char* name : made)
+        std::ofstream(Install() + "/temp/" + name) << "built";
+    for (const char* name : others)
+        std::ofstream(Install() + "/temp/" + name) << "other";
     files->CloseActive();
     Settle();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_FALSE(fs::exists(Install() + "/temp/Untitled3.o"));
-    EXPECT_FALSE(fs::exists(Install() + "/temp/Untitled3.exe"));
+    for (const char* name : made)
+        EXPECT_FALSE(fs::exists(Install() + "/temp/" + name)) << name;
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(Install() + "/temp/" + name)) << name;
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp"}));
 }
 
@@ -452,6 +479,32 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
     }
 }
 
+TEST_F(EditorWindowTest, TheSizeShownIsTheFilesBytesOnDisk) {
+    struct TCase {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"lf", "#include <stdio.h>\n\nint main(void) {\n    return 0;\n}\n"},
+        {"crlf", "int a;\r\nint b;\r\n"},
+        {"no last line end", "int a;"},
+        {"utf-8", "/* caf\xc3\xa9 */\n"},
+    };
+    Create();
+    for (const TCase& c : cases) {
+        const std::string path = dir.Write(std::string("size/") + c.name + ".c", c.bytes);
+        TEditorForm* e = Open(path);
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->GetSizeText(), "Size: " + QLocale().toString(static_cast<qlonglong>(c.bytes.size())).toStdString())
+            << c.name;
+        e->SynEditor->SetText(c.bytes + "/* more */");
+        e->SynEditor->SetModified(true);
+        ASSERT_EQ(e->Save(), 1) << c.name;
+        EXPECT_EQ(e->GetSizeText(),
+                  "Size: " + QLocale().toString(static_cast<qlonglong>(fs::file_size(path))).toStdString())
+            << c.name;
+    }
+}
+
 TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");
@@ -489,21 +542,22 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     QTest::mousePress(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(0).center());
     QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "b.c", "a.c", "c.c"}));
-    // A double click on empty bar space does nothing; on a tab it closes that file.
-    QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
-    Settle();
-    EXPECT_EQ(files->EditorsFirstToLast().size(), 4u);
-    // A real double click starts with a click, which selects the tab.
+    // A double click on a tab closes that file; a real double click starts with a click, which selects the tab.
     QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
     QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
     Settle();
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"d.c", "a.c", "c.c"}));
+    // Anywhere else on the bar it closes the active editor.
+    QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(0).center());
+    QTest::mouseDClick(Tabs(), Qt::LeftButton, {}, QPoint(Tabs()->width() - 2, 5));
+    Settle();
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.c", "c.c"}));
     // Next on the last tab does nothing.
-    Tabs()->setCurrentIndex(2);
+    Tabs()->setCurrentIndex(1);
     files->SelectNeighbourTab(1);
-    EXPECT_EQ(Tabs()->currentIndex(), 2);
-    files->SelectNeighbourTab(-1);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
+    files->SelectNeighbourTab(-1);
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
     EXPECT_EQ(files->ActiveEditor(), ea);
     // Close All Other Tabs stops at a cancelled prompt; Close All closes the rest; the bar turns flat.
     ec->SynEditor->SetText("dirty");
@@ -511,7 +565,7 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     prompts.Answer(IDCANCEL);
     files->CloseAllOthers();
     Settle();
-    // d (the last child) closed before c's prompt was cancelled; c and the kept a remain.
+    // c (the last child) asks first and is cancelled; c and the kept a remain.
     EXPECT_TRUE(files->CloseAborted);
     EXPECT_EQ(files->EditorsFirstToLast(), (std::vector<TEditorForm*>{ea, ec}));
     prompts.Answer(IDNO);
@@ -521,6 +575,134 @@ TEST_F(EditorWindowTest, TabsOrderMarksAndCloseRules) {
     EXPECT_EQ(Tabs()->count(), 0);
     EXPECT_TRUE(Tabs()->FlatStyle());
     EXPECT_EQ(ReadAllBytes(c), "changed");
+}
+
+TEST_F(EditorWindowTest, AStarInTheFileNameIsNotTheModifiedMark) {
+    // '*' is a legal file-name character here; only the mark the IDE appends comes off again.
+    const char* names[] = {"a*b.c", "*lead.c", "trail.c*", "two**.c"};
+    Create();
+    for (const char* name : names) {
+        const std::string path = dir.Write(std::string("stars/") + name, "int x;\n");
+        TEditorForm* e = Open(path);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->GetTitle(), path) << name;
+        EXPECT_EQ(TabTexts().back(), name);
+        e->SynEditor->SetText("int y;");
+        e->SynEditor->SetModified(true);
+        EXPECT_EQ(e->windowTitle().toStdString(), path + "*") << name;
+        EXPECT_EQ(e->GetTitle(), path) << name;
+        EXPECT_EQ(TabTexts().back(), std::string(name) + "*");
+        // The same file opened again is the same editor.
+        EXPECT_EQ(Open(path), e) << name;
+        ASSERT_EQ(e->Save(), 1) << name;
+        EXPECT_EQ(ReadAllBytes(path), "int y;") << name;
+        EXPECT_EQ(e->GetTitle(), path) << name;
+        EXPECT_EQ(TabTexts().back(), name);
+    }
+    EXPECT_EQ(files->EditorsFirstToLast().size(), std::size(names));
+    // A new title keeps the mark of a modified editor; the title itself has no mark.
+    TEditorForm* e = files->ActiveEditor();
+    e->SynEditor->SetModified(true);
+    e->SetTitle(dir / "stars/renamed*.c");
+    EXPECT_EQ(e->windowTitle().toStdString(), dir / "stars/renamed*.c*");
+    EXPECT_EQ(e->GetTitle(), dir / "stars/renamed*.c");
+}
+
+TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {
+    const std::string a = dir.Write("a.c", "a\n");
+    const std::string b = dir.Write("b.c", "b\n");
+    Create(true);
+    Open(a);
+    TEditorForm* eb = Open(b);
+    ASSERT_EQ(files->ActiveEditor(), eb);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // The default layout docks the three tool windows as a tab host in the left panel. Its caption strip takes
+    // the focus when a drag begins; the drop floats the host.
+    TDockLayer& layer = *form->DockLayer;
+    ASSERT_EQ(layer.Layout().TabDockHostCount(), 1);
+    const int host = layer.Layout().TabDockHost()[0];
+    TTabDockHost* hostWidget = layer.TabHostWidget(host);
+    ASSERT_TRUE(form->LeftDockPanel->isAncestorOf(hostWidget));
+    hostWidget->Grip()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(hostWidget->Grip()->hasFocus());
+    layer.Drop(host, form->mapToGlobal(QPoint(500, 300)), QPoint(20, 5));
+    Settle();
+    ASSERT_TRUE(hostWidget->isWindow());
+    EXPECT_EQ(files->ActiveEditor(), eb);
+    // Back in the main window, the keyboard goes to the active editor.
+    EXPECT_EQ(form->focusWidget(), eb->SynEditor);
+}
+
+TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingAndWritesNoUsersFileUnlessAutoSaveIsOn) {
+    for (bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave ? "auto-save on" : "auto-save off");
+        store = MakeDefaultStore(dir, [&](TRegistry& r) {
+            r.WriteBool("AutoSave", autoSave);
+            r.WriteInteger("AutoSaveType", 1);
+            r.WriteString("RecentFiles", "");
+        });
+        const std::string a = dir.Write("a.c", "int a;\n");
+        const std::string b = dir.Write("b.c", "int b;\n");
+        Create();
+        TEditorForm* ea = Open(a);
+        Open(b);
+        files->NewFile();
+        TEditorForm* untitled = files->ActiveEditor();
+        const std::string temporary = untitled->FileName;
+        untitled->SynEditor->SetText("scratch");
+        untitled->SynEditor->SetModified(true);
+        ea->SynEditor->SetText("int changed;");
+        ea->SynEditor->SetModified(true);
+        ASSERT_TRUE(fs::exists(a + "~"));
+        form->EndOnSignal();
+        Settle();
+        EXPECT_TRUE(files->EditorsFirstToLast().empty());
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(ReadAllBytes(a), autoSave ? "int changed;" : "int a;\n");
+        EXPECT_EQ(ReadAllBytes(b), "int b;\n");
+        EXPECT_FALSE(fs::exists(a + "~"));
+        EXPECT_FALSE(fs::exists(b + "~"));
+        EXPECT_FALSE(fs::exists(temporary));
+        // The settings are stored as on Exit: the closed files are the recent ones.
+        form.reset();
+        TRegistry reg(store);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(SettingsKey, false));
+        const std::string recent = reg.ReadString("RecentFiles").value_or("");
+        EXPECT_TRUE(recent == a + "|" + b || recent == b + "|" + a) << recent;
+        fs::remove(a);
+        fs::remove(b);
+    }
+}
+
+TEST_F(EditorWindowTest, AnEndOnSignalClosesAModalDialogFirstAndGoesOnInTheMainLoop) {
+    const std::string a = dir.Write("a.c", "int a;\n");
+    Create();
+    Open(a);
+    // The signal arrives while a dialog runs its own loop inside the application's.
+    QDialog dialog(form.get());
+    int result = -1;
+    QEventLoop applicationLoop;
+    QTimer::singleShot(0, &applicationLoop, [&] {
+        QTimer::singleShot(0, form.get(), [this] { form->EndOnSignal(); });
+        result = dialog.exec();
+        EXPECT_FALSE(files->EditorsFirstToLast().empty()); // nothing closed under the dialog's feet
+    });
+    // The application's loop runs until the editors are gone (the end's quit only ends a running exec()).
+    QTimer watch;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&watch, &QTimer::timeout, &applicationLoop, [&] {
+        if (result != -1 && (files->EditorsFirstToLast().empty() || waited.elapsed() > 5000))
+            applicationLoop.quit();
+    });
+    watch.start(20);
+    applicationLoop.exec();
+    EXPECT_EQ(result, QDialog::Rejected);
+    Settle();
+    EXPECT_TRUE(files->EditorsFirstToLast().empty());
+    EXPECT_FALSE(fs::exists(a + "~"));
 }
 
 TEST_F(EditorWindowTest, CloseAllStopsAtCancel) {

@@ -107,3 +107,17 @@ TEST_F(FullScreenModeTest, ASharedTabHostHidesOnceAndKeepsItsPage) {
     EXPECT_EQ(mode->SavedTabTag, -1);
     EXPECT_TRUE(messageHidden);
 }
+
+TEST_F(FullScreenModeTest, LeavingForTheCloseBringsBackWhatWasShownButNotTheFrame) {
+    layout.ShowWindow(FileTree);
+    mode->Execute(true);
+    calls.clear();
+    mode->LeaveForClose();
+    EXPECT_FALSE(mode->FullScreen);
+    EXPECT_TRUE(controlBar && statusBar);
+    EXPECT_FALSE(smallWindow);
+    EXPECT_TRUE(Showed(FileTree));
+    EXPECT_FALSE(messageHidden);
+    EXPECT_EQ(style, 0); // the closing window is not shown with its frame again
+    EXPECT_EQ(calls, (std::vector<std::string>{"ShowMessage", "Show 3"}));
+}

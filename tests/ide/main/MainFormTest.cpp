@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include "CommandIcons.h"
+#include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
 #include "Project.h"
@@ -12,6 +14,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -190,6 +193,24 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_FALSE(form->Settings().StandardTB);
     EXPECT_FALSE(form->Settings().FileTabsTB);
     EXPECT_TRUE(form->Settings().DebugTBDocked);
+}
+
+TEST_F(MainFormTest, CloseInFullScreenStoresTheBarsAsTheUserHadThem) {
+    Create();
+    form->show();
+    QApplication::processEvents();
+    form->ToolBar("SearchToolBar")->hide(); // the user's own choice, before full screen
+    links->editor = TEditorStatus{};
+    form->act_FullScreenExecute();
+    ASSERT_TRUE(form->FullScreenMode().FullScreen);
+    ASSERT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_FALSE(form->FullScreenMode().FullScreen);
+    EXPECT_FALSE(form->Settings().StandardTB);
+    EXPECT_FALSE(form->Settings().BuildTB);
+    EXPECT_FALSE(form->Settings().HelpTB);
+    EXPECT_TRUE(form->Settings().SearchTB);
+    form->hide();
 }
 
 TEST_F(MainFormTest, CancelledEditorPromptKeepsTheWindowButStoppedThingsStayStopped) {
@@ -418,6 +439,28 @@ TEST_F(MainFormTest, SingleWindowsInTheirFixedOrder) {
     EXPECT_EQ(FuncViewForm->windowTitle().toStdString(), "Functions");
     FreeSingleWindows();
     EXPECT_EQ(MessageForm, nullptr);
+}
+
+TEST_F(MainFormTest, EveryToolBarCommandShowsAPicture) {
+    std::filesystem::create_directories(dir / "install");
+    std::filesystem::copy(std::string(QV_DATA_DIR) + "/icons", dir / "install/icons");
+    Create();
+    for (const char* bar : {"StandardToolBar", "SearchToolBar", "BuildToolBar", "HelpToolBar", "DebugToolBar"})
+        for (QAction* action : form->ToolBar(bar)->actions())
+            if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action)) {
+                // A picture of its own: a standard name or one of our pictograms, never a drawn letter.
+                const std::string name = action->objectName().toStdString();
+                EXPECT_TRUE(std::any_of(CommandPictures().begin(), CommandPictures().end(),
+                                        [&](const TCommandPicture& p) { return name == p.Action; }))
+                    << name;
+                EXPECT_FALSE(action->icon().isNull()) << bar << " " << name;
+            }
+    // The Build menu's own items show their commands' pictures.
+    for (const char* item : {"menu_CompileFile", "menu_MakeProject", "menu_BuildProject", "menu_Clean"}) {
+        QAction* entry = form->Menu("menu_Build")->findChild<QAction*>(item);
+        ASSERT_NE(entry, nullptr) << item;
+        EXPECT_FALSE(entry->icon().isNull()) << item;
+    }
 }
 
 TEST_F(MainFormTest, ToolBarCommandsAndTheSearchMenu) {

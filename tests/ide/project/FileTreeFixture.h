@@ -61,7 +61,7 @@ inline TFileTreeNode* NodeByText(const TFileTree& tree, const std::string& text)
     TFileTreeNode* found = nullptr;
     tree.ForEach([&](TFileTreeNode* node) {
         std::string t = node->Text;
-        if (!t.empty() && t.back() == '*')
+        if (node->Marked)
             t.pop_back();
         if (!found && t == text)
             found = node;

@@ -142,6 +142,26 @@ TEST_F(FileTreeTest, FileOperationsFindTheFirstFileNodeOfTheSameFile) {
     EXPECT_EQ(tree.GroupNode()->Children[0]->Text, "App");
 }
 
+TEST_F(FileTreeTest, AStarInTheFileNameIsNotTheModifiedMark) {
+    tree.LoadProjectGroup();
+    const std::string util = g / "src/util.c";
+    const std::string loose = g / "loose*";
+    tree.RenameFile(util, g / "src/util*");
+    TFileTreeNode* node = NodeByText(tree, "util*");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text, "util*");
+    tree.MarkFileModified(g / "src/util*", true);
+    EXPECT_EQ(node->Text, "util**");
+    tree.MarkFileModified(g / "src/util*", false);
+    EXPECT_EQ(node->Text, "util*");
+    tree.FileClosed(g / "src/util*");
+    EXPECT_EQ(node->Text, "util*");
+    tree.ShowFile(loose);
+    EXPECT_EQ(tree.TopNodes().back()->Text, loose);
+    tree.RenameFile(loose, g / "other*");
+    EXPECT_EQ(tree.TopNodes().back()->Text, g / "other*");
+}
+
 TEST_F(FileTreeTest, RenameFileMovesTheProjectEntryAndItsBreakpoints) {
     tree.LoadProjectGroup();
     const std::string oldName = g / "src/util.c";
@@ -259,6 +279,35 @@ TEST_F(FileTreeTest, FolderNamesThatExistAreRefusedWith76070) {
     EXPECT_NE(g.App()->FindFolder("Include"), nullptr);
     EXPECT_EQ(g.App()->FindFolder("Headers"), nullptr);
     EXPECT_NE(NodeByText(tree, "Include"), nullptr);
+}
+
+TEST_F(FileTreeTest, FolderNamesAVersionOneProjectCannotStoreSayWhy) {
+    tree.LoadProjectGroup();
+    const std::string file = g.dir.Write("old/old.qvp", "[Project]\r\nProjectName=old\r\nProjectType=\r\n[Src]\r\n");
+    TProject old("", file, "1.0", false);
+    TProject* current = CurrentProject;
+    CurrentProject = &old;
+    for (const char* name : {"a[b", "x=y", "what?", "$Watches$", "Project"}) {
+        scripted.Answer(IDOK);
+        EXPECT_FALSE(tree.NewFolder(name)) << name;
+        scripted.Answer(IDOK);
+        EXPECT_FALSE(tree.RenameFolder(NodeByText(tree, "Source"), name)) << name;
+        ASSERT_FALSE(scripted.shown.empty()) << name;
+        EXPECT_EQ(scripted.shown.back().text,
+                  std::string("A project of version 1.0 cannot store the folder name \"") + name +
+                      "\": the name must not hold [, ], =, ? or a line break, nor be Project, $Breakpoints$ or "
+                      "$Watches$.")
+            << name;
+        EXPECT_EQ(scripted.shown.back().flags, MB_OK | MB_ICONERROR);
+    }
+    // A name that exists is still the message that says so.
+    scripted.Answer(IDOK);
+    EXPECT_FALSE(tree.NewFolder("Src"));
+    EXPECT_EQ(scripted.shown.back().text,
+              "A folder with the specified name already exists, please choose another name.");
+    EXPECT_EQ(old.FindFolder("a[b"), nullptr);
+    CurrentProject = current;
+    old.Discard();
 }
 
 TEST_F(FileTreeTest, RemovingKeepsFilesThatAnEditorShowsAsTopLevelNodes) {

@@ -221,6 +221,28 @@ TEST_F(PrjCnvtrFormTest, BrowseUsesTheConvertersFilter) {
     EXPECT_EQ(d->edit_FileName->text().toStdString(), W("one.proj"));
 }
 
+TEST_F(PrjCnvtrFormTest, BrowseStartsInTheNamedFilesFolderElseInTheLastProjectFolder) {
+    Install(QV_STUB_CONVERTER, "stub.cnvt");
+    Descriptor("stub.pct", "Stub", "stub.cnvt");
+    fs::create_directories(W("projects/old"));
+    Create();
+    form->Settings().OpenProjectDir = W("projects");
+    RunCommand([&](TPrjCnvtrForm& d) {
+        prompts.AnswerFile(W("projects/old/a.proj"));
+        d.btn_Browse->click();
+        prompts.AnswerFile(std::nullopt);
+        d.btn_Browse->click();
+        // A name whose folder does not exist falls back to the last project folder.
+        d.edit_FileName->setText(QString::fromStdString(W("nowhere/b.proj")));
+        prompts.AnswerFile(std::nullopt);
+        d.btn_Browse->click();
+    });
+    ASSERT_EQ(prompts.fileRequests.size(), 3u);
+    EXPECT_EQ(prompts.fileRequests[0].initialFolder, W("projects"));
+    EXPECT_EQ(prompts.fileRequests[1].initialFolder, W("projects/old"));
+    EXPECT_EQ(prompts.fileRequests[2].initialFolder, W("projects"));
+}
+
 TEST_F(PrjCnvtrFormTest, EmptyFileNameIsLeftToTheConverter) {
     Install(QV_STUB_CONVERTER, "stub.cnvt");
     Descriptor("stub.pct", "Stub", "stub.cnvt");
@@ -353,6 +375,37 @@ TEST_F(PrjCnvtrFormTest, CommandOpensTheConvertedProjectOrGroupWhenAsked) {
     RunCommand([](TPrjCnvtrForm& d) { d.btn_Cancel->click(); });
     EXPECT_EQ(CurrentProjectGroup->GetFileName(), W("all.qvpg"));
     EXPECT_EQ(Shown(), (std::vector<std::string>{OpenQuestion, OpenQuestion, OpenQuestion}));
+}
+
+TEST_F(PrjCnvtrFormTest, APartialConversionNamesTheMembersThatFailedAndOpensTheGroup) {
+    Install(QV_STUB_CONVERTER, "stub.cnvt");
+    Descriptor("stub.pct", "Stub", "stub.cnvt", "Stub Workspaces (*.partial)|*.partial");
+    Create();
+    const std::string partial =
+        "The project group \"" + W("some.qvpg") +
+        "\" was written, but these members could not be converted:\n\n    gone/gone.dsp (err: -1)\n    bad.dsp (err: "
+        "-2)\n\nDo you want to open it?";
+    // Cancel opens nothing.
+    prompts.Answer(IDCANCEL);
+    RunCommand([&](TPrjCnvtrForm& d) {
+        d.edit_FileName->setText(QString::fromStdString(W("some.partial")));
+        d.btn_Ok->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    // OK opens the group that was written.
+    prompts.Answer(IDOK);
+    RunCommand([&](TPrjCnvtrForm& d) {
+        d.edit_FileName->setText(QString::fromStdString(W("some.partial")));
+        d.btn_Ok->click();
+    });
+    ASSERT_NE(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(CurrentProjectGroup->GetFileName(), W("some.qvpg"));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    for (const auto& shown : prompts.shown) {
+        EXPECT_EQ(shown.text, partial);
+        EXPECT_EQ(shown.flags, MB_OKCANCEL | MB_ICONWARNING);
+    }
 }
 
 } // namespace

@@ -385,6 +385,25 @@ TEST_F(ProjectCommandsTest, NoToJoiningClosesTheGroupFirstAndItsCancelKeepsIt) {
     EXPECT_TRUE(group->IsModified());
 }
 
+TEST_F(ProjectCommandsTest, SaveGroupStartsInTheLastFolderElseTheProjectsNotTheWorkingFolder) {
+    Create();
+    ASSERT_NE(projects->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);
+    struct TCase {
+        std::string openProjectDir, start;
+    } cases[] = {
+        {dir / "w", dir / "w"},
+        {"", W("group/one")},
+        {dir / "gone", W("group/one")},
+    };
+    for (const TCase& c : cases) {
+        form->Settings().OpenProjectDir = c.openProjectDir;
+        saveRequests.clear();
+        projects->act_SaveProjectGroupExecute();
+        ASSERT_EQ(saveRequests.size(), 1u) << c.openProjectDir;
+        EXPECT_EQ(saveRequests[0].initialFolder, c.start) << c.openProjectDir;
+    }
+}
+
 TEST_F(ProjectCommandsTest, SaveGroupProposesItsNameAndAddsTheExtension) {
     Create();
     ASSERT_NE(projects->OpenProjectInGroup(W("group/one/one.qvp"), false), nullptr);

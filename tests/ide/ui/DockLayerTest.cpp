@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -201,14 +202,20 @@ TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
     EXPECT_EQ(conj->Tiles()->widget(1), FuncViewForm);
     EXPECT_EQ(conj->windowTitle().toStdString(), "Directory, Functions");
     EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
-    // Dropped where nothing docks, a window floats there.
-    QPoint nowhere = form->mapToGlobal(QPoint(800, 600));
-    layer.Drop(DirFile, nowhere, QPoint(10, 10));
+    // Dropped where nothing docks, a window floats there, the point it was taken at under the pointer.
+    const QPoint nowhere(600, 100); // over the editors' area, right of the conjoin host
+    ASSERT_EQ(layer.FindDropTarget(DirFile, nowhere).Kind, TDockLayer::TDropTarget::None);
+    layer.Drop(DirFile, nowhere, QPoint(60, 10));
     QApplication::processEvents();
     EXPECT_EQ(Layout().ConjoinDockHostCount(), 0);
     EXPECT_TRUE(DirFileForm->isWindow());
-    EXPECT_EQ(DirFileForm->geometry().topLeft(), nowhere - QPoint(10, 10));
+    EXPECT_EQ(DirFileForm->geometry().topLeft(), nowhere - QPoint(60, 10));
     EXPECT_TRUE(FuncViewForm->isWindow());
+    // Near the screen's edge it stays whole on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    layer.Drop(DirFile, screen.bottomRight() - QPoint(5, 5), QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(DirFileForm->geometry()));
 }
 
 TEST_F(DockLayerTest, CloseSavesTheLayoutAndTheNextStartReplaysIt) {

@@ -103,6 +103,27 @@ TEST(ComputeDockSide, NearestEdgeOfAClient) {
     }
 }
 
+TEST(ComputeDockSide, AFloatingWindowLandsUnderThePointerAndOnItsScreen) {
+    const TDockRect screen{0, 0, 1280, 800}, second{1280, 0, 2560, 1024};
+    struct TCase {
+        const char* name;
+        int px, py, gx, gy, w, h;
+        TDockRect area, rect;
+    } cases[] = {
+        {"grab point under the pointer", 600, 300, 100, 8, 220, 400, screen, {500, 292, 720, 692}},
+        {"grab beyond the floating width", 600, 300, 350, 8, 220, 400, screen, {381, 292, 601, 692}},
+        {"grab above the window", 600, 300, 100, -5, 220, 400, screen, {500, 300, 720, 700}},
+        {"near the left edge", 50, 300, 100, 8, 220, 400, screen, {0, 292, 220, 692}},
+        {"near the right edge", 1270, 300, 10, 8, 220, 400, screen, {1060, 292, 1280, 692}},
+        {"near the bottom", 600, 790, 100, 8, 220, 400, screen, {500, 400, 720, 800}},
+        {"near the top", 600, 2, 100, 50, 220, 400, screen, {500, 0, 720, 400}},
+        {"on a second screen", 1300, 10, 100, 8, 220, 400, second, {1280, 2, 1500, 402}},
+        {"larger than the screen", 600, 300, 100, 8, 1500, 900, screen, {0, 0, 1500, 900}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(FloatingRect(c.px, c.py, c.gx, c.gy, c.w, c.h, c.area), c.rect) << c.name;
+}
+
 // The dock manager's tree: docking beside a control splits its zone, removing one collapses what is left.
 TEST(DockTree, SplitsBesideTheDropControlAndCollapses) {
     TDockTree t;

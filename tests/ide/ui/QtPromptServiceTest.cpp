@@ -1,4 +1,5 @@
 #include "QtPromptService.h"
+#include "FileFilters.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,13 +8,25 @@
 
 #include <gtest/gtest.h>
 
-TEST(QtPromptService, ConvertsWindowsFilters) {
-    EXPECT_EQ(ConvertDialogFilter("Executable files (*.exe,*.com,*.bat)|*.EXE;*.COM;*.BAT").toStdString(),
-              "Executable files (*.EXE *.COM *.BAT)");
-    EXPECT_EQ(ConvertDialogFilter("C/C++ files|*.c;*.cpp|All files (*.*)|*.*").toStdString(),
-              "C/C++ files (*.c *.cpp);;All files (*)");
-    EXPECT_EQ(ConvertDialogFilter("").toStdString(), "");
-    EXPECT_EQ(ConvertDialogFilter("Lonely description").toStdString(), "");
+TEST(QtNameFilter, TheTextShowsThePatternsThatApplyOnce) {
+    struct TCase {
+        const char* windows;
+        const char* qt;
+    } cases[] = {
+        // The texts as the main window's filters hold them: their own list gives way to the real one.
+        {"All Files(*.*)|*.*", "All Files (*)"},
+        {"C/C++ Files(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp", "C/C++ Files (*.c *.cpp *.h *.hpp)"},
+        {"Executable files (*.exe,*.com,*.bat)|*.EXE;*.COM;*.BAT", "Executable files (*.EXE *.COM *.BAT)"},
+        {"C/C++ files|*.c;*.cpp|All files (*.*)|*.*", "C/C++ files (*.c *.cpp);;All files (*)"},
+        // Brackets inside the description are part of it.
+        {"Notes (drafts) and more|*.txt", "Notes (drafts) and more (*.txt)"},
+        {"Header Files(*.h)|*.h; *.hpp ;", "Header Files (*.h *.hpp)"},
+        {"", ""},
+        {"Lonely description", ""},
+        {"No patterns|", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(QtNameFilter(c.windows).toStdString(), c.qt) << c.windows;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -191,6 +192,28 @@ TEST(SmallWindows, SplashShowsThePictureAlone) {
     EXPECT_EQ(logo.size(), QSize(404, 95));
     EXPECT_TRUE(logo.EditionLabel()->isHidden());
     EXPECT_TRUE(logo.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(SmallWindows, AboutTextsFitInsideTheBoxesMargins) {
+    TAboutForm about(nullptr);
+    TAboutAuthorForm author(nullptr);
+    for (QDialog* dialog : {static_cast<QDialog*>(&about), static_cast<QDialog*>(&author)}) {
+        dialog->show();
+        QApplication::processEvents();
+        const QMargins margins = dialog->layout()->contentsMargins();
+        const QRect inside = dialog->rect().marginsRemoved(margins);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            const std::string text = label->text().toStdString();
+            EXPECT_TRUE(inside.contains(label->geometry())) << text;
+            // The whole text shows: on one line, or wrapped within the label's height.
+            const QSize needed = label->wordWrap()
+                                     ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                     : label->sizeHint();
+            EXPECT_LE(needed.width(), label->width()) << text;
+            EXPECT_LE(needed.height(), label->height()) << text;
+        }
+        dialog->hide();
+    }
 }
 
 TEST(SmallWindows, AboutPictureOpensAboutAuthorOnTopAndReturns) {

@@ -3,6 +3,7 @@
 //   ".proj"  writes <source without extension>.qvp (a project without files) and hands back that path, formed
 //            from the source as given (so a relative source gives a relative path);
 //   ".work"  writes <source without extension>.qvpg (a group of one member, member.qvp) and the member;
+//   ".partial" writes the same group, listing two further members as not converted (codes -1 and -2);
 //   ".silent" returns 0 without writing anything or handing back a path;
 //   other    -1, the code of a real converter for an extension it does not know.
 // Built with STUB_FAIL_CODE, it answers every call with that code instead. With $QV_STUB_LOG set, each call
@@ -78,11 +79,16 @@ extern "C" __attribute__((visibility("default"))) int Convert(const char* source
     }
     if (ext == ".silent")
         return 0;
-    if (ext == ".work") {
+    if (ext == ".work" || ext == ".partial") {
         const std::string member = FolderOf(stem) + "member.qvp";
+        const std::string notConverted = ext == ".partial"
+                                             ? "\t<NotConverted result=\"-1\">gone/gone.dsp</NotConverted>\r\n"
+                                               "\t<NotConverted result=\"-2\">bad.dsp</NotConverted>\r\n"
+                                             : "";
         if (!WriteText(member, ProjectText("member")) ||
             !WriteText(stem + ".qvpg",
-                       "<Projects version=\"2.0\">\r\n\t<Project active=\"1\">member.qvp</Project>\r\n</Projects>\r\n"))
+                       "<Projects version=\"2.0\">\r\n\t<Project active=\"1\">member.qvp</Project>\r\n" + notConverted +
+                           "</Projects>\r\n"))
             return -3;
         return HandBack(outputPath, stem + ".qvpg");
     }

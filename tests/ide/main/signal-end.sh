@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The installed program ends on SIGTERM and SIGHUP as on Exit: started on a virtual display with a source file
+# open, it leaves the file as it was, removes the parse snapshot it made, stores its settings and gives up the
+# single-instance lock and its socket. A sanitized build must end without a fault or a leak of its own (the
+# leaks of the system's desktop libraries are suppressed).
+# Usage: signal-end.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+mkdir -p "$work"
+cmake --install "$build" --prefix "$work/install" >/dev/null
+
+fail() {
+    echo "signal-end: $*" >&2
+    exit 1
+}
+
+xvfb="" bramble=""
+cleanup() {
+    [ -n "$bramble" ] && kill -9 "$bramble" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+for signal in TERM HUP; do
+    run="$work/$signal"
+    mkdir -p "$run/runtime" "$run/src"
+    chmod 700 "$run/runtime"
+    cp "$work/install/share/quarvel/samples/hello/hello.c" "$run/src/hello.c"
+    cp "$run/src/hello.c" "$run/hello.c.before"
+    QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$run/runtime" XDG_DATA_HOME="$run/data" \
+        LSAN_OPTIONS="suppressions=$here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+        "$work/install/bin/Bramble" "$run/src/hello.c" >"$run/bramble.log" 2>&1 &
+    bramble=$!
+    # Up once the file is open (its snapshot is made) and the window listens for a second instance.
+    for _ in $(seq 1 300); do
+        [ -e "$run/src/hello.c~" ] && compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null && break
+        kill -0 "$bramble" 2>/dev/null || fail "$signal: Bramble ended before it was up (log: $run/bramble.log)"
+        sleep 0.1
+    done
+    [ -e "$run/src/hello.c~" ] || fail "$signal: no snapshot beside the open file"
+    sleep 0.5
+
+    kill -s "$signal" "$bramble"
+    status=""
+    for _ in $(seq 1 200); do
+        if ! kill -0 "$bramble" 2>/dev/null; then
+            wait "$bramble" && status=0 || status=$?
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$status" ] || fail "$signal: Bramble still runs 20 seconds after the signal"
+    bramble=""
+    [ "$status" -eq 0 ] || fail "$signal: Bramble ended with status $status (log: $run/bramble.log)"
+    [ ! -e "$run/src/hello.c~" ] || fail "$signal: the snapshot hello.c~ was left behind"
+    cmp -s "$run/src/hello.c" "$run/hello.c.before" || fail "$signal: hello.c was changed"
+    grep -q "\"RecentFiles\"=\"$run/src/hello.c\"" "$run/registry.reg" ||
+        fail "$signal: the settings were not stored (no recent file in $run/registry.reg)"
+    ! compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null || fail "$signal: the hand-off socket was left behind"
+    flock -n "$run/runtime/quarvel/SingleInstanceOfQuarvel.lock" true || fail "$signal: the instance lock is still held"
+    echo "SIG$signal: clean end"
+done
