@@ -314,8 +314,10 @@ void TBuildMacros::SetTarget(const TBuilderCommand* command, const std::string& 
     std::string templ = command ? command->GetTarget() : std::string();
     std::string folder;           // the target folder of a project target, else empty
     if (UsesFileMacro(command)) { // an empty template gives no target: nothing to skip
-        target = templ;
-        Expand(target, command);
+        // Expanded before it replaces the target, so that $(Target) names the previous one.
+        std::string expanded = templ;
+        Expand(expanded, command);
+        target = expanded;
     } else if (!templ.empty() && project.Open) {
         folder = ExtractFilePath(project.FileName);
         std::string dir = ToNativePath(targetDir);

@@ -237,6 +237,20 @@ TEST_F(BuildMacrosTest, TargetsOfCommands) {
     EXPECT_TRUE(std::filesystem::is_directory(prj + "bin")); // the target folder is made
 }
 
+// A per-file command's template may name $(Target): it stands for the target before this command's, as in the
+// project and file-mode branches, never for the template itself.
+TEST_F(BuildMacrosTest, APerFileTemplateNamesThePreviousTarget) {
+    TBuilderCommand* compile = AddCommand(config, "C Compiler", "gcc", "-c $(FileName)", "c", "$(Path)$(Name).o");
+    TBuilderCommand* depends = AddCommand(config, "Depend", "gcc", "-MM $(FileName)", "c", "$(Target).d");
+    TBuildMacros macros = Make();
+    macros.SetCurrentFile(file, "");
+    macros.SetTarget(compile, "", "", "");
+    ASSERT_EQ(macros.GetTarget(), src + "main.o");
+    macros.SetTarget(depends, "", "", "");
+    EXPECT_EQ(macros.GetTarget(), src + "main.o.d");
+    EXPECT_EQ(Expanded(macros, "All: $(Target)"), "All: " + src + "main.o.d");
+}
+
 TEST_F(BuildMacrosTest, TargetTypeFilter) {
     TBuildMacros macros = Make();
     TBuilderCommand* compile = AddCommand(config, "C Compiler", "gcc", "$(FileName)", "c", "$(FilePath)$(Name).o");
