@@ -133,7 +133,7 @@ std::string TBuildMacros::GetMacroPrefix(const std::string& text, size_t macroSt
 
 std::vector<std::string> TBuildMacros::ListEntries(const std::string& filter) const {
     std::vector<std::string> out;
-    for (const TBuildFileEntry& entry : FileList)
+    for (const TBuildFileEntry& entry : fileList)
         if (MatchFileFilter(entry.Path, filter))
             out.push_back(entry.Path);
     return out;
@@ -179,7 +179,7 @@ TBuildMacros::TMacroValue TBuildMacros::Lookup(const std::string& name, const TB
         value.text = targetTitle;
     else if (is("ProjectFiles") || is("ShortProjectFiles")) {
         std::vector<std::string> items;
-        for (const TBuildFileEntry& entry : FileList)
+        for (const TBuildFileEntry& entry : fileList)
             if (!command || MatchFileFilter(entry.Path, command->GetFileExt()))
                 items.push_back(entry.Path);
         list(std::move(items), true);
@@ -197,17 +197,19 @@ TBuildMacros::TMacroValue TBuildMacros::Lookup(const std::string& name, const TB
     } else if (is("CompilerOptions") || is("LinkerOptions")) {
         value.kind = TMacroValue::Options;
         if (config)
-            value.text = is("CompilerOptions") ? GetCompilerOptionsText(*config, BuilderType)
-                                               : GetLinkerOptionsText(*config, BuilderType);
+            value.text = is("CompilerOptions") ? GetCompilerOptionsText(*config, builderType)
+                                               : GetLinkerOptionsText(*config, builderType);
     } else if (is("IncPaths") || is("LibPaths") || is("ExePaths")) {
         int kind = is("IncPaths") ? 0 : is("LibPaths") ? 1 : 2;
         list(config ? GetPathList(*config, kind, installDir) : std::vector<std::string>(), false);
     } else if (is("Libs"))
         list(config ? GetLibList(*config) : std::vector<std::string>(), false);
+    else if (is("BuildMode"))
+        value.text = BuildModeName();
     else if (is("Error"))
-        value.text = std::to_string(ErrorCount);
+        value.text = std::to_string(errorCount);
     else if (is("Warning"))
-        value.text = std::to_string(WarningCount);
+        value.text = std::to_string(warningCount);
     return value; // unknown names: the empty text
 }
 
@@ -287,6 +289,22 @@ std::vector<std::string> TBuildMacros::ExpandArguments(const std::string& templ,
     return args;
 }
 
+std::string TBuildMacros::BuildModeName() const {
+    return config && IsReleaseMode(*config) ? "Release" : "Debug";
+}
+
+std::string TBuildMacros::WithBuildMode(const std::string& folder) const {
+    // One pass: the mode's name holds no macro.
+    std::string out;
+    const std::string upper = UpperCaseAscii(folder);
+    size_t from = 0;
+    for (size_t at = upper.find("$(BUILDMODE)"); at != std::string::npos; at = upper.find("$(BUILDMODE)", from)) {
+        out += folder.substr(from, at - from) + BuildModeName();
+        from = at + 12;
+    }
+    return out + folder.substr(from);
+}
+
 void TBuildMacros::SetCurrentFile(const std::string& file, const std::string& interimDir) {
     currentFile = file;
     filePath = ExtractFilePath(file);
@@ -297,7 +315,7 @@ void TBuildMacros::SetCurrentFile(const std::string& file, const std::string& in
     shortPath = filePath;
     shortTitle = fileTitle;
 
-    std::string interim = ToNativePath(interimDir);
+    std::string interim = ToNativePath(WithBuildMode(interimDir));
     if (interim.empty())
         objectPath = filePath;
     else if (IsAbsolutePath(interim))
@@ -320,13 +338,13 @@ void TBuildMacros::SetTarget(const TBuilderCommand* command, const std::string& 
         target = expanded;
     } else if (!templ.empty() && project.Open) {
         folder = ExtractFilePath(project.FileName);
-        std::string dir = ToNativePath(targetDir);
+        std::string dir = ToNativePath(WithBuildMode(targetDir));
         if (!dir.empty()) {
             folder = IsAbsolutePath(dir) ? WithTrailingSeparator(dir) : folder + dir + "/";
             CreateFolder(folder);
         }
         if (project.Version == "1.0" || targetName.empty())
-            target = folder + project.OutputName + TargetExtension(BuilderType);
+            target = folder + project.OutputName + TargetExtension(builderType);
         else
             target = folder + targetName + (targetType.empty() ? "" : "." + targetType);
         std::string expanded = templ;
@@ -336,7 +354,7 @@ void TBuildMacros::SetTarget(const TBuilderCommand* command, const std::string& 
         target = filePath + fileTitle;
         std::string expanded = templ;
         Expand(expanded, command);
-        target = expanded + TargetExtension(BuilderType);
+        target = expanded + TargetExtension(builderType);
     } else
         target = currentFile;
 
@@ -362,43 +380,43 @@ void TBuildMacros::DetectBuilderType(bool projectMode) {
     auto scan = [this](const std::string& path) { return detectSourceKind ? detectSourceKind(path) : -1; };
     if (projectMode && project.Open) {
         if (project.Version != "1.0") {
-            BuilderType = project.Type;
+            builderType = project.Type;
             return;
         }
         for (const std::string& file : project.Files) {
             if (!IsCSourceExt(ExtractFileExt(file)))
                 continue;
             int kind = scan(file);
-            BuilderType = BuilderTypeFromKind(kind);
+            builderType = BuilderTypeFromKind(kind);
             if (kind >= 0 && kind <= 2)
                 return;
         }
         return;
     }
-    if (!FileList.empty())
-        BuilderType = BuilderTypeFromKind(scan(FileList.front().Path));
+    if (!fileList.empty())
+        builderType = BuilderTypeFromKind(scan(fileList.front().Path));
 }
 
 bool TBuildMacros::IsTargetTypeAllowed(const std::string& type) const {
-    return type.empty() || SameText(type, BuilderType) || SameText("." + type, ExtractFileExt(target));
+    return type.empty() || SameText(type, builderType) || SameText("." + type, ExtractFileExt(target));
 }
 
 void TBuildMacros::ClearFiles() {
-    FileList.clear();
+    fileList.clear();
     index.clear();
     nextId = 0;
     indexed = true;
 }
 
 void TBuildMacros::SetFiles(const TBuildFileList& files) {
-    FileList = files;
+    fileList = files;
     index.clear();
-    nextId = FileList.size();
+    nextId = fileList.size();
     indexed = true;
-    for (size_t i = 0; i < FileList.size(); ++i) {
-        if (FileList[i].Key.empty())
-            FileList[i].Key = keys.Key(FileList[i].Path);
-        if (!index.emplace(FileList[i].Key, nextId - 1 - i).second)
+    for (size_t i = 0; i < fileList.size(); ++i) {
+        if (fileList[i].Key.empty())
+            fileList[i].Key = keys.Key(fileList[i].Path);
+        if (!index.emplace(fileList[i].Key, nextId - 1 - i).second)
             indexed = false;
     }
 }
@@ -410,9 +428,9 @@ TBuildFileEntry* TBuildMacros::FindEntry(const std::string& key) {
 const TBuildFileEntry* TBuildMacros::FindEntry(const std::string& key) const {
     if (indexed) {
         auto found = index.find(key);
-        return found == index.end() ? nullptr : &FileList[nextId - 1 - found->second];
+        return found == index.end() ? nullptr : &fileList[nextId - 1 - found->second];
     }
-    for (const TBuildFileEntry& entry : FileList)
+    for (const TBuildFileEntry& entry : fileList)
         if (entry.Key == key)
             return &entry;
     return nullptr;
@@ -434,7 +452,7 @@ void TBuildMacros::AddFile(const std::string& path) {
     if (indexed)
         index.emplace(key, nextId);
     ++nextId;
-    FileList.push_front(TBuildFileEntry{path, false, std::move(key)});
+    fileList.push_front(TBuildFileEntry{path, false, std::move(key)});
 }
 
 void TBuildMacros::MarkDone(const std::string& path, bool done) {
@@ -444,13 +462,13 @@ void TBuildMacros::MarkDone(const std::string& path, bool done) {
             entry->Done = done;
         return;
     }
-    for (TBuildFileEntry& entry : FileList)
+    for (TBuildFileEntry& entry : fileList)
         if (entry.Key == key)
             entry.Done = done;
 }
 
 void TBuildMacros::ClearDoneMarks() {
-    for (TBuildFileEntry& entry : FileList)
+    for (TBuildFileEntry& entry : fileList)
         entry.Done = false;
 }
 

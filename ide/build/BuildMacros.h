@@ -76,13 +76,15 @@ public:
     // and expands to nothing is dropped.
     std::vector<std::string> ExpandArguments(const std::string& templ, const TBuilderCommand* command) const;
 
-    // The file being processed; interimDir is the configuration's intermediate folder.
+    // The file being processed; interimDir is the configuration's intermediate folder. In it, as in the target
+    // folder SetTarget takes, $(BuildMode) stands for the configuration's mode ("Debug" or "Release"), so that the
+    // two modes keep their objects and targets apart.
     void SetCurrentFile(const std::string& file, const std::string& interimDir);
     // The current command's target from its Target template and the configuration's target texts. A default
     // target name gets the builder type's file ending: none for programs, ".so" for DLL, ".a" for LIB.
     void SetTarget(const TBuilderCommand* command, const std::string& targetDir, const std::string& targetName,
                    const std::string& targetType);
-    // Sets BuilderType from the project (project mode) or by kindscan on the first file-list entry.
+    // Sets the builder type from the project (project mode) or by kindscan on the first file-list entry.
     void DetectBuilderType(bool projectMode);
 
     // File list, newest entries first. AddFile ignores "" and, for a file already listed (SameFile), only
@@ -92,16 +94,16 @@ public:
     void MarkDone(const std::string& path, bool done); // every entry naming the same file
     void ClearDoneMarks();
     bool IsDone(const std::string& path) const; // the entry naming the same file is marked (false: none)
-    const TBuildFileList& GetFiles() const { return FileList; }
+    const TBuildFileList& GetFiles() const { return fileList; }
     void SetFiles(const TBuildFileList& files); // restores a saved copy
 
-    void AddErrors(int n) { ErrorCount += n; }
-    void AddWarnings(int n) { WarningCount += n; }
-    int GetErrorCount() const { return ErrorCount; }
-    int GetWarningCount() const { return WarningCount; }
+    void AddErrors(int n) { errorCount += n; }
+    void AddWarnings(int n) { warningCount += n; }
+    int GetErrorCount() const { return errorCount; }
+    int GetWarningCount() const { return warningCount; }
 
-    const std::string& GetBuilderType() const { return BuilderType; }
-    void SetBuilderType(const std::string& type) { BuilderType = type; }
+    const std::string& GetBuilderType() const { return builderType; }
+    void SetBuilderType(const std::string& type) { builderType = type; }
     // kindscan's exit code as a builder type: 0 "CUI", 1 "GUI", 2 "DLL", anything else "LIB".
     static std::string BuilderTypeFromKind(int kind);
     // A command's TargetType admits the current target: empty, equal to the builder type, or the target's
@@ -122,6 +124,10 @@ public:
     static std::string GetMacroPrefix(const std::string& text, size_t macroStart, size_t limit, size_t& start);
 
 private:
+    // $(BuildMode): "Release" when the configuration's compiler options are in release mode, else "Debug".
+    std::string BuildModeName() const;
+    std::string WithBuildMode(const std::string& folder) const;
+
     std::string currentFile; // FileName
     std::string filePath;    // FilePath: folder with trailing '/'
     std::string fileTitle;   // Name
@@ -129,23 +135,23 @@ private:
     std::string shortFile;   // ShortFileName: the path itself here
     std::string shortPath;   // ShortPath
     std::string shortTitle;  // ShortName
-    TBuildFileList FileList;
+    TBuildFileList fileList;
     std::string target;      // Target
     std::string shortTarget; // ShortTarget
     std::string targetTitle; // TargetName
-    std::string BuilderType; // "CUI", "GUI", "DLL", "LIB"; empty until detected
+    std::string builderType; // "CUI", "GUI", "DLL", "LIB"; empty until detected
     std::string targetPath;  // TargetPath, trailing '/'
     std::string objectPath;  // Path, IntermiPath, UnixPath: trailing '/'
     std::string projectPath; // ProjectPath, trailing '/'
     std::string hostApplication;
     std::string parameters;
-    int ErrorCount = 0;
-    int WarningCount = 0;
+    int errorCount = 0;
+    int warningCount = 0;
     const TBuilderFile* config;
     TBuildProjectInfo project;
     std::string installDir;
     TDetectSourceKind detectSourceKind;
-    // Where each file sits in FileList: entries only ever go to the front, so the entry with id k is at
+    // Where each file sits in fileList: entries only ever go to the front, so the entry with id k is at
     // index nextId - 1 - k. Not used while a restored list names a file twice (indexed false).
     TSameFileKeys keys;
     std::unordered_map<std::string, uint64_t> index;

@@ -56,10 +56,10 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_EQ(first.lines.at(0).kind, TMessageKind::Head);
     EXPECT_EQ(first.Count("Checking file dependency..."), 1);
     EXPECT_EQ(first.Count("Compiling " + folder + "/hello.c"), 1);
-    EXPECT_EQ(first.Count("Linking " + folder + "/hello"), 1);
+    EXPECT_EQ(first.Count("Linking " + folder + "/bin/Debug/hello"), 1);
     EXPECT_EQ(first.lines.back().text, "Make finished: 0 error(s), 0 warning(s).");
-    ASSERT_TRUE(FileExists(folder + "/obj/hello.o"));
-    TRunCapturedResult run = RunCaptured({folder + "/hello"});
+    ASSERT_TRUE(FileExists(folder + "/obj/Debug/hello.o"));
+    TRunCapturedResult run = RunCaptured({folder + "/bin/Debug/hello"});
     EXPECT_EQ(run.output, "Hello, world!\n");
 
     TRecordingHost second(install);
@@ -70,14 +70,49 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
 
     TRecordingHost clean(install);
     ASSERT_TRUE(Run("Clean", clean)) << clean.All();
-    EXPECT_FALSE(FileExists(folder + "/obj/hello.o"));
-    EXPECT_FALSE(FileExists(folder + "/hello"));
+    EXPECT_FALSE(FileExists(folder + "/obj/Debug/hello.o"));
+    EXPECT_FALSE(FileExists(folder + "/bin/Debug/hello"));
     EXPECT_TRUE(FileExists(folder + "/hello.c"));
 
     std::string log = ReadAllBytes(install + "/build.log");
     EXPECT_EQ(CountOf(log, "\tCommand: Make\n"), 2);
     EXPECT_NE(log.find("Run program Ok, exit code=0"), std::string::npos);
     EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
+}
+
+// The shipped configuration keeps the two build modes apart: after a Debug Make, switching to Release and
+// Make builds the Release program from Release objects, and the Debug program stays as it was.
+TEST_F(BuildThreadTest, SwitchingToReleaseBuildsTheOtherModeBesideTheFirst) {
+    std::string folder = CopySample("hello");
+    auto project = OpenProject(folder + "/hello.qvp");
+    ASSERT_EQ(project->GetErrorCode(), 0);
+    openProject = project.get();
+    TRecordingHost debug(install);
+    ASSERT_TRUE(Run("Make", debug)) << debug.All();
+    const std::string debugProgram = folder + "/bin/Debug/hello";
+    ASSERT_TRUE(FileExists(debugProgram));
+    const std::string debugBytes = ReadAllBytes(debugProgram);
+
+    config.GetCompilerOptions().SetBuildMode(1);
+    config.GetLinkerOptions().SetBuildMode(1);
+    TRecordingHost release(install);
+    ASSERT_TRUE(Run("Make", release)) << release.All();
+    EXPECT_EQ(release.lines.at(0).text, Header("CUI Release"));
+    EXPECT_EQ(release.Count("Compiling " + folder + "/hello.c"), 1) << release.All();
+    EXPECT_EQ(release.Count("Linking " + folder + "/bin/Release/hello"), 1) << release.All();
+    EXPECT_TRUE(FileExists(folder + "/obj/Release/hello.o"));
+    EXPECT_EQ(RunCaptured({folder + "/bin/Release/hello"}).output, "Hello, world!\n");
+    // The release program is stripped; the debug one is untouched.
+    EXPECT_NE(ReadAllBytes(folder + "/bin/Release/hello"), debugBytes);
+    EXPECT_EQ(ReadAllBytes(debugProgram), debugBytes);
+
+    // Back in Debug, everything of that mode is up to date.
+    config.GetCompilerOptions().SetBuildMode(0);
+    config.GetLinkerOptions().SetBuildMode(0);
+    TRecordingHost again(install);
+    ASSERT_TRUE(Run("Make", again)) << again.All();
+    EXPECT_EQ(again.Count("Compiling"), 0) << again.All();
+    EXPECT_EQ(again.Count("Linking"), 0) << again.All();
 }
 
 TEST_F(BuildThreadTest, TouchingAHeaderRebuildsItsIncludersOnly) {
@@ -87,11 +122,11 @@ TEST_F(BuildThreadTest, TouchingAHeaderRebuildsItsIncludersOnly) {
     TRecordingHost first(install);
     ASSERT_TRUE(Run("Make", first)) << first.All();
     EXPECT_EQ(first.Count("Compiling"), 2);
-    EXPECT_EQ(RunCaptured({folder + "/shapes"}).output, "square: 2 x 2 = 4\nstrip: 10 x 0.5 = 5\n");
+    EXPECT_EQ(RunCaptured({folder + "/bin/Debug/shapes"}).output, "square: 2 x 2 = 4\nstrip: 10 x 0.5 = 5\n");
 
     // Both sources include shape.h with a quoted include. Times are set in the past, never ahead of the
     // clock, so the files the next Make writes are newer than all of them.
-    auto outputs = {folder + "/obj/main.o", folder + "/obj/shape.o", folder + "/shapes"};
+    auto outputs = {folder + "/obj/Debug/main.o", folder + "/obj/Debug/shape.o", folder + "/bin/Debug/shapes"};
     for (const std::string& output : outputs)
         SetAge(output, -120);
     SetAge(folder + "/shape.h", -60);

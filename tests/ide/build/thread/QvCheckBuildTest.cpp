@@ -43,7 +43,7 @@ TEST_F(QvCheckBuildTest, BuildsAProjectAndReportsAFaultyFile) {
     EXPECT_EQ(make.lines.front(),
               "--------------------Configuration: GCC - CUI Debug, Builder Type: GNU GCC--------------------");
     EXPECT_EQ(make.lines.back(), "Make finished: 0 error(s), 0 warning(s).");
-    EXPECT_TRUE(FileExists(folder + "/hello"));
+    EXPECT_TRUE(FileExists(folder + "/bin/Debug/hello"));
 
     std::string faulty = temp.Write("faulty.c", ReadAllBytes(std::string(QV_FIXTURES_DIR) + "/build/faulty.c"));
     TRunResult compile = RunQvCheck(registry, {faulty, "Compile", "GCC"});
