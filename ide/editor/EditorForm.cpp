@@ -346,8 +346,11 @@ int TEditorForm::CheckFileChanged(int forced) {
                                             "the editor?\n\nPress Yes to keep the file, No to close it."),
                                GetTitle());
         if (PromptService().MessageBox(prompt, ApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            // Kept as a modified untitled editor, which the user edits and saves under a name at once; the
+            // parser's copy of the gone file goes with its name.
+            SetFileName({});
+            SynEditor->SetReadOnly(false);
             SynEditor->SetModified(true);
-            FileName.clear();
             return 1;
         }
         SynEditor->SetModified(false);

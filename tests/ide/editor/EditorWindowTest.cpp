@@ -267,7 +267,8 @@ TEST_F(EditorWindowTest, DeletedOnDisk) {
     const std::string b = dir.Write("b.c", "b\n");
     Create();
     TEditorForm* ea = Open(a);
-    Open(b);
+    TEditorForm* eb = Open(b);
+    ASSERT_TRUE(fs::exists(b + "~"));
     fs::remove(a);
     fs::remove(b);
     // b is asked first: Yes keeps it as a modified untitled editor; a: No closes it.
@@ -279,9 +280,14 @@ TEST_F(EditorWindowTest, DeletedOnDisk) {
     auto editors = files->EditorsFirstToLast();
     ASSERT_EQ(editors.size(), 1u);
     EXPECT_NE(editors[0], ea);
-    EXPECT_TRUE(editors[0]->FileName.empty());
-    EXPECT_TRUE(editors[0]->GetModified());
-    EXPECT_TRUE(editors[0]->SynEditor->ReadOnly());
+    EXPECT_TRUE(eb->FileName.empty());
+    EXPECT_TRUE(eb->GetModified());
+    // The kept text can be edited at once, without waiting for the next activation, and the parser's copy of
+    // the gone file is not left behind.
+    EXPECT_FALSE(eb->SynEditor->ReadOnly());
+    QTest::keyClicks(eb->SynEditor, "x");
+    EXPECT_EQ(eb->SynEditor->LineText(1), "xb");
+    EXPECT_FALSE(fs::exists(b + "~"));
 }
 
 TEST_F(EditorWindowTest, SaveAsRules) {
