@@ -99,17 +99,127 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
     return text;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
-    std::string temp = path + ".qvtmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+namespace {
+
+// The file that path names once symbolic links are followed (a link that names no file yet gives the path it
+// points to). False for a chain that does not end (a loop).
+bool FollowLinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = std::move(path);
+            return true;
+        }
+        std::string link(256, '\0');
+        for (;;) {
+            ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+            if (n < 0)
+                return false;
+            if (static_cast<size_t>(n) < link.size()) {
+                link.resize(static_cast<size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        if (link.empty())
+            return false;
+        // A relative link counts from the folder that holds it.
+        size_t slash = path.rfind('/');
+        path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+std::string FolderOf(const std::string& file) {
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// Makes a rename in the folder durable; a file system that cannot sync a folder has nothing more to do.
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool PutAll(int fd, std::string_view bytes) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// A file with several names (hard links) is written in place, so that every name still names it. Its old
+// contents wait in a copy beside it until the new ones are on disk, and are put back when the write fails.
+bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
+    std::string old;
+    if (ReadFileBytes(target, old) != TFileReadResult::Ok) {
+        if (error)
+            *error = ErrnoText("cannot read", target);
+        return false;
+    }
+    std::string backup = target + ".qvold-XXXXXX";
+    int keep = ::mkostemp(backup.data(), O_CLOEXEC);
+    if (keep < 0) {
+        if (error)
+            *error = ErrnoText("cannot create a temporary file beside", target);
+        return false;
+    }
+    const bool kept = WriteAll(keep, old) && ::fsync(keep) == 0;
+    ::close(keep);
+    if (!kept) {
+        if (error)
+            *error = ErrnoText("cannot write", backup);
+        ::unlink(backup.c_str());
+        return false;
+    }
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
-            *error = ErrnoText("cannot create a temporary file beside", path);
+            *error = ErrnoText("cannot write", target);
+        ::unlink(backup.c_str());
+        return false;
+    }
+    bool ok = PutAll(fd, bytes);
+    bool restored = true;
+    if (!ok) {
+        if (error)
+            *error = ErrnoText("cannot write", target);
+        restored = PutAll(fd, old);
+    }
+    ::close(fd);
+    // A file that could not be put back keeps its old contents in the copy, which is named in the message.
+    if (restored)
+        ::unlink(backup.c_str());
+    else if (error)
+        *error += "; its previous contents are in " + backup;
+    return ok;
+}
+
+} // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    // Through a symbolic link the file it names is written; the link stays.
+    std::string target;
+    if (!FollowLinks(path, target)) {
+        if (error)
+            *error = ErrnoText("cannot follow the link", path);
         return false;
     }
     struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        return WriteInPlace(target, bytes, error);
+    std::string temp = target + ".qvtmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = ErrnoText("cannot create a temporary file beside", target);
+        return false;
+    }
     mode_t mode = 0644;
-    if (::stat(path.c_str(), &st) == 0)
+    if (exists)
         mode = st.st_mode & 07777;
     else {
         mode_t mask = ::umask(0);
@@ -124,14 +234,17 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         if (error)
             *error = ErrnoText("cannot write", temp);
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         if (error)
-            *error = ErrnoText("cannot replace", path);
+            *error = ErrnoText("cannot replace", target);
     }
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    return ok;
+        return false;
+    }
+    SyncFolder(FolderOf(target));
+    return true;
 }
 
 bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string_view lineEnd,

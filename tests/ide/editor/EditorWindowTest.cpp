@@ -290,6 +290,27 @@ TEST_F(EditorWindowTest, DeletedOnDisk) {
     EXPECT_FALSE(fs::exists(b + "~"));
 }
 
+// Saving writes the file the user opened: through a symbolic link the target gets the text and the link stays;
+// a file with a second hard link is written in place, so both names show the saved text.
+TEST_F(EditorWindowTest, SaveWritesTheFileBehindLinks) {
+    const std::string target = dir.Write("real/target.c", "old\n");
+    const std::string hard = dir.Write("real/hard.c", "old\n");
+    fs::create_symlink(target, dir / "link.c");
+    fs::create_hard_link(hard, dir / "other.c");
+    Create();
+    for (const std::string& opened : {dir / "link.c", hard}) {
+        TEditorForm* e = Open(opened);
+        ASSERT_NE(e, nullptr);
+        e->SynEditor->SetText("saved");
+        e->SynEditor->SetModified(true);
+        EXPECT_EQ(e->Save(), 1) << opened;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.c"));
+    EXPECT_EQ(ReadAllBytes(target), "saved");
+    EXPECT_EQ(fs::hard_link_count(hard), 2u);
+    EXPECT_EQ(ReadAllBytes(dir / "other.c"), "saved");
+}
+
 TEST_F(EditorWindowTest, SaveAsRules) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");
