@@ -6,8 +6,6 @@
 #include <future>
 #include <system_error>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -278,6 +276,19 @@ int TEditorForm::Save() {
     }
     if (!SynEditor->Modified())
         return 1;
+    // A file that became read-only (its mode or its owner) since it was opened is not replaced behind the
+    // user's back: the text is saved under another name, or not at all.
+    if (FileExists(FileName) && !IsWritablePath(FileName)) {
+        const std::string text = ReplacePlaceholder("\"%s\" is read-only.", FileName);
+        if (savingAs) {
+            lastSaveError = text;
+            return 0;
+        }
+        if (PromptService().MessageBox(text + "\n\nDo you want to save it under another name?", ApplicationTitle(),
+                                       MB_YESNO | MB_ICONWARNING) != IDYES)
+            return -1;
+        return SaveAs();
+    }
     return WriteFile();
 }
 
@@ -311,8 +322,10 @@ int TEditorForm::SaveAs() {
     host.RenameFileTab(title, name);
     FileName = name;
     quietModified = true;
+    savingAs = true;
     SynEditor->SetModified(true);
     const int saved = Save();
+    savingAs = false;
     quietModified = false;
     if (saved == 1) {
         host.RenameFileInTree(title, FileName);
@@ -337,7 +350,7 @@ int TEditorForm::CheckFileChanged(int forced) {
     if (FileName.empty())
         return 1;
     const int64_t age = FileModifiedNs(FileName);
-    SynEditor->SetReadOnly(age == -1 || ::access(FileName.c_str(), W_OK) != 0);
+    SynEditor->SetReadOnly(age == -1 || !IsWritablePath(FileName));
     // The file is gone: keep the text as a modified, unnamed editor, or close it.
     if (age == -1) {
         std::string prompt =

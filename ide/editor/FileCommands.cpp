@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -37,10 +35,6 @@ TSymbolLookupCell symbolLookupCell{nullptr};
 bool PathExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
-}
-
-bool ReadOnlyFile(const std::string& path) {
-    return ::access(path.c_str(), W_OK) != 0;
 }
 
 } // namespace
@@ -200,7 +194,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
     // A file the user may not write opens read-only; the open dialogs start in its folder from now on.
-    editor->SetReadOnly(ReadOnlyFile(path));
+    editor->SetReadOnly(!IsWritablePath(path));
     activeEditor = editor;
     host.SetOpenFileDir(ExtractFileDir(path));
     editor->UpdateProjectMembership();

@@ -772,11 +772,10 @@ TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");
     Create();
-    // Root may write anything, so read-only is the permission bit as the edit control sees it after opening.
-    fs::permissions(a, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    // A file without write permission bits opens read-only, for root too.
+    MakeReadOnly(a);
     TEditorForm* ea = Open(a);
-    EXPECT_EQ(ea->SynEditor->ReadOnly(), ::access(a.c_str(), W_OK) != 0);
+    EXPECT_TRUE(ea->SynEditor->ReadOnly());
     // A second instance's request and a drop open through the same path.
     TWindowMessage m;
     m.Msg = WM_COPYDATA;
@@ -802,6 +801,48 @@ TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
     EXPECT_EQ(files->EditorsFirstToLast().size(), 3u);
     EXPECT_EQ(files->ActiveEditor()->GetTitle(), c);
     EXPECT_EQ(ea->SynEditor->LineText(1), "a");
+}
+
+// A file that became read-only after it was opened is not replaced by the save: the user is told and offered
+// Save As; No keeps the text unsaved, Yes saves it under the chosen name. Save As to a read-only name fails
+// without asking again.
+TEST_F(EditorWindowTest, AFileMadeReadOnlyWhileOpenIsOfferedToSaveAs) {
+    const std::string a = dir.Write("a.c", "old\n");
+    const std::string other = dir.Write("other.c", "other\n");
+    Create();
+    TEditorForm* e = Open(a);
+    ASSERT_FALSE(e->SynEditor->ReadOnly());
+    e->SynEditor->SetText("new");
+    e->SynEditor->SetModified(true);
+    MakeReadOnly(a);
+    MakeReadOnly(other);
+    const std::string question = "\"" + a + "\" is read-only.\n\nDo you want to save it under another name?";
+
+    prompts.Answer(IDNO);
+    EXPECT_EQ(e->Save(), -1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, question);
+    EXPECT_EQ(ReadAllBytes(a), "old\n");
+    EXPECT_TRUE(e->GetModified());
+    EXPECT_EQ(e->FileName, a);
+
+    // Yes, and another read-only name: the save fails and says why, the file keeps its contents.
+    prompts.Answer(IDYES);
+    saveAnswers = {TSaveDialogResult{other, 1}};
+    EXPECT_EQ(e->Save(), 0);
+    EXPECT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(e->LastSaveError(), "\"" + other + "\" is read-only.");
+    EXPECT_EQ(ReadAllBytes(other), "other\n");
+    EXPECT_EQ(e->FileName, a);
+
+    // Yes, and a new name: saved there; the read-only file stays as it was.
+    prompts.Answer(IDYES);
+    saveAnswers = {TSaveDialogResult{dir / "copy.c", 1}};
+    EXPECT_EQ(e->Save(), 1);
+    EXPECT_EQ(ReadAllBytes(dir / "copy.c"), "new");
+    EXPECT_EQ(ReadAllBytes(a), "old\n");
+    EXPECT_EQ(e->FileName, dir / "copy.c");
+    EXPECT_FALSE(e->GetModified());
 }
 
 TEST_F(EditorWindowTest, FirstHighlighterClaimingAnExtensionWins) {

@@ -112,6 +112,7 @@ session_deactivate() {
 
 # A click into the main window's editor area: activates the window, so that its shortcuts work.
 session_click_editor() {
+    session_focus "$session_main"
     xdotool mousemove --window "$session_main" 700 300 click 1
     sleep 0.3
 }
