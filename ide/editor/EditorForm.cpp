@@ -196,7 +196,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // before the parse request goes out.
     std::future<bool> snapshot;
     bool snapshotHere = false;
-    if (CppSource) {
+    const bool parse = CppSource && TParseSnapshot::WithinParserBound(path);
+    if (parse) {
         try {
             snapshot = std::async(std::launch::async, [path] { return TParseSnapshot::Make(path); });
         } catch (const std::system_error&) {
@@ -221,8 +222,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     SavedFileSize = FileSizeOnDisk(path);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
-    // A C/C++ source is parsed again from its new snapshot.
-    if (CppSource) {
+    // A C/C++ source is parsed again from its new snapshot, unless it is too large for the parser.
+    if (parse) {
         if (snapshotHere)
             TParseSnapshot::Make(path);
         QueueParse();

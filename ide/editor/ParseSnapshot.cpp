@@ -6,6 +6,7 @@
 
 #include "Path.h"
 #include "TextFile.h"
+#include "symparse.h"
 
 namespace {
 
@@ -39,7 +40,15 @@ bool TParseSnapshot::IsOurs(const std::string& fileName) {
     return Owned(PathOf(fileName));
 }
 
+bool TParseSnapshot::WithinParserBound(const std::string& fileName) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    return !ec && size <= SYMPARSE_MAX_FILE_BYTES;
+}
+
 bool TParseSnapshot::Make(const std::string& fileName) {
+    if (!WithinParserBound(fileName))
+        return false;
     const std::string snapshot = PathOf(fileName);
     if (Exists(snapshot)) {
         if (Owned(snapshot)) {
@@ -59,6 +68,8 @@ bool TParseSnapshot::Make(const std::string& fileName) {
 }
 
 bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text) {
+    if (text.size() > SYMPARSE_MAX_FILE_BYTES)
+        return false;
     const std::string snapshot = PathOf(fileName);
     if (Exists(snapshot) && !Owned(snapshot))
         return false;

@@ -26,6 +26,7 @@
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "MdiArea.h"
+#include "ParseQueue.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
@@ -35,6 +36,7 @@
 #include "SingleWindows.h"
 #include "TabDockHost.h"
 #include "Wiring.h"
+#include "symparse.h"
 
 namespace fs = std::filesystem;
 
@@ -766,6 +768,32 @@ TEST_F(EditorWindowTest, SnapshotsBelongToTheirMaker) {
     Settle();
     EXPECT_FALSE(fs::exists(a + "~"));
     EXPECT_EQ(ReadAllBytes(b + "~"), "the user's backup\n");
+}
+
+// A C/C++ file larger than the parser reads gets no snapshot beside it and no parse request; one at the bound
+// gets both.
+TEST_F(EditorWindowTest, AFileBeyondTheParsersBoundGetsNoSnapshotAndNoParse) {
+    struct TQueue : TParseQueue {
+        std::vector<std::string> files;
+        void QueueParse(const TRoundItem& item, bool) override { files.push_back(item.FileName); }
+        void ForgetEditor(TEditorForm*) override {}
+    } queue;
+    const std::string line = "int x;\n";
+    std::string text;
+    while (text.size() + line.size() <= SYMPARSE_MAX_FILE_BYTES)
+        text += line;
+    text.append(SYMPARSE_MAX_FILE_BYTES - text.size(), ' ');
+    const std::string atBound = dir.Write("bound.c", text);
+    const std::string beyond = dir.Write("huge.c", text + "\n");
+    Create();
+    files->SetParseQueue(&queue);
+    Open(beyond);
+    EXPECT_FALSE(fs::exists(beyond + "~"));
+    EXPECT_EQ(queue.files, std::vector<std::string>{});
+    Open(atBound);
+    EXPECT_TRUE(fs::exists(atBound + "~"));
+    EXPECT_EQ(queue.files, std::vector<std::string>{atBound});
+    files->SetParseQueue(nullptr);
 }
 
 TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
