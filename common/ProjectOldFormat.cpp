@@ -198,9 +198,11 @@ void TProject::ComposeOldFormatHead(std::string& out, const std::string& baseDir
         out += "[" + folder->GetName() + "]\n";
         for (const auto& file : folder->GetFiles()) {
             // The reader takes a path of one or two characters as written, not below the project folder: such a
-            // file of the project folder is stored as "./name", which reads back to the same file.
-            std::string stored = StoredPath(baseDir, file->GetFileName());
-            if (!stored.empty() && stored.size() <= 2 && stored[0] != '.' && file->GetFileName()[0] == '/')
+            // path is written as it stands, and a longer one whose relative form would be that short is stored
+            // as "./name", which reads back to the same file.
+            const std::string& path = file->GetFileName();
+            std::string stored = path.size() <= 2 ? path : StoredPath(baseDir, path);
+            if (path.size() > 2 && stored.size() <= 2 && (stored.empty() || stored[0] != '.'))
                 stored = "./" + stored;
             out += "FileName=" + stored + "\n";
         }
