@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "RunRecord.h"
 
 namespace {
 
@@ -197,6 +200,32 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, std::string
     return ok;
 }
 
+// Makes the temporary file beside target as mkstemp does (a fresh random name, created exclusively, mode 0600),
+// but notes the name in the run's record before the file exists, so that a run killed while writing leaves
+// nothing that the next start does not remove. -1 (errno set) when no name could be made.
+int MakeTemporary(const std::string& target, std::string& temp) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + ".qvtmp-";
+        for (int i = 0; i < 6; ++i)
+            temp += letters[pick(random)];
+        TRunRecord::Made(temp);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        const int reason = errno;
+        TRunRecord::Gone(temp);
+        if (reason != EEXIST) {
+            errno = reason;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
@@ -211,8 +240,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1)
         return WriteInPlace(target, bytes, error);
-    std::string temp = target + ".qvtmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = MakeTemporary(target, temp);
     if (fd < 0) {
         if (error)
             *error = ErrnoText("cannot create a temporary file beside", target);
@@ -239,10 +268,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         if (error)
             *error = ErrnoText("cannot replace", target);
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.c_str());
+    TRunRecord::Gone(temp);
+    if (!ok)
         return false;
-    }
     SyncFolder(FolderOf(target));
     return true;
 }

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     }
     setenv("QUARVEL_REGISTRY", store.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "rt").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
 
     std::string self = std::filesystem::canonical("/proc/self/exe").string();

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include "Path.h"
+#include "RunRecord.h"
 
 namespace {
 
@@ -112,7 +113,11 @@ THandOffResult SendHandOff(int32_t id, const std::string& path, const std::strin
 
 THandOffServer::THandOffServer(QObject* parent) : QObject(parent) {}
 
-THandOffServer::~THandOffServer() = default;
+THandOffServer::~THandOffServer() {
+    if (server)
+        server->close();
+    TRunRecord::Gone(endpoint);
+}
 
 bool THandOffServer::Listen(const std::string& folder) {
     std::string base = FolderOrDefault(folder);
@@ -131,11 +136,15 @@ bool THandOffServer::Listen(const std::string& folder) {
         if (probe.waitForConnected(200))
             continue;
         QLocalServer::removeServer(QString::fromStdString(endpoint));
+        // Recorded first, so that a run that is killed does not leave its socket behind for good.
+        TRunRecord::Made(endpoint);
         if (server->listen(QString::fromStdString(endpoint))) {
             id = candidate;
+            this->endpoint = endpoint;
             connect(server, &QLocalServer::newConnection, this, &THandOffServer::Accept);
             return true;
         }
+        TRunRecord::Gone(endpoint);
     }
     return false;
 }

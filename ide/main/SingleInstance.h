@@ -71,4 +71,5 @@ private:
 
     QLocalServer* server = nullptr;
     int32_t id = 0;
+    std::string endpoint;
 };
