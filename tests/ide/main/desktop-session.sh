@@ -4,6 +4,8 @@
 # session_install and session_display; everything started here is ended when the check exits.
 
 session_xvfb="" session_bramble_pid="" session_user=""
+# For a check to set: extra settings of the program's environment ("NAME=value"), and names to remove from it.
+session_env=() session_unset=()
 session_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 session_fail() {
@@ -60,11 +62,14 @@ session_bramble() {
     session_give "$run"
     local as=()
     [ -z "$session_user" ] || as=(setpriv --reuid="$session_user" --regid="$session_user" --clear-groups --)
+    local removed=() settings=()
+    for name in "${session_unset[@]}"; do removed+=(-u "$name"); done
+    [[ " ${session_unset[*]} " == *" XDG_RUNTIME_DIR "* ]] || settings+=(XDG_RUNTIME_DIR="$run/runtime")
     # A sanitized build ends without a leak of its own; the system's desktop libraries' leaks are suppressed.
-    QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$run/runtime" XDG_DATA_HOME="$run/data" \
-        XDG_STATE_HOME="$run/state" HOME="$run" \
-        LSAN_OPTIONS="suppressions=$session_here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-        "${as[@]}" "$work/install/bin/Bramble" "$@" >"$run/bramble.log" 2>&1 &
+    settings+=(QUARVEL_REGISTRY="$run/registry.reg" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" HOME="$run"
+        LSAN_OPTIONS="suppressions=$session_here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
+    env "${removed[@]}" "${settings[@]}" "${session_env[@]}" "${as[@]}" "$work/install/bin/Bramble" "$@" \
+        >"$run/bramble.log" 2>&1 &
     session_bramble_pid=$!
     session_main=$(session_window '^Quarvel 4\.0' 30) || session_fail "no main window (log: $run/bramble.log)"
 }
