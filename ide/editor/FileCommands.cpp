@@ -713,8 +713,10 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     if (!allEditors && activeEditor)
         editors.push_back(activeEditor);
     int saved = 0;
+    // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
-        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() && editor->Save() == 1)
+        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() &&
+            (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
             ++saved;
     return saved;
 }

@@ -846,6 +846,11 @@ TEST_F(EditorWindowTest, AFileMadeReadOnlyWhileOpenIsOfferedToSaveAs) {
     MakeReadOnly(other);
     const std::string question = "\"" + a + "\" is read-only.\n\nDo you want to save it under another name?";
 
+    // An automatic save passes it over without a question.
+    EXPECT_EQ(files->AutoSaveEditors(true), 0);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(ReadAllBytes(a), "old\n");
+
     prompts.Answer(IDNO);
     EXPECT_EQ(e->Save(), -1);
     ASSERT_EQ(prompts.shown.size(), 1u);
