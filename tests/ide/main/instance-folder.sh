@@ -36,7 +36,8 @@ folder=$(dirname "$endpoint")
 
 # A second start hands its file to the running window, which opens it (its snapshot appears), and ends.
 env -u XDG_RUNTIME_DIR QUARVEL_REGISTRY="$run/registry.reg" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" \
-    HOME="$run" "${session_env[@]}" "$work/install/bin/Bramble" "$work/src/handed.c" >"$run/second.log" 2>&1 ||
+    HOME="$run" LSAN_OPTIONS="suppressions=$session_here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "${session_env[@]}" "$work/install/bin/Bramble" "$work/src/handed.c" >"$run/second.log" 2>&1 ||
     session_fail "the second start failed (log: $run/second.log)"
 for _ in $(seq 1 100); do [ -e "$work/src/handed.c~" ] && break; sleep 0.1; done
 [ -e "$work/src/handed.c~" ] || session_fail "the running window did not open the handed-over file"
