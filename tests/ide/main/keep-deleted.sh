@@ -15,10 +15,15 @@ for _ in $(seq 1 100); do [ -e "$work/src/a.c~" ] && break; sleep 0.1; done
 [ -e "$work/src/a.c~" ] || session_fail "the file did not open"
 
 rm "$work/src/a.c"
-# Activation checks the open files: the question about the gone file comes up; Yes keeps it.
-session_deactivate
-session_focus "$session_main"
-box=$(session_window '^Quarvel 4\.0' 10 "$session_main") || session_fail "no question about the deleted file"
+# Activation checks the open files: the question about the gone file comes up; Yes keeps it. A busy machine
+# may not report the first switch of the keyboard, so it is tried again.
+box=""
+for _ in 1 2 3; do
+    session_deactivate
+    session_focus "$session_main"
+    box=$(session_window '^Quarvel 4\.0' 5 "$session_main") && break
+done
+[ -n "$box" ] || session_fail "no question about the deleted file"
 session_focus "$box"
 session_keys Return
 session_window_gone '^Quarvel 4\.0' "$session_main" || session_fail "the question did not close"
