@@ -63,7 +63,9 @@ std::string InstanceRuntimeFolder() {
         folder = JoinPath(runtime, "quarvel");
     else
         folder = JoinPath(TempFolder(), "quarvel-" + std::to_string(geteuid()));
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (mkdir(folder.c_str(), 0700) == 0)
+        chmod(folder.c_str(), 0700); // made here: private whatever the umask
+    else if (errno != EEXIST)
         return {};
     return FolderIsPrivate(folder) ? folder : std::string();
 }
@@ -180,7 +182,12 @@ bool THandOffServer::Listen(const std::string& folder) {
             // someone else's and is passed over.
             base = PrivateEndpointFolder(candidate);
             TRunRecord::MadeFolder(base);
-            if (mkdir(base.c_str(), 0700) != 0 || !FolderIsPrivate(base)) {
+            const bool made = mkdir(base.c_str(), 0700) == 0;
+            if (made)
+                chmod(base.c_str(), 0700);
+            if (!made || !FolderIsPrivate(base)) {
+                if (made)
+                    rmdir(base.c_str());
                 TRunRecord::Gone(base);
                 continue;
             }
