@@ -154,7 +154,9 @@ bool PutAll(int fd, std::string_view bytes) {
 }
 
 // A file with several names (hard links) is written in place, so that every name still names it. Its old
-// contents wait in a copy beside it until the new ones are on disk, and are put back when the write fails.
+// contents wait in a copy beside it until the new ones are on disk, and are put back when the write fails. The
+// copy is kept out of the run's record on purpose: should the run be killed while it writes, the copy may be the
+// only whole version of the file, and it stays.
 bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
     std::string old;
     if (ReadFileBytes(target, old) != TFileReadResult::Ok) {
