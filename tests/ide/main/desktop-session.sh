@@ -26,13 +26,28 @@ session_install() {
     cmake --install "$1" --prefix "$work/install" >/dev/null
 }
 
+# A display of its own, at a number picked at random from a range that servers started by number from 0 do not
+# reach: servers of other sessions on the machine share the abstract socket names but not our lock files, so
+# counting up from 0 could make our clients talk to a server of theirs. One that does not come up is replaced.
 session_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    session_xvfb=$!
-    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || session_fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    local number
+    for _ in $(seq 1 10); do
+        number=$((RANDOM % 20000 + 1000))
+        [ -e "/tmp/.X$number-lock" ] && continue
+        Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+        session_xvfb=$!
+        for _ in $(seq 1 100); do
+            kill -0 "$session_xvfb" 2>/dev/null || break
+            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$session_xvfb" 2>/dev/null || true
+        wait "$session_xvfb" 2>/dev/null || true
+    done
+    session_fail "no virtual display (log: $work/xvfb.log)"
 }
 
 # Root may write every file, so checks of permissions run the program as another user. Picks one the machine
@@ -71,7 +86,11 @@ session_bramble() {
     env "${removed[@]}" "${settings[@]}" "${session_env[@]}" "${as[@]}" "$work/install/bin/Bramble" "$@" \
         >"$run/bramble.log" 2>&1 &
     session_bramble_pid=$!
-    session_main=$(session_window '^Quarvel 4\.0' 30) || session_fail "no main window (log: $run/bramble.log)"
+    if ! session_main=$(session_window '^Quarvel 4\.0' 30); then
+        local status=running
+        kill -0 "$session_bramble_pid" 2>/dev/null || { wait "$session_bramble_pid" && status=0 || status=$?; }
+        session_fail "no main window (Bramble: $status; log: $run/bramble.log)"
+    fi
 }
 
 # session_window PATTERN SECONDS [ID...]: the newest shown window whose name matches the pattern, other than the
