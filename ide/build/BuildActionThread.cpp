@@ -560,8 +560,6 @@ void TBuildActionThread::WriteBuildLog(const std::string& text, bool framed) {
 }
 
 void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const std::string& text, bool projectMode) {
-    std::string expanded = text;
-    macros->Expand(expanded, nullptr);
     std::string base = projectMode ? request.Project.FileName : request.ActiveFile;
     if (base.empty())
         return;
@@ -575,7 +573,8 @@ void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const 
 
     // The title only ever lands in a comment line.
     std::string safeTitle = ReplaceAll(ReplaceAll(title, "\r", " "), "\n", " ");
-    std::string script = "#!/bin/sh\n# " + safeTitle + "\n" + ReplaceAll(expanded, "\r\n", "\n") + "\n";
+    std::string script =
+        "#!/bin/sh\n# " + safeTitle + "\n" + macros->ExpandShellScript(ReplaceAll(text, "\r\n", "\n")) + "\n";
     if (!WriteFileAtomic(file, script))
         return;
     ExecuteInConsole({"/bin/sh", file}, title, folder, &child);

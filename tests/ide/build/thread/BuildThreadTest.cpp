@@ -37,9 +37,42 @@ int CountOf(const std::string& text, const std::string& piece) {
     return n;
 }
 
+// A configuration whose first action (Compile) has the given pre- and post-action texts (XML-encoded); its
+// post-action runs after success only when onlyAfterSuccess.
+std::unique_ptr<TBuilderFile> WithBatches(const TBuilderFile& config, const std::string& pre, const std::string& post,
+                                          bool onlyAfterSuccess) {
+    std::string text;
+    config.ToXml(text);
+    size_t at = text.find("<PreAction></PreAction>");
+    text.replace(at, 23, "<PreAction>" + pre + "</PreAction>");
+    at = text.find("<PostAction con=\"0\"></PostAction>");
+    text.replace(at, 32,
+                 std::string("<PostAction con=\"") + (onlyAfterSuccess ? "1" : "0") + "\">" + post + "</PostAction>");
+    auto batch = std::make_unique<TBuilderFile>();
+    EXPECT_EQ(batch->LoadFromText(text), 1);
+    return batch;
+}
+
 } // namespace
 
 using BuildThreadTest = TBuildFixture;
+
+// The batches run in the fake terminal of the fixtures, which records what the batch printed.
+class BuildBatchTest : public TBuildFixture {
+protected:
+    void SetUp() override {
+        TBuildFixture::SetUp();
+        fs::create_directories(temp / "term");
+        fs::copy_file(std::string(QV_FIXTURES_DIR) + "/build/fake-terminal.sh", terminal);
+        fs::permissions(terminal, fs::perms::owner_all);
+        setenv("QUARVEL_TERMINAL", terminal.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("QUARVEL_TERMINAL"); }
+
+    std::string Printed() const { return ReadAllBytes(temp / "term/terminal-output"); }
+
+    std::string terminal = temp / "term/fake-terminal.sh";
+};
 
 TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     std::string folder = CopySample("hello");
@@ -312,29 +345,16 @@ TEST_F(BuildThreadTest, MissingWorkingFolderFailsTheStepInsteadOfRunningElsewher
     EXPECT_FALSE(FileExists(temp / "a.o"));
 }
 
-TEST_F(BuildThreadTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved) {
-    std::string terminal = temp / "term/fake-terminal.sh";
-    fs::create_directories(temp / "term");
-    fs::copy_file(std::string(QV_FIXTURES_DIR) + "/build/fake-terminal.sh", terminal);
-    fs::permissions(terminal, fs::perms::owner_all);
-    setenv("QUARVEL_TERMINAL", terminal.c_str(), 1);
-
-    std::string text;
-    config.ToXml(text);
-    size_t at = text.find("<PreAction></PreAction>"); // the first action's: Compile
-    text.replace(at, 23, "<PreAction>echo first &gt; one.txt\r\necho $(ProjectFiles) &gt; two.txt</PreAction>");
-    // Its post-action runs only after success.
-    at = text.find("<PostAction con=\"0\"></PostAction>");
-    text.replace(at, 32, "<PostAction con=\"1\">echo post &gt;&gt; post.txt</PostAction>");
-    TBuilderFile batch;
-    ASSERT_EQ(batch.LoadFromText(text), 1);
+TEST_F(BuildBatchTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved) {
+    // The post-action runs only after success.
+    auto batch = WithBatches(config, "echo first &gt; one.txt\r\necho $(ProjectFiles) &gt; two.txt",
+                             "echo post &gt;&gt; post.txt", true);
     TRecordingHost host(install);
     host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
-    bool ok = Run("Compile", host, &batch);
+    bool ok = Run("Compile", host, batch.get());
     TRecordingHost failing(install);
     failing.activeFile = temp.Write("b.c", "int main(void) { return nothing; }\n");
-    bool failed = !Run("Compile", failing, &batch);
-    unsetenv("QUARVEL_TERMINAL");
+    bool failed = !Run("Compile", failing, batch.get());
     EXPECT_TRUE(ok) << host.All();
     EXPECT_EQ(host.Count("Pre-Action Execution (Compile)"), 1) << host.All();
     EXPECT_EQ(host.Count("Post-Action Execution (Compile)"), 1) << host.All();
@@ -346,6 +366,27 @@ TEST_F(BuildThreadTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved
     EXPECT_EQ(ReadAllBytes(temp / "post.txt"), "post\n");
     EXPECT_FALSE(FileExists(temp / "pre_action.sh"));
     EXPECT_FALSE(FileExists(temp / "post_action.sh"));
+}
+
+// A source's name reaches the batch as data, whatever it holds: nothing in it runs.
+TEST_F(BuildBatchTest, SourceNamesInActionBatchesAreDataNeverCommands) {
+    const std::vector<std::string> names = {
+        "a;touch INJ1;$(touch INJ2).c", "b`touch INJ3`.c",   "c'; touch INJ4; echo '.c",
+        "d\"; touch INJ5; echo \".c",   "e\ntouch INJ6\n.c", "f  g $HOME.c",
+    };
+    auto batch = WithBatches(config, "", "echo built $(FileName) in $(Path)\r\necho \"quoted $(Name)\"", false);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TRecordingHost host(install);
+        host.activeFile = temp.Write(name, "int main(void) { return 0; }\n");
+        EXPECT_TRUE(Run("Compile", host, batch.get())) << host.All();
+        // conhold's own prompt follows what the batch printed.
+        const std::string printed =
+            "built " + host.activeFile + " in " + temp / "" + "\nquoted " + ChangeFileExt(name, "") + "\n";
+        EXPECT_EQ(Printed().substr(0, printed.size()), printed);
+        for (const char* injected : {"INJ1", "INJ2", "INJ3", "INJ4", "INJ5", "INJ6"})
+            EXPECT_FALSE(fs::exists(temp / injected)) << injected;
+    }
 }
 
 TEST_F(BuildThreadTest, MissingProgramIsSkippedLocatedOrCancelled) {
