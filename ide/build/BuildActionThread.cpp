@@ -13,7 +13,7 @@
 #include "Path.h"
 #include "Process.h"
 #include "PromptService.h"
-#include "TextFile.h"
+#include "TempFile.h"
 
 #include <cstring>
 #include <ctime>
@@ -564,7 +564,6 @@ void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const 
     if (base.empty())
         return;
     std::string folder = ExtractFileDir(base);
-    std::string file = JoinPath(folder, pre ? "pre_action.sh" : "post_action.sh");
     std::string title = (pre ? Text("builder_msg", 81017, "Pre-Action Execution")
                              : Text("builder_msg", 81018, "Post-Action Execution")) +
                         " (" + action->GetName() + ")";
@@ -575,11 +574,17 @@ void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const 
     std::string safeTitle = ReplaceAll(ReplaceAll(title, "\r", " "), "\n", " ");
     std::string script =
         "#!/bin/sh\n# " + safeTitle + "\n" + macros->ExpandShellScript(ReplaceAll(text, "\r\n", "\n")) + "\n";
-    if (!WriteFileAtomic(file, script))
+    // The script is the IDE's own file, never one beside the user's: a name of its own in the temp folder,
+    // removed after its run. It still runs in the project's (or the file's) folder.
+    std::string error;
+    std::string tempFolder = TempFolderOf(request.InstallDir, &error);
+    TTempFile file;
+    if (tempFolder.empty() || !file.Create(tempFolder, pre ? "pre_action-" : "post_action-", ".sh", script, &error)) {
+        SyncAddText(error, TMessageKind::User);
+        WriteBuildLog(error);
         return;
-    ExecuteInConsole({"/bin/sh", file}, title, folder, &child);
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    }
+    ExecuteInConsole({"/bin/sh", file.Path()}, title, folder, &child);
 }
 
 int TBuildActionThread::DetectSourceKind(const std::string& path) {

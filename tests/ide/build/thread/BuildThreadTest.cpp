@@ -364,8 +364,38 @@ TEST_F(BuildBatchTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved)
     EXPECT_TRUE(failed);
     EXPECT_EQ(failing.Count("Post-Action Execution"), 0) << failing.All();
     EXPECT_EQ(ReadAllBytes(temp / "post.txt"), "post\n");
-    EXPECT_FALSE(FileExists(temp / "pre_action.sh"));
-    EXPECT_FALSE(FileExists(temp / "post_action.sh"));
+}
+
+// The scripts are the IDE's own temporary files: made under names of their own in the installation's temp
+// folder (made when missing) and removed after their run. A user's files of the old names stay as they are.
+TEST_F(BuildBatchTest, ActionScriptsAreTemporaryFilesOfTheirOwnAndLeaveTheUsersFilesAlone) {
+    auto batch = WithBatches(config, "echo pre", "echo post", false);
+    const std::string userPre = temp.Write("pre_action.sh", "echo mine\n");
+    const std::string userPost = temp.Write("post_action.sh", "echo mine too\n");
+    ASSERT_FALSE(fs::exists(install + "/temp"));
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    EXPECT_TRUE(Run("Compile", host, batch.get())) << host.All();
+    EXPECT_EQ(ReadAllBytes(userPre), "echo mine\n");
+    EXPECT_EQ(ReadAllBytes(userPost), "echo mine too\n");
+    EXPECT_TRUE(Printed().starts_with("post\n")) << Printed();
+    // The last script the terminal ran was one of the temp folder's, and it is gone.
+    std::vector<std::string> args = SplitLines(ReadAllBytes(temp / "term/terminal-args"));
+    ASSERT_FALSE(args.empty());
+    EXPECT_EQ(ExtractFilePath(args.back()), install + "/temp/");
+    EXPECT_TRUE(ExtractFileName(args.back()).starts_with("post_action-")) << args.back();
+    EXPECT_TRUE(fs::is_empty(install + "/temp"));
+}
+
+TEST_F(BuildBatchTest, AScriptThatCannotBeMadeIsReportedAndTheActionGoesOn) {
+    auto batch = WithBatches(config, "touch ran.txt", "", false);
+    temp.Write("install/temp", "a file where the folder should be");
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    EXPECT_TRUE(Run("Compile", host, batch.get())) << host.All();
+    EXPECT_EQ(host.Count("cannot make the folder " + install + "/temp"), 1) << host.All();
+    EXPECT_FALSE(fs::exists(temp / "ran.txt"));
+    EXPECT_TRUE(fs::exists(temp / "a.o"));
 }
 
 // A source's name reaches the batch as data, whatever it holds: nothing in it runs.
