@@ -104,9 +104,12 @@ TBuildActionThread::TBuildActionThread(bool createSuspended, TBuildRequest reque
                                             this->request.Project, installDir,
                                             [this](const std::string& path) { return DetectSourceKind(path); });
 
-    // The handler is a bare file name in the installation's data folder ("Heron.dll" names "Heron.so" here).
+    // The handler is a bare file name in the installation's data folder ("Heron.dll" names "Heron.so" here). The
+    // configuration may come with a project, so a name that would reach outside that folder loads nothing.
     const std::string& handlerName = config.GetCommands().GetMsgHandler();
-    if (!handlerName.empty()) {
+    if (!handlerName.empty() && !IsPlainFileName(handlerName)) {
+        refusedHandler = handlerName;
+    } else if (!handlerName.empty()) {
         std::string path = JoinPath(JoinPath(installDir, "data"), PlatformLibraryName(handlerName));
         if (FileExists(path)) {
             auto library = std::make_unique<TDynamicLibrary>();
@@ -234,6 +237,12 @@ void TBuildActionThread::Execute() {
     macros->DetectBuilderType(projectMode);
     OpenBuildLog(projectMode);
     ShowHeader();
+    if (!refusedHandler.empty()) {
+        std::string text =
+            "Fail to load message handler \"" + refusedHandler + "\": a plug-in is named by its file name alone.";
+        SyncAddText(text, TMessageKind::User);
+        WriteBuildLog(text);
+    }
     succeeded = RunAction(action, projectMode) && !child.StopRequested();
 }
 

@@ -113,6 +113,7 @@ private:
 
     std::unique_ptr<TDynamicLibrary> handlerLibrary;
     THandleMessageProc handleMessage = nullptr;
+    std::string refusedHandler; // the configuration's handler name, when it is no plain file name
 
     std::string logFileName;
     bool logEnabled = false;

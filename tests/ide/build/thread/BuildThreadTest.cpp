@@ -169,6 +169,38 @@ TEST_F(BuildThreadTest, FaultyFileGivesErrorLinesCountsAndFailure) {
     EXPECT_EQ(raw.lines.back().text, "Compile failed: 0 error(s), 0 warning(s).");
 }
 
+// A configuration names its handler by a bare file name in the installation's data folder. A name that reaches
+// anywhere else is refused with a message, and no library is loaded: the output is shown raw.
+TEST_F(BuildThreadTest, HandlerNamesThatLeaveTheDataFolderAreRefused) {
+    std::string file = temp.Write("src/faulty.c", ReadAllBytes(std::string(QV_FIXTURES_DIR) + "/build/faulty.c"));
+    // A working handler wherever the names below would reach.
+    for (const std::string& place : {temp / "evil.so", install + "/data/sub/Heron.so", install + "/Heron.so"}) {
+        fs::create_directories(ExtractFileDir(place));
+        fs::copy_file(install + "/data/Heron.so", place);
+    }
+    const std::string names[] = {
+        "../../evil.so", "sub/Heron.so", "../Heron.so", "..\\Heron.so", temp / "evil.so", "..", "Heron..so",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        config.GetCommands().SetMsgHandler(name);
+        TRecordingHost host(install);
+        host.activeFile = file;
+        EXPECT_FALSE(Run("Compile", host));
+        EXPECT_EQ(
+            host.Count("Fail to load message handler \"" + name + "\": a plug-in is named by its file name alone."), 1)
+            << host.All();
+        EXPECT_EQ(host.Count("[Error] "), 0) << host.All();
+        EXPECT_EQ(host.Count("error: "), 1) << host.All();
+    }
+    config.GetCommands().SetMsgHandler("Heron.so");
+    TRecordingHost host(install);
+    host.activeFile = file;
+    EXPECT_FALSE(Run("Compile", host));
+    EXPECT_EQ(host.Count("Fail to load message handler"), 0) << host.All();
+    EXPECT_GE(host.Count("[Error] "), 1) << host.All();
+}
+
 TEST_F(BuildThreadTest, RunStartsTheConsoleProgramThroughConholdInTheTerminal) {
     std::string terminal = temp / "term/fake-terminal.sh";
     fs::create_directories(temp / "term");
