@@ -74,3 +74,19 @@ bool TTempFile::Create(const std::string& folder, const std::string& prefix, con
     path = std::move(name);
     return true;
 }
+
+int OpenUnnamedTempFile(const std::string& folder, std::string* error) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    // A file system without unnamed files: a named one, removed at once.
+    std::string name = JoinPath(folder, "output-XXXXXX");
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = Reason("cannot make a temporary file in", folder, errno);
+        return -1;
+    }
+    ::unlink(name.c_str());
+    return fd;
+}

@@ -26,3 +26,7 @@ public:
 private:
     std::string path;
 };
+
+// An open file without a name in folder (it goes when its descriptor is closed, also after a crash), for data
+// too large to keep in memory. -1 with the reason in error when it cannot be made.
+int OpenUnnamedTempFile(const std::string& folder, std::string* error = nullptr);

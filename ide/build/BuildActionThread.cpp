@@ -449,13 +449,12 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
 
     const TFileStamp before = StampOf(macros->GetTarget());
     std::string error;
-    int code;
-    if (command->GetIo()) {
-        code = ExecuteCaptured(argv, folder, buffer, &child, &error);
-    } else {
-        buffer.clear();
+    int code = ExecuteFailed;
+    output.Clear();
+    if (!command->GetIo())
         code = ExecuteProgram(argv, program, folder, &child, &error);
-    }
+    else if (OpenOutput(error))
+        code = ExecuteCaptured(argv, folder, output, &child, &error);
 
     if (child.StopRequested()) {
         RemoveInterruptedTarget(macros->GetTarget(), macros->GetCurrentFile(), before);
@@ -471,7 +470,7 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
         return false;
     }
     WriteBuildLog("Run program Ok, exit code=" + std::to_string(code));
-    WriteBuildLog(buffer, true);
+    WriteCapturedOutputToLog();
     HandleOutput(command);
     if (code != 0)
         return false;
@@ -480,30 +479,56 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
     return true;
 }
 
+bool TBuildActionThread::OpenOutput(std::string& error) {
+    if (outputOpen)
+        return true;
+    std::string folder = TempFolderOf(request.InstallDir, &error);
+    outputOpen = !folder.empty() && output.Open(folder, &error);
+    return outputOpen;
+}
+
+void TBuildActionThread::ShowCapturedOutput() {
+    std::string chunk;
+    output.Rewind();
+    while (output.NextChunk(chunk, HandlerTextLimit))
+        SyncAddText(chunk, TMessageKind::Output);
+}
+
 void TBuildActionThread::HandleOutput(TBuilderCommand* command) {
     if (!command->GetIo())
         return;
     bool shown = false;
-    if (request.OutputAllBuild && !buffer.empty()) {
-        SyncAddText(buffer, TMessageKind::Output);
+    if (request.OutputAllBuild && !output.Empty()) {
+        ShowCapturedOutput();
         shown = true;
     }
     bool handled = false;
     if (handleMessage) {
+        // The handler takes at most a buffer's worth per call: it gets the output in chunks that end at line
+        // ends, each with counters of its own, and their sum is the command's. It reads our chunk, never a
+        // text that the lines it emits could change.
         int32_t errors = 0, warnings = 0;
-        // The handler reads its own copy: the lines it emits must not change what it is reading.
-        const std::string output = buffer;
         const std::string name = command->GetName();
+        std::string chunk;
+        output.Rewind();
+        output.NextChunk(chunk, HandlerTextLimit); // an empty output is handled too, as ""
         emittingBuild = this;
-        handled = handleMessage(output.c_str(), name.c_str(), EmitHandlerLine, &errors, &warnings) != 0;
+        do {
+            int32_t chunkErrors = 0, chunkWarnings = 0;
+            handled = handleMessage(chunk.c_str(), name.c_str(), EmitHandlerLine, &chunkErrors, &chunkWarnings) != 0;
+            errors += chunkErrors;
+            warnings += chunkWarnings;
+        } while (handled && output.NextChunk(chunk, HandlerTextLimit));
         emittingBuild = nullptr;
         if (handled) {
             macros->AddErrors(errors);
             macros->AddWarnings(warnings);
         }
     }
-    if (!handled && !shown && !buffer.empty())
-        SyncAddText(buffer, TMessageKind::Output);
+    if (!handled && !shown && !output.Empty())
+        ShowCapturedOutput();
+    if (!output.Error().empty())
+        SyncAddText(output.Error(), TMessageKind::User);
 }
 
 void TBuildActionThread::EmitLine(const char* line) {
@@ -555,6 +580,19 @@ void TBuildActionThread::OpenBuildLog(bool projectMode) {
         logStream.reset();
         SyncMessageBox("Fail to create build log file \"%s\".", 76053, MB_OK | MB_ICONWARNING, logFileName);
     }
+}
+
+void TBuildActionThread::WriteCapturedOutputToLog() {
+    if (!logEnabled || !logStream)
+        return;
+    std::ofstream& out = *logStream;
+    out << "Begin Capture Output--->\n\n";
+    std::string piece;
+    output.Rewind();
+    while (output.NextPiece(piece))
+        out << piece;
+    out << "\n<---End Capture Output\n\n";
+    out.flush();
 }
 
 void TBuildActionThread::WriteBuildLog(const std::string& text, bool framed) {

@@ -201,6 +201,29 @@ TEST_F(BuildThreadTest, HandlerNamesThatLeaveTheDataFolderAreRefused) {
     EXPECT_GE(host.Count("[Error] "), 1) << host.All();
 }
 
+// gcc's output of far more than the handler's buffer holds: every line is classified and the counts are gcc's.
+// Its real error comes last, after 600 warnings.
+TEST_F(BuildThreadTest, LongCompilerOutputReachesTheHandlerWholeAndKeepsTheLastError) {
+    std::string source = "int main(void) {\n";
+    for (int i = 0; i < 600; ++i)
+        source += "    int unused_variable_with_a_name_long_enough_to_fill_the_output_" + std::to_string(i) + ";\n";
+    source += "    return missing_name;\n}\n";
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("src/long.c", source);
+    EXPECT_FALSE(Run("Compile", host));
+    EXPECT_EQ(host.Count("[Warning] "), 600);
+    EXPECT_EQ(host.Count("[Error] "), 1) << host.All();
+    EXPECT_EQ(host.Count("[Error] " + host.activeFile + ":602:12: error: "), 1) << host.All();
+    EXPECT_EQ(host.Count("missing_name"), 1) << host.All();
+    EXPECT_EQ(host.lines.back().text, "Compile failed: 1 error(s), 600 warning(s).");
+    // Only gcc's own lines reach the page between the header and the end text: none was cut in two.
+    for (const TShownLine& line : host.lines)
+        EXPECT_TRUE(line.text.empty() || line.text.starts_with("[") || line.text.starts_with(host.activeFile + ":") ||
+                    line.text.find(": note: ") != std::string::npos || line.text.starts_with("---") ||
+                    line.text.starts_with("Compil"))
+            << line.text;
+}
+
 TEST_F(BuildThreadTest, RunStartsTheConsoleProgramThroughConholdInTheTerminal) {
     std::string terminal = temp / "term/fake-terminal.sh";
     fs::create_directories(temp / "term");
@@ -419,15 +442,17 @@ TEST_F(BuildBatchTest, ActionScriptsAreTemporaryFilesOfTheirOwnAndLeaveTheUsersF
     EXPECT_TRUE(fs::is_empty(install + "/temp"));
 }
 
-TEST_F(BuildBatchTest, AScriptThatCannotBeMadeIsReportedAndTheActionGoesOn) {
+// Scripts and captured output need the temp folder: without it the batch is skipped and the command fails,
+// both with the reason.
+TEST_F(BuildBatchTest, WithoutTheTempFolderTheReasonIsShown) {
     auto batch = WithBatches(config, "touch ran.txt", "", false);
     temp.Write("install/temp", "a file where the folder should be");
     TRecordingHost host(install);
     host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
-    EXPECT_TRUE(Run("Compile", host, batch.get())) << host.All();
-    EXPECT_EQ(host.Count("cannot make the folder " + install + "/temp"), 1) << host.All();
+    EXPECT_FALSE(Run("Compile", host, batch.get())) << host.All();
+    EXPECT_EQ(host.Count("cannot make the folder " + install + "/temp"), 2) << host.All();
+    EXPECT_EQ(host.Count("Run program error."), 1) << host.All();
     EXPECT_FALSE(fs::exists(temp / "ran.txt"));
-    EXPECT_TRUE(fs::exists(temp / "a.o"));
 }
 
 // A source's name reaches the batch as data, whatever it holds: nothing in it runs.
