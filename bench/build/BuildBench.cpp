@@ -3,6 +3,8 @@
 //     (Build action), beside "make -j1" on a Makefile that runs the same gcc/g++ commands. Goal: ratio < 1.1.
 //  2. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
 //     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
+//  3. A compile that prints 100 MB, every line of it read by the message handler: the captured output is kept
+//     out of memory and handed over in chunks. Goal: the build's peak memory grows by less than 32 MB.
 // Usage: build_bench [DATA_DIR MSGHANDLER_DIR] (defaults: this tree's data/ and handler folder).
 #include "BuildActionThread.h"
 #include "BuildLog.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,6 +72,16 @@ std::string MakeProject(const fs::path& folder, int count) {
           "<TargetType></TargetType>\r\n<Folder name=\"Source Files\">\r\n" +
               files + "</Folder>\r\n</Project>\r\n");
     return project;
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when it cannot be read.
+long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    return -1;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -191,6 +204,45 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         std::printf("2000-file up-to-date Make: best %.1f ms, median %.1f ms (goal < 200 ms)\n", times[0] * 1000,
                     times[times.size() / 2] * 1000);
+    }
+
+    // 3. 100 MB of compiler output, all of it context lines that the handler reads and drops, so that only the
+    //    capture itself can make the memory grow.
+    {
+        std::string text;
+        config.ToXml(text);
+        const std::string program = "<Program enabled=\"1\">gcc</Program>";
+        const std::string parameter =
+            "<Parameter enabled=\"1\">-c $(FileName) -o $(Target) $(CompilerOptions) -I$(IncPaths)</Parameter>";
+        size_t at = text.find(program); // the C compiler's, the first command
+        text.replace(at, program.size(), "<Program enabled=\"1\">/bin/sh</Program>");
+        at = text.find(parameter, at);
+        text.replace(at, parameter.size(),
+                     "<Parameter enabled=\"1\">-c \"yes 'x.c: In function f:' | head -c 104857600\"</Parameter>");
+        TBuilderFile chatty;
+        if (!chatty.LoadFromText(text)) {
+            std::fprintf(stderr, "cannot make the chatty configuration\n");
+            return 1;
+        }
+        Write(root / "chatty/a.c", "int main(void) { return 0; }\n");
+        TBuildRequest request;
+        request.ActionName = "Compile";
+        request.Config = CloneBuilderFile(&chatty);
+        request.ActiveFile = (root / "chatty/a.c").string();
+        request.InstallDir = host.installDir;
+        long before = StatusKb("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        auto start = std::chrono::steady_clock::now();
+        TBuildActionThread build(false, std::move(request), host, host.log);
+        build.WaitFor();
+        double seconds = Seconds(start);
+        long peak = StatusKb("VmHWM");
+        if (!build.Succeeded()) {
+            std::fprintf(stderr, "the chatty compile failed\n");
+            status = 1;
+        }
+        std::printf("100 MB of compiler output through the handler: %.2f s, peak memory %+.1f MB (goal < 32 MB)\n",
+                    seconds, (peak - before) / 1024.0);
     }
     return status;
 }
