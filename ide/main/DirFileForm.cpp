@@ -1,5 +1,7 @@
 #include "DirFileForm.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -108,27 +110,39 @@ void TDirFileForm::ApplyLanguage() {
 }
 
 void TDirFileForm::FormCreate(const std::string& fileBrowserDir) {
-    createPending = true;
-    pendingFolder = fileBrowserDir;
+    browser.Create(fileBrowserDir);
+    created = true;
+    ShowSelection();
+    ShowDrives();
     if (isVisible())
         FillAfterFirstPaint();
 }
 
-void TDirFileForm::EnsureCreated() {
-    if (!createPending)
-        return;
-    createPending = false;
-    browser.Create(pendingFolder);
-}
-
-TDirBrowser& TDirFileForm::Browser() {
-    EnsureCreated();
-    return browser;
-}
-
-const std::string& TDirFileForm::CurrentBrowsePath() {
-    EnsureCreated();
-    return browser.CurrentBrowsePath;
+// Until the window is first shown, the tree holds only the way from the root to the selected node: what a
+// question about the selection needs, without an item for every entry of the folders on the way.
+void TDirFileForm::ShowSelection() {
+    filling = true;
+    FileTreeView->clear();
+    std::vector<const TDirNode*> way;
+    for (const TDirNode* node = browser.Selected ? browser.Selected : browser.Root.get(); node; node = node->Parent)
+        way.insert(way.begin(), node);
+    QTreeWidgetItem* top = nullptr;
+    QTreeWidgetItem* last = nullptr;
+    for (const TDirNode* node : way) {
+        QTreeWidgetItem* item = MakeItem(node, QIcon());
+        if (last)
+            last->addChild(item);
+        else
+            top = item;
+        last = item;
+    }
+    if (top) {
+        FileTreeView->addTopLevelItem(top);
+        for (QTreeWidgetItem* item = top; item; item = item->childCount() ? item->child(0) : nullptr)
+            item->setExpanded(NodeOf(item)->Expanded);
+        FileTreeView->setCurrentItem(last);
+    }
+    filling = false;
 }
 
 void TDirFileForm::showEvent(QShowEvent* event) {
@@ -138,7 +152,7 @@ void TDirFileForm::showEvent(QShowEvent* event) {
 
 // The lists are filled once the tree has been painted: the window shows at once, its content a moment later.
 void TDirFileForm::FillAfterFirstPaint() {
-    if (!filled && createPending && !fillAfterPaint) {
+    if (!filled && created && !fillAfterPaint) {
         fillAfterPaint = true;
         FileTreeView->viewport()->installEventFilter(this);
     }
@@ -157,10 +171,8 @@ bool TDirFileForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDirFileForm::FormEndDock() {
-    EnsureCreated();
     browser.EndDock();
-    if (filled)
-        ShowDrives();
+    ShowDrives();
 }
 
 TDirNode* TDirFileForm::NodeOf(QTreeWidgetItem* item) const {
@@ -225,7 +237,6 @@ void TDirFileForm::ShowDrives() {
 }
 
 void TDirFileForm::ShowBrowser() {
-    EnsureCreated();
     filled = true;
     filling = true;
     FileTreeView->clear();
@@ -246,7 +257,6 @@ void TDirFileForm::ShowBrowser() {
 }
 
 void TDirFileForm::DriveComboBoxChange(int index) {
-    EnsureCreated();
     browser.DriveItemIndex = index;
     const bool focus = browser.DriveChange();
     ShowBrowser();
@@ -255,26 +265,22 @@ void TDirFileForm::DriveComboBoxChange(int index) {
 }
 
 void TDirFileForm::FileTreeViewClick() {
-    EnsureCreated();
     browser.Selected = NodeOf(FileTreeView->currentItem());
     browser.Click();
 }
 
 void TDirFileForm::menu_OpenClick() {
-    EnsureCreated();
     std::string path;
     if (browser.SelectedFile(path) && OnOpenFile)
         OnOpenFile(path);
 }
 
 void TDirFileForm::menu_RefreshClick() {
-    EnsureCreated();
     browser.Refresh();
     ShowBrowser();
 }
 
 void TDirFileForm::menu_SortByNameClick() {
-    EnsureCreated();
     menu_SortByName->setChecked(true);
     menu_SortByType->setChecked(false);
     browser.SetSortByType(false);
@@ -282,7 +288,6 @@ void TDirFileForm::menu_SortByNameClick() {
 }
 
 void TDirFileForm::menu_SortByTypeClick() {
-    EnsureCreated();
     menu_SortByType->setChecked(true);
     menu_SortByName->setChecked(false);
     browser.SetSortByType(true);

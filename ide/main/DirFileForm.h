@@ -1,8 +1,8 @@
 #pragma once
 // The directory window: a drop-down list of the drives over a lazily filled tree of folders and files.
-// Its logic is TDirBrowser; the window shows it and forwards its events. The window reads the disk and fills its
-// lists when it is first shown, right after its first paint, so that neither a hidden window nor a large folder
-// holds up the start.
+// Its logic is TDirBrowser; the window shows it and forwards its events. The tree gets an item for every entry
+// when the window is first shown, right after its first paint, so that neither a hidden window nor a large folder
+// holds up the start; until then it holds the way to the selected node.
 #include <functional>
 #include <string>
 
@@ -20,17 +20,16 @@ class TDirFileForm : public TDockableForm {
 public:
     TDirFileForm(const QString& name, const QString& caption, QWidget* owner);
 
-    // OnCreate's part that needs the settings: the drive list and the folder of FileBrowserDir. It runs when the
-    // browser is first needed: the first show, or a question about its state.
+    // OnCreate's part that needs the settings: the drive list and the folder of FileBrowserDir.
     void FormCreate(const std::string& fileBrowserDir);
-    // The lists have been filled (the window has been shown).
+    // The tree holds every entry of the browser's tree (the window has been shown).
     bool Filled() const { return filled; }
     void ApplyLanguage();
     // OnEndDock: the drive list is filled again and the current drive selected; the tree stays.
     void FormEndDock();
 
-    TDirBrowser& Browser();
-    const std::string& CurrentBrowsePath();
+    TDirBrowser& Browser() { return browser; }
+    const std::string& CurrentBrowsePath() const { return browser.CurrentBrowsePath; }
 
     // Rebuilds the tree view and the drive list from the browser.
     void ShowBrowser();
@@ -60,7 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void EnsureCreated();
+    void ShowSelection();
     void FillAfterFirstPaint();
     QTreeWidgetItem* MakeItem(const TDirNode* node, const QIcon& icon);
     void AddChildItems(QTreeWidgetItem* item, const TDirNode* node);
@@ -71,8 +70,7 @@ private:
 
     TDirBrowser browser;
     bool filling = false;
-    bool createPending = false;
-    std::string pendingFolder;
+    bool created = false;
     bool filled = false;
     bool fillAfterPaint = false;
     // The style's pictures, asked for once: each request decodes them again.

@@ -1,10 +1,13 @@
-// The directory window reads the disk and fills its lists only once it is shown, after its first paint, and then
-// shows what the window filled at its creation used to show; offscreen.
+// The directory window's tree gets an item for every entry only once the window is shown, after its first paint,
+// and then shows what the window filled at its creation used to show; until then it holds the way to the selected
+// node. Offscreen.
 #include "DirFileForm.h"
 
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "SingleWindows.h"
+
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,29 +58,40 @@ void DumpNode(const TDirNode* node, const TDirNode* selected, int depth, std::ve
         DumpNode(child.get(), selected, depth + 1, out);
 }
 
-// What the window's logic holds after its creation with this folder, as the tree should show it.
-std::vector<std::string> ExpectedTree(const TDrives& drives, const std::string& folder, std::string* browsePath) {
+// What the window's logic holds after its creation with this folder: the whole tree as the window shows it once
+// filled, and the way from the root to the selected node that it holds before.
+struct TExpected {
+    std::vector<std::string> Tree, Way;
+    std::string BrowsePath;
+};
+
+TExpected Expected(const TDrives& drives, const std::string& folder) {
     TDirBrowser browser;
     browser.ListDrives = drives.List();
     browser.Create(folder);
-    if (browsePath)
-        *browsePath = browser.CurrentBrowsePath;
-    std::vector<std::string> out;
+    TExpected e;
+    e.BrowsePath = browser.CurrentBrowsePath;
     if (browser.Root)
-        DumpNode(browser.Root.get(), browser.Selected, 0, out);
-    return out;
+        DumpNode(browser.Root.get(), browser.Selected, 0, e.Tree);
+    std::vector<const TDirNode*> way;
+    for (const TDirNode* n = browser.Selected ? browser.Selected : browser.Root.get(); n; n = n->Parent)
+        way.insert(way.begin(), n);
+    for (size_t i = 0; i < way.size(); ++i)
+        e.Way.push_back(std::string(i * 2, ' ') + way[i]->Text + (way[i]->Expanded ? " +" : "") +
+                        (i + 1 == way.size() ? " *" : ""));
+    return e;
 }
 
-// The number of rows the tree held when its viewport was first painted.
-class TFirstPaintRows : public QObject {
+// The tree as it was when its viewport was first painted.
+class TFirstPaint : public QObject {
 public:
-    explicit TFirstPaintRows(QTreeWidget* tree) : tree(tree) { tree->viewport()->installEventFilter(this); }
-    int Rows = -1;
+    explicit TFirstPaint(QTreeWidget* tree) : tree(tree) { tree->viewport()->installEventFilter(this); }
+    std::optional<std::vector<std::string>> Tree;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && Rows < 0)
-            Rows = tree->topLevelItemCount();
+        if (event->type() == QEvent::Paint && !Tree)
+            Tree = DumpView(*tree);
         return false;
     }
 
@@ -95,23 +109,27 @@ bool ProcessUntil(const std::function<bool()>& done) {
 
 TEST(DirFileForm, FillsWhenFirstShownAfterItsFirstPaintWithWhatItsCreationMade) {
     TDrives drives;
-    for (const std::string& folder : {drives.c + "/src", drives.c + "/src/main.c", drives.d + "/data"}) {
+    for (const std::string& folder :
+         {drives.c + "/src", drives.c + "/src/main.c", drives.d + "/data", drives.c + "/gone/deeper", std::string()}) {
         SCOPED_TRACE(folder);
+        const TExpected expected = Expected(drives, folder);
         TDirFileForm form("DirFileForm", "Directory", nullptr);
         form.Browser().ListDrives = drives.List();
         form.FormCreate(folder);
         QApplication::processEvents();
+        // Unshown, it holds the selection and the path the main window stores at the end, not the entries.
         EXPECT_FALSE(form.Filled());
-        EXPECT_EQ(form.FileTreeView->topLevelItemCount(), 0);
-        EXPECT_EQ(form.DriveComboBox->count(), 0);
+        EXPECT_EQ(DumpView(*form.FileTreeView), expected.Way);
+        EXPECT_EQ(form.CurrentBrowsePath(), expected.BrowsePath);
+        ASSERT_EQ(form.DriveComboBox->count(), 2);
 
-        TFirstPaintRows firstPaint(form.FileTreeView);
+        TFirstPaint firstPaint(form.FileTreeView);
         form.resize(300, 400);
         form.show();
         ASSERT_TRUE(ProcessUntil([&] { return form.Filled(); }));
-        EXPECT_EQ(firstPaint.Rows, 0);
-        EXPECT_EQ(DumpView(*form.FileTreeView), ExpectedTree(drives, folder, nullptr));
-        ASSERT_EQ(form.DriveComboBox->count(), 2);
+        EXPECT_EQ(firstPaint.Tree, expected.Way);
+        EXPECT_EQ(DumpView(*form.FileTreeView), expected.Tree);
+        EXPECT_EQ(form.CurrentBrowsePath(), expected.BrowsePath);
         EXPECT_EQ(form.DriveComboBox->itemText(1).toStdString(), drives.d + "     REMOTE(NETWORK)");
         EXPECT_EQ(form.DriveComboBox->currentIndex(), folder.rfind(drives.d, 0) == 0 ? 1 : 0);
         // Opening a folder still fills it on the spot.
@@ -121,25 +139,6 @@ TEST(DirFileForm, FillsWhenFirstShownAfterItsFirstPaintWithWhatItsCreationMade) 
             ASSERT_EQ(lib->childCount(), 1);
             EXPECT_EQ(lib->child(0)->text(0).toStdString(), "x.c");
         }
-    }
-}
-
-TEST(DirFileForm, AWindowNeverShownKeepsTheFolderItsCreationWouldHaveKept) {
-    // The main window stores CurrentBrowsePath at the end; unshown, the window must give what it gave when it
-    // was filled at the start: a folder, a file (its folder then shows it selected), a folder that has gone (its
-    // parent), nothing.
-    TDrives drives;
-    for (const std::string& folder :
-         {drives.c + "/src", drives.c + "/src/util.h", drives.c + "/gone/deeper", std::string()}) {
-        SCOPED_TRACE(folder);
-        std::string expected;
-        ExpectedTree(drives, folder, &expected);
-        TDirFileForm form("DirFileForm", "Directory", nullptr);
-        form.Browser().ListDrives = drives.List();
-        form.FormCreate(folder);
-        EXPECT_EQ(form.CurrentBrowsePath(), expected);
-        EXPECT_FALSE(form.Filled());
-        EXPECT_EQ(form.FileTreeView->topLevelItemCount(), 0);
     }
 }
 
@@ -160,7 +159,13 @@ TEST(DirFileForm, AHiddenTabOfTheShippedLayoutIsNotFilledAtTheStart) {
     ASSERT_TRUE(FileTreeForm->isVisible());
     EXPECT_FALSE(DirFileForm->isVisible());
     EXPECT_FALSE(DirFileForm->Filled());
-    EXPECT_EQ(DirFileForm->FileTreeView->topLevelItemCount(), 0);
+    // It holds the way from the root down to the folder, not the entries of the folders on it.
+    int items = 0, way = 0;
+    for (QTreeWidgetItemIterator it(DirFileForm->FileTreeView); *it; ++it)
+        ++items;
+    for (const TDirNode* n = DirFileForm->Browser().Selected; n; n = n->Parent)
+        ++way;
+    EXPECT_EQ(items, way);
 
     // Its tab chosen, it fills with the folder last browsed.
     QTabWidget* tabs = nullptr;
