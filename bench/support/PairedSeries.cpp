@@ -12,6 +12,10 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
 }
 
+const char* Verdict(double ratio, double goal) {
+    return std::isnan(ratio) ? "not measured" : ratio <= goal ? "met" : "MISSED";
+}
+
 void TPairedSeries::NextRound() {
     ++rounds;
     for (std::vector<double>& side : values)

@@ -7,6 +7,8 @@
 #include <vector>
 
 double Median(std::vector<double> values);
+// "met" when ratio <= goal, "MISSED" when not, "not measured" for NaN.
+const char* Verdict(double ratio, double goal);
 
 class TPairedSeries {
 public:

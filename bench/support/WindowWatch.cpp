@@ -168,6 +168,8 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
     options.collectLimit = 0;
     options.environment = start.Environment;
     options.environment.emplace_back("DISPLAY", display);
+    // A Qt program shows its windows on the display even when this process draws offscreen.
+    options.environment.emplace_back("QT_QPA_PLATFORM", "xcb");
     TProcess process;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point t0 = Clock::now();
