@@ -1,9 +1,9 @@
 // build_bench: the IDE's builds beside make running the very same commands.
 //  1. A generated C project of 50 files built as a user builds it: the project open in the main window, Ctrl+F11
 //     (Build) pressed, until the message window shows the build's last line. Beside it "make -j1" on a Makefile
-//     of the gcc commands that the IDE ran (recorded through wrappers on the PATH, with their arguments and in
-//     their order), alternated A B A B ... after one warm-up run each. Goal: median of the per-pair ratios
-//     <= 1.05.
+//     of the compiler commands that the IDE ran (recorded once through wrappers put first among the
+//     configuration's executable folders: the same programs, arguments and order), alternated A B A B ... after
+//     one warm-up run each. Goal: median of the per-pair ratios <= 1.05.
 //  2. The same build through the build thread alone (no window), beside the same make. Goal: <= 1.03.
 //  3. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
 //     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
