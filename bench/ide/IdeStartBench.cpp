@@ -7,11 +7,13 @@
 //     the 5 % that repeated runs of one side scatter by).
 // Each side's figures: the median time from the start of the process to the first paint of its main window, the
 // processor time until then, the time until the window comes to rest, and its peak resident memory (WindowWatch.h).
-// Usage: ide_start_bench [ROUNDS [BRAMBLE]]   (defaults: 11, and build/install/bin/Bramble as scripts/run installs
-// it; the installation folder is the one beside the program)
+// Usage: ide_start_bench [ROUNDS [BRAMBLE [EARLIER]]]   (defaults: 11, and build/install/bin/Bramble as scripts/run
+// installs it; the installation folder is the one beside the program). An EARLIER installation's Bramble joins the
+// first comparison as a fourth side, so that a change is measured in the same rounds as its peers.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string samples = (bramble.InstallDir() / "samples/samples.qvpg").string();
+    std::unique_ptr<TInstalledBramble> earlier;
+    if (argc > 3) {
+        fs::create_directories(scratch.path / "earlier");
+        earlier = std::make_unique<TInstalledBramble>(argv[3], scratch.path / "earlier", watch);
+        if (!earlier->Error().empty()) {
+            std::fprintf(stderr, "%s\n", earlier->Error().c_str());
+            return 1;
+        }
+    }
     auto withSamples = [&](const std::string& settings) {
         return [&bramble, &samples, settings] { return bramble.Start({samples}, settings); };
     };
@@ -50,7 +61,7 @@ int main(int argc, char** argv) {
 
     std::printf("Start to the main window: whole processes on a virtual display, %d rounds (A B C ...), medians\n",
                 rounds);
-    const std::vector<TWindowSide> peers{
+    std::vector<TWindowSide> peers{
         {"bare Qt window",
          [&] {
              return watch.Run({{QV_BARE_QT_WINDOW}, bramble.Environment(), "Bare Qt window"});
@@ -61,6 +72,11 @@ int main(int argc, char** argv) {
              return watch.Run({{"geany", "-i", "-c", scratch / "geany"}, bramble.Environment(), "Geany"});
          }},
     };
+    if (earlier) {
+        const std::string earlierSamples = (earlier->InstallDir() / "samples/samples.qvpg").string();
+        peers.push_back({"the earlier Bramble, sample group",
+                         [&earlier, earlierSamples] { return earlier->Start({earlierSamples}); }});
+    }
     TWindowSeries start(peers.size());
     if (AlternateWindows(peers, rounds, start)) {
         PrintWindowSides(peers, start);
@@ -69,6 +85,9 @@ int main(int argc, char** argv) {
                     toQt, Verdict(toQt, 1.5));
         std::printf("  Bramble / Geany, first paint: %.2f; at rest: %.2f\n", start.FirstPaint.MedianRatio(1, 2),
                     start.Settled.MedianRatio(1, 2));
+        if (earlier)
+            std::printf("  the earlier Bramble / bare Qt window, first paint: %.2f; Bramble / the earlier one: %.2f\n",
+                        start.FirstPaint.MedianRatio(3, 0), start.FirstPaint.MedianRatio(1, 3));
     } else {
         status = 1;
     }
