@@ -1,12 +1,12 @@
 // editor_open_bench: a generated 100,000-line C file
 //  1. opened in a new editor window of the IDE (TFileCommands::OpenFile, shown and painted) and, for comparison,
-//     in a bare edit control with the same highlighter (loaded, shown and painted), in this process. Goal: the
-//     editor window within 1.5 times the bare control.
+//     in a bare edit control with the same highlighter (loaded, shown and painted), in this process, alternated
+//     after a warm-up pair. Goal: the editor window within 1.5 times the bare control (median of the pairs' ratios).
 //  2. opened by the installed Bramble started with the file beside Geany started with the file, whole processes on
 //     one private virtual display, alternated A B A B ... after one warm-up run each, each until its window shows
 //     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
 //     of the per-pair ratios).
-// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 3 runs of the first part, 11 pairs of the second,
+// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the second,
 // build/install/bin/Bramble as scripts/run installs it; the first part is offscreen unless a display is set;
 // QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget)
 #include <algorithm>
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     TTempDir scratch;
     const fs::path& work = scratch.path;
     fs::create_directories(work / "install/hgl");
@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> bare, window, bareLoad, windowOpen, bareCpu, windowCpu;
     QSize controlSize(1000, 700);
-    for (int run = 0; run < runs; ++run) {
+    // One warm-up pair first, left out of the figures.
+    for (int run = 0; run <= runs; ++run) {
         {
             TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
             form.resize(1200, 900);
@@ -215,13 +216,24 @@ int main(int argc, char** argv) {
             edit.SetHighlighter(nullptr);
         }
     }
-    const double b = Median(bare), w = Median(window);
-    std::printf("100000-line C file, median of %d runs\n", runs);
-    std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", b, Median(bareLoad));
-    std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", w, Median(windowOpen));
-    std::printf("  ratio %.2f (goal <= 1.50): %s\n", w / b, w <= 1.5 * b ? "met" : "MISSED");
-    const double bc = Median(bareCpu), wc = Median(windowCpu);
-    std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", bc, wc, wc / bc);
+    for (auto* v : {&bare, &window, &bareLoad, &windowOpen, &bareCpu, &windowCpu})
+        v->erase(v->begin());
+    TPairedSeries wall(2), processor(2);
+    for (size_t i = 0; i < bare.size(); ++i) {
+        wall.NextRound();
+        wall.Add(0, window[i]);
+        wall.Add(1, bare[i]);
+        processor.NextRound();
+        processor.Add(0, windowCpu[i]);
+        processor.Add(1, bareCpu[i]);
+    }
+    const double ratio = wall.MedianRatio(0, 1);
+    std::printf("100000-line C file, %d pairs (A B ...), medians\n", runs);
+    std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", wall.Median(1), Median(bareLoad));
+    std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", wall.Median(0), Median(windowOpen));
+    std::printf("  ratio %.2f (median of the pairs' ratios; goal <= 1.50): %s\n", ratio, Verdict(ratio, 1.5));
+    std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", processor.Median(1),
+                processor.Median(0), processor.MedianRatio(0, 1));
     {
         // One more, untimed open that counts the paint events it caused, the edit control's among them: a widget
         // painted twice, or chrome that did not change, is waste.
