@@ -22,6 +22,7 @@
 #include "Process.h"
 #include "ProcessExecution.h"
 #include "Project.h"
+#include "PromptService.h"
 #include "Registry.h"
 #include "SingleWindows.h"
 #include "TempDir.h"
@@ -313,6 +314,10 @@ int main(int argc, char** argv) {
         }
         fs::create_directories(root / "rt");
         fs::permissions(root / "rt", fs::perms::owner_all);
+        // The first build of a project without configurations asks whether to build with the global one: yes.
+        TScriptedPromptService prompts;
+        prompts.Answer(IDYES);
+        TPromptServiceScope answering(prompts);
         TMainForm form(WireSubsystems, TMainForm::TOptions{store, (root / "rt").string()});
         CreateSingleWindows(&form);
         form.SingleWindowsCreated();
@@ -335,6 +340,9 @@ int main(int argc, char** argv) {
             series.Add(1, make);
         }
         std::printf("50-file C project, Build (Ctrl+F11) in the main window until the message window shows its end\n");
+        for (const TScriptedPromptService::TShown& shown : prompts.shown)
+            if (prompts.unexpected > 0)
+                std::fprintf(stderr, "unexpected question: %s\n", shown.text.c_str());
         if (ok) {
             PrintPairs("Bramble's main window", series, 1.05);
         } else {
@@ -376,9 +384,9 @@ int main(int argc, char** argv) {
         std::string bigProjectFile = MakeProject(big, 2000);
         TProject bigProject("", bigProjectFile, "2.0", false);
         bigProject.Discard();
-        // Where the build writes, from the recorded commands of the small project.
-        const fs::path objects = fs::path(OutputOf(commands.front())).parent_path();
-        const fs::path program = fs::path(OutputOf(commands.back()));
+        // Where the build writes, from the recorded commands of the small project, in its folder.
+        const fs::path objects = fs::path(OutputOf(commands.front())).parent_path().lexically_relative(folder);
+        const fs::path program = fs::path(OutputOf(commands.back())).lexically_relative(folder);
         fs::create_directories(big / objects);
         auto later = fs::file_time_type::clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < 2000; ++i) {
