@@ -224,6 +224,8 @@ double BuildInTheWindow(TMainForm& form, const std::vector<TRecorded>& commands)
     if (end.LastLine.rfind("Build finished: 0 error(s)", 0) != 0 ||
         !fs::exists(fs::path(commands.back().Folder) / OutputOf(commands.back()))) {
         std::fprintf(stderr, "the build in the main window failed: %s\n", end.LastLine.c_str());
+        for (const TMessageLine& line : MessageForm->Model.Lines())
+            std::fprintf(stderr, "  %s\n", line.Text.c_str());
         return -1;
     }
     return seconds;
@@ -314,9 +316,9 @@ int main(int argc, char** argv) {
         }
         fs::create_directories(root / "rt");
         fs::permissions(root / "rt", fs::perms::owner_all);
-        // The first build of a project without configurations asks whether to build with the global one: yes.
+        // The first build of a project without configurations asks whether to build with the global one: OK.
         TScriptedPromptService prompts;
-        prompts.Answer(IDYES);
+        prompts.Answer(IDOK);
         TPromptServiceScope answering(prompts);
         TMainForm form(WireSubsystems, TMainForm::TOptions{store, (root / "rt").string()});
         CreateSingleWindows(&form);
