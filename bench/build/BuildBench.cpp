@@ -8,7 +8,7 @@
 //  3. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
 //     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
 // The main window is offscreen unless a display is set.
-// Usage: build_bench [PAIRS]   (default 7)
+// Usage: build_bench [PAIRS]   (default 11)
 #include "BuildActionThread.h"
 #include "BuildController.h"
 #include "BuildLog.h"
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     SetHelperProgramPath("conhold", QV_CONHOLD);
     SetHelperProgramPath("kindscan", QV_KINDSCAN);
 
