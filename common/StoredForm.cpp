@@ -5,6 +5,7 @@
 #include "TextFile.h"
 #include "vXml.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -27,8 +28,64 @@ std::string EncodeAttribute(std::string_view text) {
     return out;
 }
 
+namespace {
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// The field of version at pos (up to the next '.'), pos moved past it; "" once the text has run out.
+std::string_view NextVersionField(std::string_view version, size_t& pos) {
+    if (pos >= version.size())
+        return {};
+    size_t end = std::min(version.find('.', pos), version.size());
+    std::string_view field = version.substr(pos, end - pos);
+    pos = end + 1;
+    return field;
+}
+
+bool StartsWithDigit(std::string_view text) {
+    return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// The number at the start of a field without its leading zeros, and what follows it.
+void SplitVersionField(std::string_view field, std::string_view& digits, std::string_view& rest) {
+    size_t n = 0;
+    while (n < field.size() && field[n] >= '0' && field[n] <= '9')
+        ++n;
+    size_t zeros = 0;
+    while (zeros < n && field[zeros] == '0')
+        ++zeros;
+    digits = field.substr(zeros, n - zeros);
+    rest = field.substr(n);
+}
+
+int CompareVersionFields(std::string_view a, std::string_view b) {
+    // A field that is text without a number ranks above every number (an empty field is the number 0).
+    bool aText = !a.empty() && !StartsWithDigit(a);
+    bool bText = !b.empty() && !StartsWithDigit(b);
+    if (aText || bText)
+        return aText && bText ? Sign(a.compare(b)) : aText ? 1 : -1;
+    std::string_view aDigits, aRest, bDigits, bRest;
+    SplitVersionField(a, aDigits, aRest);
+    SplitVersionField(b, bDigits, bRest);
+    if (aDigits.size() != bDigits.size())
+        return aDigits.size() < bDigits.size() ? -1 : 1;
+    if (int c = aDigits.compare(bDigits))
+        return Sign(c);
+    return Sign(aRest.compare(bRest));
+}
+
+} // namespace
+
 int CompareVersion(std::string_view a, std::string_view b) {
-    return a.compare(b);
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (int c = CompareVersionFields(NextVersionField(a, i), NextVersionField(b, j)))
+            return c;
+    }
+    return 0;
 }
 
 int LeadingNumber(std::string_view text) {

@@ -16,8 +16,10 @@ std::string EncodeElementText(std::string_view text);
 // An attribute value: entity-encoded. A '^' needs no guard there, as the closing quote follows it.
 std::string EncodeAttribute(std::string_view text);
 
-// Version texts compare as byte strings: the common length byte by byte, then the shorter one first.
-// <0, 0, >0 like strcmp.
+// Version texts compare as numbers, field by field between the dots ("10.0" is newer than "2.0", "2" equals
+// "2.00"); a missing field counts as 0. So that a version this program cannot read is never taken for an
+// older one, text after a field's number ranks above the bare number ("2.0a" > "2.0") and a field without a
+// number above every number. <0, 0, >0 like strcmp.
 int CompareVersion(std::string_view a, std::string_view b);
 
 // The leading decimal digits of a text as a number (line numbers, positions); no digits give 0, more than

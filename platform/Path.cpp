@@ -159,6 +159,11 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
     return IncludeTrailingPathDelimiter(dir) + std::string(name);
 }
 
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

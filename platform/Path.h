@@ -39,6 +39,9 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext); // ext w
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path); // keeps a lone "/"
 std::string JoinPath(std::string_view dir, std::string_view name);
+// A name that stays inside the folder it is joined to: not empty, and without '/', '\\' or "..". Plug-ins that
+// a project or configuration names must be such names.
+bool IsPlainFileName(std::string_view name);
 
 bool FileExists(const std::string& path); // a file (not a folder) is there
 bool DirectoryExists(const std::string& path);

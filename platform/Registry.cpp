@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -29,6 +30,28 @@ std::string HomeDir() {
 
 std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
+}
+
+// Handles come and go all through a start, and each one reads the whole store file: the last file parsed in this
+// process is kept, and the same bytes of the same file give the same store without being parsed again.
+bool LoadStoreText(const std::string& file, const std::string& bytes, TRegistryStore& store, std::string& error) {
+    static std::mutex mutex;
+    static std::string lastFile, lastBytes;
+    static TRegistryStore lastStore;
+    {
+        std::lock_guard lock(mutex);
+        if (file == lastFile && bytes == lastBytes) {
+            store = lastStore;
+            return true;
+        }
+    }
+    if (!store.Load(bytes, file, error))
+        return false;
+    std::lock_guard lock(mutex);
+    lastFile = file;
+    lastBytes = bytes;
+    lastStore = store;
+    return true;
 }
 
 } // namespace
@@ -312,7 +335,7 @@ bool TRegistry::ReadStore(TRegistryStore& fresh, std::string& bytes, TFileReadRe
     if (read != TFileReadResult::Ok && read != TFileReadResult::Missing)
         return Fail("cannot read the settings store " + storeFile);
     std::string error;
-    if (read == TFileReadResult::Ok && !fresh.Load(bytes, storeFile, error))
+    if (read == TFileReadResult::Ok && !LoadStoreText(storeFile, bytes, fresh, error))
         return Fail(error);
     for (const TRegEdit& edit : pending)
         fresh.Apply(edit);

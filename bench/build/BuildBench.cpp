@@ -1,27 +1,52 @@
-// build_bench: the build thread against make on the same work.
-//  1. A generated C project of 50 files built with the shipped GCC configuration through the build thread
-//     (Build action), beside "make -j1" on a Makefile that runs the same gcc/g++ commands. Goal: ratio < 1.1.
-//  2. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
+// build_bench: the IDE's builds beside make running the very same commands.
+//  1. A generated C project of 50 files built as a user builds it: the project open in the main window, Ctrl+F11
+//     (Build) pressed, until the message window shows the build's last line. Beside it "make -j1" on a Makefile
+//     of the compiler commands that the IDE ran (recorded once through wrappers put first among the
+//     configuration's executable folders: the same programs, arguments and order), alternated A B A B ... after
+//     one warm-up run each. Goal: median of the per-pair ratios <= 1.05.
+//  2. The same build through the build thread alone (no window), beside the same make. Goal: <= 1.03.
+//  3. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
 //     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
-// Usage: build_bench [DATA_DIR MSGHANDLER_DIR] (defaults: this tree's data/ and handler folder).
+//  4. A compile that prints 100 MB, every line of it read by the message handler: the captured output is kept
+//     out of memory and handed over in chunks. Goal: the build's peak memory grows by less than 32 MB.
+// The main window is offscreen unless a display is set.
+// Usage: build_bench [PAIRS]   (default 11)
 #include "BuildActionThread.h"
+#include "BuildController.h"
 #include "BuildLog.h"
 #include "BuildThreadHost.h"
 #include "BuilderFile.h"
+#include "BuilderPaths.h"
+#include "MainForm.h"
+#include "MainSettings.h"
+#include "MessageForm.h"
+#include "PairedSeries.h"
 #include "Process.h"
 #include "ProcessExecution.h"
 #include "Project.h"
+#include "PromptService.h"
+#include "Registry.h"
+#include "SingleWindows.h"
 #include "TempDir.h"
+#include "Wiring.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -32,14 +57,14 @@ public:
         lines += static_cast<long>(added.size());
         for (const TBuildLogLine& line : added)
             if (!line.Text.empty())
-                marks.push_back({std::chrono::steady_clock::now(), line.Text.substr(0, 40)});
+                marks.push_back({Clock::now(), line.Text.substr(0, 40)});
     }
     void DebugRequest(std::unique_ptr<TDebugInfo>) override {}
     TBuildLog log;
     std::string installDir;
     long lines = 0;
     // When each non-empty line was delivered, for the breakdown of one action.
-    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> marks;
+    std::vector<std::pair<Clock::time_point, std::string>> marks;
 };
 
 void Write(const fs::path& file, const std::string& text) {
@@ -71,13 +96,23 @@ std::string MakeProject(const fs::path& folder, int count) {
     return project;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when it cannot be read.
+long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    return -1;
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
 double RunAction(const std::string& action, TBuilderFile& config, const TProject& project, TCountingHost& host,
                  bool& ok) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     TBuildRequest request;
     request.ActionName = action;
     request.Config = CloneBuilderFile(&config);
@@ -89,11 +124,139 @@ double RunAction(const std::string& action, TBuilderFile& config, const TProject
     return Seconds(start);
 }
 
+// A command the IDE ran: its working folder and its argv.
+struct TRecorded {
+    std::string Folder;
+    std::vector<std::string> Argv;
+};
+
+// Wrappers of the compilers that record each command before running the real one: the program the build would
+// have taken from the configuration's executable folders, with the arguments and in the folder it was given.
+class TCommandRecorder {
+public:
+    TCommandRecorder(const fs::path& folder, const TBuilderPaths& exePaths) : log(folder / "commands.log") {
+        for (const char* compiler : {"gcc", "g++"}) {
+            std::string real;
+            for (int i = 0; i < exePaths.GetPathCount() && real.empty(); ++i)
+                if (fs::exists(fs::path(exePaths.GetPath(i)) / compiler))
+                    real = (fs::path(exePaths.GetPath(i)) / compiler).string();
+            const fs::path wrapper = folder / "wrap" / compiler;
+            Write(wrapper, "#!/bin/sh\n{ printf '%s' \"$PWD\"; printf '\\t%s' '" + real +
+                               "' \"$@\"; printf '\\n'; } >> '" + log.string() + "'\nexec '" + real + "' \"$@\"\n");
+            fs::permissions(wrapper, fs::perms::owner_all);
+        }
+    }
+
+    std::vector<TRecorded> Commands() const {
+        std::vector<TRecorded> commands;
+        std::ifstream in(log);
+        std::string line;
+        while (std::getline(in, line)) {
+            TRecorded c;
+            std::istringstream fields(line);
+            std::string field;
+            std::getline(fields, c.Folder, '\t');
+            while (std::getline(fields, field, '\t'))
+                c.Argv.push_back(field);
+            commands.push_back(std::move(c));
+        }
+        return commands;
+    }
+
+private:
+    fs::path log;
+};
+
+// The last "-o" argument of a command: what it writes.
+std::string OutputOf(const TRecorded& c) {
+    for (size_t i = 0; i + 1 < c.Argv.size(); ++i)
+        if (c.Argv[i] == "-o")
+            return c.Argv[i + 1];
+    return {};
+}
+
+// Removes what a build wrote and makes the folders it writes into, as before a fresh build.
+void CleanOutputs(const std::vector<TRecorded>& commands) {
+    for (const TRecorded& c : commands) {
+        const fs::path out = fs::path(c.Folder) / OutputOf(c);
+        std::error_code ec;
+        fs::remove(out, ec);
+        fs::create_directories(out.parent_path(), ec);
+    }
+}
+
+// make -j1 on the commands, run in their folder; the seconds it took, or a negative number when it failed.
+double RunMake(const fs::path& folder) {
+    const auto start = Clock::now();
+    TRunCapturedResult make = RunCaptured({"make", "-j1", "-s", "-C", folder.string()});
+    const double seconds = Seconds(start);
+    if (!make.started || make.exitCode != 0) {
+        std::fprintf(stderr, "make failed: %s%s\n", make.error.c_str(), make.output.c_str());
+        return -1;
+    }
+    return seconds;
+}
+
+// The message window has shown the build's last line: the first paint of its list after that line came.
+class TEndOfBuild : public QObject {
+public:
+    explicit TEndOfBuild(QEventLoop& loop) : loop(loop) {
+        MessageForm->list_Message->viewport()->installEventFilter(this);
+    }
+    ~TEndOfBuild() override { MessageForm->list_Message->viewport()->removeEventFilter(this); }
+    std::string LastLine;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && LastLine.empty())
+            for (const TMessageLine& line : MessageForm->Model.Lines())
+                if (line.Text.rfind("Build finished:", 0) == 0 || line.Text.rfind("Build failed:", 0) == 0) {
+                    LastLine = line.Text;
+                    // Quit once this paint is done.
+                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                }
+        return false;
+    }
+
+private:
+    QEventLoop& loop;
+};
+
+// Ctrl+F11 in the main window until the message window shows the last line; seconds, negative on failure.
+double BuildInTheWindow(TMainForm& form, const std::vector<TRecorded>& commands) {
+    CleanOutputs(commands);
+    QApplication::processEvents();
+    QEventLoop loop;
+    TEndOfBuild end(loop);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    const auto start = Clock::now();
+    QTest::keyClick(form.windowHandle(), Qt::Key_F11, Qt::ControlModifier);
+    loop.exec();
+    const double seconds = Seconds(start);
+    if (end.LastLine.rfind("Build finished: 0 error(s)", 0) != 0 ||
+        !fs::exists(fs::path(commands.back().Folder) / OutputOf(commands.back()))) {
+        std::fprintf(stderr, "the build in the main window failed: %s\n", end.LastLine.c_str());
+        for (const TMessageLine& line : MessageForm->Model.Lines())
+            std::fprintf(stderr, "  %s\n", line.Text.c_str());
+        return -1;
+    }
+    return seconds;
+}
+
+void PrintPairs(const char* ours, const TPairedSeries& series, double goal) {
+    const double ratio = series.MedianRatio(0, 1);
+    std::printf("  %-34s %8.3f s\n  %-34s %8.3f s\n  ratio %.3f (median of %zu pairs' ratios; goal <= %.2f): %s\n",
+                ours, series.Median(0), "make -j1, the same commands", series.Median(1), ratio, series.Rounds(), goal,
+                Verdict(ratio, goal));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir = argc > 2 ? argv[1] : QV_DATA_DIR;
-    std::string handlerDir = argc > 2 ? argv[2] : QV_MSGHANDLER_DIR;
+    if (!std::getenv("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     SetHelperProgramPath("conhold", QV_CONHOLD);
     SetHelperProgramPath("kindscan", QV_KINDSCAN);
 
@@ -104,8 +267,8 @@ int main(int argc, char** argv) {
     fs::path install = root / "install";
     fs::create_directories(install / "data");
     fs::create_directories(install / "config");
-    fs::copy_file(handlerDir + "/Heron.so", install / "data/Heron.so");
-    fs::copy_file(dataDir + "/config/GCC.cfg", install / "config/GCC.cfg");
+    fs::copy_file(std::string(QV_MSGHANDLER_DIR) + "/Heron.so", install / "data/Heron.so");
+    fs::copy_file(std::string(QV_DATA_DIR) + "/config/GCC.cfg", install / "config/GCC.cfg");
     TBuilderFile config;
     if (!config.LoadFromFile((install / "config/GCC.cfg").string())) {
         std::fprintf(stderr, "cannot read GCC.cfg\n");
@@ -114,71 +277,146 @@ int main(int argc, char** argv) {
     TCountingHost host(install.string());
     int status = 0;
 
-    // 1. 50 files: the thread's Build beside make -j1 running the same commands, alternated so that both see
-    //    the same machine load; the best of three rounds each is compared.
+    // The 50-file project, and the commands a build of it runs, recorded from one build through the thread.
+    const fs::path folder = root / "p50";
+    const std::string projectFile = MakeProject(folder, 50);
+    TProject project("", projectFile, "2.0", false);
+    project.Discard();
+    std::vector<TRecorded> commands;
     {
-        fs::path folder = root / "p50";
-        std::string projectFile = MakeProject(folder, 50);
-        TProject project("", projectFile, "2.0", false);
-        project.Discard();
-        std::string makefile = "all:\n";
-        std::string objects;
-        for (int i = 0; i < 50; ++i) {
-            std::string name = i == 49 ? "main" : "f" + std::to_string(i);
-            std::string source = (folder / (name + ".c")).string();
-            std::string object = (folder / "obj" / (name + ".o")).string();
-            makefile += "\tgcc -c " + source + " -o " + object + " -g -Wall\n";
-            objects = " " + object + objects;
+        // The recording build takes its compilers from the wrappers' folder, put first among the executable folders.
+        TCommandRecorder recorder(root, config.GetExePaths());
+        std::string text = ReadAllBytes((install / "config/GCC.cfg").string());
+        text.replace(text.find("<ExePaths>"), 10, "<ExePaths>\n\t\t<Path>" + (root / "wrap").string() + "</Path>");
+        Write(install / "config/Record.cfg", text);
+        TBuilderFile recording;
+        if (!recording.LoadFromFile((install / "config/Record.cfg").string())) {
+            std::fprintf(stderr, "cannot read the recording configuration\n");
+            return 1;
         }
-        makefile += "\tg++ -o " + (folder / "bench").string() + objects + "\n";
-        Write(folder / "Makefile", makefile);
-        double bestThread = 1e9, bestMake = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            fs::remove_all(folder / "obj");
-            fs::remove(folder / "bench");
-            bool ok = false;
-            bestThread = std::min(bestThread, RunAction("Build", config, project, host, ok));
-            if (!ok || !fs::exists(folder / "bench")) {
-                std::fprintf(stderr, "the thread's build failed\n");
-                status = 1;
-            }
-            fs::remove_all(folder / "obj");
-            fs::create_directories(folder / "obj");
-            fs::remove(folder / "bench");
-            auto start = std::chrono::steady_clock::now();
-            TRunCapturedResult make = RunCaptured({"make", "-j1", "-s", "-C", folder.string()});
-            bestMake = std::min(bestMake, Seconds(start));
-            if (!make.started || make.exitCode != 0) {
-                std::fprintf(stderr, "make failed: %s%s\n", make.error.c_str(), make.output.c_str());
-                status = 1;
+        bool ok = false;
+        RunAction("Build", recording, project, host, ok);
+        commands = recorder.Commands();
+        if (!ok || commands.size() != 51 || OutputOf(commands.back()).empty()) {
+            std::fprintf(stderr, "the recording build failed (%zu commands)\n", commands.size());
+            for (const auto& [when, text] : host.marks)
+                std::fprintf(stderr, "  %s\n", text.c_str());
+            return 1;
+        }
+    }
+    std::string makefile = "all:\n";
+    for (const TRecorded& c : commands) {
+        makefile += "\t";
+        for (const std::string& a : c.Argv)
+            makefile += a + (&a == &c.Argv.back() ? "\n" : " ");
+    }
+    Write(folder / "Makefile", makefile);
+    if (std::getenv("QV_BENCH_VERBOSE"))
+        std::printf("%s", makefile.c_str());
+
+    // 1. Through the main window, as a user builds.
+    {
+        const std::string store = (root / "registry.reg").string();
+        {
+            TRegistry reg(store);
+            reg.SetRootKey(HKEY_LOCAL_MACHINE);
+            if (!reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg") || !reg.OpenKey(SettingsKey, false) ||
+                !reg.WriteString("InstallDir", install.string()) || !reg.CloseKey()) {
+                std::fprintf(stderr, "cannot prepare the settings store: %s\n", reg.LastError().c_str());
+                return 1;
             }
         }
-        std::printf("50-file build (best of 3): thread %.3f s, make -j1 %.3f s, ratio %.3f (goal < 1.1)\n", bestThread,
-                    bestMake, bestThread / bestMake);
+        fs::create_directories(root / "rt");
+        fs::permissions(root / "rt", fs::perms::owner_all);
+        // The first build of a project without configurations asks whether to build with the global one: OK.
+        TScriptedPromptService prompts;
+        prompts.Answer(IDOK);
+        TPromptServiceScope answering(prompts);
+        TMainForm form(WireSubsystems, TMainForm::TOptions{store, (root / "rt").string()});
+        CreateSingleWindows(&form);
+        form.SingleWindowsCreated();
+        form.SetCommandLine({projectFile}, folder.string());
+        form.resize(1200, 900);
+        form.show();
+        QApplication::processEvents();
+        form.activateWindow();
+        TPairedSeries series(2);
+        bool ok = BuildInTheWindow(form, commands) > 0;
+        CleanOutputs(commands);
+        ok = ok && RunMake(folder) > 0;
+        for (int i = 0; ok && i < pairs; ++i) {
+            series.NextRound();
+            const double ide = BuildInTheWindow(form, commands);
+            CleanOutputs(commands);
+            const double make = RunMake(folder);
+            ok = ide > 0 && make > 0;
+            series.Add(0, ide);
+            series.Add(1, make);
+        }
+        std::printf("50-file C project, Build (Ctrl+F11) in the main window until the message window shows its end\n");
+        for (const TScriptedPromptService::TShown& shown : prompts.shown)
+            if (prompts.unexpected > 0)
+                std::fprintf(stderr, "unexpected question: %s\n", shown.text.c_str());
+        if (ok) {
+            PrintPairs("Bramble's main window", series, 1.05);
+        } else {
+            status = 1;
+        }
+        form.hide();
+        FreeSingleWindows();
     }
 
-    // 2. 2,000 files up to date: objects and program stamped newer than the sources, then Make.
+    // 2. The build thread alone, beside the same make.
     {
-        fs::path folder = root / "p2000";
-        std::string projectFile = MakeProject(folder, 2000);
-        fs::create_directories(folder / "obj");
+        TPairedSeries series(2);
+        bool ok = true;
+        for (int i = 0; ok && i <= pairs; ++i) {
+            CleanOutputs(commands);
+            bool built = false;
+            const double thread = RunAction("Build", config, project, host, built);
+            CleanOutputs(commands);
+            const double make = RunMake(folder);
+            ok = built && make > 0;
+            if (i == 0)
+                continue; // the warm-up pair
+            series.NextRound();
+            series.Add(0, thread);
+            series.Add(1, make);
+        }
+        std::printf("The same build through the build thread alone\n");
+        if (ok) {
+            PrintPairs("the build thread", series, 1.03);
+        } else {
+            std::fprintf(stderr, "the thread's build failed\n");
+            status = 1;
+        }
+    }
+
+    // 3. 2,000 files up to date: objects and program stamped newer than the sources, then Make.
+    {
+        fs::path big = root / "p2000";
+        std::string bigProjectFile = MakeProject(big, 2000);
+        TProject bigProject("", bigProjectFile, "2.0", false);
+        bigProject.Discard();
+        // Where the build writes, from the recorded commands of the small project, in its folder.
+        const fs::path objects = fs::path(OutputOf(commands.front())).parent_path().lexically_relative(folder);
+        const fs::path program = fs::path(OutputOf(commands.back())).lexically_relative(folder);
+        fs::create_directories(big / objects);
         auto later = fs::file_time_type::clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < 2000; ++i) {
-            fs::path object = folder / "obj" / ((i == 1999 ? std::string("main") : "f" + std::to_string(i)) + ".o");
+            fs::path object = big / objects / ((i == 1999 ? std::string("main") : "f" + std::to_string(i)) + ".o");
             Write(object, "");
             fs::last_write_time(object, later);
         }
-        Write(folder / "bench", "");
-        fs::last_write_time(folder / "bench", later + std::chrono::seconds(1));
-        TProject project("", projectFile, "2.0", false);
-        project.Discard();
+        Write(big / program, "");
+        fs::last_write_time(big / program, later + std::chrono::seconds(1));
         std::vector<double> times;
         for (int round = 0; round < 5; ++round) {
             bool ok = false;
             long before = host.lines;
             host.marks.clear();
-            auto start = std::chrono::steady_clock::now();
-            times.push_back(RunAction("Make", config, project, host, ok));
+            auto start = Clock::now();
+            times.push_back(RunAction("Make", config, bigProject, host, ok));
             if (!ok || host.lines - before > 8) { // header, checking, end text and their blank lines: nothing ran
                 std::fprintf(stderr, "the up-to-date Make ran commands or failed\n");
                 status = 1;
@@ -191,6 +429,45 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         std::printf("2000-file up-to-date Make: best %.1f ms, median %.1f ms (goal < 200 ms)\n", times[0] * 1000,
                     times[times.size() / 2] * 1000);
+    }
+
+    // 4. 100 MB of compiler output, all of it context lines that the handler reads and drops, so that only the
+    //    capture itself can make the memory grow.
+    {
+        std::string text;
+        config.ToXml(text);
+        const std::string program = "<Program enabled=\"1\">gcc</Program>";
+        const std::string parameter =
+            "<Parameter enabled=\"1\">-c $(FileName) -o $(Target) $(CompilerOptions) -I$(IncPaths)</Parameter>";
+        size_t at = text.find(program); // the C compiler's, the first command
+        text.replace(at, program.size(), "<Program enabled=\"1\">/bin/sh</Program>");
+        at = text.find(parameter, at);
+        text.replace(at, parameter.size(),
+                     "<Parameter enabled=\"1\">-c \"yes 'x.c: In function f:' | head -c 104857600\"</Parameter>");
+        TBuilderFile chatty;
+        if (!chatty.LoadFromText(text)) {
+            std::fprintf(stderr, "cannot make the chatty configuration\n");
+            return 1;
+        }
+        Write(root / "chatty/a.c", "int main(void) { return 0; }\n");
+        TBuildRequest request;
+        request.ActionName = "Compile";
+        request.Config = CloneBuilderFile(&chatty);
+        request.ActiveFile = (root / "chatty/a.c").string();
+        request.InstallDir = host.installDir;
+        long before = StatusKb("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        auto start = Clock::now();
+        TBuildActionThread build(false, std::move(request), host, host.log);
+        build.WaitFor();
+        double seconds = Seconds(start);
+        long peak = StatusKb("VmHWM");
+        if (!build.Succeeded()) {
+            std::fprintf(stderr, "the chatty compile failed\n");
+            status = 1;
+        }
+        std::printf("100 MB of compiler output through the handler: %.2f s, peak memory %+.1f MB (goal < 32 MB)\n",
+                    seconds, (peak - before) / 1024.0);
     }
     return status;
 }

@@ -1,8 +1,14 @@
-// Opens a generated 100,000-line C file in a new editor window of the IDE (TFileCommands::OpenFile, shown and
-// painted) and, for comparison, the same file in a bare edit control with the same highlighter (loaded,
-// shown and painted). Goal: the editor window within 1.5 times the bare control.
-// Usage: editor_open_bench [runs]   (offscreen unless a display is set; QV_BENCH_VERBOSE=1 lists the paint events
-// of an extra, untimed open by widget)
+// editor_open_bench: a generated 100,000-line C file
+//  1. opened in a new editor window of the IDE (TFileCommands::OpenFile, shown and painted) and, for comparison,
+//     in a bare edit control with the same highlighter (loaded, shown and painted), in this process, alternated
+//     after a warm-up pair. Goal: the editor window within 1.5 times the bare control (median of the pairs' ratios).
+//  2. opened by the installed Bramble started with the file beside Geany started with the file, whole processes on
+//     one private virtual display, alternated A B A B ... after one warm-up run each, each until its window shows
+//     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
+//     of the per-pair ratios).
+// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the second,
+// build/install/bin/Bramble as scripts/run installs it; the first part is offscreen unless a display is set;
+// QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +22,13 @@
 
 #include <QApplication>
 #include <QMap>
+
+#include "PairedSeries.h"
+#ifdef QV_BENCH_DISPLAY
+#include "InstalledBramble.h"
+#include "VirtualDisplay.h"
+#include "WindowSides.h"
+#endif
 
 #include "EditorForm.h"
 #include "FileCommands.h"
@@ -87,9 +100,52 @@ protected:
     }
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// The second part: whole programs opening the file. Returns the exit status.
+int CompareWithGeany(const std::string& file, int pairs, const fs::path& program) {
+#ifdef QV_BENCH_DISPLAY
+    TVirtualDisplay display;
+    if (display.Name().empty()) {
+        std::fprintf(stderr, "%s\n", display.Error().c_str());
+        return 1;
+    }
+    TWindowWatch watch(display.Name());
+    if (!watch.Error().empty()) {
+        std::fprintf(stderr, "%s\n", watch.Error().c_str());
+        return 1;
+    }
+    TTempDir scratch;
+    TInstalledBramble bramble(program, scratch.path, watch);
+    if (!bramble.Error().empty()) {
+        std::fprintf(stderr, "%s\n", bramble.Error().c_str());
+        return 1;
+    }
+    // A caret blinks less often than the quiet time that marks a window at rest.
+    const std::vector<TWindowSide> sides{
+        {"Bramble", [&] { return bramble.Start({file}); }},
+        {"Geany",
+         [&] {
+             return watch.Run({{"geany", "-i", "-c", scratch / "geany", file}, bramble.Environment(), "Geany"});
+         }},
+    };
+    std::printf("The file opened by whole programs started with it, on a virtual display, %d pairs (A B ...), "
+                "medians\n",
+                pairs);
+    TWindowSeries series(sides.size());
+    if (!AlternateWindows(sides, pairs, series))
+        return 1;
+    PrintWindowSides(sides, series);
+    const double ratio = series.Settled.MedianRatio(0, 1);
+    std::printf("  Bramble / Geany, shown highlighted and at rest: %.2f (median of the pairs' ratios; goal <= 0.4): "
+                "%s; first paint: %.2f\n",
+                ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1));
+    return 0;
+#else
+    (void)file;
+    (void)pairs;
+    (void)program;
+    std::printf("The comparison with Geany is not built (x11/xdamage missing)\n");
+    return 0;
+#endif
 }
 
 } // namespace
@@ -98,7 +154,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     TTempDir scratch;
     const fs::path& work = scratch.path;
     fs::create_directories(work / "install/hgl");
@@ -122,7 +178,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> bare, window, bareLoad, windowOpen, bareCpu, windowCpu;
     QSize controlSize(1000, 700);
-    for (int run = 0; run < runs; ++run) {
+    // One warm-up pair first, left out of the figures.
+    for (int run = 0; run <= runs; ++run) {
         {
             TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
             form.resize(1200, 900);
@@ -159,13 +216,24 @@ int main(int argc, char** argv) {
             edit.SetHighlighter(nullptr);
         }
     }
-    const double b = Median(bare), w = Median(window);
-    std::printf("100000-line C file, median of %d runs\n", runs);
-    std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", b, Median(bareLoad));
-    std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", w, Median(windowOpen));
-    std::printf("  ratio %.2f (goal <= 1.50): %s\n", w / b, w <= 1.5 * b ? "met" : "MISSED");
-    const double bc = Median(bareCpu), wc = Median(windowCpu);
-    std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", bc, wc, wc / bc);
+    for (auto* v : {&bare, &window, &bareLoad, &windowOpen, &bareCpu, &windowCpu})
+        v->erase(v->begin());
+    TPairedSeries wall(2), processor(2);
+    for (size_t i = 0; i < bare.size(); ++i) {
+        wall.NextRound();
+        wall.Add(0, window[i]);
+        wall.Add(1, bare[i]);
+        processor.NextRound();
+        processor.Add(0, windowCpu[i]);
+        processor.Add(1, bareCpu[i]);
+    }
+    const double ratio = wall.MedianRatio(0, 1);
+    std::printf("100000-line C file, %d pairs (A B ...), medians\n", runs);
+    std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", wall.Median(1), Median(bareLoad));
+    std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", wall.Median(0), Median(windowOpen));
+    std::printf("  ratio %.2f (median of the pairs' ratios; goal <= 1.50): %s\n", ratio, Verdict(ratio, 1.5));
+    std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", processor.Median(1),
+                processor.Median(0), processor.MedianRatio(0, 1));
     {
         // One more, untimed open that counts the paint events it caused, the edit control's among them: a widget
         // painted twice, or chrome that did not change, is waste.
@@ -184,5 +252,6 @@ int main(int argc, char** argv) {
             for (auto it = counter.Counts.cbegin(); it != counter.Counts.cend(); ++it)
                 std::printf("    %3d  %s\n", it.value(), qPrintable(it.key()));
     }
-    return 0;
+    return CompareWithGeany(file, argc > 2 ? std::max(1, std::atoi(argv[2])) : 11,
+                            argc > 3 ? fs::path(argv[3]) : fs::path(QV_INSTALLED_BRAMBLE));
 }

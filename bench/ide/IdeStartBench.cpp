@@ -1,185 +1,134 @@
-// Measures, in fresh processes, the time from starting the program to its main window being shown (first
-// paint) and the peak resident memory at that moment: Bramble's full start (splash, single-instance check,
-// settings, main window, the ten single windows) beside a minimal Qt main window started the same way.
-// Usage: ide_start_bench [runs]   (offscreen unless a display is set)
-#include <algorithm>
-#include <chrono>
+// ide_start_bench: the start of the installed Bramble, each side a whole process on one private virtual display.
+//  1. Bramble with the sample group beside a bare Qt window and Geany, alternated A B C A B C ... after one
+//     warm-up run of each. Goal: Bramble's first paint within 1.5 times the bare Qt window's (median of the
+//     per-round ratios).
+//  2. Bramble whose last browsed folder holds 500 files beside the same start with a small folder, the directory
+//     window once as a hidden tab (the shipped layout) and once as the tab shown. Goal: no growth (a ratio within
+//     the 5 % that repeated runs of one side scatter by).
+// Each side's figures: the median time from the start of the process to the first paint of its main window, the
+// processor time until then, the time until the window comes to rest, and its peak resident memory (WindowWatch.h).
+// Usage: ide_start_bench [ROUNDS [BRAMBLE [EARLIER]]]   (defaults: 11, and build/install/bin/Bramble as scripts/run
+// installs it; the installation folder is the one beside the program). An EARLIER installation's Bramble joins the
+// first comparison as a fourth side, so that a change is measured in the same rounds as its peers.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-
-#include "Bramble.h"
-#include "MainSettings.h"
+#include "InstalledBramble.h"
 #include "Registry.h"
 #include "TempDir.h"
+#include "VirtualDisplay.h"
+#include "WindowSides.h"
 
-extern char** environ;
-
-namespace {
-
-// Reports the first paint of the window named name on stdout and ends the event loop.
-class TShownProbe : public QObject {
-public:
-    explicit TShownProbe(QString name) : name(std::move(name)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!reported && event->type() == QEvent::Paint && watched->objectName() == name) {
-            reported = true;
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::printf("shown %ld\n", usage.ru_maxrss);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QString name;
-    bool reported = false;
-};
-
-int RunMinimal(int argc, char** argv) {
-    QApplication app(argc, argv);
-    TShownProbe probe("MinimalWindow");
-    app.installEventFilter(&probe);
-    QMainWindow window;
-    window.setObjectName("MinimalWindow");
-    window.setCentralWidget(new QLabel("minimal"));
-    window.resize(1024, 720);
-    window.show();
-    return app.exec();
-}
-
-int RunBramble(int argc, char** argv) {
-    std::unique_ptr<TShownProbe> probe;
-    // The wiring runs once the application object exists: the probe is installed there. The shell is measured
-    // without subsystems.
-    return BrambleMain(argc, argv, [&probe](TMainForm&, TLinks&) -> std::unique_ptr<TWiredSubsystems> {
-        probe = std::make_unique<TShownProbe>("MainForm");
-        qApp->installEventFilter(probe.get());
-        return nullptr;
-    });
-}
-
-struct TSample {
-    double ms = 0;
-    long maxRssKb = 0;
-};
-
-bool RunChild(const char* self, const char* mode, TSample& sample) {
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    // The platform plug-in's notices would only clutter the figures.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode), nullptr};
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return false;
-    }
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while (text.find('\n') == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    auto t1 = std::chrono::steady_clock::now();
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    long rss = 0;
-    if (std::sscanf(text.c_str(), "shown %ld", &rss) != 1)
-        return false;
-    sample.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    sample.maxRssKb = rss;
-    return true;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
+namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
-        int childArgc = 1;
-        return std::strcmp(argv[2], "minimal") == 0 ? RunMinimal(childArgc, argv) : RunBramble(childArgc, argv);
-    }
-    int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-    // A scratch settings store with the installation's defaults, and a runtime folder of its own.
-    TTempDir scratch;
-    if (scratch.path.empty())
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const fs::path program = argc > 2 ? fs::path(argv[2]) : fs::path(QV_INSTALLED_BRAMBLE);
+    TVirtualDisplay display;
+    if (display.Name().empty()) {
+        std::fprintf(stderr, "%s\n", display.Error().c_str());
         return 1;
-    const std::filesystem::path& dir = scratch.path;
-    std::filesystem::create_directories(dir / "rt");
-    std::filesystem::permissions(dir / "rt", std::filesystem::perms::owner_all);
-    std::filesystem::create_directories(dir / "install");
-    std::string store = (dir / "registry.reg").string();
-    {
-        TRegistry reg(store);
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        if (!reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg") || !reg.OpenKey(SettingsKey, false) ||
-            !reg.WriteString("InstallDir", (dir / "install").string()) || !reg.WriteString("BuildConfigName", "") ||
-            !reg.CloseKey()) {
-            std::fprintf(stderr, "bench: cannot prepare the settings store: %s\n", reg.LastError().c_str());
+    }
+    TWindowWatch watch(display.Name());
+    if (!watch.Error().empty()) {
+        std::fprintf(stderr, "%s\n", watch.Error().c_str());
+        return 1;
+    }
+    TTempDir scratch;
+    TInstalledBramble bramble(program, scratch.path, watch);
+    if (!bramble.Error().empty()) {
+        std::fprintf(stderr, "%s\n", bramble.Error().c_str());
+        return 1;
+    }
+    const std::string samples = (bramble.InstallDir() / "samples/samples.qvpg").string();
+    std::unique_ptr<TInstalledBramble> earlier;
+    if (argc > 3) {
+        fs::create_directories(scratch.path / "earlier");
+        earlier = std::make_unique<TInstalledBramble>(argv[3], scratch.path / "earlier", watch);
+        if (!earlier->Error().empty()) {
+            std::fprintf(stderr, "%s\n", earlier->Error().c_str());
             return 1;
         }
     }
-    setenv("QUARVEL_REGISTRY", store.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "rt").c_str(), 1);
-    setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    auto withSamples = [&](const std::string& settings) {
+        return [&bramble, &samples, settings] { return bramble.Start({samples}, settings); };
+    };
+    int status = 0;
 
-    std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::vector<double> bramble, minimal;
-    long brambleRss = 0, minimalRss = 0;
-    for (int i = 0; i < runs; ++i) {
-        TSample s;
-        if (RunChild(self.c_str(), "minimal", s)) {
-            minimal.push_back(s.ms);
-            minimalRss = std::max(minimalRss, s.maxRssKb);
-        }
-        if (RunChild(self.c_str(), "bramble", s)) {
-            bramble.push_back(s.ms);
-            brambleRss = std::max(brambleRss, s.maxRssKb);
-        }
+    std::printf("Start to the main window: whole processes on a virtual display, %d rounds (A B C ...), medians\n",
+                rounds);
+    std::vector<TWindowSide> peers{
+        {"bare Qt window",
+         [&] {
+             return watch.Run({{QV_BARE_QT_WINDOW}, bramble.Environment(), "Bare Qt window"});
+         }},
+        {"Bramble with the sample group", withSamples({})},
+        {"Geany",
+         [&] {
+             return watch.Run({{"geany", "-i", "-c", scratch / "geany"}, bramble.Environment(), "Geany"});
+         }},
+    };
+    if (earlier) {
+        const std::string earlierSamples = (earlier->InstallDir() / "samples/samples.qvpg").string();
+        peers.push_back({"the earlier Bramble, sample group",
+                         [&earlier, earlierSamples] { return earlier->Start({earlierSamples}); }});
     }
-    if (bramble.empty() || minimal.empty()) {
-        std::fprintf(stderr, "bench: a child did not report its window\n");
-        return 1;
+    TWindowSeries start(peers.size());
+    if (AlternateWindows(peers, rounds, start)) {
+        PrintWindowSides(peers, start);
+        const double toQt = start.FirstPaint.MedianRatio(1, 0);
+        std::printf("  Bramble / bare Qt window, first paint: %.2f (median of the rounds' ratios; goal <= 1.5): %s\n",
+                    toQt, Verdict(toQt, 1.5));
+        std::printf("  Bramble / Geany, first paint: %.2f; at rest: %.2f\n", start.FirstPaint.MedianRatio(1, 2),
+                    start.Settled.MedianRatio(1, 2));
+        if (earlier)
+            std::printf("  the earlier Bramble / bare Qt window, first paint: %.2f; Bramble / the earlier one: %.2f\n",
+                        start.FirstPaint.MedianRatio(3, 0), start.FirstPaint.MedianRatio(1, 3));
+    } else {
+        status = 1;
     }
-    double b = Median(bramble), m = Median(minimal);
-    std::printf("start to main window shown (median of %d, platform %s)\n", runs,
-                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "default");
-    std::printf("  minimal Qt window: %8.1f ms   peak RSS %6.1f MB\n", m, minimalRss / 1024.0);
-    std::printf("  Bramble          : %8.1f ms   peak RSS %6.1f MB\n", b, brambleRss / 1024.0);
-    std::printf("  ratio            : %8.2f x   (goal: within 2x)\n", b / m);
-    return 0;
+
+    // The last browsed folder: 500 files against 5, the directory window hidden behind the file tree and shown.
+    for (int i = 0; i < 500; ++i)
+        scratch.Write("big/file" + std::to_string(i) + ".c", "");
+    for (int i = 0; i < 5; ++i)
+        scratch.Write("small/file" + std::to_string(i) + ".c", "");
+    auto prepare = [&](const std::string& name, const std::string& folder, bool shown) {
+        const std::string file = scratch / name;
+        fs::copy_file(bramble.Defaults(), file, fs::copy_options::overwrite_existing);
+        TRegistry reg(file);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        bool ok = reg.OpenKey(SettingsKey, false) && reg.WriteString("FileBrowserDir", folder) && reg.CloseKey();
+        // The shipped layout's tab host shows the file tree (3) in front; the directory window is 2.
+        ok = ok && reg.OpenKey(SettingsKey + "\\Docking\\TabDockHost0", false) &&
+             reg.WriteString("ActivePage", shown ? "2" : "3") && reg.CloseKey();
+        if (!ok)
+            std::fprintf(stderr, "cannot prepare %s: %s\n", file.c_str(), reg.LastError().c_str());
+        return file;
+    };
+    for (const bool shown : {false, true}) {
+        const char* tag = shown ? "shown" : "hidden";
+        const std::vector<TWindowSide> folders{
+            {"last browsed folder of 5 files",
+             withSamples(prepare(std::string("small-") + tag + ".reg", scratch / "small", shown))},
+            {"last browsed folder of 500 files",
+             withSamples(prepare(std::string("big-") + tag + ".reg", scratch / "big", shown))},
+        };
+        std::printf("Bramble's start with the directory window %s, %d rounds (A B ...), medians\n",
+                    shown ? "shown" : "as a hidden tab", rounds);
+        TWindowSeries series(folders.size());
+        if (!AlternateWindows(folders, rounds, series)) {
+            status = 1;
+            continue;
+        }
+        PrintWindowSides(folders, series);
+        const double growth = series.FirstPaint.MedianRatio(1, 0);
+        std::printf("  500 files / 5 files, first paint: %.2f (goal: no growth, <= 1.05): %s; at rest: %.2f\n", growth,
+                    Verdict(growth, 1.05), series.Settled.MedianRatio(1, 0));
+    }
+    return status;
 }

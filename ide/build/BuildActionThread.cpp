@@ -13,7 +13,7 @@
 #include "Path.h"
 #include "Process.h"
 #include "PromptService.h"
-#include "TextFile.h"
+#include "TempFile.h"
 
 #include <cstring>
 #include <ctime>
@@ -104,9 +104,12 @@ TBuildActionThread::TBuildActionThread(bool createSuspended, TBuildRequest reque
                                             this->request.Project, installDir,
                                             [this](const std::string& path) { return DetectSourceKind(path); });
 
-    // The handler is a bare file name in the installation's data folder ("Heron.dll" names "Heron.so" here).
+    // The handler is a bare file name in the installation's data folder ("Heron.dll" names "Heron.so" here). The
+    // configuration may come with a project, so a name that would reach outside that folder loads nothing.
     const std::string& handlerName = config.GetCommands().GetMsgHandler();
-    if (!handlerName.empty()) {
+    if (!handlerName.empty() && !IsPlainFileName(handlerName)) {
+        refusedHandler = handlerName;
+    } else if (!handlerName.empty()) {
         std::string path = JoinPath(JoinPath(installDir, "data"), PlatformLibraryName(handlerName));
         if (FileExists(path)) {
             auto library = std::make_unique<TDynamicLibrary>();
@@ -234,6 +237,12 @@ void TBuildActionThread::Execute() {
     macros->DetectBuilderType(projectMode);
     OpenBuildLog(projectMode);
     ShowHeader();
+    if (!refusedHandler.empty()) {
+        std::string text =
+            "Fail to load message handler \"" + refusedHandler + "\": a plug-in is named by its file name alone.";
+        SyncAddText(text, TMessageKind::User);
+        WriteBuildLog(text);
+    }
     succeeded = RunAction(action, projectMode) && !child.StopRequested();
 }
 
@@ -440,13 +449,12 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
 
     const TFileStamp before = StampOf(macros->GetTarget());
     std::string error;
-    int code;
-    if (command->GetIo()) {
-        code = ExecuteCaptured(argv, folder, buffer, &child, &error);
-    } else {
-        buffer.clear();
+    int code = ExecuteFailed;
+    output.Clear();
+    if (!command->GetIo())
         code = ExecuteProgram(argv, program, folder, &child, &error);
-    }
+    else if (OpenOutput(error))
+        code = ExecuteCaptured(argv, folder, output, &child, &error);
 
     if (child.StopRequested()) {
         RemoveInterruptedTarget(macros->GetTarget(), macros->GetCurrentFile(), before);
@@ -462,7 +470,7 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
         return false;
     }
     WriteBuildLog("Run program Ok, exit code=" + std::to_string(code));
-    WriteBuildLog(buffer, true);
+    WriteCapturedOutputToLog();
     HandleOutput(command);
     if (code != 0)
         return false;
@@ -471,30 +479,56 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
     return true;
 }
 
+bool TBuildActionThread::OpenOutput(std::string& error) {
+    if (outputOpen)
+        return true;
+    std::string folder = TempFolderOf(request.InstallDir, &error);
+    outputOpen = !folder.empty() && output.Open(folder, &error);
+    return outputOpen;
+}
+
+void TBuildActionThread::ShowCapturedOutput() {
+    std::string chunk;
+    output.Rewind();
+    while (output.NextChunk(chunk, HandlerTextLimit))
+        SyncAddText(chunk, TMessageKind::Output);
+}
+
 void TBuildActionThread::HandleOutput(TBuilderCommand* command) {
     if (!command->GetIo())
         return;
     bool shown = false;
-    if (request.OutputAllBuild && !buffer.empty()) {
-        SyncAddText(buffer, TMessageKind::Output);
+    if (request.OutputAllBuild && !output.Empty()) {
+        ShowCapturedOutput();
         shown = true;
     }
     bool handled = false;
     if (handleMessage) {
+        // The handler takes at most a buffer's worth per call: it gets the output in chunks that end at line
+        // ends, each with counters of its own, and their sum is the command's. It reads our chunk, never a
+        // text that the lines it emits could change.
         int32_t errors = 0, warnings = 0;
-        // The handler reads its own copy: the lines it emits must not change what it is reading.
-        const std::string output = buffer;
         const std::string name = command->GetName();
+        std::string chunk;
+        output.Rewind();
+        output.NextChunk(chunk, HandlerTextLimit); // an empty output is handled too, as ""
         emittingBuild = this;
-        handled = handleMessage(output.c_str(), name.c_str(), EmitHandlerLine, &errors, &warnings) != 0;
+        do {
+            int32_t chunkErrors = 0, chunkWarnings = 0;
+            handled = handleMessage(chunk.c_str(), name.c_str(), EmitHandlerLine, &chunkErrors, &chunkWarnings) != 0;
+            errors += chunkErrors;
+            warnings += chunkWarnings;
+        } while (handled && output.NextChunk(chunk, HandlerTextLimit));
         emittingBuild = nullptr;
         if (handled) {
             macros->AddErrors(errors);
             macros->AddWarnings(warnings);
         }
     }
-    if (!handled && !shown && !buffer.empty())
-        SyncAddText(buffer, TMessageKind::Output);
+    if (!handled && !shown && !output.Empty())
+        ShowCapturedOutput();
+    if (!output.Error().empty())
+        SyncAddText(output.Error(), TMessageKind::User);
 }
 
 void TBuildActionThread::EmitLine(const char* line) {
@@ -548,6 +582,19 @@ void TBuildActionThread::OpenBuildLog(bool projectMode) {
     }
 }
 
+void TBuildActionThread::WriteCapturedOutputToLog() {
+    if (!logEnabled || !logStream)
+        return;
+    std::ofstream& out = *logStream;
+    out << "Begin Capture Output--->\n\n";
+    std::string piece;
+    output.Rewind();
+    while (output.NextPiece(piece))
+        out << piece;
+    out << "\n<---End Capture Output\n\n";
+    out.flush();
+}
+
 void TBuildActionThread::WriteBuildLog(const std::string& text, bool framed) {
     if (!logEnabled || !logStream)
         return;
@@ -560,13 +607,10 @@ void TBuildActionThread::WriteBuildLog(const std::string& text, bool framed) {
 }
 
 void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const std::string& text, bool projectMode) {
-    std::string expanded = text;
-    macros->Expand(expanded, nullptr);
     std::string base = projectMode ? request.Project.FileName : request.ActiveFile;
     if (base.empty())
         return;
     std::string folder = ExtractFileDir(base);
-    std::string file = JoinPath(folder, pre ? "pre_action.sh" : "post_action.sh");
     std::string title = (pre ? Text("builder_msg", 81017, "Pre-Action Execution")
                              : Text("builder_msg", 81018, "Post-Action Execution")) +
                         " (" + action->GetName() + ")";
@@ -575,12 +619,19 @@ void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const 
 
     // The title only ever lands in a comment line.
     std::string safeTitle = ReplaceAll(ReplaceAll(title, "\r", " "), "\n", " ");
-    std::string script = "#!/bin/sh\n# " + safeTitle + "\n" + ReplaceAll(expanded, "\r\n", "\n") + "\n";
-    if (!WriteFileAtomic(file, script))
+    std::string script =
+        "#!/bin/sh\n# " + safeTitle + "\n" + macros->ExpandShellScript(ReplaceAll(text, "\r\n", "\n")) + "\n";
+    // The script is the IDE's own file, never one beside the user's: a name of its own in the temp folder,
+    // removed after its run. It still runs in the project's (or the file's) folder.
+    std::string error;
+    std::string tempFolder = TempFolderOf(request.InstallDir, &error);
+    TTempFile file;
+    if (tempFolder.empty() || !file.Create(tempFolder, pre ? "pre_action-" : "post_action-", ".sh", script, &error)) {
+        SyncAddText(error, TMessageKind::User);
+        WriteBuildLog(error);
         return;
-    ExecuteInConsole({"/bin/sh", file}, title, folder, &child);
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    }
+    ExecuteInConsole({"/bin/sh", file.Path()}, title, folder, &child);
 }
 
 int TBuildActionThread::DetectSourceKind(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "BuildLog.h"
 #include "BuildRequest.h"
 #include "BuildThreadHost.h"
+#include "CapturedOutput.h"
 #include "MessageHandlerInterface.h"
 #include "ProcessExecution.h"
 
@@ -71,6 +72,10 @@ protected:
     bool RunCommand(TBuilderCommand* command);
     bool LocateProgram(std::string& program);
     void HandleOutput(TBuilderCommand* command);
+    // The captured output's file, made in the temp folder by the first captured command.
+    bool OpenOutput(std::string& error);
+    void ShowCapturedOutput();
+    void WriteCapturedOutputToLog();
 
     // The dependency pass of a Make-like action, on the live file list (the caller saves and restores it).
     void CheckDependencies(TBuilderAction* action, bool projectMode);
@@ -109,10 +114,12 @@ private:
     std::unique_ptr<TBuildMacros> macros;
     std::unique_ptr<TBuildDependency> dependencies;
     TBuilderAction* currentAction = nullptr; // the action whose steps run (changes while nested actions run)
-    std::string buffer;                      // the last command's captured output
+    TCapturedOutput output;                  // the last command's captured output
+    bool outputOpen = false;
 
     std::unique_ptr<TDynamicLibrary> handlerLibrary;
     THandleMessageProc handleMessage = nullptr;
+    std::string refusedHandler; // the configuration's handler name, when it is no plain file name
 
     std::string logFileName;
     bool logEnabled = false;

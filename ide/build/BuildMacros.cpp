@@ -6,6 +6,7 @@
 #include "Helperfunctions.h"
 #include "Path.h"
 #include "Project.h"
+#include "ShellScript.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -303,6 +304,49 @@ std::string TBuildMacros::WithBuildMode(const std::string& folder) const {
         from = at + 12;
     }
     return out + folder.substr(from);
+}
+
+std::string TBuildMacros::ExpandShellScript(const std::string& text) const {
+    const std::vector<TShellPlace> places = ShellPlacesOfMacros(text);
+    std::string head;
+    std::string body;
+    int variables = 0;
+    auto reference = [&](const std::string& value, const TShellPlace& place) {
+        std::string name = "qv_macro_" + std::to_string(++variables);
+        head += name + "=" + SingleQuoteForShell(value) + "\n";
+        return ShellVariableReference(name, place);
+    };
+    size_t pos = 0;
+    for (size_t index = 0;; ++index) {
+        size_t open = text.find("$(", pos);
+        size_t close = open == std::string::npos ? std::string::npos : text.find(')', open + 2);
+        if (close == std::string::npos) {
+            body.append(text, pos);
+            break;
+        }
+        const TShellPlace place = index < places.size() ? places[index] : TShellPlace{};
+        TMacroValue value = Lookup(text.substr(open + 2, close - open - 2), nullptr);
+        size_t from = open;
+        std::string inserted;
+        if (value.kind == TMacroValue::List) {
+            while (from > pos && IsPlainShellCharacter(text[from - 1]))
+                --from;
+            const std::string prefix = value.keepPrefix ? text.substr(from, open - from) : std::string();
+            for (const std::string& item : value.items)
+                inserted += " " + prefix + reference(item, place);
+        } else if (value.kind == TMacroValue::Options && place.Context == TShellContext::Unquoted) {
+            for (const std::string& word : SplitCommandLine(value.text))
+                inserted += (inserted.empty() ? "" : " ") + reference(word, place);
+        } else {
+            inserted = reference(value.text, place);
+        }
+        // The backslash meant for the macro's '$' would escape the reference's first character instead.
+        size_t kept = place.Escaped && from > pos && text[from - 1] == '\\' ? from - 1 : from;
+        body.append(text, pos, kept - pos);
+        body += inserted;
+        pos = close + 1;
+    }
+    return head + body;
 }
 
 void TBuildMacros::SetCurrentFile(const std::string& file, const std::string& interimDir) {

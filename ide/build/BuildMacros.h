@@ -75,6 +75,12 @@ public:
     // $(LinkerOptions) or $(Parameters) gives the words of that option text; an argument that held a macro
     // and expands to nothing is dropped.
     std::vector<std::string> ExpandArguments(const std::string& templ, const TBuilderCommand* command) const;
+    // An action batch's text (LF line ends, no command) as a /bin/sh script in which no value can become a
+    // command: each value is assigned, single-quoted, to a variable at the head of the script, and the macro
+    // becomes a reference to it that keeps it one piece of data where it stands (see ShellScript.h). A list
+    // gives one reference per item, each after the prefix (here only the characters without meaning to the
+    // shell directly before the macro); an option text outside quotes gives one per word.
+    std::string ExpandShellScript(const std::string& text) const;
 
     // The file being processed; interimDir is the configuration's intermediate folder. In it, as in the target
     // folder SetTarget takes, $(BuildMode) stands for the configuration's mode ("Debug" or "Release"), so that the

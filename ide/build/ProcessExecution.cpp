@@ -1,6 +1,7 @@
 #include "ProcessExecution.h"
 
 #include "AsciiText.h"
+#include "CapturedOutput.h"
 #include "CommandLine.h"
 #include "Path.h"
 #include "Process.h"
@@ -214,18 +215,15 @@ void TChildProcess::Detach() {
     armed = false;
 }
 
-int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& workDir, std::string& output,
+int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& workDir, TCapturedOutput& output,
                     TChildProcess* child, std::string* error) {
-    output.clear();
+    output.Clear();
     TProcess process;
     TProcessOptions options;
-    options.collectLimit = HandlerTextLimit;
-    int code = RunUnderSlot(process, argv, workDir, options, child, error);
-    if (code == ExecuteFailed)
-        return code;
-    output = process.TakeOutput();
-    output.erase(std::remove(output.begin(), output.end(), '\0'), output.end());
-    return code;
+    options.collectLimit = 0;
+    // Called on the output thread; the process's Wait returns only after the last call.
+    options.onOutput = [&output](std::string_view piece) { output.Append(piece); };
+    return RunUnderSlot(process, argv, workDir, options, child, error);
 }
 
 int ExecuteProgram(const std::vector<std::string>& argv, const std::string& programFile, const std::string& workDir,

@@ -5,13 +5,12 @@
 //
 // Every child gets its own working folder (the IDE never changes its own), argv is passed as is (no shell),
 // and a child runs in a process group of its own, so that a stop ends everything it started.
-#include "MessageHandlerInterface.h"
-
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class TCapturedOutput;
 class TProcess;
 
 // The result of a runner whose child could not be started.
@@ -40,11 +39,10 @@ private:
     bool stopRequested = false;
 };
 
-// Runs argv in workDir with standard input from /dev/null and stdout and stderr captured into output (the first
-// HandlerTextLimit bytes, what the message handler's buffer takes; the rest is read and dropped; NUL bytes are
-// dropped). Drained while it runs, so a large output never blocks the child.
+// Runs argv in workDir with standard input from /dev/null and stdout and stderr captured, all of it, into output
+// (opened by the caller; emptied first). Drained while it runs, so a large output never blocks the child.
 // Returns the exit code (128 + signal for a death by signal), or ExecuteFailed with why in *error.
-int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& workDir, std::string& output,
+int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& workDir, TCapturedOutput& output,
                     TChildProcess* child, std::string* error = nullptr);
 
 // Runs a program for the user and waits for it. A console program (GetExeSubsystem 0) runs through conhold in

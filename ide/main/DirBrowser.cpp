@@ -30,8 +30,12 @@ bool ListFolder(const std::string& path, std::vector<TEntry>& out, size_t stopAt
         std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        std::error_code ec;
-        bool folder = fs::is_directory(fs::path(path) / name, ec);
+        // The entry's kind comes with it on most file systems; links and the rest are looked up.
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type != DT_DIR && e->d_type != DT_REG) {
+            std::error_code ec;
+            folder = fs::is_directory(fs::path(path) / name, ec);
+        }
         out.push_back({name, folder});
         if (out.size() >= stopAt)
             break;

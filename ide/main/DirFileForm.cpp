@@ -1,10 +1,14 @@
 #include "DirFileForm.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -107,7 +111,63 @@ void TDirFileForm::ApplyLanguage() {
 
 void TDirFileForm::FormCreate(const std::string& fileBrowserDir) {
     browser.Create(fileBrowserDir);
-    ShowBrowser();
+    created = true;
+    ShowSelection();
+    ShowDrives();
+    if (isVisible())
+        FillAfterFirstPaint();
+}
+
+// Until the window is first shown, the tree holds only the way from the root to the selected node: what a
+// question about the selection needs, without an item for every entry of the folders on the way.
+void TDirFileForm::ShowSelection() {
+    filling = true;
+    FileTreeView->clear();
+    std::vector<const TDirNode*> way;
+    for (const TDirNode* node = browser.Selected ? browser.Selected : browser.Root.get(); node; node = node->Parent)
+        way.insert(way.begin(), node);
+    QTreeWidgetItem* top = nullptr;
+    QTreeWidgetItem* last = nullptr;
+    for (const TDirNode* node : way) {
+        QTreeWidgetItem* item = MakeItem(node, QIcon());
+        if (last)
+            last->addChild(item);
+        else
+            top = item;
+        last = item;
+    }
+    if (top) {
+        FileTreeView->addTopLevelItem(top);
+        for (QTreeWidgetItem* item = top; item; item = item->childCount() ? item->child(0) : nullptr)
+            item->setExpanded(NodeOf(item)->Expanded);
+        FileTreeView->setCurrentItem(last);
+    }
+    filling = false;
+}
+
+void TDirFileForm::showEvent(QShowEvent* event) {
+    TDockableForm::showEvent(event);
+    FillAfterFirstPaint();
+}
+
+// The lists are filled once the tree has been painted: the window shows at once, its content a moment later.
+void TDirFileForm::FillAfterFirstPaint() {
+    if (!filled && created && !fillAfterPaint) {
+        fillAfterPaint = true;
+        FileTreeView->viewport()->installEventFilter(this);
+    }
+}
+
+bool TDirFileForm::eventFilter(QObject* watched, QEvent* event) {
+    if (fillAfterPaint && watched == FileTreeView->viewport() && event->type() == QEvent::Paint) {
+        fillAfterPaint = false;
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!filled)
+                ShowBrowser();
+        });
+    }
+    return TDockableForm::eventFilter(watched, event);
 }
 
 void TDirFileForm::FormEndDock() {
@@ -128,17 +188,43 @@ QTreeWidgetItem* TDirFileForm::ItemOf(const TDirNode* node) const {
     return nullptr;
 }
 
+QTreeWidgetItem* TDirFileForm::MakeItem(const TDirNode* node, const QIcon& icon) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromStdString(node->Text));
+    item->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+    if (!node->Text.empty())
+        item->setIcon(0, icon);
+    return item;
+}
+
+// Builds the items of a node's children apart from the view and adds them in one step: added one by one, a
+// large folder would make the view take note of every row.
+void TDirFileForm::AddChildItems(QTreeWidgetItem* item, const TDirNode* node) {
+    if (folderIcon.isNull()) {
+        folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+        fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    }
+    QList<QTreeWidgetItem*> children;
+    children.reserve(static_cast<qsizetype>(node->Children.size()));
+    for (const auto& child : node->Children) {
+        QTreeWidgetItem* c = MakeItem(child.get(), child->Data == 0 ? folderIcon : fileIcon);
+        AddChildItems(c, child.get());
+        children.append(c);
+    }
+    item->addChildren(children);
+}
+
+// Expanding needs the view: it follows the nodes once their items are in the tree.
+void TDirFileForm::ExpandAsNodes(QTreeWidgetItem* item, const TDirNode* node) {
+    for (size_t i = 0; i < node->Children.size(); ++i)
+        ExpandAsNodes(item->child(static_cast<int>(i)), node->Children[i].get());
+    item->setExpanded(node->Expanded);
+}
+
 void TDirFileForm::FillItem(QTreeWidgetItem* item, const TDirNode* node) {
     qDeleteAll(item->takeChildren());
-    for (const auto& child : node->Children) {
-        auto* c = new QTreeWidgetItem(item);
-        c->setText(0, QString::fromStdString(child->Text));
-        c->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(child.get())));
-        if (!child->Text.empty())
-            c->setIcon(0, style()->standardIcon(child->Data == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
-        FillItem(c, child.get());
-    }
-    item->setExpanded(node->Expanded);
+    AddChildItems(item, node);
+    ExpandAsNodes(item, node);
 }
 
 void TDirFileForm::ShowDrives() {
@@ -151,14 +237,16 @@ void TDirFileForm::ShowDrives() {
 }
 
 void TDirFileForm::ShowBrowser() {
+    filled = true;
     filling = true;
     FileTreeView->clear();
     if (browser.Root) {
-        auto* root = new QTreeWidgetItem(FileTreeView);
-        root->setText(0, QString::fromStdString(browser.Root->Text));
-        root->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(browser.Root.get())));
-        root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
-        FillItem(root, browser.Root.get());
+        if (driveIcon.isNull())
+            driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+        QTreeWidgetItem* root = MakeItem(browser.Root.get(), driveIcon);
+        AddChildItems(root, browser.Root.get());
+        FileTreeView->addTopLevelItem(root);
+        ExpandAsNodes(root, browser.Root.get());
     }
     if (QTreeWidgetItem* item = ItemOf(browser.Selected)) {
         FileTreeView->setCurrentItem(item);

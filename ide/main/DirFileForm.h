@@ -1,6 +1,8 @@
 #pragma once
 // The directory window: a drop-down list of the drives over a lazily filled tree of folders and files.
-// Its logic is TDirBrowser; the window shows it and forwards its events.
+// Its logic is TDirBrowser; the window shows it and forwards its events. The tree gets an item for every entry
+// when the window is first shown, right after its first paint, so that neither a hidden window nor a large folder
+// holds up the start; until then it holds the way to the selected node.
 #include <functional>
 #include <string>
 
@@ -20,6 +22,8 @@ public:
 
     // OnCreate's part that needs the settings: the drive list and the folder of FileBrowserDir.
     void FormCreate(const std::string& fileBrowserDir);
+    // The tree holds every entry of the browser's tree (the window has been shown).
+    bool Filled() const { return filled; }
     void ApplyLanguage();
     // OnEndDock: the drive list is filled again and the current drive selected; the tree stays.
     void FormEndDock();
@@ -50,11 +54,25 @@ public:
     QAction* menu_SortByName = nullptr;
     QAction* menu_SortByType = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowSelection();
+    void FillAfterFirstPaint();
+    QTreeWidgetItem* MakeItem(const TDirNode* node, const QIcon& icon);
+    void AddChildItems(QTreeWidgetItem* item, const TDirNode* node);
+    void ExpandAsNodes(QTreeWidgetItem* item, const TDirNode* node);
     void FillItem(QTreeWidgetItem* item, const TDirNode* node);
     void ShowDrives();
     TDirNode* NodeOf(QTreeWidgetItem* item) const;
 
     TDirBrowser browser;
     bool filling = false;
+    bool created = false;
+    bool filled = false;
+    bool fillAfterPaint = false;
+    // The style's pictures, asked for once: each request decodes them again.
+    QIcon folderIcon, fileIcon, driveIcon;
 };

@@ -81,27 +81,51 @@ QPixmap ProjectPicture(bool group) {
     return pm;
 }
 
-std::vector<QIcon> MakeImages() {
-    std::vector<QIcon> images(FileTreeImageCount);
-    images[imgProject] = QIcon(ProjectPicture(false));
-    images[imgFolderClosed] = QIcon(FolderPicture(false));
-    images[imgFolderOpen] = QIcon(FolderPicture(true));
-    images[imgFile] = QIcon(FilePicture(QColor(), QString()));
-    images[imgCpp] = QIcon(FilePicture(QColor(0, 90, 170), "C++"));
-    images[imgH] = QIcon(FilePicture(QColor(120, 40, 150), "H"));
-    images[imgC] = QIcon(FilePicture(QColor(0, 120, 60), "C"));
-    images[imgHpp] = QIcon(FilePicture(QColor(150, 40, 110), "H+"));
-    images[imgTxt] = QIcon(FilePicture(QColor(110, 110, 110), "TXT"));
-    images[imgCh] = QIcon(FilePicture(QColor(170, 90, 0), "CH"));
-    images[imgChs] = QIcon(FilePicture(QColor(170, 40, 0), "CHS"));
-    images[imgGroup] = QIcon(ProjectPicture(true));
-    return images;
+QPixmap MakeImage(int index) {
+    switch (index) {
+    case imgProject:
+        return ProjectPicture(false);
+    case imgFolderClosed:
+        return FolderPicture(false);
+    case imgFolderOpen:
+        return FolderPicture(true);
+    case imgFile:
+        return FilePicture(QColor(), QString());
+    case imgCpp:
+        return FilePicture(QColor(0, 90, 170), "C++");
+    case imgH:
+        return FilePicture(QColor(120, 40, 150), "H");
+    case imgC:
+        return FilePicture(QColor(0, 120, 60), "C");
+    case imgHpp:
+        return FilePicture(QColor(150, 40, 110), "H+");
+    case imgTxt:
+        return FilePicture(QColor(110, 110, 110), "TXT");
+    case imgCh:
+        return FilePicture(QColor(170, 90, 0), "CH");
+    case imgChs:
+        return FilePicture(QColor(170, 40, 0), "CHS");
+    case imgGroup:
+        return ProjectPicture(true);
+    default:
+        return {};
+    }
 }
 
 } // namespace
 
 const QIcon& FileTreeImage(int index) {
-    static const std::vector<QIcon> images = MakeImages();
+    // Each picture is drawn when it is first needed: a tree shows a few kinds of files, and drawing the letters
+    // of the others would load their fonts for nothing.
+    static std::vector<QIcon> images(FileTreeImageCount);
+    static std::vector<bool> made(FileTreeImageCount, false);
     static const QIcon none;
-    return index >= 0 && index < static_cast<int>(images.size()) ? images[static_cast<size_t>(index)] : none;
+    if (index < 0 || index >= static_cast<int>(images.size()))
+        return none;
+    const auto i = static_cast<size_t>(index);
+    if (!made[i]) {
+        images[i] = QIcon(MakeImage(index));
+        made[i] = true;
+    }
+    return images[i];
 }

@@ -22,13 +22,13 @@ void TAction::Update() {
 
 void TActionList::Add(TAction* action) {
     items.push_back(action);
+    // The first of two actions of one name is the one found.
+    if (!byName.contains(action->objectName()))
+        byName.insert(action->objectName(), action);
 }
 
 TAction* TActionList::Find(const QString& name) const {
-    for (TAction* a : items)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return byName.value(name, nullptr);
 }
 
 void TActionList::UpdateAll() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QHash>
 #include <QObject>
 
 class QMenu;
@@ -38,6 +39,8 @@ public:
 
 private:
     std::vector<TAction*> items;
+    // By the name each action had when it was added; names do not change.
+    QHash<QString, TAction*> byName;
 };
 
 // Coalesces update requests into one pass on idle. A pass that is asked for while one runs is not nested.

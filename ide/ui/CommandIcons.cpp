@@ -1,8 +1,18 @@
 #include "CommandIcons.h"
 
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include <QApplication>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -12,11 +22,126 @@ bool fallbackInUse = false;
 
 QIcon ThemeIcon(const QString& name) {
     const QString symbolic = name + "-symbolic";
+    // The theme has an icon when looking it up gives that very name (hasThemeIcon's test, without a second look-up).
     for (const QString& candidate : fallbackInUse ? QStringList{symbolic, name} : QStringList{name, symbolic})
-        if (QIcon::hasThemeIcon(candidate))
-            return QIcon::fromTheme(candidate);
+        if (QIcon icon = QIcon::fromTheme(candidate); icon.name() == candidate)
+            return icon;
     return {};
 }
+
+// Where a command's picture comes from: the icon theme, else our own pictogram file, else nowhere.
+struct TPictureSource {
+    QIcon ThemeIcon;
+    QString Pictogram;
+};
+
+TPictureSource LookUpCommandPicture(const TCommandPicture& picture, const std::vector<std::string>& pictogramFolders) {
+    if (picture.ThemeName)
+        if (QIcon icon = ThemeIcon(QString::fromLatin1(picture.ThemeName)); !icon.isNull())
+            return {icon, {}};
+    if (picture.Pictogram)
+        for (const std::string& folder : pictogramFolders) {
+            const QString file = QString::fromStdString(folder) + "/" + picture.Pictogram + ".svg";
+            if (QFileInfo::exists(file))
+                return {{}, file};
+        }
+    return {};
+}
+
+// A pictogram drawn as the toolkit's SVG icon engine draws it (its default size scaled into the size asked for,
+// keeping the aspect ratio), from one reading of the file instead of the engine's one per question.
+QPixmap DrawPictogram(const QString& file, const QSize& size) {
+    QImageReader reader(file, "svg");
+    QSize actual = reader.size();
+    if (!actual.isValid())
+        return {};
+    actual.scale(size, Qt::KeepAspectRatio);
+    if (actual.isEmpty())
+        return {};
+    reader.setScaledSize(actual);
+    return QPixmap::fromImage(reader.read());
+}
+
+// A command's picture is looked up only when it is first shown: most commands appear only in menus that may never
+// open. The toolkit's SVG engine parses its file again for every size and mode it draws; here the normal pixmap of
+// a size is drawn once, and the other modes are made from it as the toolkit's engines make them (by the style).
+// A pixmap that a device pixel ratio above 1 asks for comes from the theme's engine, or is the pictogram drawn at
+// the device size.
+class TCommandIconEngine : public QIconEngine {
+public:
+    struct TShared {
+        const TCommandPicture* Picture = nullptr;
+        std::vector<std::string> Folders;
+        bool LookedUp = false;
+        TPictureSource Source;
+        std::map<std::tuple<int, int, int, int>, QPixmap> Pixmaps;
+        std::map<std::tuple<int, int, int>, QSize> Sizes;
+    };
+
+    explicit TCommandIconEngine(std::shared_ptr<TShared> shared) : shared(std::move(shared)) {}
+
+    QIconEngine* clone() const override { return new TCommandIconEngine(shared); }
+    QString key() const override { return QStringLiteral("TCommandIconEngine"); }
+    bool isNull() override { return Source().ThemeIcon.isNull() && Source().Pictogram.isEmpty(); }
+    QString iconName() override { return Source().ThemeIcon.name(); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Source().ThemeIcon.availableSizes(mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override {
+        const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(state));
+        auto it = shared->Sizes.find(key);
+        if (it == shared->Sizes.end()) {
+            // The SVG engine's size is that of the pixmap it draws.
+            const QSize actual = Source().Pictogram.isEmpty()
+                                     ? Source().ThemeIcon.actualSize(size, QIcon::Normal, state)
+                                     : pixmap(size, QIcon::Normal, state).size();
+            it = shared->Sizes.emplace(key, actual).first;
+        }
+        return it->second;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state));
+        if (auto it = shared->Pixmaps.find(key); it != shared->Pixmaps.end())
+            return it->second;
+        QPixmap pm;
+        if (mode == QIcon::Normal) {
+            pm = Source().Pictogram.isEmpty() ? Source().ThemeIcon.pixmap(size, 1.0, QIcon::Normal, state)
+                                              : DrawPictogram(Source().Pictogram, size);
+        } else if (QPixmap normal = pixmap(size, QIcon::Normal, state); !normal.isNull()) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+            if (pm.isNull())
+                pm = normal;
+        }
+        shared->Pixmaps.emplace(key, pm);
+        return pm;
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        if (scale == 1.0 || !Source().Pictogram.isEmpty())
+            return pixmap(size, mode, state);
+        return Source().ThemeIcon.pixmap(size / scale, scale, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+
+private:
+    const TPictureSource& Source() {
+        if (!shared->LookedUp) {
+            shared->LookedUp = true;
+            shared->Source = LookUpCommandPicture(*shared->Picture, shared->Folders);
+        }
+        return shared->Source;
+    }
+
+    std::shared_ptr<TShared> shared;
+};
 
 bool ThemeInstalled(const QString& theme) {
     for (const QString& folder : QIcon::themeSearchPaths())
@@ -141,16 +266,10 @@ QIcon CommandIcon(const std::string& action, const std::vector<std::string>& pic
     for (const TCommandPicture& picture : CommandPictures()) {
         if (action != picture.Action)
             continue;
-        if (picture.ThemeName)
-            if (QIcon icon = ThemeIcon(QString::fromLatin1(picture.ThemeName)); !icon.isNull())
-                return icon;
-        if (picture.Pictogram)
-            for (const std::string& folder : pictogramFolders) {
-                const QString file = QString::fromStdString(folder) + "/" + picture.Pictogram + ".svg";
-                if (QFileInfo::exists(file))
-                    return QIcon(file);
-            }
-        return {};
+        auto shared = std::make_shared<TCommandIconEngine::TShared>();
+        shared->Picture = &picture;
+        shared->Folders = pictogramFolders;
+        return QIcon(new TCommandIconEngine(std::move(shared)));
     }
     return {};
 }

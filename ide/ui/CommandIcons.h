@@ -25,5 +25,6 @@ struct TCommandPicture {
 // Every command that has a picture.
 const std::vector<TCommandPicture>& CommandPictures();
 
-// The icon of a command; null when it has none. Our own pictograms are looked for in the folders in order.
+// The icon of a command; null when it has none. Our own pictograms are looked for in the folders in order. The
+// look-up waits until the icon is first drawn or asked about.
 QIcon CommandIcon(const std::string& action, const std::vector<std::string>& pictogramFolders);

@@ -187,9 +187,8 @@ bool IsSourceQuoteLine(std::string_view line) {
     size_t i = 0;
     while (i < line.size() && line[i] == ' ')
         ++i;
-    if (i == 0)
-        return false;
-    // An optional line number (or the "+++" of an inserted line), then at least one blank, then the bar.
+    // An optional line number (or the "+++" of an inserted line), then at least one blank, then the bar. The
+    // number is right-aligned in a margin that grows with it, so from five digits on no blank precedes it.
     size_t mark = i;
     if (line.substr(i, 3) == "+++") {
         i += 3;
@@ -203,6 +202,8 @@ bool IsSourceQuoteLine(std::string_view line) {
             ++i;
         if (i == blanks)
             return false;
+    } else if (mark == 0) {
+        return false; // neither an indent nor a number
     }
     return i < line.size() && line[i] == '|';
 }

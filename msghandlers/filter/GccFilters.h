@@ -27,8 +27,8 @@ void FilterCygwinLibrarianOutput(std::string& output, TLineEmitter& emitter, int
 // quote the source (see IsSourceQuoteLine) are not continuations and stay on their own.
 void JoinContinuationLines(std::string& output);
 
-// A line in which GCC quotes the source under a diagnostic: "    7 |   x = 1;", "      |   ^~~",
-// "  +++ |+#include <stdlib.h>".
+// A line in which GCC quotes the source under a diagnostic: "    7 |   x = 1;", "12000 |   x = 1;",
+// "      |   ^~~", "  +++ |+#include <stdlib.h>".
 bool IsSourceQuoteLine(std::string_view line);
 
 // On hosts with drive letters: a line that starts with a path in the MSYS/Cygwin drive form "//c/x" gets it

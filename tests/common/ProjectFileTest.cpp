@@ -162,6 +162,11 @@ TEST(ProjectFile, BadFilesAreReportedAndNeverOverwritten) {
     } cases[] = {
         {"truncated", "cut.qvp", "<Project version=\"2.0\">\r\n<Name>cut</Name>\r\n<Folder name=\"F\">\r\n", -3},
         {"newer", "newer.qvp", "<Project version=\"2.5\"><Name>n</Name></Project>", -1},
+        // Versions compare as numbers, field by field: these are all newer than 2.0, whatever their bytes say.
+        {"ten", "ten.qvp", "<Project version=\"10.0\"><Name>t</Name><Unknown>kept</Unknown></Project>", -1},
+        {"2.10", "two-ten.qvp", "<Project version=\"2.10\"><Name>t</Name></Project>", -1},
+        {"2.0.1", "two-zero-one.qvp", "<Project version=\"2.0.1\"><Name>t</Name></Project>", -1},
+        {"no number", "word.qvp", "<Project version=\"next\"><Name>t</Name></Project>", -1},
         {"no version", "none.qvp", "<Project><Name>n</Name></Project>", -1},
         {"empty name", "noname.qvp", "<Project version=\"2.0\"><Name></Name><Folder name=\"K\"/></Project>", -3},
         {"empty", "empty.qvp", "", -1},
@@ -198,11 +203,15 @@ TEST(ProjectFile, BadFilesAreReportedAndNeverOverwritten) {
     }
     EXPECT_EQ(std::filesystem::file_size(huge), 104857601u);
 
-    // A version that compares lower as bytes is accepted.
-    std::string ten = dir.Write("ten.qvp", "<Project version=\"10.0\"><Name>t</Name></Project>");
-    TProject accepted("", ten, "2.0", false);
-    accepted.Discard();
-    EXPECT_EQ(accepted.GetErrorCode(), 0);
+    // Versions equal to 2.0 or older as numbers are read.
+    for (const char* version : {"2", "2.00", "02.0", "2.0.0", "1.10", "1.0"}) {
+        std::string same =
+            dir.Write("same.qvp", std::string("<Project version=\"") + version + "\"><Name>t</Name></Project>");
+        TProject accepted("", same, "2.0", false);
+        accepted.Discard();
+        EXPECT_EQ(accepted.GetErrorCode(), 0) << version;
+        EXPECT_EQ(accepted.GetName(), "t") << version;
+    }
 
     // A missing file gets the four default folders and is written with them, under the file's base name (an
     // empty name would not read back).
@@ -344,7 +353,7 @@ TEST(ProjectFile, LongHeadSurvivesWhole) {
 TEST(ProjectFile, ConfigurationsTheReaderRefusesAreLeftOut) {
     TTempDir dir;
     std::string path = dir.Write("c.qvp", "<Project version=\"2.0\"><Name>c</Name>\n"
-                                          "<Builder name=\"New\" type=\"t\" version=\"1.1\"></Builder>\n"
+                                          "<Builder name=\"New\" type=\"t\" version=\"1.10\"></Builder>\n"
                                           "<Builder name=\"Ok\" type=\"t\" version=\"1.0\">\n"
                                           "<Parameters>ends^ </Parameters></Builder></Project>");
     TProject project("", path, "2.0", false);

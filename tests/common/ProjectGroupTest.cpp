@@ -55,7 +55,12 @@ TEST(ProjectGroup, VersionsAndBadFiles) {
         int code;
     } cases[] = {
         {"1.0 reads like 2.0", "<Projects version=\"1.0\"><Project>a.qvp</Project></Projects>", 0},
-        {"10 is lower as bytes", "<Projects version=\"10\"><Project>a.qvp</Project></Projects>", 0},
+        {"2 is 2.0", "<Projects version=\"2\"><Project>a.qvp</Project></Projects>", 0},
+        {"2.00 is 2.0", "<Projects version=\"2.00\"><Project>a.qvp</Project></Projects>", 0},
+        {"1.10 is older", "<Projects version=\"1.10\"><Project>a.qvp</Project></Projects>", 0},
+        {"10 is newer", "<Projects version=\"10\"><Project>a.qvp</Project></Projects>", GroupErrorVersion},
+        {"2.10 is newer", "<Projects version=\"2.10\"><Project>a.qvp</Project></Projects>", GroupErrorVersion},
+        {"no number", "<Projects version=\"v2\"><Project>a.qvp</Project></Projects>", GroupErrorVersion},
         {"any root name", "<Group version=\"2.0\"><Project>a.qvp</Project></Group>", 0},
         {"2.0.1", "<Projects version=\"2.0.1\"><Project>a.qvp</Project></Projects>", GroupErrorVersion},
         {"3.0", "<Projects version=\"3.0\"><Project>a.qvp</Project></Projects>", GroupErrorVersion},

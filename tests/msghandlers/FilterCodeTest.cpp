@@ -99,10 +99,13 @@ TEST(ContinuationJoinTest, JoinsIndentedContinuationsButNotQuotedSource) {
 }
 
 TEST(ContinuationJoinTest, RecognisesSourceQuoteLines) {
-    for (const char* line : {"    7 |   x = 1;", "      |   ^~~", "  +++ |+#include <stdlib.h>", " 1276 |  f()",
-                             "      |                       |"})
+    // The line number takes as many columns as it needs: from five digits on there is no blank before it.
+    for (const char* line :
+         {"    7 |   x = 1;", "      |   ^~~", "  +++ |+#include <stdlib.h>", " 1276 |  f()",
+          "      |                       |", "12000 |     return x;", "123456 | }", "1234567 |", "7 | x"})
         EXPECT_TRUE(IsSourceQuoteLine(line)) << line;
-    for (const char* line : {"a.c:1: error: x | y", "|", "7 | x", "   from b.c:2:", "    7|x", "      "})
+    for (const char* line : {"a.c:1: error: x | y", "|", "7| x", "12000| x", "12000a | x", "x12000 | y",
+                             "   from b.c:2:", "    7|x", "      "})
         EXPECT_FALSE(IsSourceQuoteLine(line)) << line;
 }
 

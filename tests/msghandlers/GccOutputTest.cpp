@@ -103,6 +103,50 @@ TEST_F(GccOutputTest, CompilerErrorsWarningsNotesAndIncludeChain) {
     }
 }
 
+// A file of 12,000 lines: gcc quotes its lines with five-digit numbers and no blank before them.
+TEST_F(GccOutputTest, SourceQuotesOfLinesWithFiveDigitNumbers) {
+    auto check = [&](const std::string& output) {
+        TPluginResult r = Classify(output, "C Compiler");
+        const std::vector<std::string> errors = {
+            "big.c:11998:17: error: invalid operands to binary + (have 'int' and 'struct other')",
+            "big.c:11999:12: error: 'missing_name' undeclared (first use in this function)",
+            "big.c:11999:24: error: expected ';' before '}' token",
+        };
+        const std::vector<std::string> warnings = {
+            "big.c:11997:5: warning: implicit declaration of function 'printf' [-Wimplicit-function-declaration]",
+            "big.c:11997:5: warning: incompatible implicit declaration of built-in function 'printf' "
+            "[-Wbuiltin-declaration-mismatch]",
+            "big.c:11998:9: warning: unused variable 'r' [-Wunused-variable]",
+            "big.c:11994:9: warning: unused variable 'unused' [-Wunused-variable]",
+        };
+        EXPECT_EQ(Tagged(r, "[Error] "), errors) << output;
+        EXPECT_EQ(Tagged(r, "[Warning] "), warnings) << output;
+        EXPECT_EQ(r.errors, 3);
+        EXPECT_EQ(r.warnings, 4);
+        // Besides them only the three notes.
+        EXPECT_EQ(r.lines.size(), errors.size() + warnings.size() + 3) << output;
+    };
+    SCOPED_TRACE("stored output of gcc 12");
+    check(ReadAllBytes(fixtures + "gcc-12000-lines.txt"));
+
+    SCOPED_TRACE("this machine's gcc");
+    std::string source;
+    for (int i = 1; i <= 11990; ++i)
+        source += "int f" + std::to_string(i) + "(void) { return " + std::to_string(i) + "; }\n";
+    source += "struct point { int x; };\n"
+              "struct other { int y; };\n"
+              "int main(void) {\n"
+              "    int unused;\n"
+              "    struct point p = {0};\n"
+              "    struct other q = {1};\n"
+              "    printf(\"%d\\n\", p.x);\n"
+              "    int r = p.x + q;\n"
+              "    return missing_name\n"
+              "}\n";
+    dir.Write("big.c", source);
+    check(Build({"gcc", "-Wall", "-c", "big.c", "-o", "big.o"}));
+}
+
 TEST_F(GccOutputTest, FatalErrorCountsOnceAndTheEndNoteNot) {
     std::string output = Build({"gcc", "-c", "missing_header.c", "-o", "m.o"});
     TPluginResult r = Classify(output, "C Compiler");

@@ -462,3 +462,33 @@ TEST(RegistryTest, StorePathFollowsTheEnvironment) {
     setenv("XDG_CONFIG_HOME", "relative", 1);
     EXPECT_EQ(RegistryStorePath(), "/home/u/.config/quarvel/registry.reg");
 }
+
+TEST(RegistryTest, EachReadSeesTheFileAsItIsNow) {
+    // Every handle reads the store file afresh, though a file read before is not parsed again: two files of the
+    // same size read in turn, one changed in place behind a handle, and the same text under two names.
+    TTempDir dir;
+    auto text = [](const char* value) {
+        return std::string("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\n\"a\"=\"") + value + "\"\n";
+    };
+    const std::string one = dir.Write("one.reg", text("1")), two = dir.Write("two.reg", text("2"));
+    auto read = [](const std::string& file) {
+        TMachineRegistry reg(file);
+        return reg.OpenKeyReadOnly(settingsKey) ? reg.ReadString("a").value_or("?") : "no key: " + reg.LastError();
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(read(one), "1");
+        EXPECT_EQ(read(two), "2");
+    }
+    TMachineRegistry held(one);
+    ASSERT_TRUE(held.OpenKeyReadOnly(settingsKey));
+    dir.Write("one.reg", text("3"));
+    EXPECT_EQ(held.ReadString("a"), "1"); // what it read when it opened the key
+    ASSERT_TRUE(held.Refresh());
+    EXPECT_EQ(held.ReadString("a"), "3");
+    EXPECT_EQ(read(one), "3");
+    // A damaged file is reported with its own name, also when another file had its text.
+    const std::string damaged = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\n\"x\"=junk\n";
+    const std::string first = dir.Write("first.reg", damaged), second = dir.Write("second.reg", damaged);
+    EXPECT_THAT(read(first), testing::HasSubstr(first + ":3: "));
+    EXPECT_THAT(read(second), testing::HasSubstr(second + ":3: "));
+}

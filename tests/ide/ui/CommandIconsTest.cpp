@@ -55,3 +55,24 @@ TEST(CommandIcons, StandardNamesComeFromTheIconTheme) {
     EXPECT_TRUE(CommandIcon("act_ViewFileTree", {Pictograms}).isNull());
     EXPECT_TRUE(CommandIcon("act_CompileFileMenu", {"/no/such/folder"}).isNull());
 }
+
+TEST(CommandIcons, DrawAsTheToolkitsOwnEnginesInEveryMode) {
+    ASSERT_TRUE(SetUpIconTheme());
+    for (const TCommandPicture& picture : CommandPictures()) {
+        const QIcon icon = CommandIcon(picture.Action, {Pictograms});
+        // The same picture straight from the toolkit: the theme's icon of the name found, or the pictogram's file.
+        const QIcon reference = !icon.name().isEmpty()
+                                    ? QIcon::fromTheme(icon.name())
+                                    : QIcon(QString::fromStdString(Pictograms + "/" + picture.Pictogram + ".svg"));
+        ASSERT_FALSE(reference.isNull()) << picture.Action;
+        for (const int size : {16, 24}) {
+            EXPECT_EQ(icon.actualSize(QSize(size, size)), reference.actualSize(QSize(size, size))) << picture.Action;
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                const QImage drawn = icon.pixmap(size, size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+                const QImage expected =
+                    reference.pixmap(size, size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+                EXPECT_EQ(drawn, expected) << picture.Action << " at " << size << " in mode " << mode;
+            }
+        }
+    }
+}

@@ -2,11 +2,13 @@
 
 #include "BuilderFile.h"
 #include "Path.h"
+#include "Process.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -166,6 +168,83 @@ TEST_F(BuildMacrosTest, ArgumentsKeepFileNamesWhole) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(macros.ExpandArguments(c.templ, command), c.expected) << c.templ;
+}
+
+// Action batches run with /bin/sh: whatever a name holds and wherever the script puts its macro, the script
+// prints the name and runs nothing of it.
+TEST_F(BuildMacrosTest, ShellScriptsTakeEveryValueAsData) {
+    const std::vector<std::string> names = {
+        "plain.c",
+        "a;touch INJ1;$(touch INJ2).c",
+        "b`touch INJ3`.c",
+        "c'; touch INJ4; echo '.c",
+        "d\"; touch INJ5; echo \".c",
+        "e\ntouch INJ6\n.c",
+        "f  g\t$HOME*.c",
+        "h\\$(touch INJ7)\\'.c",
+        "EOF.c",
+        "i'\\''j.c",
+    };
+    using TExpected = std::function<std::string(const std::string& file, const std::string& title)>;
+    struct Case {
+        std::string script;
+        TExpected printed; // null: only that it runs to its end, printing "[after]" last
+    } cases[] = {
+        {"printf '[%s]\\n' $(FileName)", [](auto& f, auto&) { return "[" + f + "]\n"; }},
+        {"printf '[%s]\\n' $(FileName)$(Ext)x", [](auto& f, auto&) { return "[" + f + ".cx]\n"; }},
+        {"printf '[%s]\\n' \"in quotes: $(FileName) $(Name)\"",
+         [](auto& f, auto& t) { return "[in quotes: " + f + " " + t + "]\n"; }},
+        {"printf '[%s]\\n' 'in single quotes: $(FileName)'",
+         [](auto& f, auto&) { return "[in single quotes: " + f + "]\n"; }},
+        {"x=`printf '%s' $(FileName)`; printf '[%s]\\n' \"$x\"", [](auto& f, auto&) { return "[" + f + "]\n"; }},
+        {"printf '[%s]\\n' \"<`printf '%s' $(FileName)`>\"", [](auto& f, auto&) { return "[<" + f + ">]\n"; }},
+        {"printf '[%s]\\n' \\$(FileName) \\\\$(Name)", [](auto& f, auto& t) { return "[" + f + "]\n[\\" + t + "]\n"; }},
+        {"# a comment: $(FileName)\nprintf '[after]\\n'", [](auto&, auto&) { return "[after]\n"; }},
+        {"cat <<EOF\nfile: $(FileName)\n$(Name)\nEOF\nprintf '[after]\\n'",
+         [](auto& f, auto& t) { return "file: " + f + "\n" + t + "\n[after]\n"; }},
+        {"cat <<-\"EOF\"\n\t$(Name)\n\tEOF\nprintf '[after]\\n'", nullptr},
+        {"printf '[%s]\\n' $(ProjectFiles)",
+         [this](auto& f, auto&) { return "[" + f + "]\n[" + src + "other file.c]\n"; }},
+    };
+    for (const std::string& name : names) {
+        TTempDir work;
+        TBuildMacros macros = Make();
+        const std::string file = src + name;
+        macros.AddFile(src + "other file.c");
+        macros.AddFile(file);
+        macros.SetCurrentFile(file, "");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name + " in: " + c.script);
+            const std::string script = work.Write("script.sh", macros.ExpandShellScript(c.script));
+            TRunCapturedResult run = RunCaptured({"/bin/sh", script}, work.path.string(), 10000);
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            if (c.printed)
+                EXPECT_EQ(run.output, c.printed(file, ChangeFileExt(name, "")));
+            else
+                EXPECT_TRUE(run.output.ends_with("[after]\n")) << run.output;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(work.path))
+            EXPECT_EQ(entry.path().filename(), "script.sh") << "a name ran a command: " << name;
+    }
+}
+
+TEST_F(BuildMacrosTest, ShellScriptsSplitOptionTextsIntoWordsOnlyOutsideQuotes) {
+    TTempDir work;
+    TBuildMacros macros("", "a;touch INJ \"b c\"", &config, {}, "", {});
+    struct Case {
+        std::string script, printed;
+    } cases[] = {
+        {"printf '[%s]\\n' $(Parameters)", "[a;touch]\n[INJ]\n[b c]\n"},
+        {"printf '[%s]\\n' \"$(Parameters)\"", "[a;touch INJ \"b c\"]\n"},
+        {"printf '[%s]\\n' -I$(IncPaths)", "[-I/A/]\n[-I/include/]\n"},
+        {"printf '[%s]\\n' \"-I$(IncPaths)\"", "[ -I/A/ -I/include/]\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = work.Write("script.sh", macros.ExpandShellScript(c.script));
+        TRunCapturedResult run = RunCaptured({"/bin/sh", script}, work.path.string(), 10000);
+        EXPECT_EQ(run.output, c.printed) << c.script;
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "INJ"));
 }
 
 TEST_F(BuildMacrosTest, ObjectFolderFromInterimDir) {

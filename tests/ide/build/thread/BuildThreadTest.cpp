@@ -37,9 +37,42 @@ int CountOf(const std::string& text, const std::string& piece) {
     return n;
 }
 
+// A configuration whose first action (Compile) has the given pre- and post-action texts (XML-encoded); its
+// post-action runs after success only when onlyAfterSuccess.
+std::unique_ptr<TBuilderFile> WithBatches(const TBuilderFile& config, const std::string& pre, const std::string& post,
+                                          bool onlyAfterSuccess) {
+    std::string text;
+    config.ToXml(text);
+    size_t at = text.find("<PreAction></PreAction>");
+    text.replace(at, 23, "<PreAction>" + pre + "</PreAction>");
+    at = text.find("<PostAction con=\"0\"></PostAction>");
+    text.replace(at, 32,
+                 std::string("<PostAction con=\"") + (onlyAfterSuccess ? "1" : "0") + "\">" + post + "</PostAction>");
+    auto batch = std::make_unique<TBuilderFile>();
+    EXPECT_EQ(batch->LoadFromText(text), 1);
+    return batch;
+}
+
 } // namespace
 
 using BuildThreadTest = TBuildFixture;
+
+// The batches run in the fake terminal of the fixtures, which records what the batch printed.
+class BuildBatchTest : public TBuildFixture {
+protected:
+    void SetUp() override {
+        TBuildFixture::SetUp();
+        fs::create_directories(temp / "term");
+        fs::copy_file(std::string(QV_FIXTURES_DIR) + "/build/fake-terminal.sh", terminal);
+        fs::permissions(terminal, fs::perms::owner_all);
+        setenv("QUARVEL_TERMINAL", terminal.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("QUARVEL_TERMINAL"); }
+
+    std::string Printed() const { return ReadAllBytes(temp / "term/terminal-output"); }
+
+    std::string terminal = temp / "term/fake-terminal.sh";
+};
 
 TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     std::string folder = CopySample("hello");
@@ -169,6 +202,61 @@ TEST_F(BuildThreadTest, FaultyFileGivesErrorLinesCountsAndFailure) {
     EXPECT_EQ(raw.Count("[Error] "), 0);
     EXPECT_EQ(raw.Count("error: "), 1) << raw.All();
     EXPECT_EQ(raw.lines.back().text, "Compile failed: 0 error(s), 0 warning(s).");
+}
+
+// A configuration names its handler by a bare file name in the installation's data folder. A name that reaches
+// anywhere else is refused with a message, and no library is loaded: the output is shown raw.
+TEST_F(BuildThreadTest, HandlerNamesThatLeaveTheDataFolderAreRefused) {
+    std::string file = temp.Write("src/faulty.c", ReadAllBytes(std::string(QV_FIXTURES_DIR) + "/build/faulty.c"));
+    // A working handler wherever the names below would reach.
+    for (const std::string& place : {temp / "evil.so", install + "/data/sub/Heron.so", install + "/Heron.so"}) {
+        fs::create_directories(ExtractFileDir(place));
+        fs::copy_file(install + "/data/Heron.so", place);
+    }
+    const std::string names[] = {
+        "../../evil.so", "sub/Heron.so", "../Heron.so", "..\\Heron.so", temp / "evil.so", "..", "Heron..so",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        config.GetCommands().SetMsgHandler(name);
+        TRecordingHost host(install);
+        host.activeFile = file;
+        EXPECT_FALSE(Run("Compile", host));
+        EXPECT_EQ(
+            host.Count("Fail to load message handler \"" + name + "\": a plug-in is named by its file name alone."), 1)
+            << host.All();
+        EXPECT_EQ(host.Count("[Error] "), 0) << host.All();
+        EXPECT_EQ(host.Count("error: "), 1) << host.All();
+    }
+    config.GetCommands().SetMsgHandler("Heron.so");
+    TRecordingHost host(install);
+    host.activeFile = file;
+    EXPECT_FALSE(Run("Compile", host));
+    EXPECT_EQ(host.Count("Fail to load message handler"), 0) << host.All();
+    EXPECT_GE(host.Count("[Error] "), 1) << host.All();
+}
+
+// gcc's output of far more than the handler's buffer holds: every line is classified and the counts are gcc's.
+// Its real error comes last, after 600 warnings.
+TEST_F(BuildThreadTest, LongCompilerOutputReachesTheHandlerWholeAndKeepsTheLastError) {
+    std::string source = "int main(void) {\n";
+    for (int i = 0; i < 600; ++i)
+        source += "    int unused_variable_with_a_name_long_enough_to_fill_the_output_" + std::to_string(i) + ";\n";
+    source += "    return missing_name;\n}\n";
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("src/long.c", source);
+    EXPECT_FALSE(Run("Compile", host));
+    EXPECT_EQ(host.Count("[Warning] "), 600);
+    EXPECT_EQ(host.Count("[Error] "), 1) << host.All();
+    EXPECT_EQ(host.Count("[Error] " + host.activeFile + ":602:12: error: "), 1) << host.All();
+    EXPECT_EQ(host.Count("missing_name"), 1) << host.All();
+    EXPECT_EQ(host.lines.back().text, "Compile failed: 1 error(s), 600 warning(s).");
+    // Only gcc's own lines reach the page between the header and the end text: none was cut in two.
+    for (const TShownLine& line : host.lines)
+        EXPECT_TRUE(line.text.empty() || line.text.starts_with("[") || line.text.starts_with(host.activeFile + ":") ||
+                    line.text.find(": note: ") != std::string::npos || line.text.starts_with("---") ||
+                    line.text.starts_with("Compil"))
+            << line.text;
 }
 
 TEST_F(BuildThreadTest, RunStartsTheConsoleProgramThroughConholdInTheTerminal) {
@@ -347,29 +435,16 @@ TEST_F(BuildThreadTest, MissingWorkingFolderFailsTheStepInsteadOfRunningElsewher
     EXPECT_FALSE(FileExists(temp / "a.o"));
 }
 
-TEST_F(BuildThreadTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved) {
-    std::string terminal = temp / "term/fake-terminal.sh";
-    fs::create_directories(temp / "term");
-    fs::copy_file(std::string(QV_FIXTURES_DIR) + "/build/fake-terminal.sh", terminal);
-    fs::permissions(terminal, fs::perms::owner_all);
-    setenv("QUARVEL_TERMINAL", terminal.c_str(), 1);
-
-    std::string text;
-    config.ToXml(text);
-    size_t at = text.find("<PreAction></PreAction>"); // the first action's: Compile
-    text.replace(at, 23, "<PreAction>echo first &gt; one.txt\r\necho $(ProjectFiles) &gt; two.txt</PreAction>");
-    // Its post-action runs only after success.
-    at = text.find("<PostAction con=\"0\"></PostAction>");
-    text.replace(at, 32, "<PostAction con=\"1\">echo post &gt;&gt; post.txt</PostAction>");
-    TBuilderFile batch;
-    ASSERT_EQ(batch.LoadFromText(text), 1);
+TEST_F(BuildBatchTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved) {
+    // The post-action runs only after success.
+    auto batch = WithBatches(config, "echo first &gt; one.txt\r\necho $(ProjectFiles) &gt; two.txt",
+                             "echo post &gt;&gt; post.txt", true);
     TRecordingHost host(install);
     host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
-    bool ok = Run("Compile", host, &batch);
+    bool ok = Run("Compile", host, batch.get());
     TRecordingHost failing(install);
     failing.activeFile = temp.Write("b.c", "int main(void) { return nothing; }\n");
-    bool failed = !Run("Compile", failing, &batch);
-    unsetenv("QUARVEL_TERMINAL");
+    bool failed = !Run("Compile", failing, batch.get());
     EXPECT_TRUE(ok) << host.All();
     EXPECT_EQ(host.Count("Pre-Action Execution (Compile)"), 1) << host.All();
     EXPECT_EQ(host.Count("Post-Action Execution (Compile)"), 1) << host.All();
@@ -379,8 +454,61 @@ TEST_F(BuildThreadTest, ActionBatchesRunAsShellScriptsInTheTerminalAndAreRemoved
     EXPECT_TRUE(failed);
     EXPECT_EQ(failing.Count("Post-Action Execution"), 0) << failing.All();
     EXPECT_EQ(ReadAllBytes(temp / "post.txt"), "post\n");
-    EXPECT_FALSE(FileExists(temp / "pre_action.sh"));
-    EXPECT_FALSE(FileExists(temp / "post_action.sh"));
+}
+
+// The scripts are the IDE's own temporary files: made under names of their own in the installation's temp
+// folder (made when missing) and removed after their run. A user's files of the old names stay as they are.
+TEST_F(BuildBatchTest, ActionScriptsAreTemporaryFilesOfTheirOwnAndLeaveTheUsersFilesAlone) {
+    auto batch = WithBatches(config, "echo pre", "echo post", false);
+    const std::string userPre = temp.Write("pre_action.sh", "echo mine\n");
+    const std::string userPost = temp.Write("post_action.sh", "echo mine too\n");
+    ASSERT_FALSE(fs::exists(install + "/temp"));
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    EXPECT_TRUE(Run("Compile", host, batch.get())) << host.All();
+    EXPECT_EQ(ReadAllBytes(userPre), "echo mine\n");
+    EXPECT_EQ(ReadAllBytes(userPost), "echo mine too\n");
+    EXPECT_TRUE(Printed().starts_with("post\n")) << Printed();
+    // The last script the terminal ran was one of the temp folder's, and it is gone.
+    std::vector<std::string> args = SplitLines(ReadAllBytes(temp / "term/terminal-args"));
+    ASSERT_FALSE(args.empty());
+    EXPECT_EQ(ExtractFilePath(args.back()), install + "/temp/");
+    EXPECT_TRUE(ExtractFileName(args.back()).starts_with("post_action-")) << args.back();
+    EXPECT_TRUE(fs::is_empty(install + "/temp"));
+}
+
+// Scripts and captured output need the temp folder: without it the batch is skipped and the command fails,
+// both with the reason.
+TEST_F(BuildBatchTest, WithoutTheTempFolderTheReasonIsShown) {
+    auto batch = WithBatches(config, "touch ran.txt", "", false);
+    temp.Write("install/temp", "a file where the folder should be");
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a.c", "int main(void) { return 0; }\n");
+    EXPECT_FALSE(Run("Compile", host, batch.get())) << host.All();
+    EXPECT_EQ(host.Count("cannot make the folder " + install + "/temp"), 2) << host.All();
+    EXPECT_EQ(host.Count("Run program error."), 1) << host.All();
+    EXPECT_FALSE(fs::exists(temp / "ran.txt"));
+}
+
+// A source's name reaches the batch as data, whatever it holds: nothing in it runs.
+TEST_F(BuildBatchTest, SourceNamesInActionBatchesAreDataNeverCommands) {
+    const std::vector<std::string> names = {
+        "a;touch INJ1;$(touch INJ2).c", "b`touch INJ3`.c",   "c'; touch INJ4; echo '.c",
+        "d\"; touch INJ5; echo \".c",   "e\ntouch INJ6\n.c", "f  g $HOME.c",
+    };
+    auto batch = WithBatches(config, "", "echo built $(FileName) in $(Path)\r\necho \"quoted $(Name)\"", false);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TRecordingHost host(install);
+        host.activeFile = temp.Write(name, "int main(void) { return 0; }\n");
+        EXPECT_TRUE(Run("Compile", host, batch.get())) << host.All();
+        // conhold's own prompt follows what the batch printed.
+        const std::string printed =
+            "built " + host.activeFile + " in " + temp / "" + "\nquoted " + ChangeFileExt(name, "") + "\n";
+        EXPECT_EQ(Printed().substr(0, printed.size()), printed);
+        for (const char* injected : {"INJ1", "INJ2", "INJ3", "INJ4", "INJ5", "INJ6"})
+            EXPECT_FALSE(fs::exists(temp / injected)) << injected;
+    }
 }
 
 TEST_F(BuildThreadTest, MissingProgramIsSkippedLocatedOrCancelled) {

@@ -1,6 +1,8 @@
 // Starting programs: captured output, working folders, and telling console programs from GUI ones.
 #include "ProcessExecution.h"
 
+#include "CapturedOutput.h"
+
 #include "TempDir.h"
 
 #include <filesystem>
@@ -8,28 +10,45 @@
 
 #include <gtest/gtest.h>
 
-TEST(ProcessExecutionTest, CaptureDrainsLargeOutputAndKeepsTheFirstPart) {
-    std::string output;
+namespace {
+
+std::string AllOf(TCapturedOutput& output) {
+    std::string all, piece;
+    output.Rewind();
+    while (output.NextPiece(piece))
+        all += piece;
+    return all;
+}
+
+} // namespace
+
+TEST(ProcessExecutionTest, CaptureDrainsLargeOutputAndKeepsAllOfIt) {
+    TTempDir dir;
+    TCapturedOutput output;
+    ASSERT_TRUE(output.Open(dir.path.string()));
     // Far more than a pipe holds: a runner that read only after the end would hang here.
     int code =
         ExecuteCaptured({"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' x; echo tail >&2"}, "", output, nullptr);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(output.size(), HandlerTextLimit);
-    EXPECT_EQ(output.find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(AllOf(output), std::string(300000, 'x') + "tail\n");
+    // The output lives in a file without a name: nothing is left in the folder.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 
     EXPECT_EQ(ExecuteCaptured({"true"}, "", output, nullptr), 0);
-    EXPECT_EQ(output, "");
+    EXPECT_TRUE(output.Empty());
     EXPECT_EQ(ExecuteCaptured({"sh", "-c", "printf 'a\\0b'; exit 3"}, "", output, nullptr), 3);
-    EXPECT_EQ(output, "ab");
+    EXPECT_EQ(AllOf(output), "ab");
 }
 
 TEST(ProcessExecutionTest, EachChildRunsInItsOwnFolderWithArgumentsUntouched) {
     TTempDir dir;
-    std::string output;
+    TTempDir spool;
+    TCapturedOutput output;
+    ASSERT_TRUE(output.Open(spool.path.string()));
     EXPECT_EQ(ExecuteCaptured({"sh", "-c", "pwd; printf '%s|' \"$@\"", "sh", "a b", "$(x);rm", "\"q\""}, dir / "",
                               output, nullptr),
               0);
-    EXPECT_EQ(output, std::filesystem::canonical(dir.path).string() + "\na b|$(x);rm|\"q\"|");
+    EXPECT_EQ(AllOf(output), std::filesystem::canonical(dir.path).string() + "\na b|$(x);rm|\"q\"|");
 
     std::string error;
     EXPECT_EQ(ExecuteCaptured({"true"}, dir / "missing", output, nullptr, &error), ExecuteFailed);
@@ -40,7 +59,9 @@ TEST(ProcessExecutionTest, EachChildRunsInItsOwnFolderWithArgumentsUntouched) {
 TEST(ProcessExecutionTest, StopBeforeStartKillsTheChildAtOnce) {
     TChildProcess child;
     EXPECT_FALSE(child.Stop());
-    std::string output;
+    TTempDir spool;
+    TCapturedOutput output;
+    ASSERT_TRUE(output.Open(spool.path.string()));
     int code = ExecuteCaptured({"sleep", "60"}, "", output, &child);
     EXPECT_EQ(code, 128 + 9);
     EXPECT_TRUE(child.StopRequested());

@@ -1,0 +1,24 @@
+#pragma once
+// Programs compared by their main windows (see WindowWatch.h), run alternately (A B C A B C ...) after one warm-up
+// run each, with per side the median time to the first paint, the processor time until then, the time to rest
+// and the peak resident memory.
+#include <functional>
+#include <vector>
+
+#include "PairedSeries.h"
+#include "WindowWatch.h"
+
+struct TWindowSide {
+    const char* Name;
+    std::function<TWindowFigures()> Run;
+};
+
+struct TWindowSeries {
+    explicit TWindowSeries(size_t sides) : FirstPaint(sides), Processor(sides), Settled(sides), Peak(sides) {}
+    TPairedSeries FirstPaint, Processor, Settled, Peak;
+};
+
+// False when a side failed its warm-up run (reported); a side that fails a later run leaves that round out.
+bool AlternateWindows(const std::vector<TWindowSide>& sides, int rounds, TWindowSeries& series);
+// A table of the sides' medians.
+void PrintWindowSides(const std::vector<TWindowSide>& sides, const TWindowSeries& series);

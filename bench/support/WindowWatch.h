@@ -1,0 +1,49 @@
+#pragma once
+// Starts a program on an X display and watches its main window, the first top-level window of the process whose
+// title holds a given text, through the X damage extension. Two moments are taken, both counted from the start
+// of the process, each with the process's peak resident memory so far:
+//  - first paint: the window's first paint has reached the screen, that is the first damage after which the
+//    window shows more than one colour (the server's own background fill at mapping does not count);
+//  - settled: the last damage before the window stays unchanged for a quiet period (a blinking caret repaints
+//    less often than that).
+// The program is then ended with SIGTERM. Programs and this watcher see the same display, nothing else draws.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TProgramStart {
+    std::vector<std::string> Argv;
+    std::vector<std::pair<std::string, std::string>> Environment; // set in the child's environment
+    std::string Title;                                            // a text the main window's title holds
+};
+
+struct TWindowFigures {
+    bool Ok = false;
+    std::string Error;
+    double FirstPaintMs = 0;
+    double SettledMs = 0;
+    long FirstPaintPeakKiB = 0;
+    long SettledPeakKiB = 0;
+    // Processor time of the process (all its threads) at the two moments.
+    double FirstPaintCpuMs = 0;
+    double SettledCpuMs = 0;
+};
+
+class TWindowWatch {
+public:
+    explicit TWindowWatch(const std::string& display);
+    ~TWindowWatch();
+    TWindowWatch(const TWindowWatch&) = delete;
+    TWindowWatch& operator=(const TWindowWatch&) = delete;
+
+    // Empty when the display can be watched, else why not.
+    const std::string& Error() const { return error; }
+    TWindowFigures Run(const TProgramStart& start, int quietMs = 400, int timeoutMs = 30000);
+
+private:
+    struct TConnection;
+    std::unique_ptr<TConnection> connection;
+    std::string display;
+    std::string error;
+};
