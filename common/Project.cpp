@@ -33,6 +33,10 @@ std::string TProject::DirOf(const std::string& file) {
     return FolderOfFile(file);
 }
 
+std::string TProject::BaseNameOf(const std::string& file) {
+    return ChangeFileExt(ExtractFileName(file), "");
+}
+
 std::string TProject::ProjectDir() const {
     return DirOf(fileName);
 }
@@ -57,6 +61,22 @@ void PatchAfter(std::string& text, std::string_view marker, char stop, const std
     text.replace(at, end - at, value);
 }
 
+// The type in an XML head: its element, or no element while the type is not known (see ComposeXmlHead).
+void PatchXmlType(std::string& head, const std::string& value) {
+    const size_t open = head.find("<Type>");
+    if (open != std::string::npos && !value.empty()) {
+        PatchAfter(head, "<Type>", '<', EncodeElementText(value));
+    } else if (open != std::string::npos) {
+        const size_t end = head.find('\n', open);
+        head.erase(open, end == std::string::npos ? std::string::npos : end + 1 - open);
+    } else if (!value.empty()) {
+        // Where the writer puts it: after the name.
+        size_t at = head.find("</Name>\n");
+        at = at == std::string::npos ? head.find('\n') : at + 7;
+        head.insert(at == std::string::npos ? head.size() : at + 1, "<Type>" + EncodeElementText(value) + "</Type>\n");
+    }
+}
+
 } // namespace
 
 void TProject::SetType(const std::string& value) {
@@ -64,7 +84,7 @@ void TProject::SetType(const std::string& value) {
     if (IsOldFormat())
         PatchAfter(snapshot, "ProjectType=", '\n', value);
     else if (IsXmlFormat())
-        PatchAfter(snapshot, "<Type>", '<', EncodeElementText(value));
+        PatchXmlType(snapshot, value);
 }
 
 void TProject::SetTargetType(const std::string& value) {

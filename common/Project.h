@@ -19,6 +19,8 @@
 constexpr int ProjectErrorVersion = -1;    // no version, or a newer one than this program writes
 constexpr int ProjectErrorUnreadable = -2; // the file exists but cannot be read (or is too large)
 constexpr int ProjectErrorDamaged = -3;    // the text cannot be parsed, or it names no project
+// A version "1.0" file, not updated, holds folder names that its line format cannot write back.
+constexpr int ProjectErrorOldFormatNames = -4;
 
 using TFolderList = std::vector<std::unique_ptr<TFolder>>;
 using TBreakpointList = std::vector<std::unique_ptr<TBreakpoint>>;
@@ -163,9 +165,13 @@ private:
     bool IsXmlFormat() const;
     std::string ProjectDir() const;
     static std::string DirOf(const std::string& file);
+    // The file's name without folder and extension.
+    static std::string BaseNameOf(const std::string& file);
     static bool ReadsBackInOldFormat(const std::string& folderName);
 
-    void ComposeXmlHead(std::string& out, const std::string& baseDir) const;
+    // The head of the XML format for the file it is written to (the base of its paths; its base name stands in
+    // for an empty project name, which the reader would refuse).
+    void ComposeXmlHead(std::string& out, const std::string& file) const;
     void ComposeXmlState(std::string& out, const std::string& baseDir) const;
     void ComposeOldFormatHead(std::string& out, const std::string& baseDir) const;
     void ComposeOldFormatState(std::string& out, const std::string& baseDir) const;

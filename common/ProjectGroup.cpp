@@ -45,7 +45,7 @@ void TProjectGroup::Read(const std::string& file) {
         return;
     }
     vXMLParser parser;
-    if (!parser.ParseText(bytes)) {
+    if (!parser.ParseText(FromCrLf(std::move(bytes)))) {
         errorCode = GroupErrorDamaged;
         closed = true;
         return;

@@ -14,7 +14,17 @@ bool TProject::Open(const std::string& file, bool update) {
             // From now on every save writes the XML format to the same file name.
             version = "2.0";
             TakeSnapshot();
+            return true;
         }
+        // The line format cannot write every folder name its reader makes: such a project is refused as it is
+        // (never written), before a save could lose those folders; updated, it keeps them all.
+        for (const auto& folder : folders)
+            if (!ReadsBackInOldFormat(folder->GetName())) {
+                errorCode = ProjectErrorOldFormatNames;
+                damaged = true;
+                lock.Close();
+                return false;
+            }
         return true;
     }
     if (IsXmlFormat())
@@ -25,6 +35,9 @@ bool TProject::Open(const std::string& file, bool update) {
 bool TProject::CreateDefaultFolders() {
     for (const char* folderName : {"Source Files", "Header Files", "Other Files", NotInFolderName})
         folders.push_back(std::make_unique<TFolder>(folderName));
+    // The XML format needs a name to read back; the file's base name stands in for a missing one.
+    if (name.empty() && IsXmlFormat())
+        name = BaseNameOf(fileName);
     if (SaveAs(fileName))
         return true;
     // Not written: the snapshot still has to hold a head, from which a later final write begins.
@@ -93,7 +106,8 @@ bool TProject::ReadOldFormat(const std::string& file) {
             std::string bpFile, condition;
             int lineNumber = 0;
             SplitBreakpointLine(*line, bpFile, lineNumber, condition);
-            if (!breakpointsStarted)
+            // The writer keeps no breakpoint without a file, so none is read either.
+            if (!breakpointsStarted || bpFile.empty())
                 continue;
             // Only the writer's relative form (".", then the path below the project folder) is joined to the
             // folder; any other name is kept as written.
@@ -182,8 +196,16 @@ void TProject::ComposeOldFormatHead(std::string& out, const std::string& baseDir
     out += "[Project]\nProjectName=" + name + "\nProjectType=" + type + "\n";
     for (const auto& folder : folders) {
         out += "[" + folder->GetName() + "]\n";
-        for (const auto& file : folder->GetFiles())
-            out += "FileName=" + StoredPath(baseDir, file->GetFileName()) + "\n";
+        for (const auto& file : folder->GetFiles()) {
+            // The reader takes a path of one or two characters as written, not below the project folder: such a
+            // path is written as it stands, and a longer one whose relative form would be that short is stored
+            // as "./name", which reads back to the same file.
+            const std::string& path = file->GetFileName();
+            std::string stored = path.size() <= 2 ? path : StoredPath(baseDir, path);
+            if (path.size() > 2 && stored.size() <= 2 && (stored.empty() || stored[0] != '.'))
+                stored = "./" + stored;
+            out += "FileName=" + stored + "\n";
+        }
     }
 }
 
@@ -237,7 +259,7 @@ bool TProject::SaveWhole(const std::string& newFileName, bool xml) {
     const std::string dir = DirOf(newFileName);
     std::string head;
     if (xml)
-        ComposeXmlHead(head, dir);
+        ComposeXmlHead(head, newFileName);
     else
         ComposeOldFormatHead(head, dir);
     std::string text = head;

@@ -7,16 +7,19 @@
 #include "TextFile.h"
 #include "vXml.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
 
+// A stored position: lines and columns count from 1, so a missing, empty or lower number is 1 (the writer
+// leaves out a file's position of 1, 1, 1, which then reads back the same).
 int AttributeNumber(const vXMLNode* node, const char* attribute) {
     std::string value;
     if (!node->GetAttribute(attribute, value) || value.empty())
         return 1;
-    return LeadingNumber(value);
+    return std::max(1, LeadingNumber(value));
 }
 
 void AppendElement(std::string& out, std::string_view indent, std::string_view tag, std::string_view text) {
@@ -47,7 +50,7 @@ bool TProject::ReadXml(const std::string& file) {
         return false;
     }
     vXMLParser parser;
-    if (!parser.ParseText(bytes)) {
+    if (!parser.ParseText(FromCrLf(std::move(bytes)))) {
         errorCode = ProjectErrorDamaged;
         damaged = true;
         return false;
@@ -76,6 +79,7 @@ bool TProject::ReadXml(const std::string& file) {
             at->second = position;
     };
     size_t pseudoPosition = 0;
+    bool named = false;
 
     for (vXMLNode* child = root->child; child; child = child->sibling, ++index) {
         SendMainMessage(WM_QV_PROGRESS, index, count);
@@ -89,6 +93,7 @@ bool TProject::ReadXml(const std::string& file) {
                 return false;
             }
             name = child->GetValue();
+            named = true;
         } else if (tag == "Type") {
             type = child->GetValue().empty() ? std::string("LIB") : child->GetValue();
         } else if (tag == "TargetName") {
@@ -152,13 +157,20 @@ bool TProject::ReadXml(const std::string& file) {
     }
     if (!pseudoFolderMet)
         folders.push_back(std::make_unique<TFolder>(NotInFolderName));
+    // A file without a name element opens under its base name, which is what the writer then stores.
+    if (!named && name.empty())
+        name = BaseNameOf(file);
     return true;
 }
 
-void TProject::ComposeXmlHead(std::string& out, const std::string& baseDir) const {
+void TProject::ComposeXmlHead(std::string& out, const std::string& file) const {
+    const std::string baseDir = DirOf(file);
     out += "<Project version=\"" + EncodeAttribute(version) + "\">\n";
-    AppendElement(out, "", "Name", name);
-    AppendElement(out, "", "Type", type);
+    AppendElement(out, "", "Name", name.empty() ? BaseNameOf(file) : name);
+    // An empty <Type> reads back as "LIB"; a type not known yet is left out, so that it stays unknown and the
+    // program kind is detected again when the project is next opened.
+    if (!type.empty())
+        AppendElement(out, "", "Type", type);
     AppendElement(out, "", "TargetName", targetName);
     AppendElement(out, "", "TargetType", targetType);
     for (const auto& folder : folders) {
@@ -204,7 +216,7 @@ void TProject::ComposeXmlState(std::string& out, const std::string& baseDir) con
 }
 
 void TProject::WriteXmlHeader(std::string& out) const {
-    ComposeXmlHead(out, ProjectDir());
+    ComposeXmlHead(out, fileName);
 }
 
 void TProject::TakeSnapshot() {

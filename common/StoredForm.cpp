@@ -1,5 +1,6 @@
 #include "StoredForm.h"
 
+#include "AsciiText.h"
 #include "Path.h"
 #include "TextFile.h"
 #include "vXml.h"
@@ -116,15 +117,28 @@ std::string ToCrLf(std::string_view text) {
     return out;
 }
 
+std::string FromCrLf(std::string text) {
+    size_t out = text.find("\r\n");
+    if (out == std::string::npos)
+        return text;
+    for (size_t in = out; in < text.size(); ++in) {
+        if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n')
+            continue;
+        text[out++] = text[in];
+    }
+    text.resize(out);
+    return text;
+}
+
 bool WriteCrLfFile(const std::string& path, std::string_view text) {
     if (path.empty() || IsDriveForm(path))
         return false;
     return WriteFileAtomic(path, ToCrLf(text));
 }
 
-std::string StoredPath(std::string_view baseDir, std::string_view path) {
-    if (path.empty() || path[0] != '/' || baseDir.empty() || baseDir[0] != '/')
-        return std::string(path);
+namespace {
+
+std::string RelativeStoredPath(std::string_view baseDir, std::string_view path) {
     // The common case, a file at or below the project folder, without building path objects.
     std::string_view base = baseDir;
     while (base.size() > 1 && base.back() == '/')
@@ -135,6 +149,21 @@ std::string StoredPath(std::string_view baseDir, std::string_view path) {
         path.find("/.", base.size()) == std::string_view::npos)
         return std::string(path.substr(base.size() + 1));
     return MakeRelativePath(base, path);
+}
+
+} // namespace
+
+std::string StoredPath(std::string_view baseDir, std::string_view path) {
+    if (path.empty() || path[0] != '/' || baseDir.empty() || baseDir[0] != '/')
+        return std::string(path);
+    std::string stored = RelativeStoredPath(baseDir, path);
+    // The readers trim blanks and control characters from both ends of an element's text: a relative form that
+    // would begin or end with one gets "./" before or "/." after it, which the reader's cleaning takes off again.
+    if (!stored.empty() && IsBlank(stored.front()))
+        stored.insert(0, "./");
+    if (!stored.empty() && IsBlank(stored.back()))
+        stored += "/.";
+    return stored;
 }
 
 std::string FolderOfFile(const std::string& file) {

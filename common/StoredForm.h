@@ -28,6 +28,9 @@ int LeadingNumber(std::string_view text);
 
 // Every line feed becomes CR LF (the project and group files are CR LF text).
 std::string ToCrLf(std::string_view text);
+// Every CR LF becomes a line feed, as an XML reader ends lines: the readers' side of ToCrLf, so that a text with
+// line breaks reads back as it was written, not with one more CR per save.
+std::string FromCrLf(std::string text);
 // Writes a project or group file: text (LF line ends) as CR LF text, to a temporary file renamed over path.
 // False when that fails, and for an empty path or a drive form, which names no file here.
 bool WriteCrLfFile(const std::string& path, std::string_view text);

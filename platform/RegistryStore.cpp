@@ -188,6 +188,9 @@ bool ParseRegText(std::string_view text, const std::string& fileName, bool allow
                 return fail("a string without its closing quote or with an invalid escape");
             if (!TrimView(rest.substr(end)).empty())
                 return fail("text after the closing quote of a string");
+            // A REG_SZ ends at its first NUL, in this form as in the hex form.
+            if (size_t nul = edit.value.text.find('\0'); nul != std::string::npos)
+                edit.value.text.resize(nul);
             edit.kind = TRegEdit::TKind::SetValue;
             edit.value.type = TRegDataType::String;
         } else if (rest == "-") {

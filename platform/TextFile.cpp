@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "RunRecord.h"
 
 namespace {
 
@@ -99,17 +102,155 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
     return text;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
-    std::string temp = path + ".qvtmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+namespace {
+
+// The file that path names once symbolic links are followed (a link that names no file yet gives the path it
+// points to). False for a chain that does not end (a loop).
+bool FollowLinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = std::move(path);
+            return true;
+        }
+        std::string link(256, '\0');
+        for (;;) {
+            ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+            if (n < 0)
+                return false;
+            if (static_cast<size_t>(n) < link.size()) {
+                link.resize(static_cast<size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        if (link.empty())
+            return false;
+        // A relative link counts from the folder that holds it.
+        size_t slash = path.rfind('/');
+        path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+std::string FolderOf(const std::string& file) {
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// Makes a rename in the folder durable; a file system that cannot sync a folder has nothing more to do.
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool PutAll(int fd, std::string_view bytes) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// A file with several names (hard links) is written in place, so that every name still names it. Its old
+// contents wait in a copy beside it until the new ones are on disk, and are put back when the write fails. The
+// copy is kept out of the run's record on purpose: should the run be killed while it writes, the copy may be the
+// only whole version of the file, and it stays.
+bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
+    std::string old;
+    if (ReadFileBytes(target, old) != TFileReadResult::Ok) {
+        if (error)
+            *error = ErrnoText("cannot read", target);
+        return false;
+    }
+    std::string backup = target + ".qvold-XXXXXX";
+    int keep = ::mkostemp(backup.data(), O_CLOEXEC);
+    if (keep < 0) {
+        if (error)
+            *error = ErrnoText("cannot create a temporary file beside", target);
+        return false;
+    }
+    const bool kept = WriteAll(keep, old) && ::fsync(keep) == 0;
+    ::close(keep);
+    if (!kept) {
+        if (error)
+            *error = ErrnoText("cannot write", backup);
+        ::unlink(backup.c_str());
+        return false;
+    }
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
-            *error = ErrnoText("cannot create a temporary file beside", path);
+            *error = ErrnoText("cannot write", target);
+        ::unlink(backup.c_str());
+        return false;
+    }
+    bool ok = PutAll(fd, bytes);
+    bool restored = true;
+    if (!ok) {
+        if (error)
+            *error = ErrnoText("cannot write", target);
+        restored = PutAll(fd, old);
+    }
+    ::close(fd);
+    // A file that could not be put back keeps its old contents in the copy, which is named in the message.
+    if (restored)
+        ::unlink(backup.c_str());
+    else if (error)
+        *error += "; its previous contents are in " + backup;
+    return ok;
+}
+
+// Makes the temporary file beside target as mkstemp does (a fresh random name, created exclusively, mode 0600),
+// but notes the name in the run's record before the file exists, so that a run killed while writing leaves
+// nothing that the next start does not remove. -1 (errno set) when no name could be made.
+int MakeTemporary(const std::string& target, std::string& temp) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + ".qvtmp-";
+        for (int i = 0; i < 6; ++i)
+            temp += letters[pick(random)];
+        TRunRecord::Made(temp);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        const int reason = errno;
+        TRunRecord::Gone(temp);
+        if (reason != EEXIST) {
+            errno = reason;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    // Through a symbolic link the file it names is written; the link stays.
+    std::string target;
+    if (!FollowLinks(path, target)) {
+        if (error)
+            *error = ErrnoText("cannot follow the link", path);
         return false;
     }
     struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        return WriteInPlace(target, bytes, error);
+    std::string temp;
+    int fd = MakeTemporary(target, temp);
+    if (fd < 0) {
+        if (error)
+            *error = ErrnoText("cannot create a temporary file beside", target);
+        return false;
+    }
     mode_t mode = 0644;
-    if (::stat(path.c_str(), &st) == 0)
+    if (exists)
         mode = st.st_mode & 07777;
     else {
         mode_t mask = ::umask(0);
@@ -124,14 +265,18 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         if (error)
             *error = ErrnoText("cannot write", temp);
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         if (error)
-            *error = ErrnoText("cannot replace", path);
+            *error = ErrnoText("cannot replace", target);
     }
     if (!ok)
         ::unlink(temp.c_str());
-    return ok;
+    TRunRecord::Gone(temp);
+    if (!ok)
+        return false;
+    SyncFolder(FolderOf(target));
+    return true;
 }
 
 bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string_view lineEnd,

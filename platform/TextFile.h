@@ -22,8 +22,11 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd);
 
 // Writes bytes to a temporary file in the target's folder and renames it over the target, so readers see
-// either the old or the new file, never a half-written one. Keeps an existing target's permission bits.
-// Returns false (and sets error to a readable reason) when any step fails; the target is then untouched.
+// either the old or the new file, never a half-written one; the folder is synced after the rename. Keeps an
+// existing target's permission bits. Writes the file the user named: through a symbolic link its target is
+// replaced (the link stays); a file with several hard links is written in place, its old contents kept in a
+// copy beside it until the write has succeeded, so that every link still names the one file.
+// Returns false (and sets error to a readable reason) when any step fails; the target then keeps its contents.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // WriteFileAtomic of JoinLines(lines, lineEnd).

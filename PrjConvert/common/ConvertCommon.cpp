@@ -92,6 +92,17 @@ std::string ReplaceTail(std::string_view path, size_t count, std::string_view en
     return r;
 }
 
+std::string ConvertedOutputPath(std::string_view sourcePath) {
+    const std::string ext = UpperCaseString(ExtractExt(ExtractName(sourcePath)));
+    if (ext == ".DEV" || ext == ".DSP")
+        return ReplaceTail(sourcePath, 3, "qvp");
+    if (ext == ".VCPROJ")
+        return ReplaceTail(sourcePath, 6, "qvp");
+    if (ext == ".SLN" || ext == ".DSW")
+        return ReplaceTail(sourcePath, 3, "qvpg");
+    return {};
+}
+
 bool CopyOutputPath(char* outputPath, std::string_view path) {
     if (!outputPath)
         return false;

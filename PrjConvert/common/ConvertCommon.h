@@ -50,6 +50,10 @@ std::string NormalizePath(std::string_view path);
 // The path with its last count characters replaced by ending (counted, not searched: the extension is taken
 // to have the expected length).
 std::string ReplaceTail(std::string_view path, size_t count, std::string_view ending);
+// What a conversion of sourcePath writes beside it, by the source's extension (compared without regard to case),
+// as the converters name their output: a project for ".dev", ".dsp" and ".vcproj", a project group for ".sln"
+// and ".dsw"; "" for any other extension. The host asks before such a file is replaced.
+std::string ConvertedOutputPath(std::string_view sourcePath);
 // Copies path and its NUL into the caller's 260-byte buffer; false (the buffer then holds an empty text)
 // when it does not fit.
 bool CopyOutputPath(char* outputPath, std::string_view path);

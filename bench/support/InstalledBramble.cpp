@@ -20,6 +20,7 @@ TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, 
     environment = {{"QUARVEL_REGISTRY", store},
                    {"XDG_RUNTIME_DIR", (scratch / "rt").string()},
                    {"XDG_DATA_HOME", (scratch / "data").string()},
+                   {"XDG_STATE_HOME", (scratch / "state").string()},
                    {"XDG_CONFIG_HOME", (scratch / "config").string()},
                    {"XDG_CACHE_HOME", (scratch / "cache").string()}};
     // The first start, ended as the watch ends every program (SIGTERM, on which Bramble stores its settings).

@@ -6,8 +6,6 @@
 #include <future>
 #include <system_error>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -198,7 +196,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // before the parse request goes out.
     std::future<bool> snapshot;
     bool snapshotHere = false;
-    if (CppSource) {
+    const bool parse = CppSource && TParseSnapshot::WithinParserBound(path);
+    if (parse) {
         try {
             snapshot = std::async(std::launch::async, [path] { return TParseSnapshot::Make(path); });
         } catch (const std::system_error&) {
@@ -223,8 +222,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     SavedFileSize = FileSizeOnDisk(path);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();
-    // A C/C++ source is parsed again from its new snapshot.
-    if (CppSource) {
+    // A C/C++ source is parsed again from its new snapshot, unless it is too large for the parser.
+    if (parse) {
         if (snapshotHere)
             TParseSnapshot::Make(path);
         QueueParse();
@@ -278,6 +277,19 @@ int TEditorForm::Save() {
     }
     if (!SynEditor->Modified())
         return 1;
+    // A file that became read-only (its mode or its owner) since it was opened is not replaced behind the
+    // user's back: the text is saved under another name, or not at all.
+    if (FileExists(FileName) && !IsWritablePath(FileName)) {
+        const std::string text = ReplacePlaceholder("\"%s\" is read-only.", FileName);
+        if (savingAs) {
+            lastSaveError = text;
+            return 0;
+        }
+        if (PromptService().MessageBox(text + "\n\nDo you want to save it under another name?", ApplicationTitle(),
+                                       MB_YESNO | MB_ICONWARNING) != IDYES)
+            return -1;
+        return SaveAs();
+    }
     return WriteFile();
 }
 
@@ -311,8 +323,10 @@ int TEditorForm::SaveAs() {
     host.RenameFileTab(title, name);
     FileName = name;
     quietModified = true;
+    savingAs = true;
     SynEditor->SetModified(true);
     const int saved = Save();
+    savingAs = false;
     quietModified = false;
     if (saved == 1) {
         host.RenameFileInTree(title, FileName);
@@ -337,7 +351,7 @@ int TEditorForm::CheckFileChanged(int forced) {
     if (FileName.empty())
         return 1;
     const int64_t age = FileModifiedNs(FileName);
-    SynEditor->SetReadOnly(age == -1 || ::access(FileName.c_str(), W_OK) != 0);
+    SynEditor->SetReadOnly(age == -1 || !IsWritablePath(FileName));
     // The file is gone: keep the text as a modified, unnamed editor, or close it.
     if (age == -1) {
         std::string prompt =
@@ -346,8 +360,11 @@ int TEditorForm::CheckFileChanged(int forced) {
                                             "the editor?\n\nPress Yes to keep the file, No to close it."),
                                GetTitle());
         if (PromptService().MessageBox(prompt, ApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            // Kept as a modified untitled editor, which the user edits and saves under a name at once; the
+            // parser's copy of the gone file goes with its name.
+            SetFileName({});
+            SynEditor->SetReadOnly(false);
             SynEditor->SetModified(true);
-            FileName.clear();
             return 1;
         }
         SynEditor->SetModified(false);

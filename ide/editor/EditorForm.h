@@ -37,7 +37,8 @@ public:
     bool LoadFile(const std::string& path, std::string* error = nullptr);
     void SetFileName(const std::string& name);
     const std::string& GetFileName() const { return FileName; }
-    // 1 saved (or nothing to save), 0 failed (LastSaveError says why), -1 cancelled or refused.
+    // 1 saved (or nothing to save), 0 failed (LastSaveError says why), -1 cancelled or refused. A file that may
+    // not be written (it became read-only while open) is offered to Save As instead.
     int Save();
     int SaveAs();
     // forced: 0 ask, 1 No to all was given, other Yes to all. -1 nothing to do, 0 file missing and editor
@@ -120,6 +121,8 @@ private:
     std::string lastSaveError;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;
+    // Save As is saving: a read-only name it was given fails the save instead of asking for another name.
+    bool savingAs = false;
     // The caption ends in the modified mark.
     bool modifiedMark = false;
 };

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -37,10 +35,6 @@ TSymbolLookupCell symbolLookupCell{nullptr};
 bool PathExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
-}
-
-bool ReadOnlyFile(const std::string& path) {
-    return ::access(path.c_str(), W_OK) != 0;
 }
 
 } // namespace
@@ -200,7 +194,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
     // A file the user may not write opens read-only; the open dialogs start in its folder from now on.
-    editor->SetReadOnly(ReadOnlyFile(path));
+    editor->SetReadOnly(!IsWritablePath(path));
     activeEditor = editor;
     host.SetOpenFileDir(ExtractFileDir(path));
     editor->UpdateProjectMembership();
@@ -719,8 +713,10 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     if (!allEditors && activeEditor)
         editors.push_back(activeEditor);
     int saved = 0;
+    // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
-        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() && editor->Save() == 1)
+        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() &&
+            (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
             ++saved;
     return saved;
 }

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "Path.h"
+#include "RunRecord.h"
 #include "TextFile.h"
+#include "symparse.h"
 
 namespace {
 
@@ -39,7 +41,15 @@ bool TParseSnapshot::IsOurs(const std::string& fileName) {
     return Owned(PathOf(fileName));
 }
 
+bool TParseSnapshot::WithinParserBound(const std::string& fileName) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    return !ec && size <= SYMPARSE_MAX_FILE_BYTES;
+}
+
 bool TParseSnapshot::Make(const std::string& fileName) {
+    if (!WithinParserBound(fileName))
+        return false;
     const std::string snapshot = PathOf(fileName);
     if (Exists(snapshot)) {
         if (Owned(snapshot)) {
@@ -49,21 +59,34 @@ bool TParseSnapshot::Make(const std::string& fileName) {
         }
         return true;
     }
-    // A plain copy: the snapshot is scratch for the parser, and waiting for the disk would slow every open.
+    // A plain copy: the snapshot is scratch for the parser, and waiting for the disk would slow every open. It
+    // is noted in the run's record first, so that a run that is killed does not leave it behind for good; the
+    // copy never replaces a file that appeared meanwhile.
+    TRunRecord::Made(snapshot);
     std::error_code ec;
-    if (!std::filesystem::copy_file(fileName, snapshot, std::filesystem::copy_options::none, ec))
+    if (!std::filesystem::copy_file(fileName, snapshot, std::filesystem::copy_options::none, ec)) {
+        TRunRecord::Gone(snapshot);
         return false;
+    }
     std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
     SetOwned(snapshot, true);
     return true;
 }
 
 bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text) {
+    if (text.size() > SYMPARSE_MAX_FILE_BYTES)
+        return false;
     const std::string snapshot = PathOf(fileName);
-    if (Exists(snapshot) && !Owned(snapshot))
+    const bool ours = Owned(snapshot);
+    if (Exists(snapshot) && !ours)
         return false;
-    if (!WriteFileAtomic(snapshot, text))
+    if (!ours)
+        TRunRecord::Made(snapshot);
+    if (!WriteFileAtomic(snapshot, text)) {
+        if (!ours)
+            TRunRecord::Gone(snapshot);
         return false;
+    }
     SetOwned(snapshot, true);
     return true;
 }
@@ -75,4 +98,5 @@ void TParseSnapshot::Delete(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::remove(snapshot, ec);
     SetOwned(snapshot, false);
+    TRunRecord::Gone(snapshot);
 }

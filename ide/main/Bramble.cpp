@@ -18,6 +18,7 @@
 #include "Path.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "RunRecord.h"
 #include "SignalEnd.h"
 #include "SingleInstance.h"
 #include "SingleWindows.h"
@@ -61,6 +62,12 @@ void EndOnSignal() {
 
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
     TApplicationPrompts::SetTitle("Quarvel 4.0");
+    // The scratch files this run makes are recorded from now on; those that ended runs left are removed.
+    const std::string state = StateFolder();
+    if (!TRunRecord::Begin(state))
+        std::fprintf(stderr, "Bramble: no record of scratch files in %s; a crash may leave some behind\n",
+                     state.c_str());
+    TRunRecord::RemoveLeftovers(state);
     {
         TRegistry reg;
         std::string programDir = QCoreApplication::applicationDirPath().toStdString();
@@ -83,6 +90,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
     FreeSingleWindows();
     delete MainForm;
     MainForm = nullptr;
+    TRunRecord::End();
     return 0;
 }
 

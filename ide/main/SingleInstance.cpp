@@ -16,16 +16,13 @@
 #include <QVariant>
 
 #include "Path.h"
+#include "RunRecord.h"
 
 namespace {
 
 constexpr int HeaderSize = 8;
 constexpr char AnswerHandled = 1;
 constexpr char AnswerRefused = 2;
-
-std::string FolderOrDefault(const std::string& folder) {
-    return folder.empty() ? InstanceRuntimeFolder() : folder;
-}
 
 void PutU32(QByteArray& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -41,19 +38,57 @@ uint32_t GetU32(const QByteArray& in, int at) {
 
 } // namespace
 
+bool IsPrivateFolder(const struct stat& st, uid_t user) {
+    return S_ISDIR(st.st_mode) && st.st_uid == user && (st.st_mode & 0777) == 0700;
+}
+
+namespace {
+
+bool FolderIsPrivate(const std::string& folder) {
+    struct stat st {};
+    return lstat(folder.c_str(), &st) == 0 && IsPrivateFolder(st, geteuid());
+}
+
+std::string TempFolder() {
+    std::error_code ec;
+    const std::string temp = std::filesystem::temp_directory_path(ec).string();
+    return ec || temp.empty() ? std::string("/tmp") : temp;
+}
+
+} // namespace
+
 std::string InstanceRuntimeFolder() {
     std::string folder;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         folder = JoinPath(runtime, "quarvel");
     else
-        folder = JoinPath(std::filesystem::temp_directory_path().string(), "quarvel-" + std::to_string(getuid()));
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        folder = JoinPath(TempFolder(), "quarvel-" + std::to_string(geteuid()));
+    if (mkdir(folder.c_str(), 0700) == 0)
+        chmod(folder.c_str(), 0700); // made here: private whatever the umask
+    else if (errno != EEXIST)
         return {};
+    return FolderIsPrivate(folder) ? folder : std::string();
+}
+
+std::string PrivateEndpointFolder(int32_t id) {
+    return JoinPath(TempFolder(), "quarvel-" + std::to_string(geteuid()) + "-" + std::to_string(id));
+}
+
+std::string InstanceLockFolder() {
+    std::string folder = InstanceRuntimeFolder();
+    if (!folder.empty())
+        return folder;
+    folder = StateFolder();
+    if (folder.empty())
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     return DirectoryExists(folder) ? folder : std::string();
 }
 
 TInstanceLock::TInstanceLock(std::string folder) {
-    folder = FolderOrDefault(folder);
+    if (folder.empty())
+        folder = InstanceLockFolder();
     if (folder.empty())
         return;
     std::string path = JoinPath(folder, "SingleInstanceOfQuarvel.lock");
@@ -82,12 +117,18 @@ void TInstanceLock::Release() {
 }
 
 std::string HandOffEndpoint(int32_t id, const std::string& folder) {
-    return JoinPath(FolderOrDefault(folder), "Bramble-" + std::to_string(id));
+    std::string base = folder.empty() ? InstanceRuntimeFolder() : folder;
+    if (base.empty())
+        base = PrivateEndpointFolder(id);
+    return JoinPath(base, "Bramble-" + std::to_string(id));
 }
 
 THandOffResult SendHandOff(int32_t id, const std::string& path, const std::string& folder) {
     if (path.size() > MaxHandOffPath)
         return THandOffResult::Refused;
+    // A private folder that is not the user's own (someone else made one of that name) names nobody to send to.
+    if (folder.empty() && InstanceRuntimeFolder().empty() && !FolderIsPrivate(PrivateEndpointFolder(id)))
+        return THandOffResult::NoEndpoint;
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(HandOffEndpoint(id, folder)));
     if (!socket.waitForConnected(3000))
@@ -112,18 +153,46 @@ THandOffResult SendHandOff(int32_t id, const std::string& path, const std::strin
 
 THandOffServer::THandOffServer(QObject* parent) : QObject(parent) {}
 
-THandOffServer::~THandOffServer() = default;
+THandOffServer::~THandOffServer() {
+    if (server)
+        server->close();
+    TRunRecord::Gone(endpoint);
+    RemovePrivateFolder();
+}
+
+void THandOffServer::RemovePrivateFolder() {
+    if (privateFolder.empty())
+        return;
+    rmdir(privateFolder.c_str());
+    TRunRecord::Gone(privateFolder);
+    privateFolder.clear();
+}
 
 bool THandOffServer::Listen(const std::string& folder) {
-    std::string base = FolderOrDefault(folder);
-    if (base.empty())
-        return false;
+    const std::string shared = folder.empty() ? InstanceRuntimeFolder() : folder;
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     std::random_device device;
     std::uniform_int_distribution<int32_t> pick(1, 0x7FFFFFFF);
     for (int attempt = 0; attempt < 8; ++attempt) {
         int32_t candidate = pick(device);
+        std::string base = shared;
+        if (base.empty()) {
+            // No runtime folder fit for it: a private folder, made afresh for this id; a name that exists is
+            // someone else's and is passed over.
+            base = PrivateEndpointFolder(candidate);
+            TRunRecord::MadeFolder(base);
+            const bool made = mkdir(base.c_str(), 0700) == 0;
+            if (made)
+                chmod(base.c_str(), 0700);
+            if (!made || !FolderIsPrivate(base)) {
+                if (made)
+                    rmdir(base.c_str());
+                TRunRecord::Gone(base);
+                continue;
+            }
+            privateFolder = base;
+        }
         std::string endpoint = HandOffEndpoint(candidate, base);
         // A socket file left by an instance that has ended names nobody; an id in use is never taken over.
         QLocalSocket probe;
@@ -131,11 +200,16 @@ bool THandOffServer::Listen(const std::string& folder) {
         if (probe.waitForConnected(200))
             continue;
         QLocalServer::removeServer(QString::fromStdString(endpoint));
+        // Recorded first, so that a run that is killed does not leave its socket behind for good.
+        TRunRecord::Made(endpoint);
         if (server->listen(QString::fromStdString(endpoint))) {
             id = candidate;
+            this->endpoint = endpoint;
             connect(server, &QLocalServer::newConnection, this, &THandOffServer::Accept);
             return true;
         }
+        TRunRecord::Gone(endpoint);
+        RemovePrivateFolder();
     }
     return false;
 }

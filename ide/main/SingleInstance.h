@@ -10,19 +10,35 @@
 
 #include <QObject>
 
+#include <sys/stat.h>
+
 class QLocalServer;
 class QLocalSocket;
 
 // The longest path a hand-off carries: the receiver's buffer holds 259 characters and a terminating NUL.
 constexpr uint32_t MaxHandOffPath = 259;
 
-// $XDG_RUNTIME_DIR/quarvel, else <temp>/quarvel-<uid>; created (mode 0700) when missing. "" when it cannot be.
+// Whether a folder (its lstat result) may hold the instance lock and the hand-off socket: a real folder, not a
+// link, owned by the user, that nobody else may enter (mode 0700). Another user's folder would let that user
+// take the socket's place and receive every file a second start hands over.
+bool IsPrivateFolder(const struct stat& st, uid_t user);
+
+// $XDG_RUNTIME_DIR/quarvel, else <temp>/quarvel-<uid>; created (mode 0700) when missing. "" when it cannot be
+// made or is not private to the user.
 std::string InstanceRuntimeFolder();
+
+// Where the main window listens when the runtime folder cannot be used: a folder of its own in <temp>, made
+// afresh (as mkdtemp makes one) and named after the id that MainWndHandle stores, so that a second start
+// finds it from the store alone.
+std::string PrivateEndpointFolder(int32_t id);
+
+// The folder of the instance lock: the runtime folder, else the per-user state folder.
+std::string InstanceLockFolder();
 
 class TInstanceLock {
 public:
     enum class TState { Acquired, AlreadyExists, Failed };
-    // Tries to take "SingleInstanceOfQuarvel.lock" in folder (default: InstanceRuntimeFolder()).
+    // Tries to take "SingleInstanceOfQuarvel.lock" in folder (default: InstanceLockFolder()).
     explicit TInstanceLock(std::string folder = {});
     ~TInstanceLock();
     TInstanceLock(const TInstanceLock&) = delete;
@@ -37,7 +53,8 @@ private:
     TState state = TState::Failed;
 };
 
-// The endpoint's socket path for an id.
+// The endpoint's socket path for an id: in folder when one is given, else in the runtime folder, else in the id's
+// private folder.
 std::string HandOffEndpoint(int32_t id, const std::string& folder = {});
 
 enum class THandOffResult {
@@ -57,7 +74,8 @@ public:
     explicit THandOffServer(QObject* parent = nullptr);
     ~THandOffServer() override;
 
-    // Listens under a fresh nonzero id; false when no endpoint could be made.
+    // Listens under a fresh nonzero id, in folder when one is given, else in the runtime folder, else in a private
+    // folder made for the id; false when no endpoint could be made.
     bool Listen(const std::string& folder = {});
     int32_t Id() const { return id; }
 
@@ -67,8 +85,11 @@ public:
 
 private:
     void Accept();
+    void RemovePrivateFolder();
     void Read(QLocalSocket* socket);
 
     QLocalServer* server = nullptr;
     int32_t id = 0;
+    std::string endpoint;
+    std::string privateFolder; // made for this endpoint, removed with it
 };

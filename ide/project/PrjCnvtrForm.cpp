@@ -184,6 +184,14 @@ void TPrjCnvtrForm::btn_OkClick() {
     const TPrjCnvtInfo* converter = SelectedConverter();
     if (!converter)
         return;
+    // A conversion writes its project or group beside the source and replaces a file of that name, which may be
+    // the user's own work: the user is asked first, and No converts nothing.
+    const std::string output = ConvertedOutputPath(edit_FileName->text().toStdString());
+    if (!output.empty() && FileExists(output) &&
+        ShowMessageBox("The file \"" + AbsoluteToCurrentDir(output) +
+                           "\" exists and the conversion would replace it.\n\nDo you want to replace it?",
+                       MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
     int result = 0;
     std::string written;
     {

@@ -225,6 +225,11 @@ TProject* TProjectOperations::OpenFile(const std::string& path, std::unique_ptr<
     case ProjectErrorUnreadable:
         Report("The project file \"%s\" cannot be read.", path);
         return nullptr;
+    case ProjectErrorOldFormatNames:
+        Report("The project file \"%s\" holds folder names that its old version cannot keep. Open it again and "
+               "let it be updated to the new project version.",
+               path);
+        return nullptr;
     default:
         return nullptr;
     }

@@ -985,7 +985,7 @@ void TSymbolIndex::FileDependency(const std::string& fileName, std::vector<std::
             // Not parsed (yet): the file's own #include lines.
             TFileUnit scratch;
             scratch.path = path;
-            if (ReadFileBytes(path, scratch.text, 64u << 20) != TFileReadResult::Ok)
+            if (ReadFileBytes(path, scratch.text, SYMPARSE_MAX_FILE_BYTES) != TFileReadResult::Ok)
                 continue;
             Tokenize(scratch.text, scratch.tokens, nullptr);
             for (const TDirective& d : scratch.tokens.directives)

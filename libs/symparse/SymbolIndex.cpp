@@ -5,6 +5,7 @@
 #include "Scanner.h"
 #include "SymbolKinds.h"
 #include "TextFile.h"
+#include "symparse.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,7 @@
 namespace {
 
 // Larger files are not parsed: the IDE shows no symbols for them rather than stalling the parser thread.
-constexpr size_t MaxFileBytes = 64u << 20;
+constexpr size_t MaxFileBytes = SYMPARSE_MAX_FILE_BYTES;
 static_assert(MaxFileBytes <= MaxTokenizedBytes);
 
 long long FileStamp(const std::string& path) {

@@ -27,6 +27,9 @@ enum { SYMPARSE_FIND_NONE = 0, SYMPARSE_FIND_ERROR = -1, SYMPARSE_FIND_FILE = 65
 // Option slot 0: how many levels of #include files a parse follows (the IDE sets 4).
 enum { SYMPARSE_OPTION_INCLUDE_DEPTH = 0 };
 
+// The largest file a parse reads, in bytes; a larger one is not parsed (the IDE makes no snapshot of it either).
+enum { SYMPARSE_MAX_FILE_BYTES = 16 << 20 };
+
 void InitSymParseDll(int* stopWord, intptr_t mainWindow);
 void DestroySymParseDll(void);
 // Parses the snapshot "<fileName>~" (the file itself when there is none) and the #include files found in its

@@ -213,16 +213,18 @@ TEST(ProjectFile, BadFilesAreReportedAndNeverOverwritten) {
         EXPECT_EQ(accepted.GetName(), "t") << version;
     }
 
-    // A missing file gets the four default folders and is written with them.
+    // A missing file gets the four default folders and is written with them, under the file's base name (an
+    // empty name would not read back).
     {
         TProject fresh("", dir / "new.qvp", "2.0", false);
         EXPECT_EQ(fresh.GetErrorCode(), 0);
+        EXPECT_EQ(fresh.GetName(), "new");
         ASSERT_EQ(fresh.GetFolders().size(), 4u);
         EXPECT_EQ(fresh.GetFolders()[3]->GetName(), NotInFolderName);
         EXPECT_FALSE(fresh.IsModified());
     }
     EXPECT_EQ(Lf(ReadAllBytes(dir / "new.qvp")),
-              "<Project version=\"2.0\">\n<Name></Name>\n<Type></Type>\n<TargetName></TargetName>\n"
+              "<Project version=\"2.0\">\n<Name>new</Name>\n<TargetName></TargetName>\n"
               "<TargetType></TargetType>\n<Folder name=\"Source Files\">\n</Folder>\n"
               "<Folder name=\"Header Files\">\n</Folder>\n<Folder name=\"Other Files\">\n</Folder>\n"
               "<DefConfig></DefConfig>\n</Project>\n");

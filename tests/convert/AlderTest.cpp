@@ -181,9 +181,10 @@ TEST(AlderProject, SingleConfigurationFromCfgLine) {
     const TBuilderFile& config = *read.project.GetConfigs()[0];
     EXPECT_EQ(config.GetCompilerOptions().GetRawDebugDefault(), "/O1");
     EXPECT_EQ(config.GetCompilerOptions().GetRawReleaseUser(), "/O2");
-    // No TARGTYPE line: the kind stays empty (an empty project type reads back as "LIB").
-    EXPECT_NE(ReadAllBytes(run.Output).find("<Type></Type>"), std::string::npos);
-    EXPECT_EQ(read.project.GetType(), "LIB");
+    // No TARGTYPE line: the kind stays empty and is left out of the file (an empty <Type> would read back as
+    // "LIB"), so the IDE detects it when it opens the project.
+    EXPECT_EQ(ReadAllBytes(run.Output).find("<Type>"), std::string::npos);
+    EXPECT_EQ(read.project.GetType(), "");
     EXPECT_EQ(config.GetTargetType(), "");
     EXPECT_EQ(read.Files(NotInFolderName), (std::vector<std::string>{dir / "a.c"}));
 }

@@ -35,6 +35,23 @@ TEST(ConvertPaths, SplitAtEitherSeparator) {
     EXPECT_EQ(UpperCaseString("a.vcProj-\xe4z"), "A.VCPROJ-\xe4Z");
 }
 
+// The name the host checks before a conversion: what each converter writes, by the source's extension in any case.
+TEST(ConvertPaths, ConvertedOutputPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/Game.dev", "/p/Game.qvp"},
+        {"/p/Game.DEV", "/p/Game.qvp"},
+        {"/p/a.dsp", "/p/a.qvp"},
+        {"/p/zlib.vcproj", "/p/zlib.qvp"},
+        {"/p/all.sln", "/p/all.qvpg"},
+        {"/p/all.DSW", "/p/all.qvpg"},
+        {"/p/x.txt", ""},
+        {"/p.dev/noext", ""},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ConvertedOutputPath(in), out) << in;
+}
+
 TEST(ConvertPaths, NormalizePath) {
     const std::pair<const char*, const char*> cases[] = {
         {"/src/dir/./sub/../x.dsp", "/src/dir/x.dsp"},

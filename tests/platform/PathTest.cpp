@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(Path, CleanPathTable) {
     struct TCase {
@@ -79,6 +82,53 @@ TEST(Path, ExistenceAndWritability) {
     EXPECT_FALSE(IsWritablePath(file)); // no write bit: read-only, whoever asks
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(IsWritablePath(dir / "new"));
+}
+
+// Who may write a file follows its owner, group and mode, as the system decides for the user who asks. Root
+// may write another user's file, so the table is asked by a child that has dropped to an ordinary user.
+TEST(Path, WritabilityFollowsOwnerGroupAndMode) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to another owner needs root";
+    constexpr uid_t user = 65534;
+    struct TCase {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool writable;
+    } cases[] = {
+        {"own.c", user, user, 0644, true},
+        {"others.c", 0, 0, 0644, false},
+        {"shared.c", 0, 0, 0666, true},
+        {"own-read-only.c", user, user, 0444, false},
+        {"group-writable.c", 0, user, 0664, true},
+        {"group-read-only.c", 0, user, 0644, false},
+    };
+    TTempDir dir;
+    ::chmod(dir.path.c_str(), 0755);
+    for (const TCase& c : cases) {
+        const std::string file = dir.Write(c.name, "x");
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(77);
+        int wrong = 0;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            if (IsWritablePath(dir / cases[i].name) != cases[i].writable)
+                wrong |= 1 << i;
+        ::_exit(wrong);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "this machine does not let a process drop to another user";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FALSE(WEXITSTATUS(status) & (1 << i)) << cases[i].name;
 }
 
 TEST(Path, FileModifiedNsKeepsNanosecondsAndFollowsLinks) {

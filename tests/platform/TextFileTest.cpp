@@ -5,8 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The temporary files a write may leave, anywhere below the folder.
+std::vector<std::string> Leftovers(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".qvtmp-") != std::string::npos || name.find(".qvold-") != std::string::npos)
+            found.push_back(name);
+    }
+    return found;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
 
 TEST(TextFile, ReadResults) {
     TTempDir dir;
@@ -56,6 +83,133 @@ TEST(TextFile, FailedWriteLeavesTargetAndReports) {
         EXPECT_FALSE(WriteFileAtomic(file, "new", &error));
         EXPECT_EQ(ReadAllBytes(file), "old");
     }
+}
+
+// A save writes the file the user named, whatever names lead to it: a symbolic link stays a link to the file
+// that now holds the new text, every hard link still names the one file, and no temporary file is left.
+TEST(TextFile, AtomicWriteThroughLinks) {
+    struct TCase {
+        const char* layout;
+        // Makes the names in the folder; returns the name that is saved.
+        std::function<std::string(const TTempDir&)> make;
+        std::vector<const char*> links;    // symbolic links that must stay links
+        std::vector<const char*> sameFile; // names that must all show the new text as one file
+    };
+    auto target = [](const TTempDir& d) { return d.Write("real/target.c", "old"); };
+    const TCase cases[] = {
+        {"plain file", [&](const TTempDir& d) { return target(d); }, {}, {"real/target.c"}},
+        {"link into another folder",
+         [&](const TTempDir& d) {
+             fs::create_symlink(target(d), d / "link.c");
+             return d / "link.c";
+         },
+         {"link.c"},
+         {"real/target.c", "link.c"}},
+        {"relative link",
+         [&](const TTempDir& d) {
+             target(d);
+             fs::create_directories(d / "sub");
+             fs::create_symlink("../real/target.c", d / "sub/link.c");
+             return d / "sub/link.c";
+         },
+         {"sub/link.c"},
+         {"real/target.c", "sub/link.c"}},
+        {"chain of links",
+         [&](const TTempDir& d) {
+             fs::create_symlink(target(d), d / "second.c");
+             fs::create_symlink("second.c", d / "first.c");
+             return d / "first.c";
+         },
+         {"first.c", "second.c"},
+         {"real/target.c", "first.c"}},
+        {"hard link",
+         [&](const TTempDir& d) {
+             fs::create_hard_link(target(d), d / "hard.c");
+             return d / "hard.c";
+         },
+         {},
+         {"real/target.c", "hard.c"}},
+        {"link to a file with a hard link",
+         [&](const TTempDir& d) {
+             fs::create_hard_link(target(d), d / "hard.c");
+             fs::create_symlink(d / "hard.c", d / "link.c");
+             return d / "link.c";
+         },
+         {"link.c"},
+         {"real/target.c", "hard.c", "link.c"}},
+        {"link to a file not made yet",
+         [&](const TTempDir& d) {
+             fs::create_directories(d / "real");
+             fs::create_symlink("real/new.c", d / "link.c");
+             return d / "link.c";
+         },
+         {"link.c"},
+         {"real/new.c", "link.c"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.layout);
+        TTempDir dir;
+        const std::string saved = c.make(dir);
+        const std::string first = dir / c.sameFile.front();
+        if (fs::exists(first))
+            ::chmod(first.c_str(), 0640);
+        const ino_t before = Inode(first);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(saved, "new text", &error)) << error;
+        for (const char* link : c.links)
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        for (const char* name : c.sameFile) {
+            EXPECT_EQ(ReadAllBytes(dir / name), "new text") << name;
+            EXPECT_EQ(Inode(dir / name), Inode(first)) << name;
+        }
+        if (fs::hard_link_count(first) > 1) {
+            EXPECT_EQ(Inode(first), before);
+        }
+        struct stat st {};
+        ::stat(first.c_str(), &st);
+        if (before != 0) {
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+    }
+}
+
+TEST(TextFile, AtomicWriteRefusesALoopOfLinks) {
+    TTempDir dir;
+    fs::create_symlink("b", dir / "a");
+    fs::create_symlink("a", dir / "b");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(dir / "a", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_symlink(dir / "a"));
+    EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+}
+
+// A write in place that fails half-way (here: the file size limit) puts the old contents back and reports the
+// failure; the copy it kept meanwhile goes.
+TEST(TextFile, FailedWriteInPlaceRestoresTheOldContents) {
+    TTempDir dir;
+    const std::string file = dir.Write("f.c", "old contents");
+    fs::create_hard_link(file, dir / "other.c");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            64, 64
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
+        ::_exit(written ? 1 : error.empty() ? 2 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAllBytes(file), "old contents");
+    EXPECT_EQ(ReadAllBytes(dir / "other.c"), "old contents");
+    EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
 }
 
 TEST(TextFile, LockSerialises) {

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "TextFile.h"
 #include "Tokenizer.h"
+#include "symparse.h"
 
 #include <atomic>
 #include <cstring>
@@ -98,6 +99,8 @@ TEST_F(SymparseApi, BadInputGivesNoHandleOrAnEmptyTreeWithoutFailing) {
         binary.push_back(static_cast<char>(i * 37));
     int h = ParseFile(dir.Write("bin.cpp", binary));
     EXPECT_GT(h, 0);
+    // A file beyond the input bound is not parsed (the IDE makes no snapshot of it either).
+    EXPECT_EQ(ParseFile(dir.Write("huge.cpp", std::string(SYMPARSE_MAX_FILE_BYTES + 1, ' '))), 0);
     EXPECT_NE(api.GetSerializedEntries(h, 0), nullptr);
     // Unknown handles and entries answer null or "nothing" rather than touching anything.
     EXPECT_EQ(api.GetSerializedEntries(12345, 0), nullptr);

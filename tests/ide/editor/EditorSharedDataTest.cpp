@@ -1,11 +1,16 @@
 // What all editors share, without a display: code templates, the "\Editor" options and parser snapshots.
+#include <csignal>
 #include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CodeTemplates.h"
 #include "EditorOptions.h"
 #include "IntelligencInput.h"
 #include "ParseSnapshot.h"
 #include "Registry.h"
+#include "RunRecord.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +153,37 @@ TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     EXPECT_FALSE(TParseSnapshot::Rewrite(theirs, "parser text"));
     TParseSnapshot::Delete(theirs);
     EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
+}
+
+// The snapshots of a run that is killed are recorded before they are made, so the next start removes them; a
+// snapshot the run deleted again, and the user's own "<file>~", stay.
+TEST(ParseSnapshotTest, ThoseOfAKilledRunAreRemovedAtTheNextStart) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string a = dir.Write("a.c", "int a;\n");
+    const std::string b = dir.Write("b.c", "int b;\n");
+    const std::string c = dir.Write("c.c", "int c;\n");
+    const std::string backup = dir.Write("b.c~", "the user's backup\n");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TRunRecord::Begin(state);
+        TParseSnapshot::Make(a);
+        TParseSnapshot::Make(b); // the user's file is in the way: not made
+        TParseSnapshot::Make(c);
+        TParseSnapshot::Delete(c);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(std::filesystem::exists(a + "~"));
+    std::ofstream(c + "~") << "made later by the user\n";
+
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state), 1);
+    EXPECT_FALSE(std::filesystem::exists(a + "~"));
+    EXPECT_EQ(ReadAllBytes(backup), "the user's backup\n");
+    EXPECT_EQ(ReadAllBytes(c + "~"), "made later by the user\n");
 }
 
 TEST(CompletionWordsTest, LooksUpByBucketAndPrefix) {

@@ -26,6 +26,7 @@
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "MdiArea.h"
+#include "ParseQueue.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
@@ -35,6 +36,7 @@
 #include "SingleWindows.h"
 #include "TabDockHost.h"
 #include "Wiring.h"
+#include "symparse.h"
 
 namespace fs = std::filesystem;
 
@@ -267,7 +269,8 @@ TEST_F(EditorWindowTest, DeletedOnDisk) {
     const std::string b = dir.Write("b.c", "b\n");
     Create();
     TEditorForm* ea = Open(a);
-    Open(b);
+    TEditorForm* eb = Open(b);
+    ASSERT_TRUE(fs::exists(b + "~"));
     fs::remove(a);
     fs::remove(b);
     // b is asked first: Yes keeps it as a modified untitled editor; a: No closes it.
@@ -279,9 +282,35 @@ TEST_F(EditorWindowTest, DeletedOnDisk) {
     auto editors = files->EditorsFirstToLast();
     ASSERT_EQ(editors.size(), 1u);
     EXPECT_NE(editors[0], ea);
-    EXPECT_TRUE(editors[0]->FileName.empty());
-    EXPECT_TRUE(editors[0]->GetModified());
-    EXPECT_TRUE(editors[0]->SynEditor->ReadOnly());
+    EXPECT_TRUE(eb->FileName.empty());
+    EXPECT_TRUE(eb->GetModified());
+    // The kept text can be edited at once, without waiting for the next activation, and the parser's copy of
+    // the gone file is not left behind.
+    EXPECT_FALSE(eb->SynEditor->ReadOnly());
+    QTest::keyClicks(eb->SynEditor, "x");
+    EXPECT_EQ(eb->SynEditor->LineText(1), "xb");
+    EXPECT_FALSE(fs::exists(b + "~"));
+}
+
+// Saving writes the file the user opened: through a symbolic link the target gets the text and the link stays;
+// a file with a second hard link is written in place, so both names show the saved text.
+TEST_F(EditorWindowTest, SaveWritesTheFileBehindLinks) {
+    const std::string target = dir.Write("real/target.c", "old\n");
+    const std::string hard = dir.Write("real/hard.c", "old\n");
+    fs::create_symlink(target, dir / "link.c");
+    fs::create_hard_link(hard, dir / "other.c");
+    Create();
+    for (const std::string& opened : {dir / "link.c", hard}) {
+        TEditorForm* e = Open(opened);
+        ASSERT_NE(e, nullptr);
+        e->SynEditor->SetText("saved");
+        e->SynEditor->SetModified(true);
+        EXPECT_EQ(e->Save(), 1) << opened;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.c"));
+    EXPECT_EQ(ReadAllBytes(target), "saved");
+    EXPECT_EQ(fs::hard_link_count(hard), 2u);
+    EXPECT_EQ(ReadAllBytes(dir / "other.c"), "saved");
 }
 
 TEST_F(EditorWindowTest, SaveAsRules) {
@@ -741,15 +770,40 @@ TEST_F(EditorWindowTest, SnapshotsBelongToTheirMaker) {
     EXPECT_EQ(ReadAllBytes(b + "~"), "the user's backup\n");
 }
 
+// A C/C++ file larger than the parser reads gets no snapshot beside it and no parse request; one at the bound
+// gets both.
+TEST_F(EditorWindowTest, AFileBeyondTheParsersBoundGetsNoSnapshotAndNoParse) {
+    struct TQueue : TParseQueue {
+        std::vector<std::string> files;
+        void QueueParse(const TRoundItem& item, bool) override { files.push_back(item.FileName); }
+        void ForgetEditor(TEditorForm*) override {}
+    } queue;
+    const std::string line = "int x;\n";
+    std::string text;
+    while (text.size() + line.size() <= SYMPARSE_MAX_FILE_BYTES)
+        text += line;
+    text.append(SYMPARSE_MAX_FILE_BYTES - text.size(), ' ');
+    const std::string atBound = dir.Write("bound.c", text);
+    const std::string beyond = dir.Write("huge.c", text + "\n");
+    Create();
+    files->SetParseQueue(&queue);
+    Open(beyond);
+    EXPECT_FALSE(fs::exists(beyond + "~"));
+    EXPECT_EQ(queue.files, std::vector<std::string>{});
+    Open(atBound);
+    EXPECT_TRUE(fs::exists(atBound + "~"));
+    EXPECT_EQ(queue.files, std::vector<std::string>{atBound});
+    files->SetParseQueue(nullptr);
+}
+
 TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");
     Create();
-    // Root may write anything, so read-only is the permission bit as the edit control sees it after opening.
-    fs::permissions(a, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    // A file without write permission bits opens read-only, for root too.
+    MakeReadOnly(a);
     TEditorForm* ea = Open(a);
-    EXPECT_EQ(ea->SynEditor->ReadOnly(), ::access(a.c_str(), W_OK) != 0);
+    EXPECT_TRUE(ea->SynEditor->ReadOnly());
     // A second instance's request and a drop open through the same path.
     TWindowMessage m;
     m.Msg = WM_COPYDATA;
@@ -775,6 +829,53 @@ TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
     EXPECT_EQ(files->EditorsFirstToLast().size(), 3u);
     EXPECT_EQ(files->ActiveEditor()->GetTitle(), c);
     EXPECT_EQ(ea->SynEditor->LineText(1), "a");
+}
+
+// A file that became read-only after it was opened is not replaced by the save: the user is told and offered
+// Save As; No keeps the text unsaved, Yes saves it under the chosen name. Save As to a read-only name fails
+// without asking again.
+TEST_F(EditorWindowTest, AFileMadeReadOnlyWhileOpenIsOfferedToSaveAs) {
+    const std::string a = dir.Write("a.c", "old\n");
+    const std::string other = dir.Write("other.c", "other\n");
+    Create();
+    TEditorForm* e = Open(a);
+    ASSERT_FALSE(e->SynEditor->ReadOnly());
+    e->SynEditor->SetText("new");
+    e->SynEditor->SetModified(true);
+    MakeReadOnly(a);
+    MakeReadOnly(other);
+    const std::string question = "\"" + a + "\" is read-only.\n\nDo you want to save it under another name?";
+
+    // An automatic save passes it over without a question.
+    EXPECT_EQ(files->AutoSaveEditors(true), 0);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(ReadAllBytes(a), "old\n");
+
+    prompts.Answer(IDNO);
+    EXPECT_EQ(e->Save(), -1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, question);
+    EXPECT_EQ(ReadAllBytes(a), "old\n");
+    EXPECT_TRUE(e->GetModified());
+    EXPECT_EQ(e->FileName, a);
+
+    // Yes, and another read-only name: the save fails and says why, the file keeps its contents.
+    prompts.Answer(IDYES);
+    saveAnswers = {TSaveDialogResult{other, 1}};
+    EXPECT_EQ(e->Save(), 0);
+    EXPECT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(e->LastSaveError(), "\"" + other + "\" is read-only.");
+    EXPECT_EQ(ReadAllBytes(other), "other\n");
+    EXPECT_EQ(e->FileName, a);
+
+    // Yes, and a new name: saved there; the read-only file stays as it was.
+    prompts.Answer(IDYES);
+    saveAnswers = {TSaveDialogResult{dir / "copy.c", 1}};
+    EXPECT_EQ(e->Save(), 1);
+    EXPECT_EQ(ReadAllBytes(dir / "copy.c"), "new");
+    EXPECT_EQ(ReadAllBytes(a), "old\n");
+    EXPECT_EQ(e->FileName, dir / "copy.c");
+    EXPECT_FALSE(e->GetModified());
 }
 
 TEST_F(EditorWindowTest, FirstHighlighterClaimingAnExtensionWins) {

@@ -4,7 +4,13 @@
 #include "TempDir.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLocalSocket>
@@ -24,6 +30,36 @@ THandOffResult SendServing(int32_t id, const std::string& path, const std::strin
     WaitServing([&] { return done.load(); });
     sender.join();
     return result;
+}
+
+// Sets (or, with nullopt, unsets) an environment variable for its lifetime.
+class TEnvScope {
+public:
+    TEnvScope(const char* name, std::optional<std::string> value) : name(name) {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvScope() {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+struct stat StatOf(mode_t type, mode_t permissions, uid_t owner) {
+    struct stat st {};
+    st.st_mode = type | permissions;
+    st.st_uid = owner;
+    return st;
 }
 
 } // namespace
@@ -95,4 +131,100 @@ TEST(InstanceLock, OneHolderAtATime) {
     EXPECT_EQ(again.State(), TInstanceLock::TState::Acquired);
     TInstanceLock nowhere((dir / "no/such/folder"));
     EXPECT_EQ(nowhere.State(), TInstanceLock::TState::Failed);
+}
+
+// Only a real folder of the user's own that nobody else may enter holds the lock and the socket.
+TEST(InstanceFolder, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
+    const uid_t me = 1000, other = 1001;
+    struct TCase {
+        const char* what;
+        struct stat st;
+        bool usable;
+    } cases[] = {
+        {"own folder, 0700", StatOf(S_IFDIR, 0700, me), true},
+        {"another user's folder", StatOf(S_IFDIR, 0700, other), false},
+        {"open to everyone (0777)", StatOf(S_IFDIR, 0777, me), false},
+        {"open to the group (0750)", StatOf(S_IFDIR, 0750, me), false},
+        {"sticky and open, as /tmp", StatOf(S_IFDIR, 01777, me), false},
+        {"a link", StatOf(S_IFLNK, 0777, me), false},
+        {"a file", StatOf(S_IFREG, 0700, me), false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsPrivateFolder(c.st, me), c.usable) << c.what;
+}
+
+// The runtime folder is made private, and refused when it is not (opened to others, replaced by a link, or made
+// by another user, which only a root run can stage).
+TEST(InstanceFolder, TheRuntimeFolderIsUsedOnlyWhenPrivate) {
+    TTempDir dir;
+    TEnvScope runtime("XDG_RUNTIME_DIR", dir.path.string());
+    const std::string folder = dir / "quarvel";
+    EXPECT_EQ(InstanceRuntimeFolder(), folder);
+    struct stat st {};
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    chmod(folder.c_str(), 0777);
+    EXPECT_EQ(InstanceRuntimeFolder(), "");
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(dir / "elsewhere");
+    chmod((dir / "elsewhere").c_str(), 0700);
+    std::filesystem::create_directory_symlink(dir / "elsewhere", folder);
+    EXPECT_EQ(InstanceRuntimeFolder(), "");
+    if (geteuid() == 0) {
+        std::filesystem::remove(folder);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(InstanceRuntimeFolder(), "");
+    }
+}
+
+// Without a runtime folder fit for it, the window listens in a private folder made for its id, and a second
+// start reaches it there from the id alone; the folder goes with the window. A folder of that name that is not
+// the user's own private one is never sent to.
+TEST(InstanceFolder, WithoutAPrivateRuntimeFolderTheEndpointHasAFolderOfItsOwn) {
+    TTempDir dir;
+    TEnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
+    TEnvScope temp("TMPDIR", dir.path.string());
+    TEnvScope state("XDG_STATE_HOME", dir / "state");
+    // Another user's folder of the fallback name, open to everyone.
+    const std::string hostile = dir / ("quarvel-" + std::to_string(geteuid()));
+    ASSERT_EQ(mkdir(hostile.c_str(), 0777), 0);
+    chmod(hostile.c_str(), 0777);
+    ASSERT_EQ(InstanceRuntimeFolder(), "");
+
+    std::string privateFolder;
+    {
+        THandOffServer server;
+        ASSERT_TRUE(server.Listen());
+        privateFolder = PrivateEndpointFolder(server.Id());
+        EXPECT_EQ(HandOffEndpoint(server.Id()), privateFolder + "/Bramble-" + std::to_string(server.Id()));
+        struct stat st {};
+        ASSERT_EQ(lstat(privateFolder.c_str(), &st), 0);
+        EXPECT_TRUE(IsPrivateFolder(st, geteuid()));
+        EXPECT_TRUE(std::filesystem::is_empty(hostile));
+        std::vector<std::string> got;
+        server.OnCopyData = [&](const std::string& p) { got.push_back(p); };
+        EXPECT_EQ(SendServing(server.Id(), "/src/a.c", {}), THandOffResult::Delivered);
+        EXPECT_EQ(got, std::vector<std::string>{"/src/a.c"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(privateFolder));
+
+    // A folder of an id's name that others may enter names nobody, even with a socket listening in it.
+    const std::string open = PrivateEndpointFolder(4242);
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    chmod(open.c_str(), 0777);
+    THandOffServer intruder;
+    ASSERT_TRUE(intruder.Listen(open));
+    int received = 0;
+    intruder.OnCopyData = [&](const std::string&) { ++received; };
+    EXPECT_EQ(SendServing(4242, "/src/secret.c", {}), THandOffResult::NoEndpoint);
+    EXPECT_EQ(received, 0);
+
+    // The lock goes to the state folder then.
+    TInstanceLock first;
+    EXPECT_EQ(first.State(), TInstanceLock::TState::Acquired);
+    EXPECT_TRUE(std::filesystem::exists(dir / "state/quarvel/SingleInstanceOfQuarvel.lock"));
+    TInstanceLock second;
+    EXPECT_EQ(second.State(), TInstanceLock::TState::AlreadyExists);
 }

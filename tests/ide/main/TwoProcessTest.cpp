@@ -47,6 +47,7 @@ protected:
         env.insert("QUARVEL_REGISTRY", QString::fromStdString(store));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir / "rt"));
         env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "data"));
+        env.insert("XDG_STATE_HOME", QString::fromStdString(dir / "state"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QV_OPEN_LOG", QString::fromStdString(log));
         p->setProcessEnvironment(env);

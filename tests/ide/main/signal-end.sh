@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed program ends on SIGTERM and SIGHUP as on Exit: started on a virtual display with a source file
-# open, it leaves the file as it was, removes the parse snapshot it made, stores its settings and gives up the
-# single-instance lock and its socket. A sanitized build must end without a fault or a leak of its own (the
-# leaks of the system's desktop libraries are suppressed).
+# open, it leaves the file as it was, removes the parse snapshot it made, stores its settings, gives up the
+# single-instance lock and its socket, and drops its record of scratch files. A sanitized build must end without
+# a fault or a leak of its own (the leaks of the system's desktop libraries are suppressed).
 # Usage: signal-end.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1 work=$2
@@ -36,6 +36,7 @@ for signal in TERM HUP; do
     cp "$work/install/share/quarvel/samples/hello/hello.c" "$run/src/hello.c"
     cp "$run/src/hello.c" "$run/hello.c.before"
     QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$run/runtime" XDG_DATA_HOME="$run/data" \
+        XDG_STATE_HOME="$run/state" \
         LSAN_OPTIONS="suppressions=$here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         "$work/install/bin/Bramble" "$run/src/hello.c" >"$run/bramble.log" 2>&1 &
     bramble=$!
@@ -66,5 +67,6 @@ for signal in TERM HUP; do
         fail "$signal: the settings were not stored (no recent file in $run/registry.reg)"
     ! compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null || fail "$signal: the hand-off socket was left behind"
     flock -n "$run/runtime/quarvel/SingleInstanceOfQuarvel.lock" true || fail "$signal: the instance lock is still held"
+    ! compgen -G "$run/state/quarvel/runs/*.list" >/dev/null || fail "$signal: the run's record of scratch files was left"
     echo "SIG$signal: clean end"
 done

@@ -377,6 +377,48 @@ TEST_F(PrjCnvtrFormTest, CommandOpensTheConvertedProjectOrGroupWhenAsked) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{OpenQuestion, OpenQuestion, OpenQuestion}));
 }
 
+// A conversion that would replace an existing project or group file asks first: No converts nothing and keeps
+// the dialog open, Yes converts. Nothing is asked when no such file exists.
+TEST_F(PrjCnvtrFormTest, AConversionThatWouldReplaceAFileAsksFirst) {
+    Install(QV_STUB_CONVERTER, "stub.cnvt");
+    Descriptor("stub.pct", "Stub", "stub.cnvt");
+    Create();
+    const std::pair<const char*, const char*> cases[] = {{"game.dev", "game.qvp"}, {"all.sln", "all.qvpg"}};
+    for (const auto& [source, output] : cases) {
+        SCOPED_TRACE(source);
+        prompts.shown.clear();
+        fs::remove(dir / "stub.log");
+        dir.Write("w/" + std::string(source), "foreign\n");
+        dir.Write("w/" + std::string(output), "the user's own\n");
+        auto d = Dialog();
+        d->edit_FileName->setText(QString::fromStdString(W(source)));
+        prompts.Answer(IDNO);
+        d->btn_Ok->click();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0], "The file \"" + W(output) +
+                                  "\" exists and the conversion would replace it.\n\nDo you want to replace it?");
+        EXPECT_FALSE(fs::exists(dir / "stub.log")); // the converter was not called
+        EXPECT_EQ(ReadAllBytes(W(output)), "the user's own\n");
+        EXPECT_NE(d->result(), QDialog::Accepted);
+
+        prompts.Answer(IDYES).Answer(IDCANCEL);
+        d->btn_Ok->click();
+        EXPECT_EQ(Shown().size(), 3u);
+        EXPECT_EQ(Shown().back(), OpenQuestion);
+        EXPECT_NE(ReadAllBytes(W(output)), "the user's own\n");
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+
+        // Without the file nothing is asked before the conversion.
+        fs::remove(W(output));
+        auto again = Dialog();
+        again->edit_FileName->setText(QString::fromStdString(W(source)));
+        prompts.Answer(IDCANCEL);
+        again->btn_Ok->click();
+        EXPECT_EQ(Shown().size(), 4u);
+        EXPECT_EQ(Shown().back(), OpenQuestion);
+    }
+}
+
 TEST_F(PrjCnvtrFormTest, APartialConversionNamesTheMembersThatFailedAndOpensTheGroup) {
     Install(QV_STUB_CONVERTER, "stub.cnvt");
     Descriptor("stub.pct", "Stub", "stub.cnvt", "Stub Workspaces (*.partial)|*.partial");

@@ -209,6 +209,22 @@ TEST_F(ProjectCommandsTest, FilesThatCannotOpenAreReportedAndLeaveNoGroup) {
     EXPECT_EQ(Caption(), "Quarvel 4.0");
 }
 
+// An old project whose folder names its version cannot write back is refused unless it is updated, and its file
+// is left as it was.
+TEST_F(ProjectCommandsTest, AnOldProjectWithFolderNamesItCannotKeepIsRefusedUnlessUpdated) {
+    Create();
+    const std::string text = "[Project]\r\nProjectName=n\r\nProjectType=CUI\r\n[$Watches$]\r\n[a=b]\r\n";
+    const std::string path = dir.Write("w/names.qvp", text);
+    prompts.Answer(IDNO);
+    EXPECT_EQ(projects->OpenProjectInGroup(path, false), nullptr);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1], "The project file \"" + path +
+                              "\" holds folder names that its old version cannot keep. Open it again and let it be "
+                              "updated to the new project version.");
+    EXPECT_EQ(CurrentProjectGroup, nullptr);
+    EXPECT_EQ(ReadAll(path), text);
+}
+
 TEST_F(ProjectCommandsTest, ProgramKindComesFromTheFirstDecisiveSource) {
     Create();
     LogKindScans();

@@ -1,8 +1,8 @@
 // A stand-in project converter for the Project Conversion dialog's tests. What it does depends on the source's
 // extension:
-//   ".proj"  writes <source without extension>.qvp (a project without files) and hands back that path, formed
-//            from the source as given (so a relative source gives a relative path);
-//   ".work"  writes <source without extension>.qvpg (a group of one member, member.qvp) and the member;
+//   ".proj", ".dev"  write <source without extension>.qvp (a project without files) and hand back that path,
+//            formed from the source as given (so a relative source gives a relative path);
+//   ".work", ".sln"  write <source without extension>.qvpg (a group of one member, member.qvp) and the member;
 //   ".partial" writes the same group, listing two further members as not converted (codes -1 and -2);
 //   ".silent" returns 0 without writing anything or handing back a path;
 //   other    -1, the code of a real converter for an extension it does not know.
@@ -72,14 +72,14 @@ extern "C" __attribute__((visibility("default"))) int Convert(const char* source
     if (dot == std::string::npos || dot < source.size() - NameOf(source).size())
         return -1;
     const std::string stem = source.substr(0, dot), ext = source.substr(dot);
-    if (ext == ".proj") {
+    if (ext == ".proj" || ext == ".dev") {
         if (!WriteText(stem + ".qvp", ProjectText(NameOf(stem))))
             return -3;
         return HandBack(outputPath, stem + ".qvp");
     }
     if (ext == ".silent")
         return 0;
-    if (ext == ".work" || ext == ".partial") {
+    if (ext == ".work" || ext == ".sln" || ext == ".partial") {
         const std::string member = FolderOf(stem) + "member.qvp";
         const std::string notConverted = ext == ".partial"
                                              ? "\t<NotConverted result=\"-1\">gone/gone.dsp</NotConverted>\r\n"

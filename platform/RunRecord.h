@@ -1,0 +1,31 @@
+#pragma once
+// The record of the scratch files a run of the IDE makes: the temporary files of its atomic writes beside the
+// user's files, the parser's snapshots "<file>~", its hand-off socket and private runtime folder. Each is noted
+// in the run's own list in the per-user state folder before it is made, and struck off once it is gone. A run
+// that ends normally drops its list; the next start removes what the lists of ended runs (killed, crashed)
+// still name, and never a file that no list names. A run counts as ended when nobody holds the lock on its
+// list: the system gives a process's locks up when it ends, however it ends.
+#include <string>
+
+// $XDG_STATE_HOME/quarvel, else ~/.local/state/quarvel; "" when no home is known.
+std::string StateFolder();
+
+class TRunRecord {
+public:
+    // Starts this process's list in stateFolder/runs (made when missing) and holds its lock until End. False
+    // when no list can be made: nothing is recorded then.
+    static bool Begin(const std::string& stateFolder);
+    // Drops the list; what it still names stays (a normal end has removed its files on its way).
+    static void End();
+    static bool Recording();
+
+    // A file about to be made; a folder about to be made (removed at the next start only when empty).
+    static void Made(const std::string& path);
+    static void MadeFolder(const std::string& path);
+    // The file or folder is gone (removed, renamed over its target, or never made after all).
+    static void Gone(const std::string& path);
+
+    // Removes what the lists of ended runs still name (files and sockets of this user, empty folders), then the
+    // lists. The lists of running instances, this one's included, are left alone. Returns how many were removed.
+    static int RemoveLeftovers(const std::string& stateFolder);
+};

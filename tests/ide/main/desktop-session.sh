@@ -1,0 +1,171 @@
+# Sourced by the end-to-end checks that drive the installed program on a virtual display: a private Xvfb,
+# Bramble started with settings, runtime, data and state folders of its own, and xdotool to find windows, type
+# and click. The caller sets check (its name, for messages) and work (a folder of its own), then calls
+# session_install and session_display; everything started here is ended when the check exits.
+
+session_xvfb="" session_bramble_pid="" session_user=""
+# For a check to set: extra settings of the program's environment ("NAME=value"), and names to remove from it.
+session_env=() session_unset=()
+session_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+session_fail() {
+    echo "$check: $*" >&2
+    exit 1
+}
+
+session_cleanup() {
+    [ -n "$session_bramble_pid" ] && kill -9 "$session_bramble_pid" 2>/dev/null || true
+    [ -n "$session_xvfb" ] && kill "$session_xvfb" 2>/dev/null || true
+}
+trap session_cleanup EXIT
+
+# Installs the build into $work/install, as the run command does.
+session_install() {
+    rm -rf "$work"
+    mkdir -p "$work"
+    cmake --install "$1" --prefix "$work/install" >/dev/null
+}
+
+# A display of its own, at a number picked at random from a range that servers started by number from 0 do not
+# reach: servers of other sessions on the machine share the abstract socket names but not our lock files, so
+# counting up from 0 could make our clients talk to a server of theirs. One that does not come up is replaced.
+session_display() {
+    local number
+    for _ in $(seq 1 10); do
+        number=$((RANDOM % 20000 + 1000))
+        [ -e "/tmp/.X$number-lock" ] && continue
+        Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+        session_xvfb=$!
+        for _ in $(seq 1 100); do
+            kill -0 "$session_xvfb" 2>/dev/null || break
+            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$session_xvfb" 2>/dev/null || true
+        wait "$session_xvfb" 2>/dev/null || true
+    done
+    session_fail "no virtual display (log: $work/xvfb.log)"
+}
+
+# Root may write every file, so checks of permissions run the program as another user. Picks one the machine
+# lets us become (sets session_user); false when there is none. A check run by a non-root user needs none.
+session_pick_user() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    for uid in 65534 1000; do
+        if setpriv --reuid="$uid" --regid="$uid" --clear-groups true 2>/dev/null; then
+            session_user=$uid
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Hands a folder (and what is in it) to the user the program runs as.
+session_give() {
+    [ -z "$session_user" ] || chown -R "$session_user:$session_user" "$@"
+}
+
+# Starts Bramble with the folders of RUN (made here) and the remaining arguments; waits for its main window.
+session_bramble() {
+    local run=$1
+    shift
+    mkdir -p "$run/runtime" "$run/data" "$run/state"
+    chmod 700 "$run/runtime"
+    session_give "$run"
+    local as=()
+    [ -z "$session_user" ] || as=(setpriv --reuid="$session_user" --regid="$session_user" --clear-groups --)
+    local removed=() settings=()
+    for name in "${session_unset[@]}"; do removed+=(-u "$name"); done
+    [[ " ${session_unset[*]} " == *" XDG_RUNTIME_DIR "* ]] || settings+=(XDG_RUNTIME_DIR="$run/runtime")
+    # A sanitized build ends without a leak of its own; the system's desktop libraries' leaks are suppressed.
+    settings+=(QUARVEL_REGISTRY="$run/registry.reg" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" HOME="$run"
+        LSAN_OPTIONS="suppressions=$session_here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
+    env "${removed[@]}" "${settings[@]}" "${session_env[@]}" "${as[@]}" "$work/install/bin/Bramble" "$@" \
+        >"$run/bramble.log" 2>&1 &
+    session_bramble_pid=$!
+    if ! session_main=$(session_window '^Quarvel 4\.0' 30); then
+        local status=running
+        kill -0 "$session_bramble_pid" 2>/dev/null || { wait "$session_bramble_pid" && status=0 || status=$?; }
+        session_fail "no main window (Bramble: $status; log: $run/bramble.log)"
+    fi
+}
+
+# session_window PATTERN SECONDS [ID...]: the newest shown window whose name matches the pattern, other than the
+# listed ones; waits up to SECONDS. Prints its id.
+session_window() {
+    local pattern=$1 seconds=$2
+    shift 2
+    local w
+    for _ in $(seq 1 $((seconds * 10))); do
+        for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | sort -rn); do
+            [[ " $* " == *" $w "* ]] && continue
+            echo "$w"
+            return 0
+        done
+        [ -z "$session_bramble_pid" ] || kill -0 "$session_bramble_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until no window but the named ones matches the pattern.
+session_window_gone() {
+    local pattern=$1
+    shift
+    for _ in $(seq 1 100); do
+        session_window "$pattern" 0 "$@" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Gives the keyboard to a window: the program then counts as the active application.
+session_focus() {
+    xdotool windowfocus --sync "$1"
+    sleep 0.3
+}
+
+# Takes the keyboard away from the program (to the root window), so that focusing it again activates it.
+session_deactivate() {
+    xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    sleep 0.5
+}
+
+# A click into the main window's editor area: activates the window, so that its shortcuts work.
+session_click_editor() {
+    session_focus "$session_main"
+    xdotool mousemove --window "$session_main" 700 300 click 1
+    sleep 0.3
+}
+
+session_keys() {
+    xdotool key --delay 50 "$@"
+    sleep 0.3
+}
+
+session_type() {
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+}
+
+session_shot() {
+    import -window root "$work/$1.png"
+}
+
+# Ends Bramble with SIGTERM (as Exit ends it) and fails unless it ends cleanly within 20 seconds.
+session_end() {
+    kill -s TERM "$session_bramble_pid"
+    local status=""
+    for _ in $(seq 1 200); do
+        if ! kill -0 "$session_bramble_pid" 2>/dev/null; then
+            wait "$session_bramble_pid" && status=0 || status=$?
+            break
+        fi
+        sleep 0.1
+    done
+    session_bramble_pid=""
+    [ "$status" = 0 ] || session_fail "Bramble did not end cleanly (status ${status:-still running})"
+}

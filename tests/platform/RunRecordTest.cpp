@@ -1,0 +1,197 @@
+// The record of a run's scratch files: what ended runs recorded is removed at the next start, nothing else.
+// Runs are child processes here, ended by SIGKILL as a crash or a kill ends them.
+#include "RunRecord.h"
+
+#include "TempDir.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs body in a child that records into state and is then killed; waits for it.
+void KilledRun(const std::string& state, const std::function<void()>& body) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!TRunRecord::Begin(state))
+            ::_exit(3);
+        body();
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run failed before it was killed";
+}
+
+// A child that records into state, runs body and stays alive until the returned descriptor is closed.
+pid_t LiveRun(const std::string& state, const std::function<void()>& body, int& release) {
+    int ready[2], hold[2];
+    if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+        return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        TRunRecord::Begin(state);
+        body();
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(hold[0], &c, 1);
+        TRunRecord::End();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    release = hold[1];
+    return child;
+}
+
+void Create(const std::string& path) {
+    TRunRecord::Made(path);
+    std::ofstream(path) << "scratch";
+}
+
+void MakeSocket(const std::string& path) {
+    TRunRecord::Made(path);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    (void)!::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+}
+
+int ListCount(const std::string& state) {
+    int lists = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(state + "/runs", ec))
+        lists += entry.path().extension() == ".list";
+    return lists;
+}
+
+} // namespace
+
+TEST(RunRecord, TheNextStartRemovesWhatEndedRunsRecordedAndNothingElse) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string work = dir / "work";
+    fs::create_directories(work);
+    const std::string users = dir.Write("work/notes.c~", "the user's own backup");
+    fs::create_symlink(users, work + "/replaced.c~");
+
+    KilledRun(state, [&] {
+        Create(work + "/a.c~");
+        Create(work + "/a.c.qvtmp-AbC123");
+        Create(work + "/shared.c~");
+        // Made and gone again: not to be removed, whatever stands there later.
+        Create(work + "/gone.c~");
+        ::unlink((work + "/gone.c~").c_str());
+        TRunRecord::Gone(work + "/gone.c~");
+        // A private folder with the run's socket in it.
+        TRunRecord::MadeFolder(work + "/private");
+        ::mkdir((work + "/private").c_str(), 0700);
+        MakeSocket(work + "/private/Bramble-1");
+        // A name recorded where something else now stands: a link is never followed or removed.
+        TRunRecord::Made(work + "/replaced.c~");
+    });
+    std::ofstream(work + "/gone.c~") << "made later by someone else";
+    // A running instance that has made a file of a name the killed run recorded: that file is its own now.
+    int release = -1;
+    const pid_t live = LiveRun(
+        state,
+        [&] {
+            Create(work + "/shared.c~");
+            Create(work + "/live.c~");
+        },
+        release);
+    ASSERT_GT(live, 0);
+    EXPECT_EQ(ListCount(state), 2);
+
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state), 4);
+    for (const char* removed : {"a.c~", "a.c.qvtmp-AbC123", "private/Bramble-1", "private"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(work + "/" + removed))) << removed;
+    for (const char* kept : {"notes.c~", "replaced.c~", "gone.c~", "shared.c~", "live.c~"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(work + "/" + kept))) << kept;
+    EXPECT_EQ(ReadAllBytes(users), "the user's own backup");
+    // The killed run's list is gone; the running one's stays, and a second start removes nothing more.
+    EXPECT_EQ(ListCount(state), 1);
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state), 0);
+
+    // A normal end drops the list and leaves its files to the run's own clean-up.
+    ::close(release);
+    int status = 0;
+    ::waitpid(live, &status, 0);
+    EXPECT_EQ(ListCount(state), 0);
+    EXPECT_TRUE(fs::exists(work + "/live.c~"));
+}
+
+// A run killed while it writes a file (here by the file size limit, whose signal ends the process in the middle
+// of the write) leaves its temporary file beside the user's; the next start removes it, and the user's file is as
+// it was.
+TEST(RunRecord, ATemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string file = dir.Write("work/main.c", "int main(void) { return 0; }\n");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TRunRecord::Begin(state);
+        struct rlimit noCore {
+            0, 0
+        };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        struct rlimit limit {
+            4096, 4096
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        WriteFileAtomic(file, std::string(100000, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGXFSZ);
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir / "work"))
+            n += entry.path().filename().string().find(".qvtmp-") != std::string::npos;
+        return n;
+    };
+    ASSERT_EQ(temporaries(), 1);
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state), 1);
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(ReadAllBytes(file), "int main(void) { return 0; }\n");
+}
+
+// An entry cut short by the kill (the last one, without its end) is passed over, and a list that names nothing
+// is simply dropped.
+TEST(RunRecord, AnEntryCutShortIsPassedOver) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string kept = dir.Write("work/half.c~", "x");
+    const std::string made = dir.Write("work/whole.c~", "x");
+    fs::create_directories(state + "/runs");
+    std::ofstream(state + "/runs/1-1.list", std::ios::binary)
+        << std::string("+f" + made + '\0' + "+f" + kept.substr(0, kept.size() - 1));
+    std::ofstream(state + "/runs/2-2.list", std::ios::binary) << "";
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state), 1);
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(ListCount(state), 0);
+}
