@@ -66,6 +66,12 @@ public:
     virtual bool HighlightLine(const std::string& file, int line, int mark) = 0;
     // Whether caret moves are recorded as the user's cursor history (a jump is not).
     virtual void SetTrackCursor(bool track) = 0;
+    // Opens or activates the file (none when the name is empty) and puts the active editor's caret at the line,
+    // and at the column when it is not 0; false when the file could not be opened. Every jump to a place goes
+    // through here.
+    virtual bool OpenFileAtLine(const std::string& file, int line, int column) = 0;
+    // The active editor's caret to the line (and the column when not 0).
+    virtual void MoveCaretTo(int line, int column) = 0;
 };
 
 // What the editors tell the subsystem that shows the open files (the file tree).

@@ -744,6 +744,25 @@ void TFileCommands::UpdateProjectMembership() {
         fileTabs->update();
 }
 
+bool TFileCommands::OpenFileAtLine(const std::string& fileName, int line, int column) {
+    if (!fileName.empty() && !OpenFile(fileName))
+        return false;
+    MoveCaretTo(line, column);
+    return true;
+}
+
+void TFileCommands::MoveCaretTo(int line, int column) {
+    TEditorForm* editor = activeEditor;
+    if (!editor || line < 1)
+        return;
+    TBufferCoord caret = editor->SynEditor->CaretXY();
+    caret.Line = line;
+    if (column != 0)
+        caret.Char = column;
+    editor->SynEditor->SetCaretXY(caret);
+    editor->SynEditor->EnsureCursorPosVisible();
+}
+
 bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mark) {
     if (!OpenFile(fileName))
         return false;

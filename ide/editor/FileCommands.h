@@ -66,6 +66,8 @@ public:
     // TNavigation
     bool HighlightLine(const std::string& file, int line, int mark) override;
     void SetTrackCursor(bool track) override { TrackCursor = track; }
+    bool OpenFileAtLine(const std::string& file, int line, int column) override;
+    void MoveCaretTo(int line, int column) override;
 
     // The commands.
     void NewFile();

@@ -100,6 +100,8 @@ public:
         return true;
     }
     void SetTrackCursor(bool track) override { tracking = track; }
+    bool OpenFileAtLine(const std::string&, int, int) override { return false; }
+    void MoveCaretTo(int, int) override {}
 
     std::vector<std::string> jumps;
     bool tracking = true;

@@ -49,6 +49,8 @@ public:
         return opens;
     }
     void SetTrackCursor(bool value) override { track = value; }
+    bool OpenFileAtLine(const std::string&, int, int) override { return false; }
+    void MoveCaretTo(int, int) override {}
 
 private:
     std::vector<std::string>& calls;
