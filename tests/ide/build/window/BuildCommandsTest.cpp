@@ -92,7 +92,7 @@ protected:
         fs::create_directories(dir / "rt");
         fs::create_directories(Install() + "/temp");
         dir.Write("install/config/Mine.cfg", ConfigText("Mine"));
-        dir.Write("install/config/more/Other.cfg", ConfigText("Other"));
+        dir.Write("install/config/Other.cfg", ConfigText("Other"));
     }
     void TearDown() override {
         CurrentProject = nullptr;
