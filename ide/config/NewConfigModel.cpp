@@ -18,7 +18,8 @@ int LoadConfigInto(TConfigHost& host, std::unique_ptr<TBuilderFile>& slot, const
 }
 
 TNewConfigModel::TNewConfigModel(TConfigHost& host, bool saveFile, std::vector<std::string> existingEntries)
-    : SaveFile(saveFile), ExistingEntries(std::move(existingEntries)), host(host) {
+    : SaveFile(saveFile), ExistingEntries(std::move(existingEntries)),
+      ConfigFolder(JoinPath(host.InstallDir(), "config")), host(host) {
     std::vector<std::string> files;
     ListFiles(files, JoinPath(host.InstallDir(), "data"), false);
     // The file system's order means nothing to the user.
@@ -39,7 +40,11 @@ TNewConfigModel::~TNewConfigModel() = default;
 void TNewConfigModel::ChooseType(int index) {
     if (index < 0 || index >= static_cast<int>(TemplateFiles.size()))
         return;
-    TemplatePath = TemplateFiles[index];
+    UseTemplate(TemplateFiles[index]);
+}
+
+void TNewConfigModel::UseTemplate(const std::string& path) {
+    TemplatePath = path;
     LoadConfigInto(host, Template, TemplatePath);
 }
 
@@ -48,7 +53,7 @@ int TNewConfigModel::Accept(const std::string& name) {
         ShowInfoMessage("Invalid builder type, please choose the other one.", 76082, MB_OK | MB_ICONERROR);
         return 76082;
     }
-    const std::string folder = JoinPath(host.InstallDir(), "config");
+    const std::string& folder = ConfigFolder;
     const int refusal = CheckConfigName(name, ExistingEntries, 76081, SaveFile ? folder : std::string());
     if (refusal) {
         ShowConfigNameMessage(refusal, name);

@@ -20,9 +20,12 @@ public:
     std::unique_ptr<TBuilderFile> Template;
     bool SaveFile = false;
     std::vector<std::string> ExistingEntries;
-    std::string WrittenPath; // the file OK wrote
+    std::string WrittenPath;  // the file OK wrote
+    std::string ConfigFolder; // where OK writes: the installation's "config" folder
 
     void ChooseType(int index);
+    // Loads the template at path as the chosen one.
+    void UseTemplate(const std::string& path);
     // OK with name: 0 when the dialog may close; else the refusal, already shown (76082, 76062, 76081, or -1
     // for a write that failed).
     int Accept(const std::string& name);
