@@ -37,10 +37,8 @@ TBuildOptionsForm::TBuildOptionsForm(QWidget* owner, TConfigHost& host, const st
     setObjectName("BuildOptionsForm");
     setWindowTitle("Build Options");
     label_BuildConfig = new QLabel("&Build Configuraion:", this);
-    combox_BuildConfig = new QComboBox(this);
+    combox_BuildConfig = new TConfigEntryCombo(this);
     combox_BuildConfig->setObjectName("combox_BuildConfig");
-    combox_BuildConfig->setMaxVisibleItems(24);
-    combox_BuildConfig->setItemDelegate(new TConfigEntryDelegate(combox_BuildConfig));
     label_BuildConfig->setBuddy(combox_BuildConfig);
     btn_Function = new QToolButton(this);
     btn_Function->setObjectName("btn_Function");

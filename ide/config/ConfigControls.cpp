@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStylePainter>
 #include <QTabWidget>
 
 #include "ConfigNames.h"
@@ -107,4 +108,24 @@ void TConfigEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawText(tagRect, Qt::AlignVCenter | Qt::AlignLeft, tag);
     }
     painter->restore();
+}
+
+TConfigEntryCombo::TConfigEntryCombo(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new TConfigEntryDelegate(this));
+    setMaxVisibleItems(24);
+}
+
+void TConfigEntryCombo::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox frame;
+    initStyleOption(&frame);
+    frame.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, frame);
+    if (currentIndex() < 0)
+        return;
+    QStyleOptionViewItem item;
+    item.initFrom(this);
+    item.rect = style()->subControlRect(QStyle::CC_ComboBox, &frame, QStyle::SC_ComboBoxEditField, this);
+    item.state &= ~QStyle::State_Selected;
+    itemDelegate()->paint(&painter, item, model()->index(currentIndex(), modelColumn(), rootModelIndex()));
 }

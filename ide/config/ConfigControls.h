@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include <QComboBox>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -62,4 +63,13 @@ public:
 
 private:
     double typeColumn;
+};
+
+// A configuration box: its entries, the shown one included, drawn by TConfigEntryDelegate.
+class TConfigEntryCombo : public QComboBox {
+public:
+    explicit TConfigEntryCombo(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

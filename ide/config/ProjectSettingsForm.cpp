@@ -41,10 +41,8 @@ TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TP
     setObjectName("ProjectSettingsForm");
     setWindowTitle("Project Settings");
     label_BuildConfig = new QLabel("&Build Configuraion:", this);
-    combox_BuildConfig = new QComboBox(this);
+    combox_BuildConfig = new TConfigEntryCombo(this);
     combox_BuildConfig->setObjectName("combox_BuildConfig");
-    combox_BuildConfig->setMaxVisibleItems(24);
-    combox_BuildConfig->setItemDelegate(new TConfigEntryDelegate(combox_BuildConfig));
     label_BuildConfig->setBuddy(combox_BuildConfig);
     btn_Function = new QToolButton(this);
     btn_Function->setObjectName("btn_Function");
