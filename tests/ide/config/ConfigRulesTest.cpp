@@ -1,8 +1,11 @@
 // The rules of the configuration pages without widgets: wildcards, option ticks, names and entries, templates.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ConfigNames.h"
 #include "OptionTicks.h"
+#include "ProjectFolders.h"
 #include "TempDir.h"
 #include "Wildcard.h"
 
@@ -132,4 +135,29 @@ TEST(ConfigNames, ReadBuilderType) {
     EXPECT_EQ(ReadBuilderType(dir.Write("c.bdr", "<Builder type=\"open\n")), "");
     EXPECT_EQ(ReadBuilderType(dir / "missing.bdr"), "");
     EXPECT_EQ(ReadBuilderType(std::string(QV_DATA_DIR) + "/gcc.bdr"), "GNU GCC");
+}
+
+TEST(ProjectFolders, StartAndChoiceTable) {
+    TTempDir dir;
+    const std::string project = dir / "prj";
+    std::filesystem::create_directories(project + "/bin/Debug");
+    EXPECT_EQ(ProjectFolderStart(project, "bin/Debug"), project + "/bin/Debug");
+    EXPECT_EQ(ProjectFolderStart(project, "./bin/../bin"), project + "/bin");
+    EXPECT_EQ(ProjectFolderStart(project, "missing"), project);
+    EXPECT_EQ(ProjectFolderStart(project, ""), project);
+    EXPECT_EQ(ProjectFolderStart(project, dir.path.string()), dir.path.string());
+    struct TCase {
+        std::string chosen;
+        std::string want;
+    } cases[] = {
+        {project, ""},
+        {project + "/", ""},
+        {project + "/bin/Debug/", "bin/Debug"},
+        {dir / "other", "../other"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ProjectFolderChoice(project, c.chosen), c.want) << c.chosen;
+    // Another root: far above the project the path climbs with ".." steps to the root.
+    const std::string fromRoot = ProjectFolderChoice(project, "/");
+    EXPECT_EQ(fromRoot.find_first_not_of("./"), std::string::npos) << fromRoot;
 }
