@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,23 @@
 #include "Language.h"
 #include "LocateCompilerForm.h"
 #include "PromptService.h"
+
+namespace {
+
+// An entry whose folder did not exist stays grey when it is selected too.
+class TMissingFolderDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(Qt::UserRole).toBool())
+            option->palette.setColor(QPalette::HighlightedText, QColor(128, 128, 128));
+    }
+};
+
+} // namespace
 
 TDirectoriesFrame::TDirectoriesFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("DirectoriesFrame");
@@ -26,6 +44,7 @@ TDirectoriesFrame::TDirectoriesFrame(QWidget* parent) : QWidget(parent) {
     listbox_Directories = new QListWidget(this);
     listbox_Directories->setObjectName("listbox_Directories");
     listbox_Directories->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listbox_Directories->setItemDelegate(new TMissingFolderDelegate(listbox_Directories));
     btn_Up = new QToolButton(this);
     btn_Up->setObjectName("btn_Up");
     btn_Up->setArrowType(Qt::UpArrow);
@@ -89,8 +108,10 @@ void TDirectoriesFrame::ShowItems() {
     for (const TDirectoriesPageModel::TItem& item : Model.Items) {
         auto* w = new QListWidgetItem(Q(item.Text), listbox_Directories);
         // A folder that does not exist is drawn grey, selected or not.
-        if (!item.Exists)
+        if (!item.Exists) {
             w->setForeground(QColor(128, 128, 128));
+            w->setData(Qt::UserRole, true);
+        }
     }
     listbox_Directories->setCurrentRow(Model.Selected);
 }
