@@ -20,8 +20,10 @@
 
 namespace {
 
-// Walks one folder's entries, calling onEntry(fullPath, isFolder) for regular files and folders (links followed;
-// other kinds such as pipes and devices are not files a user means). Returns false when stopped.
+// Walks one folder's entries, calling onEntry(fullPath, isFolder, st) for regular files and folders (links
+// followed; other kinds such as pipes and devices are not files a user means). st is filled for folders only:
+// the entry's kind comes from the folder listing where the file system gives it, so that a walk over a large
+// tree stats only its folders and links. Returns false when stopped.
 template <typename OnEntry>
 bool ForEachEntry(const std::string& folder, const std::atomic<bool>* stop, OnEntry onEntry) {
     DIR* dir = ::opendir(folder.c_str());
@@ -36,8 +38,12 @@ bool ForEachEntry(const std::string& folder, const std::atomic<bool>* stop, OnEn
             continue;
         std::string full = JoinPath(folder, entry->d_name);
         struct stat st {};
-        if (::stat(full.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
-            go = onEntry(full, st);
+        const unsigned char kind = entry->d_type;
+        if (kind == DT_REG)
+            go = onEntry(full, false, st);
+        else if ((kind == DT_DIR || kind == DT_LNK || kind == DT_UNKNOWN) && ::stat(full.c_str(), &st) == 0 &&
+                 (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            go = onEntry(full, S_ISDIR(st.st_mode), st);
         if (stop && stop->load())
             go = false;
     }
@@ -54,8 +60,8 @@ bool FirstVisit(TVisited& visited, const struct stat& st) {
 
 bool ListFilesIn(std::vector<std::string>& out, const std::string& folder, bool recurse, const std::atomic<bool>* stop,
                  TVisited& visited) {
-    return ForEachEntry(folder, stop, [&](const std::string& full, const struct stat& st) {
-        if (!S_ISDIR(st.st_mode)) {
+    return ForEachEntry(folder, stop, [&](const std::string& full, bool isFolder, const struct stat& st) {
+        if (!isFolder) {
             out.push_back(full);
             return true;
         }
@@ -67,8 +73,8 @@ bool ListFilesIn(std::vector<std::string>& out, const std::string& folder, bool 
 
 bool ListFoldersIn(std::vector<std::string>& out, const std::string& folder, const std::atomic<bool>* stop,
                    TVisited& visited) {
-    return ForEachEntry(folder, stop, [&](const std::string& full, const struct stat& st) {
-        if (!S_ISDIR(st.st_mode) || !FirstVisit(visited, st))
+    return ForEachEntry(folder, stop, [&](const std::string& full, bool isFolder, const struct stat& st) {
+        if (!isFolder || !FirstVisit(visited, st))
             return true;
         out.push_back(full);
         return ListFoldersIn(out, full, stop, visited);
@@ -200,7 +206,8 @@ void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>
     display.clear();
     paths.clear();
     std::vector<std::string> files;
-    ListFiles(files, folder, true);
+    // The folder itself: a listed name is exactly folder/<name>.cfg, the file Apply makes the IDE load.
+    ListFiles(files, folder, false);
     for (const std::string& file : files) {
         if (!SameText(ExtractFileExt(file), ".cfg"))
             continue;

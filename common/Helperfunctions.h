@@ -41,7 +41,7 @@ bool ContainsAnyChar(const char* text, const char* chars);
 
 // The build configurations below folder: for every ".cfg" file whose first line carries non-empty name="..."
 // and type="..." attributes, its path goes to paths and "name(type)" (or "name" when nameOnly) to display.
-// Both lists are cleared first; the first entry is the default one.
+// Both lists are cleared first; the first entry is the default one. Only the folder itself is read.
 void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>& paths, const std::string& folder,
                      bool nameOnly);
 

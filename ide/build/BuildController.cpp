@@ -274,6 +274,14 @@ bool TBuildController::CanRunAction(const std::string& actionName) {
     return editor && MatchFileFilter(editor->FileName, extensions);
 }
 
+TBuilderFile* TBuildController::LocatedProgramTarget() {
+    if (buildConfigGlobal)
+        return GlobalBuilder && GlobalBuilder->GetName() == buildConfigName ? GlobalBuilder.get() : nullptr;
+    if (CurrentProject && !buildConfigProject.empty() && CurrentProject->GetFileName() == buildConfigProject)
+        return CurrentProject->FindConfig(buildConfigName);
+    return nullptr;
+}
+
 bool TBuildController::BuildThreadRunning() {
     return BuildThread && !BuildThread->IsTerminated();
 }
@@ -311,7 +319,9 @@ void TBuildController::RunBuildAction(const std::string& actionName) {
     if (!config)
         return;
     ClearMessageWindow();
-    buildConfig = config;
+    buildConfigName = config->GetName();
+    buildConfigGlobal = config == GlobalBuilder.get();
+    buildConfigProject = !buildConfigGlobal && CurrentProject ? CurrentProject->GetFileName() : std::string();
     TBuildRequest request = MakeBuildRequest(actionName, *config);
     BuildThread = MakeBuildThread ? MakeBuildThread(std::move(request), ThreadHost(), buildLog)
                                   : StartBuildActionThread(std::move(request), ThreadHost(), buildLog);

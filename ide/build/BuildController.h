@@ -101,7 +101,9 @@ private:
     TBuildRequest MakeBuildRequest(const std::string& actionName, const TBuilderFile& config);
 
     // TBuildThreadHost
-    TBuilderFile* LocatedProgramTarget() override { return buildConfig; }
+    // Found by name at the moment of the call: the dialogs may have replaced or removed the object the build
+    // started with.
+    TBuilderFile* LocatedProgramTarget() override;
     void GotoFirstError() override;
     void Beep() override;
     // The request is posted to the main window as WM_QV_DEBUGREQUEST.
@@ -127,7 +129,11 @@ private:
     // The window may go first (the single windows are freed before the main window).
     QPointer<TMessageForm> messageForm;
     TBuildLog buildLog;
-    TBuilderFile* buildConfig = nullptr; // the configuration the last build was started with
+    // The configuration the last build was started with: its name, and the project file it belongs to (empty
+    // for the global one).
+    std::string buildConfigName;
+    std::string buildConfigProject;
+    bool buildConfigGlobal = false;
     bool buildConfigComboFilled = false;
     bool askingGlobalChoice = false;
     bool stopping = false; // a stop is being waited for

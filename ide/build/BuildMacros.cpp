@@ -112,8 +112,15 @@ struct TBuildMacros::TMacroValue {
     enum TKind { Scalar, List, Options } kind = Scalar;
     std::string text;
     std::vector<std::string> items;
-    bool quoted = false;    // items written in double quotes
-    bool keepPrefix = true; // false: the prefix is consumed but not repeated before each item
+    bool quoted = false;       // items written in double quotes
+    bool keepPrefix = true;    // false: the prefix is consumed but not repeated before each item
+    bool pathsAsFiles = false; // an item holding '/' is a file: written without the prefix (ld refuses -l/x.a)
+
+    std::string PrefixFor(const std::string& prefix, const std::string& item) const {
+        if (!keepPrefix || (pathsAsFiles && item.find('/') != std::string::npos))
+            return std::string();
+        return prefix;
+    }
 };
 
 TBuildMacros::TBuildMacros(std::string hostApplication, std::string parameters, const TBuilderFile* config,
@@ -203,9 +210,10 @@ TBuildMacros::TMacroValue TBuildMacros::Lookup(const std::string& name, const TB
     } else if (is("IncPaths") || is("LibPaths") || is("ExePaths")) {
         int kind = is("IncPaths") ? 0 : is("LibPaths") ? 1 : 2;
         list(config ? GetPathList(*config, kind, installDir) : std::vector<std::string>(), false);
-    } else if (is("Libs"))
+    } else if (is("Libs")) {
         list(config ? GetLibList(*config) : std::vector<std::string>(), false);
-    else if (is("BuildMode"))
+        value.pathsAsFiles = true;
+    } else if (is("BuildMode"))
         value.text = BuildModeName();
     else if (is("Error"))
         value.text = std::to_string(errorCount);
@@ -234,8 +242,7 @@ void TBuildMacros::Expand(std::string& text, const TBuilderCommand* command) con
             std::string prefix = GetMacroPrefix(text, open, limit, from);
             for (const std::string& item : value.items) {
                 inserted += ' ';
-                if (value.keepPrefix)
-                    inserted += prefix;
+                inserted += value.PrefixFor(prefix, item);
                 inserted += value.quoted ? "\"" + item + "\"" : item;
             }
         } else
@@ -277,8 +284,8 @@ std::vector<std::string> TBuildMacros::ExpandArguments(const std::string& templ,
                     if (!current.empty())
                         args.push_back(current);
                     for (size_t i = 0; i + 1 < value.items.size(); ++i)
-                        args.push_back((value.keepPrefix ? prefix : "") + value.items[i]);
-                    current = (value.keepPrefix ? prefix : "") + value.items.back();
+                        args.push_back(value.PrefixFor(prefix, value.items[i]) + value.items[i]);
+                    current = value.PrefixFor(prefix, value.items.back()) + value.items.back();
                 }
             } else
                 current += value.text;
@@ -331,9 +338,9 @@ std::string TBuildMacros::ExpandShellScript(const std::string& text) const {
         if (value.kind == TMacroValue::List) {
             while (from > pos && IsPlainShellCharacter(text[from - 1]))
                 --from;
-            const std::string prefix = value.keepPrefix ? text.substr(from, open - from) : std::string();
+            const std::string prefix = text.substr(from, open - from);
             for (const std::string& item : value.items)
-                inserted += " " + prefix + reference(item, place);
+                inserted += " " + value.PrefixFor(prefix, item) + reference(item, place);
         } else if (value.kind == TMacroValue::Options && place.Context == TShellContext::Unquoted) {
             for (const std::string& word : SplitCommandLine(value.text))
                 inserted += (inserted.empty() ? "" : " ") + reference(word, place);

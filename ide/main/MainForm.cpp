@@ -182,7 +182,7 @@ void TMainForm::BuildFilters() {
     f.ProjectGroupFilter = group + "(*.qvpg)|*.qvpg";
     f.SaveProjectGroupFilter = f.ProjectGroupFilter;
     f.SaveFilter = all + "(*.*)|*.*|" + header + "(*.h)|*.h|" + cFiles + "(*.c)|*.c|" + cppFiles + "(*.cpp)|*.cpp";
-    f.LibraryFilter = library + "(*.a,*.lib)|*.a;*.lib|" + all + "(*.*)|*.*";
+    f.LibraryFilter = library + "(*.a,*.so)|*.a;*.so|" + all + "(*.*)|*.*";
     f.LogFilter = log + "(*.log)|*.log";
 }
 

@@ -4,6 +4,8 @@
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "ConfigCommands.h"
+#include "ConfigHost.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "ProjectController.h"
@@ -132,10 +134,31 @@ private:
     TLinks& links;
 };
 
+// The configuration dialogs reach the configurations through the build controller.
+class TConfigsHost : public TConfigHost {
+public:
+    TConfigsHost(TMainForm& form, std::unique_ptr<TBuildController>& build) : form(form), build(build) {}
+
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    int LoadBuilderFile(std::unique_ptr<TBuilderFile>& slot, const std::string& path) override {
+        return build->LoadBuilderFile(slot, path);
+    }
+    int SetGlobalBuildConfig(const std::string& name) override { return build->SetGlobalBuildConfig(name); }
+    void FillBuildConfigCombo() override { build->FillBuildConfigCombo(); }
+    std::string GetParameters() override { return form.Settings().Parameters; }
+    std::string LibraryFilter() override { return form.Filters().LibraryFilter; }
+    std::string LogFilter() override { return form.Filters().LogFilter; }
+    std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
+
+private:
+    TMainForm& form;
+    std::unique_ptr<TBuildController>& build;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
-        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links) {
+        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build) {
         editors = std::make_unique<TFileCommands>(editorsHost);
         editors->FormCreate();
         links.Editors = editors.get();
@@ -144,11 +167,21 @@ public:
         links.Projects = projects.get();
         build = std::make_unique<TBuildController>(buildsHost, *editors, *editors);
         links.Build = build.get();
+        TAction* buildOptions = form.Action("act_BuildOptions");
+        buildOptions->OnUpdate = [](TAction& a) { a.setEnabled(true); };
+        buildOptions->OnExecute = [this, &form](TAction&) {
+            ShowBuildOptions(&form, configsHost, build->GlobalConfigPath());
+        };
+        projects->Hooks.ProjectSettingsDialog = [this, &form] {
+            if (CurrentProject)
+                ShowProjectSettings(&form, configsHost, *CurrentProject);
+        };
     }
 
     TEditorsHost editorsHost;
     TProjectsHost projectsHost;
     TBuildsHost buildsHost;
+    TConfigsHost configsHost;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TProjectController> projects;

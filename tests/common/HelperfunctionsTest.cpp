@@ -133,7 +133,9 @@ TEST(ContainsAnyChar, RefusedNameCharacters) {
 TEST(ScanConfigFiles, ListsOnlyCompleteFirstLines) {
     TTempDir dir;
     dir.Write("gcc.cfg", "<Builder name=\"GCC\" type=\"MinGW\" version=\"1.0\">\r\n</Builder>\r\n");
-    dir.Write("sub/deep.CFG", "<Builder name=\"Deep\" type=\"VC\">\n");
+    dir.Write("deep.CFG", "<Builder name=\"Deep\" type=\"VC\">\n");
+    // Only the folder itself: a listed name is exactly folder/<name>.cfg.
+    dir.Write("sub/below.cfg", "<Builder name=\"Below\" type=\"VC\">\n");
     dir.Write("notype.cfg", "<Builder name=\"NoType\">\n<x type=\"late\"/>\n");
     dir.Write("unclosed.cfg", "<Builder name=\"Open type=\"x\n");
     dir.Write("empty.cfg", "");
@@ -147,8 +149,8 @@ TEST(ScanConfigFiles, ListsOnlyCompleteFirstLines) {
     for (size_t i = 0; i < paths.size(); ++i)
         got.emplace_back(paths[i], display[i]);
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got[0], std::make_pair(dir / "gcc.cfg", std::string("GCC(MinGW)")));
-    EXPECT_EQ(got[1], std::make_pair(dir / "sub/deep.CFG", std::string("Deep(VC)")));
+    EXPECT_EQ(got[0], std::make_pair(dir / "deep.CFG", std::string("Deep(VC)")));
+    EXPECT_EQ(got[1], std::make_pair(dir / "gcc.cfg", std::string("GCC(MinGW)")));
 
     ScanConfigFiles(display, paths, dir.path.string(), true);
     EXPECT_EQ(Sorted(display), (std::vector<std::string>{"Deep", "GCC"}));

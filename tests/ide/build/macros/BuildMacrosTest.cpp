@@ -146,6 +146,17 @@ TEST_F(BuildMacrosTest, ReleaseModeSelectsTheReleaseTexts) {
     EXPECT_EQ(Expanded(macros, "$(CompilerOptions) -l$(Libs)"), "-O2  -lz");
 }
 
+// ld refuses "-l/path/libx.a": a library entry holding '/' is passed as the archive itself.
+TEST_F(BuildMacrosTest, LibraryPathsArePassedAsFiles) {
+    config.GetLinkerOptions().AddLib("/opt/lib/libx.a", 0);
+    TBuildMacros macros = Make();
+    macros.SetBuilderType("CUI");
+    TBuilderCommand* command = AddCommand(config, "Linker", "gcc", "", "o", "");
+    EXPECT_EQ(macros.ExpandArguments("ld -l$(Libs)", command),
+              (std::vector<std::string>{"ld", "-lm", "-lpthread", "/opt/lib/libx.a"}));
+    EXPECT_EQ(Expanded(macros, "-l$(Libs)"), " -lm -lpthread /opt/lib/libx.a");
+}
+
 TEST_F(BuildMacrosTest, ArgumentsKeepFileNamesWhole) {
     std::string spaced = tmp.Write("my src/main \"file\".c", "");
     std::string folder = tmp / "my src/";

@@ -92,7 +92,7 @@ protected:
         fs::create_directories(dir / "rt");
         fs::create_directories(Install() + "/temp");
         dir.Write("install/config/Mine.cfg", ConfigText("Mine"));
-        dir.Write("install/config/more/Other.cfg", ConfigText("Other"));
+        dir.Write("install/config/Other.cfg", ConfigText("Other"));
     }
     void TearDown() override {
         CurrentProject = nullptr;
@@ -477,3 +477,34 @@ TEST_F(BuildCommandsTest, ADebugRequestIsPostedAndFreedByTheMainWindow) {
 }
 
 } // namespace
+
+// The configuration dialogs may replace or remove the configuration a build started with: the build keeps its
+// own copy, and a located program goes to the configuration of that name as it is at that moment.
+TEST_F(BuildCommandsTest, ALocatedProgramGoesToTheConfigurationOfItsNameAsItIsThen) {
+    Create();
+    SetProject("1.0");
+    ctl->RunBuildAction("Make");
+    ASSERT_EQ(build.requests.size(), 1u);
+    EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), ctl->GlobalBuilder.get());
+    ASSERT_TRUE(ctl->SetGlobalBuildConfig("Other"));
+    EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), nullptr);
+    ASSERT_TRUE(ctl->SetGlobalBuildConfig("Mine")); // a new object of the same name
+    EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), ctl->GlobalBuilder.get());
+    ctl->act_StopProgMenuExecute();
+
+    project = std::make_unique<TProject>("Demo", dir / "demo.qvp", "2.0", false);
+    CurrentProject = project.get();
+    auto config = std::make_unique<TBuilderFile>();
+    ASSERT_EQ(config->LoadFromText(ConfigText("Proj")), 1);
+    project->AddConfig(config);
+    project->SetDefConfig("Proj");
+    ctl->RunBuildAction("Make");
+    ASSERT_EQ(build.requests.size(), 2u);
+    EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), project->FindConfig("Proj"));
+    // Apply puts a copy in its place; Remove deletes it.
+    project->ReplaceConfig("Proj", project->FindConfig("Proj"));
+    EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), project->FindConfig("Proj"));
+    project->RemoveConfig("Proj");
+    EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), nullptr);
+    ctl->act_StopProgMenuExecute();
+}

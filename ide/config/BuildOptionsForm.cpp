@@ -1,0 +1,306 @@
+#include "BuildOptionsForm.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "AsciiText.h"
+#include "BuilderFile.h"
+#include "ConfigControls.h"
+#include "ConfigHost.h"
+#include "ConfigNames.h"
+#include "ConfigPages.h"
+#include "DirectoriesFrame.h"
+#include "Helperfunctions.h"
+#include "Language.h"
+#include "NewConfigForm.h"
+#include "Path.h"
+#include "PromptService.h"
+#include "SaveConfigForm.h"
+
+TBuildOptionsForm* BuildOptionsForm = nullptr;
+std::function<void(int)> TBuildOptionsForm::ShowHelp;
+
+TBuildOptionsForm::TBuildOptionsForm(QWidget* owner, TConfigHost& host, const std::string& configFile)
+    : QDialog(owner), ConfigFile(configFile), host(host) {
+    setObjectName("BuildOptionsForm");
+    setWindowTitle("Build Options");
+    label_BuildConfig = new QLabel("&Build Configuraion:", this);
+    combox_BuildConfig = new TConfigEntryCombo(this);
+    combox_BuildConfig->setObjectName("combox_BuildConfig");
+    label_BuildConfig->setBuddy(combox_BuildConfig);
+    btn_Function = new QToolButton(this);
+    btn_Function->setObjectName("btn_Function");
+    btn_Function->setText(">");
+    btn_SetDebug = MakeButton(this, "btn_SetDebug", "Dbg.&/Rels.");
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    Pages = std::make_unique<TConfigPages>(PageControl, host);
+    PopupMenu = new QMenu(this);
+    menu_DebugRelease = PopupMenu->addAction("Debug/Release");
+    PopupMenu->addSeparator();
+    menu_NewConfig = PopupMenu->addAction("New Configuration...");
+    menu_SaveConfigAs = PopupMenu->addAction("Save Configuration As....");
+    menu_RemoveConfig = PopupMenu->addAction("Remove Configuration");
+    btn_Ok = MakeButton(this, "btn_Ok", "OK");
+    btn_Ok->setDefault(true);
+    btn_Cancel = MakeButton(this, "btn_Cancel", "Cancel");
+    btn_Apply = MakeButton(this, "btn_Apply", "&Apply");
+    btn_Apply->setEnabled(false);
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(label_BuildConfig);
+    top->addWidget(combox_BuildConfig, 1);
+    top->addWidget(btn_Function);
+    top->addWidget(btn_SetDebug);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpSpeedButton);
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Ok);
+    buttons->addWidget(btn_Cancel);
+    buttons->addWidget(btn_Apply);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(buttons);
+    resize(560, 460);
+
+    connect(combox_BuildConfig, qOverload<int>(&QComboBox::activated), this, [this] { combox_BuildConfigChange(); });
+    connect(btn_Function, &QToolButton::clicked, this, [this] { PopupMenu->popup(QCursor::pos()); });
+    connect(btn_SetDebug, &QPushButton::clicked, this, &TBuildOptionsForm::menu_DebugReleaseClick);
+    connect(menu_DebugRelease, &QAction::triggered, this, &TBuildOptionsForm::menu_DebugReleaseClick);
+    connect(menu_NewConfig, &QAction::triggered, this, &TBuildOptionsForm::menu_NewConfigClick);
+    connect(menu_SaveConfigAs, &QAction::triggered, this, &TBuildOptionsForm::menu_SaveConfigAsClick);
+    connect(menu_RemoveConfig, &QAction::triggered, this, &TBuildOptionsForm::menu_RemoveConfigClick);
+    connect(btn_Apply, &QPushButton::clicked, this, &TBuildOptionsForm::act_ApplyBtnExecute);
+    connect(btn_Ok, &QPushButton::clicked, this, &TBuildOptionsForm::btn_OkClick);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(55001);
+    });
+    // The Apply button follows the marks on idle, as an action's update does.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, &TBuildOptionsForm::act_ApplyBtnUpdate);
+    idle->start(100);
+
+    UseGuiFont(this);
+    ApplyLanguage();
+    BuildOptionsForm = this;
+}
+
+TBuildOptionsForm::~TBuildOptionsForm() {
+    if (BuildOptionsForm == this)
+        BuildOptionsForm = nullptr;
+}
+
+void TBuildOptionsForm::ApplyLanguage() {
+    const char* s = "form_buildoptions";
+    TrForm(s, 55001, this);
+    TrLabel(s, 55002, label_BuildConfig);
+    TrButton(s, 55003, btn_SetDebug);
+    TrMenu(s, 55004, menu_DebugRelease);
+    TrMenu(s, 55005, menu_NewConfig);
+    TrMenu(s, 55006, menu_SaveConfigAs);
+    TrMenu(s, 55007, menu_RemoveConfig);
+    TrOkCancel(btn_Ok, btn_Cancel);
+    TrButton("cmd_general", 20107, btn_Apply);
+    Pages->ApplyLanguage();
+}
+
+std::vector<std::string> TBuildOptionsForm::Entries() const {
+    std::vector<std::string> entries;
+    for (int i = 0; i < combox_BuildConfig->count(); ++i)
+        entries.push_back(S(combox_BuildConfig->itemText(i)));
+    return entries;
+}
+
+std::string TBuildOptionsForm::GetConfigName() const {
+    if (ConfigFile.empty())
+        return std::string();
+    const std::string name = ExtractFileName(ConfigFile);
+    return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+bool TBuildOptionsForm::LoadConfig(const std::string& path) {
+    if (!LoadConfigInto(host, Config, path)) {
+        Pages->Clear();
+        ConfigFile.clear();
+        return false;
+    }
+    ConfigFile = path;
+    Pages->Bind(*Config);
+    FillConfigList(path);
+    return true;
+}
+
+void TBuildOptionsForm::FillConfigList(const std::string& path) {
+    std::vector<std::string> display;
+    ScanConfigFiles(display, ConfigFiles, ExtractFileDir(path), false);
+    int selected = -1;
+    for (size_t i = 0; i < ConfigFiles.size(); ++i)
+        if (!PathsDiffer(ConfigFiles[i], path) && Config) {
+            display[i] = MarkedConfigEntry(display[i], Config->GetCompilerOptions().GetBuildMode());
+            selected = static_cast<int>(i);
+        }
+    combox_BuildConfig->clear();
+    for (const std::string& entry : display)
+        combox_BuildConfig->addItem(Q(entry));
+    combox_BuildConfig->setCurrentIndex(selected);
+}
+
+void TBuildOptionsForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown) {
+        shown = true;
+        FormShow();
+    }
+}
+
+void TBuildOptionsForm::FormShow() {
+    LoadConfig(ConfigFile);
+    Modified = false;
+    Pages->ClearModified();
+    act_ApplyBtnUpdate();
+}
+
+void TBuildOptionsForm::combox_BuildConfigChange() {
+    const int index = combox_BuildConfig->currentIndex();
+    if (index < 0) {
+        Pages->Clear();
+        ConfigFile.clear();
+        Config.reset();
+    } else if (index < static_cast<int>(ConfigFiles.size())) {
+        LoadConfig(ConfigFiles[index]);
+        Modified = true;
+    }
+    act_ApplyBtnUpdate();
+}
+
+void TBuildOptionsForm::menu_DebugReleaseClick() {
+    if (!Config)
+        return;
+    ToggleBuildMode(*Config);
+    Pages->BindModes(*Config);
+    FillConfigList(ConfigFile);
+    Modified = true;
+    act_ApplyBtnUpdate();
+}
+
+void TBuildOptionsForm::AddEntryAndShow(const std::string& path, const std::string& name) {
+    ConfigFiles.push_back(path);
+    combox_BuildConfig->addItem(Q(name));
+    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() - 1);
+    combox_BuildConfigChange();
+}
+
+void TBuildOptionsForm::menu_NewConfigClick() {
+    std::string name;
+    {
+        TNewConfigForm form(this, host, true, Entries());
+        form.Model.ConfigFolder = JoinPath(host.InstallDir(), "config");
+        if (RunConfigDialog(form) != QDialog::Accepted)
+            return;
+        name = S(form.edit_ConfigName->text());
+    }
+    AddEntryAndShow(ConfigFilePath(JoinPath(host.InstallDir(), "config"), name), name);
+    PageControl->setCurrentIndex(2);
+    Pages->DirectoriesFrame->btn_AutoDetectClick();
+    act_ApplyBtnUpdate();
+}
+
+void TBuildOptionsForm::menu_SaveConfigAsClick() {
+    if (!Config)
+        return;
+    TSaveConfigForm form(this, Entries());
+    form.ConfigFolder = ExtractFileDir(ConfigFile);
+    form.label_OldFileName->setText(Q(Config->GetName()));
+    form.edit_NewFileName->setText(Q(Config->GetName()));
+    if (RunConfigDialog(form) != QDialog::Accepted)
+        return;
+    const std::string name = S(form.edit_NewFileName->text());
+    const std::string path = ConfigFilePath(form.ConfigFolder, name);
+    std::unique_ptr<TBuilderFile> copy = CloneBuilderFile(Config.get());
+    copy->SetName(name);
+    std::string error;
+    if (!WriteConfigFile(*copy, path, true, error)) {
+        ShowConfigWriteFailure(path, error);
+        return;
+    }
+    AddEntryAndShow(path, name);
+}
+
+void TBuildOptionsForm::menu_RemoveConfigClick() {
+    if (!Config)
+        return;
+    const std::string description = LanguageText("msg_info", 76057, "Configuration:") + " " + Config->GetName() + "\n" +
+                                    LanguageText("msg_info", 76058, "Builder Type:") + " " + Config->GetType() + "\n";
+    const std::string question = ReplacePlaceholder(
+        LanguageText("msg_info", 76059, "Do you really want to remove following build configuration?\n\n%s"),
+        description);
+    if (ShowMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    if (std::remove(ConfigFile.c_str()) != 0) {
+        ShowInfoMessage("Fail to remove this build configuration, please retry later.", 76060, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const int index = combox_BuildConfig->currentIndex();
+    if (index >= 0 && index < static_cast<int>(ConfigFiles.size())) {
+        ConfigFiles.erase(ConfigFiles.begin() + index);
+        combox_BuildConfig->removeItem(index);
+    }
+    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() > 0 ? 0 : -1);
+    combox_BuildConfigChange();
+}
+
+void TBuildOptionsForm::act_ApplyBtnUpdate() {
+    btn_Apply->setEnabled(Modified || Pages->AnyModified());
+}
+
+void TBuildOptionsForm::act_ApplyBtnExecute() {
+    if (!Config)
+        return;
+    std::string error;
+    if (!WriteConfigFile(*Config, ConfigFile, false, error)) {
+        // Nothing was applied: the marks and the global configuration stay as they were.
+        ShowConfigWriteFailure(ConfigFile, error);
+        return;
+    }
+    host.SetGlobalBuildConfig(GetConfigName());
+    host.FillBuildConfigCombo();
+    Modified = false;
+    Pages->ClearModified();
+    act_ApplyBtnUpdate();
+}
+
+void TBuildOptionsForm::btn_OkClick() {
+    act_ApplyBtnUpdate();
+    if (btn_Apply->isEnabled()) {
+        act_ApplyBtnExecute();
+        // A failed write keeps the dialog open with the edits.
+        if (Modified || Pages->AnyModified())
+            return;
+    }
+    accept();
+}
+
+void TBuildOptionsForm::done(int result) {
+    // Closing by any means drops the working object; the pages let go of it first.
+    Pages->Clear();
+    Config.reset();
+    QDialog::done(result);
+}

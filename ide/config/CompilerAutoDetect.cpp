@@ -1,0 +1,90 @@
+#include "CompilerAutoDetect.h"
+
+#include "AsciiText.h"
+#include "BuilderPaths.h"
+#include "Helperfunctions.h"
+#include "Path.h"
+#include "Registry.h"
+#include "Wildcard.h"
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string folder) {
+    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
+void AddCandidate(std::vector<std::string>& candidates, const std::string& entry) {
+    const std::string folder = WithoutTrailingSeparator(entry);
+    if (folder.empty() || !DirectoryExists(folder))
+        return;
+    for (const std::string& known : candidates)
+        if (SameText(known, folder))
+            return;
+    candidates.push_back(folder);
+}
+
+// Stored patterns may use either separator; folders here are written with '/'.
+std::vector<std::string> Patterns(const TBuilderPaths& paths) {
+    std::vector<std::string> patterns;
+    for (int i = 0; i < paths.GetPatternCount(); ++i)
+        patterns.push_back(ReplaceAll(paths.GetPattern(i), "\\", "/"));
+    return patterns;
+}
+
+int AppendMatches(const std::string& folder, const std::vector<std::string>& patterns, TBuilderPaths& paths) {
+    int added = 0;
+    for (const std::string& pattern : patterns)
+        if (WildcardMatch(folder.c_str(), pattern.c_str(), false)) {
+            paths.AddPath(folder);
+            ++added;
+        }
+    return added;
+}
+
+} // namespace
+
+std::vector<std::string> AutoDetectCandidates(const TBuilderAutoDetect& rules, const std::string& storeFile) {
+    std::vector<std::string> candidates;
+    for (int i = 0; i < rules.GetPathCount(); ++i)
+        AddCandidate(candidates, rules.GetPath(i));
+    if (rules.GetRegCount() == 0)
+        return candidates;
+    TRegistry registry(storeFile);
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    for (int i = 0; i < rules.GetRegCount(); ++i) {
+        const std::string entry = rules.GetReg(i);
+        const size_t bar = entry.find('|');
+        if (bar == std::string::npos)
+            continue;
+        std::string key = entry.substr(0, bar);
+        if (key.empty() || key.front() != '\\')
+            key = "\\" + key;
+        if (!registry.OpenKeyReadOnly(key))
+            continue;
+        const std::optional<std::string> value = registry.ReadString(entry.substr(bar + 1));
+        registry.CloseKey();
+        if (value)
+            AddCandidate(candidates, *value);
+    }
+    return candidates;
+}
+
+int AppendMatchingFolders(const std::vector<std::string>& roots, TBuilderPaths& incPaths, TBuilderPaths& libPaths,
+                          TBuilderPaths& exePaths, const std::atomic<bool>* stop) {
+    const std::vector<std::string> inc = Patterns(incPaths), lib = Patterns(libPaths), exe = Patterns(exePaths);
+    int added = 0;
+    for (const std::string& root : roots) {
+        if (!DirectoryExists(root))
+            continue;
+        std::vector<std::string> folders;
+        ListFolders(folders, root, true, stop);
+        for (const std::string& folder : folders) {
+            added += AppendMatches(folder, inc, incPaths);
+            added += AppendMatches(folder, lib, libPaths);
+            added += AppendMatches(folder, exe, exePaths);
+        }
+    }
+    return added;
+}

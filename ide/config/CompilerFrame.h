@@ -1,0 +1,51 @@
+#pragma once
+// The "Compiler" page: the compiler's raw options of the current build mode with a check list of the options
+// the configuration offers by category, and Load Default / Save as Default.
+#include <QWidget>
+
+#include "CompilerPageModel.h"
+#include "ConfigControls.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QToolButton;
+class TBuilderOptions;
+
+class TCompilerFrame : public QWidget, public TConfigPage {
+    Q_OBJECT
+public:
+    explicit TCompilerFrame(QWidget* parent = nullptr);
+
+    TCompilerPageModel Model;
+
+    QLabel* label_Category = nullptr;
+    QComboBox* combox_Category = nullptr;
+    QToolButton* btn_Function = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* menu_LoadDefault = nullptr;
+    QAction* menu_SaveasDefault = nullptr;
+    QListWidget* chkbox_Options = nullptr;
+    QLabel* label_RawOptions = nullptr;
+    QPlainTextEdit* memo_RawOptions = nullptr;
+
+    void SetOptions(TBuilderOptions* options);
+    void btn_FunctionClick();
+
+    void ApplyLanguage() override;
+    void EnableControls(bool enable) override;
+    void ClearControls() override;
+    bool IsModified() const override { return Model.Modified; }
+    void SetModified(bool modified) override { Model.Modified = modified; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowCategories();
+    void ShowItems();
+    void ShowRawOptions();
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The configuration dialogs as the main window's commands open them: each is created, shown modally and
+// freed by the caller.
+#include <string>
+
+class QWidget;
+class TConfigHost;
+class TProject;
+
+// "Build Options...": the global configurations, configFile shown first.
+void ShowBuildOptions(QWidget* owner, TConfigHost& host, const std::string& configFile);
+// "Settings...": the configurations of project.
+void ShowProjectSettings(QWidget* owner, TConfigHost& host, TProject& project);
