@@ -85,11 +85,6 @@ TEST(CreateProjectForm, WalkThroughTheSampleWizard) {
     EXPECT_EQ(greeting->text(), "Hello from the wizard");
     EXPECT_TRUE(warn->isEnabled());
 
-    // A value change re-evaluates the step: the combo box follows the header box; its label stays enabled.
-    header->click();
-    EXPECT_EQ(wizard->GetMacroValue("header"), "0");
-    EXPECT_FALSE(warn->isEnabled());
-    EXPECT_TRUE(warnLabel->isEnabled());
     greeting->setText("typed"); // from code: no value change
     EXPECT_EQ(wizard->GetMacroValue("Greeting"), "Hello from the wizard");
     lang->findChildren<QRadioButton*>()[1]->click();
@@ -99,9 +94,18 @@ TEST(CreateProjectForm, WalkThroughTheSampleWizard) {
     EXPECT_EQ(wizard->windowTitle(), "Sample Wizard - Step 2 of 3");
     EXPECT_EQ(wizard->label_Title->text(), "Step 2: Files");
     EXPECT_FALSE(wizard->PagePanels[0]->isVisible());
-    // "$(Header)=1&$(Lang)=0" after both changed.
-    EXPECT_FALSE(Find<QCheckBox>(wizard.get(), "Check_Notes")->isEnabled());
-
+    // A value change re-evaluates the step: "$(Header)=1&$(Lang)=0" once Lang changed, then Header too.
+    auto* notes = Find<QCheckBox>(wizard.get(), "Check_Notes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_FALSE(notes->isEnabled());
+    header->click();
+    EXPECT_EQ(wizard->GetMacroValue("header"), "0");
+    EXPECT_FALSE(notes->isEnabled());
+    // Back on the first step the combo box follows the header box of the second; its label stays enabled.
+    wizard->btn_PreviousClick();
+    EXPECT_FALSE(warn->isEnabled());
+    EXPECT_TRUE(warnLabel->isEnabled());
+    wizard->btn_NextClick();
     wizard->btn_NextClick();
     EXPECT_EQ(wizard->label_Title->text(), "Step 3: Select Build Configurations");
     EXPECT_FALSE(wizard->btn_Next->isEnabled());
