@@ -188,15 +188,19 @@ TEST(NewProjectForm, TabsIconsAndOkEnabling) {
     install.Template("c.cpt", "<ProjectType name=\"Gamma\" tab=\"One\" icon=\"noquestion\" version=\"1.0\">\n"
                               "</ProjectType>");
     install.Template("d.cpt", "<ProjectType name=\"Hidden\" icon=\"x\" version=\"1.0\">\n</ProjectType>");
+    install.Template("garbage.bmp", "BM not a bitmap");
+    install.Template("e.cpt", "<ProjectType name=\"Delta\" tab=\"Two\" icon=\"garbage.bmp?0\" version=\"1.0\">\n"
+                              "</ProjectType>");
     TNewProjectForm form(nullptr, install.root);
     form.show();
     ASSERT_EQ(form.ProjectPages->count(), 2);
     auto* one = form.ProjectPages->widget(0)->findChild<QListWidget*>();
     auto* two = form.ProjectPages->widget(1)->findChild<QListWidget*>();
     ASSERT_TRUE(one && two);
-    EXPECT_EQ(one->count() + two->count(), 3);
+    EXPECT_EQ(one->count() + two->count(), 4);
     EXPECT_EQ(form.ProjectPages->tabText(0) == "One" ? one->count() : two->count(), 2);
-    // Image 0 is built in; the strip adds three; "?2" picks the third of them.
+    // Image 0 is built in; the strip adds three; "?2" picks the third of them. A missing bitmap, one that is no
+    // bitmap and an icon without '?' give image 0.
     EXPECT_EQ(form.ImageList.size(), 4u);
     for (QListWidget* view : {one, two})
         for (int i = 0; i < view->count(); ++i) {
