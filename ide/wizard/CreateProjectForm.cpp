@@ -148,6 +148,9 @@ TCreateProjectForm::TCreateProjectForm(QWidget* owner, QVPrjType* prjType, const
 }
 
 TCreateProjectForm::~TCreateProjectForm() {
+    // The widgets outlive this part of the object: none of their signals may reach it while they go.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     if (CreateProjectForm == this)
         CreateProjectForm = nullptr;
 }

@@ -136,6 +136,10 @@ TNewProjectForm::TNewProjectForm(QWidget* owner, const std::string& rootDir)
 }
 
 TNewProjectForm::~TNewProjectForm() {
+    // The widgets outlive this part of the object: none of their signals may reach it while they go.
+    for (QListWidget* view : listViews)
+        view->disconnect(this);
+    ProjectPages->disconnect(this);
     if (NewProjectForm == this)
         NewProjectForm = nullptr;
 }
