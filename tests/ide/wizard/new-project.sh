@@ -28,8 +28,10 @@ session_shot wizard-first-page
 session_focus "$wizard"
 session_keys Return
 session_window '^Sample Wizard - Step 2 of 3$' 5 >/dev/null || session_fail "Next did not show the second page"
+session_shot wizard-second-page
 session_keys Return
 session_window '^Sample Wizard - Step 3 of 3$' 5 >/dev/null || session_fail "Next did not show the last step"
+session_shot wizard-configurations
 session_keys alt+f
 session_window_gone '^Sample Wizard' || session_fail "Finish did not close the wizard"
 session_window '^Quarvel 4\.0 : demo' 10 >/dev/null || session_fail "the new project did not open"
