@@ -201,10 +201,8 @@ bool ContainsAnyChar(const char* text, const char* chars) {
     return text && chars && text[std::strcspn(text, chars)] != '\0';
 }
 
-void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>& paths, const std::string& folder,
-                     bool nameOnly) {
-    display.clear();
-    paths.clear();
+std::vector<TConfigFileEntry> ScanConfigEntries(const std::string& folder) {
+    std::vector<TConfigFileEntry> entries;
     std::vector<std::string> files;
     // The folder itself: a listed name is exactly folder/<name>.cfg, the file Apply makes the IDE load.
     ListFiles(files, folder, false);
@@ -224,8 +222,18 @@ void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>
         // The configuration writer entity-encodes both values.
         XmlDecode(name);
         XmlDecode(type);
-        paths.push_back(file);
-        display.push_back(nameOnly ? name : name + "(" + type + ")");
+        entries.push_back({name, type, file});
+    }
+    return entries;
+}
+
+void ScanConfigFiles(std::vector<std::string>& display, std::vector<std::string>& paths, const std::string& folder,
+                     bool nameOnly) {
+    display.clear();
+    paths.clear();
+    for (const TConfigFileEntry& entry : ScanConfigEntries(folder)) {
+        paths.push_back(entry.Path);
+        display.push_back(nameOnly ? entry.Name : entry.Name + "(" + entry.Type + ")");
     }
 }
 

@@ -39,6 +39,14 @@ bool ReadTextUpToNul(std::string& out, const std::string& path);
 // True when any character of text occurs in chars.
 bool ContainsAnyChar(const char* text, const char* chars);
 
+// One build configuration file below a folder: its first line's name and type (decoded) and its path.
+struct TConfigFileEntry {
+    std::string Name, Type, Path;
+};
+// Every ".cfg" file below folder whose first line carries non-empty name="..." and type="..." attributes, in
+// the order the listing gives; the first is the default one.
+std::vector<TConfigFileEntry> ScanConfigEntries(const std::string& folder);
+
 // The build configurations below folder: for every ".cfg" file whose first line carries non-empty name="..."
 // and type="..." attributes, its path goes to paths and "name(type)" (or "name" when nameOnly) to display.
 // Both lists are cleared first; the first entry is the default one. Only the folder itself is read.

@@ -75,6 +75,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
             EnsureFirstStartSettings(reg, InstallDirBesideProgram(programDir), UserInstallCopyDir());
         if (!install.Ok)
             std::fprintf(stderr, "Bramble: the default settings could not be imported: %s\n", install.Error.c_str());
+        AddMissingTemplates(reg, InstallDirBesideProgram(programDir));
     }
     MainForm = new TMainForm(wiring);
     MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());

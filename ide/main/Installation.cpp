@@ -56,3 +56,24 @@ TInstallResult EnsureFirstStartSettings(TRegistry& reg, const std::string& insta
     result.InstallDir = folder;
     return result;
 }
+
+void AddMissingTemplates(TRegistry& reg, const std::string& installedDir) {
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKeyReadOnly(SettingsKey))
+        return;
+    const std::string installDir = reg.ReadString("InstallDir").value_or("");
+    reg.CloseKey();
+    const std::string from = JoinPath(installedDir, "templates");
+    const std::string to = JoinPath(installDir, "templates");
+    std::error_code ec;
+    if (installDir.empty() || SameFile(installDir, installedDir) || !DirectoryExists(from) ||
+        std::filesystem::is_empty(from, ec) || (DirectoryExists(to) && !std::filesystem::is_empty(to, ec)))
+        return;
+    std::filesystem::create_directories(to, ec);
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(to, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+}

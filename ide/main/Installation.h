@@ -24,3 +24,8 @@ struct TInstallResult {
 
 // Sets the store up on the first start; does nothing when the settings key exists.
 TInstallResult EnsureFirstStartSettings(TRegistry& reg, const std::string& installDir, const std::string& userCopyDir);
+
+// A per-user copy made by an older installation lacks the project templates: when InstallDir (as the store names
+// it) is not the installed folder and holds no "templates" folder with anything in it, the installed one is
+// copied in. Nothing else of the copy changes.
+void AddMissingTemplates(TRegistry& reg, const std::string& installedDir);

@@ -8,6 +8,7 @@
 #include "ConfigHost.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
+#include "NewProjectForm.h"
 #include "ProjectController.h"
 
 namespace {
@@ -165,6 +166,14 @@ public:
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
         editors->SetOpenFilesWatcher(projects.get());
         links.Projects = projects.get();
+        projects->Hooks.NewProjectDialog = [&form](const TNewProjectRequest& request) {
+            std::optional<TNewProjectChoice> choice;
+            if (auto outcome = ExecuteNewProject(&form, request.InstallDir, request.AddToGroupEnabled, request.Location,
+                                                 request.LocationHistory))
+                choice = TNewProjectChoice{outcome->Location, outcome->LocationHistory, outcome->ProjectFolder,
+                                           outcome->ProjectName, outcome->AddToGroup};
+            return choice;
+        };
         build = std::make_unique<TBuildController>(buildsHost, *editors, *editors);
         links.Build = build.get();
         TAction* buildOptions = form.Action("act_BuildOptions");

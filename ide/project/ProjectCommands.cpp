@@ -10,6 +10,7 @@
 #include "AsciiText.h"
 #include "Helperfunctions.h"
 #include "MainThreadWait.h"
+#include "NewProjectFolder.h"
 #include "Path.h"
 #include "Process.h"
 
@@ -117,11 +118,5 @@ std::string WithGroupExtension(const std::string& chosen) {
 
 std::string NewProjectFileName(const std::string& projectFolder, const std::string& projectName,
                                const std::string& documentsFolder) {
-    std::string folder = projectFolder;
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
-    folder += '/';
-    if (!IsAbsolutePath(folder) && !documentsFolder.empty())
-        folder = IncludeTrailingPathDelimiter(documentsFolder) + folder;
-    return NormalizePath(folder + projectName + ".qvp");
+    return NormalizePath(NewProjectFolder(projectFolder, documentsFolder) + projectName + ".qvp");
 }

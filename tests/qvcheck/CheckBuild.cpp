@@ -38,16 +38,6 @@ public:
     }
 };
 
-bool ReadSettings(std::string& installDir, std::string& configName) {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (!registry.OpenKeyReadOnly("\\SOFTWARE\\Quarvel\\4"))
-        return false;
-    installDir = registry.ReadString("InstallDir").value_or("");
-    configName = registry.ReadString("BuildConfigName").value_or("");
-    return !installDir.empty();
-}
-
 std::unique_ptr<TBuilderFile> LoadGlobalConfig(const std::string& installDir, const std::string& name) {
     std::vector<std::string> names, paths;
     ScanConfigFiles(names, paths, JoinPath(installDir, "config"), true);
@@ -77,7 +67,7 @@ int CheckBuild(const std::vector<std::string>& args) {
         return 64;
     }
     std::string installDir, configName;
-    if (!ReadSettings(installDir, configName)) {
+    if (!ReadInstallSettings(installDir, configName)) {
         std::fprintf(stderr, "no InstallDir in the settings store %s\n", RegistryStorePath().c_str());
         return 1;
     }
@@ -132,5 +122,15 @@ int CheckBuild(const std::vector<std::string>& args) {
 }
 
 } // namespace
+
+bool ReadInstallSettings(std::string& installDir, std::string& configName) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKeyReadOnly("\\SOFTWARE\\Quarvel\\4"))
+        return false;
+    installDir = registry.ReadString("InstallDir").value_or("");
+    configName = registry.ReadString("BuildConfigName").value_or("");
+    return !installDir.empty();
+}
 
 QV_CHECK_COMMAND("build", "FILE ACTION [CONFIG]", CheckBuild);

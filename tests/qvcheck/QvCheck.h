@@ -11,3 +11,7 @@ struct TCheckRegistration {
 
 #define QV_CHECK_COMMAND(name, usage, function)                                                                        \
     static const TCheckRegistration registration_##function(name, usage, function)
+
+// The installation folder and the chosen global configuration, as the settings store names them; false without
+// an InstallDir.
+bool ReadInstallSettings(std::string& installDir, std::string& configName);

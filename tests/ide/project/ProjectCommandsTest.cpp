@@ -297,8 +297,8 @@ TEST_F(ProjectCommandsTest, AGroupOpensWithItsActiveProjectAndAMemberReopenedAct
     EXPECT_TRUE(form->Action("act_OpenProjectMenu")->isEnabled());
     EXPECT_FALSE(form->Action("act_CloseProjectMenu")->isEnabled());
     EXPECT_FALSE(form->Action("act_SaveProjectGroup")->isEnabled());
-    // The New Project dialog is not there yet; the Project Conversion dialog comes with the project commands.
-    EXPECT_FALSE(form->Action("act_NewProjectMenu")->isEnabled());
+    // The New Project dialog and the Project Conversion dialog are wired with the project commands.
+    EXPECT_TRUE(form->Action("act_NewProjectMenu")->isEnabled());
     EXPECT_TRUE(form->Action("act_ProjectConverter")->isEnabled());
 
     OpenSample();

@@ -1,0 +1,224 @@
+// Finish: the files generated and copied, the project file (golden, and read back through the project reader),
+// the text insertions into configuration blocks, and what Finish refuses or reports.
+#include "WizardOutput.h"
+#include "CreateProjectModel.h"
+#include "NewProjectFolder.h"
+#include "Path.h"
+#include "Project.h"
+#include "ProjectType.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Fixtures = QV_FIXTURES_DIR "/wizard/";
+const std::string Install = Fixtures + "install";
+
+struct TRecorded {
+    std::vector<int> ids;
+    std::vector<std::string> texts;
+    TWizardMessages Sink() {
+        return [this](int id, const std::string& text, int) {
+            ids.push_back(id);
+            texts.push_back(text);
+        };
+    }
+};
+
+// The fixture template answered as the wizard starts it, for a project Demo at location.
+struct TWizardRun {
+    explicit TWizardRun(const std::string& location, const std::string& installDir = Install) {
+        EXPECT_TRUE(prjType.Open((Install + "/templates/Fixture.cpt").c_str()));
+        model = std::make_unique<TCreateProjectModel>(prjType, installDir, Install + "/templates/Fixture.cpt");
+        model->ProjectName = "Demo";
+        model->Location = location;
+        model->CollectControls();
+        model->ScanConfigurations();
+    }
+    TFinishResult Finish(const std::string& documents = "") {
+        return FinishProject(*model, documents, messages.Sink());
+    }
+
+    QVPrjType prjType;
+    std::unique_ptr<TCreateProjectModel> model;
+    TRecorded messages;
+};
+
+} // namespace
+
+TEST(WizardOutput, ProjectFolderRule) {
+    const struct {
+        const char* location;
+        const char* documents;
+        const char* folder;
+    } cases[] = {
+        {"/work/Demo", "/home/u/Documents", "/work/Demo/"},
+        {"/work/Demo\\//\\", "", "/work/Demo/"},
+        {"Projects\\Demo", "/home/u/Documents", "/home/u/Documents/Projects\\Demo/"},
+        {"Projects/Demo", "", "Projects/Demo/"},
+        {"C:\\Work\\Demo\\\\", "/home/u/Documents", "C:\\Work\\Demo/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewProjectFolder(c.location, c.documents), c.folder) << c.location;
+}
+
+TEST(WizardOutput, InsertAtElementPathFollowsTheElementsOnly) {
+    const std::string config = "<B>\n<A><X><User>u</User><Default>d</Default></X><Y><User/></Y></A><Z><User>z</User>"
+                               "</Z></B>";
+    const struct {
+        const char* path;
+        const char* result;
+    } cases[] = {
+        {"A/X/User/", "<B>\n<A><X><User>u+</User><Default>d</Default></X><Y><User/></Y></A><Z><User>z</User></Z></B>"},
+        {"A/X/Default/",
+         "<B>\n<A><X><User>u</User><Default>d+</Default></X><Y><User/></Y></A><Z><User>z</User></Z></B>"},
+        {"A/X/", "<B>\n<A><X><User>u</User><Default>d</Default>+</X><Y><User/></Y></A><Z><User>z</User></Z></B>"},
+        // A self-closed element has no closing tag inside its parent: nothing changes.
+        {"A/Y/User/", nullptr},
+        {"A/Q/", nullptr},
+        {"Z/Default/", nullptr},
+        {"Z/Use/", nullptr}, // a prefix finds <User>, but there is no </Use>
+        {"", "<B>\n<A><X><User>u</User><Default>d</Default></X><Y><User/></Y></A><Z><User>z</User></Z></B>+"},
+    };
+    for (const auto& c : cases) {
+        std::string text = config;
+        InsertAtElementPath(text, c.path, "+");
+        EXPECT_EQ(text, c.result ? c.result : config) << c.path;
+    }
+}
+
+TEST(WizardOutput, WriteFoldersListsTopLevelFilesOutsideAnyFolder) {
+    QVOutputs folders;
+    folders.AddDirectoryName("Src <\"a\">")->AddFileName("a&b.c");
+    folders.AddDirectoryName("\\")->AddFileName("top.txt");
+    folders.AddDirectoryName("Empty");
+    EXPECT_EQ(WriteFolders(folders), "<Folder name=\"Src &lt;&quot;a&quot;&gt;\">\n\t<File>a&amp;b.c</File>\n"
+                                     "</Folder>\n\t<File>top.txt</File>\n<Folder name=\"Empty\">\n</Folder>\n");
+}
+
+TEST(WizardOutput, TargetLinesAndOptionsGoIntoTheConfigurationText) {
+    QVPrjType prjType;
+    ASSERT_TRUE(prjType.Open((Install + "/templates/Fixture.cpt").c_str()));
+    std::string text = "<Builder name=\"x\">\n<CompilerOptions><RawOptionsDebug><Default>-g</Default><User>-g</User>"
+                       "</RawOptionsDebug></CompilerOptions><LinkerOptions><LibsDebug><Default></Default></LibsDebug>"
+                       "</LinkerOptions></Builder>";
+    InsertTemplateOptions(prjType, text, "MinGW GCC 3.4");
+    InsertTargetLines(text, "A<B", "so", "Odd & (x)");
+    EXPECT_EQ(text, "<Builder name=\"x\">\n\t<TargetName>A&lt;B</TargetName>\n\t<TargetType>so</TargetType>\n"
+                    "\t<TargetDir>Odd &amp; (x)</TargetDir>\n\t<InterimDir>Odd &amp; (x)</InterimDir>\n"
+                    "<CompilerOptions><RawOptionsDebug><Default>-g -DX=&quot;1&lt;2&quot;</Default>"
+                    "<User>-g -DX=&quot;1&lt;2&quot;</User></RawOptionsDebug></CompilerOptions><LinkerOptions>"
+                    "<LibsDebug><Default><Lib>m</Lib></Default></LibsDebug></LinkerOptions></Builder>");
+    std::string oneLine = "<Builder/>";
+    InsertTargetLines(oneLine, "A", "", "c");
+    EXPECT_EQ(oneLine, "<Builder/>");
+}
+
+TEST(WizardOutput, FinishWritesTheGoldenProjectThatReadsBack) {
+    TTempDir dir;
+    TWizardRun run(dir / "out/Demo//");
+    const TFinishResult result = run.Finish();
+    ASSERT_EQ(result.ModalResult, FinishOk);
+    EXPECT_EQ(run.messages.ids, std::vector<int>{76065});
+    EXPECT_NE(run.messages.texts[0].find(Install + "/templates/files/missing.txt"), std::string::npos);
+    const std::string folder = dir / "out/Demo/";
+    EXPECT_EQ(result.ProjectFile, folder + "Demo.qvp");
+    EXPECT_EQ(result.Written, (std::vector<std::string>{folder + "Demo.c", folder + "a&b.h", folder + "unlisted.txt",
+                                                        folder + "top.txt", folder + "copied.txt",
+                                                        folder + "src/sub/deep.c", folder + "Demo.qvp"}));
+    EXPECT_EQ(ReadAllBytes(folder + "Demo.c"), "/* a <b> & c */\r\nint main(void) { return 0; }\r\n");
+    EXPECT_EQ(ReadAllBytes(folder + "copied.txt"), "copied bytes\r\nkept as they are\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "never.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Demo.cpp"));
+
+    const std::string written = ReadAllBytes(result.ProjectFile);
+    EXPECT_EQ(written, ReadAllBytes(Fixtures + "Demo.qvp.golden"));
+    EXPECT_EQ(written.find("\r\r"), std::string::npos);
+
+    TProject project("", result.ProjectFile, "2.0", false);
+    project.Discard();
+    ASSERT_EQ(project.GetErrorCode(), 0);
+    EXPECT_EQ(project.GetName(), "Demo");
+    EXPECT_EQ(project.GetType(), "CUI");
+    EXPECT_EQ(project.GetDefConfig(), "Tools (x86)");
+    std::vector<std::string> files;
+    project.GetFileList("Source <C>", files);
+    EXPECT_EQ(files, (std::vector<std::string>{folder + "Demo.c", folder + "src/sub/deep.c"}));
+    files.clear();
+    project.GetFileList("Headers", files);
+    EXPECT_EQ(files, (std::vector<std::string>{folder + "a&b.h", folder + "copied.txt"}));
+    files.clear();
+    project.GetFileList(NotInFolderName, files);
+    EXPECT_EQ(files, std::vector<std::string>{folder + "top.txt"});
+    EXPECT_NE(project.FindFolder("Empty Folder"), nullptr);
+    ASSERT_EQ(project.GetConfigs().size(), 1u);
+    TBuilderFile* config = project.FindConfig("Tools (x86)");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->GetTargetName(), "Demo");
+    EXPECT_EQ(config->GetTargetDir(), "Tools (x86)");
+    EXPECT_EQ(config->GetCompilerOptions().GetRawDebugUser(), "-g -DX=\"1<2\"");
+    EXPECT_EQ(config->GetCompilerOptions().GetRawReleaseUser(), "");
+    EXPECT_EQ(config->GetLinkerOptions().GetRawDebugUser(), "-s");
+    ASSERT_EQ(config->GetLinkerOptions().GetLibCount(0), 1);
+    EXPECT_EQ(config->GetLinkerOptions().GetLib(0, 0), "m");
+}
+
+TEST(WizardOutput, AnswersChooseFilesAndConfigurations) {
+    TTempDir dir;
+    TWizardRun run(dir / "Demo");
+    run.model->FindControl("lang")->SetValue("1");
+    run.model->Configs[0].Selected = false;
+    ASSERT_EQ(run.Finish().ModalResult, FinishOk);
+    EXPECT_TRUE(FileExists(dir / "Demo/Demo.cpp"));
+    EXPECT_FALSE(FileExists(dir / "Demo/Demo.c"));
+    const std::string text = ReadAllBytes(dir / "Demo/Demo.qvp");
+    EXPECT_NE(text.find("<DefConfig></DefConfig>"), std::string::npos);
+    EXPECT_EQ(text.find("<Builder"), std::string::npos);
+
+    TWizardRun relative("rel/Demo");
+    ASSERT_EQ(relative.Finish(dir / "Documents").ModalResult, FinishOk);
+    EXPECT_TRUE(FileExists(dir / "Documents/rel/Demo/Demo.qvp"));
+}
+
+TEST(WizardOutput, ACrLfConfigurationKeepsSingleLineEnds) {
+    TTempDir dir;
+    std::string cfg = ReadAllBytes(Install + "/config/Tools.cfg");
+    std::string crlf;
+    for (char c : cfg)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.Write("install/config/Tools.cfg", crlf);
+    TWizardRun run(dir / "out/Demo", dir / "install");
+    ASSERT_EQ(run.Finish().ModalResult, FinishOk);
+    const std::string text = ReadAllBytes(dir / "out/Demo/Demo.qvp");
+    EXPECT_EQ(text.find("\r\r"), std::string::npos);
+    EXPECT_NE(text.find("<TargetDir>Tools (x86)</TargetDir>\r\n"), std::string::npos);
+}
+
+TEST(WizardOutput, RefusalsWriteNothingAndGoBack) {
+    TTempDir dir;
+    // A generated file that exists (by its expanded name): refused before anything is written.
+    dir.Write("busy/Demo/Demo.c", "mine");
+    TWizardRun busy(dir / "busy/Demo");
+    EXPECT_EQ(busy.Finish().ModalResult, FinishBack);
+    EXPECT_EQ(busy.messages.ids, std::vector<int>{76089});
+    EXPECT_EQ(ReadAllBytes(dir / "busy/Demo/Demo.c"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(dir / "busy/Demo/Demo.qvp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "busy/Demo/top.txt"));
+
+    // A project folder that cannot be made.
+    dir.Write("file", "");
+    TWizardRun blocked(dir / "file/Demo");
+    EXPECT_EQ(blocked.Finish().ModalResult, FinishBack);
+    EXPECT_EQ(blocked.messages.ids, std::vector<int>{76064});
+    EXPECT_EQ(blocked.messages.texts[0], "Fail to create project directory \"" + dir / "file/Demo" + "\"");
+
+    // A project file that cannot be created: reported, and no file generated.
+    std::filesystem::create_directories(dir / "nofile/Demo/Demo.qvp");
+    TWizardRun noFile(dir / "nofile/Demo");
+    EXPECT_EQ(noFile.Finish().ModalResult, FinishBack);
+    EXPECT_EQ(noFile.messages.ids, std::vector<int>{76003});
+    EXPECT_NE(noFile.messages.texts[0].find(dir / "nofile/Demo/Demo.qvp"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nofile/Demo/Demo.c"));
+}
