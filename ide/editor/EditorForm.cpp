@@ -121,6 +121,8 @@ void TEditorForm::FormCreate() {
     SymbolSortOrder = options.SymbolSort;
     SymbolFilter = options.SymbolType;
     ScopeBarVisible = options.ShowPanel;
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->EditorCreated(this);
 }
 
 void TEditorForm::FormActivate() {
@@ -150,6 +152,8 @@ void TEditorForm::UpdateHighlighter() {
         SymbolPanelVisible = false;
         ScopeBarVisible = false;
     }
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->EditorSourceKindChanged(this);
 }
 
 void TEditorForm::ReloadHighlighterColors() {

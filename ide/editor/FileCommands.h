@@ -23,6 +23,9 @@
 class QMdiSubWindow;
 class THighTabControl;
 
+// The cell whose address every highlighter library receives; code intelligence fills it with its lookup.
+extern TSymbolLookupCell SymbolLookupCell;
+
 class TFileCommands : public QObject, public TEditorHost, public TEditorLink, public TNavigation {
     Q_OBJECT
 public:

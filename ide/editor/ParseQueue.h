@@ -18,4 +18,10 @@ public:
     virtual void QueueParse(const TRoundItem& item, bool onlyWhenIdle) = 0;
     // The editor is going away: requests that name it are dropped.
     virtual void ForgetEditor(TEditorForm* editor) = 0;
+    // A new editor window: code intelligence gives it its symbol panel.
+    virtual void EditorCreated(TEditorForm* /*editor*/) {}
+    // The editor took a file name: whether it is a C/C++ source may have changed.
+    virtual void EditorSourceKindChanged(TEditorForm* /*editor*/) {}
+    // A file's highlighter was found and loaded (the first use loads the parser too).
+    virtual void HighlighterFound() {}
 };
