@@ -11,3 +11,7 @@ struct TCheckRegistration {
 
 #define QV_CHECK_COMMAND(name, usage, function)                                                                        \
     static const TCheckRegistration registration_##function(name, usage, function)
+
+// The version the main window would open a project file with, by its first character; empty when it is none.
+// unreadable is set when the file cannot be opened.
+std::string VersionOfFile(const std::string& path, bool& unreadable);
