@@ -119,8 +119,8 @@ bool TFuncViewForm::LoadProjectEntries() {
     }
     if (!loaded)
         PromptService().MessageBox(
-            LanguageText("msg_info", 76075, "It is parsing project files, please wait a moment."),
-            ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+            LanguageText("msg_info", 76075, "It is parsing project files, please wait a moment."), ApplicationTitle(),
+            MB_OK | MB_ICONINFORMATION);
     return loaded;
 }
 

@@ -190,8 +190,7 @@ void TFuncViewModel::LoadText(const std::string& text, TFuncNode& root) {
             ++depth;
         if (depth == line.size())
             continue;
-        depth = std::min(depth, stack.size() - 1);
-        stack.resize(depth + 1);
+        stack.resize(std::min(depth, stack.size() - 1) + 1);
         TFuncNode* node = stack.back()->Insert(stack.back()->Children.size(), {});
         SplitLine(std::string(line.substr(depth)), *node);
         stack.push_back(node);

@@ -29,8 +29,8 @@ public:
     void (*DeleteOption)(int option) = nullptr;
     void (*SetOption)(int option, int slot, int value) = nullptr;
     void (*AddPath)(int option, const char* path) = nullptr;
-    void (*GetRecentEntryText)(int handle, const char* word, int line, int column, char* buffer, int size,
-                               int* entry, int* kind) = nullptr;
+    void (*GetRecentEntryText)(int handle, const char* word, int line, int column, char* buffer, int size, int* entry,
+                               int* kind) = nullptr;
     const char* (*GetScopeEntries)(int handle) = nullptr;
     int (*FindDeclaration)(int scopeEntry, int entry, const char* word, char* buffer, int size) = nullptr;
     int (*FindDefinition)(int scopeEntry, int entry, const char* word, char* buffer, int size) = nullptr;
@@ -42,10 +42,9 @@ public:
     const char* (*GetProjectEntriesOfFile)(int handle) = nullptr;
     int (*FindProjectDefinition)(const char* name, int kind, const char* host, char* buffer, int size,
                                  int option) = nullptr;
-    int (*GetMembersByHostName)(int handle, const char* host, int line, int column, char* buffer,
-                                int size) = nullptr;
-    int (*GetParametersByFuncName)(int handle, const char* host, const char* name, int line, int column,
-                                   char* buffer, int size) = nullptr;
+    int (*GetMembersByHostName)(int handle, const char* host, int line, int column, char* buffer, int size) = nullptr;
+    int (*GetParametersByFuncName)(int handle, const char* host, const char* name, int line, int column, char* buffer,
+                                   int size) = nullptr;
     int (*GetRecentTokens)(int handle, const char* word, int line, int column, int max, char* buffer,
                            int size) = nullptr;
     void (*ResortRecentToken)(int entry, const char* word) = nullptr;

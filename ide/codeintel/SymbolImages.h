@@ -4,8 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-QPixmap SymbolImage(int index);   // 0 to 22; an empty picture otherwise
-QPixmap FuncViewImage(int kind);  // view kinds 0 to 18
-QPixmap SortImage(int index);     // ImageList_Sort: 1 by type, 3 by line, 4 alphabetical, 10 properties
-QPixmap CloseMarkImage();         // 10 x 10
+QPixmap SymbolImage(int index);      // 0 to 22; an empty picture otherwise
+QPixmap FuncViewImage(int kind);     // view kinds 0 to 18
+QPixmap SortImage(int index);        // ImageList_Sort: 1 by type, 3 by line, 4 alphabetical, 10 properties
+QPixmap CloseMarkImage();            // 10 x 10
 QPixmap CheckMarkImage(bool ticked); // 12 x 12 state images of the type tree

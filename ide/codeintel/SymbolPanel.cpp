@@ -14,13 +14,13 @@
 
 #include <unordered_set>
 
-#include "SourceParser.h"
 #include "CodeIntelHost.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FindResultForm.h"
 #include "ParseSnapshot.h"
+#include "SourceParser.h"
 #include "SymbolImages.h"
 #include "SynColors.h"
 #include "SynUtf8.h"

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kindImages[39] = {0,  1,  2,  4,  5,  3,  6,  8,  4,  5,  11, 12, 7,  14, 14, 18, 20, 9,  10, 15,
-                                22, 22, 13, 13, 2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  1,  16, 17, 19, 21};
+constexpr int kindImages[39] = {0,  1,  2,  4,  5, 3, 6, 8, 4, 5, 11, 12, 7, 14, 14, 18, 20, 9,  10, 15,
+                                22, 22, 13, 13, 2, 2, 2, 2, 2, 2, 2,  2,  2, 2,  1,  16, 17, 19, 21};
 
 bool ToInt(std::string_view text, long long& value) {
     if (text.empty())
@@ -152,8 +152,7 @@ void LoadSymbolTreeText(const std::string& text, TSymbolNode& root) {
         if (depth == line.size())
             continue;
         // A line deeper than one level below the one before it goes under the deepest parent there is.
-        depth = std::min(depth, stack.size() - 1);
-        stack.resize(depth + 1);
+        stack.resize(std::min(depth, stack.size() - 1) + 1);
         TSymbolNode* parent = stack.back();
         TSymbolNode* node = parent->Add({}, parent->Children.size());
         SplitSymbolText(std::string(line.substr(depth)), *node);
@@ -216,8 +215,7 @@ TSymbolNode* TSymbolTree::NodeAtCaret(int line, int column, int lineCount, int s
                 break;
             continue;
         }
-        if (line > el || (line == sl && column < sc) || (line == el && column > ec) || sl < bestStart ||
-            el > bestEnd)
+        if (line > el || (line == sl && column < sc) || (line == el && column > ec) || sl < bestStart || el > bestEnd)
             continue;
         best = node;
         bestStart = sl;

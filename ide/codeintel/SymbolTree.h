@@ -49,8 +49,8 @@ public:
 
     // The innermost node whose entry's range holds the caret (line and column as the editor counts them); scope
     // answers the range of an entry (start line -1: none). Null when none does.
-    using TScopeOf = std::function<void(intptr_t entry, int& startLine, int& startColumn, int& endLine,
-                                        int& endColumn)>;
+    using TScopeOf =
+        std::function<void(intptr_t entry, int& startLine, int& startColumn, int& endLine, int& endColumn)>;
     TSymbolNode* NodeAtCaret(int line, int column, int lineCount, int sortOrder, const TScopeOf& scope);
 };
 

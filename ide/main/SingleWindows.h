@@ -8,8 +8,8 @@
 #include "DirFileForm.h"
 #include "DockableForm.h"
 #include "FileTreeForm.h"
-#include "FuncViewForm.h"
 #include "FullScreenForm.h"
+#include "FuncViewForm.h"
 #include "MessageForm.h"
 
 class TToolWindowShell : public QWidget {

@@ -6,14 +6,14 @@
 #include "BuildController.h"
 #include "CodeIntel.h"
 #include "CodeIntelHost.h"
-#include "ProjectDialogs.h"
-#include "SingleWindows.h"
-#include "StatusBar.h"
-#include "TitleAndStatus.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "Language.h"
 #include "ProjectController.h"
+#include "ProjectDialogs.h"
+#include "SingleWindows.h"
+#include "StatusBar.h"
+#include "TitleAndStatus.h"
 
 namespace {
 
