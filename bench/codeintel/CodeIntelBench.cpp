@@ -38,7 +38,8 @@ std::string Block(int n) {
     return "#define LIMIT_" + s + " 42\nnamespace ns_" + s + " {\nstruct Point_" + s +
            " {\n    int x, y;\n    double Length() const;\n};\nclass Shape_" + s + " : public Point_" + s +
            " {\npublic:\n    int Area(int scale) const;\nprivate:\n    int items;\n};\nint Shape_" + s +
-           "::Area(int scale) const {\n    int total = 0;\n    for (int k = 0; k < scale; ++k)\n        total += x * k;\n"
+           "::Area(int scale) const {\n    int total = 0;\n    for (int k = 0; k < scale; ++k)\n        total += x * "
+           "k;\n"
            "    return total;\n}\n} // namespace ns_" +
            s + "\nstatic int helper_" + s + "(int n) { return n + 1; }\n\n";
 }
