@@ -13,14 +13,13 @@
 #include "PromptService.h"
 #include "SourceParser.h"
 #include "SymbolImages.h"
+#include "TreeItems.h"
 #include "WaitCursor.h"
 
 namespace {
 
-constexpr int NodeRole = Qt::UserRole + 1;
-
-TFuncNode* NodeOf(QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<TFuncNode*>(item->data(0, NodeRole).value<quintptr>()) : nullptr;
+TFuncNode* NodeOf(const QTreeWidgetItem* item) {
+    return NodeOfItem<TFuncNode>(item);
 }
 
 QIcon ViewIcon(int kind) {
@@ -80,11 +79,6 @@ void TFuncViewForm::Attach(TSourceParser* p, TNavigation* n, std::function<std::
     parser = p;
     navigation = n;
     activeFile = std::move(active);
-}
-
-void TFuncViewForm::showEvent(QShowEvent* event) {
-    TDockableForm::showEvent(event);
-    Showed = true;
 }
 
 std::vector<std::string> TFuncViewForm::ProjectFiles() const {
@@ -195,54 +189,26 @@ void TFuncViewForm::FuncTreeViewDblClick() {
 }
 
 QTreeWidgetItem* TFuncViewForm::ItemOf(const TFuncNode* node) const {
-    std::vector<size_t> path;
-    for (const TFuncNode* n = node; n && n->Parent; n = n->Parent)
-        path.push_back(n->Index());
-    QTreeWidgetItem* item = nullptr;
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        const int i = static_cast<int>(*it);
-        item = item ? item->child(i) : FuncTreeView->topLevelItem(i);
-        if (!item)
-            return nullptr;
-    }
-    return item;
+    return ItemOfNode(FuncTreeView, node);
 }
 
 void TFuncViewForm::SyncWidget() {
     FuncTreeView->setUpdatesEnabled(false);
     {
         const QSignalBlocker block(FuncTreeView);
-        SyncLevel(nullptr, Model.Root);
+        SyncTreeItems(FuncTreeView, nullptr, Model.Root, [this](QTreeWidgetItem& item, const TFuncNode& node) {
+            if (item.data(0, Qt::UserRole).toInt() != node.ViewKind + 2) {
+                item.setData(0, Qt::UserRole, node.ViewKind + 2);
+                item.setIcon(0, ViewIcon(node.ViewKind));
+            }
+            // The project node can always be opened: its symbols come with the expansion.
+            item.setChildIndicatorPolicy(&node == Model.ProjectNode ? QTreeWidgetItem::ShowIndicator
+                                                                    : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+            if (item.isExpanded() != node.Expanded)
+                item.setExpanded(node.Expanded);
+        });
         if (QTreeWidgetItem* selected = ItemOf(Model.Selected))
             FuncTreeView->setCurrentItem(selected);
     }
     FuncTreeView->setUpdatesEnabled(true);
-}
-
-void TFuncViewForm::SyncLevel(QTreeWidgetItem* parentItem, TFuncNode& parent) {
-    auto count = [&] { return parentItem ? parentItem->childCount() : FuncTreeView->topLevelItemCount(); };
-    auto at = [&](int i) { return parentItem ? parentItem->child(i) : FuncTreeView->topLevelItem(i); };
-    const int wanted = static_cast<int>(parent.Children.size());
-    for (int i = 0; i < wanted; ++i) {
-        TFuncNode& node = *parent.Children[static_cast<size_t>(i)];
-        QTreeWidgetItem* item = i < count() ? at(i) : nullptr;
-        if (!item)
-            item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(FuncTreeView);
-        const QString text = QString::fromStdString(node.Text);
-        if (item->text(0) != text)
-            item->setText(0, text);
-        if (item->data(0, Qt::UserRole).toInt() != node.ViewKind + 2) {
-            item->setData(0, Qt::UserRole, node.ViewKind + 2);
-            item->setIcon(0, ViewIcon(node.ViewKind));
-        }
-        item->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-        // The project node can always be opened: its symbols come with the expansion.
-        item->setChildIndicatorPolicy(&node == Model.ProjectNode ? QTreeWidgetItem::ShowIndicator
-                                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        SyncLevel(item, node);
-        if (item->isExpanded() != node.Expanded)
-            item->setExpanded(node.Expanded);
-    }
-    while (count() > wanted)
-        delete at(count() - 1);
 }

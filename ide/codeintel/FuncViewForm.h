@@ -38,14 +38,9 @@ public:
     TFuncViewModel Model;
     QTreeWidget* FuncTreeView = nullptr;
     QMenu* PopupMenuFuncInfo = nullptr;
-    bool Showed = false;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void SyncWidget();
-    void SyncLevel(QTreeWidgetItem* parentItem, TFuncNode& parent);
     void Expanding(QTreeWidgetItem* item);
     void Collapsing(QTreeWidgetItem* item);
     std::vector<std::string> ProjectFiles() const;

@@ -1,22 +1,13 @@
 #include "FuncViewModel.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 
 #include "AsciiText.h"
 #include "SourceParser.h"
+#include "TreeText.h"
 
 namespace {
-
-bool ToInt(std::string_view text, int& value) {
-    if (text.empty())
-        return false;
-    const char* first = text.data();
-    if (*first == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 bool Holds(const TFuncNode* ancestor, const TFuncNode* node) {
     for (; node; node = node->Parent)
@@ -166,35 +157,21 @@ void TFuncViewModel::SplitLine(const std::string& raw, TFuncNode& node) {
     }
     node.Text = raw.substr(0, dollar);
     const size_t accent = raw.find('`', dollar);
-    int number = 0, kind = 0;
-    if (accent == std::string::npos || !ToInt(std::string_view(raw).substr(dollar + 1, accent - dollar - 1), number) ||
-        !ToInt(std::string_view(raw).substr(accent + 1), kind))
+    long long number = 0, kind = 0;
+    if (accent == std::string::npos ||
+        !DecimalNumber(std::string_view(raw).substr(dollar + 1, accent - dollar - 1), number) ||
+        !DecimalNumber(std::string_view(raw).substr(accent + 1), kind) || number < INT32_MIN || number > INT32_MAX)
         return;
-    node.Number = number;
-    node.ViewKind = ViewKindOf(kind);
+    node.Number = static_cast<int>(number);
+    node.ViewKind = kind < 0 || kind > 1000 ? -1 : ViewKindOf(static_cast<int>(kind));
 }
 
 void TFuncViewModel::LoadText(const std::string& text, TFuncNode& root) {
-    std::vector<TFuncNode*> stack{&root};
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        size_t depth = 0;
-        while (depth < line.size() && line[depth] == '\t')
-            ++depth;
-        if (depth == line.size())
-            continue;
-        stack.resize(std::min(depth, stack.size() - 1) + 1);
-        TFuncNode* node = stack.back()->Insert(stack.back()->Children.size(), {});
-        SplitLine(std::string(line.substr(depth)), *node);
-        stack.push_back(node);
-    }
+    LoadIndentedTree(text, false, root, [](TFuncNode& parent, std::string_view raw) {
+        TFuncNode* node = parent.Insert(parent.Children.size(), {});
+        SplitLine(std::string(raw), *node);
+        return node;
+    });
     SortTree(root);
 }
 

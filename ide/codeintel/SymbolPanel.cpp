@@ -23,15 +23,9 @@
 #include "SourceParser.h"
 #include "SymbolImages.h"
 #include "SynColors.h"
-#include "SynUtf8.h"
+#include "TreeItems.h"
 
 namespace {
-
-constexpr int NodeRole = Qt::UserRole + 1;
-
-TSymbolNode* NodeOf(QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<TSymbolNode*>(item->data(0, NodeRole).value<quintptr>()) : nullptr;
-}
 
 QIcon SymbolIcon(int image) {
     static QIcon icons[23];
@@ -261,7 +255,12 @@ void TSymbolPanel::SyncWidget() {
     const int scroll = SymbolTree->verticalScrollBar()->value();
     SymbolTree->setUpdatesEnabled(false);
     const QSignalBlocker block(SymbolTree);
-    SyncLevel(nullptr, Tree.Root);
+    SyncTreeItems(SymbolTree, nullptr, Tree.Root, [](QTreeWidgetItem& item, const TSymbolNode& node) {
+        if (item.data(0, Qt::UserRole).toInt() != node.ImageIndex + 1) {
+            item.setData(0, Qt::UserRole, node.ImageIndex + 1);
+            item.setIcon(0, SymbolIcon(node.ImageIndex));
+        }
+    });
     SymbolTree->expandAll();
     std::unordered_set<TSymbolNode*> alive;
     for (TSymbolNode* n : Tree.DisplayOrder())
@@ -272,47 +271,12 @@ void TSymbolPanel::SyncWidget() {
     SymbolTree->setUpdatesEnabled(true);
 }
 
-void TSymbolPanel::SyncLevel(QTreeWidgetItem* parentItem, TSymbolNode& parent) {
-    auto count = [&] { return parentItem ? parentItem->childCount() : SymbolTree->topLevelItemCount(); };
-    auto at = [&](int i) { return parentItem ? parentItem->child(i) : SymbolTree->topLevelItem(i); };
-    const int wanted = static_cast<int>(parent.Children.size());
-    for (int i = 0; i < wanted; ++i) {
-        TSymbolNode& node = *parent.Children[static_cast<size_t>(i)];
-        QTreeWidgetItem* item = i < count() ? at(i) : nullptr;
-        if (!item) {
-            item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(SymbolTree);
-        }
-        const QString text = QString::fromStdString(node.Text);
-        if (item->text(0) != text)
-            item->setText(0, text);
-        if (item->data(0, Qt::UserRole).toInt() != node.ImageIndex + 1) {
-            item->setData(0, Qt::UserRole, node.ImageIndex + 1);
-            item->setIcon(0, SymbolIcon(node.ImageIndex));
-        }
-        item->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-        SyncLevel(item, node);
-    }
-    while (count() > wanted)
-        delete at(count() - 1);
-}
-
 TSymbolNode* TSymbolPanel::SelectedNode() const {
-    return NodeOf(SymbolTree->currentItem());
+    return NodeOfItem<TSymbolNode>(SymbolTree->currentItem());
 }
 
 void TSymbolPanel::SelectNode(TSymbolNode* node) {
-    // The item of the node: found by the node's place in the tree.
-    std::vector<size_t> path;
-    for (TSymbolNode* n = node; n && n->Parent; n = n->Parent)
-        path.push_back(n->Parent->IndexOf(n));
-    QTreeWidgetItem* item = nullptr;
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        const int i = static_cast<int>(*it);
-        item = item ? item->child(i) : SymbolTree->topLevelItem(i);
-        if (!item)
-            return;
-    }
-    if (item) {
+    if (QTreeWidgetItem* item = ItemOfNode(SymbolTree, node)) {
         const QSignalBlocker block(SymbolTree);
         SymbolTree->setCurrentItem(item);
         SymbolTree->scrollToItem(item);

@@ -82,7 +82,6 @@ protected:
 
 private:
     void SyncWidget();
-    void SyncLevel(QTreeWidgetItem* parentItem, TSymbolNode& parent);
     void ShowSortChecks();
     void Post(uint32_t message);
 

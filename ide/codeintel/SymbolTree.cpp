@@ -1,24 +1,14 @@
 #include "SymbolTree.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "AsciiText.h"
+#include "TreeText.h"
 
 namespace {
 
 constexpr int kindImages[39] = {0,  1,  2,  4,  5, 3, 6, 8, 4, 5, 11, 12, 7, 14, 14, 18, 20, 9,  10, 15,
                                 22, 22, 13, 13, 2, 2, 2, 2, 2, 2, 2,  2,  2, 2,  1,  16, 17, 19, 21};
-
-bool ToInt(std::string_view text, long long& value) {
-    if (text.empty())
-        return false;
-    const char* first = text.data();
-    if (*first == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 void Expand(TSymbolNode& node) {
     for (auto& c : node.Children) {
@@ -128,36 +118,19 @@ void SplitSymbolText(const std::string& raw, TSymbolNode& node) {
     if (accent == std::string::npos || accent < dollar)
         return;
     long long entry = 0, kind = 0;
-    if (!ToInt(std::string_view(raw).substr(dollar + 1, accent - dollar - 1), entry) ||
-        !ToInt(std::string_view(raw).substr(accent + 1), kind))
+    if (!DecimalNumber(std::string_view(raw).substr(dollar + 1, accent - dollar - 1), entry) ||
+        !DecimalNumber(std::string_view(raw).substr(accent + 1), kind))
         return;
     node.Data = static_cast<intptr_t>(entry);
     node.ImageIndex = kind < -1 || kind > 1000 ? -1 : KindToImage(static_cast<int>(kind));
 }
 
 void LoadSymbolTreeText(const std::string& text, TSymbolNode& root) {
-    std::vector<TSymbolNode*> stack{&root}; // stack[d] is the parent of depth d
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        size_t depth = 0;
-        while (depth < line.size() && (line[depth] == ' ' || line[depth] == '\t'))
-            ++depth;
-        if (depth == line.size())
-            continue;
-        // A line deeper than one level below the one before it goes under the deepest parent there is.
-        stack.resize(std::min(depth, stack.size() - 1) + 1);
-        TSymbolNode* parent = stack.back();
-        TSymbolNode* node = parent->Add({}, parent->Children.size());
-        SplitSymbolText(std::string(line.substr(depth)), *node);
-        stack.push_back(node);
-    }
+    LoadIndentedTree(text, true, root, [](TSymbolNode& parent, std::string_view raw) {
+        TSymbolNode* node = parent.Add({}, parent.Children.size());
+        SplitSymbolText(std::string(raw), *node);
+        return node;
+    });
 }
 
 void TSymbolTree::Merge(const TSymbolNode& loaded, uint32_t filter) {
