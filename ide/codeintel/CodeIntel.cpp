@@ -23,8 +23,6 @@
 #include "WaitCursor.h"
 #include "symparse.h"
 
-std::atomic<bool> SymbolLookupSuspended{false};
-
 namespace {
 
 // The one controller the highlighter libraries' lookup reaches (a C callback carries no context).

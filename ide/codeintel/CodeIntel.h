@@ -22,9 +22,6 @@ class TCodeIntelHost;
 class TSymbolPanel;
 class TSymbolPropertiesForm;
 
-// Set while an editor asks its highlighter for an attribute outside painting: the lookup then answers 5.
-extern std::atomic<bool> SymbolLookupSuspended;
-
 class TCodeIntel : public QObject, public TCodeIntelLink, public TParseQueue, public TSymbolPanelOwner {
     Q_OBJECT
 public:

@@ -30,6 +30,7 @@ int TFileCommands::UntitledCounter = 0;
 
 // Highlighter libraries are handed the cell through which they look symbols up; the parser fills it later.
 TSymbolLookupCell SymbolLookupCell{nullptr};
+std::atomic<bool> SymbolLookupSuspended{false};
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "EditorHost.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
+#include "FileCommands.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
 #include "ParseSnapshot.h"
@@ -265,6 +266,21 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     std::string backup;
     ReadFileBytes(other + "~", backup);
     EXPECT_EQ(backup, "the user's backup");
+}
+
+TEST_F(CodeIntelTest, ColumnsConvertBetweenCharactersAndBytes) {
+    TFakeOwner owner;
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    TSymbolPanel panel(*editor, owner, host, 1);
+    editor->SynEditor->SetText("/* \xC3\xA9t\xC3\xA9 */ int f;\nplain\n");
+    // "/* été */ int f;": the 'i' of int is character 11, byte 13.
+    EXPECT_EQ(panel.ByteColumn(1, 11), 13);
+    EXPECT_EQ(panel.CharColumn(1, 13), 11);
+    EXPECT_EQ(panel.CharColumn(2, 3), 3);
+    EXPECT_EQ(panel.ByteColumn(2, 40), 40) << "beyond the line's end both count alike";
+    EXPECT_EQ(panel.CharColumn(1, 1), 1);
 }
 
 TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTree) {
