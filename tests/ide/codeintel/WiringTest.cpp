@@ -1,6 +1,7 @@
 // Code intelligence wired into the main window: opening a C file loads the parser and gives the editor its
 // symbol tree, the parse reaches the Functions view through the main window's message, the one-second timer
 // saves automatically once its period has passed, and the main window's close stops the parser thread.
+#include "Wiring.h"
 #include "CodeIntel.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
@@ -8,7 +9,6 @@
 #include "MainForm.h"
 #include "SingleWindows.h"
 #include "SymbolPanel.h"
-#include "Wiring.h"
 
 #include <QApplication>
 #include <QTreeWidget>
