@@ -98,6 +98,8 @@ void TCodeIntel::EditorCreated(TEditorForm* editor) {
 }
 
 void TCodeIntel::ForgetEditor(TEditorForm* editor) {
+    if (TSymbolPanel* panel = PanelOf(editor))
+        panel->Detach();
     panels.erase(editor);
     std::lock_guard guard(liveLock);
     live.erase(editor);

@@ -131,10 +131,10 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     editor.SynEditor->viewport()->installEventFilter(this);
 
     // Every change of the text asks for a new parse at a later tick.
-    auto previous = editor.SynEditor->OnChange;
-    editor.SynEditor->OnChange = [this, previous] {
-        if (previous)
-            previous();
+    previousOnChange = editor.SynEditor->OnChange;
+    editor.SynEditor->OnChange = [this] {
+        if (previousOnChange)
+            previousOnChange();
         this->editor.NeedsReparse = true;
     };
 
@@ -153,8 +153,16 @@ bool TSymbolPanel::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+void TSymbolPanel::Detach() {
+    if (detached)
+        return;
+    detached = true;
+    editor.SynEditor->viewport()->removeEventFilter(this);
+    editor.SynEditor->OnChange = previousOnChange;
+}
+
 bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
         // The lookup of the highlighter answers for the editor being painted.
         owner.SetPaintedHandle(editor.ParseHandle);
     }

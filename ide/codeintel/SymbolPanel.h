@@ -6,6 +6,7 @@
 // forwards to it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -53,6 +54,8 @@ public:
     void SelectNode(TSymbolNode* node);
 
     void Dispatch(TWindowMessage& message) override;
+    // The editor is being destroyed: the panel lets go of its edit control (it goes with the editor's widgets).
+    void Detach();
 
     TSymbolTree Tree;
     bool ClearTreeOnRebuild = false;
@@ -89,6 +92,8 @@ private:
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;
     uint64_t serial;
+    std::function<void()> previousOnChange;
+    bool detached = false;
     std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
     QAction* sortActions[3] = {}; // alphabetical, by type, by line
 };
