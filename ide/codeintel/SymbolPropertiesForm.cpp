@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +21,7 @@
 #include "SynColors.h"
 
 TSymbolPropertiesForm* SymbolPropertiesForm = nullptr;
+std::function<void(int)> TSymbolPropertiesForm::ShowHelp;
 
 namespace {
 
@@ -130,6 +133,14 @@ TSymbolPropertiesForm::TSymbolPropertiesForm(QWidget* owner, const TEditorOption
     button(btn_Cancel, "btn_Cancel", L("cmd_general", 20102, "Cancel"));
     button(btn_Apply, "btn_Apply", L("cmd_general", 20107, "&Apply"));
     btn_Ok->setDefault(true);
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    right->addWidget(HelpSpeedButton);
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(63001);
+    });
     layout->addLayout(right);
 
     connect(btn_All, &QPushButton::clicked, this, [this] { SetAllTypes(true); });

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 struct TEditorOptions;
 
@@ -57,8 +58,11 @@ public:
     QPushButton* btn_Ok = nullptr;
     QPushButton* btn_Cancel = nullptr;
     QPushButton* btn_Apply = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
     // Runs the main window's apply (Apply button).
     std::function<void()> OnApply;
+    // The help topic of a help context, where the program has a help system.
+    static std::function<void(int context)> ShowHelp;
 
 private:
     void ShowStates();
