@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <QApplication>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "CodeIntelHost.h"
