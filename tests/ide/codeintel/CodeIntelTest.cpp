@@ -189,6 +189,33 @@ TEST_F(CodeIntelTest, AnEditorClosedWhileItsRequestWaitsGetsNothing) {
     EXPECT_FALSE(fs::exists(dir / "small.c~")) << "the editor deleted its snapshot";
 }
 
+TEST_F(CodeIntelTest, PauseAndReparseFollowTheThreadsState) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    intel.RunParserCommand(0);
+    EXPECT_FALSE(intel.ParserThread()->IsPaused()) << "Pause Parse on an idle thread does nothing";
+    std::vector<std::string> files;
+    for (int i = 0; i < 20; ++i)
+        files.push_back(Write("f" + std::to_string(i) + ".c", "int f" + std::to_string(i) + "(void) { return 0; }\n"));
+    for (const std::string& f : files)
+        intel.Queue(nullptr, f, false);
+    intel.RunParserCommand(0);
+    // A paused thread counts as idle, with work pending: Reparse only resumes it, Clear All Symbols waits.
+    EXPECT_TRUE(intel.IsParserIdle());
+    EXPECT_TRUE(intel.ParserCommandEnabled(1));
+    EXPECT_FALSE(intel.ParserCommandEnabled(2));
+    intel.RunParserCommand(1);
+    EXPECT_FALSE(intel.ParserThread()->IsPaused());
+    intel.WaitUntilIdle();
+    EXPECT_FALSE(intel.ParserThread()->HasPending());
+    EXPECT_TRUE(intel.ParserCommandEnabled(2));
+    // An only-if-idle request after a pause is taken, and its push resumes the thread.
+    intel.ParserThread()->Pause();
+    EXPECT_TRUE(intel.Queue(nullptr, files[0], true));
+    EXPECT_FALSE(intel.ParserThread()->IsPaused());
+    intel.WaitUntilIdle();
+}
+
 TEST_F(CodeIntelTest, ClosingWithRequestsQueuedDeletesTheirSnapshots) {
     TCodeIntel* intel = &Intel(QV_SYMPARSE_LIB);
     intel->HighlighterFound();
