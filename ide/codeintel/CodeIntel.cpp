@@ -111,6 +111,11 @@ void TCodeIntel::EditorSourceKindChanged(TEditorForm* editor) {
     panel->EnableJumpCommands(-1);
 }
 
+void TCodeIntel::EditorMessage(TEditorForm* editor, TWindowMessage& message) {
+    if (TSymbolPanel* panel = PanelOf(editor))
+        panel->Dispatch(message);
+}
+
 TSymbolPanel* TCodeIntel::PanelOf(TEditorForm* editor) const {
     auto it = panels.find(editor);
     return it == panels.end() ? nullptr : it->second;

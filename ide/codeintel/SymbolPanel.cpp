@@ -147,12 +147,6 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     ShowSortChecks();
 }
 
-bool TSymbolPanel::event(QEvent* e) {
-    if (DeliverPostedMessage(*this, e))
-        return true;
-    return QWidget::event(e);
-}
-
 void TSymbolPanel::Detach() {
     if (detached)
         return;
@@ -172,7 +166,7 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
 void TSymbolPanel::Post(uint32_t message) {
     TWindowMessage m;
     m.Msg = message;
-    PostWindowMessage(this, std::move(m));
+    PostWindowMessage(&editor, std::move(m));
 }
 
 void TSymbolPanel::Dispatch(TWindowMessage& message) {

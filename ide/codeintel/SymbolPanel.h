@@ -24,7 +24,7 @@ class QTreeWidgetItem;
 class TCodeIntelHost;
 class TEditorForm;
 
-class TSymbolPanel : public QWidget, public TMessageTarget {
+class TSymbolPanel : public QWidget {
     Q_OBJECT
 public:
     TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial);
@@ -53,7 +53,8 @@ public:
     TSymbolNode* SelectedNode() const;
     void SelectNode(TSymbolNode* node);
 
-    void Dispatch(TWindowMessage& message) override;
+    // The editor's messages 1234 to 1236, which the editor forwards.
+    void Dispatch(TWindowMessage& message);
     // The editor is being destroyed: the panel lets go of its edit control (it goes with the editor's widgets).
     void Detach();
 
@@ -80,7 +81,6 @@ public:
     int ByteColumn(int line, int charColumn) const;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -456,6 +456,17 @@ bool TEditorForm::FormClose() {
     return true;
 }
 
+bool TEditorForm::event(QEvent* event) {
+    if (DeliverPostedMessage(*this, event))
+        return true;
+    return QWidget::event(event);
+}
+
+void TEditorForm::Dispatch(TWindowMessage& message) {
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->EditorMessage(this, message);
+}
+
 void TEditorForm::closeEvent(QCloseEvent* event) {
     if (FormClose())
         event->accept();

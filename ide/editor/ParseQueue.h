@@ -4,6 +4,7 @@
 #include <string>
 
 class TEditorForm;
+struct TWindowMessage;
 
 struct TRoundItem {
     TEditorForm* Editor = nullptr;
@@ -24,4 +25,6 @@ public:
     virtual void EditorSourceKindChanged(TEditorForm* /*editor*/) {}
     // A file's highlighter was found and loaded (the first use loads the parser too).
     virtual void HighlighterFound() {}
+    // A message the editor received for its symbol tree or scope bar (1234 to 1236).
+    virtual void EditorMessage(TEditorForm* /*editor*/, TWindowMessage& /*message*/) {}
 };

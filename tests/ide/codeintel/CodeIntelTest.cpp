@@ -52,6 +52,21 @@ public:
     std::vector<std::string> requests;
 };
 
+// The editor's side of a panel made by hand: its messages reach the panel, its end lets go of the panel.
+class TForwardingQueue : public TParseQueue {
+public:
+    void QueueParse(const TRoundItem&, bool) override {}
+    void ForgetEditor(TEditorForm*) override {
+        if (panel)
+            panel->Detach();
+    }
+    void EditorMessage(TEditorForm*, TWindowMessage& message) override {
+        if (panel)
+            panel->Dispatch(message);
+    }
+    TSymbolPanel* panel = nullptr;
+};
+
 void Pump() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -65,6 +80,7 @@ protected:
     TCodeIntelTestHost host;
 
     std::vector<std::unique_ptr<TCodeIntel>> intels;
+    TForwardingQueue forward;
 
     // The editors go first: they tell code intelligence when they go.
     void TearDown() override {
@@ -73,6 +89,13 @@ protected:
         host.editors.clear();
         host.queue = nullptr;
         intels.clear();
+    }
+    // A panel made by hand over a fake owner; the editor owns it, and its messages reach it.
+    TSymbolPanel& Panel(TEditorForm& editor, TSymbolPanelOwner& owner) {
+        auto* panel = new TSymbolPanel(editor, owner, host, 1);
+        forward.panel = panel;
+        host.queue = &forward;
+        return *panel;
     }
     TCodeIntel& Intel(const std::string& library) {
         intels.push_back(std::make_unique<TCodeIntel>(host, library));
@@ -242,7 +265,7 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     editor->CppSource = 1;
     editor->SetFileName(file);
     ASSERT_TRUE(editor->LoadFile(file));
-    TSymbolPanel panel(*editor, owner, host, 1);
+    TSymbolPanel& panel = Panel(*editor, owner);
     editor->ParseHandle = 7;
     editor->SynEditor->SetText("int b;\n");
     EXPECT_TRUE(editor->NeedsReparse) << "a change marks the editor";
@@ -300,7 +323,7 @@ TEST_F(CodeIntelTest, ColumnsConvertBetweenCharactersAndBytes) {
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
-    TSymbolPanel panel(*editor, owner, host, 1);
+    TSymbolPanel& panel = Panel(*editor, owner);
     editor->SynEditor->SetText("/* \xC3\xA9t\xC3\xA9 */ int f;\nplain\n");
     // "/* été */ int f;": the 'i' of int is character 11, byte 13.
     EXPECT_EQ(panel.ByteColumn(1, 11), 13);
@@ -315,7 +338,7 @@ TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTre
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
-    TSymbolPanel panel(*editor, owner, host, 1);
+    TSymbolPanel& panel = Panel(*editor, owner);
     panel.SetSortOrder(1);
     EXPECT_EQ(host.funcSortType, 0);
     EXPECT_TRUE(panel.btn_AlphaSort->isChecked());
