@@ -25,4 +25,9 @@ public:
     virtual void ParseProject() {}
     virtual void ResetFunctionView() {}
     virtual void ClearFunctionView() {}
+    // The file tree's requests: a file added to the project is parsed; its properties list its dependencies.
+    virtual void ParseFile(const std::string& /*file*/) {}
+    virtual void ShowFileProperties(const std::string& /*file*/) {}
+    // The Symbol Window Properties dialog (the editor options dialog's button).
+    virtual void ShowSymbolProperties() {}
 };

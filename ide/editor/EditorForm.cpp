@@ -121,6 +121,8 @@ void TEditorForm::FormCreate() {
     SymbolSortOrder = options.SymbolSort;
     SymbolFilter = options.SymbolType;
     ScopeBarVisible = options.ShowPanel;
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->EditorCreated(this);
 }
 
 void TEditorForm::FormActivate() {
@@ -150,6 +152,8 @@ void TEditorForm::UpdateHighlighter() {
         SymbolPanelVisible = false;
         ScopeBarVisible = false;
     }
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->EditorSourceKindChanged(this);
 }
 
 void TEditorForm::ReloadHighlighterColors() {
@@ -450,6 +454,17 @@ bool TEditorForm::FormClose() {
     if (CurrentProject && !FileName.empty())
         CurrentProject->SetFileAttribute(FileName, SynEditor->TopLine(), SynEditor->CaretX(), SynEditor->CaretY());
     return true;
+}
+
+bool TEditorForm::event(QEvent* event) {
+    if (DeliverPostedMessage(*this, event))
+        return true;
+    return QWidget::event(event);
+}
+
+void TEditorForm::Dispatch(TWindowMessage& message) {
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->EditorMessage(this, message);
 }
 
 void TEditorForm::closeEvent(QCloseEvent* event) {

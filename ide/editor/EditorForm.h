@@ -11,10 +11,11 @@
 #include <QWidget>
 
 #include "SynEdit.h"
+#include "WindowMessage.h"
 
 class TEditorHost;
 
-class TEditorForm : public QWidget {
+class TEditorForm : public QWidget, public TMessageTarget {
     Q_OBJECT
 public:
     explicit TEditorForm(TEditorHost& host, QWidget* owner = nullptr);
@@ -68,6 +69,8 @@ public:
     }
 
     const std::string& LastSaveError() const { return lastSaveError; }
+    // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
+    void Dispatch(TWindowMessage& message) override;
 
     TSynEdit* SynEditor = nullptr;
 
@@ -110,6 +113,7 @@ public:
     bool InProject = false;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

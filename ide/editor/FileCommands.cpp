@@ -18,6 +18,7 @@
 #include "HighTabControl.h"
 #include "Language.h"
 #include "MdiArea.h"
+#include "ParseQueue.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
@@ -27,10 +28,11 @@
 
 int TFileCommands::UntitledCounter = 0;
 
-namespace {
-
 // Highlighter libraries are handed the cell through which they look symbols up; the parser fills it later.
-TSymbolLookupCell symbolLookupCell{nullptr};
+TSymbolLookupCell SymbolLookupCell{nullptr};
+std::atomic<bool> SymbolLookupSuspended{false};
+
+namespace {
 
 bool PathExists(const std::string& path) {
     std::error_code ec;
@@ -70,7 +72,7 @@ void TFileCommands::FormCreate() {
         if (TEditorForm* e = EditorOf(window))
             e->FormActivate();
     });
-    highlighters.LoadHighlighters(host.InstallDir(), &symbolLookupCell);
+    highlighters.LoadHighlighters(host.InstallDir(), &SymbolLookupCell);
     BindCommands();
 }
 
@@ -361,7 +363,11 @@ void TFileCommands::ApplyEditorOptionsToAll() {
 }
 
 TSynCustomHighlighter* TFileCommands::FindHighlighter(const std::string& fileName) {
-    return highlighters.FindHighlighter(fileName);
+    TSynCustomHighlighter* found = highlighters.FindHighlighter(fileName);
+    // The first file with a loadable highlighter loads the source parser as well.
+    if (found && parseQueue)
+        parseQueue->HighlighterFound();
+    return found;
 }
 
 bool TFileCommands::IsCppFile(const std::string& fileName) {

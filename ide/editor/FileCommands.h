@@ -4,6 +4,7 @@
 // and what all editors share (options, highlighters, code templates). The editor windows reach it through its
 // TEditorHost side; the main window and the other subsystems through TEditorLink and TNavigation; it reaches
 // the main window through TFileCommandsHost.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,11 @@
 
 class QMdiSubWindow;
 class THighTabControl;
+
+// The cell whose address every highlighter library receives; code intelligence fills it with its lookup.
+extern TSymbolLookupCell SymbolLookupCell;
+// Set while an editor asks its highlighter for an attribute outside painting: the lookup then answers 5.
+extern std::atomic<bool> SymbolLookupSuspended;
 
 class TFileCommands : public QObject, public TEditorHost, public TEditorLink, public TNavigation {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <string>
 
 class TEditorForm;
+struct TWindowMessage;
 
 struct TRoundItem {
     TEditorForm* Editor = nullptr;
@@ -18,4 +19,12 @@ public:
     virtual void QueueParse(const TRoundItem& item, bool onlyWhenIdle) = 0;
     // The editor is going away: requests that name it are dropped.
     virtual void ForgetEditor(TEditorForm* editor) = 0;
+    // A new editor window: code intelligence gives it its symbol panel.
+    virtual void EditorCreated(TEditorForm* /*editor*/) {}
+    // The editor took a file name: whether it is a C/C++ source may have changed.
+    virtual void EditorSourceKindChanged(TEditorForm* /*editor*/) {}
+    // A file's highlighter was found and loaded (the first use loads the parser too).
+    virtual void HighlighterFound() {}
+    // A message the editor received for its symbol tree or scope bar (1234 to 1236).
+    virtual void EditorMessage(TEditorForm* /*editor*/, TWindowMessage& /*message*/) {}
 };

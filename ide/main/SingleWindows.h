@@ -9,6 +9,7 @@
 #include "DockableForm.h"
 #include "FileTreeForm.h"
 #include "FullScreenForm.h"
+#include "FuncViewForm.h"
 #include "MessageForm.h"
 
 class TToolWindowShell : public QWidget {
@@ -34,18 +35,6 @@ QV_TOOL_WINDOW(TInspectorForm)
 QV_TOOL_WINDOW(TConsoleForm)
 
 #undef QV_TOOL_WINDOW
-
-// The dockable tool window whose content another subsystem brings; it docks already (Tag 1).
-#define QV_DOCKABLE_WINDOW(Class, TagValue)                                                                            \
-    class Class : public TDockableForm {                                                                               \
-    public:                                                                                                            \
-        Class(const QString& name, const QString& caption, QWidget* owner)                                             \
-            : TDockableForm(name, caption, TagValue, owner) {}                                                         \
-    };
-
-QV_DOCKABLE_WINDOW(TFuncViewForm, 1)
-
-#undef QV_DOCKABLE_WINDOW
 
 extern TMessageForm* MessageForm;
 extern TLocalsForm* LocalsForm;

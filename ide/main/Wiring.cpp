@@ -4,12 +4,19 @@
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "CodeIntel.h"
+#include "CodeIntelHost.h"
 #include "ConfigCommands.h"
 #include "ConfigHost.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
+#include "Language.h"
 #include "NewProjectForm.h"
 #include "ProjectController.h"
+#include "ProjectDialogs.h"
+#include "SingleWindows.h"
+#include "StatusBar.h"
+#include "TitleAndStatus.h"
 
 namespace {
 
@@ -84,10 +91,65 @@ public:
     void ResetFunctionView() override { links.CodeIntel->ResetFunctionView(); }
     void ClearFunctionView() override { links.CodeIntel->ClearFunctionView(); }
     void StopDebugger() override { links.Debug->StopDebugger(); }
+    void ParseFile(const std::string& file) override { links.CodeIntel->ParseFile(file); }
+    void ShowFileProperties(const std::string& file) override { links.CodeIntel->ShowFileProperties(file); }
 
 private:
     TMainForm& form;
     TLinks& links;
+};
+
+class TCodeIntelsHost : public TCodeIntelHost {
+public:
+    TCodeIntelsHost(TMainForm& form, TLinks& links, TFileCommands*& editors)
+        : form(form), links(links), editors(editors) {}
+
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    std::vector<TEditorForm*> EditorsLastToFirst() override { return links.Editors->EditorsLastToFirst(); }
+    TEditorForm* ActiveEditor() override { return links.Editors->ActiveEditor(); }
+    bool IsCppFile(const std::string& fileName) override { return editors && editors->IsCppFile(fileName); }
+    // The configuration in force and its include folders come with the editing commands' helpers.
+    std::vector<std::string> IncludeFolders() override { return {}; }
+    TNavigation& Navigation() override { return *editors; }
+    TEditorOptions& EditorOptions() override {
+        editors->LoadEditorOptions();
+        return editors->EditorOptions();
+    }
+    QWidget* DialogOwner() override { return &form; }
+    void ParserButtonsChanged() override { form.InvalidateParserPanel(); }
+    void AutoSaveStep() override {
+        TMainSettings& s = form.Settings();
+        if (!s.AutoSave)
+            return;
+        if (++autoSaveCounter < s.AutoSavePeriod * 60)
+            return;
+        autoSaveCounter = 0;
+        const int saved = links.Editors->AutoSaveEditors(s.AutoSaveType != 0);
+        if (saved > 0 && form.StatusBar)
+            form.StatusBar->SetPanelText(
+                HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
+                               .replace("%d", QString::number(saved)));
+    }
+    void PostFileParsed(const std::string& fileName, int handle) override {
+        TWindowMessage m;
+        m.Msg = WM_QV_FILEPARSED;
+        m.Text = fileName;
+        m.HasText = true;
+        m.LParam = handle;
+        PostWindowMessage(&form, std::move(m));
+    }
+    void SetFuncSortType(int value) override { form.Settings().FuncSortType = value; }
+    void ShowFilePropertiesDialog(const std::string& fileName, const std::vector<std::string>& names) override {
+        TFilePropertiesForm dialog(&form, fileName, names);
+        dialog.exec();
+    }
+    TFuncViewForm* FuncView() override { return FuncViewForm; }
+
+private:
+    TMainForm& form;
+    TLinks& links;
+    TFileCommands*& editors;
+    int autoSaveCounter = 0;
 };
 
 class TBuildsHost : public TBuildHost {
@@ -159,8 +221,13 @@ private:
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
-        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build) {
+        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
+          codeIntelHost(form, links, editorsPointer) {
+        codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
+        links.CodeIntel = codeIntel.get();
         editors = std::make_unique<TFileCommands>(editorsHost);
+        editorsPointer = editors.get();
+        editors->SetParseQueue(codeIntel.get());
         editors->FormCreate();
         links.Editors = editors.get();
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
@@ -191,6 +258,10 @@ public:
     TProjectsHost projectsHost;
     TBuildsHost buildsHost;
     TConfigsHost configsHost;
+    TFileCommands* editorsPointer = nullptr;
+    TCodeIntelsHost codeIntelHost;
+    // Outlives the editors, whose windows tell it when they go.
+    std::unique_ptr<TCodeIntel> codeIntel;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TProjectController> projects;

@@ -571,6 +571,7 @@ TProjectController::~TProjectController() {
 
 void TProjectController::WireFileTree() {
     TFileTreeHooks& h = FileTree.Hooks;
+    h.ParseFile = [this](const std::string& file) { host.ParseFile(file); };
     h.DrawProgress = [this](int done, int total) { host.DrawProgress(done, total); };
     h.IsFileOpen = [this](const std::string& file) {
         for (TEditorForm* editor : editors.EditorsLastToFirst())
@@ -616,6 +617,7 @@ void TProjectController::AttachFileTree(TFileTreeForm* form) {
         return editors.ChooseFiles(filter, folder);
     };
     c.FileFilter = [this] { return editors.GetFileFilter(false); };
+    c.ShowFileProperties = [this](const std::string& file) { host.ShowFileProperties(file); };
 }
 
 void TProjectController::RunAction(const char* name) {

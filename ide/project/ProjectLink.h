@@ -76,4 +76,8 @@ public:
     virtual void ResetFunctionView() {}
     virtual void ClearFunctionView() {}
     virtual void StopDebugger() {}
+    // The file tree's requests that code intelligence serves: a file added to the project is parsed; File
+    // Properties lists the file's dependencies.
+    virtual void ParseFile(const std::string& /*file*/) {}
+    virtual void ShowFileProperties(const std::string& /*file*/) {}
 };

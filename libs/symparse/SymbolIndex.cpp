@@ -151,7 +151,9 @@ std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, cons
     unit->path = path;
     // The editor's current text travels in the snapshot "<file>~"; without one the file itself is read.
     std::string snapshot = path + "~";
-    std::string source = FileExists(snapshot) ? snapshot : path;
+    auto ignore = option.values.find(1);
+    const bool snapshotUsable = ignore == option.values.end() || ignore->second != 1;
+    std::string source = snapshotUsable && FileExists(snapshot) ? snapshot : path;
     if (ReadFileBytes(source, unit->text, MaxFileBytes) != TFileReadResult::Ok)
         return nullptr;
     unit->stamp = FileStamp(source);

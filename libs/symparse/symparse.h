@@ -24,8 +24,9 @@ enum {
 // The three result codes of the find functions besides a record count.
 enum { SYMPARSE_FIND_NONE = 0, SYMPARSE_FIND_ERROR = -1, SYMPARSE_FIND_FILE = 65535 };
 
-// Option slot 0: how many levels of #include files a parse follows (the IDE sets 4).
-enum { SYMPARSE_OPTION_INCLUDE_DEPTH = 0 };
+// Option slot 0: how many levels of #include files a parse follows (the IDE sets 4). Slot 1: 1 when the parsed
+// file's "<file>~" is not the IDE's snapshot (a user's own backup), so the file itself is read instead.
+enum { SYMPARSE_OPTION_INCLUDE_DEPTH = 0, SYMPARSE_OPTION_IGNORE_SNAPSHOT = 1 };
 
 // The largest file a parse reads, in bytes; a larger one is not parsed (the IDE makes no snapshot of it either).
 enum { SYMPARSE_MAX_FILE_BYTES = 16 << 20 };

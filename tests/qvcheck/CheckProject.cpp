@@ -23,25 +23,6 @@ int PrintError(int code) {
     return 1;
 }
 
-// The version the main window would open the file with, by its first character; empty when it is none.
-// unreadable is set when the file cannot be opened.
-std::string VersionOfFile(const std::string& path, bool& unreadable) {
-    std::ifstream in(path, std::ios::binary);
-    unreadable = !in;
-    std::string line;
-    if (!in || !std::getline(in, line))
-        return std::string();
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    if (line.size() < 2)
-        return std::string();
-    if (line[0] == '[')
-        return "1.0";
-    if (line[0] == '<')
-        return "2.0";
-    return std::string();
-}
-
 int CheckProject(const std::vector<std::string>& args) {
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: qvcheck project FILE\n");
@@ -103,6 +84,25 @@ int CheckGroup(const std::vector<std::string>& args) {
 }
 
 } // namespace
+
+// The version the main window would open the file with, by its first character; empty when it is none.
+// unreadable is set when the file cannot be opened.
+std::string VersionOfFile(const std::string& path, bool& unreadable) {
+    std::ifstream in(path, std::ios::binary);
+    unreadable = !in;
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return std::string();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.size() < 2)
+        return std::string();
+    if (line[0] == '[')
+        return "1.0";
+    if (line[0] == '<')
+        return "2.0";
+    return std::string();
+}
 
 QV_CHECK_COMMAND("project", "FILE", CheckProject);
 QV_CHECK_COMMAND("group", "FILE", CheckGroup);

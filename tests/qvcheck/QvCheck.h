@@ -15,3 +15,6 @@ struct TCheckRegistration {
 // The installation folder and the chosen global configuration, as the settings store names them; false without
 // an InstallDir.
 bool ReadInstallSettings(std::string& installDir, std::string& configName);
+// The version the main window would open a project file with, by its first character; empty when it is none.
+// unreadable is set when the file cannot be opened.
+std::string VersionOfFile(const std::string& path, bool& unreadable);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the main-window tests: a settings store with the installation's defaults in a scratch
 // folder, and links whose answers a test sets and whose calls it reads.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ inline std::string MakeDefaultStore(const TTempDir& dir, const std::function<voi
     EXPECT_TRUE(reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg")) << reg.LastError();
     EXPECT_TRUE(reg.OpenKey(SettingsKey, false));
     reg.WriteString("InstallDir", dir / "install");
+#ifdef QV_SYMPARSE_LIB
+    // The scratch installation carries the source parser, as an installed one does.
+    std::filesystem::create_directories(dir / "install");
+    std::filesystem::copy_file(QV_SYMPARSE_LIB, dir / "install/symparse.so",
+                               std::filesystem::copy_options::overwrite_existing);
+#endif
     // The scratch installation has no global configuration; a test that builds names one itself.
     reg.WriteString("BuildConfigName", "");
     if (edit)

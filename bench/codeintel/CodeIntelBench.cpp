@@ -1,0 +1,191 @@
+// codeintel_bench [tree|project|all]: code intelligence with the real parser library, offscreen.
+//   tree: a generated 10,000-line C++ file; from the end of its parse to its symbol tree painted, the first build
+//         and a rebuild (the same text merged into the tree it made). Goal: each <= 100 ms. Beside it, Universal
+//         Ctags' time for the file (a whole process).
+//   project: a generated 1,000-file project queued as a project is, parsed on the parser thread while the main
+//         thread rebuilds an open editor's tree every 100 ms and its highlighting asks the parser for a word
+//         every millisecond; printed: the main thread's longest stall (the largest gap of a 1 ms timer; goal
+//         < 16 ms) and files per second, beside "ctags -R --output-format=json" on the same folder.
+#include "CodeIntel.h"
+#include "CodeIntelTestHost.h"
+#include "EditorForm.h"
+#include "SymbolPanel.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Ms(TClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string Block(int n) {
+    const std::string s = std::to_string(n);
+    return "#define LIMIT_" + s + " 42\nnamespace ns_" + s + " {\nstruct Point_" + s +
+           " {\n    int x, y;\n    double Length() const;\n};\nclass Shape_" + s + " : public Point_" + s +
+           " {\npublic:\n    int Area(int scale) const;\nprivate:\n    int items;\n};\nint Shape_" + s +
+           "::Area(int scale) const {\n    int total = 0;\n    for (int k = 0; k < scale; ++k)\n        total += x * "
+           "k;\n"
+           "    return total;\n}\n} // namespace ns_" +
+           s + "\nstatic int helper_" + s + "(int n) { return n + 1; }\n\n";
+}
+
+// Whole blocks until the text has at least the given number of lines.
+std::string Generate(int lines) {
+    std::string text;
+    for (int i = 0; std::count(text.begin(), text.end(), '\n') < lines; ++i)
+        text += Block(i);
+    return text;
+}
+
+double CtagsMs(const std::string& args) {
+    const auto start = TClock::now();
+    const int status = std::system(("ctags " + args + " > /dev/null 2>&1").c_str());
+    const double ms = Ms(TClock::now() - start);
+    return status == 0 ? ms : -1;
+}
+
+void Pump() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+int TreeBench(TTempDir& dir) {
+    TCodeIntelTestHost host;
+    host.options.SymbolType = 0x7FFFFF; // every symbol shown: the largest tree
+    TCodeIntel intel(host, QV_SYMPARSE_LIB);
+    host.queue = &intel;
+    intel.HighlighterFound();
+    const std::string file = dir / "large.cpp";
+    std::ofstream(file) << Generate(10000);
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    editor->CppSource = 1;
+    editor->SetFileName(file);
+    editor->resize(900, 700);
+    editor->show();
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    editor->LoadFile(file);
+    host.active = editor;
+    intel.WaitUntilIdle(); // the parse, its hand-off and the posted rebuild
+    Pump();
+    auto paintedIn = [&] {
+        const auto start = TClock::now();
+        Pump();
+        panel->SymbolTree->viewport()->repaint();
+        return Ms(TClock::now() - start);
+    };
+    // The first build: the same hand-off into an empty tree.
+    panel->Tree.Clear();
+    panel->SymbolTree->clear();
+    panel->SetParseHandle(editor->ParseHandle);
+    const double first = paintedIn();
+    const int nodes = static_cast<int>(panel->Tree.DisplayOrder().size());
+    double rebuild = 0;
+    constexpr int rounds = 5;
+    for (int i = 0; i < rounds; ++i) {
+        panel->SetParseHandle(editor->ParseHandle);
+        rebuild += paintedIn();
+    }
+    rebuild /= rounds;
+    std::printf("tree: %d lines, %d nodes: first build %.1f ms, rebuild %.1f ms (goal <= 100 ms each); "
+                "ctags %.1f ms\n",
+                editor->SynEditor->LineCount(), nodes, first, rebuild,
+                CtagsMs("--output-format=json --fields=+n -f - " + file));
+    host.queue = nullptr;
+    delete editor;
+    return first <= 100 && rebuild <= 100 ? 0 : 1;
+}
+
+int ProjectBench(TTempDir& dir) {
+    const std::string folder = dir / "project";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> files;
+    for (int i = 0; i < 1000; ++i) {
+        files.push_back(folder + "/unit" + std::to_string(i) + ".cpp");
+        std::ofstream(files.back()) << Block(i) << Block(i + 100000);
+    }
+    TCodeIntelTestHost host;
+    TCodeIntel intel(host, QV_SYMPARSE_LIB);
+    host.queue = &intel;
+    intel.HighlighterFound();
+    const std::string open = dir / "open.cpp";
+    std::ofstream(open) << Generate(2000);
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    editor->CppSource = 1;
+    editor->SetFileName(open);
+    editor->resize(900, 700);
+    editor->show();
+    editor->LoadFile(open);
+    host.active = editor;
+    intel.WaitUntilIdle();
+    Pump();
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    intel.SetPaintedHandle(editor->ParseHandle);
+
+    double longest = 0;
+    QElapsedTimer sinceLast;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double gap = static_cast<double>(sinceLast.nsecsElapsed()) / 1e6;
+        sinceLast.restart();
+        longest = std::max(longest, gap);
+        // The highlighting of the open editor asks for a word; every 100 ms its tree is rebuilt and painted.
+        TCodeIntel::FindSymbolCallback(5 + ticks % 20, 5, 6);
+        if (++ticks % 100 == 0) {
+            panel->RebuildSymbolTree();
+            panel->SymbolTree->viewport()->repaint();
+        }
+    });
+    const auto start = TClock::now();
+    for (const std::string& f : files)
+        intel.Queue(nullptr, f, false);
+    sinceLast.start();
+    tick.start();
+    while (!intel.IsParserIdle())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = Ms(TClock::now() - start) / 1000;
+    tick.stop();
+    const double ctags = CtagsMs("-R --output-format=json -f - " + folder);
+    std::printf("project: 1000 files in %.2f s (%.0f files/s); main thread's longest stall %.1f ms (goal < 16 ms); "
+                "ctags -R %.0f ms (%.0f files/s)\n",
+                seconds, 1000 / seconds, longest, ctags, ctags > 0 ? 1000 / (ctags / 1000) : 0.0);
+    host.queue = nullptr;
+    delete editor;
+    return longest < 16 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "all";
+    TTempDir dir;
+    int status = 0;
+    if (mode == "tree" || mode == "all")
+        status |= TreeBench(dir);
+    if (mode == "project" || mode == "all")
+        status |= ProjectBench(dir);
+    return status;
+}

@@ -1,0 +1,403 @@
+#include "SymbolPanel.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <unordered_set>
+
+#include "CodeIntelHost.h"
+#include "EditorForm.h"
+#include "EditorLink.h"
+#include "EditorOptions.h"
+#include "FindResultForm.h"
+#include "ParseSnapshot.h"
+#include "SourceParser.h"
+#include "SymbolImages.h"
+#include "SynColors.h"
+#include "TreeItems.h"
+
+namespace {
+
+QIcon SymbolIcon(int image) {
+    static QIcon icons[23];
+    if (image < 0 || image >= 23)
+        return QIcon();
+    if (icons[image].isNull())
+        icons[image] = QIcon(SymbolImage(image));
+    return icons[image];
+}
+
+} // namespace
+
+TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial)
+    : QWidget(nullptr), editor(editor), owner(owner), host(host), serial(serial) {
+    setObjectName("SymbolTreePanel");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    SortToolBar = new QToolBar(this);
+    SortToolBar->setObjectName("SortToolBar");
+    SortToolBar->setIconSize(QSize(16, 16));
+    auto addButton = [this](const char* name, int image, const QString& hint) {
+        auto* action = SortToolBar->addAction(QIcon(SortImage(image)), hint);
+        auto* button = qobject_cast<QToolButton*>(SortToolBar->widgetForAction(action));
+        button->setObjectName(name);
+        button->setAutoRaise(true);
+        return std::make_pair(action, button);
+    };
+    auto alpha = addButton("btn_AlphaSort", 4, "Sort Alphabetically");
+    auto type = addButton("btn_TypeSort", 1, "Sort By Type");
+    auto line = addButton("btn_LineSort", 3, "Sort By Line Number");
+    SortToolBar->addSeparator();
+    auto property = addButton("btn_Property", 10, "Symbol Window Properties...");
+    btn_AlphaSort = alpha.second;
+    btn_TypeSort = type.second;
+    btn_LineSort = line.second;
+    btn_Property = property.second;
+    for (auto* b : {btn_AlphaSort, btn_TypeSort, btn_LineSort})
+        b->setCheckable(true);
+    connect(alpha.first, &QAction::triggered, this, [this] { SetSortOrder(1); });
+    connect(type.first, &QAction::triggered, this, [this] { SetSortOrder(2); });
+    connect(line.first, &QAction::triggered, this, [this] { SetSortOrder(0); });
+    connect(property.first, &QAction::triggered, this, [this] { this->owner.ShowSymbolProperties(); });
+    // The close mark at the right end of the bar hides the panel.
+    auto* spacer = new QWidget(SortToolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SortToolBar->addWidget(spacer);
+    QAction* close = SortToolBar->addAction(QIcon(CloseMarkImage()), "Hide");
+    SortToolBar->widgetForAction(close)->setObjectName("CloseBtnImage");
+    connect(close, &QAction::triggered, this, [this] { SetSymbolPanelVisible(false); });
+    layout->addWidget(SortToolBar);
+
+    SymbolTree = new QTreeWidget(this);
+    SymbolTree->setObjectName("SymbolTree");
+    SymbolTree->setHeaderHidden(true);
+    SymbolTree->setIndentation(19);
+    SymbolTree->setIconSize(QSize(12, 12));
+    SymbolTree->setRootIsDecorated(false);
+    SymbolTree->setItemsExpandable(false);
+    SymbolTree->setExpandsOnDoubleClick(false);
+    SymbolTree->setMouseTracking(true);
+    SymbolTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(SymbolTree, 1);
+    connect(SymbolTree, &QTreeWidget::itemClicked, this, [this] { SymbolTreeClick(); });
+    connect(SymbolTree, &QTreeWidget::itemDoubleClicked, this, [this] { SymbolTreeDblClick(); });
+    // Collapsing is refused: the tree stays fully expanded.
+    connect(SymbolTree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { item->setExpanded(true); });
+
+    PopupMenu_Symbol = new QMenu(this);
+    PopupMenu_Symbol->setObjectName("PopupMenu_Symbol");
+    QAction* select = PopupMenu_Symbol->addAction("Select Symbol", this, [this] { SymbolTreeDblClick(); });
+    PopupMenu_Symbol->setDefaultAction(select);
+    PopupMenu_Symbol->addSeparator();
+    sortActions[0] = PopupMenu_Symbol->addAction("Sort Alphabetically", this, [this] { SetSortOrder(1); });
+    sortActions[1] = PopupMenu_Symbol->addAction("Sort By Type", this, [this] { SetSortOrder(2); });
+    sortActions[2] = PopupMenu_Symbol->addAction("Sort By Line Number", this, [this] { SetSortOrder(0); });
+    for (QAction* a : sortActions)
+        a->setCheckable(true);
+    PopupMenu_Symbol->addSeparator();
+    PopupMenu_Symbol->addAction("Symbol Window Properties...", this, [this] { this->owner.ShowSymbolProperties(); });
+    PopupMenu_Symbol->addSeparator();
+    PopupMenu_Symbol->addAction("Hide", this, [this] { SetSymbolPanelVisible(false); });
+    connect(SymbolTree, &QWidget::customContextMenuRequested, this, [this, select](const QPoint& at) {
+        if (QTreeWidgetItem* item = SymbolTree->itemAt(at))
+            SymbolTree->setCurrentItem(item);
+        select->setEnabled(SymbolTree->currentItem() != nullptr);
+        PopupMenu_Symbol->popup(SymbolTree->viewport()->mapToGlobal(at));
+    });
+
+    // The panel and the text side by side behind the splitter; a panel narrower than 50 pixels stays at 50.
+    QLayout* editorLayout = editor.layout();
+    Splitter = new QSplitter(Qt::Horizontal, &editor);
+    Splitter->setObjectName("Splitter");
+    Splitter->setChildrenCollapsible(false);
+    editorLayout->removeWidget(editor.SynEditor);
+    Splitter->addWidget(this);
+    Splitter->addWidget(editor.SynEditor);
+    Splitter->setStretchFactor(1, 1);
+    setMinimumWidth(50);
+    Splitter->setSizes({185, 600});
+    editorLayout->addWidget(Splitter);
+    editor.SynEditor->viewport()->installEventFilter(this);
+
+    // Every change of the text asks for a new parse at a later tick.
+    previousOnChange = editor.SynEditor->OnChange;
+    editor.SynEditor->OnChange = [this] {
+        if (previousOnChange)
+            previousOnChange();
+        this->editor.NeedsReparse = true;
+    };
+
+    // Editor creation: the panel's visibility, the sort order and the filter from the options.
+    const TEditorOptions& o = host.EditorOptions();
+    editor.SymbolSortOrder = o.SymbolSort;
+    editor.SymbolFilter = o.SymbolType;
+    SetSymbolPanelVisible(o.ShowSymbol);
+    ApplySymbolWindowOptions();
+    ShowSortChecks();
+}
+
+void TSymbolPanel::Detach() {
+    if (detached)
+        return;
+    detached = true;
+    editor.SynEditor->viewport()->removeEventFilter(this);
+    editor.SynEditor->OnChange = previousOnChange;
+}
+
+bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
+        // The lookup of the highlighter answers for the editor being painted.
+        owner.SetPaintedHandle(editor.ParseHandle);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TSymbolPanel::Post(uint32_t message) {
+    TWindowMessage m;
+    m.Msg = message;
+    PostWindowMessage(&editor, std::move(m));
+}
+
+void TSymbolPanel::Dispatch(TWindowMessage& message) {
+    switch (message.Msg) {
+    case WM_EDITOR_REBUILDSYMBOLTREE:
+        RebuildSymbolTree();
+        break;
+    case WM_EDITOR_SYMBOLFILTERCHANGED:
+        editor.SymbolFilter = host.EditorOptions().SymbolType;
+        Post(WM_EDITOR_REBUILDSYMBOLTREE);
+        break;
+    case WM_EDITOR_RELOADSCOPES:
+        // The scope bar reloads its entries here once it exists.
+        break;
+    default:
+        break;
+    }
+}
+
+int TSymbolPanel::GetParseHandle() const {
+    return editor.ParseHandle;
+}
+
+void TSymbolPanel::SetParseHandle(int handle) {
+    editor.ParseHandle = handle;
+    if (handle == 0) {
+        EnableJumpCommands(0);
+        return;
+    }
+    if (host.ActiveEditor() == &editor)
+        editor.SynEditor->viewport()->update();
+    Post(WM_EDITOR_REBUILDSYMBOLTREE);
+    Post(WM_EDITOR_RELOADSCOPES);
+    host.PostFileParsed(editor.GetFileName(), handle);
+    EnableJumpCommands(1);
+}
+
+void TSymbolPanel::ParseTimerTick(int tick) {
+    if (ParseInProgress() && !owner.IsParserIdle())
+        return;
+    if (TreeJumpInProgress || ScopeTrackingInProgress || TreeTrackingInProgress || TreeMergeInProgress ||
+        !editor.IsCppSource())
+        return;
+    if (editor.NeedsReparse)
+        editor.UpdateBraceMatch();
+    if (!editor.NeedsReparse || tick % 5 != 0) {
+        SelectTreeNodeAtCaret(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+        return;
+    }
+    if (FindResultForm || AllSymbolsForm || editor.PopupMode != 0 || ParameterHintVisible)
+        return;
+    const std::string fileName = editor.GetFileName();
+    if (fileName.empty() || !TParseSnapshot::Rewrite(fileName, editor.SynEditor->Text())) {
+        owner.ResumeParserIfIdle();
+        editor.NeedsReparse = false;
+        return;
+    }
+    // A request the busy thread refuses keeps the handle and the mark: the editor keeps its symbols, and a later
+    // fifth tick asks again.
+    const int kept = editor.ParseHandle;
+    editor.ParseHandle = 0;
+    if (!owner.Queue(&editor, fileName, true)) {
+        editor.ParseHandle = kept;
+        return;
+    }
+    editor.NeedsReparse = false;
+}
+
+void TSymbolPanel::RebuildSymbolTree() {
+    if (ClearTreeOnRebuild) {
+        Tree.Clear();
+        SymbolTree->clear();
+        ClearTreeOnRebuild = false;
+    }
+    std::string text;
+    TSourceParser& parser = owner.Parser();
+    if (parser.Bound())
+        if (const char* t = parser.GetSerializedEntries(editor.ParseHandle, editor.SymbolSortOrder))
+            text = t;
+    TreeMergeInProgress = true;
+    Tree.Rebuild(text, static_cast<uint32_t>(editor.SymbolFilter), editor.SymbolSortOrder);
+    SyncWidget();
+    TreeMergeInProgress = false;
+}
+
+void TSymbolPanel::SyncWidget() {
+    TSymbolNode* selected = SelectedNode();
+    const int scroll = SymbolTree->verticalScrollBar()->value();
+    SymbolTree->setUpdatesEnabled(false);
+    const QSignalBlocker block(SymbolTree);
+    SyncTreeItems(SymbolTree, nullptr, Tree.Root, [](QTreeWidgetItem& item, const TSymbolNode& node) {
+        if (item.data(0, Qt::UserRole).toInt() != node.ImageIndex + 1) {
+            item.setData(0, Qt::UserRole, node.ImageIndex + 1);
+            item.setIcon(0, SymbolIcon(node.ImageIndex));
+        }
+    });
+    SymbolTree->expandAll();
+    std::unordered_set<TSymbolNode*> alive;
+    for (TSymbolNode* n : Tree.DisplayOrder())
+        alive.insert(n);
+    if (selected && alive.count(selected))
+        SelectNode(selected);
+    SymbolTree->verticalScrollBar()->setValue(scroll);
+    SymbolTree->setUpdatesEnabled(true);
+}
+
+TSymbolNode* TSymbolPanel::SelectedNode() const {
+    return NodeOfItem<TSymbolNode>(SymbolTree->currentItem());
+}
+
+void TSymbolPanel::SelectNode(TSymbolNode* node) {
+    if (QTreeWidgetItem* item = ItemOfNode(SymbolTree, node)) {
+        const QSignalBlocker block(SymbolTree);
+        SymbolTree->setCurrentItem(item);
+        SymbolTree->scrollToItem(item);
+    }
+}
+
+int TSymbolPanel::CharColumn(int line, int byteColumn) const {
+    if (line < 1 || line > editor.SynEditor->LineCount() || byteColumn < 1)
+        return byteColumn;
+    const std::string_view text = editor.SynEditor->LineText(line);
+    const size_t bytes = std::min(text.size(), static_cast<size_t>(byteColumn - 1));
+    int chars = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++chars;
+    return chars + 1 + static_cast<int>(static_cast<size_t>(byteColumn - 1) - bytes);
+}
+
+int TSymbolPanel::ByteColumn(int line, int charColumn) const {
+    if (line < 1 || line > editor.SynEditor->LineCount() || charColumn < 1)
+        return charColumn;
+    const std::string_view text = editor.SynEditor->LineText(line);
+    int chars = 0;
+    size_t i = 0;
+    for (; i < text.size() && chars < charColumn - 1; ++i)
+        if (i + 1 >= text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
+            ++chars;
+    return static_cast<int>(i) + 1 + (charColumn - 1 - chars);
+}
+
+void TSymbolPanel::SelectTreeNodeAtCaret(int column, int line) {
+    if (Tree.Empty() || ParseInProgress())
+        return;
+    TSourceParser& parser = owner.Parser();
+    if (!parser.Bound())
+        return;
+    TreeTrackingInProgress = true;
+    const int handle = editor.ParseHandle;
+    const int byteColumn = ByteColumn(line, column);
+    TSymbolNode* best = Tree.NodeAtCaret(line, byteColumn, editor.SynEditor->LineCount(), editor.SymbolSortOrder,
+                                         [&](intptr_t entry, int& sl, int& sc, int& el, int& ec) {
+                                             parser.GetEntryScope(handle, static_cast<int>(entry), &sl, &sc, &el, &ec);
+                                         });
+    if (best && best != SelectedNode() && !TreeJumpInProgress)
+        SelectNode(best);
+    TreeTrackingInProgress = false;
+}
+
+void TSymbolPanel::SymbolTreeClick() {
+    TSymbolNode* node = SelectedNode();
+    if (ParseInProgress() || editor.ParseHandle == 0 || !node || node->Data == 0 || !owner.Parser().Bound())
+        return;
+    TreeJumpInProgress = true;
+    int line = -1, column = 0;
+    owner.Parser().GetLineColumn(static_cast<int>(node->Data), &line, &column, 0);
+    if (line != -1)
+        host.Navigation().MoveCaretTo(line, CharColumn(line, column));
+    editor.SynEditor->setFocus();
+    TreeJumpInProgress = false;
+}
+
+void TSymbolPanel::SymbolTreeDblClick() {
+    TSymbolNode* node = SelectedNode();
+    if (ParseInProgress() || !node || node->Data == 0 || !owner.Parser().Bound())
+        return;
+    TreeJumpInProgress = true;
+    int sl = -1, sc = 0, el = 0, ec = 0;
+    owner.Parser().GetEntryScope(editor.ParseHandle, static_cast<int>(node->Data), &sl, &sc, &el, &ec);
+    if (sl != -1) {
+        editor.SynEditor->SetCaretXY({CharColumn(el, ec), el});
+        editor.SynEditor->SetBlockBegin({CharColumn(sl, sc), sl});
+        editor.SynEditor->SetBlockEnd({CharColumn(el, ec), el});
+    }
+    editor.SynEditor->setFocus();
+    TreeJumpInProgress = false;
+}
+
+void TSymbolPanel::ApplySymbolWindowOptions() {
+    const TEditorOptions& o = host.EditorOptions();
+    QPalette palette = SymbolTree->palette();
+    palette.setColor(QPalette::Text, TColorToQColor(o.SymbolFg, Qt::black));
+    palette.setColor(QPalette::Base, TColorToQColor(o.SymbolBg, Qt::white));
+    SymbolTree->setPalette(palette);
+    QFont font(QString::fromStdString(o.SymbolFontName));
+    if (!QFontInfo(font).exactMatch())
+        font = QFont();
+    font.setPointSize(o.SymbolFontSize > 0 ? o.SymbolFontSize : 9);
+    font.setBold(o.SymbolFontStyle & 1);
+    font.setItalic(o.SymbolFontStyle & 2);
+    SymbolTree->setFont(font);
+    if (o.SymbolType != editor.SymbolFilter) {
+        Post(WM_EDITOR_SYMBOLFILTERCHANGED);
+        ClearTreeOnRebuild = true;
+    }
+}
+
+void TSymbolPanel::SetSymbolPanelVisible(bool visible) {
+    editor.SymbolPanelVisible = visible;
+    setVisible(visible);
+}
+
+bool TSymbolPanel::IsSymbolPanelVisible() const {
+    return editor.SymbolPanelVisible;
+}
+
+void TSymbolPanel::ShowSortChecks() {
+    const int order = editor.SymbolSortOrder;
+    btn_AlphaSort->setChecked(order == 1);
+    btn_TypeSort->setChecked(order == 2);
+    btn_LineSort->setChecked(order == 0);
+    sortActions[0]->setChecked(order == 1);
+    sortActions[1]->setChecked(order == 2);
+    sortActions[2]->setChecked(order == 0);
+}
+
+void TSymbolPanel::SetSortOrder(int order) {
+    editor.SymbolSortOrder = order;
+    ShowSortChecks();
+    host.SetFuncSortType(order == 1 ? 0 : order == 2 ? 1 : 2);
+    if (editor.ParseHandle != 0)
+        RebuildSymbolTree();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The symbol panel of one editor: a sort tool bar with a close mark over the tree of the file's symbols, at the
+// left of the text behind a splitter. It holds the editor's share of the parse cycle: the hand-off of a finished
+// parse, the one-second tick (following the caret, writing the snapshot and asking for a parse on every fifth
+// tick after a change), the rebuild of the tree and the clicks that move the caret. The editor window only
+// forwards to it.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "SymbolPanelOwner.h"
+#include "SymbolTree.h"
+#include "WindowMessage.h"
+
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TCodeIntelHost;
+class TEditorForm;
+
+class TSymbolPanel : public QWidget {
+    Q_OBJECT
+public:
+    TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial);
+
+    TEditorForm& Editor() const { return editor; }
+    uint64_t Serial() const { return serial; }
+    // Shared with the parse requests of this editor: set while its file is parsed.
+    const std::shared_ptr<std::atomic<bool>>& InProgressMark() const { return inProgress; }
+    bool ParseInProgress() const { return inProgress->load(); }
+
+    void SetParseHandle(int handle);
+    int GetParseHandle() const;
+    void ParseTimerTick(int tick);
+    void RebuildSymbolTree();
+    void SelectTreeNodeAtCaret(int column, int line);
+    void ApplySymbolWindowOptions();
+    void SetSymbolPanelVisible(bool visible);
+    bool IsSymbolPanelVisible() const;
+    // The three sort commands: 1 alphabetical, 2 by type, 0 by line.
+    void SetSortOrder(int order);
+    // -1 off, 1 on, 0 only Find Reference; recorded for the jump commands.
+    void EnableJumpCommands(int state) { JumpCommandsState = state; }
+    void SymbolTreeClick();
+    void SymbolTreeDblClick();
+    // The node shown selected, or null.
+    TSymbolNode* SelectedNode() const;
+    void SelectNode(TSymbolNode* node);
+
+    // The editor's messages 1234 to 1236, which the editor forwards.
+    void Dispatch(TWindowMessage& message);
+    // The editor is being destroyed: the panel lets go of its edit control (it goes with the editor's widgets).
+    void Detach();
+
+    TSymbolTree Tree;
+    bool ClearTreeOnRebuild = false;
+    bool TreeMergeInProgress = false;
+    bool TreeJumpInProgress = false;
+    bool TreeTrackingInProgress = false;
+    bool ScopeTrackingInProgress = false;
+    bool ParameterHintVisible = false;
+    int JumpCommandsState = -1;
+
+    QSplitter* Splitter = nullptr;
+    QToolBar* SortToolBar = nullptr;
+    QTreeWidget* SymbolTree = nullptr;
+    QMenu* PopupMenu_Symbol = nullptr;
+    QToolButton* btn_AlphaSort = nullptr;
+    QToolButton* btn_TypeSort = nullptr;
+    QToolButton* btn_LineSort = nullptr;
+    QToolButton* btn_Property = nullptr;
+
+    // Columns: the edit control counts characters, the parser bytes of the line's UTF-8 text.
+    int CharColumn(int line, int byteColumn) const;
+    int ByteColumn(int line, int charColumn) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SyncWidget();
+    void ShowSortChecks();
+    void Post(uint32_t message);
+
+    TEditorForm& editor;
+    TSymbolPanelOwner& owner;
+    TCodeIntelHost& host;
+    uint64_t serial;
+    std::function<void()> previousOnChange;
+    bool detached = false;
+    std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
+    QAction* sortActions[3] = {}; // alphabetical, by type, by line
+};

@@ -1,0 +1,438 @@
+// Code intelligence offscreen with the real parser library: the first use and its failure, the parse of an
+// editor's file handed to its symbol panel, an editor closed while its request waits, the panel's tick, the
+// parser commands, the Functions view over a parsed project and the symbol-window options.
+#include "CodeIntel.h"
+#include "CodeIntelTestHost.h"
+#include "EditorForm.h"
+#include "EditorHost.h"
+#include "EditorLink.h"
+#include "EditorOptions.h"
+#include "FileCommands.h"
+#include "FindResultForm.h"
+#include "FuncViewForm.h"
+#include "ParseSnapshot.h"
+#include "Project.h"
+#include "PromptService.h"
+#include "SymbolPanel.h"
+#include "SymbolPropertiesForm.h"
+#include "TempDir.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A panel's owner whose answers a test sets.
+class TFakeOwner : public TSymbolPanelOwner {
+public:
+    TSourceParser& Parser() override { return parser; }
+    bool IsParserIdle() const override { return idle; }
+    void ResumeParserIfIdle() override { ++resumes; }
+    bool Queue(TEditorForm*, const std::string& f, bool onlyWhenIdle) override {
+        requests.push_back(f + (onlyWhenIdle ? " idle" : ""));
+        return accept;
+    }
+    void ShowSymbolProperties() override {}
+    void SetPaintedHandle(int) override {}
+
+    TSourceParser parser;
+    bool idle = true, accept = true;
+    int resumes = 0;
+    std::vector<std::string> requests;
+};
+
+// The editor's side of a panel made by hand: its messages reach the panel, its end lets go of the panel.
+class TForwardingQueue : public TParseQueue {
+public:
+    void QueueParse(const TRoundItem&, bool) override {}
+    void ForgetEditor(TEditorForm*) override {
+        if (panel)
+            panel->Detach();
+    }
+    void EditorMessage(TEditorForm*, TWindowMessage& message) override {
+        if (panel)
+            panel->Dispatch(message);
+    }
+    TSymbolPanel* panel = nullptr;
+};
+
+void Pump() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class CodeIntelTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    TScriptedPromptService prompts;
+    TPromptServiceScope scope{prompts};
+    TCodeIntelTestHost host;
+
+    std::vector<std::unique_ptr<TCodeIntel>> intels;
+    TForwardingQueue forward;
+
+    // The editors go first: they tell code intelligence when they go.
+    void TearDown() override {
+        for (TEditorForm* e : host.editors)
+            delete e;
+        host.editors.clear();
+        host.queue = nullptr;
+        intels.clear();
+    }
+    // A panel made by hand over a fake owner; the editor owns it, and its messages reach it.
+    TSymbolPanel& Panel(TEditorForm& editor, TSymbolPanelOwner& owner) {
+        auto* panel = new TSymbolPanel(editor, owner, host, 1);
+        forward.panel = panel;
+        host.queue = &forward;
+        return *panel;
+    }
+    TCodeIntel& Intel(const std::string& library) {
+        intels.push_back(std::make_unique<TCodeIntel>(host, library));
+        host.queue = intels.back().get();
+        return *intels.back();
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = dir / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    TEditorForm* OpenEditor(const std::string& path) {
+        auto* e = new TEditorForm(host);
+        host.editors.push_back(e);
+        e->FormCreate();
+        e->CppSource = 1;
+        e->SetFileName(path);
+        e->resize(600, 400);
+        EXPECT_TRUE(e->LoadFile(path));
+        host.active = e;
+        return e;
+    }
+    void Close(TEditorForm* e) {
+        std::erase(host.editors, e);
+        if (host.active == e)
+            host.active = nullptr;
+        delete e;
+    }
+};
+
+TEST_F(CodeIntelTest, AMissingLibraryIsReportedOnceAndLeavesTheCommandsOff) {
+    TCodeIntel& intel = Intel(dir / "none/symparse.so");
+    intel.HighlighterFound();
+    intel.HighlighterFound();
+    intel.ParseProject();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Fail to load source parser library.");
+    EXPECT_EQ(intel.ParserState(), -1);
+    EXPECT_FALSE(intel.HasParserThread());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FALSE(intel.ParserCommandEnabled(c));
+    EXPECT_FALSE(intel.Queue(nullptr, Write("a.c", "int a;"), false));
+
+    TCodeIntel& partial = Intel(QV_PARTIAL_PARSER);
+    partial.HighlighterFound();
+    EXPECT_EQ(partial.ParserState(), -1);
+    EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string file = Write("shapes.cpp", "#define LIMIT 3\nstruct Point { int x; };\nint Area(int w) {\n"
+                                                 "    return w * LIMIT;\n}\nint main() { return Area(2); }\n");
+    TEditorForm* editor = OpenEditor(file);
+    intel.WaitUntilIdle();
+    Pump();
+    EXPECT_NE(editor->ParseHandle, 0);
+    ASSERT_EQ(host.parsed.size(), 1u);
+    EXPECT_EQ(host.parsed[0].first, file);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->ParseInProgress());
+    EXPECT_EQ(panel->JumpCommandsState, 1);
+    ASSERT_EQ(panel->SymbolTree->topLevelItemCount(), 4);
+    EXPECT_EQ(panel->SymbolTree->topLevelItem(0)->text(0), "LIMIT");
+    EXPECT_EQ(panel->SymbolTree->topLevelItem(3)->text(0), "main");
+
+    // The caret inside Area selects it at the next tick; a click on main moves the caret there.
+    editor->SynEditor->SetCaretXY({5, 4});
+    intel.RefreshSymbolsTimerTimer();
+    ASSERT_TRUE(panel->SelectedNode());
+    EXPECT_EQ(panel->SelectedNode()->Text, "Area");
+    EXPECT_EQ(host.autoSaveSteps, 1);
+    panel->SymbolTree->setCurrentItem(panel->SymbolTree->topLevelItem(3));
+    panel->SymbolTreeClick();
+    EXPECT_EQ(editor->SynEditor->CaretY(), 6);
+
+    // The highlighter's lookup answers for the painted editor's handle, and 5 while suspended.
+    intel.SetPaintedHandle(editor->ParseHandle);
+    EXPECT_NE(TCodeIntel::FindSymbolCallback(6, 21, 4), 5);
+    SymbolLookupSuspended = true;
+    EXPECT_EQ(TCodeIntel::FindSymbolCallback(6, 21, 4), 5);
+    SymbolLookupSuspended = false;
+
+    // Clear All Symbols: every editor without a handle, its jump commands down to Find Reference.
+    ASSERT_TRUE(intel.ParserCommandEnabled(2));
+    intel.RunParserCommand(2);
+    EXPECT_EQ(editor->ParseHandle, 0);
+    EXPECT_EQ(panel->JumpCommandsState, 0);
+    // Reparse brings it back.
+    ASSERT_TRUE(intel.ParserCommandEnabled(1));
+    intel.RunParserCommand(1);
+    intel.WaitUntilIdle();
+    Pump();
+    EXPECT_NE(editor->ParseHandle, 0);
+}
+
+TEST_F(CodeIntelTest, AnEditorClosedWhileItsRequestWaitsGetsNothing) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "int f" + std::to_string(i) + "(int a) { return a + " + std::to_string(i) + "; }\n";
+    OpenEditor(Write("big.c", big));
+    TEditorForm* second = OpenEditor(Write("small.c", "int small(void) { return 1; }\n"));
+    Close(second);
+    intel.WaitUntilIdle();
+    Pump();
+    for (auto& [file, handle] : host.parsed)
+        EXPECT_EQ(file.find("small.c"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "small.c~")) << "the editor deleted its snapshot";
+}
+
+TEST_F(CodeIntelTest, PauseAndReparseFollowTheThreadsState) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    intel.RunParserCommand(0);
+    EXPECT_FALSE(intel.ParserThread()->IsPaused()) << "Pause Parse on an idle thread does nothing";
+    std::vector<std::string> files;
+    for (int i = 0; i < 20; ++i)
+        files.push_back(Write("f" + std::to_string(i) + ".c", "int f" + std::to_string(i) + "(void) { return 0; }\n"));
+    for (const std::string& f : files)
+        intel.Queue(nullptr, f, false);
+    intel.RunParserCommand(0);
+    // A paused thread counts as idle, with work pending: Reparse only resumes it, Clear All Symbols waits.
+    EXPECT_TRUE(intel.IsParserIdle());
+    EXPECT_TRUE(intel.ParserCommandEnabled(1));
+    EXPECT_FALSE(intel.ParserCommandEnabled(2));
+    intel.RunParserCommand(1);
+    EXPECT_FALSE(intel.ParserThread()->IsPaused());
+    intel.WaitUntilIdle();
+    EXPECT_FALSE(intel.ParserThread()->HasPending());
+    EXPECT_TRUE(intel.ParserCommandEnabled(2));
+    // An only-if-idle request after a pause is taken, and its push resumes the thread.
+    intel.ParserThread()->Pause();
+    EXPECT_TRUE(intel.Queue(nullptr, files[0], true));
+    EXPECT_FALSE(intel.ParserThread()->IsPaused());
+    intel.WaitUntilIdle();
+}
+
+TEST_F(CodeIntelTest, ClosingWithRequestsQueuedDeletesTheirSnapshots) {
+    TCodeIntel* intel = &Intel(QV_SYMPARSE_LIB);
+    intel->HighlighterFound();
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "int g" + std::to_string(i) + "(int a) { return a; }\n";
+    TEditorForm* first = OpenEditor(Write("big.c", big));
+    const std::string later = Write("later.c", "int later;\n");
+    ASSERT_TRUE(TParseSnapshot::Make(later));
+    intel->Queue(first, later, false);
+    intel->RunParserCommand(0); // paused: the queue holds "later.c"
+    intel->StopParserThreadAndWait();
+    EXPECT_FALSE(fs::exists(later + "~"));
+    EXPECT_FALSE(intel->HasParserThread());
+    Close(first);
+}
+
+TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
+    TFakeOwner owner;
+    const std::string file = Write("t.c", "int a;\n");
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    editor->CppSource = 1;
+    editor->SetFileName(file);
+    ASSERT_TRUE(editor->LoadFile(file));
+    TSymbolPanel& panel = Panel(*editor, owner);
+    editor->ParseHandle = 7;
+    editor->SynEditor->SetText("int b;\n");
+    EXPECT_TRUE(editor->NeedsReparse) << "a change marks the editor";
+    for (int tick = 1; tick <= 4; ++tick)
+        panel.ParseTimerTick(tick);
+    EXPECT_TRUE(owner.requests.empty());
+    std::string snapshot;
+    ASSERT_EQ(ReadFileBytes(file + "~", snapshot), TFileReadResult::Ok);
+    EXPECT_EQ(snapshot, "int a;\n") << "the copy made at loading, not yet rewritten";
+    panel.ParseTimerTick(5);
+    EXPECT_EQ(owner.requests, (std::vector<std::string>{file + " idle"}));
+    EXPECT_FALSE(editor->NeedsReparse);
+    EXPECT_EQ(editor->ParseHandle, 0);
+    ASSERT_EQ(ReadFileBytes(file + "~", snapshot), TFileReadResult::Ok);
+    EXPECT_NE(snapshot.find("int b;"), std::string::npos);
+    panel.ParseTimerTick(10);
+    EXPECT_EQ(owner.requests.size(), 1u) << "without a change nothing is written";
+
+    // A dialog or the popup list holds the write back; the mark stays for a later fifth tick.
+    editor->NeedsReparse = true;
+    {
+        TFindResultForm dialog(nullptr);
+        panel.ParseTimerTick(15);
+    }
+    editor->PopupMode = 2;
+    panel.ParseTimerTick(20);
+    editor->PopupMode = 0;
+    EXPECT_EQ(owner.requests.size(), 1u);
+    EXPECT_TRUE(editor->NeedsReparse);
+
+    // A request the busy thread refuses keeps the handle and the mark.
+    editor->ParseHandle = 9;
+    owner.accept = false;
+    panel.ParseTimerTick(25);
+    EXPECT_EQ(editor->ParseHandle, 9);
+    EXPECT_TRUE(editor->NeedsReparse);
+
+    // A snapshot that cannot be written (a user's own "<file>~" in the way): no request, a resume.
+    const std::string other = Write("u.c", "int u;\n");
+    Write("u.c~", "the user's backup");
+    editor->SetFileName(other);
+    owner.accept = true;
+    const size_t before = owner.requests.size();
+    panel.ParseTimerTick(30);
+    EXPECT_EQ(owner.requests.size(), before);
+    EXPECT_EQ(owner.resumes, 1);
+    EXPECT_FALSE(editor->NeedsReparse);
+    std::string backup;
+    ReadFileBytes(other + "~", backup);
+    EXPECT_EQ(backup, "the user's backup");
+}
+
+TEST_F(CodeIntelTest, ColumnsConvertBetweenCharactersAndBytes) {
+    TFakeOwner owner;
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    TSymbolPanel& panel = Panel(*editor, owner);
+    editor->SynEditor->SetText("/* \xC3\xA9t\xC3\xA9 */ int f;\nplain\n");
+    // "/* été */ int f;": the 'i' of int is character 11, byte 13.
+    EXPECT_EQ(panel.ByteColumn(1, 11), 13);
+    EXPECT_EQ(panel.CharColumn(1, 13), 11);
+    EXPECT_EQ(panel.CharColumn(2, 3), 3);
+    EXPECT_EQ(panel.ByteColumn(2, 40), 40) << "beyond the line's end both count alike";
+    EXPECT_EQ(panel.CharColumn(1, 1), 1);
+}
+
+TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTree) {
+    TFakeOwner owner;
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    TSymbolPanel& panel = Panel(*editor, owner);
+    panel.SetSortOrder(1);
+    EXPECT_EQ(host.funcSortType, 0);
+    EXPECT_TRUE(panel.btn_AlphaSort->isChecked());
+    panel.SetSortOrder(2);
+    EXPECT_EQ(host.funcSortType, 1);
+    panel.SetSortOrder(0);
+    EXPECT_EQ(host.funcSortType, 2);
+    EXPECT_TRUE(panel.btn_LineSort->isChecked());
+    EXPECT_FALSE(panel.btn_AlphaSort->isChecked());
+
+    host.options.SymbolType = 0x7FFFFF;
+    panel.ApplySymbolWindowOptions();
+    EXPECT_TRUE(panel.ClearTreeOnRebuild);
+    Pump();
+    EXPECT_EQ(editor->SymbolFilter, 0x7FFFFF);
+    EXPECT_FALSE(panel.ClearTreeOnRebuild) << "the posted rebuild ran";
+}
+
+TEST_F(CodeIntelTest, TheFunctionsViewWaitsForTheProjectAndGoesToImplementations) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    fs::copy(std::string(QV_FIXTURES_DIR) + "/codeintel/proj", dir / "proj");
+    TProject project("", dir / "proj/proj.qvp", "2.0", false);
+    project.Discard();
+    TProject* previous = CurrentProject;
+    CurrentProject = &project;
+    TFuncViewForm view("FuncViewForm", "Functions", nullptr);
+    host.funcView = &view;
+    intel.HighlighterFound();
+    intel.ResetFunctionView();
+    QTreeWidgetItem* projectItem = view.FuncTreeView->topLevelItem(0);
+    ASSERT_TRUE(projectItem);
+    EXPECT_EQ(projectItem->text(0), "proj");
+    // Before the project's files are parsed the expansion is refused with the wait message.
+    view.ExpandItem(projectItem);
+    EXPECT_FALSE(projectItem->isExpanded());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "It is parsing project files, please wait a moment.");
+
+    intel.ParseProject();
+    intel.WaitUntilIdle();
+    view.ExpandItem(projectItem);
+    EXPECT_TRUE(projectItem->isExpanded());
+    ASSERT_EQ(projectItem->childCount(), 3);
+    QTreeWidgetItem* box = projectItem->child(2);
+    EXPECT_EQ(box->text(0), "Box");
+    view.FuncTreeView->setCurrentItem(box);
+    view.FuncTreeViewDblClick();
+    ASSERT_EQ(host.jumps.size(), 1u);
+    EXPECT_EQ(host.jumps[0].substr(0, host.jumps[0].find(':')), dir / "proj/box.h");
+    // The fixed nodes lead nowhere.
+    view.FuncTreeView->setCurrentItem(projectItem->child(0));
+    view.FuncTreeViewDblClick();
+    EXPECT_EQ(host.jumps.size(), 1u);
+    CurrentProject = previous;
+    host.funcView = nullptr;
+}
+
+TEST_F(CodeIntelTest, SymbolPropertiesApplyToOptionsAndEditors) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    TEditorForm* editor = OpenEditor(Write("o.c", "int o;\n"));
+    TSymbolPropertiesForm dialog(nullptr, host.options);
+    EXPECT_EQ(dialog.GetTypeMask(), 0xFFFFu);
+    dialog.SetAllTypes(true);
+    dialog.StartupDialog = [](TSymbolStartupForm& startup) {
+        EXPECT_EQ(startup.combox_Sort->currentText(), "By Line Number");
+        startup.combox_Sort->setCurrentIndex(1);
+        startup.chk_Hide->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    dialog.ShowStartup();
+    QFont font = dialog.TreeView->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    dialog.TreeView->setFont(font);
+    intel.ApplySymbolProperties(dialog);
+    EXPECT_EQ(host.options.SymbolType, 0x7FFFFF);
+    EXPECT_EQ(host.options.SymbolSort, 2);
+    EXPECT_FALSE(host.options.ShowSymbol);
+    EXPECT_EQ(host.options.SymbolFontStyle, 1);
+    EXPECT_EQ(host.options.SymbolFontName, "MS Sans Serif") << "a font the machine lacks stays stored";
+    Pump();
+    EXPECT_EQ(editor->SymbolFilter, 0x7FFFFF);
+    EXPECT_TRUE(intel.PanelOf(editor)->IsSymbolPanelVisible()) << "startup options reach only new editors";
+}
+
+TEST_F(CodeIntelTest, FilePropertiesListTheParsedDependencies) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    Write("dep.h", "int dep;\n");
+    const std::string main = Write("main.c", "#include \"dep.h\"\nint main(void) { return dep; }\n");
+    intel.ParseFile(main);
+    intel.WaitUntilIdle();
+    intel.ShowFileProperties(main);
+    EXPECT_EQ(host.dependencies, (std::vector<std::string>{"dep.h"}));
+}
+
+} // namespace
