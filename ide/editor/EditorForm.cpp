@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "DebugSupportPlugin.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
 #include "Helperfunctions.h"
@@ -87,6 +88,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
 }
 
 TEditorForm::~TEditorForm() {
+    DebugSupport.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -121,6 +123,7 @@ void TEditorForm::FormCreate() {
     SymbolSortOrder = options.SymbolSort;
     SymbolFilter = options.SymbolType;
     ScopeBarVisible = options.ShowPanel;
+    DebugSupport = std::make_unique<TDebugSupportPlugin>(*this, host.Debugger(), options);
 }
 
 void TEditorForm::FormActivate() {
@@ -228,6 +231,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             TParseSnapshot::Make(path);
         QueueParse();
     }
+    if (DebugSupport)
+        DebugSupport->CopyProjectBreakpoints();
     return true;
 }
 

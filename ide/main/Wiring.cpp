@@ -1,9 +1,12 @@
 #include "Wiring.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "DebugController.h"
+#include "EditorForm.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "ProjectController.h"
@@ -132,10 +135,43 @@ private:
     TLinks& links;
 };
 
+class TDebugsHost : public TDebugHost {
+public:
+    TDebugsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    TAction* Action(const char* name) override { return form.Action(name); }
+    void RunIdleUpdate() override { form.RunIdleUpdate(); }
+    QObject* MessageReceiver() override { return &form; }
+    QWidget* DialogOwner() override { return &form; }
+    QToolBar* DebugToolBar() override { return form.ToolBar("DebugToolBar"); }
+    std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
+    std::string ProgramDir() override { return QCoreApplication::applicationDirPath().toStdString(); }
+    bool BuildThreadRunning() override { return links.Build->BuildThreadRunning(); }
+    bool CanRunAction(const std::string& action) override { return build && build->CanRunAction(action); }
+    void RunBuildAction(const std::string& action) override {
+        if (build)
+            build->RunBuildAction(action);
+    }
+    void SaveProjectForDebug() override {
+        if (links.Projects->CurrentProjectModified())
+            if (TAction* save = form.Action("act_SaveProjectMenu"))
+                save->trigger();
+        for (TEditorForm* editor : links.Editors->EditorsLastToFirst())
+            if (editor->IsInProject() && editor->GetModified())
+                editor->Save();
+    }
+
+    TBuildController* build = nullptr;
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
-        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links) {
+        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), debugsHost(form, links) {
         editors = std::make_unique<TFileCommands>(editorsHost);
         editors->FormCreate();
         links.Editors = editors.get();
@@ -144,15 +180,22 @@ public:
         links.Projects = projects.get();
         build = std::make_unique<TBuildController>(buildsHost, *editors, *editors);
         links.Build = build.get();
+        debugsHost.build = build.get();
+        debug = std::make_unique<TDebugController>(debugsHost, *editors, *editors);
+        editors->SetDebugger(debug.get());
+        links.Debug = debug.get();
     }
 
     TEditorsHost editorsHost;
     TProjectsHost projectsHost;
     TBuildsHost buildsHost;
+    TDebugsHost debugsHost;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
+    // Freed first: it ends its session while the editors and the build still serve it.
+    std::unique_ptr<TDebugController> debug;
 };
 
 } // namespace
