@@ -1,5 +1,6 @@
 #include "ConsoleModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -77,7 +78,8 @@ std::string ConsoleSettingsFile(const std::string& programDir) {
 void TConsoleHistory::Add(const std::string& line) {
     if (line.empty())
         return;
-    const int at = std::min<int>(position, static_cast<int>(lines.size()));
+    // Down on an empty history leaves the position at -1: the line then goes first.
+    const int at = std::clamp(position, 0, static_cast<int>(lines.size()));
     lines.insert(lines.begin() + at, line);
     position = at + 1;
 }

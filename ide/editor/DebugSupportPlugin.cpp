@@ -83,16 +83,30 @@ TDebugSupportPlugin::TDebugSupportPlugin(TEditorForm& editor, TEditorDebugger* d
     : TSynEditPlugin(editor.SynEditor), Editor(editor), debugger(debugger), options(options) {
     TSynEdit* control = editor.SynEditor;
     // A left click in the gutter toggles the breakpoint of its line; whoever else listens keeps hearing.
-    auto previous = control->OnMouseDown;
-    control->OnMouseDown = [this, previous, control](TMouseButton button, TShiftState shift, int x, int y) {
-        if (previous)
-            previous(button, shift, x, y);
+    previousMouseDown = control->OnMouseDown;
+    control->OnMouseDown = [this, control](TMouseButton button, TShiftState shift, int x, int y) {
+        if (previousMouseDown)
+            previousMouseDown(button, shift, x, y);
         if (button == TMouseButton::mbLeft && !(shift & ssDouble) && x <= control->GutterWidth())
             ToggleBreakpoint(control->PixelsToRowColumn(x, y).Line);
     };
     control->OnSpecialLineColors = [this](int line, bool& special, TColor& fg, TColor& bg) {
         SpecialLineColors(line, special, fg, bg);
     };
+    // The change bars follow every edit.
+    previousChange = control->OnChange;
+    control->OnChange = [this] {
+        if (previousChange)
+            previousChange();
+        TextChanged();
+    };
+}
+
+TDebugSupportPlugin::~TDebugSupportPlugin() {
+    TSynEdit* control = Editor.SynEditor;
+    control->OnMouseDown = previousMouseDown;
+    control->OnChange = previousChange;
+    control->OnSpecialLineColors = nullptr;
 }
 
 TGutterLine TDebugSupportPlugin::LineState(int line) const {

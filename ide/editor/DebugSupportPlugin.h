@@ -12,6 +12,7 @@ class TDebugSupportPlugin : public TSynEditPlugin {
 public:
     // debugger may be null (no debug subsystem linked).
     TDebugSupportPlugin(TEditorForm& editor, TEditorDebugger* debugger, const TEditorOptions& options);
+    ~TDebugSupportPlugin() override;
 
     void AfterPaint(QPainter& canvas, const QRect& clip, int first, int last) override;
     void LinesInserted(int first, int count) override;
@@ -40,5 +41,7 @@ private:
     void Repaint(int line);
 
     TEditorDebugger* debugger;
+    std::function<void(TMouseButton, TShiftState, int, int)> previousMouseDown;
+    std::function<void()> previousChange;
     const TEditorOptions& options;
 };

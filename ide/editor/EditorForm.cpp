@@ -19,7 +19,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "DebugSupportPlugin.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
 #include "Helperfunctions.h"
@@ -88,7 +87,8 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
 }
 
 TEditorForm::~TEditorForm() {
-    DebugSupport.reset();
+    DebugSupport = nullptr;
+    DebugPlugin.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -123,7 +123,6 @@ void TEditorForm::FormCreate() {
     SymbolSortOrder = options.SymbolSort;
     SymbolFilter = options.SymbolType;
     ScopeBarVisible = options.ShowPanel;
-    DebugSupport = std::make_unique<TDebugSupportPlugin>(*this, host.Debugger(), options);
 }
 
 void TEditorForm::FormActivate() {
@@ -231,8 +230,6 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             TParseSnapshot::Make(path);
         QueueParse();
     }
-    if (DebugSupport)
-        DebugSupport->CopyProjectBreakpoints();
     return true;
 }
 

@@ -113,8 +113,10 @@ public:
     bool InProject = false;
     // The file's breakpoints, copied from the project at load; without a project their only record.
     TEditorBreakpoints Breakpoints;
-    // The breakpoint gutter, the change bars and the debugger's requests of this editor.
-    std::unique_ptr<TDebugSupportPlugin> DebugSupport;
+    // The breakpoint gutter, the change bars and the debugger's requests of this editor: the plug-in that the
+    // file commands attach to the control, owned here, and the same object by its class.
+    std::unique_ptr<TSynEditPlugin> DebugPlugin;
+    TDebugSupportPlugin* DebugSupport = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
