@@ -89,9 +89,10 @@ TConsoleForm::~TConsoleForm() = default;
 void TConsoleForm::ApplySettings() {
     memo_Console->setFont(FontOf(Settings.ConsoleFont));
     edit_Command->setFont(FontOf(Settings.CommandFont));
+    // "No colour" is a terminal's black: the default command colour is white.
     QPalette pane = memo_Console->palette();
-    if (Settings.BackColor != clNone)
-        pane.setColor(QPalette::Base, TColorToQColor(Settings.BackColor));
+    pane.setColor(QPalette::Base,
+                  Settings.BackColor == clNone ? QColor(Qt::black) : TColorToQColor(Settings.BackColor));
     memo_Console->setPalette(pane);
     QPalette command = edit_Command->palette();
     command.setColor(QPalette::Text, TColorToQColor(Settings.CommandTextColor));

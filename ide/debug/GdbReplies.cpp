@@ -182,6 +182,61 @@ bool LeftMain(const std::string& reply) {
            (reply.find(" in ?? () from ") != std::string::npos && reply.find("libc.so") != std::string::npos);
 }
 
+bool ShowsStop(const std::string& reply) {
+    if (!ExitReport(reply).empty() || reply.find("The program is not being run.") != std::string::npos ||
+        reply.find("The program no longer exists.") != std::string::npos)
+        return false;
+    if (reply.find("Program received signal ") != std::string::npos)
+        return true;
+    for (size_t start = 0; start < reply.size();) {
+        size_t digits = start;
+        while (digits < reply.size() && std::isdigit(static_cast<unsigned char>(reply[digits])))
+            ++digits;
+        if (digits > start && digits < reply.size() && reply[digits] == '\t')
+            return true;
+        const size_t end = reply.find('\n', start);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+TStopPoint StopShownIn(const std::string& reply, const std::string& previousFile) {
+    TStopPoint point;
+    std::string file = previousFile;
+    for (size_t start = 0; start < reply.size();) {
+        size_t end = reply.find('\n', start);
+        if (end == std::string::npos)
+            end = reply.size();
+        std::string line = reply.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t digits = 0;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        if (digits > 0 && digits < line.size() && line[digits] == '\t') {
+            // The source line: the place itself, in the file of the frame shown last.
+            point.FileName = file;
+            point.Line = static_cast<int>(NumberAt(line, 0));
+        } else if (const size_t at = line.rfind(" at "), colon = line.rfind(':');
+                   at != std::string::npos && colon != std::string::npos && colon > at &&
+                   NumberAt(line, colon + 1) > 0) {
+            // A frame line; a relative file is no place here.
+            file = line.substr(at + 4, colon - at - 4);
+            point.FileName = file;
+            point.Line = static_cast<int>(NumberAt(line, colon + 1));
+        } else if (line.find(" in ?? ") != std::string::npos || line.find(" from /") != std::string::npos) {
+            file.clear(); // a frame without source
+            point = TStopPoint();
+        }
+        start = end + 1;
+    }
+    if (point.FileName.empty() || point.FileName.front() != '/')
+        return TStopPoint();
+    return point;
+}
+
 bool ProgramStopped(const std::string& reply) {
     return reply.find("Program stopped at ") != std::string::npos;
 }

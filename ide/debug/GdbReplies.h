@@ -43,6 +43,13 @@ bool CurrentFunction(const std::string& reply, std::string& name);
 void FoldStructValue(std::string& text);
 // A running command's reply that shows the program left its main function into the start-up code.
 bool LeftMain(const std::string& reply);
+// A running command's reply that itself shows the program stopped at a place: the source line gdb prints
+// ("11\t..."), a breakpoint hit or a signal. The end of the program shows no such thing.
+bool ShowsStop(const std::string& reply);
+// Where a stepping command's reply shows the program stopped: the frame line's "at FILE:LINE", or the source
+// line gdb prints alone when the program stays in the function it stopped in before (previousFile). No file
+// when the reply shows no place with an absolute file.
+TStopPoint StopShownIn(const std::string& reply, const std::string& previousFile);
 // The reply to "info prog".
 bool ProgramStopped(const std::string& reply);
 bool ProgramNotRunning(const std::string& reply);

@@ -176,6 +176,7 @@ int TRunGDB::SendCommand(const char* text, int length) {
         return 0;
     WriteCommand(line, true);
     runningUnread = true;
+    typedLine = true;
     StartStopWatcher();
     return 1;
 }
@@ -184,6 +185,7 @@ TDebugState TRunGDB::Running(const char* command) {
     if (state == dsGone)
         return dsGone;
     WriteCommand(command, true);
+    typedLine = false;
     // From here on nothing written drops its reply before the watcher has read it.
     runningUnread = true;
     return StartStopWatcher();
@@ -207,6 +209,7 @@ TDebugState TRunGDB::Stop() {
     // Under "set confirm off" kill asks nothing.
     WriteCommand("kill", true);
     runningUnread = true;
+    typedLine = false;
     return StartStopWatcher();
 }
 
@@ -240,10 +243,21 @@ void TRunGDB::StopWatcherThread() {
         ExitReport = report;
     if (GdbReplies::LeftMain(reply))
         return end();
-    reply = Ask("info prog");
-    if (GdbReplies::ProgramStopped(reply)) {
+    // A stepping command's reply that shows where the program stands needs no "info prog": one question less
+    // per step. A typed line, or a reply that shows no place, is asked about.
+    const bool shown = !typedLine && GdbReplies::ShowsStop(reply);
+    if (!shown)
+        reply = Ask("info prog");
+    if (shown || GdbReplies::ProgramStopped(reply)) {
         state = dsStopped;
-        LocateStopPoint();
+        const TStopPoint place = shown ? GdbReplies::StopShownIn(reply, StopFileName) : TStopPoint();
+        std::error_code error;
+        if (!place.FileName.empty() && std::filesystem::is_regular_file(place.FileName, error)) {
+            StopFileName = std::filesystem::path(place.FileName).lexically_normal().string();
+            StopLine = place.Line;
+        } else {
+            LocateStopPoint();
+        }
         reader.unlock();
         if (!stopFlag)
             host.Stopped();

@@ -122,6 +122,8 @@ private:
     std::atomic<bool> goneReported{false};
     std::atomic<bool> destroying{false};
     std::atomic<bool> watcherActive{false};
+    // The running command was typed in the console: its reply is not trusted to show the stop.
+    std::atomic<bool> typedLine{false};
 
     // One reader of gdb's replies at a time.
     std::mutex readerMutex;

@@ -137,10 +137,37 @@ TEST(GdbReplies, FoldStructValue) {
     }
 }
 
+TEST(GdbReplies, StopShownInTheReply) {
+    const struct {
+        const char* reply;
+        const char* previous;
+        const char* file;
+        int line;
+    } cases[] = {
+        {"run-to-breakpoint", "", "/tmp/dbg/loop.c", 11},
+        {"next-line", "/tmp/dbg/loop.c", "/tmp/dbg/loop.c", 10},
+        {"next-line", "", "", 0}, // no frame known: gdb is asked
+        {"signal-received", "/tmp/other.c", "/work/wt-debug/tests/fixtures/debug/crash.c", 4},
+        {"next-leaves-main", "/tmp/dbg/loop.c", "", 0}, // a relative file: gdb is asked
+        {"next-leaves-main-no-libc-symbols", "/tmp/dbg/loop.c", "", 0},
+        {"exited-normally", "/tmp/dbg/loop.c", "", 0},
+    };
+    for (const auto& c : cases) {
+        const TStopPoint at = GdbReplies::StopShownIn(Reply(c.reply), c.previous);
+        EXPECT_EQ(at.FileName, c.file) << c.reply;
+        EXPECT_EQ(at.Line, c.line) << c.reply;
+    }
+}
+
 TEST(GdbReplies, RunReplies) {
     EXPECT_TRUE(GdbReplies::LeftMain(Reply("next-leaves-main")));
     EXPECT_TRUE(GdbReplies::LeftMain(Reply("next-leaves-main-no-libc-symbols")));
     EXPECT_FALSE(GdbReplies::LeftMain(Reply("run-to-breakpoint")));
+    EXPECT_TRUE(GdbReplies::ShowsStop(Reply("run-to-breakpoint")));
+    EXPECT_TRUE(GdbReplies::ShowsStop(Reply("next-line")));
+    EXPECT_TRUE(GdbReplies::ShowsStop(Reply("signal-received")));
+    for (const char* end : {"exited-normally", "exited-code", "terminated-signal", "killed", "info-prog-not-run"})
+        EXPECT_FALSE(GdbReplies::ShowsStop(Reply(end))) << end;
     EXPECT_TRUE(GdbReplies::ProgramStopped(Reply("info-prog-stopped")));
     EXPECT_FALSE(GdbReplies::ProgramStopped(Reply("info-prog-not-run")));
     EXPECT_TRUE(GdbReplies::ProgramNotRunning(Reply("info-prog-not-run")));
