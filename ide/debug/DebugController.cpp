@@ -74,28 +74,45 @@ void TDebugController::BindActions() {
     bind(
         "act_StepInto",
         [this] {
-            if (Debugger)
+            if (!Debugger)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
                 Debugger->Step();
         },
         idle);
     bind(
         "act_StepOver",
         [this] {
-            if (Debugger)
+            if (!Debugger)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
                 Debugger->Next();
         },
         idle);
     bind(
         "act_StepOut",
         [this] {
-            if (Debugger)
+            if (!Debugger)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
                 Debugger->Finish();
         },
         idle);
     bind(
         "act_RunToCursor",
         [this] {
-            if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport)
+            TEditorForm* editor = editors.ActiveEditor();
+            if (!editor || !editor->DebugSupport)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
                 editor->DebugSupport->RunToCursor();
         },
         idle);
@@ -121,12 +138,20 @@ void TDebugController::BindActions() {
                 Console->show();
             }
         },
-        [this] { return Console != nullptr; });
+        [this] {
+            // The console's Send follows the session on the same idle pass.
+            if (Console)
+                Console->UpdateSend();
+            return Console != nullptr;
+        });
 }
 
 void TDebugController::act_StartDebugExecute() {
     if (Debugger) {
-        Debugger->Continue();
+        if (AskRebuildBeforeDebug())
+            RestartDebug();
+        else
+            Debugger->Continue();
         return;
     }
     if (CurrentProject()) {
@@ -137,6 +162,32 @@ void TDebugController::act_StartDebugExecute() {
             return;
     }
     host.RunBuildAction("Debug");
+}
+
+bool TDebugController::AnyFileChangedWhileDebugging() {
+    for (TEditorForm* editor : editors.EditorsLastToFirst())
+        if (editor->DebugSupport && editor->DebugSupport->IsModifiedWhileDebugging())
+            return true;
+    return false;
+}
+
+bool TDebugController::AskRebuildBeforeDebug() {
+    if (DebugRebuildAsked || !AnyFileChangedWhileDebugging())
+        return false;
+    if (CurrentLanguage->ShowMessage("One or more files have been changed. \\nWould you like to rebuild these files?",
+                                     76005, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        return true;
+    DebugRebuildAsked = true;
+    return false;
+}
+
+void TDebugController::RestartDebug() {
+    if (Debugger) {
+        Debugger->Stop();
+        // The end arrives as a posted message; the wait serves it and the watcher's calls.
+        WaitServing([this] { return Debugger == nullptr; });
+    }
+    act_StartDebugExecute();
 }
 
 void TDebugController::act_StopDebuggingExecute() {
@@ -204,8 +255,12 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
                                        MB_OK | MB_ICONWARNING);
         return 0;
     }
+    DebugRebuildAsked = false;
     if (QToolBar* bar = host.DebugToolBar())
         bar->show();
+    MessageHiddenBeforeDebug = host.MessageHidden();
+    if (!MessageHiddenBeforeDebug)
+        host.HideMessageWindow();
     if (projectMode) {
         if (TProject* project = CurrentProject()) {
             for (const auto& b : project->GetBreakpoints()) {
@@ -257,6 +312,8 @@ void TDebugController::FreeDebugger() {
     if (old)
         old->SynEditor->viewport()->update();
     debugWindows->CloseDebugWindows();
+    if (!MessageHiddenBeforeDebug)
+        host.ShowMessageWindow();
     if (Console && Console->isVisible()) {
         Console->SaveSettings();
         Console->hide();

@@ -44,6 +44,7 @@ public:
     int ExecLine() override { return execLine; }
     bool ShowDetailInfo() override { return showDetailInfo; }
     TProject* CurrentProject() override;
+    void EditorTextChanged() override { DebugRebuildAsked = false; }
 
     // ---- TRunGDBHost (any thread)
     void ConsoleInput(const std::string& line) override;
@@ -58,6 +59,11 @@ public:
     void ReadDebugSettings();
     void SetDebugWindows(TDebugWindows* windows) { debugWindows = windows; }
 
+    // Whether to stop and rebuild before going on, when an editor of the session holds unsaved changes.
+    bool AskRebuildBeforeDebug();
+    bool AnyFileChangedWhileDebugging();
+    // Stops the session, lets the end arrive, and starts debugging again (after Yes to the rebuild question).
+    void RestartDebug();
     void act_StartDebugExecute();
     void act_StopDebuggingExecute();
 
@@ -65,6 +71,8 @@ public:
     // Not owned; none in a program without one, and gone once the program's entry freed it.
     QPointer<TConsoleForm> Console;
     bool ConsoleHided = false;
+    bool DebugRebuildAsked = false;
+    bool MessageHiddenBeforeDebug = false;
     int PipeBufferSize = 32;
     int CaptureOutputDelay = 100;
 

@@ -26,6 +26,10 @@ public:
     virtual void RunBuildAction(const std::string& action) = 0;
     // Saves the current project and its open files before a debug build.
     virtual void SaveProjectForDebug() = 0;
+    // The message window: hidden while a session runs, shown again afterwards when it was shown before.
+    virtual bool MessageHidden() = 0;
+    virtual void HideMessageWindow() = 0;
+    virtual void ShowMessageWindow() = 0;
 };
 
 // The debug windows (Locals, Watch, Memory, Inspector): refreshed after every stop, closed at the end.

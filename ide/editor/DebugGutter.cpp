@@ -57,14 +57,25 @@ std::set<int> ShiftLineSet(const std::set<int>& lines, int first, int count) {
     return shifted;
 }
 
-TBreakpointShift ShiftBreakpoints(TEditorBreakpoints& breakpoints, int first, int count) {
+TBreakpointShift ShiftBreakpoints(TEditorBreakpoints& breakpoints, int first, int count, int keepLine) {
     TBreakpointShift shift;
+    if (keepLine < first || count >= 0 || keepLine > first - count)
+        keepLine = first;
     for (auto it = breakpoints.begin(); it != breakpoints.end();) {
         TBreakpoint& b = **it;
         const int line = b.GetLine();
-        if (line > first && count < 0 && line <= first - count) {
-            shift.removed.push_back(b);
-            it = breakpoints.erase(it);
+        if (count < 0 && line >= first && line <= first - count) {
+            if (line == keepLine) {
+                if (line != first) {
+                    shift.moved.emplace_back(line, first);
+                    b.SetLine(first);
+                }
+            } else {
+                shift.removed.push_back(b);
+                it = breakpoints.erase(it);
+                continue;
+            }
+            ++it;
             continue;
         }
         if (line > first && count != 0) {

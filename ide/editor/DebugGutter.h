@@ -52,6 +52,9 @@ struct TBreakpointShift {
     std::vector<std::pair<int, int>> moved; // old line, new line
     std::vector<TBreakpoint> removed;       // breakpoints on deleted lines
 };
-TBreakpointShift ShiftBreakpoints(TEditorBreakpoints& breakpoints, int first, int count);
+// With a negative count the breakpoints on the old lines first .. first-count meet on line first: the one on
+// keepLine (first unless the caller knows that another line's text stays there) stays, moved to first; the
+// others are removed.
+TBreakpointShift ShiftBreakpoints(TEditorBreakpoints& breakpoints, int first, int count, int keepLine = -1);
 
 bool HasBreakpointAt(const TEditorBreakpoints& breakpoints, int line);

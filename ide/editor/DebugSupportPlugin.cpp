@@ -153,7 +153,17 @@ void TDebugSupportPlugin::AfterPaint(QPainter& canvas, const QRect&, int first, 
 
 void TDebugSupportPlugin::LinesInserted(int first, int count) {
     TProject* project = debugger ? debugger->CurrentProject() : nullptr;
-    const TBreakpointShift shift = ShiftBreakpoints(Editor.Breakpoints, first, count);
+    // Which breakpoint of the joined lines stays. A replaced selection from the start of line first to the start
+    // of a later line took whole lines: the text of the last joined line stays on line first, and its
+    // breakpoint with it. Otherwise (a line break deleted inside the text) line first keeps its own.
+    int keepLine = first;
+    TSynEdit* control = Editor.SynEditor;
+    if (count < 0 && control->SelAvail()) {
+        const TBufferCoord begin = control->BlockBegin(), end = control->BlockEnd();
+        if (begin.Char == 1 && end.Char == 1 && begin.Line == first && end.Line == first - count)
+            keepLine = first - count;
+    }
+    const TBreakpointShift shift = ShiftBreakpoints(Editor.Breakpoints, first, count, keepLine);
     for (const auto& [from, to] : shift.moved)
         if (project)
             project->MoveBreakpoint(Editor.FileName, from, to);
@@ -188,6 +198,8 @@ void TDebugSupportPlugin::LinesDeleted(int first, int count) {
 }
 
 void TDebugSupportPlugin::TextChanged() {
+    if (debugger)
+        debugger->EditorTextChanged();
     if (!options.ShowLineIndicate)
         return;
     if (Editor.SynEditor->CanUndo()) {

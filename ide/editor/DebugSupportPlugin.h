@@ -1,6 +1,8 @@
 #pragma once
 // The editor's side of debugging: its breakpoints in the gutter, the lines gdb accepts, the execution point,
 // the change bars, and their moves when lines are inserted or deleted. A plug-in of the editor's control.
+#include <functional>
+
 #include "DebugGutter.h"
 #include "SynEdit.h"
 

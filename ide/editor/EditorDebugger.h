@@ -28,4 +28,6 @@ public:
     // Every line of a file is checked with gdb, not only its breakpoints' lines.
     virtual bool ShowDetailInfo() = 0;
     virtual TProject* CurrentProject() = 0;
+    // An editor's text changed: the question whether to rebuild is asked again.
+    virtual void EditorTextChanged() {}
 };

@@ -161,6 +161,13 @@ public:
                 editor->Save();
     }
 
+    bool MessageHidden() override { return form.Settings().MessageHidden; }
+    void HideMessageWindow() override { form.HideMessageWindow(); }
+    void ShowMessageWindow() override {
+        if (form.Settings().MessageHidden)
+            form.act_ViewMessageExecute();
+    }
+
     TBuildController* build = nullptr;
 
 private:

@@ -82,6 +82,15 @@ TEST(DebugGutter, BreakpointsShift) {
     EXPECT_EQ(shift.removed[0].GetNumber(), 4);
     EXPECT_TRUE(HasBreakpointAt(list, 10));
     EXPECT_FALSE(HasBreakpointAt(list, 12));
+
+    // Lines 8 and 9 joined into line 8, keeping line 9's text: its breakpoint stays, line 8's goes.
+    list.push_back(std::make_unique<TBreakpoint>("/a/x.c", 9));
+    shift = ShiftBreakpoints(list, 8, -1, 9);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->GetLine(), 9); // was 10
+    EXPECT_EQ(list[1]->GetLine(), 8); // was 9
+    ASSERT_EQ(shift.removed.size(), 1u);
+    EXPECT_EQ(shift.removed[0].GetLine(), 8);
 }
 
 } // namespace
