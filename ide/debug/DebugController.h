@@ -35,6 +35,9 @@ public:
     // ---- TEditorDebugger
     bool DebuggerBusy() override { return Debugger && Debugger->IsBusy(); }
     int CheckSourceLine(const std::string& file, int line) override;
+    int CodeLines(const std::string& file, std::set<int>& lines) override {
+        return Debugger ? Debugger->CodeLines(file, lines) : 0;
+    }
     int SetBreakpoint(const std::string& file, int line) override;
     void DeleteBreakpoint(int number) override;
     void SetCondition(int number, const std::string& condition) override;

@@ -64,6 +64,42 @@ TLineCheck SourceLineCheck(const std::string& reply) {
     return TLineCheck::NoCode;
 }
 
+bool LineTableLines(const std::string& reply, const std::string& file, std::set<int>& lines) {
+    // symtab: /a/loop.c ((struct symtab *) 0x...)
+    // linetable: ((struct linetable *) 0x...):
+    // INDEX  LINE   ADDRESS            IS-STMT PROLOGUE-END
+    // 0      3      0x0000000000001139 Y
+    bool found = false, inFile = false;
+    const std::string text = WithoutCr(reply);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("symtab: ", 0) == 0) {
+            const size_t paren = line.rfind(" ((struct symtab");
+            inFile = paren != std::string::npos && line.substr(8, paren - 8) == file;
+            found = found || inFile;
+            continue;
+        }
+        if (line.rfind("objfile: ", 0) == 0 || line.rfind("compunit_symtab: ", 0) == 0) {
+            inFile = false;
+            continue;
+        }
+        if (!inFile || line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))
+            continue;
+        size_t at = line.find_first_of(" \t");
+        at = at == std::string::npos ? at : line.find_first_not_of(" \t", at);
+        if (at != std::string::npos) {
+            const long number = NumberAt(line, at);
+            if (number > 0)
+                lines.insert(static_cast<int>(number));
+        }
+    }
+    return found;
+}
+
 TStopPoint StopPoint(const std::string& reply) {
     // Line 11 of "/tmp/t.c" starts at address 0x... <main+38> and ends at 0x....
     TStopPoint point;

@@ -1,6 +1,7 @@
 #pragma once
 // What the debugger's front end reads out of gdb's replies. Plain functions on text, so that tables of real
 // replies test them; line ends are LF (a CR before it is ignored).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ bool SymbolsLoaded(const std::string& reply, const std::string& programPath);
 int BreakpointNumber(const std::string& reply);
 // The reply to "info line FILE:LINE".
 TLineCheck SourceLineCheck(const std::string& reply);
+// The reply to "maint info line-table REGEX": the lines with code of the symbol table of file (absolute), or
+// false when the reply lists no table of that file.
+bool LineTableLines(const std::string& reply, const std::string& file, std::set<int>& lines);
 // The reply to "info line *$pc": the stop's file and line; no file when gdb has no line for the address.
 TStopPoint StopPoint(const std::string& reply);
 // The reply to "p EXPR": "= VALUE" on one line (structures folded), or false.

@@ -340,6 +340,28 @@ int TRunGDB::CheckSourceLine(const std::string& file, int line) {
     return static_cast<int>(GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":" + std::to_string(line))));
 }
 
+int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return 0;
+    // The first line's check reads the file's symbols in (the table lists only those read) and tells an
+    // unknown file.
+    if (GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":1")) == TLineCheck::UnknownFile)
+        return -1;
+    // The command takes a pattern: the file's name with its special characters escaped.
+    std::string pattern;
+    for (char c : std::filesystem::path(file).filename().string()) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    std::set<int> found;
+    if (!GdbReplies::LineTableLines(Ask("maint info line-table " + pattern), file, found))
+        return 0;
+    lines = std::move(found);
+    return 1;
+}
+
 void TRunGDB::RunToLine(const std::string& file, int line) {
     const int number = SetBreakpoint(file, line);
     if (number == 0)

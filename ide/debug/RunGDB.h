@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -82,6 +83,9 @@ public:
     void SetCondition(const std::string& number, const std::string& expression);
     // 1: code at the line; 0: none; -1: gdb knows no such source file (also when gdb cannot be asked now).
     int CheckSourceLine(const std::string& file, int line);
+    // The lines of the file with code, from gdb's line table in one question: 1 with lines set, -1 gdb knows no
+    // such source file, 0 when it could not be asked (the caller then checks line by line).
+    int CodeLines(const std::string& file, std::set<int>& lines);
     void RunToLine(const std::string& file, int line);
     int Evaluate(const std::string& expression, std::string& value);
     int WhatIs(const std::string& expression, std::string& type);

@@ -224,6 +224,17 @@ void TDebugSupportPlugin::CheckDebugLines() {
     Editor.VerifiedLines.clear();
     std::vector<int> lines;
     if (debugger->ShowDetailInfo()) {
+        // gdb's line table gives every line at once; asking line by line takes milliseconds a line.
+        std::set<int> code;
+        const int table = debugger->CodeLines(Editor.FileName, code);
+        if (table != 0) {
+            for (int line : code)
+                if (line <= Editor.SynEditor->LineCount())
+                    Editor.VerifiedLines.insert(line);
+            Editor.DebugLinesChecked = true;
+            Editor.SynEditor->viewport()->update();
+            return;
+        }
         for (int i = 1; i <= Editor.SynEditor->LineCount(); ++i)
             lines.push_back(i);
     } else {

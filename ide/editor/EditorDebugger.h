@@ -1,6 +1,7 @@
 #pragma once
 // What the editors ask of the debug session and of the current project's breakpoints. The debug subsystem
 // implements it; without one linked the editors only keep their own breakpoints.
+#include <set>
 #include <string>
 
 class TEditorForm;
@@ -15,6 +16,9 @@ public:
     virtual bool DebuggerBusy() = 0;
     // file: the full path. 1 code at the line, 0 none, -1 gdb knows no such source file.
     virtual int CheckSourceLine(const std::string& file, int line) = 0;
+    // Every line with code in one question: 1 with lines set, -1 unknown file, 0 when not available (the
+    // lines are then checked one by one).
+    virtual int CodeLines(const std::string& /*file*/, std::set<int>& /*lines*/) { return 0; }
     // gdb's number, 0 when it set none.
     virtual int SetBreakpoint(const std::string& file, int line) = 0;
     virtual void DeleteBreakpoint(int number) = 0;

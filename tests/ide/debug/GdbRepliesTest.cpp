@@ -58,6 +58,16 @@ TEST(GdbReplies, SourceLineCheck) {
     EXPECT_EQ(GdbReplies::SourceLineCheck(Reply("info-line-unknown-file")), TLineCheck::UnknownFile);
 }
 
+TEST(GdbReplies, LineTable) {
+    std::set<int> lines;
+    EXPECT_TRUE(GdbReplies::LineTableLines(Reply("line-table"), "/tmp/dbg/loop.c", lines));
+    EXPECT_EQ(lines, (std::set<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15})); // not the other file's 40
+    std::set<int> none;
+    EXPECT_FALSE(GdbReplies::LineTableLines(Reply("line-table"), "/tmp/dbg/nosuch.c", none));
+    EXPECT_FALSE(GdbReplies::LineTableLines(Reply("print-unknown"), "/tmp/dbg/loop.c", none));
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(GdbReplies, StopPoint) {
     TStopPoint at = GdbReplies::StopPoint(Reply("info-line-pc"));
     EXPECT_EQ(at.FileName, "/tmp/dbg/loop.c");

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,22 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
     }
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(host.stops, 4);
+}
+
+// The line table in one question gives the same lines as asking line by line.
+TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    std::set<int> table, byLine;
+    ASSERT_EQ(gdb.CodeLines(LoopSource, table), 1);
+    for (int line = 1; line <= 16; ++line)
+        if (gdb.CheckSourceLine(LoopSource, line) == 1)
+            byLine.insert(line);
+    EXPECT_EQ(table, byLine);
+    EXPECT_FALSE(table.empty());
+    std::set<int> none;
+    EXPECT_EQ(gdb.CodeLines(QV_FIXTURES_DIR "/debug/nosuch.c", none), -1);
 }
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {
