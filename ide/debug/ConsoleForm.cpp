@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "Language.h"
 #include "RunExe.h"
 #include "SynColors.h"
 
@@ -75,6 +76,7 @@ TConsoleForm::TConsoleForm(const std::string& settingsFile, QWidget* owner)
     column->addLayout(bottom);
     settingsReadable = Settings.Read(settingsFile);
     ApplySettings();
+    Translate();
     UpdateSend();
 }
 
@@ -82,6 +84,7 @@ TConsoleForm::TConsoleForm(const QString& name, const QString& caption, QWidget*
     : TConsoleForm(ConsoleSettingsFile(QCoreApplication::applicationDirPath().toStdString()), owner) {
     setObjectName(name);
     setWindowTitle(caption);
+    Translate();
 }
 
 TConsoleForm::~TConsoleForm() = default;
@@ -212,10 +215,24 @@ bool TConsoleForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// A text of the window in the interface language (section "form_console").
+QString T(int id, const char* english) {
+    return QString::fromStdString(LanguageText("form_console", id, english));
+}
+
+} // namespace
+
+void TConsoleForm::Translate() {
+    setWindowTitle(T(30001, "Consoler"));
+    btn_Send->setText(T(30016, "&Enter"));
+}
+
 void TConsoleForm::ShowMenu(const QPoint& at) {
     QMenu menu(this);
-    QMenu* console = menu.addMenu("Console Window");
-    console->addAction("Font...", this, [this] {
+    QMenu* console = menu.addMenu(T(30002, "Console Window"));
+    console->addAction(T(30004, "Font..."), this, [this] {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, memo_Console->font(), this);
         if (ok) {
@@ -228,14 +245,14 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
         if (chosen.isValid())
             color = ToTColor(chosen);
     };
-    console->addAction("Command Text Color...", this, [=, this] { pickColor(Settings.InputTextColor); });
-    console->addAction("Output Text Color...", this, [=, this] { pickColor(Settings.TextColor); });
-    console->addAction("Back Color...", this, [=, this] {
+    console->addAction(T(30005, "Command Text Color..."), this, [=, this] { pickColor(Settings.InputTextColor); });
+    console->addAction(T(30006, "Output Text Color..."), this, [=, this] { pickColor(Settings.TextColor); });
+    console->addAction(T(30007, "Back Color..."), this, [=, this] {
         pickColor(Settings.BackColor);
         ApplySettings();
     });
-    QMenu* command = menu.addMenu("Command Window");
-    command->addAction("Font...", this, [this] {
+    QMenu* command = menu.addMenu(T(30003, "Command Window"));
+    command->addAction(T(30008, "Font..."), this, [this] {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, edit_Command->font(), this);
         if (ok) {
@@ -243,27 +260,27 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
             Settings.CommandFont = FontFrom(font);
         }
     });
-    command->addAction("Text Color...", this, [=, this] {
+    command->addAction(T(30009, "Text Color..."), this, [=, this] {
         pickColor(Settings.CommandTextColor);
         ApplySettings();
     });
-    command->addAction("Back Color...", this, [=, this] {
+    command->addAction(T(30010, "Back Color..."), this, [=, this] {
         pickColor(Settings.CommandBackColor);
         ApplySettings();
     });
     menu.addSeparator();
-    menu.addAction("Copy", memo_Console, &QTextEdit::copy);
-    menu.addAction("Select All", memo_Console, &QTextEdit::selectAll);
-    menu.addAction("Clear", memo_Console, &QTextEdit::clear);
+    menu.addAction(T(30011, "Copy"), memo_Console, &QTextEdit::copy);
+    menu.addAction(T(30012, "Select All"), memo_Console, &QTextEdit::selectAll);
+    menu.addAction(T(30013, "Clear"), memo_Console, &QTextEdit::clear);
     menu.addSeparator();
-    QAction* wrap = menu.addAction("Word Wrap", this, [this] {
+    QAction* wrap = menu.addAction(T(30014, "Word Wrap"), this, [this] {
         Settings.WordWrap = !Settings.WordWrap;
         memo_Console->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     });
     wrap->setCheckable(true);
     wrap->setChecked(Settings.WordWrap);
     menu.addSeparator();
-    menu.addAction("Save to File...", this, [this] {
+    menu.addAction(T(30015, "Save to File..."), this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), "Rich Text File (*.rtf)", nullptr,
                                                           QFileDialog::DontConfirmOverwrite);
         if (name.isEmpty())

@@ -33,6 +33,8 @@ public:
     void UpdateSend();
     // The Send command (also Enter in the command box).
     void act_SendButtonExecute();
+    // The captions in the interface language.
+    void Translate();
     // Writes the settings back (the window's close).
     void SaveSettings();
     // Saves the pane as rich text under name + ".rtf"; an existing file of that name is replaced only when

@@ -27,6 +27,8 @@ public:
     const std::string& StartError() const { return startError; }
     // Writes the text (up to its first NUL) and a line end with one write. The bytes written, or -1.
     int WriteLine(std::string_view text);
+    // The child's process id, -1 when none was started.
+    pid_t Pid() const { return process.Pid(); }
     // Ends the child (and what it started) and waits for the worker.
     void Terminate();
 

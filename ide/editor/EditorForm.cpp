@@ -242,6 +242,9 @@ void TEditorForm::SetFileName(const std::string& name) {
     if (!FileName.empty() && PathsDiffer(FileName, name) && CppSource)
         TParseSnapshot::Delete(FileName);
     FileName = name;
+    // The file's breakpoints follow its new name.
+    for (const auto& breakpoint : Breakpoints)
+        breakpoint->SetFileName(FileName);
 }
 
 int TEditorForm::WriteFile() {

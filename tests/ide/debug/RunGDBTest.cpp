@@ -4,8 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+
 #include <set>
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,19 @@ protected:
     static TTempDir* folder;
 };
 TTempDir* RunGDBTest::folder = nullptr;
+
+// Processes of ours that run the program (their executable is that file).
+int ProcessesRunning(const std::string& program) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::error_code linkError;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
+        if (!linkError && exe == program)
+            ++count;
+    }
+    return count;
+}
 
 const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
 
@@ -220,6 +236,10 @@ TEST_F(RunGDBTest, StopWhileTheProgramSleeps) {
     gdb.Stop();
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 1000));
     gdb.JoinWatcher();
+    // The program ends with gdb.
+    for (int i = 0; i < 50 && ProcessesRunning(*folder / "reader") > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ProcessesRunning(*folder / "reader"), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     gdb.Stop(); // a second stop reports nothing more
     EXPECT_EQ(host.gone, 1);
@@ -238,6 +258,28 @@ TEST_F(RunGDBTest, StopWhenStoppedKillsAndEnds) {
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(std::count(host.inputs.begin(), host.inputs.end(), "y"), 0);
+}
+
+TEST_F(RunGDBTest, AGdbThatDiesIsReportedOnce) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    gdb.Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_GT(gdb.Pid(), 0);
+    kill(gdb.Pid(), SIGKILL);
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 2000));
+    gdb.JoinWatcher();
+    EXPECT_EQ(gdb.GetState(), dsGone);
+    for (int i = 0; i < 100 && ProcessesRunning(*folder / "reader") > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ProcessesRunning(*folder / "reader"), 0);
+    gdb.Stop();
+    gdb.Run();
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("1", value), 0);
+    EXPECT_EQ(host.gone, 1);
+    EXPECT_EQ(host.stops, 0);
 }
 
 TEST_F(RunGDBTest, FailedStarts) {
