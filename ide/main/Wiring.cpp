@@ -215,5 +215,5 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get()};
+    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->debug.get()};
 }

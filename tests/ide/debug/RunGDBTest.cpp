@@ -232,6 +232,9 @@ TEST_F(RunGDBTest, StopWhileTheProgramSleeps) {
     gdb.Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(gdb.IsBusy() || gdb.ProgramRunning());
+    // While the program runs a query fails at once.
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("1", value), 0);
     const auto start = std::chrono::steady_clock::now();
     gdb.Stop();
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 1000));
@@ -280,6 +283,27 @@ TEST_F(RunGDBTest, AGdbThatDiesIsReportedOnce) {
     EXPECT_EQ(gdb.Evaluate("1", value), 0);
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(host.stops, 0);
+}
+
+// A stop whose source file is gone here is reported without a file, never at the place before.
+TEST_F(RunGDBTest, AStopWithoutItsSourceHasNoFile) {
+    TTempDir own;
+    const std::string source = own / "gone.c";
+    std::filesystem::copy_file(LoopSource, source);
+    ASSERT_EQ(std::system(("gcc -g -o " + (own / "gone") + " " + source).c_str()), 0);
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", own / "gone", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    ASSERT_GT(gdb.SetBreakpoint(source, 8), 0);
+    gdb.Run();
+    gdb.JoinWatcher();
+    EXPECT_EQ(gdb.StopFileName, source);
+    std::filesystem::remove(source);
+    gdb.Next();
+    gdb.JoinWatcher();
+    EXPECT_EQ(host.stops, 2);
+    EXPECT_EQ(gdb.StopFileName, "");
+    EXPECT_EQ(gdb.StopLine, 0);
 }
 
 TEST_F(RunGDBTest, FailedStarts) {
