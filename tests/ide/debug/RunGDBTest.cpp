@@ -306,6 +306,27 @@ TEST_F(RunGDBTest, AStopWithoutItsSourceHasNoFile) {
     EXPECT_EQ(gdb.StopLine, 0);
 }
 
+// A library is debugged through the program that loads it: its breakpoints wait until it is loaded.
+TEST_F(RunGDBTest, ALibraryStopsInItsHost) {
+    TTempDir own;
+    const std::string lib = own / "libtwice.so", host = own / "host";
+    const std::string libSource = QV_FIXTURES_DIR "/debug/lib.c";
+    ASSERT_EQ(std::system(("gcc -g -shared -fPIC -o " + lib + " " + libSource).c_str()), 0);
+    ASSERT_EQ(std::system(("gcc -g -o " + host + " " + QV_FIXTURES_DIR "/debug/host.c -L" + (own / "") +
+                           " -ltwice -Wl,-rpath," + (own / ""))
+                              .c_str()),
+              0);
+    TRecordingHost recorder;
+    TRunGDB gdb(recorder, "gdb", lib, "", host, true, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    EXPECT_GT(gdb.SetBreakpoint(libSource, 3), 0);
+    gdb.Run();
+    gdb.JoinWatcher();
+    EXPECT_EQ(recorder.stops, 1);
+    EXPECT_EQ(gdb.StopFileName, libSource);
+    EXPECT_EQ(gdb.StopLine, 3);
+}
+
 TEST_F(RunGDBTest, FailedStarts) {
     TRecordingHost host;
     {
