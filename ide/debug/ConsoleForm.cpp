@@ -12,13 +12,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "Language.h"
+#include "PromptService.h"
 #include "RunExe.h"
 #include "SynColors.h"
 
@@ -286,15 +286,17 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
         if (name.isEmpty())
             return;
         const std::string base = name.toStdString();
+        // The dialog confirmed the name it showed, not the one with ".rtf" appended: that one is asked about.
         bool replace = false;
-        if (std::filesystem::exists(base + ".rtf"))
-            replace = QMessageBox::question(this, windowTitle(),
-                                            QString::fromStdString(base + ".rtf already exists. Replace it?")) ==
-                      QMessageBox::Yes;
-        if (std::filesystem::exists(base + ".rtf") && !replace)
-            return;
+        if (std::filesystem::exists(base + ".rtf")) {
+            replace = PromptService().MessageBox(base + ".rtf already exists.\nDo you want to replace it?",
+                                                 windowTitle().toStdString(), MB_YESNO | MB_ICONWARNING) == IDYES;
+            if (!replace)
+                return;
+        }
         if (!SaveToFile(base, replace))
-            QMessageBox::warning(this, windowTitle(), QString::fromStdString("Cannot write " + base + ".rtf"));
+            PromptService().MessageBox("Cannot write " + base + ".rtf", windowTitle().toStdString(),
+                                       MB_OK | MB_ICONERROR);
     });
     menu.exec(memo_Console->mapToGlobal(at));
 }
