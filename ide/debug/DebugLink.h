@@ -3,6 +3,8 @@
 // debugger.
 #include <memory>
 
+class TConsoleForm;
+
 class TDebugLink {
 public:
     virtual ~TDebugLink() = default;
@@ -18,4 +20,6 @@ public:
     virtual void DebugRequest(std::shared_ptr<void> /*info*/) {}
     // Writes the debugger's settings (the "\Debug" sub-key) when this run read them.
     virtual void WriteDebugSettings() {}
+    // The console window that the program's entry made: gdb's text and the program's go there.
+    virtual void AttachConsoleForm(TConsoleForm*) {}
 };

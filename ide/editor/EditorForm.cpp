@@ -87,6 +87,8 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
 }
 
 TEditorForm::~TEditorForm() {
+    DebugSupport = nullptr;
+    DebugPlugin.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -244,6 +246,9 @@ void TEditorForm::SetFileName(const std::string& name) {
     if (!FileName.empty() && PathsDiffer(FileName, name) && CppSource)
         TParseSnapshot::Delete(FileName);
     FileName = name;
+    // The file's breakpoints follow its new name.
+    for (const auto& breakpoint : Breakpoints)
+        breakpoint->SetFileName(FileName);
 }
 
 int TEditorForm::WriteFile() {

@@ -3,6 +3,7 @@
 // and saves its file, notices changes made by other programs, asks before a close loses text, keeps the
 // parser snapshot "<file>~" and, for an untitled editor, its temporary file in the installation's temp folder.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -10,9 +11,11 @@
 #include <QRect>
 #include <QWidget>
 
+#include "DebugGutter.h"
 #include "SynEdit.h"
 #include "WindowMessage.h"
 
+class TDebugSupportPlugin;
 class TEditorHost;
 
 class TEditorForm : public QWidget, public TMessageTarget {
@@ -111,6 +114,12 @@ public:
     bool ChangedByCommand = false;
     int NextBookmark = 0;
     bool InProject = false;
+    // The file's breakpoints, copied from the project at load; without a project their only record.
+    TEditorBreakpoints Breakpoints;
+    // The breakpoint gutter, the change bars and the debugger's requests of this editor: the plug-in that the
+    // file commands attach to the control, owned here, and the same object by its class.
+    std::unique_ptr<TSynEditPlugin> DebugPlugin;
+    TDebugSupportPlugin* DebugSupport = nullptr;
 
 protected:
     bool event(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QWidget;
+class TEditorDebugger;
 class TEditorForm;
 class TParseQueue;
 class TSynCustomHighlighter;
@@ -64,4 +65,6 @@ public:
     // The user agreed to add a newly saved file to the current project: the Add to project dialog, and the
     // file joins the place chosen there.
     virtual void AddFileToProject(TEditorForm* /*editor*/, const std::string& /*fileName*/) {}
+    // The debug session as the editors see it; nullptr while no debugger is linked.
+    virtual TEditorDebugger* Debugger() { return nullptr; }
 };

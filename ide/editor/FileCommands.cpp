@@ -12,6 +12,7 @@
 
 #include "Action.h"
 #include "AsciiText.h"
+#include "DebugSupportPlugin.h"
 #include "EditorForm.h"
 #include "FileFilters.h"
 #include "Helperfunctions.h"
@@ -116,6 +117,9 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
             fileTabs->RemoveEditorTab(editor);
     });
     editor->FormCreate();
+    auto plugin = std::make_unique<TDebugSupportPlugin>(*editor, debugger, LoadEditorOptions());
+    editor->DebugSupport = plugin.get();
+    editor->DebugPlugin = std::move(plugin);
     // The name pattern: a console output's or an untitled file's, with the new-file extension.
     std::string nameText = consoleOutput ? LanguageText("msg_info", 76042, "Console Output%d.") + "txt"
                                          : LanguageText("msg_info", 76043, "Untitled%d.");
@@ -184,6 +188,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
+    editor->DebugSupport->CopyProjectBreakpoints();
     TrackCursor = false;
     editor->GotoLine(1);
     TrackCursor = true;

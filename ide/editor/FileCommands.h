@@ -123,6 +123,9 @@ public:
     void AddToRecentFiles(const std::string& fileName) override;
     int AskFileChanged(const std::string& prompt) override;
     TParseQueue* ParseQueue() override { return parseQueue; }
+    TEditorDebugger* Debugger() override { return debugger; }
+    // The debug session as the editors see it (set once the debug subsystem is wired).
+    void SetDebugger(TEditorDebugger* value) { debugger = value; }
     QWidget* DialogOwner() override;
     void DropFiles(const std::vector<std::string>& names) override;
     std::string ExpandInput(const std::string& typed) override;
@@ -140,6 +143,7 @@ public:
     static int UntitledCounter;
 
 private:
+    TEditorDebugger* debugger = nullptr;
     void BindCommands();
     void ReportFailure(const std::string& reason);
 

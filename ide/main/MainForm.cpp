@@ -1078,6 +1078,7 @@ void TMainForm::OpenDroppedName(const std::string& name) {
 void TMainForm::SingleWindowsCreated() {
     links.Build->AttachMessageForm(MessageForm);
     links.Projects->AttachFileTree(FileTreeForm);
+    links.Debug->AttachConsoleForm(ConsoleForm);
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& names) {

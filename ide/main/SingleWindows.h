@@ -5,6 +5,7 @@
 // windows with their captions; a subsystem that lands replaces its class here by its own.
 #include <QWidget>
 
+#include "ConsoleForm.h"
 #include "DirFileForm.h"
 #include "DockableForm.h"
 #include "FileTreeForm.h"
@@ -32,7 +33,6 @@ QV_TOOL_WINDOW(TLocalsForm)
 QV_TOOL_WINDOW(TWatchForm)
 QV_TOOL_WINDOW(TMemoryForm)
 QV_TOOL_WINDOW(TInspectorForm)
-QV_TOOL_WINDOW(TConsoleForm)
 
 #undef QV_TOOL_WINDOW
 

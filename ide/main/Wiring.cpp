@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QToolBar>
 
 #include "BuildController.h"
@@ -8,6 +9,8 @@
 #include "CodeIntelHost.h"
 #include "ConfigCommands.h"
 #include "ConfigHost.h"
+#include "DebugController.h"
+#include "EditorForm.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "Language.h"
@@ -218,11 +221,51 @@ private:
     std::unique_ptr<TBuildController>& build;
 };
 
+class TDebugsHost : public TDebugHost {
+public:
+    TDebugsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    TAction* Action(const char* name) override { return form.Action(name); }
+    void RunIdleUpdate() override { form.RunIdleUpdate(); }
+    QObject* MessageReceiver() override { return &form; }
+    QWidget* DialogOwner() override { return &form; }
+    QToolBar* DebugToolBar() override { return form.ToolBar("DebugToolBar"); }
+    std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
+    std::string ProgramDir() override { return QCoreApplication::applicationDirPath().toStdString(); }
+    bool BuildThreadRunning() override { return links.Build->BuildThreadRunning(); }
+    bool CanRunAction(const std::string& action) override { return build && build->CanRunAction(action); }
+    void RunBuildAction(const std::string& action) override {
+        if (build)
+            build->RunBuildAction(action);
+    }
+    void SaveProjectForDebug() override {
+        if (links.Projects->CurrentProjectModified())
+            if (TAction* save = form.Action("act_SaveProjectMenu"))
+                save->trigger();
+        for (TEditorForm* editor : links.Editors->EditorsLastToFirst())
+            if (editor->IsInProject() && editor->GetModified())
+                editor->Save();
+    }
+
+    bool MessageHidden() override { return form.Settings().MessageHidden; }
+    void HideMessageWindow() override { form.HideMessageWindow(); }
+    void ShowMessageWindow() override {
+        if (form.Settings().MessageHidden)
+            form.act_ViewMessageExecute();
+    }
+
+    TBuildController* build = nullptr;
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
-          codeIntelHost(form, links, editorsPointer) {
+          codeIntelHost(form, links, editorsPointer), debugsHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
         editors = std::make_unique<TFileCommands>(editorsHost);
@@ -252,6 +295,10 @@ public:
             if (CurrentProject)
                 ShowProjectSettings(&form, configsHost, *CurrentProject);
         };
+        debugsHost.build = build.get();
+        debug = std::make_unique<TDebugController>(debugsHost, *editors, *editors);
+        editors->SetDebugger(debug.get());
+        links.Debug = debug.get();
     }
 
     TEditorsHost editorsHost;
@@ -262,10 +309,13 @@ public:
     TCodeIntelsHost codeIntelHost;
     // Outlives the editors, whose windows tell it when they go.
     std::unique_ptr<TCodeIntel> codeIntel;
+    TDebugsHost debugsHost;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
+    // Freed first: it ends its session while the editors and the build still serve it.
+    std::unique_ptr<TDebugController> debug;
 };
 
 } // namespace
@@ -278,5 +328,5 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get()};
+    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->debug.get()};
 }

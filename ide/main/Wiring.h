@@ -6,6 +6,7 @@
 #include "MainForm.h"
 
 class TBuildController;
+class TDebugController;
 class TFileCommands;
 class TProjectController;
 
@@ -14,6 +15,7 @@ struct TSubsystemObjects {
     TFileCommands* Editors = nullptr;
     TProjectController* Projects = nullptr;
     TBuildController* Build = nullptr;
+    TDebugController* Debug = nullptr;
 };
 
 std::unique_ptr<TWiredSubsystems> WireSubsystems(TMainForm& form, TLinks& links);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one qvcheck case file and compares its output and exit code.
-# A case file: "args:" line (words split by the shell; @FIXTURES@ and @TMP@ are replaced, there and in the
+# A case file: "args:" line, optional "setup:" and "input:" lines, (words split by the shell; @FIXTURES@ and @TMP@ are replaced, there and in the
 # expected output), optional "exit:" line (default 0), a line "---", then the exact expected standard output.
 set -u
 qvcheck=$1 case=$2 fixtures=$3
@@ -9,6 +9,8 @@ args=$(sed -n 's/^args: //p' "$case" | head -n 1)
 want_exit=$(sed -n 's/^exit: //p' "$case" | head -n 1)
 want_exit=${want_exit:-0}
 setup=$(sed -n 's/^setup: //p' "$case" | head -n 1)
+# What the command reads on its standard input (printf escapes); none: /dev/null.
+input=$(sed -n 's/^input: //p' "$case" | head -n 1)
 args=${args//@FIXTURES@/$fixtures}
 args=${args//@TMP@/$tmp}
 setup=${setup//@FIXTURES@/$fixtures}
@@ -17,7 +19,7 @@ setup=${setup//@TMP@/$tmp}
 # The expected output may name the same placeholders, for paths that depend on where the case runs.
 sed -n '/^---$/,$p' "$case" | tail -n +2 | sed -e "s|@FIXTURES@|$fixtures|g" -e "s|@TMP@|$tmp|g" > "$tmp/expected"
 eval "set -- $args"
-"$qvcheck" "$@" > "$tmp/actual" 2> "$tmp/stderr"
+printf '%b' "$input" | "$qvcheck" "$@" > "$tmp/actual" 2> "$tmp/stderr"
 got_exit=$?
 status=0
 if [ "$got_exit" != "$want_exit" ]; then

@@ -1,0 +1,302 @@
+#include "ConsoleForm.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "Language.h"
+#include "PromptService.h"
+#include "RunExe.h"
+#include "SynColors.h"
+
+namespace {
+
+QFont FontOf(const TConsoleFont& f) {
+    QFont font(QString::fromStdString(f.Name), f.Size);
+    if (f.Name == "Terminal")
+        font.setStyleHint(QFont::Monospace), font.setFamily("Monospace");
+    font.setBold(f.Style & 1);
+    font.setItalic(f.Style & 2);
+    return font;
+}
+
+TConsoleFont FontFrom(const QFont& font) {
+    TConsoleFont f;
+    f.Name = font.family().toStdString();
+    f.Size = font.pointSize() > 0 ? font.pointSize() : 9;
+    f.Style = (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
+    return f;
+}
+
+TColor ToTColor(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+TConsoleForm::TConsoleForm(const std::string& settingsFile, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), settingsFile(settingsFile) {
+    setObjectName("ConsoleForm");
+    setWindowTitle("Consoler");
+    memo_Console = new QTextEdit(this);
+    memo_Console->setObjectName("memo_Console");
+    memo_Console->setReadOnly(true);
+    memo_Console->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memo_Console, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
+    edit_Command = new QLineEdit(this);
+    edit_Command->setObjectName("edit_Command");
+    edit_Command->installEventFilter(this);
+    btn_Send = new QPushButton("&Enter", this);
+    btn_Send->setObjectName("btn_Send");
+    btn_Send->setDefault(true);
+    connect(btn_Send, &QPushButton::clicked, this, [this] { act_SendButtonExecute(); });
+    connect(edit_Command, &QLineEdit::returnPressed, this, [this] {
+        if (btn_Send->isEnabled())
+            act_SendButtonExecute();
+    });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(edit_Command, 1);
+    bottom->addWidget(btn_Send);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->addWidget(memo_Console, 1);
+    column->addLayout(bottom);
+    settingsReadable = Settings.Read(settingsFile);
+    ApplySettings();
+    Translate();
+    UpdateSend();
+}
+
+TConsoleForm::TConsoleForm(const QString& name, const QString& caption, QWidget* owner)
+    : TConsoleForm(ConsoleSettingsFile(QCoreApplication::applicationDirPath().toStdString()), owner) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    Translate();
+}
+
+TConsoleForm::~TConsoleForm() = default;
+
+void TConsoleForm::ApplySettings() {
+    memo_Console->setFont(FontOf(Settings.ConsoleFont));
+    edit_Command->setFont(FontOf(Settings.CommandFont));
+    // "No colour" is a terminal's black: the default command colour is white.
+    QPalette pane = memo_Console->palette();
+    pane.setColor(QPalette::Base,
+                  Settings.BackColor == clNone ? QColor(Qt::black) : TColorToQColor(Settings.BackColor));
+    memo_Console->setPalette(pane);
+    QPalette command = edit_Command->palette();
+    command.setColor(QPalette::Text, TColorToQColor(Settings.CommandTextColor));
+    if (Settings.CommandBackColor != clNone)
+        command.setColor(QPalette::Base, TColorToQColor(Settings.CommandBackColor));
+    edit_Command->setPalette(command);
+    memo_Console->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    if (Settings.State == 2)
+        setWindowState(Qt::WindowMaximized);
+    else if (Settings.State == 1)
+        setWindowState(Qt::WindowMinimized);
+}
+
+void TConsoleForm::SetRunner(TRunExe* value) {
+    runner = value;
+    UpdateSend();
+}
+
+void TConsoleForm::UpdateSend() {
+    btn_Send->setEnabled(runner && runner->AcceptsInput());
+}
+
+void TConsoleForm::SendLine(const std::string& line) {
+    if (runner)
+        runner->SendCommand(line.data(), static_cast<int>(line.size()));
+}
+
+void TConsoleForm::act_SendButtonExecute() {
+    if (!runner || !runner->AcceptsInput())
+        return;
+    const std::string line = edit_Command->text().toStdString();
+    SendLine(line);
+    if (!line.empty()) {
+        History.Add(line);
+        edit_Command->setFocus();
+    }
+    edit_Command->clear();
+}
+
+void TConsoleForm::Append(const std::string& text, TColor color) {
+    QTextCursor cursor(memo_Console->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(TColorToQColor(color, palette().color(QPalette::Text)));
+    cursor.insertText(QString::fromStdString(text), format);
+    memo_Console->verticalScrollBar()->setValue(memo_Console->verticalScrollBar()->maximum());
+}
+
+void TConsoleForm::AddInput(const std::string& text) {
+    const bool atLineStart = memo_Console->document()->isEmpty() || memo_Console->toPlainText().endsWith('\n');
+    Append((atLineStart ? ">" : "\n>") + text + "\n", Settings.InputTextColor);
+}
+
+void TConsoleForm::AddOutput(const std::string& text) {
+    if (text.empty())
+        return;
+    Append(text, Settings.TextColor);
+}
+
+std::string TConsoleForm::GetConsoleText() const {
+    return memo_Console->toPlainText().toStdString();
+}
+
+bool TConsoleForm::SaveToFile(const std::string& name, bool allowReplace) {
+    const std::string target = name + ".rtf";
+    std::error_code error;
+    if (std::filesystem::exists(target, error) && !allowReplace)
+        return false;
+    const std::string temporary = target + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << ConsoleRtf(GetConsoleText(), Settings.TextColor, Settings.InputTextColor);
+        if (!out.good())
+            return false;
+    }
+    std::filesystem::rename(temporary, target, error);
+    return !error;
+}
+
+void TConsoleForm::SaveSettings() {
+    const Qt::WindowStates state = windowState();
+    Settings.State = state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0;
+    if (Settings.State == 0) {
+        Settings.Top = geometry().top();
+        Settings.Left = geometry().left();
+        Settings.Width = geometry().width();
+        Settings.Height = geometry().height();
+    }
+    // A file that could not be read keeps what it holds.
+    if (settingsReadable)
+        Settings.Write(settingsFile);
+}
+
+void TConsoleForm::closeEvent(QCloseEvent* event) {
+    if (OnClosed)
+        OnClosed();
+    SaveSettings();
+    hide();
+    event->ignore();
+}
+
+void TConsoleForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    edit_Command->setFocus();
+}
+
+bool TConsoleForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_Command && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        std::string line;
+        if ((key == Qt::Key_Up && History.Up(line)) || (key == Qt::Key_Down && History.Down(line))) {
+            edit_Command->setText(QString::fromStdString(line));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// A text of the window in the interface language (section "form_console").
+QString T(int id, const char* english) {
+    return QString::fromStdString(LanguageText("form_console", id, english));
+}
+
+} // namespace
+
+void TConsoleForm::Translate() {
+    setWindowTitle(T(30001, "Consoler"));
+    btn_Send->setText(T(30016, "&Enter"));
+}
+
+void TConsoleForm::ShowMenu(const QPoint& at) {
+    QMenu menu(this);
+    QMenu* console = menu.addMenu(T(30002, "Console Window"));
+    console->addAction(T(30004, "Font..."), this, [this] {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, memo_Console->font(), this);
+        if (ok) {
+            memo_Console->setFont(font);
+            Settings.ConsoleFont = FontFrom(font);
+        }
+    });
+    const auto pickColor = [this](TColor& color) {
+        const QColor chosen = QColorDialog::getColor(TColorToQColor(color, Qt::black), this);
+        if (chosen.isValid())
+            color = ToTColor(chosen);
+    };
+    console->addAction(T(30005, "Command Text Color..."), this, [=, this] { pickColor(Settings.InputTextColor); });
+    console->addAction(T(30006, "Output Text Color..."), this, [=, this] { pickColor(Settings.TextColor); });
+    console->addAction(T(30007, "Back Color..."), this, [=, this] {
+        pickColor(Settings.BackColor);
+        ApplySettings();
+    });
+    QMenu* command = menu.addMenu(T(30003, "Command Window"));
+    command->addAction(T(30008, "Font..."), this, [this] {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, edit_Command->font(), this);
+        if (ok) {
+            edit_Command->setFont(font);
+            Settings.CommandFont = FontFrom(font);
+        }
+    });
+    command->addAction(T(30009, "Text Color..."), this, [=, this] {
+        pickColor(Settings.CommandTextColor);
+        ApplySettings();
+    });
+    command->addAction(T(30010, "Back Color..."), this, [=, this] {
+        pickColor(Settings.CommandBackColor);
+        ApplySettings();
+    });
+    menu.addSeparator();
+    menu.addAction(T(30011, "Copy"), memo_Console, &QTextEdit::copy);
+    menu.addAction(T(30012, "Select All"), memo_Console, &QTextEdit::selectAll);
+    menu.addAction(T(30013, "Clear"), memo_Console, &QTextEdit::clear);
+    menu.addSeparator();
+    QAction* wrap = menu.addAction(T(30014, "Word Wrap"), this, [this] {
+        Settings.WordWrap = !Settings.WordWrap;
+        memo_Console->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    });
+    wrap->setCheckable(true);
+    wrap->setChecked(Settings.WordWrap);
+    menu.addSeparator();
+    menu.addAction(T(30015, "Save to File..."), this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), "Rich Text File (*.rtf)", nullptr,
+                                                          QFileDialog::DontConfirmOverwrite);
+        if (name.isEmpty())
+            return;
+        const std::string base = name.toStdString();
+        // The dialog confirmed the name it showed, not the one with ".rtf" appended: that one is asked about.
+        bool replace = false;
+        if (std::filesystem::exists(base + ".rtf")) {
+            replace = PromptService().MessageBox(base + ".rtf already exists.\nDo you want to replace it?",
+                                                 windowTitle().toStdString(), MB_YESNO | MB_ICONWARNING) == IDYES;
+            if (!replace)
+                return;
+        }
+        if (!SaveToFile(base, replace))
+            PromptService().MessageBox("Cannot write " + base + ".rtf", windowTitle().toStdString(),
+                                       MB_OK | MB_ICONERROR);
+    });
+    menu.exec(memo_Console->mapToGlobal(at));
+}

@@ -1,0 +1,450 @@
+#include "DebugController.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QToolBar>
+
+#include "Action.h"
+#include "BuildThreadHost.h"
+#include "ConsoleForm.h"
+#include "DebugSupportPlugin.h"
+#include "EditorForm.h"
+#include "EditorLink.h"
+#include "Language.h"
+#include "MainThreadWait.h"
+#include "Project.h"
+#include "PromptService.h"
+#include "Registry.h"
+#include "WindowMessage.h"
+
+namespace {
+
+const char* const DebugKey = "\\SOFTWARE\\Quarvel\\4\\Debug";
+
+bool ContainsNoSymbols(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("no debugging symbols found") != std::string::npos;
+}
+
+} // namespace
+
+TDebugController::TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation)
+    : host(host), editors(editors), navigation(navigation) {
+    BindActions();
+}
+
+void TDebugController::AttachConsoleForm(TConsoleForm* console) {
+    Console = console;
+    if (Console)
+        Console->OnClosed = [this] {
+            if (Debugger)
+                ConsoleHided = true;
+        };
+}
+
+TDebugController::~TDebugController() {
+    StopAndFreeDebugger();
+    if (Console)
+        Console->OnClosed = nullptr;
+}
+
+TProject* TDebugController::CurrentProject() {
+    return ::CurrentProject;
+}
+
+void TDebugController::BindActions() {
+    const auto bind = [this](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
+        TAction* action = host.Action(name);
+        if (!action)
+            return;
+        action->OnExecute = [execute](TAction&) { execute(); };
+        action->OnUpdate = [enabled](TAction& a) { a.setEnabled(enabled()); };
+    };
+    const auto idle = [this] { return Debugger && !Debugger->IsBusy() && !Debugger->ProgramRunning(); };
+    bind(
+        "act_StartDebug", [this] { act_StartDebugExecute(); },
+        [this] {
+            return !host.BuildThreadRunning() && !(Debugger && (Debugger->IsBusy() || Debugger->ProgramRunning())) &&
+                   (Debugger || host.CanRunAction("Debug"));
+        });
+    bind(
+        "act_StopDebugging", [this] { act_StopDebuggingExecute(); }, [this] { return Debugger != nullptr; });
+    bind(
+        "act_StepInto",
+        [this] {
+            if (!Debugger)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
+                Debugger->Step();
+        },
+        idle);
+    bind(
+        "act_StepOver",
+        [this] {
+            if (!Debugger)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
+                Debugger->Next();
+        },
+        idle);
+    bind(
+        "act_StepOut",
+        [this] {
+            if (!Debugger)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
+                Debugger->Finish();
+        },
+        idle);
+    bind(
+        "act_RunToCursor",
+        [this] {
+            TEditorForm* editor = editors.ActiveEditor();
+            if (!editor || !editor->DebugSupport)
+                return;
+            if (AskRebuildBeforeDebug())
+                RestartDebug();
+            else
+                editor->DebugSupport->RunToCursor();
+        },
+        idle);
+    bind(
+        "act_Breakpoint",
+        [this] {
+            if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport)
+                editor->DebugSupport->ToggleBreakpoint(editor->GetCaretLine());
+        },
+        [this] {
+            TEditorForm* editor = editors.ActiveEditor();
+            return !DebuggerBusy() && editor && editor->IsCppSource();
+        });
+    bind(
+        "act_Console",
+        [this] {
+            if (!Console)
+                return;
+            if (Console && Console->isVisible()) {
+                Console->close();
+            } else {
+                ConsoleHided = false;
+                Console->show();
+            }
+        },
+        [this] {
+            // The console's Send follows the session on the same idle pass.
+            if (Console)
+                Console->UpdateSend();
+            return Console != nullptr;
+        });
+}
+
+void TDebugController::act_StartDebugExecute() {
+    if (Debugger) {
+        if (AskRebuildBeforeDebug())
+            RestartDebug();
+        else
+            Debugger->Continue();
+        return;
+    }
+    if (CurrentProject()) {
+        host.SaveProjectForDebug();
+    } else {
+        TEditorForm* editor = editors.ActiveEditor();
+        if (!editor || editor->Save() == -1)
+            return;
+    }
+    host.RunBuildAction("Debug");
+}
+
+bool TDebugController::AnyFileChangedWhileDebugging() {
+    for (TEditorForm* editor : editors.EditorsLastToFirst())
+        if (editor->DebugSupport && editor->DebugSupport->IsModifiedWhileDebugging())
+            return true;
+    return false;
+}
+
+bool TDebugController::AskRebuildBeforeDebug() {
+    if (DebugRebuildAsked || !AnyFileChangedWhileDebugging())
+        return false;
+    if (CurrentLanguage->ShowMessage("One or more files have been changed. \\nWould you like to rebuild these files?",
+                                     76005, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        return true;
+    DebugRebuildAsked = true;
+    return false;
+}
+
+void TDebugController::RestartDebug() {
+    if (Debugger) {
+        Debugger->Stop();
+        // The end arrives as a posted message; the wait serves it and the watcher's calls.
+        WaitServing([this] { return Debugger == nullptr; });
+    }
+    act_StartDebugExecute();
+}
+
+void TDebugController::act_StopDebuggingExecute() {
+    if (Debugger)
+        Debugger->Stop();
+}
+
+void TDebugController::DebugRequest(std::shared_ptr<void> object) {
+    auto info = std::static_pointer_cast<TDebugInfo>(object);
+    if (!info)
+        return;
+    debugFileName.clear();
+    const bool projectMode = CurrentProject() != nullptr;
+    if (projectMode)
+        debugFileName = info->Target;
+    else if (TEditorForm* editor = editors.ActiveEditor())
+        debugFileName = editor->FileName;
+    StartDebugSession(*info, projectMode);
+}
+
+int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode) {
+    std::string hostApp = info.HostApp;
+    if (info.IsDll) {
+        std::string resolved;
+        if (hostApp.size() >= 2 && hostApp.front() == '/') {
+            resolved = hostApp;
+        } else if (hostApp.size() >= 2) {
+            std::string base;
+            if (TProject* project = CurrentProject(); project && project->GetVersion() != "1.0")
+                base = std::filesystem::path(project->GetFileName()).parent_path().string();
+            else if (TEditorForm* editor = editors.ActiveEditor())
+                base = std::filesystem::path(editor->FileName).parent_path().string();
+            if (!base.empty())
+                resolved = (std::filesystem::path(base) / hostApp).string();
+        }
+        if (resolved.empty() || !std::filesystem::exists(resolved)) {
+            CurrentLanguage->ShowMessageFmt("Fail to find the host application \"%s\".", 76015,
+                                            MB_OK | MB_ICONINFORMATION, info.HostApp);
+            return 0;
+        }
+        hostApp = resolved;
+    }
+    ReadDebugSettings();
+    Debugger = std::make_unique<TRunGDB>(*this, info.Program, info.Target, info.Parameters, hostApp, info.IsDll != 0,
+                                         PipeBufferSize, CaptureOutputDelay);
+    if (Console) {
+        Console->SetRunner(Debugger.get());
+        if (!ConsoleHided)
+            Console->show();
+    }
+    const int started = Debugger->StartSession();
+    if (started != 1) {
+        // One message with the reason; no new build and request after it.
+        if (Console)
+            Console->SetRunner(nullptr);
+        const std::string reason = Debugger->ErrorText;
+        const std::string why = Debugger->StartError();
+        Debugger.reset();
+        if (ContainsNoSymbols(reason))
+            CurrentLanguage->ShowMessage(
+                "No debugging symbols found in EXE. please rebuild the file/project with Debug configuration", 76011,
+                MB_OK | MB_ICONINFORMATION);
+        else
+            PromptService().MessageBox(started < 0 && !why.empty() ? reason + "\n" + why : reason, "Bramble",
+                                       MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    DebugRebuildAsked = false;
+    if (QToolBar* bar = host.DebugToolBar())
+        bar->show();
+    MessageHiddenBeforeDebug = host.MessageHidden();
+    if (!MessageHiddenBeforeDebug)
+        host.HideMessageWindow();
+    if (projectMode) {
+        if (TProject* project = CurrentProject()) {
+            for (const auto& b : project->GetBreakpoints()) {
+                if (b->GetFileName().empty())
+                    continue;
+                const int number = Debugger->SetBreakpoint(b->GetFileName(), b->GetLine());
+                b->SetNumber(number);
+                if (number > 0 && !b->GetCondition().empty())
+                    Debugger->SetCondition(std::to_string(number), b->GetCondition());
+            }
+        }
+    } else if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport) {
+        editor->DebugSupport->SendBreakpointsToDebugger();
+    }
+    if (TEditorForm* editor = editors.ActiveEditor())
+        editor->SynEditor->viewport()->update();
+    Debugger->Run();
+    host.RunIdleUpdate();
+    return 1;
+}
+
+void TDebugController::DebugState(int state) {
+    if (state == 1) {
+        if (!Debugger)
+            return;
+        ShowExecutionPoint(Debugger->StopFileName, Debugger->StopLine);
+        debugWindows->RefreshDebugWindows();
+        host.RunIdleUpdate();
+    } else if (state == 0) {
+        FreeDebugger();
+    }
+}
+
+void TDebugController::FreeDebugger() {
+    if (!Debugger)
+        return;
+    if (Console)
+        Console->SetRunner(nullptr);
+    // The watcher ends by itself once gdb has gone; its calls to the main window are served meanwhile.
+    WaitServing([this] { return !Debugger->WatcherActive(); });
+    Debugger.reset();
+    for (TEditorForm* editor : editors.EditorsLastToFirst())
+        editor->DebugLinesChecked = false;
+    if (QToolBar* bar = host.DebugToolBar())
+        bar->hide();
+    TEditorForm* old = execEditor;
+    execLine = -1;
+    execEditor = nullptr;
+    if (old)
+        old->SynEditor->viewport()->update();
+    debugWindows->CloseDebugWindows();
+    if (!MessageHiddenBeforeDebug)
+        host.ShowMessageWindow();
+    if (Console && Console->isVisible()) {
+        Console->SaveSettings();
+        Console->hide();
+    }
+    host.RunIdleUpdate();
+}
+
+void TDebugController::StopAndFreeDebugger() {
+    if (!Debugger)
+        return;
+    Debugger->Stop();
+    FreeDebugger();
+}
+
+void TDebugController::StopDebugger() {
+    if (Debugger)
+        Debugger->Stop();
+}
+
+void TDebugController::ShowExecutionPoint(const std::string& file, int line) {
+    TEditorForm* old = execEditor;
+    if (old)
+        old->SynEditor->viewport()->update();
+    if (file.empty()) {
+        execEditor = nullptr;
+        execLine = -1;
+        return;
+    }
+    execLine = line;
+    if (!navigation.OpenFileAtLine(file, line, 1))
+        return;
+    execEditor = editors.ActiveEditor();
+    if (execEditor)
+        execEditor->SynEditor->viewport()->update();
+}
+
+// ---- the editors' requests
+
+int TDebugController::CheckSourceLine(const std::string& file, int line) {
+    return Debugger ? Debugger->CheckSourceLine(file, line) : -1;
+}
+
+int TDebugController::SetBreakpoint(const std::string& file, int line) {
+    return Debugger ? Debugger->SetBreakpoint(file, line) : 0;
+}
+
+void TDebugController::DeleteBreakpoint(int number) {
+    if (Debugger)
+        Debugger->DeleteBreakpoint(number);
+}
+
+void TDebugController::SetCondition(int number, const std::string& condition) {
+    if (Debugger)
+        Debugger->SetCondition(std::to_string(number), condition);
+}
+
+void TDebugController::RunToLine(const std::string& file, int line) {
+    if (Debugger)
+        Debugger->RunToLine(file, line);
+}
+
+// ---- what the session tells, from any thread: copies travel to the main thread
+
+void TDebugController::ConsoleInput(const std::string& line) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, line] {
+            if (Console)
+                Console->AddInput(line);
+        },
+        Qt::QueuedConnection);
+}
+
+void TDebugController::ConsoleOutput(const std::string& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (Console)
+                Console->AddOutput(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void TDebugController::ProgramOutput(const std::string& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (Console)
+                Console->AddOutput(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void TDebugController::Stopped() {
+    TWindowMessage message;
+    message.Msg = WM_QV_DEBUGSTATE;
+    message.LParam = 1;
+    SendWindowMessage(host.MessageReceiver(), std::move(message));
+}
+
+void TDebugController::Gone() {
+    TWindowMessage message;
+    message.Msg = WM_QV_DEBUGSTATE;
+    message.LParam = 0;
+    PostWindowMessage(host.MessageReceiver(), std::move(message));
+}
+
+// ---- settings
+
+void TDebugController::ReadDebugSettings() {
+    if (settingsRead)
+        return;
+    settingsRead = true;
+    TRegistry registry(host.SettingsStoreFile());
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKeyReadOnly(DebugKey))
+        return;
+    // A missing value keeps its default.
+    CaptureOutputDelay = std::clamp(registry.ReadInteger("CaptureOutputDelay").value_or(CaptureOutputDelay), 100, 1000);
+    PipeBufferSize = std::clamp(registry.ReadInteger("PipeBufferSize").value_or(PipeBufferSize), 10, 1024);
+    showDetailInfo = registry.ReadBool("ShowDetailInfo").value_or(showDetailInfo);
+}
+
+void TDebugController::WriteDebugSettings() {
+    if (!settingsRead)
+        return;
+    TRegistry registry(host.SettingsStoreFile());
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKey(DebugKey, true))
+        return;
+    registry.WriteBool("ShowDetailInfo", showDetailInfo);
+    registry.WriteInteger("PipeBufferSize", PipeBufferSize);
+    registry.WriteInteger("CaptureOutputDelay", CaptureOutputDelay);
+}

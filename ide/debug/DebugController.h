@@ -1,0 +1,96 @@
+#pragma once
+// The debug subsystem as the main window holds it: the debug commands, the session (one TRunGDB at a time), its
+// console window, the "\Debug" settings and the editors' view of the session.
+#include <memory>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+
+#include "DebugHost.h"
+#include "DebugLink.h"
+#include "EditorDebugger.h"
+#include "RunGDB.h"
+
+class TConsoleForm;
+class TEditorForm;
+class TEditorLink;
+class TNavigation;
+struct TDebugInfo;
+
+class TDebugController : public QObject, public TDebugLink, public TEditorDebugger, public TRunGDBHost {
+public:
+    TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation);
+    ~TDebugController() override;
+
+    // ---- TDebugLink
+    bool HasDebugger() override { return Debugger != nullptr; }
+    void StopAndFreeDebugger() override;
+    void StopDebugger() override;
+    void DebugState(int state) override;
+    void DebugRequest(std::shared_ptr<void> info) override;
+    void WriteDebugSettings() override;
+    void AttachConsoleForm(TConsoleForm* console) override;
+
+    // ---- TEditorDebugger
+    bool DebuggerBusy() override { return Debugger && Debugger->IsBusy(); }
+    int CheckSourceLine(const std::string& file, int line) override;
+    int CodeLines(const std::string& file, std::set<int>& lines) override {
+        return Debugger ? Debugger->CodeLines(file, lines) : 0;
+    }
+    int SetBreakpoint(const std::string& file, int line) override;
+    void DeleteBreakpoint(int number) override;
+    void SetCondition(int number, const std::string& condition) override;
+    void RunToLine(const std::string& file, int line) override;
+    std::string DebugFileName() override { return debugFileName; }
+    const TEditorForm* ExecEditor() override { return execEditor; }
+    int ExecLine() override { return execLine; }
+    bool ShowDetailInfo() override { return showDetailInfo; }
+    TProject* CurrentProject() override;
+    void EditorTextChanged() override { DebugRebuildAsked = false; }
+
+    // ---- TRunGDBHost (any thread)
+    void ConsoleInput(const std::string& line) override;
+    void ConsoleOutput(const std::string& text) override;
+    void ProgramOutput(const std::string& text) override;
+    void Stopped() override;
+    void Gone() override;
+
+    // 1 when a session was made and started; 0 when it failed.
+    int StartDebugSession(const TDebugInfo& info, bool projectMode);
+    void ShowExecutionPoint(const std::string& file, int line);
+    void ReadDebugSettings();
+    void SetDebugWindows(TDebugWindows* windows) { debugWindows = windows; }
+
+    // Whether to stop and rebuild before going on, when an editor of the session holds unsaved changes.
+    bool AskRebuildBeforeDebug();
+    bool AnyFileChangedWhileDebugging();
+    // Stops the session, lets the end arrive, and starts debugging again (after Yes to the rebuild question).
+    void RestartDebug();
+    void act_StartDebugExecute();
+    void act_StopDebuggingExecute();
+
+    std::unique_ptr<TRunGDB> Debugger;
+    // Not owned; none in a program without one, and gone once the program's entry freed it.
+    QPointer<TConsoleForm> Console;
+    bool ConsoleHided = false;
+    bool DebugRebuildAsked = false;
+    bool MessageHiddenBeforeDebug = false;
+    int PipeBufferSize = 32;
+    int CaptureOutputDelay = 100;
+
+private:
+    void FreeDebugger();
+    void BindActions();
+
+    TDebugHost& host;
+    TEditorLink& editors;
+    TNavigation& navigation;
+    TDebugWindows noWindows;
+    TDebugWindows* debugWindows = &noWindows;
+    std::string debugFileName;
+    TEditorForm* execEditor = nullptr;
+    int execLine = -1;
+    bool showDetailInfo = true;
+    bool settingsRead = false;
+};

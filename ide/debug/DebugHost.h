@@ -1,0 +1,41 @@
+#pragma once
+// What the debug subsystem asks of the main window that holds it.
+#include <string>
+
+class QObject;
+class QToolBar;
+class QWidget;
+class TAction;
+
+class TDebugHost {
+public:
+    virtual ~TDebugHost() = default;
+
+    virtual TAction* Action(const char* name) = 0;
+    virtual void RunIdleUpdate() = 0;
+    // The receiver of WM_QV_DEBUGSTATE (the main window).
+    virtual QObject* MessageReceiver() = 0;
+    virtual QWidget* DialogOwner() = 0;
+    virtual QToolBar* DebugToolBar() = 0;
+    virtual std::string SettingsStoreFile() = 0;
+    // The folder of the IDE's executable (where "Consoler.ini" lies).
+    virtual std::string ProgramDir() = 0;
+    // The build: whether one runs, whether "Debug" may run, and running it (which ends in a debug request).
+    virtual bool BuildThreadRunning() = 0;
+    virtual bool CanRunAction(const std::string& action) = 0;
+    virtual void RunBuildAction(const std::string& action) = 0;
+    // Saves the current project and its open files before a debug build.
+    virtual void SaveProjectForDebug() = 0;
+    // The message window: hidden while a session runs, shown again afterwards when it was shown before.
+    virtual bool MessageHidden() = 0;
+    virtual void HideMessageWindow() = 0;
+    virtual void ShowMessageWindow() = 0;
+};
+
+// The debug windows (Locals, Watch, Memory, Inspector): refreshed after every stop, closed at the end.
+class TDebugWindows {
+public:
+    virtual ~TDebugWindows() = default;
+    virtual void RefreshDebugWindows() {}
+    virtual void CloseDebugWindows() {}
+};

@@ -1,0 +1,318 @@
+#include "GdbReplies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace GdbReplies {
+
+namespace {
+
+std::string WithoutCr(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            out += c;
+    return out;
+}
+
+std::string ToLower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Digits at pos as a number; -1 when there are none.
+long NumberAt(const std::string& text, size_t pos, int base = 10) {
+    size_t end = pos;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        ++end;
+    if (end == pos)
+        return -1;
+    return std::strtol(text.substr(pos, end - pos).c_str(), nullptr, base);
+}
+
+} // namespace
+
+bool SymbolsLoaded(const std::string& reply, const std::string& programPath) {
+    const std::string text = WithoutCr(reply);
+    if (text.find("Reading symbols from " + programPath + "...") == std::string::npos)
+        return false;
+    return ToLower(text).find("no debugging symbols found") == std::string::npos;
+}
+
+int BreakpointNumber(const std::string& reply) {
+    // "Breakpoint 3 at 0x1179: file /a/t.c, line 11." A pending one ("Breakpoint 3 (\"x.c\":4) pending.") has a
+    // number too.
+    for (size_t pos = reply.find("Breakpoint "); pos != std::string::npos; pos = reply.find("Breakpoint ", pos + 1)) {
+        long number = NumberAt(reply, pos + 11);
+        size_t after = pos + 11;
+        while (after < reply.size() && std::isdigit(static_cast<unsigned char>(reply[after])))
+            ++after;
+        if (number > 0 && after < reply.size() && reply[after] == ' ')
+            return static_cast<int>(number);
+    }
+    return 0;
+}
+
+TLineCheck SourceLineCheck(const std::string& reply) {
+    if (reply.find("starts at address") != std::string::npos && reply.find("and ends at") != std::string::npos)
+        return TLineCheck::HasCode;
+    if (reply.find("No source file named") != std::string::npos)
+        return TLineCheck::UnknownFile;
+    return TLineCheck::NoCode;
+}
+
+bool LineTableLines(const std::string& reply, const std::string& file, std::set<int>& lines) {
+    // symtab: /a/loop.c ((struct symtab *) 0x...)
+    // linetable: ((struct linetable *) 0x...):
+    // INDEX  LINE   ADDRESS            IS-STMT PROLOGUE-END
+    // 0      3      0x0000000000001139 Y
+    bool found = false, inFile = false;
+    const std::string text = WithoutCr(reply);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("symtab: ", 0) == 0) {
+            const size_t paren = line.rfind(" ((struct symtab");
+            inFile = paren != std::string::npos && line.substr(8, paren - 8) == file;
+            found = found || inFile;
+            continue;
+        }
+        if (line.rfind("objfile: ", 0) == 0 || line.rfind("compunit_symtab: ", 0) == 0) {
+            inFile = false;
+            continue;
+        }
+        if (!inFile || line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))
+            continue;
+        size_t at = line.find_first_of(" \t");
+        at = at == std::string::npos ? at : line.find_first_not_of(" \t", at);
+        if (at != std::string::npos) {
+            const long number = NumberAt(line, at);
+            if (number > 0)
+                lines.insert(static_cast<int>(number));
+        }
+    }
+    return found;
+}
+
+TStopPoint StopPoint(const std::string& reply) {
+    // Line 11 of "/tmp/t.c" starts at address 0x... <main+38> and ends at 0x....
+    TStopPoint point;
+    const size_t at = reply.find("Line ");
+    if (at == std::string::npos)
+        return point;
+    const long line = NumberAt(reply, at + 5);
+    const size_t of = reply.find(" of \"", at);
+    if (line <= 0 || of == std::string::npos)
+        return point;
+    const size_t close = reply.find('"', of + 5);
+    if (close == std::string::npos)
+        return point;
+    point.FileName = reply.substr(of + 5, close - of - 5);
+    point.Line = static_cast<int>(line);
+    return point;
+}
+
+void FoldStructValue(std::string& text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{')
+            ++depth;
+        if ((text[i] == '\r' || text[i] == '\n') && depth > 0) {
+            size_t end = i;
+            while (end < text.size() && (text[end] == '\r' || text[end] == '\n'))
+                ++end;
+            while (end < text.size() && text[end] == ' ')
+                ++end;
+            text.erase(i, end - i);
+            if (i >= text.size())
+                break;
+        }
+        if (text[i] == '}')
+            --depth;
+    }
+}
+
+bool EvaluatedValue(const std::string& reply, std::string& value) {
+    std::string text = WithoutCr(reply);
+    FoldStructValue(text);
+    const size_t dollar = text.find('$');
+    if (dollar == std::string::npos)
+        return false;
+    const size_t equals = text.find('=', dollar + 1);
+    if (equals == std::string::npos)
+        return false;
+    const size_t end = text.find('\n', equals);
+    if (end == std::string::npos)
+        return false;
+    value = text.substr(equals, end - equals);
+    return true;
+}
+
+bool TypeOf(const std::string& reply, std::string& type) {
+    const std::string text = WithoutCr(reply);
+    const size_t at = text.find("type = ");
+    if (at == std::string::npos)
+        return false;
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+        return false;
+    type = text.substr(at + 7, end - at - 7);
+    return true;
+}
+
+std::string LocalsText(const std::string& reply) {
+    std::string text = WithoutCr(reply);
+    FoldStructValue(text);
+    const size_t prompt = text.find("(gdb)");
+    if (prompt != std::string::npos)
+        text.erase(prompt);
+    return text;
+}
+
+std::vector<TGdbLocal> SplitLocals(const std::string& localsText) {
+    std::vector<TGdbLocal> locals;
+    size_t start = 0;
+    while (start < localsText.size()) {
+        size_t end = localsText.find('\n', start);
+        if (end == std::string::npos)
+            end = localsText.size();
+        std::string line = localsText.substr(start, end - start);
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        const size_t equals = line.find("= ");
+        if (equals != std::string::npos) {
+            std::string name = line.substr(0, equals);
+            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+            locals.push_back({name, line.substr(equals + 2)});
+        }
+        start = end + 1;
+    }
+    return locals;
+}
+
+bool CurrentFunction(const std::string& reply, std::string& name) {
+    const std::string text = WithoutCr(reply);
+    const size_t frame = text.find("#0 ");
+    if (frame == std::string::npos)
+        return false;
+    // " at " after the frame, so that a name holding "at " ("format") is not cut.
+    const size_t from = frame + 3;
+    const size_t at = text.find(" at ", from);
+    const size_t lineEnd = text.find('\n', from);
+    if (at == std::string::npos || (lineEnd != std::string::npos && at > lineEnd))
+        name = text.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+    else
+        name = text.substr(from, at + 1 - from);
+    return true;
+}
+
+bool LeftMain(const std::string& reply) {
+    // With the C library's debugging information gdb names its start-up routine; without, an address in it.
+    return reply.find("__libc_start_call_main (") != std::string::npos ||
+           reply.find("__libc_start_main") != std::string::npos ||
+           (reply.find(" in ?? () from ") != std::string::npos && reply.find("libc.so") != std::string::npos);
+}
+
+bool ShowsStop(const std::string& reply) {
+    if (!ExitReport(reply).empty() || reply.find("The program is not being run.") != std::string::npos ||
+        reply.find("The program no longer exists.") != std::string::npos)
+        return false;
+    if (reply.find("Program received signal ") != std::string::npos)
+        return true;
+    for (size_t start = 0; start < reply.size();) {
+        size_t digits = start;
+        while (digits < reply.size() && std::isdigit(static_cast<unsigned char>(reply[digits])))
+            ++digits;
+        if (digits > start && digits < reply.size() && reply[digits] == '\t')
+            return true;
+        const size_t end = reply.find('\n', start);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+TStopPoint StopShownIn(const std::string& reply, const std::string& previousFile) {
+    TStopPoint point;
+    std::string file = previousFile;
+    for (size_t start = 0; start < reply.size();) {
+        size_t end = reply.find('\n', start);
+        if (end == std::string::npos)
+            end = reply.size();
+        std::string line = reply.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t digits = 0;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        if (digits > 0 && digits < line.size() && line[digits] == '\t') {
+            // The source line: the place itself, in the file of the frame shown last.
+            point.FileName = file;
+            point.Line = static_cast<int>(NumberAt(line, 0));
+        } else if (const size_t at = line.rfind(" at "), colon = line.rfind(':');
+                   at != std::string::npos && colon != std::string::npos && colon > at &&
+                   NumberAt(line, colon + 1) > 0) {
+            // A frame line; a relative file is no place here.
+            file = line.substr(at + 4, colon - at - 4);
+            point.FileName = file;
+            point.Line = static_cast<int>(NumberAt(line, colon + 1));
+        } else if (line.find(" in ?? ") != std::string::npos || line.find(" from /") != std::string::npos) {
+            file.clear(); // a frame without source
+            point = TStopPoint();
+        }
+        start = end + 1;
+    }
+    if (point.FileName.empty() || point.FileName.front() != '/')
+        return TStopPoint();
+    return point;
+}
+
+bool ProgramStopped(const std::string& reply) {
+    return reply.find("Program stopped at ") != std::string::npos;
+}
+
+bool ProgramNotRunning(const std::string& reply) {
+    return reply.find("is not being run.") != std::string::npos;
+}
+
+std::string ExitReport(const std::string& reply) {
+    if (reply.find(") exited normally]") != std::string::npos)
+        return "0";
+    const size_t code = reply.find(") exited with code ");
+    if (code != std::string::npos) {
+        const long value = NumberAt(reply, code + 19, 8); // gdb prints the code in octal
+        if (value >= 0)
+            return std::to_string(value);
+    }
+    const size_t signal = reply.find("terminated with signal ");
+    if (signal != std::string::npos) {
+        const size_t from = signal + 23;
+        size_t end = from;
+        while (end < reply.size() && (std::isalnum(static_cast<unsigned char>(reply[end])) || reply[end] == '_'))
+            ++end;
+        return reply.substr(from, end - from);
+    }
+    return {};
+}
+
+bool IsQuitCommand(const std::string& line) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return false;
+    size_t end = line.find_first_of(" \t", start);
+    const std::string word = ToLower(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    return word == "q" || word == "qu" || word == "qui" || word == "quit" || word == "exit";
+}
+
+std::string FirstLine(const std::string& text) {
+    const size_t end = text.find_first_of("\r\n");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+} // namespace GdbReplies

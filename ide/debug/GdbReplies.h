@@ -1,0 +1,68 @@
+#pragma once
+// What the debugger's front end reads out of gdb's replies. Plain functions on text, so that tables of real
+// replies test them; line ends are LF (a CR before it is ignored).
+#include <set>
+#include <string>
+#include <vector>
+
+enum class TLineCheck { NoCode = 0, HasCode = 1, UnknownFile = -1 };
+
+struct TStopPoint {
+    std::string FileName; // absolute; empty when gdb knows no source line for the stop
+    int Line = 0;
+};
+
+struct TGdbLocal {
+    std::string Name;
+    std::string Value;
+};
+
+namespace GdbReplies {
+
+// The prompt that ends every reply.
+inline constexpr const char* Prompt = "(gdb) ";
+
+// The reply to "file": whether gdb read the program's symbols.
+bool SymbolsLoaded(const std::string& reply, const std::string& programPath);
+// The reply to "break": gdb's breakpoint number, 0 when it set none.
+int BreakpointNumber(const std::string& reply);
+// The reply to "info line FILE:LINE".
+TLineCheck SourceLineCheck(const std::string& reply);
+// The reply to "maint info line-table REGEX": the lines with code of the symbol table of file (absolute), or
+// false when the reply lists no table of that file.
+bool LineTableLines(const std::string& reply, const std::string& file, std::set<int>& lines);
+// The reply to "info line *$pc": the stop's file and line; no file when gdb has no line for the address.
+TStopPoint StopPoint(const std::string& reply);
+// The reply to "p EXPR": "= VALUE" on one line (structures folded), or false.
+bool EvaluatedValue(const std::string& reply, std::string& value);
+// The reply to "whatis EXPR": the type, or false.
+bool TypeOf(const std::string& reply, std::string& type);
+// The reply to "info locals": the text without the prompt, structures folded.
+std::string LocalsText(const std::string& reply);
+// The Locals window's rows of that text: the name before the first "= " without blanks, the value after it.
+std::vector<TGdbLocal> SplitLocals(const std::string& localsText);
+// The reply to "info stack": the current function as gdb prints it, or false.
+bool CurrentFunction(const std::string& reply, std::string& name);
+// Joins the lines of values in braces, dropping the indentation of their continuation lines.
+void FoldStructValue(std::string& text);
+// A running command's reply that shows the program left its main function into the start-up code.
+bool LeftMain(const std::string& reply);
+// A running command's reply that itself shows the program stopped at a place: the source line gdb prints
+// ("11\t..."), a breakpoint hit or a signal. The end of the program shows no such thing.
+bool ShowsStop(const std::string& reply);
+// Where a stepping command's reply shows the program stopped: the frame line's "at FILE:LINE", or the source
+// line gdb prints alone when the program stays in the function it stopped in before (previousFile). No file
+// when the reply shows no place with an absolute file.
+TStopPoint StopShownIn(const std::string& reply, const std::string& previousFile);
+// The reply to "info prog".
+bool ProgramStopped(const std::string& reply);
+bool ProgramNotRunning(const std::string& reply);
+// How the program ended, from a running command's reply: the exit code in decimal or the signal's name;
+// empty when the reply says neither.
+std::string ExitReport(const std::string& reply);
+// A command line typed for gdb that would end it ("q", "qui", "quit", "exit" in any case, with arguments).
+bool IsQuitCommand(const std::string& line);
+// The text up to the first line break: one line is always one command.
+std::string FirstLine(const std::string& text);
+
+} // namespace GdbReplies

@@ -1,0 +1,66 @@
+#pragma once
+// One child process driven through pipes: the owner writes lines to its standard input and reads what it
+// printed (standard output and standard error in one stream). A worker thread waits for the child's end.
+// Readers wait on OutputChanged, which is notified for every piece of output and at the child's end, so a read
+// wakes when something arrives instead of polling.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "Process.h"
+
+class TRunExe {
+public:
+    // commandLine: the program first, split with the platform's quoting rules. pipeSizeKB: what a reader
+    // reserves for the output at first; the output grows beyond it as needed.
+    TRunExe(const std::string& commandLine, int pipeSizeKB);
+    virtual ~TRunExe();
+    TRunExe(const TRunExe&) = delete;
+    TRunExe& operator=(const TRunExe&) = delete;
+
+    // Starts the child in workDir (empty: the caller's folder); a running child is ended first. False when it
+    // could not be started; StartError() then says why.
+    bool Start(const std::string& workDir = {});
+    const std::string& StartError() const { return startError; }
+    // Writes the text (up to its first NUL) and a line end with one write. The bytes written, or -1.
+    int WriteLine(std::string_view text);
+    // The child's process id, -1 when none was started.
+    pid_t Pid() const { return process.Pid(); }
+    // Ends the child (and what it started) and waits for the worker.
+    void Terminate();
+
+    // 1 while the child runs.
+    virtual int GetState() { return running ? 1 : 0; }
+    // A line typed in the console window.
+    virtual int SendCommand(const char* text, int length) = 0;
+    // True while the console window must not send.
+    virtual bool IsBusy() = 0;
+    // Whether the console window's Send is enabled now.
+    virtual bool AcceptsInput() { return !IsBusy(); }
+
+protected:
+    // Called on the worker thread once the child has ended and all its output arrived. A derived class that
+    // overrides it calls Terminate in its own destructor, so that the worker is gone before its parts are.
+    virtual void ProcessEnded() {}
+
+    // The child's output, guarded by OutputMutex.
+    std::mutex OutputMutex;
+    std::condition_variable OutputChanged;
+    std::string Output;
+    bool OutputEnded = false;
+    std::atomic<bool> running{false};
+    int ExitCode = 0;
+    const size_t PipeSize;
+
+private:
+    void JoinWorker();
+
+    std::string commandLine;
+    std::string startError;
+    std::thread worker;
+    // Last, so that it goes first: its output callback writes into the fields above.
+    TProcess process;
+};

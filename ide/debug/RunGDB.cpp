@@ -1,0 +1,413 @@
+#include "RunGDB.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "GdbReplies.h"
+
+namespace {
+
+// A path inside gdb's double quotes: backslashes and quotes escaped.
+std::string Quoted(const std::string& path) {
+    std::string out = "\"";
+    for (char c : path) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string Absolute(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+} // namespace
+
+TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std::string& programPath,
+                 const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
+                 int captureDelayMs)
+    : TRunExe(gdbCommandLine, pipeSizeKB), host(host), programPath(Absolute(programPath)), parameters(parameters),
+      hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100) {
+}
+
+TRunGDB::~TRunGDB() {
+    destroying = true;
+    stopFlag = true;
+    OutputChanged.notify_all();
+    if (GetState() != dsGone && TRunExe::GetState() && !busy && !runningUnread)
+        WriteCommand("quit", false);
+    Terminate();
+    JoinWatcher();
+    terminal.Close();
+}
+
+int TRunGDB::StartSession() {
+    std::unique_lock reader(readerMutex);
+    const std::string folder = std::filesystem::path(programPath).parent_path().string();
+    if (!terminal.Open([this](std::string_view text) { host.ProgramOutput(std::string(text)); })) {
+        ErrorText = "Run GDB fail!";
+        return -1;
+    }
+    if (!Start(folder)) {
+        ErrorText = "Run GDB fail!";
+        state = dsGone;
+        return -1;
+    }
+    ReadReply(false); // the greeting
+    for (const char* setup : {"set width 0", "set height 0", "set confirm off", "set debuginfod enabled off",
+                              "set filename-display absolute"})
+        WriteCommand(setup, false);
+    WriteCommand("set inferior-tty " + terminal.SlaveName(), false);
+    WriteCommand("file " + Quoted(programPath), true);
+    const std::string reply = ReadReply(true);
+    if (!GdbReplies::SymbolsLoaded(reply, programPath)) {
+        ErrorText = reply;
+        const size_t prompt = ErrorText.rfind(GdbReplies::Prompt);
+        if (prompt != std::string::npos)
+            ErrorText.erase(prompt);
+        while (!ErrorText.empty() && (ErrorText.back() == '\n' || ErrorText.back() == '\r' || ErrorText.back() == ' '))
+            ErrorText.pop_back();
+        if (ErrorText.empty() && TRunExe::GetState() == 0)
+            ErrorText = "Run GDB fail!";
+        return 0;
+    }
+    if (useHost) {
+        // gdb stops in a library only when it debugs the program that loads it, with breakpoints pending
+        // until the library is loaded.
+        WriteCommand("file " + Quoted(hostPath), true);
+        WriteCommand("set breakpoint pending on", false);
+        ReadReply(true);
+    }
+    WriteCommand("set args " + GdbReplies::FirstLine(parameters), true);
+    state = dsStopped;
+    return 1;
+}
+
+int TRunGDB::WriteCommand(const std::string& text, bool withEcho) {
+    const std::string line = GdbReplies::FirstLine(text);
+    std::lock_guard writing(writeMutex);
+    {
+        std::lock_guard lock(OutputMutex);
+        // The replies of earlier lines nobody read are dropped, unless a running command's reply is still
+        // awaited: that reader takes this line's reply with its own.
+        if (!runningUnread)
+            dropThrough = linesWritten + 1;
+        ++linesWritten;
+    }
+    const int written = WriteLine(line);
+    if (withEcho)
+        host.ConsoleInput(line);
+    echo = withEcho;
+    return written;
+}
+
+std::string TRunGDB::ReadReply(bool wait) {
+    busy = true;
+    const std::string prompt = GdbReplies::Prompt;
+    std::string reply;
+    std::unique_lock lock(OutputMutex);
+    auto lastArrival = std::chrono::steady_clock::now();
+    size_t seen = Output.size();
+    const auto takeUpTo = [&](size_t end) {
+        reply.append(Output, taken, end - taken);
+        taken = end;
+    };
+    for (;;) {
+        // The greeting ends at the first prompt; each line written adds one.
+        while (promptsTaken < linesWritten + 1) {
+            const size_t at = Output.find(prompt, taken);
+            if (at == std::string::npos)
+                break;
+            ++promptsTaken;
+            if (promptsTaken <= dropThrough) {
+                taken = at + prompt.size();
+                reply.clear();
+            } else {
+                takeUpTo(at + prompt.size());
+            }
+        }
+        if (promptsTaken >= linesWritten + 1)
+            break;
+        const bool question = Output.find("(y or n) ", taken) != std::string::npos;
+        if (question || stopFlag || OutputEnded) {
+            takeUpTo(Output.size());
+            break;
+        }
+        if (Output.size() != seen) {
+            seen = Output.size();
+            lastArrival = std::chrono::steady_clock::now();
+        }
+        const auto giveUp = lastArrival + std::chrono::milliseconds(captureDelayMs);
+        if (!wait && std::chrono::steady_clock::now() >= giveUp) {
+            takeUpTo(Output.size());
+            break;
+        }
+        if (wait)
+            OutputChanged.wait(lock);
+        else
+            OutputChanged.wait_until(lock, giveUp);
+    }
+    // Taken text is not kept: a long session does not grow.
+    if (taken > (1u << 20)) {
+        Output.erase(0, taken);
+        taken = 0;
+    }
+    lock.unlock();
+    busy = false;
+    if (echo && !reply.empty())
+        host.ConsoleOutput(reply);
+    return reply;
+}
+
+int TRunGDB::SendCommand(const char* text, int length) {
+    std::string line(text, static_cast<size_t>(length > 0 ? length : 0));
+    line = GdbReplies::FirstLine(line);
+    if (runningUnread) {
+        // The program runs: the line is the program's input.
+        host.ProgramOutput(line + "\n");
+        return WriteProgramInput(line + "\n") ? 1 : 0;
+    }
+    if (GdbReplies::IsQuitCommand(line))
+        return 0;
+    WriteCommand(line, true);
+    runningUnread = true;
+    typedLine = true;
+    StartStopWatcher();
+    return 1;
+}
+
+TDebugState TRunGDB::Running(const char* command) {
+    if (state == dsGone)
+        return dsGone;
+    WriteCommand(command, true);
+    typedLine = false;
+    // From here on nothing written drops its reply before the watcher has read it.
+    runningUnread = true;
+    return StartStopWatcher();
+}
+
+void TRunGDB::Quit() {
+    WriteCommand("quit", true);
+}
+
+TDebugState TRunGDB::Stop() {
+    if (busy || runningUnread || state == dsGone || !TRunExe::GetState()) {
+        // gdb is waiting for the running program: ending gdb ends the program too.
+        stopFlag = true;
+        OutputChanged.notify_all();
+        if (TRunExe::GetState())
+            Terminate();
+        else
+            ReportGone();
+        return state;
+    }
+    // Under "set confirm off" kill asks nothing.
+    WriteCommand("kill", true);
+    runningUnread = true;
+    typedLine = false;
+    return StartStopWatcher();
+}
+
+TDebugState TRunGDB::StartStopWatcher() {
+    if (TRunExe::GetState() && state != dsGone) {
+        JoinWatcher();
+        watcherActive = true;
+        watcher = std::thread([this] { StopWatcherThread(); });
+        return state;
+    }
+    runningUnread = false;
+    state = dsGone;
+    ReportGone();
+    return state;
+}
+
+void TRunGDB::JoinWatcher() {
+    if (watcher.joinable() && watcher.get_id() != std::this_thread::get_id())
+        watcher.join();
+}
+
+void TRunGDB::StopWatcherThread() {
+    std::unique_lock reader(readerMutex);
+    std::string reply = ReadReply(true);
+    runningUnread = false;
+    const auto end = [this] { watcherActive = false; };
+    if (stopFlag || state == dsGone || !TRunExe::GetState())
+        return end();
+    const std::string report = GdbReplies::ExitReport(reply);
+    if (!report.empty())
+        ExitReport = report;
+    if (GdbReplies::LeftMain(reply))
+        return end();
+    // A stepping command's reply that shows where the program stands needs no "info prog": one question less
+    // per step. A typed line, or a reply that shows no place, is asked about.
+    const bool shown = !typedLine && GdbReplies::ShowsStop(reply);
+    if (!shown)
+        reply = Ask("info prog");
+    if (shown || GdbReplies::ProgramStopped(reply)) {
+        state = dsStopped;
+        const TStopPoint place = shown ? GdbReplies::StopShownIn(reply, StopFileName) : TStopPoint();
+        std::error_code error;
+        if (!place.FileName.empty() && std::filesystem::is_regular_file(place.FileName, error)) {
+            StopFileName = std::filesystem::path(place.FileName).lexically_normal().string();
+            StopLine = place.Line;
+        } else {
+            LocateStopPoint();
+        }
+        reader.unlock();
+        if (!stopFlag)
+            host.Stopped();
+        return end();
+    }
+    if (GdbReplies::ProgramNotRunning(reply)) {
+        state = dsFinished;
+        reader.unlock();
+        Quit(); // gdb's end is reported when its process has ended
+        return end();
+    }
+    state = dsOther;
+    end();
+}
+
+std::string TRunGDB::Ask(const std::string& command) {
+    WriteCommand(command, false);
+    return ReadReply(false);
+}
+
+void TRunGDB::LocateStopPoint() {
+    // "info line -1" names the line before the stop, and nothing on line 1; the address names the stop itself.
+    TStopPoint point = GdbReplies::StopPoint(Ask("info line *$pc"));
+    if (!point.FileName.empty() && point.FileName.front() != '/') {
+        const std::string source = Ask("info source");
+        const size_t located = source.find("Located in ");
+        const size_t end = located == std::string::npos ? located : source.find('\n', located);
+        if (end != std::string::npos)
+            point.FileName = source.substr(located + 11, end - located - 11);
+    }
+    std::error_code error;
+    if (point.FileName.empty() || point.FileName.front() != '/' ||
+        !std::filesystem::is_regular_file(point.FileName, error)) {
+        // Never the old place: a stop without a source file here is reported without one.
+        StopFileName.clear();
+        StopLine = 0;
+        return;
+    }
+    StopFileName = std::filesystem::path(point.FileName).lexically_normal().string();
+    StopLine = point.Line;
+}
+
+bool TRunGDB::WriteProgramInput(const std::string& text) {
+    return terminal.Write(text);
+}
+
+void TRunGDB::ProcessEnded() {
+    state = dsGone;
+    ReportGone();
+}
+
+void TRunGDB::ReportGone() {
+    if (destroying || goneReported.exchange(true))
+        return;
+    host.Gone();
+}
+
+// ---- breakpoints and queries
+
+int TRunGDB::SetBreakpoint(const std::string& file, int line) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return 0;
+    WriteCommand("break " + Quoted(file) + ":" + std::to_string(line), true);
+    return GdbReplies::BreakpointNumber(ReadReply(false));
+}
+
+void TRunGDB::DeleteBreakpoint(int number) {
+    WriteCommand("delete breakpoint " + std::to_string(number), true);
+}
+
+void TRunGDB::SetCondition(const std::string& number, const std::string& expression) {
+    WriteCommand("condition " + number + " " + GdbReplies::FirstLine(expression), true);
+}
+
+int TRunGDB::CheckSourceLine(const std::string& file, int line) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return -1;
+    return static_cast<int>(GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":" + std::to_string(line))));
+}
+
+int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return 0;
+    // The first line's check reads the file's symbols in (the table lists only those read) and tells an
+    // unknown file.
+    if (GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":1")) == TLineCheck::UnknownFile)
+        return -1;
+    // The command takes a pattern: the file's name with its special characters escaped.
+    std::string pattern;
+    for (char c : std::filesystem::path(file).filename().string()) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    std::set<int> found;
+    if (!GdbReplies::LineTableLines(Ask("maint info line-table " + pattern), file, found))
+        return 0;
+    lines = std::move(found);
+    return 1;
+}
+
+void TRunGDB::RunToLine(const std::string& file, int line) {
+    const int number = SetBreakpoint(file, line);
+    if (number == 0)
+        return;
+    Continue();
+    // gdb takes it once the program has stopped, before the watcher reports the stop.
+    DeleteBreakpoint(number);
+}
+
+int TRunGDB::Evaluate(const std::string& expression, std::string& value) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return 0;
+    return GdbReplies::EvaluatedValue(Ask("p " + GdbReplies::FirstLine(expression)), value) ? 1 : 0;
+}
+
+int TRunGDB::WhatIs(const std::string& expression, std::string& type) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return 0;
+    return GdbReplies::TypeOf(Ask("whatis " + GdbReplies::FirstLine(expression)), type) ? 1 : 0;
+}
+
+bool TRunGDB::InfoLocals(std::string& text) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return false;
+    text = GdbReplies::LocalsText(Ask("info locals"));
+    return true;
+}
+
+int TRunGDB::GetCurrentFunction(std::string& name) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return 0;
+    return GdbReplies::CurrentFunction(Ask("info stack"), name) ? 1 : 0;
+}
+
+bool TRunGDB::ExamineMemory(const std::string& address, std::string& text) {
+    std::unique_lock reader(readerMutex, std::try_to_lock);
+    if (!reader || runningUnread || state == dsGone)
+        return false;
+    text = Ask("x /184xb " + GdbReplies::FirstLine(address));
+    return true;
+}
+
+void TRunGDB::SetVariable(const std::string& name, const std::string& value) {
+    WriteCommand("set var " + GdbReplies::FirstLine(name) + "=" + GdbReplies::FirstLine(value), true);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The front end of gdb: drives its plain command line over the pipes of TRunExe. Each command is one line;
+// its reply ends at the prompt that answers it. After a command that lets the program run, a watcher thread
+// waits for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the command-line
+// driver each give a host.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "PseudoTerminal.h"
+#include "RunExe.h"
+
+enum TDebugState : uint8_t {
+    dsStopped = 0,  // the program stopped at StopFileName / StopLine
+    dsFinished = 1, // the program has ended
+    dsGone = 2,     // gdb has ended
+    dsOther = 3,    // "info prog" said neither
+};
+
+// Who hears from the debugger. Except Stopped, the calls may come on any thread.
+class TRunGDBHost {
+public:
+    virtual ~TRunGDBHost() = default;
+    // A command written with echo, for the console window.
+    virtual void ConsoleInput(const std::string& line) = 0;
+    // gdb's reply to a command written with echo.
+    virtual void ConsoleOutput(const std::string& text) = 0;
+    // What the program printed on its own terminal, and lines typed for it.
+    virtual void ProgramOutput(const std::string& text) = 0;
+    // The program stopped (watcher thread); gdb answers queries until this returns.
+    virtual void Stopped() = 0;
+    // gdb has ended: called exactly once. The front end is freed later, never inside this call.
+    virtual void Gone() = 0;
+};
+
+class TRunGDB : public TRunExe {
+public:
+    TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std::string& programPath,
+            const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
+            int captureDelayMs);
+    ~TRunGDB() override;
+
+    // 1: the program is loaded; 0: gdb did not load it (ErrorText says why); -1: gdb did not start
+    // (ErrorText "Run GDB fail!", StartError() the reason).
+    int StartSession();
+
+    int WriteCommand(const std::string& text, bool echo);
+    // The reply to the last line written: everything up to the prompt that answers it (the replies of earlier
+    // lines nobody read are dropped). wait false gives up after the capture delay without output.
+    std::string ReadReply(bool wait);
+
+    int SendCommand(const char* text, int length) override;
+    bool IsBusy() override { return busy; }
+    bool AcceptsInput() override { return state != dsGone && TRunExe::GetState() != 0; }
+    int GetState() override { return state; }
+
+    TDebugState Run() { return Running("run"); }
+    TDebugState Continue() { return Running("c"); }
+    TDebugState Next() { return Running("n"); }
+    TDebugState Step() { return Running("s"); }
+    TDebugState Finish() { return Running("finish"); }
+    void Quit();
+    TDebugState Stop();
+    TDebugState StartStopWatcher();
+    void LocateStopPoint();
+
+    // A watcher thread has not ended yet (the IDE waits for it serving its calls before it frees this).
+    bool WatcherActive() const { return watcherActive; }
+    // Waits for the current watcher to end.
+    void JoinWatcher();
+    // The program is running: a running command's reply is still awaited.
+    bool ProgramRunning() const { return runningUnread; }
+    // Bytes for the program's standard input (its terminal).
+    bool WriteProgramInput(const std::string& text);
+
+    // ---- breakpoints and queries; a query fails at once while another reader waits for gdb.
+    // gdb's number for the breakpoint, 0 when it set none. file: the full path.
+    int SetBreakpoint(const std::string& file, int line);
+    void DeleteBreakpoint(int number);
+    void SetCondition(const std::string& number, const std::string& expression);
+    // 1: code at the line; 0: none; -1: gdb knows no such source file (also when gdb cannot be asked now).
+    int CheckSourceLine(const std::string& file, int line);
+    // The lines of the file with code, from gdb's line table in one question: 1 with lines set, -1 gdb knows no
+    // such source file, 0 when it could not be asked (the caller then checks line by line).
+    int CodeLines(const std::string& file, std::set<int>& lines);
+    void RunToLine(const std::string& file, int line);
+    int Evaluate(const std::string& expression, std::string& value);
+    int WhatIs(const std::string& expression, std::string& type);
+    bool InfoLocals(std::string& text);
+    int GetCurrentFunction(std::string& name);
+    bool ExamineMemory(const std::string& address, std::string& text);
+    void SetVariable(const std::string& name, const std::string& value);
+
+    std::string ErrorText;
+    std::string StopFileName; // absolute; empty when the stop has no source file here
+    int StopLine = 0;
+    // How the program ended: the exit code in decimal or the signal's name; empty while unknown.
+    std::string ExitReport;
+
+protected:
+    void ProcessEnded() override;
+
+private:
+    TDebugState Running(const char* command);
+    void StopWatcherThread();
+    // Writes and reads one silent command; the reader lock is held.
+    std::string Ask(const std::string& command);
+    void ReportGone();
+
+    TRunGDBHost& host;
+    std::string programPath;
+    std::string parameters;
+    std::string hostPath;
+    bool useHost;
+    int captureDelayMs;
+    TPseudoTerminal terminal;
+
+    std::atomic<TDebugState> state{dsOther};
+    std::atomic<bool> busy{false};
+    std::atomic<bool> stopFlag{false};
+    std::atomic<bool> echo{false};
+    std::atomic<bool> runningUnread{false};
+    std::atomic<bool> goneReported{false};
+    std::atomic<bool> destroying{false};
+    std::atomic<bool> watcherActive{false};
+    // The running command was typed in the console: its reply is not trusted to show the stop.
+    std::atomic<bool> typedLine{false};
+
+    // One reader of gdb's replies at a time.
+    std::mutex readerMutex;
+    // Guarded by OutputMutex: lines written, prompts taken, and up to which prompt replies are dropped.
+    long linesWritten = 0;
+    long promptsTaken = 0;
+    long dropThrough = 0;
+    size_t taken = 0; // position in Output up to which replies were taken
+    std::mutex writeMutex;
+    std::thread watcher;
+};

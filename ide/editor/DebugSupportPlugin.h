@@ -1,0 +1,49 @@
+#pragma once
+// The editor's side of debugging: its breakpoints in the gutter, the lines gdb accepts, the execution point,
+// the change bars, and their moves when lines are inserted or deleted. A plug-in of the editor's control.
+#include <functional>
+
+#include "DebugGutter.h"
+#include "SynEdit.h"
+
+class TEditorForm;
+class TEditorDebugger;
+struct TEditorOptions;
+
+class TDebugSupportPlugin : public TSynEditPlugin {
+public:
+    // debugger may be null (no debug subsystem linked).
+    TDebugSupportPlugin(TEditorForm& editor, TEditorDebugger* debugger, const TEditorOptions& options);
+    ~TDebugSupportPlugin() override;
+
+    void AfterPaint(QPainter& canvas, const QRect& clip, int first, int last) override;
+    void LinesInserted(int first, int count) override;
+    void LinesDeleted(int first, int count) override;
+
+    // The breakpoint of the line in or out (a gutter click, Insert/Remove Breakpoint).
+    void ToggleBreakpoint(int line);
+    // Sends the editor's own breakpoints (debugging without a project); the count sent.
+    int SendBreakpointsToDebugger();
+    void RunToCursor();
+    void CheckDebugLines();
+    bool IsModifiedWhileDebugging();
+    // The breakpoints of the project's file, copied when the file is loaded.
+    void CopyProjectBreakpoints();
+    // Change bars through editing: the caret line, or none once everything was undone.
+    void TextChanged();
+    TGutterLine LineState(int line) const;
+    void SpecialLineColors(int line, bool& special, TColor& foreground, TColor& background);
+
+    // The glyph pictures, by TGutterGlyph index.
+    static const TImageList& Glyphs();
+
+    TEditorForm& Editor;
+
+private:
+    void Repaint(int line);
+
+    TEditorDebugger* debugger;
+    std::function<void(TMouseButton, TShiftState, int, int)> previousMouseDown;
+    std::function<void()> previousChange;
+    const TEditorOptions& options;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// What the editors ask of the debug session and of the current project's breakpoints. The debug subsystem
+// implements it; without one linked the editors only keep their own breakpoints.
+#include <set>
+#include <string>
+
+class TEditorForm;
+class TProject;
+
+class TEditorDebugger {
+public:
+    virtual ~TEditorDebugger() = default;
+
+    virtual bool HasDebugger() = 0;
+    // gdb is reading a reply: nothing that talks to it may run now.
+    virtual bool DebuggerBusy() = 0;
+    // file: the full path. 1 code at the line, 0 none, -1 gdb knows no such source file.
+    virtual int CheckSourceLine(const std::string& file, int line) = 0;
+    // Every line with code in one question: 1 with lines set, -1 unknown file, 0 when not available (the
+    // lines are then checked one by one).
+    virtual int CodeLines(const std::string& /*file*/, std::set<int>& /*lines*/) { return 0; }
+    // gdb's number, 0 when it set none.
+    virtual int SetBreakpoint(const std::string& file, int line) = 0;
+    virtual void DeleteBreakpoint(int number) = 0;
+    virtual void SetCondition(int number, const std::string& condition) = 0;
+    virtual void RunToLine(const std::string& file, int line) = 0;
+    // The file of the session without a project.
+    virtual std::string DebugFileName() = 0;
+    // The editor and line of the execution point (none: nullptr, -1).
+    virtual const TEditorForm* ExecEditor() = 0;
+    virtual int ExecLine() = 0;
+    // Every line of a file is checked with gdb, not only its breakpoints' lines.
+    virtual bool ShowDetailInfo() = 0;
+    virtual TProject* CurrentProject() = 0;
+    // An editor's text changed: the question whether to rebuild is asked again.
+    virtual void EditorTextChanged() {}
+};

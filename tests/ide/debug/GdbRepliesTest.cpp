@@ -1,0 +1,201 @@
+// The parsers of gdb's replies, on replies of the real gdb 13 (tests/fixtures/debug/gdb13-replies.txt).
+#include "GdbReplies.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::map<std::string, std::string>& Replies() {
+    static const std::map<std::string, std::string> replies = [] {
+        std::map<std::string, std::string> sections;
+        std::ifstream in(QV_FIXTURES_DIR "/debug/gdb13-replies.txt");
+        std::string line, name;
+        while (std::getline(in, line)) {
+            if (line.rfind("=== ", 0) == 0) {
+                name = line.substr(4);
+                sections[name];
+            } else if (!name.empty()) {
+                if (!sections[name].empty())
+                    sections[name] += '\n';
+                sections[name] += line;
+            }
+        }
+        return sections;
+    }();
+    return replies;
+}
+
+const std::string& Reply(const std::string& name) {
+    const auto it = Replies().find(name);
+    EXPECT_NE(it, Replies().end()) << name;
+    static const std::string none;
+    return it == Replies().end() ? none : it->second;
+}
+
+TEST(GdbReplies, SymbolsLoaded) {
+    EXPECT_TRUE(GdbReplies::SymbolsLoaded(Reply("file-loaded"), "/tmp/dbg/loop"));
+    EXPECT_FALSE(GdbReplies::SymbolsLoaded(Reply("file-loaded"), "/tmp/dbg/loo"));
+    EXPECT_FALSE(GdbReplies::SymbolsLoaded(Reply("file-no-symbols"), "/tmp/dbg/ts"));
+    EXPECT_FALSE(GdbReplies::SymbolsLoaded(Reply("file-not-program"), "/tmp/dbg/notprog"));
+}
+
+TEST(GdbReplies, BreakpointNumber) {
+    const struct {
+        const char* reply;
+        int number;
+    } cases[] = {{"break-set", 1}, {"break-set-12", 12}, {"break-unknown-file", 0}, {"break-pending", 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GdbReplies::BreakpointNumber(Reply(c.reply)), c.number) << c.reply;
+}
+
+TEST(GdbReplies, SourceLineCheck) {
+    EXPECT_EQ(GdbReplies::SourceLineCheck(Reply("info-line-code")), TLineCheck::HasCode);
+    EXPECT_EQ(GdbReplies::SourceLineCheck(Reply("info-line-no-code")), TLineCheck::NoCode);
+    EXPECT_EQ(GdbReplies::SourceLineCheck(Reply("info-line-unknown-file")), TLineCheck::UnknownFile);
+}
+
+TEST(GdbReplies, LineTable) {
+    std::set<int> lines;
+    EXPECT_TRUE(GdbReplies::LineTableLines(Reply("line-table"), "/tmp/dbg/loop.c", lines));
+    EXPECT_EQ(lines, (std::set<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15})); // not the other file's 40
+    std::set<int> none;
+    EXPECT_FALSE(GdbReplies::LineTableLines(Reply("line-table"), "/tmp/dbg/nosuch.c", none));
+    EXPECT_FALSE(GdbReplies::LineTableLines(Reply("print-unknown"), "/tmp/dbg/loop.c", none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(GdbReplies, StopPoint) {
+    TStopPoint at = GdbReplies::StopPoint(Reply("info-line-pc"));
+    EXPECT_EQ(at.FileName, "/tmp/dbg/loop.c");
+    EXPECT_EQ(at.Line, 11);
+    for (const char* none : {"info-line-pc-no-line", "info-line-first-line", "print-unknown"}) {
+        at = GdbReplies::StopPoint(Reply(none));
+        EXPECT_EQ(at.FileName, "") << none;
+        EXPECT_EQ(at.Line, 0) << none;
+    }
+}
+
+TEST(GdbReplies, EvaluatedValue) {
+    std::string value = "old";
+    EXPECT_TRUE(GdbReplies::EvaluatedValue(Reply("print-struct"), value));
+    EXPECT_EQ(value, "= {x = 1, y = 2}");
+    EXPECT_TRUE(GdbReplies::EvaluatedValue(Reply("print-pretty"), value));
+    EXPECT_EQ(value,
+              "= {n = 1,in = {a = 2,b = {3, 4, 5}},name = \"abc\\000\\000\\000\\000\",d = 1.5,e1 = 1,e2 = 2,e3 = "
+              "3,e4 = 4,e5 = 5,e6 = 6}");
+    EXPECT_TRUE(GdbReplies::EvaluatedValue(Reply("print-two-values"), value));
+    EXPECT_EQ(value, "= {3, 4, 5}");
+    value = "kept";
+    EXPECT_FALSE(GdbReplies::EvaluatedValue(Reply("print-unknown"), value));
+    EXPECT_EQ(value, "kept");
+}
+
+TEST(GdbReplies, TypeOf) {
+    std::string type;
+    EXPECT_TRUE(GdbReplies::TypeOf(Reply("whatis-struct"), type));
+    EXPECT_EQ(type, "struct P");
+    EXPECT_TRUE(GdbReplies::TypeOf(Reply("whatis-array"), type));
+    EXPECT_EQ(type, "int [3]");
+    EXPECT_FALSE(GdbReplies::TypeOf(Reply("print-unknown"), type));
+}
+
+TEST(GdbReplies, Locals) {
+    const std::string text = GdbReplies::LocalsText(Reply("info-locals"));
+    EXPECT_EQ(text.find("(gdb)"), std::string::npos);
+    const std::vector<TGdbLocal> locals = GdbReplies::SplitLocals(text);
+    ASSERT_EQ(locals.size(), 3u);
+    EXPECT_EQ(locals[0].Name, "p");
+    EXPECT_EQ(locals[0].Value, "{x = 1, y = 2}");
+    EXPECT_EQ(locals[2].Name, "t");
+    EXPECT_EQ(locals[2].Value, "0");
+
+    const std::vector<TGdbLocal> pretty = GdbReplies::SplitLocals(GdbReplies::LocalsText(Reply("info-locals-pretty")));
+    ASSERT_EQ(pretty.size(), 1u);
+    EXPECT_EQ(pretty[0].Name, "o");
+    EXPECT_EQ(pretty[0].Value.substr(0, 20), "{n = 1,in = {a = 2,b");
+    EXPECT_TRUE(GdbReplies::SplitLocals(GdbReplies::LocalsText(Reply("info-locals-none"))).empty());
+}
+
+TEST(GdbReplies, CurrentFunction) {
+    std::string name;
+    EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("info-stack"), name));
+    EXPECT_EQ(name, " add (a=0, b=0) ");
+    // A name holding "at " is not cut there.
+    EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("info-stack-format"), name));
+    EXPECT_EQ(name, " format (at=3) ");
+    EXPECT_FALSE(GdbReplies::CurrentFunction(Reply("info-stack-none"), name));
+}
+
+TEST(GdbReplies, FoldStructValue) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"$1 = {\n  a = 1,\n  b = 2\n}\n", "$1 = {a = 1,b = 2}\n"},
+        {"$1 = {\r\n  a = 1\r\n}\r\nnext\n", "$1 = {a = 1}\r\nnext\n"},
+        {"x\n  y\n", "x\n  y\n"}, // outside braces nothing moves
+        {"{\n", "{"},             // a break at the end
+        {"{\n}}\n", "{}}\n"},     // a brace that moves into place closes
+    };
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        GdbReplies::FoldStructValue(text);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+TEST(GdbReplies, StopShownInTheReply) {
+    const struct {
+        const char* reply;
+        const char* previous;
+        const char* file;
+        int line;
+    } cases[] = {
+        {"run-to-breakpoint", "", "/tmp/dbg/loop.c", 11},
+        {"next-line", "/tmp/dbg/loop.c", "/tmp/dbg/loop.c", 10},
+        {"next-line", "", "", 0}, // no frame known: gdb is asked
+        {"signal-received", "/tmp/other.c", "/work/wt-debug/tests/fixtures/debug/crash.c", 4},
+        {"next-leaves-main", "/tmp/dbg/loop.c", "", 0}, // a relative file: gdb is asked
+        {"next-leaves-main-no-libc-symbols", "/tmp/dbg/loop.c", "", 0},
+        {"exited-normally", "/tmp/dbg/loop.c", "", 0},
+    };
+    for (const auto& c : cases) {
+        const TStopPoint at = GdbReplies::StopShownIn(Reply(c.reply), c.previous);
+        EXPECT_EQ(at.FileName, c.file) << c.reply;
+        EXPECT_EQ(at.Line, c.line) << c.reply;
+    }
+}
+
+TEST(GdbReplies, RunReplies) {
+    EXPECT_TRUE(GdbReplies::LeftMain(Reply("next-leaves-main")));
+    EXPECT_TRUE(GdbReplies::LeftMain(Reply("next-leaves-main-no-libc-symbols")));
+    EXPECT_FALSE(GdbReplies::LeftMain(Reply("run-to-breakpoint")));
+    EXPECT_TRUE(GdbReplies::ShowsStop(Reply("run-to-breakpoint")));
+    EXPECT_TRUE(GdbReplies::ShowsStop(Reply("next-line")));
+    EXPECT_TRUE(GdbReplies::ShowsStop(Reply("signal-received")));
+    for (const char* end : {"exited-normally", "exited-code", "terminated-signal", "killed", "info-prog-not-run"})
+        EXPECT_FALSE(GdbReplies::ShowsStop(Reply(end))) << end;
+    EXPECT_TRUE(GdbReplies::ProgramStopped(Reply("info-prog-stopped")));
+    EXPECT_FALSE(GdbReplies::ProgramStopped(Reply("info-prog-not-run")));
+    EXPECT_TRUE(GdbReplies::ProgramNotRunning(Reply("info-prog-not-run")));
+
+    EXPECT_EQ(GdbReplies::ExitReport(Reply("exited-normally")), "0");
+    EXPECT_EQ(GdbReplies::ExitReport(Reply("exited-code")), "10"); // gdb writes the code in octal
+    EXPECT_EQ(GdbReplies::ExitReport(Reply("terminated-signal")), "SIGSEGV");
+    EXPECT_EQ(GdbReplies::ExitReport(Reply("run-to-breakpoint")), "");
+}
+
+TEST(GdbReplies, TypedLines) {
+    for (const char* quit : {"q", "qui", "quit", "QUIT", "exit", " quit 1", "Q"})
+        EXPECT_TRUE(GdbReplies::IsQuitCommand(quit)) << quit;
+    for (const char* other : {"", "info locals", "queue-signal 1", "p quit", "exits"})
+        EXPECT_FALSE(GdbReplies::IsQuitCommand(other)) << other;
+    EXPECT_EQ(GdbReplies::FirstLine("x > 1\nkill"), "x > 1");
+    EXPECT_EQ(GdbReplies::FirstLine("a\r\nb"), "a");
+    EXPECT_EQ(GdbReplies::FirstLine("plain"), "plain");
+}
+
+} // namespace

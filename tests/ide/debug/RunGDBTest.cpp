@@ -1,0 +1,350 @@
+// The gdb front end against the real gdb of PATH on small programs compiled here with gcc -g.
+#include "RunGDB.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include <set>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+namespace {
+
+class TRecordingHost : public TRunGDBHost {
+public:
+    void ConsoleInput(const std::string& line) override {
+        std::lock_guard lock(mutex);
+        inputs.push_back(line);
+    }
+    void ConsoleOutput(const std::string& text) override {
+        std::lock_guard lock(mutex);
+        console += text;
+    }
+    void ProgramOutput(const std::string& text) override {
+        std::lock_guard lock(mutex);
+        program += text;
+        changed.notify_all();
+    }
+    void Stopped() override {
+        std::lock_guard lock(mutex);
+        ++stops;
+        changed.notify_all();
+    }
+    void Gone() override {
+        std::lock_guard lock(mutex);
+        ++gone;
+        changed.notify_all();
+    }
+    // Waits at most the time for the condition; true when it held.
+    template <class F> bool WaitFor(F condition, int ms = 10000) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(ms), condition);
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> inputs;
+    std::string console, program;
+    int stops = 0, gone = 0;
+};
+
+class RunGDBTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new TTempDir;
+        for (const char* name : {"loop", "reader"}) {
+            const std::string command =
+                std::string("gcc -g -o ") + (*folder / name) + " " + QV_FIXTURES_DIR + "/debug/" + name + ".c";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        const std::string strip =
+            "cp " + (*folder / "loop") + " " + (*folder / "stripped") + " && strip " + (*folder / "stripped");
+        ASSERT_EQ(std::system(strip.c_str()), 0);
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    static TTempDir* folder;
+};
+TTempDir* RunGDBTest::folder = nullptr;
+
+// Processes of ours that run the program (their executable is that file).
+int ProcessesRunning(const std::string& program) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::error_code linkError;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
+        if (!linkError && exe == program)
+            ++count;
+    }
+    return count;
+}
+
+const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
+
+TEST_F(RunGDBTest, BreakRunStepAndEnd) {
+    TRecordingHost host;
+    {
+        TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+        ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+        EXPECT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
+        EXPECT_EQ(gdb.SetBreakpoint(QV_FIXTURES_DIR "/debug/nosuch.c", 3), 0);
+        EXPECT_EQ(gdb.CheckSourceLine(LoopSource, 11), 1);
+        EXPECT_EQ(gdb.CheckSourceLine(LoopSource, 1), 0);
+        EXPECT_EQ(gdb.CheckSourceLine(QV_FIXTURES_DIR "/debug/nosuch.c", 1), -1);
+        std::string function;
+        EXPECT_EQ(gdb.GetCurrentFunction(function), 0); // not running yet
+
+        gdb.Run();
+        gdb.JoinWatcher();
+        EXPECT_EQ(host.stops, 1);
+        EXPECT_EQ(gdb.GetState(), dsStopped);
+        EXPECT_EQ(gdb.StopFileName, LoopSource);
+        EXPECT_EQ(gdb.StopLine, 11);
+        EXPECT_EQ(gdb.GetCurrentFunction(function), 1);
+        EXPECT_EQ(function, " main () ");
+        std::string value;
+        EXPECT_EQ(gdb.Evaluate("p", value), 1);
+        EXPECT_EQ(value, "= {x = 1, y = 2}");
+        std::string type;
+        EXPECT_EQ(gdb.WhatIs("p", type), 1);
+        EXPECT_EQ(type, "struct P");
+
+        // A condition cut at its line break never becomes a second command.
+        gdb.SetCondition("1", "i == 2\nkill");
+        gdb.SetVariable("t", "40");
+        gdb.Continue();
+        gdb.JoinWatcher();
+        EXPECT_EQ(host.stops, 2);
+        EXPECT_EQ(gdb.Evaluate("i", value), 1);
+        EXPECT_EQ(value, "= 2");
+        EXPECT_EQ(gdb.Evaluate("t", value), 1);
+        EXPECT_EQ(value, "= 41");
+
+        gdb.Step();
+        gdb.JoinWatcher();
+        EXPECT_EQ(gdb.StopLine, 4); // into add
+        gdb.Finish();
+        gdb.JoinWatcher();
+        EXPECT_EQ(gdb.StopLine, 11);
+
+        gdb.Continue();
+        gdb.JoinWatcher();
+        ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+        EXPECT_EQ(gdb.ExitReport, "43");
+        EXPECT_NE(host.console.find("exited with code 053"), std::string::npos);
+        // A query on a session that has gone fails at once.
+        EXPECT_EQ(gdb.Evaluate("i", value), 0);
+        gdb.Stop();
+    }
+    EXPECT_EQ(host.gone, 1);
+    EXPECT_EQ(host.stops, 4);
+}
+
+// The line table in one question gives the same lines as asking line by line.
+TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    std::set<int> table, byLine;
+    ASSERT_EQ(gdb.CodeLines(LoopSource, table), 1);
+    for (int line = 1; line <= 16; ++line)
+        if (gdb.CheckSourceLine(LoopSource, line) == 1)
+            byLine.insert(line);
+    EXPECT_EQ(table, byLine);
+    EXPECT_FALSE(table.empty());
+    std::set<int> none;
+    EXPECT_EQ(gdb.CodeLines(QV_FIXTURES_DIR "/debug/nosuch.c", none), -1);
+}
+
+TEST_F(RunGDBTest, RunToCursorServesOneStop) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    gdb.SetBreakpoint(LoopSource, 8);
+    gdb.Run();
+    gdb.JoinWatcher();
+    gdb.RunToLine(LoopSource, 11);
+    gdb.JoinWatcher();
+    EXPECT_EQ(gdb.StopLine, 11);
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("i", value), 1);
+    EXPECT_EQ(value, "= 0");
+    // The temporary breakpoint is gone: the program runs to its end.
+    gdb.Continue();
+    gdb.JoinWatcher();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+    EXPECT_EQ(gdb.ExitReport, "3");
+    EXPECT_EQ(host.stops, 2);
+    // A line gdb refuses writes no continue.
+    TRecordingHost other;
+    TRunGDB second(other, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(second.StartSession(), 1);
+    second.RunToLine(QV_FIXTURES_DIR "/debug/nosuch.c", 3);
+    EXPECT_FALSE(second.WatcherActive());
+    EXPECT_EQ(std::count(other.inputs.begin(), other.inputs.end(), "c"), 0);
+}
+
+TEST_F(RunGDBTest, TypedLinesReachTheProgramNeverGdb) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "reader", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    gdb.Run();
+    // While it runs, a typed line is the program's input, echoed once.
+    const std::string line = "info prog";
+    EXPECT_EQ(gdb.SendCommand(line.data(), static_cast<int>(line.size())), 1);
+    ASSERT_TRUE(host.WaitFor([&] { return host.program.find("got info prog") != std::string::npos; }));
+    gdb.WriteProgramInput("second\n\x04");
+    gdb.JoinWatcher();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+    EXPECT_EQ(gdb.ExitReport, "2");
+    EXPECT_NE(host.program.find("got second"), std::string::npos);
+}
+
+TEST_F(RunGDBTest, TypedQuitIsRefused) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    for (std::string quit : {"quit", "QUIT", "q", "qui", "exit"})
+        EXPECT_EQ(gdb.SendCommand(quit.data(), static_cast<int>(quit.size())), 0) << quit;
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("sizeof(int)", value), 1);
+    EXPECT_EQ(value, "= 4");
+    // Any other typed line goes to gdb and its reply to the console.
+    const std::string typed = "p 6*7";
+    EXPECT_EQ(gdb.SendCommand(typed.data(), static_cast<int>(typed.size())), 1);
+    gdb.JoinWatcher();
+    EXPECT_NE(host.console.find("= 42"), std::string::npos);
+}
+
+TEST_F(RunGDBTest, StopWhileTheProgramSleeps) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    gdb.Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(gdb.IsBusy() || gdb.ProgramRunning());
+    // While the program runs a query fails at once.
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("1", value), 0);
+    const auto start = std::chrono::steady_clock::now();
+    gdb.Stop();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 1000));
+    gdb.JoinWatcher();
+    // The program ends with gdb.
+    for (int i = 0; i < 50 && ProcessesRunning(*folder / "reader") > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ProcessesRunning(*folder / "reader"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    gdb.Stop(); // a second stop reports nothing more
+    EXPECT_EQ(host.gone, 1);
+    EXPECT_EQ(host.stops, 0);
+}
+
+TEST_F(RunGDBTest, StopWhenStoppedKillsAndEnds) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    gdb.SetBreakpoint(LoopSource, 11);
+    gdb.Run();
+    gdb.JoinWatcher();
+    gdb.Stop();
+    gdb.JoinWatcher();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+    EXPECT_EQ(host.gone, 1);
+    EXPECT_EQ(std::count(host.inputs.begin(), host.inputs.end(), "y"), 0);
+}
+
+TEST_F(RunGDBTest, AGdbThatDiesIsReportedOnce) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    gdb.Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_GT(gdb.Pid(), 0);
+    kill(gdb.Pid(), SIGKILL);
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 2000));
+    gdb.JoinWatcher();
+    EXPECT_EQ(gdb.GetState(), dsGone);
+    for (int i = 0; i < 100 && ProcessesRunning(*folder / "reader") > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ProcessesRunning(*folder / "reader"), 0);
+    gdb.Stop();
+    gdb.Run();
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("1", value), 0);
+    EXPECT_EQ(host.gone, 1);
+    EXPECT_EQ(host.stops, 0);
+}
+
+// A stop whose source file is gone here is reported without a file, never at the place before.
+TEST_F(RunGDBTest, AStopWithoutItsSourceHasNoFile) {
+    TTempDir own;
+    const std::string source = own / "gone.c";
+    std::filesystem::copy_file(LoopSource, source);
+    ASSERT_EQ(std::system(("gcc -g -o " + (own / "gone") + " " + source).c_str()), 0);
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", own / "gone", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1);
+    ASSERT_GT(gdb.SetBreakpoint(source, 8), 0);
+    gdb.Run();
+    gdb.JoinWatcher();
+    EXPECT_EQ(gdb.StopFileName, source);
+    std::filesystem::remove(source);
+    gdb.Next();
+    gdb.JoinWatcher();
+    EXPECT_EQ(host.stops, 2);
+    EXPECT_EQ(gdb.StopFileName, "");
+    EXPECT_EQ(gdb.StopLine, 0);
+}
+
+// A library is debugged through the program that loads it: its breakpoints wait until it is loaded.
+TEST_F(RunGDBTest, ALibraryStopsInItsHost) {
+    TTempDir own;
+    const std::string lib = own / "libtwice.so", host = own / "host";
+    const std::string libSource = QV_FIXTURES_DIR "/debug/lib.c";
+    ASSERT_EQ(std::system(("gcc -g -shared -fPIC -o " + lib + " " + libSource).c_str()), 0);
+    ASSERT_EQ(std::system(("gcc -g -o " + host + " " + QV_FIXTURES_DIR "/debug/host.c -L" + (own / "") +
+                           " -ltwice -Wl,-rpath," + (own / ""))
+                              .c_str()),
+              0);
+    TRecordingHost recorder;
+    TRunGDB gdb(recorder, "gdb", lib, "", host, true, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    EXPECT_GT(gdb.SetBreakpoint(libSource, 3), 0);
+    gdb.Run();
+    gdb.JoinWatcher();
+    EXPECT_EQ(recorder.stops, 1);
+    EXPECT_EQ(gdb.StopFileName, libSource);
+    EXPECT_EQ(gdb.StopLine, 3);
+}
+
+TEST_F(RunGDBTest, FailedStarts) {
+    TRecordingHost host;
+    {
+        TRunGDB gdb(host, "gdb", *folder / "stripped", "", "", false, 32, 100);
+        EXPECT_EQ(gdb.StartSession(), 0);
+        EXPECT_NE(gdb.ErrorText.find("No debugging symbols found"), std::string::npos) << gdb.ErrorText;
+    }
+    {
+        TRunGDB gdb(host, "gdb", QV_FIXTURES_DIR "/debug/loop.c", "", "", false, 32, 100);
+        EXPECT_EQ(gdb.StartSession(), 0);
+        EXPECT_NE(gdb.ErrorText.find("not in executable format"), std::string::npos) << gdb.ErrorText;
+    }
+    {
+        TRunGDB gdb(host, *folder / "no-such-gdb", *folder / "loop", "", "", false, 32, 100);
+        EXPECT_EQ(gdb.StartSession(), -1);
+        EXPECT_EQ(gdb.ErrorText, "Run GDB fail!");
+    }
+    EXPECT_EQ(host.gone, 0);
+}
+
+} // namespace

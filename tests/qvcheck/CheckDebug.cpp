@@ -1,0 +1,230 @@
+// qvcheck debug PROGRAM SCRIPT: a debug session through the real front end and the gdb of PATH on PROGRAM,
+// driven by SCRIPT's commands, one a line:
+//   break FILE LINE [CONDITION] | run | next | step | finish | continue | cursor FILE LINE | locals |
+//   eval EXPR | watch EXPR | stop
+// FILE is relative to the script's folder. After every stop: "stop FILE LINE" (FILE absolute), or "stop" when
+// the stop has no source file; the program's end: "exited CODE" (decimal, or the signal's name); "stop":
+// "stopped"; "locals": "NAME = VALUE" a line; "eval" and "watch" (which adds once and prints all):
+// "EXPR = VALUE", VALUE " Not Available" when gdb cannot evaluate it. The program's own output goes to stderr
+// and it reads this program's stdin. Exit 0 when the script ran to its end, 1 when the session could not start
+// (the IDE's message on stderr), 64 for usage or an unknown line.
+#include "QvCheck.h"
+
+#include "GdbReplies.h"
+#include "RunGDB.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+struct TScriptLine {
+    std::string command;
+    std::string file;
+    int line = 0;
+    std::string rest; // condition or expression
+};
+
+// The IDE's messages of a failed start.
+const char* const NoSymbolsMessage =
+    "No debugging symbols found in EXE. please rebuild the file/project with Debug configuration";
+
+class TDriverHost : public TRunGDBHost {
+public:
+    void ConsoleInput(const std::string&) override {}
+    void ConsoleOutput(const std::string&) override {}
+    void ProgramOutput(const std::string& text) override {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
+    }
+    void Stopped() override { stopped = true; }
+    void Gone() override { gone = true; }
+
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> gone{false};
+};
+
+// Forwards this program's standard input to the debugged program's terminal until told to stop.
+class TInputForwarder {
+public:
+    explicit TInputForwarder(TRunGDB& gdb) : gdb(gdb) {
+        if (pipe2(wake, O_CLOEXEC) == 0)
+            thread = std::thread([this] { Loop(); });
+    }
+    ~TInputForwarder() {
+        if (thread.joinable()) {
+            const char c = 1;
+            [[maybe_unused]] ssize_t n = write(wake[1], &c, 1);
+            thread.join();
+        }
+        for (int fd : wake)
+            if (fd >= 0)
+                close(fd);
+    }
+
+private:
+    void Loop() {
+        char buffer[4096];
+        for (;;) {
+            pollfd fds[2] = {{0, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0)
+                return;
+            if (fds[1].revents)
+                return;
+            const ssize_t n = read(0, buffer, sizeof buffer);
+            if (n <= 0) {
+                gdb.WriteProgramInput("\x04"); // end of input for a reader of the terminal
+                return;
+            }
+            gdb.WriteProgramInput(std::string(buffer, static_cast<size_t>(n)));
+        }
+    }
+
+    TRunGDB& gdb;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+};
+
+bool ParseScript(const std::string& path, std::vector<TScriptLine>& lines) {
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        std::istringstream words(text);
+        TScriptLine line;
+        words >> line.command;
+        const auto restOf = [&] {
+            std::string rest;
+            std::getline(words, rest);
+            const size_t start = rest.find_first_not_of(' ');
+            return start == std::string::npos ? std::string() : rest.substr(start);
+        };
+        const std::string& c = line.command;
+        if (c == "break" || c == "cursor") {
+            std::string file;
+            if (!(words >> file >> line.line) || line.line < 1)
+                return false;
+            line.file = (folder / file).lexically_normal().string();
+            line.rest = restOf();
+            if (c == "cursor" && !line.rest.empty())
+                return false;
+        } else if (c == "eval" || c == "watch") {
+            line.rest = restOf();
+            if (line.rest.empty())
+                return false;
+        } else if (c == "run" || c == "next" || c == "step" || c == "finish" || c == "continue" || c == "locals" ||
+                   c == "stop") {
+            if (!restOf().empty())
+                return false;
+        } else {
+            return false;
+        }
+        lines.push_back(line);
+    }
+    return true;
+}
+
+std::string ShownValue(TRunGDB& gdb, const std::string& expression) {
+    std::string value;
+    if (gdb.Evaluate(expression, value))
+        return value.substr(std::min<size_t>(2, value.size()));
+    return " Not Available";
+}
+
+int CheckDebug(const std::vector<std::string>& args) {
+    std::vector<TScriptLine> script;
+    if (args.size() != 2 || !ParseScript(args[1], script)) {
+        std::fprintf(stderr, "usage: qvcheck debug PROGRAM SCRIPT\n");
+        return 64;
+    }
+    TDriverHost host;
+    TRunGDB gdb(host, "gdb", args[0], "", "", false, 32, 100);
+    const int started = gdb.StartSession();
+    if (started != 1) {
+        std::string lower = gdb.ErrorText;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("no debugging symbols found") != std::string::npos)
+            std::fprintf(stderr, "%s\n", NoSymbolsMessage);
+        else if (started < 0)
+            std::fprintf(stderr, "%s %s\n", gdb.ErrorText.c_str(), gdb.StartError().c_str());
+        else
+            std::fprintf(stderr, "%s\n", gdb.ErrorText.c_str());
+        return 1;
+    }
+    TInputForwarder forwarder(gdb);
+    std::vector<std::string> watches;
+    bool exited = false;
+    const auto report = [&] {
+        gdb.JoinWatcher();
+        if (host.stopped.exchange(false)) {
+            if (gdb.StopFileName.empty())
+                std::printf("stop\n");
+            else
+                std::printf("stop %s %d\n", gdb.StopFileName.c_str(), gdb.StopLine);
+        } else if (!exited && (gdb.GetState() == dsFinished || (host.gone && !gdb.ExitReport.empty()))) {
+            exited = true;
+            std::printf("exited %s\n", gdb.ExitReport.c_str());
+        }
+        std::fflush(stdout);
+    };
+    for (const TScriptLine& line : script) {
+        const std::string& c = line.command;
+        if (c == "break") {
+            const int number = gdb.SetBreakpoint(line.file, line.line);
+            if (number > 0 && !line.rest.empty())
+                gdb.SetCondition(std::to_string(number), line.rest);
+        } else if (c == "run" || c == "next" || c == "step" || c == "finish" || c == "continue") {
+            if (c == "run")
+                gdb.Run();
+            else if (c == "next")
+                gdb.Next();
+            else if (c == "step")
+                gdb.Step();
+            else if (c == "finish")
+                gdb.Finish();
+            else
+                gdb.Continue();
+            report();
+        } else if (c == "cursor") {
+            gdb.RunToLine(line.file, line.line);
+            report();
+        } else if (c == "locals") {
+            std::string text;
+            if (gdb.InfoLocals(text))
+                for (const TGdbLocal& local : GdbReplies::SplitLocals(text))
+                    std::printf("%s = %s\n", local.Name.c_str(), local.Value.c_str());
+        } else if (c == "eval") {
+            std::printf("%s = %s\n", line.rest.c_str(), ShownValue(gdb, line.rest).c_str());
+        } else if (c == "watch") {
+            if (std::find(watches.begin(), watches.end(), line.rest) == watches.end())
+                watches.push_back(line.rest);
+            for (const std::string& watch : watches)
+                std::printf("%s = %s\n", watch.c_str(), ShownValue(gdb, watch).c_str());
+        } else if (c == "stop") {
+            gdb.Stop();
+            gdb.JoinWatcher();
+            std::printf("stopped\n");
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+QV_CHECK_COMMAND("debug", "PROGRAM SCRIPT", CheckDebug);
