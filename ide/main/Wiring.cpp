@@ -6,6 +6,7 @@
 #include "BuildController.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
+#include "PrintController.h"
 #include "ProjectController.h"
 
 namespace {
@@ -132,10 +133,25 @@ private:
     TLinks& links;
 };
 
+class TPrintsHost : public TPrintHost {
+public:
+    TPrintsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    TAction* Action(const char* name) override { return form.Action(name); }
+    QWidget* DialogOwner() override { return &form; }
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
+    TEditorForm* ActiveEditor() override { return links.Editors->ActiveEditor(); }
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
-        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links) {
+        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), printsHost(form, links) {
         editors = std::make_unique<TFileCommands>(editorsHost);
         editors->FormCreate();
         links.Editors = editors.get();
@@ -144,15 +160,19 @@ public:
         links.Projects = projects.get();
         build = std::make_unique<TBuildController>(buildsHost, *editors, *editors);
         links.Build = build.get();
+        print = std::make_unique<TPrintController>(printsHost);
+        print->ConnectActions();
     }
 
     TEditorsHost editorsHost;
     TProjectsHost projectsHost;
     TBuildsHost buildsHost;
+    TPrintsHost printsHost;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
+    std::unique_ptr<TPrintController> print;
 };
 
 } // namespace
@@ -165,5 +185,5 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get()};
+    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->print.get()};
 }
