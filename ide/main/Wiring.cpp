@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "EditorPropertiesForm.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "PrintController.h"
@@ -162,6 +163,10 @@ public:
         links.Build = build.get();
         print = std::make_unique<TPrintController>(printsHost);
         print->ConnectActions();
+        if (TAction* action = form.Action("act_EditorProp"))
+            action->OnExecute = [this, &form](TAction&) {
+                ShowEditorProperties(&form, *editors, form.Settings().InstallDir);
+            };
     }
 
     TEditorsHost editorsHost;
