@@ -71,13 +71,15 @@ TSynEditPrint::TSynEditPrint() {
 }
 
 std::string TSynEditPrint::ExpandMacros(const std::string& text, int page, int count) const {
+    if (text.find('$') == std::string::npos)
+        return text;
     const QDateTime now = Now.isValid() ? Now : QDateTime::currentDateTime();
-    const std::pair<const char*, std::string> macros[] = {
-        {"$PAGENUM$", std::to_string(page)},
-        {"$PAGECOUNT$", std::to_string(count)},
-        {"$TITLE$", Title},
-        {"$DATE$", QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString()},
-        {"$TIME$", QLocale::system().toString(now.time(), QLocale::LongFormat).toStdString()},
+    const std::pair<const char*, std::function<std::string()>> macros[] = {
+        {"$PAGENUM$", [page] { return std::to_string(page); }},
+        {"$PAGECOUNT$", [count] { return std::to_string(count); }},
+        {"$TITLE$", [this] { return Title; }},
+        {"$DATE$", [&now] { return QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString(); }},
+        {"$TIME$", [&now] { return QLocale::system().toString(now.time(), QLocale::LongFormat).toStdString(); }},
     };
     std::string out;
     size_t pos = 0;
@@ -92,7 +94,7 @@ std::string TSynEditPrint::ExpandMacros(const std::string& text, int page, int c
         for (const auto& [name, value] : macros) {
             const size_t length = std::char_traits<char>::length(name);
             if (text.compare(dollar, length, name) == 0) {
-                out += value;
+                out += value();
                 pos = dollar + length;
                 replaced = true;
                 break;
@@ -106,18 +108,27 @@ std::string TSynEditPrint::ExpandMacros(const std::string& text, int page, int c
     return out;
 }
 
-double TSynEditPrint::HeaderFooterHeight(const TSynHeaderFooter& part, QPaintDevice& device) const {
-    double height = 0;
-    for (int line = 1; line <= part.LineCount(); ++line) {
-        double lineHeight = 0;
-        for (const THeaderFooterItem& item : part.Items)
-            if (item.LineNumber == line)
-                lineHeight = std::max(lineHeight, QFontMetricsF(RichFontToQFont(item.Font), &device).height());
-        if (lineHeight == 0)
-            lineHeight = QFontMetricsF(RichFontToQFont(part.DefaultFont), &device).height();
-        height += lineHeight;
+TSynEditPrint::THFLayout TSynEditPrint::LayOutHeaderFooter(const TSynHeaderFooter& part, QPaintDevice& device) {
+    THFLayout layout;
+    const int lines = part.LineCount();
+    layout.LineHeight.assign(static_cast<size_t>(lines), 0);
+    layout.LineAscent.assign(static_cast<size_t>(lines), 0);
+    for (const THeaderFooterItem& item : part.Items) {
+        layout.Fonts.push_back(RichFontToQFont(item.Font));
+        layout.Metrics.emplace_back(layout.Fonts.back(), &device);
+        if (item.LineNumber < 1)
+            continue;
+        const auto line = static_cast<size_t>(item.LineNumber - 1);
+        layout.LineHeight[line] = std::max(layout.LineHeight[line], layout.Metrics.back().height());
+        layout.LineAscent[line] = std::max(layout.LineAscent[line], layout.Metrics.back().ascent());
     }
-    return height;
+    const double emptyLine = QFontMetricsF(RichFontToQFont(part.DefaultFont), &device).height();
+    for (double& height : layout.LineHeight) {
+        if (height == 0)
+            height = emptyLine;
+        layout.Height += height;
+    }
+    return layout;
 }
 
 void TSynEditPrint::Layout(QPaintDevice& device) {
@@ -135,23 +146,34 @@ void TSynEditPrint::Layout(QPaintDevice& device) {
 
     const double internal = Margins.HFInternalMargin * g.dpmY;
     g.textTop = Margins.Top * g.dpmY;
-    const double headerHeight = HeaderFooterHeight(Header, device);
+    headerLayout = LayOutHeaderFooter(Header, device);
+    footerLayout = LayOutHeaderFooter(Footer, device);
+    const double headerHeight = headerLayout.Height;
     if (headerHeight > 0)
         g.textTop = std::max(g.textTop, Margins.Header * g.dpmY + headerHeight + 3 * internal);
     g.textBottom = g.pageHeight - Margins.Bottom * g.dpmY;
-    const double footerHeight = HeaderFooterHeight(Footer, device);
+    const double footerHeight = footerLayout.Height;
     if (footerHeight > 0)
         g.textBottom = std::min(g.textBottom, g.pageHeight - Margins.Footer * g.dpmY - footerHeight - 3 * internal);
     const double textWidth = (g.pageWidth - (Margins.Left + Margins.Right) * g.dpmX) - g.numbersWidth;
     g.columns = std::max(1, static_cast<int>(std::floor(textWidth / g.charWidth)));
     g.rowsPerPage = std::max(1, static_cast<int>(std::floor((g.textBottom - g.textTop) / g.lineHeight)));
 
+    for (int style = 0; style < 16; ++style) {
+        QFont font = Font;
+        font.setBold(style & fsBold);
+        font.setItalic(style & fsItalic);
+        font.setUnderline(style & fsUnderline);
+        font.setStrikeOut(style & fsStrikeOut);
+        styledFonts[static_cast<size_t>(style)] = font;
+    }
     rows.clear();
     const int tabWidth = SynEdit ? std::max(1, SynEdit->TabWidth()) : 8;
     for (int line = 1; line <= lineCount; ++line) {
         const int length = DisplayLength(SynEdit->LineText(line), tabWidth);
         if (!Wrap || length <= g.columns) {
-            rows.push_back(TRow{line, 1, length + 1});
+            // Without wrapping, what passes the right margin is not printed.
+            rows.push_back(TRow{line, 1, std::min(length, g.columns) + 1});
             continue;
         }
         for (int start = 1; start <= length; start += g.columns)
@@ -197,7 +219,7 @@ bool TSynEditPrint::Print(QPagedPaintDevice& device, int first, int last) {
 }
 
 void TSynEditPrint::PaintPage(QPainter& painter, int page) {
-    PaintHeaderFooter(painter, Header, true, page);
+    PaintHeaderFooter(painter, Header, headerLayout, true, page);
     const size_t begin = static_cast<size_t>(page - 1) * static_cast<size_t>(g.rowsPerPage);
     const size_t end = std::min(rows.size(), begin + static_cast<size_t>(g.rowsPerPage));
     double y = g.textTop;
@@ -210,14 +232,11 @@ void TSynEditPrint::PaintPage(QPainter& painter, int page) {
         PaintRow(painter, rows[i], y, page);
         y += g.lineHeight;
     }
-    PaintHeaderFooter(painter, Footer, false, page);
+    PaintHeaderFooter(painter, Footer, footerLayout, false, page);
 }
 
 void TSynEditPrint::PaintRow(QPainter& painter, const TRow& row, double y, int page) {
     const double left = LeftEdge(page);
-    const double right = RightEdge(page);
-    painter.save();
-    painter.setClipRect(QRectF(left, y, right - left, g.lineHeight));
     if (LineNumbers && row.StartColumn == 1) {
         painter.setFont(Font);
         painter.setPen(Qt::black);
@@ -227,13 +246,24 @@ void TSynEditPrint::PaintRow(QPainter& painter, const TRow& row, double y, int p
     }
     const double textLeft = left + g.numbersWidth;
     const int tabWidth = std::max(1, SynEdit->TabWidth());
-    std::array<std::optional<QFont>, 16> styled;
+    // Tokens of one look are drawn as one run, and blanks join the run before them: fewer font and pen
+    // changes and text items make printing as fast as printing plain text.
+    struct TRun {
+        int Start = 0;
+        int End = 0;
+        QString Text;
+        int Style = 0;
+        QColor Fore;
+        QColor Back; // invalid: none
+    };
+    std::vector<TRun> runs;
     int column = 1;
     for (const auto& token : tokens) {
         if (column >= row.EndColumn)
             break;
         QString text;
         int start = -1;
+        bool blank = true;
         for (size_t pos = 0; pos < token.Text.size() && column < row.EndColumn;) {
             const unsigned char c = static_cast<unsigned char>(token.Text[pos]);
             size_t length = 1;
@@ -241,13 +271,16 @@ void TSynEditPrint::PaintRow(QPainter& painter, const TRow& row, double y, int p
                    (static_cast<unsigned char>(token.Text[pos + length]) & 0xC0) == 0x80)
                 ++length;
             const int next = c == '\t' ? ((column - 1) / tabWidth + 1) * tabWidth + 1 : column + 1;
-            if (column >= row.StartColumn || next > row.StartColumn) {
+            if (next > row.StartColumn) {
                 if (start < 0)
                     start = std::max(column, row.StartColumn);
-                if (c == '\t')
-                    text += QString(next - std::max(column, row.StartColumn), QLatin1Char(' '));
-                else
+                if (c == '\t') {
+                    text +=
+                        QString(std::min(next, row.EndColumn) - std::max(column, row.StartColumn), QLatin1Char(' '));
+                } else {
                     text += QString::fromUtf8(token.Text.data() + pos, static_cast<qsizetype>(length));
+                    blank = blank && c == ' ';
+                }
             }
             pos += length;
             column = next;
@@ -255,35 +288,51 @@ void TSynEditPrint::PaintRow(QPainter& painter, const TRow& row, double y, int p
         if (start < 0)
             continue;
         const TSynHighlighterAttributes* attr = Highlight ? token.Attribute : nullptr;
-        const int style = attr ? attr->Style() & 15 : 0;
-        if (!styled[static_cast<size_t>(style)]) {
-            QFont font = Font;
-            font.setBold(style & fsBold);
-            font.setItalic(style & fsItalic);
-            font.setUnderline(style & fsUnderline);
-            font.setStrikeOut(style & fsStrikeOut);
-            styled[static_cast<size_t>(style)] = font;
-        }
-        const double x = textLeft + (start - row.StartColumn) * g.charWidth;
+        TRun run;
+        run.Start = start;
+        run.End = std::min(column, row.EndColumn);
+        run.Style = attr ? attr->Style() & 15 : 0;
+        run.Fore = attr && Colors ? Rgb(attr->Foreground(), 0x000000) : QColor(Qt::black);
         if (attr && Colors && attr->Background() != clNone) {
             const QColor back = Rgb(attr->Background(), 0xFFFFFF);
             if (back != Qt::white)
-                painter.fillRect(QRectF(x, y, (column - start) * g.charWidth, g.lineHeight), back);
+                run.Back = back;
         }
-        painter.setFont(*styled[static_cast<size_t>(style)]);
-        painter.setPen(attr && Colors ? Rgb(attr->Foreground(), 0x000000) : QColor(Qt::black));
-        painter.drawText(QPointF(x, y + g.ascent), text);
+        if (!runs.empty() && !runs.back().Back.isValid() && !run.Back.isValid() && runs.back().End == run.Start &&
+            ((blank && !(runs.back().Style & (fsUnderline | fsStrikeOut))) ||
+             (runs.back().Style == run.Style && runs.back().Fore == run.Fore))) {
+            runs.back().Text += text;
+            runs.back().End = run.End;
+            continue;
+        }
+        run.Text = std::move(text);
+        runs.push_back(std::move(run));
     }
-    painter.restore();
+    int font = -1;
+    QColor pen;
+    for (const TRun& run : runs) {
+        const double x = textLeft + (run.Start - row.StartColumn) * g.charWidth;
+        if (run.Back.isValid())
+            painter.fillRect(QRectF(x, y, (run.End - run.Start) * g.charWidth, g.lineHeight), run.Back);
+        if (run.Style != font) {
+            painter.setFont(styledFonts[static_cast<size_t>(run.Style)]);
+            font = run.Style;
+        }
+        if (run.Fore != pen) {
+            painter.setPen(run.Fore);
+            pen = run.Fore;
+        }
+        painter.drawText(QPointF(x, y + g.ascent), run.Text);
+    }
 }
 
-void TSynEditPrint::PaintHeaderFooter(QPainter& painter, const TSynHeaderFooter& part, bool header, int page) {
+void TSynEditPrint::PaintHeaderFooter(QPainter& painter, const TSynHeaderFooter& part, const THFLayout& layout,
+                                      bool header, int page) {
     const int lines = part.LineCount();
     if (lines == 0)
         return;
-    QPaintDevice* device = painter.device();
     const double internal = Margins.HFInternalMargin * g.dpmY;
-    const double height = HeaderFooterHeight(part, *device);
+    const double height = layout.Height;
     const double top =
         header ? Margins.Header * g.dpmY + internal : g.pageHeight - Margins.Footer * g.dpmY - internal - height;
     const double left = LeftEdge(page);
@@ -300,37 +349,27 @@ void TSynEditPrint::PaintHeaderFooter(QPainter& painter, const TSynHeaderFooter&
         painter.drawLine(QPointF(frame.left(), lineY), QPointF(frame.right(), lineY));
     }
     const bool swap = part.MirrorPosition && page % 2 == 0;
-    double y = top;
-    for (int line = 1; line <= lines; ++line) {
-        double lineHeight = 0, ascent = 0;
-        for (const THeaderFooterItem& item : part.Items)
-            if (item.LineNumber == line) {
-                const QFontMetricsF metrics(RichFontToQFont(item.Font), device);
-                lineHeight = std::max(lineHeight, metrics.height());
-                ascent = std::max(ascent, metrics.ascent());
-            }
-        if (lineHeight == 0)
-            lineHeight = QFontMetricsF(RichFontToQFont(part.DefaultFont), device).height();
-        for (const THeaderFooterItem& item : part.Items) {
-            if (item.LineNumber != line)
-                continue;
-            const QFont font = RichFontToQFont(item.Font);
-            const QString text = QString::fromStdString(ExpandMacros(item.Text, page, pageCount));
-            const double width = QFontMetricsF(font, device).horizontalAdvance(text);
-            THeaderFooterAlign alignment = item.Alignment;
-            if (swap && alignment != THeaderFooterAlign::Center)
-                alignment =
-                    alignment == THeaderFooterAlign::Left ? THeaderFooterAlign::Right : THeaderFooterAlign::Left;
-            const double textLeft = left + Margins.LeftHFTextIndent * g.dpmX;
-            const double textRight = right - Margins.RightHFTextIndent * g.dpmX;
-            const double x = alignment == THeaderFooterAlign::Left    ? textLeft
-                             : alignment == THeaderFooterAlign::Right ? textRight - width
-                                                                      : (textLeft + textRight - width) / 2;
-            painter.setFont(font);
-            painter.setPen(Rgb(item.Font.Color, 0x000000));
-            painter.drawText(QPointF(x, y + ascent), text);
-        }
-        y += lineHeight;
+    const double textLeft = left + Margins.LeftHFTextIndent * g.dpmX;
+    const double textRight = right - Margins.RightHFTextIndent * g.dpmX;
+    std::vector<double> lineTop(static_cast<size_t>(lines), top);
+    for (size_t line = 1; line < lineTop.size(); ++line)
+        lineTop[line] = lineTop[line - 1] + layout.LineHeight[line - 1];
+    for (size_t i = 0; i < part.Items.size(); ++i) {
+        const THeaderFooterItem& item = part.Items[i];
+        if (item.LineNumber < 1)
+            continue;
+        const auto line = static_cast<size_t>(item.LineNumber - 1);
+        const QString text = QString::fromStdString(ExpandMacros(item.Text, page, pageCount));
+        const double width = layout.Metrics[i].horizontalAdvance(text);
+        THeaderFooterAlign alignment = item.Alignment;
+        if (swap && alignment != THeaderFooterAlign::Center)
+            alignment = alignment == THeaderFooterAlign::Left ? THeaderFooterAlign::Right : THeaderFooterAlign::Left;
+        const double x = alignment == THeaderFooterAlign::Left    ? textLeft
+                         : alignment == THeaderFooterAlign::Right ? textRight - width
+                                                                  : (textLeft + textRight - width) / 2;
+        painter.setFont(layout.Fonts[i]);
+        painter.setPen(Rgb(item.Font.Color, 0x000000));
+        painter.drawText(QPointF(x, lineTop[line] + layout.LineAscent[line]), text);
     }
     painter.restore();
 }

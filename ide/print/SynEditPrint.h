@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,15 +77,25 @@ private:
     void Layout(QPaintDevice& device);
     double LeftEdge(int page) const;
     double RightEdge(int page) const;
-    double HeaderFooterHeight(const TSynHeaderFooter& part, QPaintDevice& device) const;
+    // The fonts and line heights of a header or footer on the device, made once per layout.
+    struct THFLayout {
+        std::vector<QFont> Fonts;           // per item
+        std::vector<QFontMetricsF> Metrics; // per item
+        std::vector<double> LineHeight, LineAscent;
+        double Height = 0;
+    };
+    static THFLayout LayOutHeaderFooter(const TSynHeaderFooter& part, QPaintDevice& device);
     void PaintPage(QPainter& painter, int page);
-    void PaintHeaderFooter(QPainter& painter, const TSynHeaderFooter& part, bool header, int page);
+    void PaintHeaderFooter(QPainter& painter, const TSynHeaderFooter& part, const THFLayout& layout, bool header,
+                           int page);
     void PaintRow(QPainter& painter, const TRow& row, double y, int page);
 
     TGeometry g;
     std::vector<TRow> rows;
     int pageCount = 1;
     std::vector<TSynEditModel::TSynToken> tokens;
+    THFLayout headerLayout, footerLayout;
+    std::array<QFont, 16> styledFonts; // the font with each combination of the four style bits
 };
 
 // The fonts of rich text and of the print object.
