@@ -55,11 +55,13 @@ TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(ow
     layout->addWidget(PageControl);
     BuildPage(0);
     BuildPage(1);
-    layout->addWidget(new QLabel(T(70019, "&Sample:"), this));
+    auto* sampleLabel = new QLabel(T(70019, "&Sample:"), this);
+    layout->addWidget(sampleLabel);
     listbox_Sample = new QListWidget(this);
     listbox_Sample->setObjectName("listbox_Sample");
     listbox_Sample->setItemDelegate(new TSampleDelegate(*this));
-    listbox_Sample->setMinimumHeight(150);
+    listbox_Sample->setMinimumSize(560, 150);
+    sampleLabel->setBuddy(listbox_Sample);
     layout->addWidget(listbox_Sample);
     auto* buttons = new QHBoxLayout;
     btn_Ok = new QPushButton(QString::fromStdString(LanguageText("cmd_general", 20101, "OK")), this);

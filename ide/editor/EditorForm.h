@@ -14,6 +14,9 @@
 
 class TEditorHost;
 
+// The editors' font: a stored font name that this machine lacks falls back to the platform's fixed-pitch font.
+QFont EditorFont(const std::string& name, int size);
+
 class TEditorForm : public QWidget {
     Q_OBJECT
 public:

@@ -163,10 +163,12 @@ public:
         links.Build = build.get();
         print = std::make_unique<TPrintController>(printsHost);
         print->ConnectActions();
-        if (TAction* action = form.Action("act_EditorProp"))
+        if (TAction* action = form.Action("act_EditorProp")) {
             action->OnExecute = [this, &form](TAction&) {
                 ShowEditorProperties(&form, *editors, form.Settings().InstallDir);
             };
+            action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
+        }
     }
 
     TEditorsHost editorsHost;

@@ -61,6 +61,25 @@ template <class W> W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// Gives every label with a mnemonic the control beside it (or, when there is none or another label, the one
+// below it) as its buddy, so that the mnemonic shows and works.
+void BuddyLabels(QWidget* root) {
+    for (QGridLayout* grid : root->findChildren<QGridLayout*>()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (!label || !label->text().contains('&') || label->buddy())
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            QLayoutItem* next = grid->itemAtPosition(row, column + columns);
+            if (!next || !next->widget() || qobject_cast<QLabel*>(next->widget()))
+                next = grid->itemAtPosition(row + rows, column);
+            if (next && next->widget() && !qobject_cast<QLabel*>(next->widget()))
+                label->setBuddy(next->widget());
+        }
+    }
+}
+
 } // namespace
 
 std::function<std::vector<QPixmap>(int line)> TEditorPropertiesForm::LineGlyphs;
@@ -126,6 +145,8 @@ TEditorPropertiesForm::TEditorPropertiesForm(QWidget* owner, TFileCommands& edit
         layout->addWidget(preview);
     }
 
+    // The pages stay at the top while the previews are hidden.
+    layout->addStretch(1);
     auto* buttons = new QHBoxLayout;
     btn_Ok = Named(new QPushButton(QString::fromStdString(LanguageText("cmd_general", 20101, "OK")), this), "btn_Ok");
     btn_Cancel = Named(new QPushButton(QString::fromStdString(LanguageText("cmd_general", 20102, "Cancel")), this),
@@ -158,9 +179,8 @@ TEditorPropertiesForm::TEditorPropertiesForm(QWidget* owner, TFileCommands& edit
     FillHighlighterPage();
 
     // 3.-6. The General page and the sample preview.
-    QFont font(QString::fromStdString(o.EditorFontName));
-    font.setPointSize(o.EditorFontSize);
-    SynEditor->SetFont(font);
+    fontName = o.EditorFontName;
+    SynEditor->SetFont(EditorFont(fontName, o.EditorFontSize));
     SynEditor->SetColor(o.EditorBackColor);
     SynEditor->Gutter().SetShowLineNumbers(o.ShowLineNumber);
     checkbox_ShowLineNumber->setChecked(o.ShowLineNumber);
@@ -213,6 +233,7 @@ TEditorPropertiesForm::TEditorPropertiesForm(QWidget* owner, TFileCommands& edit
 
     // 10. Caption.
     setWindowTitle(T(43001, "Editor Properties"));
+    BuddyLabels(this);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { LayoutPages(); });
 }
 
@@ -272,15 +293,14 @@ void TEditorPropertiesForm::BuildGeneralPage() {
     page->addLayout(row);
 
     connect(combox_Font, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        QFont font = SynEditor->font();
-        font.setFamily(name);
-        SynEditor->SetFont(font);
+        if (name.isEmpty())
+            return;
+        fontName = name.toStdString();
+        SynEditor->SetFont(EditorFont(fontName, edit_Size->value()));
         Changed();
     });
     connect(edit_Size, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int size) {
-        QFont font = SynEditor->font();
-        font.setPointSize(size);
-        SynEditor->SetFont(font);
+        SynEditor->SetFont(EditorFont(fontName, size));
         Changed();
     });
     connect(edit_TabSize, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int width) {
@@ -807,7 +827,8 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
 
     TEditorOptions& o = editors.EditorOptions();
     // 2. From the sample preview and the gutter boxes.
-    o.EditorFontName = SynEditor->font().family().toStdString();
+    // The chosen name, also one this machine lacks (the preview then shows the fallback).
+    o.EditorFontName = fontName;
     o.EditorFontSize = edit_Size->value();
     o.EditorBackColor = SynEditor->Color();
     o.GutterForeColor = SynEditor->Gutter().FontColor();

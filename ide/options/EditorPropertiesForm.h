@@ -148,7 +148,7 @@ private:
     std::optional<std::string> AskName(const std::string& value);
 
     TFileCommands& editors;
-    std::string defaultSample;
+    std::string fontName;
     bool fillingMemo = false;
 };
 

@@ -29,7 +29,8 @@ QTextEdit* MakeEdit(QWidget* parent, const char* name, const char* line) {
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edit->setAcceptRichText(false);
-    edit->setMinimumSize(337, 81);
+    edit->setMinimumWidth(337);
+    edit->setFixedHeight(81);
     edit->setPlainText(line);
     return edit;
 }

@@ -58,6 +58,7 @@ void RichTextToEdit(const TRichText& text, QTextEdit& edit) {
             cursor.insertText(QString::fromStdString(run.Text), format);
         }
     }
+    edit.moveCursor(QTextCursor::Start);
     edit.document()->setModified(false);
 }
 

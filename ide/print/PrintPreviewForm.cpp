@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -39,7 +41,10 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner, QPrinter& printer, TSynEdit
     : QDialog(owner), printer(printer), print(print) {
     setObjectName("PrintPreviewForm");
     setWindowTitle("Print Preview");
+    // Maximised; without a window manager that honours it, the size of the screen's free area.
     setWindowState(Qt::WindowMaximized);
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBar1 = new QToolBar(this);
