@@ -817,13 +817,21 @@ void TEditorPropertiesForm::ApplyClicked() {
     btn_Apply->setEnabled(false);
 }
 
-void TEditorPropertiesForm::ApplyEditorProperties() {
-    // 1. Every highlighter whose colours, styles or patterns changed; a file that cannot be written is named,
-    // and the rest still applies.
+void TEditorPropertiesForm::SaveHighlighterColors() {
     std::vector<std::string> failed;
     ChangedHighlighters.Save(failed);
     for (const std::string& file : failed)
         PromptService().MessageBox("\"" + file + "\" cannot be written.", ApplicationTitle(), MB_OK | MB_ICONERROR);
+}
+
+void TEditorPropertiesForm::GetCodeTemplates(TCodeTemplates::TMap& map) const {
+    map = WorkingTemplates.Templates();
+}
+
+void TEditorPropertiesForm::ApplyEditorProperties() {
+    // 1. Every highlighter whose colours, styles or patterns changed; a file that cannot be written is named,
+    // and the rest still applies.
+    SaveHighlighterColors();
 
     TEditorOptions& o = editors.EditorOptions();
     // 2. From the sample preview and the gutter boxes.
@@ -871,7 +879,7 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
     // 5. The templates.
     editors.LoadCodeTemplates();
     if (TCodeTemplates* templates = editors.CodeTemplates()) {
-        templates->Templates = WorkingTemplates.Templates();
+        GetCodeTemplates(templates->Templates);
         editors.SaveCodeTemplates();
     }
 }

@@ -45,6 +45,11 @@ public:
     // Reads the dialog into the editors' options, templates and highlighter files, and applies them to every
     // open editor. Definition files that cannot be written are reported by name; the rest still applies.
     void ApplyEditorProperties();
+    // Writes the colours, styles and patterns of every highlighter the dialog changed; the definition files that
+    // could not be written are reported by name.
+    void SaveHighlighterColors();
+    // The listed templates, in list order, into map (emptied first).
+    void GetCodeTemplates(TCodeTemplates::TMap& map) const;
     // The Smart Input check of OK and Apply (message 76067 when it fails).
     bool CheckSmartInput();
 
