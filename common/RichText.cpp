@@ -84,6 +84,9 @@ public:
             const char c = in[pos];
             if (c == '{') {
                 ++pos;
+                // Real documents nest a few levels; a damaged one must not take the memory.
+                if (stack.size() >= 1000)
+                    return Fail(error, "groups nest too deeply");
                 stack.push_back(state);
                 groupStart = true;
                 continue;

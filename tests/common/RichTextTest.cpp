@@ -78,8 +78,9 @@ TEST(RichTextTest, ReadsFontsAndColoursPerRun) {
 }
 
 TEST(RichTextTest, RefusesWhatIsNoDocument) {
-    const char* bad[] = {"", "plain text", "{\\rtf1 a\\par", "{\\rtf1 {a\\par}"};
-    for (const char* text : bad) {
+    const std::string deep = "{\\rtf1 " + std::string(5000, '{') + std::string(5001, '}');
+    const std::string bad[] = {"", "plain text", "{\\rtf1 a\\par", "{\\rtf1 {a\\par}", deep};
+    for (const std::string& text : bad) {
         TRichText rich;
         std::string error;
         EXPECT_FALSE(rich.Read(text, &error)) << text;
