@@ -200,19 +200,23 @@ void TPrintController::FillHeaderFooter(const QTextEdit& edit, bool header) {
     ::FillHeaderFooter(RichTextFromEdit(edit), header ? SynEditPrint.Header : SynEditPrint.Footer);
 }
 
-void TPrintController::BindEditor(TEditorForm& editor) {
-    SynEditPrint.SynEdit = editor.SynEditor;
-    SynEditPrint.Font = editor.SynEditor->font();
-    SynEditPrint.Title = editor.GetFileName();
+TEditorForm* TPrintController::EditorToPrint() {
+    TEditorForm* editor = host.ActiveEditor();
+    if (!editor || NoPrinter())
+        return nullptr;
+    if (!PrintPrepared && !PrepareHeaderFooter())
+        return nullptr;
+    SynEditPrint.SynEdit = editor->SynEditor;
+    SynEditPrint.Font = editor->SynEditor->font();
+    SynEditPrint.Title = editor->GetFileName();
+    Printer.setDocName(QString::fromStdString(SynEditPrint.Title));
+    return editor;
 }
 
 void TPrintController::act_PrintExecute() {
-    TEditorForm* editor = host.ActiveEditor();
-    if (!editor || NoPrinter())
+    TEditorForm* editor = EditorToPrint();
+    if (!editor)
         return;
-    if (!PrintPrepared && !PrepareHeaderFooter())
-        return;
-    BindEditor(*editor);
     const int pages = SynEditPrint.PageCount(Printer);
     Printer.setPrintRange(QPrinter::PageRange);
     Printer.setFromTo(1, pages);
@@ -238,13 +242,8 @@ void TPrintController::act_PrintExecute() {
 }
 
 void TPrintController::act_PrintPreviewExecute() {
-    TEditorForm* editor = host.ActiveEditor();
-    if (!editor || NoPrinter())
+    if (!EditorToPrint())
         return;
-    if (!PrintPrepared && !PrepareHeaderFooter())
-        return;
-    BindEditor(*editor);
-    Printer.setDocName(QString::fromStdString(SynEditPrint.Title));
     TPrintPreviewForm form(host.DialogOwner(), Printer, SynEditPrint);
     form.Translate();
     if (ExecPreview)

@@ -86,7 +86,9 @@ public:
     std::function<void(const std::string& html)> SetClipboardHtml;
 
 private:
-    void BindEditor(TEditorForm& editor);
+    // Print and Print Preview: the active editor, once the printer check and the preparing passed, bound to the
+    // print object with its file name as title; null (after any message) otherwise.
+    TEditorForm* EditorToPrint();
     static void ShowError(const std::string& text);
     bool NoPrinter();
 

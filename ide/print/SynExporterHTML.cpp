@@ -83,28 +83,16 @@ void TSynExporterHTML::ExportRange(TSynEditModel& model, int first, int last, st
         return spans.emplace(attr, style.empty() ? std::string() : "<span style=\"" + style + "\">").first->second;
     };
 
-    std::vector<TSynEditModel::TSynToken> tokens;
-    std::string expanded;
-    first = std::max(first, 1);
-    last = std::min(last, model.LineCount());
-    for (int line = first; line <= last; ++line) {
-        model.GetLineTokens(line, tokens);
-        int column = 1;
-        for (const auto& token : tokens) {
-            expanded.clear();
-            ExpandTabs(token.Text, model.TabWidth(), column, expanded);
-            const std::string& span = spanOf(token.Attribute);
+    ForEachToken(
+        model, first, last, buffer, out,
+        [&](const TSynHighlighterAttributes* attr, const std::string& text) {
+            const std::string& span = spanOf(attr);
             buffer += span;
-            AppendHtmlEscaped(buffer, expanded);
+            AppendHtmlEscaped(buffer, text);
             if (!span.empty())
                 buffer += "</span>";
-        }
-        buffer += '\n';
-        if (buffer.size() >= 1 << 16) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
-    }
+        },
+        [&] { buffer += '\n'; });
     buffer += "</code></pre>\n</body>\n</html>\n";
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }

@@ -61,29 +61,17 @@ void TSynExporterRTF::ExportRange(TSynEditModel& model, int first, int last, std
         return formats.emplace(attr, format).first->second;
     };
 
-    std::vector<TSynEditModel::TSynToken> tokens;
-    std::string expanded;
     const std::string* lastFormat = nullptr; // the format stays in effect across tokens and paragraphs
-    first = std::max(first, 1);
-    last = std::min(last, model.LineCount());
-    for (int line = first; line <= last; ++line) {
-        model.GetLineTokens(line, tokens);
-        int column = 1;
-        for (const auto& token : tokens) {
-            expanded.clear();
-            ExpandTabs(token.Text, model.TabWidth(), column, expanded);
-            const std::string& format = formatOf(token.Attribute);
+    ForEachToken(
+        model, first, last, buffer, out,
+        [&](const TSynHighlighterAttributes* attr, const std::string& text) {
+            const std::string& format = formatOf(attr);
             if (!lastFormat || format != *lastFormat)
                 buffer += format;
             lastFormat = &format;
-            AppendRtfText(buffer, expanded);
-        }
-        buffer += "\\par\r\n";
-        if (buffer.size() >= 1 << 16) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
-    }
+            AppendRtfText(buffer, text);
+        },
+        [&] { buffer += "\\par\r\n"; });
     buffer += "}\r\n";
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
