@@ -155,10 +155,12 @@ TEST_F(PrintWindowTest, NoPrinterGives76012) {
     bool dialog = false;
     print->PrintDialog = [&](QPrinter&, int) { return dialog = true; };
     print->ExecPreview = [&](TPrintPreviewForm&) { return int(dialog = true); };
-    for (auto command : {&TPrintController::act_PrintExecute, &TPrintController::act_PrintPreviewExecute,
-                         &TPrintController::act_PrinterSetupExecute}) {
+    const std::function<void()> commands[] = {[this] { print->act_PrintExecute(); },
+                                              [this] { print->act_PrintPreviewExecute(); },
+                                              [this] { print->act_PrinterSetupExecute(); }};
+    for (const auto& command : commands) {
         prompts.Answer(IDOK);
-        (print->*command)();
+        command();
     }
     ASSERT_EQ(prompts.shown.size(), 3u);
     for (const auto& shownBox : prompts.shown) {
