@@ -367,3 +367,32 @@ TEST_F(PrintWindowTest, CopyAsHtmlTakesWholeLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageSetupRichTextTest, EditsGiveBackWhatTheyWereGiven) {
+    TRichFont arial;
+    TRichFont big;
+    big.Name = "Courier New";
+    big.HalfPoints = 29;
+    big.Bold = true;
+    big.Italic = true;
+    big.Underline = true;
+    big.Color = 0x336699;
+    TRichText text;
+    text.Append("$TITLE$ $RIGHT$Page: $PAGENUM$\n", arial);
+    text.Append("caf\xC3\xA9 ", big);
+    text.Append("\xE2\x82\xAC", arial);
+    text.Append("\n", arial);
+    text.Lines.back().Font = big; // an empty last line with a font of its own
+    QTextEdit edit;
+    RichTextToEdit(text, edit);
+    EXPECT_EQ(edit.toPlainText().toStdString(), "$TITLE$ $RIGHT$Page: $PAGENUM$\ncaf\xC3\xA9 \xE2\x82\xAC\n");
+    EXPECT_EQ(RichTextFromEdit(edit).Lines, text.Lines);
+    // What the edits give is what the file keeps.
+    TRichText back;
+    ASSERT_TRUE(back.Read(RichTextFromEdit(edit).Write()));
+    EXPECT_EQ(back.Lines, text.Lines);
+}
+
+} // namespace
