@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QTextBlock>
@@ -209,7 +210,13 @@ TEditorForm* TPrintController::EditorToPrint() {
     SynEditPrint.SynEdit = editor->SynEditor;
     SynEditPrint.Font = editor->SynEditor->font();
     SynEditPrint.Title = editor->GetFileName();
-    Printer.setDocName(QString::fromStdString(SynEditPrint.Title));
+    // The print job's name is the file's name; a PDF file without a name yet goes beside the source, as
+    // "<name>.pdf" (the dialog would otherwise put the whole path behind the current folder).
+    const QFileInfo file(QString::fromStdString(SynEditPrint.Title));
+    Printer.setDocName(file.fileName());
+    if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty() &&
+        !file.fileName().isEmpty())
+        Printer.setOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
     return editor;
 }
 
@@ -233,7 +240,6 @@ void TPrintController::act_PrintExecute() {
     if (!accepted)
         return;
     SynEditPrint.Title = editor->GetFileName();
-    Printer.setDocName(QString::fromStdString(SynEditPrint.Title));
     bool printed = Printer.printRange() == QPrinter::PageRange && Printer.fromPage() > 0
                        ? SynEditPrint.Print(Printer, Printer.fromPage(), Printer.toPage())
                        : SynEditPrint.Print(Printer);

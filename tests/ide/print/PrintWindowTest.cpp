@@ -265,6 +265,9 @@ TEST_F(PrintWindowTest, PrintWritesThePdfFileChosenInTheDialog) {
     int limit = 0;
     print->PrintDialog = [&](QPrinter& printer, int pages) {
         limit = pages;
+        // The PDF file is proposed beside the source.
+        EXPECT_EQ(printer.outputFileName().toStdString(), dir / "main.pdf");
+        EXPECT_EQ(printer.docName().toStdString(), "main.c");
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(dir / "out.pdf"));
         return true;
