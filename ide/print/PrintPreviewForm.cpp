@@ -173,12 +173,15 @@ void TPrintPreviewForm::PreviewMouseDown(bool leftButton) {
 }
 
 void TPrintPreviewForm::PrintCmdExecute() {
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    // Printing into a PDF file asks for the file, proposing the one chosen before.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const std::string proposed = printer.outputFileName().toStdString();
         std::optional<std::string> file;
         if (ChoosePdfFile) {
-            file = ChoosePdfFile();
+            file = ChoosePdfFile(proposed);
         } else {
-            const QString name = QFileDialog::getSaveFileName(this, PrintCmd->text(), QString(), "PDF (*.pdf)");
+            const QString name =
+                QFileDialog::getSaveFileName(this, PrintCmd->text(), QString::fromStdString(proposed), "PDF (*.pdf)");
             if (!name.isEmpty())
                 file = name.toStdString();
         }

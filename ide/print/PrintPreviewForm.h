@@ -31,11 +31,11 @@ public:
     const TPreviewScale& Scale() const { return scale; }
     // The scale the preview shows, in per cent.
     int ShownPercent() const;
-    // Prints the whole document; a PDF printer without a file name asks for one first.
+    // Prints the whole document; printing into a PDF file asks for the file first.
     void PrintCmdExecute();
 
-    // Asks for the PDF file to print into; empty when cancelled. Tests stand in for it.
-    std::function<std::optional<std::string>()> ChoosePdfFile;
+    // Asks for the PDF file to print into, proposing one; empty when cancelled. Tests stand in for it.
+    std::function<std::optional<std::string>(const std::string& proposed)> ChoosePdfFile;
 
     QToolBar* ToolBar1;
     QPrintPreviewWidget* SynEditPrintPreview;

@@ -298,6 +298,17 @@ TEST_F(PrintWindowTest, PreviewZoomsByMouseAndShowsThePage) {
             EXPECT_EQ(f.Scale().Percent, step[1]);
             EXPECT_EQ(f.ShownPercent(), step[1]);
         }
+        // Print asks for the PDF file, proposing the one beside the source.
+        std::string proposed;
+        f.ChoosePdfFile = [&](const std::string& file) {
+            proposed = file;
+            return std::optional<std::string>(dir / "preview.pdf");
+        };
+        f.PrintCmd->trigger();
+        EXPECT_EQ(proposed, dir / "main.pdf");
+        EXPECT_EQ(Bytes(dir / "preview.pdf").substr(0, 5), "%PDF-");
+        f.ChoosePdfFile = [](const std::string&) { return std::optional<std::string>(); };
+        f.PrintCmd->trigger(); // cancelled: nothing printed
         f.PopupMenu1->findChild<QAction*>("Pagewidth1")->trigger();
         const int width = f.ShownPercent();
         f.PreviewMouseDown(true);
