@@ -461,7 +461,7 @@ void TEditorPropertiesForm::BuildLinesPage() {
     auto lineColor = [this](bool fore) {
         static const int pair[4] = {3, 0, 2, 1};
         const int item = listbox_Lines->currentRow();
-        if (item < 0 || item > 3)
+        if (selectingLine || item < 0 || item > 3)
             return;
         LineColors[static_cast<size_t>(pair[item] * 2 + (fore ? 0 : 1))] =
             (fore ? colorbox_LineFore : colorbox_LineBack)->Selected();
@@ -671,9 +671,11 @@ void TEditorPropertiesForm::SelectLine(int item) {
     static const int pair[4] = {3, 0, 2, 1};
     const auto fore = LineColors[static_cast<size_t>(pair[item] * 2)];
     const auto back = LineColors[static_cast<size_t>(pair[item] * 2 + 1)];
-    // Setting the boxes stores the same colours back: harmless.
+    // Showing an item's colours is no edit.
+    selectingLine = true;
     colorbox_LineFore->SetSelected(fore);
     colorbox_LineBack->SetSelected(back);
+    selectingLine = false;
 }
 
 void TEditorPropertiesForm::UpdateCodeInsight() {

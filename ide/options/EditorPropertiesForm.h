@@ -154,7 +154,7 @@ private:
 
     TFileCommands& editors;
     std::string fontName;
-    bool fillingMemo = false;
+    bool selectingLine = false;
 };
 
 // The command "Editor Properties...": the dialog over the editors' shared data, applied on OK.

@@ -259,7 +259,10 @@ TEST_F(EditorPropertiesTest, LineIndicationOffClearsTheChangeBars) {
     editor->SavedChangedLines.insert(1);
     TEditorPropertiesForm& d = Dialog();
     d.listbox_Lines->setCurrentRow(1); // breakpoint
+    EXPECT_FALSE(d.btn_Apply->isEnabled()) << "choosing a line kind changes nothing";
+    EXPECT_EQ(d.colorbox_LineBack->Selected(), 0x0000FF);
     d.colorbox_LineBack->SetSelected(0x00FF00);
+    EXPECT_TRUE(d.btn_Apply->isEnabled());
     d.chkbox_EnableLineIndicate->click();
     EXPECT_FALSE(d.colorbox_ModifiedColor->isEnabled());
     d.btn_Ok->click();
