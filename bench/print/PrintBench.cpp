@@ -1,7 +1,9 @@
-// Prints a generated 10,000-line C file to PDF through the print engine (highlight and line numbers on) and,
-// in the same run, the same text through QTextDocument::print; then exports a generated 100,000-line C file
-// to HTML and runs "pygmentize -l c -f html" over the same file when it is installed. Prints times and goals.
+// print_bench [PAIRS]: prints a generated 10,000-line C file to PDF through the print engine (highlight and line
+// numbers on) and the same text through QTextDocument::print, alternately after a warm-up run each (medians and
+// the median ratio); then exports a generated 100,000-line C file to HTML and runs "pygmentize -l c -f html" over
+// the same file when it is installed. Prints times and goals.
 #include "HighlighterList.h"
+#include "PairedSeries.h"
 #include "SynEditPrint.h"
 #include "SynExporterHTML.h"
 #include "TempDir.h"
@@ -79,29 +81,39 @@ int main(int argc, char** argv) {
     print.Highlight = true;
     FillHeaderFooter(TRichText::FromLines({"$TITLE$ $RIGHT$Page: $PAGENUM$ of $PAGECOUNT$"}, TRichFont{}),
                      print.Header);
-    auto start = std::chrono::steady_clock::now();
     int pages = 0;
-    {
+    auto engineRun = [&] {
+        const auto start = std::chrono::steady_clock::now();
         QPdfWriter writer(QString::fromStdString(dir / "engine.pdf"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         pages = print.PageCount(writer);
         print.Print(writer);
-    }
-    const double engine = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    {
+        return Seconds(start);
+    };
+    auto peerRun = [&] {
+        const auto start = std::chrono::steady_clock::now();
         QTextDocument document;
         document.setDefaultFont(font);
         document.setPlainText(QString::fromStdString(source));
         QPdfWriter writer(QString::fromStdString(dir / "peer.pdf"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         document.print(&writer);
+        return Seconds(start);
+    };
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    engineRun();
+    peerRun();
+    TPairedSeries series(2);
+    for (int round = 0; round < pairs; ++round) {
+        series.NextRound();
+        series.Add(0, engineRun());
+        series.Add(1, peerRun());
     }
-    const double peer = Seconds(start);
-    const bool printGoal = engine <= 1.5 * peer && engine < 3.0;
-    std::printf("print 10,000 lines (%d pages)   engine %.3f s   QTextDocument::print %.3f s   ratio %.2f   "
-                "goal <= 1.5x and < 3 s: %s\n",
-                pages, engine, peer, engine / peer, printGoal ? "met" : "MISSED");
+    const double engine = series.Median(0), peer = series.Median(1), ratio = series.MedianRatio(0, 1);
+    const bool printGoal = ratio <= 1.5 && engine < 3.0;
+    std::printf("print 10,000 lines (%d pages), %d pairs   engine %.3f s   QTextDocument::print %.3f s   "
+                "ratio %.2f   goal <= 1.5x and < 3 s: %s\n",
+                pages, pairs, engine, peer, ratio, printGoal ? "met" : "MISSED");
     model.SetHighlighter(nullptr);
 
     // HTML export.
@@ -111,7 +123,7 @@ int main(int argc, char** argv) {
     exportModel.SetHighlighter(highlighters.FindHighlighter(big));
     TSynExporterHTML exporter;
     exporter.Title = big;
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     std::ostringstream out;
     exporter.ExportRange(exportModel, 1, exportModel.LineCount(), out);
     const double exportSeconds = Seconds(start);
