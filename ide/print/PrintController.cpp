@@ -239,10 +239,12 @@ void TPrintController::act_PrintExecute() {
     }
     if (!accepted)
         return;
-    SynEditPrint.Title = editor->GetFileName();
-    bool printed = Printer.printRange() == QPrinter::PageRange && Printer.fromPage() > 0
-                       ? SynEditPrint.Print(Printer, Printer.fromPage(), Printer.toPage())
-                       : SynEditPrint.Print(Printer);
+    // Where the destination cannot repeat the document itself (a PDF file), the pages are printed that often.
+    SynEditPrint.Copies = Printer.supportsMultipleCopies() ? 1 : std::max(1, Printer.copyCount());
+    const bool printed = Printer.printRange() == QPrinter::PageRange && Printer.fromPage() > 0
+                             ? SynEditPrint.Print(Printer, Printer.fromPage(), Printer.toPage())
+                             : SynEditPrint.Print(Printer);
+    SynEditPrint.Copies = 1; // the preview shows one copy
     if (!printed)
         ShowError("\"" + Printer.outputFileName().toStdString() + "\" cannot be written.");
 }
