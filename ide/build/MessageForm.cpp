@@ -23,6 +23,7 @@
 #include "CaptionStrip.h"
 #include "EditorLink.h"
 #include "Language.h"
+#include "MessagePropertiesForm.h"
 #include "Registry.h"
 #include "SynColors.h"
 
@@ -39,7 +40,8 @@ std::string FormText(int id, const std::string& english) {
     return text;
 }
 
-// A stored font name this machine lacks ("MS Sans Serif" and the like) falls back to the interface font.
+} // namespace
+
 QFont StyleFont(const TMessageStyle& style) {
     QFont font(Q(style.FontName));
     if (style.FontName.empty() || !QFontInfo(font).exactMatch())
@@ -49,8 +51,6 @@ QFont StyleFont(const TMessageStyle& style) {
     font.setItalic(style.FontStyle & 2);
     return font;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // The list
@@ -216,8 +216,7 @@ TMessageForm::TMessageForm(const QString& name, const QString& caption, QWidget*
     PopupMenu2->addSeparator();
     menu_Properties = PopupMenu2->addAction("Properties...");
     menu_Properties->setObjectName("menu_Properties");
-    // The properties dialog is not there yet.
-    menu_Properties->setEnabled(false);
+    connect(menu_Properties, &QAction::triggered, this, [this] { menu_PropertiesClick(); });
 
     connect(TabSet, &QTabBar::currentChanged, this, [this](int page) { TabSetChange(page); });
     connect(ScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -401,17 +400,20 @@ void TMessageForm::SaveStyles() {
 }
 
 void TMessageForm::DrawItem(QPainter& painter, int index, const QRect& rect, bool selected) {
-    const TMessageLine& line = Model.Lines()[index];
+    DrawMessageLine(painter, Model.Styles, Model.CurrentPage == 0, Model.Lines()[index], rect, selected,
+                    Model.ScrollPos, palette());
+}
+
+void DrawMessageLine(QPainter& painter, const TMessageStyles& styles, bool buildPage, const TMessageLine& line,
+                     const QRect& rect, bool selected, int scrollPos, const QPalette& pal) {
     const QString text = QString::fromUtf8(line.Text.data(), static_cast<int>(line.Text.size()));
-    const int p = Model.ScrollPos;
-    const QPalette pal = palette();
+    const int p = scrollPos;
     const QColor selection = pal.color(QPalette::Highlight);
     if (text.size() < p) {
         if (selected)
             painter.fillRect(rect, selection);
         return;
     }
-    const TMessageStyles& styles = Model.Styles;
     auto apply = [&](const TMessageStyle& style) -> QColor {
         painter.setFont(StyleFont(style));
         painter.setPen(selected ? QColor(Qt::white) : TColorToQColor(style.Fg, pal.color(QPalette::Text)));
@@ -423,7 +425,7 @@ void TMessageForm::DrawItem(QPainter& painter, int index, const QRect& rect, boo
     };
     const TMessageStyle* style = nullptr;
     std::optional<TFindStyle> findStyle;
-    if (Model.CurrentPage == 0) {
+    if (buildPage) {
         style = &styles.BuildStyle(BuildStyleOf(styles.RichText, line.Tag, line.Text));
     } else {
         findStyle = FindStyleOf(styles.FIFRichText, line.Tag);
@@ -468,4 +470,22 @@ void TMessageForm::menu_CopyClick() {
 
 void TMessageForm::menu_CopyAllClick() {
     QApplication::clipboard()->setText(Q(Model.AllText()));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Properties
+
+void TMessageForm::menu_PropertiesClick() {
+    LoadStyles();
+    TMessagePropertiesForm dialog(this);
+    const int result = ExecProperties ? ExecProperties(dialog) : dialog.exec();
+    if (result == QDialog::Accepted)
+        ApplyProperties(dialog.Styles);
+}
+
+void TMessageForm::ApplyProperties(const TMessageStyles& styles) {
+    Model.Styles = styles;
+    Model.StylesLoaded = true;
+    Refresh();
+    list_Message->viewport()->update();
 }

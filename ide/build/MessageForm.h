@@ -3,10 +3,13 @@
 // each line drawn in the style its tag selects; a double click or "Goto Next Error" opens the file a line
 // names through the navigation it is handed. Its logic is TMessageFormModel; the main window serves it through
 // TMessageFormHost; the Build page shows what the build log delivers.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -65,6 +68,15 @@ private:
     bool syncing = false;
 };
 
+// The font of a style; a stored font name this machine lacks ("MS Sans Serif" and the like) falls back to the
+// interface font.
+QFont StyleFont(const TMessageStyle& style);
+// Draws a message line in the styles, as the Build page (buildPage) or a find page shows it.
+void DrawMessageLine(QPainter& painter, const TMessageStyles& styles, bool buildPage, const TMessageLine& line,
+                     const QRect& rect, bool selected, int scrollPos, const QPalette& palette);
+
+class TMessagePropertiesForm;
+
 class TMessageForm : public QWidget, public TBuildLogWatcher {
     Q_OBJECT
 public:
@@ -104,6 +116,12 @@ public:
     void PopupMenu2Popup();
     void menu_CopyClick();
     void menu_CopyAllClick();
+    // "Properties...": the Message Properties dialog, applied on OK.
+    void menu_PropertiesClick();
+    // Takes the styles and the two rich-text switches of the dialog and repaints.
+    void ApplyProperties(const TMessageStyles& styles);
+    // Runs the properties dialog modally (tests stand in for it).
+    std::function<int(TMessagePropertiesForm&)> ExecProperties;
 
     TMessageFormModel Model;
     TMessageListView* list_Message = nullptr;

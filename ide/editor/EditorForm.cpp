@@ -42,9 +42,6 @@ void DeleteTemporaryFiles(const std::string& path) {
     }
 }
 
-namespace {
-
-// A stored font name that this machine lacks falls back to the platform's fixed-pitch font.
 QFont EditorFont(const std::string& name, int size) {
     QFont font(QString::fromStdString(name));
     if (!QFontInfo(font).exactMatch())
@@ -52,6 +49,8 @@ QFont EditorFont(const std::string& name, int size) {
     font.setPointSize(size > 0 ? size : 9);
     return font;
 }
+
+namespace {
 
 // The size of the file as stored; the text in the control counts its line breaks as CR LF, whatever the file has.
 int64_t FileSizeOnDisk(const std::string& path) {

@@ -18,6 +18,9 @@
 class TDebugSupportPlugin;
 class TEditorHost;
 
+// The editors' font: a stored font name that this machine lacks falls back to the platform's fixed-pitch font.
+QFont EditorFont(const std::string& name, int size);
+
 class TEditorForm : public QWidget, public TMessageTarget {
     Q_OBJECT
 public:

@@ -11,10 +11,12 @@
 #include "ConfigHost.h"
 #include "DebugController.h"
 #include "EditorForm.h"
+#include "EditorPropertiesForm.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
 #include "Language.h"
 #include "NewProjectForm.h"
+#include "PrintController.h"
 #include "ProjectController.h"
 #include "ProjectDialogs.h"
 #include "SingleWindows.h"
@@ -261,11 +263,26 @@ private:
     TLinks& links;
 };
 
+class TPrintsHost : public TPrintHost {
+public:
+    TPrintsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    TAction* Action(const char* name) override { return form.Action(name); }
+    QWidget* DialogOwner() override { return &form; }
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
+    TEditorForm* ActiveEditor() override { return links.Editors->ActiveEditor(); }
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
-          codeIntelHost(form, links, editorsPointer), debugsHost(form, links) {
+          codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
         editors = std::make_unique<TFileCommands>(editorsHost);
@@ -299,6 +316,14 @@ public:
         debug = std::make_unique<TDebugController>(debugsHost, *editors, *editors);
         editors->SetDebugger(debug.get());
         links.Debug = debug.get();
+        print = std::make_unique<TPrintController>(printsHost);
+        print->ConnectActions();
+        if (TAction* action = form.Action("act_EditorProp")) {
+            action->OnExecute = [this, &form](TAction&) {
+                ShowEditorProperties(&form, *editors, form.Settings().InstallDir);
+            };
+            action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
+        }
     }
 
     TEditorsHost editorsHost;
@@ -310,10 +335,12 @@ public:
     // Outlives the editors, whose windows tell it when they go.
     std::unique_ptr<TCodeIntel> codeIntel;
     TDebugsHost debugsHost;
+    TPrintsHost printsHost;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
+    std::unique_ptr<TPrintController> print;
     // Freed first: it ends its session while the editors and the build still serve it.
     std::unique_ptr<TDebugController> debug;
 };
@@ -328,5 +355,5 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->debug.get()};
+    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->debug.get(), wired->print.get()};
 }

@@ -8,6 +8,7 @@
 class TBuildController;
 class TDebugController;
 class TFileCommands;
+class TPrintController;
 class TProjectController;
 
 // What WireSubsystems made, for callers that drive a subsystem directly (tests, benchmarks).
@@ -16,6 +17,7 @@ struct TSubsystemObjects {
     TProjectController* Projects = nullptr;
     TBuildController* Build = nullptr;
     TDebugController* Debug = nullptr;
+    TPrintController* Print = nullptr;
 };
 
 std::unique_ptr<TWiredSubsystems> WireSubsystems(TMainForm& form, TLinks& links);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one qvcheck case file and compares its output and exit code.
-# A case file: "args:" line, optional "setup:" and "input:" lines, (words split by the shell; @FIXTURES@ and @TMP@ are replaced, there and in the
-# expected output), optional "exit:" line (default 0), a line "---", then the exact expected standard output.
+# A case file: "args:" line, optional "setup:" and "input:" lines (words split by the shell; @FIXTURES@ and @TMP@
+# are replaced, there and in the expected output), optional "exit:" line (default 0), optional "compare:" lines
+# (see below), a line "---", then the exact expected standard output.
 set -u
 qvcheck=$1 case=$2 fixtures=$3
 tmp=$(mktemp -d) && trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
@@ -26,4 +27,11 @@ if [ "$got_exit" != "$want_exit" ]; then
     echo "exit code $got_exit, expected $want_exit"; cat "$tmp/stderr"; status=1
 fi
 if ! diff -u "$tmp/expected" "$tmp/actual"; then status=1; fi
+# "compare: WRITTEN GOLDEN" lines: a file the command wrote must equal a golden file byte for byte (@TMP@ in
+# the golden file stands for the case's temporary folder).
+while read -r written golden; do
+    written=${written//@TMP@/$tmp} golden=${golden//@FIXTURES@/$fixtures}
+    sed "s|@TMP@|$tmp|g" "$golden" > "$tmp/golden"
+    cmp "$tmp/golden" "$written" || { diff -u "$tmp/golden" "$written" | head -40; status=1; }
+done < <(sed -n 's/^compare: //p' "$case")
 exit $status

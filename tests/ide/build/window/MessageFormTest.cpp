@@ -257,11 +257,11 @@ TEST_F(MessageFormTest, PopupMenuFollowsLinesAndSelection) {
         return std::vector<bool>{form->menu_Goto->isEnabled(), form->menu_Copy->isEnabled(),
                                  form->menu_CopyAll->isEnabled(), form->menu_Properties->isEnabled()};
     };
-    EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false, true}));
     Lines({"one", "two"});
-    EXPECT_EQ(states(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
     form->Select(1);
-    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
     form->menu_CopyClick();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "two");
     form->menu_CopyAllClick();

@@ -1,0 +1,277 @@
+// The Editor Properties dialog: its plain logic, and the dialog offscreen over a main window's editors with a
+// scratch installation (two highlighter definitions, one library that cannot load).
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "ColorBox.h"
+#include "EditorForm.h"
+#include "EditorPropertiesForm.h"
+#include "FileCommands.h"
+#include "IdeTestSupport.h"
+#include "IniFile.h"
+#include "MainForm.h"
+#include "PromptService.h"
+#include "SynDllSyn.h"
+#include "TextFile.h"
+#include "Wiring.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(EditorPropertiesLogicTest, SmartInputNumbers) {
+    for (const char* good : {"0", "7", "10", " 3 ", "09"})
+        EXPECT_TRUE(IsSmartInputNumber(good)) << good;
+    for (const char* bad : {"", "11", "-1", "3a", "1.5", "100", " "})
+        EXPECT_FALSE(IsSmartInputNumber(bad)) << bad;
+}
+
+TEST(EditorPropertiesLogicTest, MemberBitsAndStyles) {
+    EXPECT_EQ(MemberListContentOf({true, true, true, true, true, true, true, true}), 255);
+    EXPECT_EQ(MemberListContentOf({true, false, false, false, true, false, false, true}), 8 | 1 | 128);
+    // A style click keeps the stored strike-out bit.
+    EXPECT_EQ(StyleFromBoxes(fsStrikeOut | fsItalic, true, false, false), fsStrikeOut | fsBold);
+    EXPECT_EQ(StyleFromBoxes(fsBold, false, true, true), fsItalic | fsUnderline);
+    EXPECT_EQ(PreviewGlyphIndex(5), 6);
+    EXPECT_EQ(PreviewGlyphIndex(6), 4);
+    EXPECT_EQ(PreviewGlyphIndex(7), 1);
+    EXPECT_EQ(PreviewGlyphIndex(4), -1);
+}
+
+TEST(EditorPropertiesLogicTest, WorkingTemplates) {
+    using R = TWorkingTemplates::TResult;
+    TWorkingTemplates t;
+    t.Load({{"for", "for (;;)"}, {"if", "if ()"}});
+    EXPECT_EQ(t.Add("abc"), R::Done);
+    EXPECT_EQ(t.Add("ABC"), R::Done) << "names are case-sensitive";
+    EXPECT_EQ(t.Add("abc"), R::Exists);
+    EXPECT_EQ(t.Add(""), R::Ignored);
+    EXPECT_EQ(t.Names(), (std::vector<std::string>{"for", "if", "abc", "ABC"}));
+    EXPECT_EQ(t.Rename(2, "ABC"), R::Exists);
+    EXPECT_EQ(t.Rename(2, "abc"), R::Ignored);
+    t.SetBody("abc", "body");
+    EXPECT_EQ(t.Rename(2, "xyz"), R::Done);
+    EXPECT_EQ(t.Names()[2], "xyz") << "a rename keeps the place";
+    EXPECT_EQ(t.Body("xyz"), "body");
+    EXPECT_EQ(t.Delete(0), 0);
+    EXPECT_EQ(t.Delete(2), 1);
+    EXPECT_EQ(t.Templates(), (TCodeTemplates::TMap{{"if", "if ()"}, {"xyz", "body"}}));
+    TWorkingTemplates one;
+    one.Load({{"only", "x"}});
+    EXPECT_EQ(one.Delete(0), -1);
+    EXPECT_TRUE(one.Templates().empty());
+}
+
+class EditorPropertiesTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    TScriptedPromptService prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+    TFileCommands* files = nullptr;
+    std::unique_ptr<TEditorPropertiesForm> dialog;
+
+    std::string Install() const { return dir / "install"; }
+    std::string Hgl(const char* name) const { return Install() + "/hgl/" + name; }
+
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        store = MakeDefaultStore(dir);
+        fs::create_directories(Install() + "/hgl");
+        fs::create_directories(dir / "rt");
+        // a.hgl and b.hgl: the same library twice; c.hgl names a library that is missing.
+        for (const char* name : {"a", "b", "c"})
+            fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Hgl(name) + std::string(".hgl"));
+        fs::copy_file(QV_CPPHGL, Hgl("a.so"));
+        fs::copy_file(QV_CPPHGL, Hgl("b.so"));
+        std::ofstream(Install() + "/code.txt") << "$for\x03"
+                                                  "for (;;)\x03";
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        files = Subsystems(*form).Editors;
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        dialog.reset();
+        form->hide();
+        MainForm = nullptr;
+        form.reset();
+    }
+    TEditorPropertiesForm& Dialog() {
+        dialog = std::make_unique<TEditorPropertiesForm>(form.get(), *files, Install());
+        dialog->show();
+        QApplication::processEvents();
+        return *dialog;
+    }
+    int IndexOf(TEditorPropertiesForm& d, const char* file) {
+        for (int i = 0; i < d.DialogHighlighters.Count(); ++i)
+            if (d.DialogHighlighters.Items()[static_cast<size_t>(i)]->HglFile() == Hgl(file))
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(EditorPropertiesTest, HighlighterPageSelectsElementZeroAndDisablesWhatCannotLoad) {
+    TEditorPropertiesForm& d = Dialog();
+    EXPECT_FALSE(d.btn_Apply->isEnabled());
+    ASSERT_EQ(d.comb_Highlighter->count(), 3);
+    const int a = IndexOf(d, "a.hgl"), c = IndexOf(d, "c.hgl");
+    d.comb_Highlighter->setCurrentIndex(a);
+    EXPECT_EQ(d.listbox_Attributes->currentRow(), 0);
+    EXPECT_EQ(d.CurrentAttribute, d.DialogHighlighters.Items()[static_cast<size_t>(a)]->GetTokenKindAttribute(0));
+    EXPECT_EQ(d.listbox_Attributes->item(1)->text(), "Comment");
+    d.comb_Highlighter->setCurrentIndex(c);
+    EXPECT_EQ(d.comb_Highlighter->itemText(c), "");
+    EXPECT_EQ(d.CurrentAttribute, nullptr);
+    EXPECT_EQ(d.listbox_Attributes->count(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{d.listbox_Attributes, d.btn_Info, d.colorbox_Fore,
+                                                      d.colorbox_Back, d.ckbox_Bold, d.ckbox_Italic})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(d.btn_SymbolWindowProperties->isEnabled());
+}
+
+TEST_F(EditorPropertiesTest, OkChecksSmartInputEvenWhenItIsOff) {
+    TEditorPropertiesForm& d = Dialog();
+    d.checkbox_EnableSmartInput->click();
+    EXPECT_FALSE(d.edit_InputNumber->isEnabled());
+    d.edit_InputNumber->setText("11");
+    prompts.Answer(IDOK);
+    d.btn_Ok->click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "You must input the number between 0 and 10.");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+    prompts.Answer(IDOK);
+    d.btn_Apply->click();
+    EXPECT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(files->EditorOptions().ShowSmartInput) << "a failed check applies nothing";
+    d.edit_InputNumber->setText("10");
+    d.btn_Ok->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(EditorPropertiesTest, TemplatesAddRenameDelete) {
+    TEditorPropertiesForm& d = Dialog();
+    std::deque<std::optional<std::string>> answers = {"abc", "ABC", "ABC"};
+    d.InputBox = [&](const std::string& title, const std::string& prompt, const std::string&) {
+        EXPECT_EQ(title, "Add Code Template");
+        EXPECT_EQ(prompt, "Name:");
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+    d.btn_Add->click();
+    d.btn_Add->click();
+    EXPECT_EQ(d.listbox_Templates->count(), 3);
+    d.listbox_Templates->setCurrentRow(1); // abc
+    d.memo_Code->setPlainText("a b c");
+    prompts.Answer(IDOK);
+    d.btn_Edit->click(); // abc -> ABC refused
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The code template named \"ABC\" exists, please choose another name.");
+    d.ApplyClicked();
+    std::string bytes;
+    ReadFileBytes(Install() + "/code.txt", bytes);
+    EXPECT_EQ(bytes, std::string("$ABC\x03\x03$abc\x03"
+                                 "a b c\x03$for\x03"
+                                 "for (;;)\x03"));
+    // Deleting every template leaves the list and the memo empty.
+    for (int i = 0; i < 3; ++i)
+        d.btn_Delete->click();
+    EXPECT_EQ(d.listbox_Templates->count(), 0);
+    EXPECT_TRUE(d.memo_Code->toPlainText().isEmpty());
+}
+
+TEST_F(EditorPropertiesTest, ApplySavesEveryChangedHighlighterAndKeepsStrikeOut) {
+    const std::string before = ReadAllBytes(Hgl("b.hgl"));
+    TEditorPropertiesForm& d = Dialog();
+    const int a = IndexOf(d, "a.hgl"), b = IndexOf(d, "b.hgl");
+    d.comb_Highlighter->setCurrentIndex(a);
+    d.SelectAttribute(1);
+    d.colorbox_Fore->SetSelected(0x0000FF);
+    d.comb_Highlighter->setCurrentIndex(b);
+    d.SelectAttribute(2);
+    d.CurrentAttribute->SetStyle(fsStrikeOut);
+    d.ckbox_Bold->click();
+    EXPECT_EQ(d.CurrentAttribute->Style(), fsStrikeOut | fsBold);
+    // Patterns typed into the field reach the file with the colours, not before.
+    d.edit_HighlightExt->setFocus();
+    d.edit_HighlightExt->selectAll();
+    QTest::keyClicks(d.edit_HighlightExt, "*.zz");
+    EXPECT_EQ(d.edit_HighlightExt->text(), "*.zz");
+    EXPECT_EQ(ReadAllBytes(Hgl("b.hgl")), before);
+    EXPECT_TRUE(d.btn_Apply->isEnabled());
+    d.ApplyClicked();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(TIniFile(Hgl("a.hgl")).ReadInteger("Default1", "Foreground", 0), 0x0000FF);
+    EXPECT_EQ(TIniFile(Hgl("b.hgl")).ReadInteger("Default2", "Style", 0), fsStrikeOut | fsBold);
+    EXPECT_EQ(TIniFile(Hgl("b.hgl")).ReadString("File", "FileExt", ""), "*.zz");
+    EXPECT_FALSE(d.btn_Apply->isEnabled());
+}
+
+TEST_F(EditorPropertiesTest, CancelLeavesTheDefinitionFiles) {
+    const std::string a = ReadAllBytes(Hgl("a.hgl"));
+    TEditorPropertiesForm& d = Dialog();
+    d.comb_Highlighter->setCurrentIndex(IndexOf(d, "a.hgl"));
+    d.edit_HighlightExt->setText("*.q");
+    emit d.edit_HighlightExt->textEdited("*.q");
+    d.colorbox_Back->SetSelected(0x00FF00);
+    d.btn_Cancel->click();
+    dialog.reset();
+    EXPECT_EQ(ReadAllBytes(Hgl("a.hgl")), a);
+}
+
+TEST_F(EditorPropertiesTest, UnwritableDefinitionIsNamedAndTheRestApplies) {
+    TEditorPropertiesForm& d = Dialog();
+    d.comb_Highlighter->setCurrentIndex(IndexOf(d, "a.hgl"));
+    d.colorbox_Fore->SetSelected(0x0000FF);
+    // A folder in the file's place cannot be written, also by root.
+    fs::remove(Hgl("a.hgl"));
+    fs::create_directory(Hgl("a.hgl"));
+    d.edit_TabSize->setValue(7);
+    d.chkbox_EnableLineIndicate->click();
+    prompts.Answer(IDOK);
+    d.ApplyClicked();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find(Hgl("a.hgl")), std::string::npos);
+    EXPECT_EQ(files->EditorOptions().EditorTabWidth, 7);
+    EXPECT_FALSE(files->EditorOptions().ShowLineIndicate);
+    EXPECT_TRUE(fs::exists(Install() + "/code.txt"));
+}
+
+TEST_F(EditorPropertiesTest, LineIndicationOffClearsTheChangeBars) {
+    std::ofstream(dir / "x.c") << "int x;\n";
+    ASSERT_TRUE(files->OpenFile(dir / "x.c"));
+    TEditorForm* editor = files->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->ChangedLines.insert(1);
+    editor->SavedChangedLines.insert(1);
+    TEditorPropertiesForm& d = Dialog();
+    d.listbox_Lines->setCurrentRow(1); // breakpoint
+    EXPECT_FALSE(d.btn_Apply->isEnabled()) << "choosing a line kind changes nothing";
+    EXPECT_EQ(d.colorbox_LineBack->Selected(), 0x0000FF);
+    d.colorbox_LineBack->SetSelected(0x00FF00);
+    EXPECT_TRUE(d.btn_Apply->isEnabled());
+    d.chkbox_EnableLineIndicate->click();
+    EXPECT_FALSE(d.colorbox_ModifiedColor->isEnabled());
+    d.btn_Ok->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    d.ApplyEditorProperties();
+    EXPECT_TRUE(editor->ChangedLines.empty());
+    EXPECT_TRUE(editor->SavedChangedLines.empty());
+    EXPECT_EQ(files->EditorOptions().NBBackColor, 0x00FF00);
+    EXPECT_EQ(files->EditorOptions().NBForeColor, clWhite);
+}
+
+} // namespace
