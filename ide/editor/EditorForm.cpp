@@ -28,6 +28,7 @@
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
+#include "RecentCursorPositions.h"
 #include "SynDllSyn.h"
 
 void DeleteTemporaryFiles(const std::string& path) {
@@ -81,12 +82,24 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
         if ((changes & (scModified | scAll)) && !quietModified)
             this->host.SetEditorModified(this, SynEditor->Modified());
     };
+    SynEditor->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
+        SynEditorMouseDown(button, shift, x, y);
+    };
     setFocusProxy(SynEditor);
     SynEditor->installEventFilter(this);
     SynEditor->viewport()->installEventFilter(this);
 }
 
+int TEditorForm::LastRecordedLine = 0;
+
 TEditorForm::~TEditorForm() {
+    // However the window goes, the history keeps no entry that needs this editor.
+    if (TRecentCursorPositions* history = host.NavigationHistory()) {
+        if (FileName.empty() || IsTemporary)
+            history->RemoveEditor(this);
+        else
+            history->NameEditor(this, FileName);
+    }
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -445,6 +458,13 @@ bool TEditorForm::FormClose() {
     }
     host.SetActiveEditor(nullptr);
     host.RemoveFileTab(GetTitle());
+    // A temporary editor counts as untitled: its entries named the temporary file, which goes with it.
+    if (TRecentCursorPositions* history = host.NavigationHistory()) {
+        if (FileName.empty() || IsTemporary)
+            history->RemoveEditor(this);
+        else
+            history->NameEditor(this, FileName);
+    }
     if (addToRecent)
         AddToRecentFiles();
     if (CurrentProject && !FileName.empty())
@@ -538,4 +558,51 @@ std::string TEditorForm::GetSizeText() const {
 
 void TEditorForm::UpdateProjectMembership() {
     InProject = CurrentProject && CurrentProject->HasFile(FileName);
+}
+
+void TEditorForm::GotoLine(int line) {
+    SynEditor->SetCaretY(line);
+    ClickClearsMark = false;
+    ClickAtCaret();
+    ClickClearsMark = true;
+    SynEditor->BeginUpdate();
+    ScrollHalfWindowToCaret();
+    SynEditor->EndUpdate();
+}
+
+void TEditorForm::ScrollHalfWindowToCaret() {
+    SynEditor->EnsureCursorPosVisible();
+    const int top = SynEditor->TopLine();
+    const int rows = SynEditor->LinesInWindow();
+    const int half = rows / 2;
+    const int line = SynEditor->CaretY();
+    if (line >= top + rows - 1)
+        SynEditor->SetTopLine(top + half);
+    else if (line == top)
+        SynEditor->SetTopLine(top - half);
+}
+
+void TEditorForm::ClickAtCaret() {
+    // The caret's cell must lie in the text area, or the press would land in the gutter.
+    SynEditor->EnsureCursorPosVisible();
+    const QPoint at = SynEditor->RowColumnToPixels(SynEditor->CaretXY());
+    SynEditorMouseDown(TMouseButton::mbLeft, 0, at.x(), at.y());
+}
+
+void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int x, int y) {
+    MouseButtonDown = true;
+    const TBufferCoord cell = SynEditor->PixelsToRowColumn(x, y);
+    if (MarkedLineVisible && ClickClearsMark) {
+        MarkedLineVisible = false;
+        SynEditor->InvalidateLine(MarkedLine);
+    }
+    // The history: a click on another line than the last recorded one, unless a jump asked not to track.
+    if (cell.Line != LastRecordedLine && host.IsTrackingCursor()) {
+        if (TRecentCursorPositions* history = host.NavigationHistory()) {
+            // A temporary editor is recorded as untitled: its file is deleted with it.
+            history->Record({cell.Char, cell.Line, IsTemporary ? std::string() : FileName, this});
+            LastRecordedLine = cell.Line;
+        }
+    }
+    host.SetTrackCursor(true);
 }

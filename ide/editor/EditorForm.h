@@ -61,11 +61,17 @@ public:
     void UpdateProjectMembership();
     bool IsInProject() const { return InProject; }
     void UpdateBraceMatch() {}
-    // Caret to the start of the line, scrolled into view.
-    void GotoLine(int line) {
-        SynEditor->SetCaretXY({1, line});
-        SynEditor->EnsureCursorPosVisible();
-    }
+    // Caret to the line (column unchanged), a click at the caret, then the half-window scroll.
+    void GotoLine(int line);
+    // The view follows the caret: a caret on the last visible row (or below) scrolls the top line down by half the
+    // window, a caret on the top row scrolls it up by half.
+    void ScrollHalfWindowToCaret();
+    // A left press at the caret's cell, as the jumps make it: the click handling runs (history, marked line).
+    void ClickAtCaret();
+    // Every press of a mouse button in the text (x, y: client pixels).
+    void SynEditorMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    // The line of the last position recorded in the history, whichever editor it was in.
+    static int LastRecordedLine;
 
     const std::string& LastSaveError() const { return lastSaveError; }
 

@@ -8,6 +8,7 @@
 class QWidget;
 class TEditorForm;
 class TParseQueue;
+class TRecentCursorPositions;
 class TSynCustomHighlighter;
 struct TEditorOptions;
 
@@ -64,4 +65,8 @@ public:
     // The user agreed to add a newly saved file to the current project: the Add to project dialog, and the
     // file joins the place chosen there.
     virtual void AddFileToProject(TEditorForm* /*editor*/, const std::string& /*fileName*/) {}
+    // The navigation history that clicks enter, and whether the next click is recorded (a jump's is not).
+    virtual TRecentCursorPositions* NavigationHistory() { return nullptr; }
+    virtual bool IsTrackingCursor() { return true; }
+    virtual void SetTrackCursor(bool /*track*/) {}
 };

@@ -745,9 +745,18 @@ void TFileCommands::UpdateProjectMembership() {
 }
 
 bool TFileCommands::OpenFileAtLine(const std::string& fileName, int line, int column) {
-    if (!fileName.empty() && !OpenFile(fileName))
-        return false;
+    if (!fileName.empty()) {
+        if (!OpenFile(fileName))
+            return false;
+        ShowOpenedFile(fileName);
+    }
+    TEditorForm* editor = activeEditor;
+    if (!editor)
+        return true;
+    // The caret, the half-window scroll, then a click at the caret, whose handling records the place unless
+    // the caller stopped tracking.
     MoveCaretTo(line, column);
+    editor->ClickAtCaret();
     return true;
 }
 
@@ -755,12 +764,15 @@ void TFileCommands::MoveCaretTo(int line, int column) {
     TEditorForm* editor = activeEditor;
     if (!editor || line < 1)
         return;
-    TBufferCoord caret = editor->SynEditor->CaretXY();
+    TSynEdit& control = *editor->SynEditor;
+    control.BeginUpdate();
+    TBufferCoord caret = control.CaretXY();
     caret.Line = line;
     if (column != 0)
         caret.Char = column;
-    editor->SynEditor->SetCaretXY(caret);
-    editor->SynEditor->EnsureCursorPosVisible();
+    control.SetCaretXY(caret);
+    editor->ScrollHalfWindowToCaret();
+    control.EndUpdate();
 }
 
 bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mark) {

@@ -19,6 +19,7 @@
 #include "FileCommandsHost.h"
 #include "HighlighterList.h"
 #include "IntelligencInput.h"
+#include "RecentCursorPositions.h"
 
 class QMdiSubWindow;
 class THighTabControl;
@@ -44,6 +45,11 @@ public:
     bool CloseAborted = false;
     // Whether caret moves are recorded as the user's cursor history.
     bool TrackCursor = true;
+    // The places the user clicked, for Previous and Next Cursor Position.
+    TRecentCursorPositions CursorHistory;
+    TAction* Action(const char* name) { return host.Action(name); }
+    std::string InstallDir() { return host.InstallDir(); }
+    TBuilderFile* GlobalBuilder() { return host.GlobalBuilder(); }
 
     // TEditorLink
     bool CloseAllEditors() override { return CloseAll(); }
@@ -122,6 +128,8 @@ public:
     std::string ExpandInput(const std::string& typed) override;
     void RenameFileInTree(const std::string& oldName, const std::string& newName) override;
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override;
+    TRecentCursorPositions* NavigationHistory() override { return &CursorHistory; }
+    bool IsTrackingCursor() override { return TrackCursor; }
 
     // Stand-ins for the modal dialogs (tests set them): the save dialog, the open dialog (the chosen files,
     // empty when cancelled) and the file-changed question.

@@ -6,6 +6,7 @@
 #include "BuildController.h"
 #include "FileCommands.h"
 #include "FullScreenMode.h"
+#include "NavigationCommands.h"
 #include "ProjectController.h"
 
 namespace {
@@ -35,6 +36,10 @@ public:
     void OpenByName(const std::string& file) override { form.OpenDroppedName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
+    }
+    TBuilderFile* GlobalBuilder() override {
+        auto* build = dynamic_cast<TBuildController*>(links.Build);
+        return build ? build->GlobalBuilder.get() : nullptr;
     }
 
 private:
@@ -139,6 +144,8 @@ public:
         editors = std::make_unique<TFileCommands>(editorsHost);
         editors->FormCreate();
         links.Editors = editors.get();
+        navigation = std::make_unique<TNavigationCommands>(*editors);
+        navigation->BindCommands();
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
         editors->SetOpenFilesWatcher(projects.get());
         links.Projects = projects.get();
@@ -151,6 +158,7 @@ public:
     TBuildsHost buildsHost;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
+    std::unique_ptr<TNavigationCommands> navigation;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
 };
@@ -165,5 +173,5 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get()};
+    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->navigation.get()};
 }

@@ -7,6 +7,7 @@
 
 class TBuildController;
 class TFileCommands;
+class TNavigationCommands;
 class TProjectController;
 
 // What WireSubsystems made, for callers that drive a subsystem directly (tests, benchmarks).
@@ -14,6 +15,7 @@ struct TSubsystemObjects {
     TFileCommands* Editors = nullptr;
     TProjectController* Projects = nullptr;
     TBuildController* Build = nullptr;
+    TNavigationCommands* Navigation = nullptr;
 };
 
 std::unique_ptr<TWiredSubsystems> WireSubsystems(TMainForm& form, TLinks& links);
