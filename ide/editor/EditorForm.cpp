@@ -15,10 +15,14 @@
 #include <QFontInfo>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "CodeTemplates.h"
+#include "EditingText.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
 #include "Helperfunctions.h"
@@ -29,7 +33,9 @@
 #include "Project.h"
 #include "PromptService.h"
 #include "RecentCursorPositions.h"
+#include "SynColors.h"
 #include "SynDllSyn.h"
+#include "SynUtf8.h"
 
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
@@ -82,6 +88,13 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
         if ((changes & (scModified | scAll)) && !quietModified)
             this->host.SetEditorModified(this, SynEditor->Modified());
     };
+    SynEditor->OnChange = [this] { SynEditorChange(); };
+    SynEditor->OnKeyPress = [this](char32_t& key) { SynEditorKeyPress(key); };
+    SynEditor->OnEnter = [this] { SynEditorEnter(); };
+    SynEditor->OnPaint = [this](QPainter& canvas) { SynEditorPaint(canvas); };
+    // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
+    SynEditor->Keystrokes().ResetEditorDefaults();
+    CreatePopupMenu();
     SynEditor->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
         SynEditorMouseDown(button, shift, x, y);
     };
@@ -605,4 +618,289 @@ void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shif
         }
     }
     host.SetTrackCursor(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Editing commands
+
+void TEditorForm::Undo() {
+    SynEditor->Undo();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Redo() {
+    SynEditor->Redo();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Cut() {
+    SynEditor->CutToClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Copy() {
+    SynEditor->CopyToClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Paste() {
+    SynEditor->PasteFromClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::SelectAll() {
+    SynEditor->SelectAll();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Append() {
+    TSynClipboard& clipboard = SynEditor->Clipboard();
+    if (clipboard.HasText())
+        clipboard.SetText(clipboard.GetText() + SynEditor->SelText(), false);
+    else
+        SynEditor->CopyToClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::GetWordAtCursor(std::string& text) const {
+    text = SynEditor->SelAvail() ? SynEditor->SelText() : SynEditor->WordAtCursor();
+}
+
+void TEditorForm::InsertCodeTemplate(const std::string& name) {
+    const TBufferCoord caret = SynEditor->CaretXY();
+    const std::string indentation = IndentationBeforeCaret(SynEditor->LineText(caret.Line), caret.Char);
+    TCodeTemplates* templates = host.LoadedCodeTemplates();
+    std::string body;
+    if (!templates || !templates->GetCodeTemplate(name, body))
+        return;
+    // Where the insertion begins: the selection's start, or the caret.
+    const TBufferCoord start = SynEditor->SelAvail() ? SynEditor->BlockBegin() : caret;
+    const std::string lead = IndentationBeforeCaret(SynEditor->LineText(start.Line), start.Char);
+    const TTemplateInsertion insertion =
+        ExpandCodeTemplate(body, SynEditor->SelAvail() ? lead : indentation, start.Char, start.Line);
+    SynEditor->SetSelText(insertion.Text);
+    SynEditor->SetCaretXY({insertion.CaretColumn, insertion.CaretLine});
+    SynEditor->EnsureCursorPosVisible();
+}
+
+void TEditorForm::ApplyKeyMap(const int32_t* table) {
+    if (table)
+        ::ApplyKeyMap(SynEditor->Keystrokes(), table);
+}
+
+void TEditorForm::CreatePopupMenu() {
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    auto action = [this](const char* itemName, const char* actionName) {
+        if (QAction* a = host.CommandAction(actionName)) {
+            PopupMenu->addAction(a);
+        } else {
+            // Without the main window's command the entry is there, disabled.
+            QAction* item = PopupMenu->addAction(actionName);
+            item->setEnabled(false);
+            item->setObjectName(itemName);
+        }
+    };
+    auto item = [this](const char* name, const char* caption, void (TEditorForm::*handler)()) {
+        QAction* a = PopupMenu->addAction(caption);
+        a->setObjectName(name);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    action("popmenu_Close", "act_CloseMenu");
+    PopupMenu->addSeparator();
+    action("menu_JumptoDefinition2", "act_GotoDefinition");
+    action("menu_JumptoDeclaration2", "act_GotoDeclaration");
+    action("menu_FindReference2", "act_GotoReference");
+    PopupMenu->addSeparator();
+    action("popmenu_Cut", "act_CutMenu");
+    action("popmenu_Copy", "act_CopyMenu");
+    action("popmenu_Paste", "act_PasteMenu");
+    action("popmenu_Append", "act_AppendMenu");
+    PopupMenu->addSeparator();
+    action("popmenu_InsertBreakpoint", "act_Breakpoint");
+    item("popmenu_AddWatch", "Add Watch...", nullptr);
+    action("popmenu_RunToCursor", "act_RunToCursor");
+    PopupMenu->addSeparator();
+    action("popmenu_SelectAll", "act_SelectallMenu");
+    QMenu* templates = PopupMenu->addMenu("Insert code template");
+    templates->setObjectName("popmenu_InsertCodeTemplate");
+    templates->menuAction()->setObjectName("popmenu_InsertCodeTemplate");
+    PopupMenu->addSeparator();
+    item("popmenu_CommentBlock", "/*...*/", &TEditorForm::popmenu_CommentBlockClick);
+    item("popmenu_UncommentBlock", "Uncomment Block(/*...*/)", &TEditorForm::popmenu_UncommentBlockClick);
+    item("popmenu_CommentLines", "//...", &TEditorForm::popmenu_CommentLinesClick);
+    item("popmenu_UncommentLines", "Uncomment Lines(//...)", &TEditorForm::popmenu_UncommentLinesClick);
+    PopupMenu->addSeparator();
+    QAction* properties = item("popmenu_Properties", "Properties...", nullptr);
+    connect(properties, &QAction::triggered, this, [this] {
+        if (QAction* a = host.CommandAction("act_EditorProp"))
+            a->trigger();
+    });
+    ApplyLanguage();
+    SynEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SynEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenuPopup();
+        PopupMenu->popup(SynEditor->viewport()->mapToGlobal(at));
+    });
+}
+
+void TEditorForm::ApplyLanguage() {
+    struct TRow {
+        const char* item;
+        const char* section;
+        int id;
+        const char* hintSection;
+        int hintId;
+    };
+    static const TRow rows[] = {
+        {"popmenu_AddWatch", "form_watch", 23004, "form_watch_hint", 23004},
+        {"popmenu_CommentBlock", "form_editor", 32001, "form_editor_hint", 32051},
+        {"popmenu_UncommentBlock", "form_editor", 32002, "form_editor_hint", 32052},
+        {"popmenu_CommentLines", "form_editor", 32003, "form_editor_hint", 32053},
+        {"popmenu_UncommentLines", "form_editor", 32004, "form_editor_hint", 32054},
+        {"popmenu_Properties", "form_editor", 32005, "cmd_tools_hint", 18052},
+    };
+    for (const TRow& r : rows)
+        for (QAction* a : PopupMenu->actions())
+            if (a->objectName() == r.item) {
+                a->setText(QString::fromStdString(LanguageText(r.section, r.id, a->text().toStdString())));
+                a->setStatusTip(QString::fromStdString(LanguageText(r.hintSection, r.hintId, "")));
+            }
+    if (auto* templates = PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate"))
+        templates->setTitle(QString::fromStdString(LanguageText("cmd_edit", 12009, templates->title().toStdString())));
+    SynEditor->SetScrollHintFormat(LanguageText("msg_info", 76105, "Top Line: %d"));
+}
+
+void TEditorForm::PopupMenuPopup() {
+    auto* templates = PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate");
+    if (templates) {
+        templates->clear();
+        if (TCodeTemplates* list = host.LoadedCodeTemplates())
+            for (const auto& [name, body] : list->Templates) {
+                QAction* a = templates->addAction(QString::fromStdString(name));
+                connect(a, &QAction::triggered, this, [this, name = name] { InsertCodeTemplate(name); });
+            }
+    }
+    auto find = [this](const char* name) -> QAction* {
+        for (QAction* a : PopupMenu->actions())
+            if (a->objectName() == name)
+                return a;
+        return nullptr;
+    };
+    find("popmenu_AddWatch")->setEnabled(host.DebuggerRunning());
+    const bool selection = SynEditor->SelAvail();
+    const std::string text = selection ? SynEditor->SelText() : std::string();
+    find("popmenu_CommentBlock")->setEnabled(selection);
+    find("popmenu_CommentLines")->setEnabled(selection);
+    find("popmenu_UncommentBlock")->setEnabled(selection && text.find("/*") != std::string::npos);
+    find("popmenu_UncommentLines")->setEnabled(selection && text.find("//") != std::string::npos);
+}
+
+void TEditorForm::ReplaceSelectionWith(std::string (*convert)(std::string_view)) {
+    if (!SynEditor->SelAvail() || SynEditor->ReadOnly())
+        return;
+    SynEditor->SetSelText(convert(SynEditor->SelText()));
+}
+
+void TEditorForm::popmenu_CommentBlockClick() {
+    ReplaceSelectionWith(&CommentBlock);
+}
+
+void TEditorForm::popmenu_UncommentBlockClick() {
+    ReplaceSelectionWith(&UncommentBlock);
+}
+
+void TEditorForm::popmenu_CommentLinesClick() {
+    ReplaceSelectionWith(&CommentLines);
+}
+
+void TEditorForm::popmenu_UncommentLinesClick() {
+    ReplaceSelectionWith(&UncommentLines);
+}
+
+void TEditorForm::SynEditorChange() {
+    if (host.FullScreen())
+        host.SetEditorModified(this, SynEditor->Modified());
+    if (CppSource)
+        UpdateBraceMatch();
+    RegexTextStale = true;
+    NeedsReparse = true;
+}
+
+void TEditorForm::SynEditorKeyPress(char32_t& key) {
+    LastKeyChar = key < 128 ? static_cast<char>(key) : 0;
+    if (key != '}')
+        return;
+    const TBufferCoord caret = SynEditor->CaretXY();
+    const std::string_view line = SynEditor->LineText(caret.Line);
+    if (line.find_first_not_of(" \t") != std::string_view::npos)
+        return;
+    std::string indentation;
+    if (!FindOutdent(*SynEditor, caret.Line, caret.Char, indentation))
+        return;
+    // The blank line becomes the brace's indentation and "}", the caret after it.
+    const int chars = static_cast<int>(SynUtf8::CharCount(line));
+    SynEditor->SetCaretAndSelection({chars + 1, caret.Line}, {1, caret.Line}, {chars + 1, caret.Line});
+    SynEditor->SetSelText(indentation + "}");
+    key = 0;
+}
+
+void TEditorForm::SynEditorEnter() {
+    if (CppSource)
+        UpdateBraceMatch();
+}
+
+QRect TEditorForm::BracketCell(QPoint pos) const {
+    const QPoint p = SynEditor->RowColumnToPixels({pos.x(), pos.y()});
+    return QRect(p.x(), p.y(), SynEditor->CharWidth(), SynEditor->LineHeight());
+}
+
+void TEditorForm::UpdateBraceMatch() {
+    TBracketPos open, close;
+    const bool found = FindBracePair(*SynEditor, open, close);
+    if (BraceOpenRect.left() > 0 && BraceCloseRect.left() > 0) {
+        SynEditor->InvalidateLine(BraceOpenPos.y());
+        SynEditor->InvalidateLine(BraceClosePos.y());
+    }
+    if (!found) {
+        BraceOpenPos.setX(-1);
+        BraceClosePos.setX(-1);
+        return;
+    }
+    BraceOpenPos = QPoint(open.Column, open.Line);
+    BraceClosePos = QPoint(close.Column, close.Line);
+    BraceOpenChar = open.Char;
+    BraceCloseChar = close.Char;
+    BraceOpenRect = BracketCell(BraceOpenPos);
+    BraceCloseRect = BracketCell(BraceClosePos);
+    SynEditor->InvalidateLine(open.Line);
+    SynEditor->InvalidateLine(close.Line);
+}
+
+void TEditorForm::SynEditorPaint(QPainter& canvas) {
+    if (BraceOpenPos.x() <= 0 || BraceClosePos.x() <= 0)
+        return;
+    BraceOpenRect = BracketCell(BraceOpenPos);
+    BraceCloseRect = BracketCell(BraceClosePos);
+    canvas.save();
+    QFont font = canvas.font();
+    font.setBold(true);
+    canvas.setFont(font);
+    const bool paired = (BraceOpenChar == '{' && BraceCloseChar == '}') ||
+                        (BraceOpenChar == '(' && BraceCloseChar == ')') ||
+                        (BraceOpenChar == '[' && BraceCloseChar == ']');
+    const QColor text = paired ? Qt::black : Qt::red;
+    const TBufferCoord b = SynEditor->BlockBegin(), e = SynEditor->BlockEnd();
+    auto paint = [&](const QRect& cell, QPoint pos, char c) {
+        const bool selected = IsInSelection(pos.x(), pos.y(), b.Char, b.Line, e.Char, e.Line);
+        canvas.fillRect(cell, TColorToQColor(selected ? SynEditor->SelectedBackground() : SynEditor->Color(),
+                                             SynEditor->palette().color(QPalette::Base)));
+        canvas.setPen(text);
+        canvas.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(c)));
+    };
+    paint(BraceOpenRect, BraceOpenPos, BraceOpenChar);
+    paint(BraceCloseRect, BraceClosePos, BraceCloseChar);
+    canvas.restore();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <QPoint>
 #include <QRect>
@@ -12,6 +13,8 @@
 
 #include "SynEdit.h"
 
+class QMenu;
+class QPainter;
 class TEditorHost;
 
 class TEditorForm : public QWidget {
@@ -60,7 +63,45 @@ public:
     int IsCppSource() const { return CppSource; }
     void UpdateProjectMembership();
     bool IsInProject() const { return InProject; }
-    void UpdateBraceMatch() {}
+    // The bracket pair around the caret, highlighted after the control painted (C/C++ sources).
+    void UpdateBraceMatch();
+
+    // The editing commands that the Edit menu routes to the active editor.
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    // The clipboard's text followed by the selected text; a plain copy when the clipboard holds none.
+    void Append();
+    bool CanUndo() const { return SynEditor->CanUndo(); }
+    bool CanRedo() const { return SynEditor->CanRedo(); }
+    bool CanCut() const { return SynEditor->SelAvail() && !SynEditor->ReadOnly(); }
+    bool HasSelection() const { return SynEditor->SelAvail(); }
+    bool CanPaste() const { return SynEditor->CanPaste(); }
+    bool IsEditable() const { return !SynEditor->ReadOnly(); }
+    // The selected text, or the word at the caret.
+    void GetWordAtCursor(std::string& text) const;
+    // Inserts the named template at the caret (replacing the selection) with the caret at its "|".
+    void InsertCodeTemplate(const std::string& name);
+    // The user's key map: 43 commands x 5 shortcuts.
+    void ApplyKeyMap(const int32_t* table);
+    void ApplyLanguage();
+    void HidePopups() {}
+
+    // The context menu and its handlers.
+    QMenu* PopupMenu = nullptr;
+    void PopupMenuPopup();
+    void popmenu_CommentBlockClick();
+    void popmenu_UncommentBlockClick();
+    void popmenu_CommentLinesClick();
+    void popmenu_UncommentLinesClick();
+    // The control's handlers.
+    void SynEditorChange();
+    void SynEditorKeyPress(char32_t& key);
+    void SynEditorEnter();
+    void SynEditorPaint(QPainter& canvas);
     // Caret to the line (column unchanged), a click at the caret, then the half-window scroll.
     void GotoLine(int line);
     // The view follows the caret: a caret on the last visible row (or below) scrolls the top line down by half the
@@ -114,6 +155,10 @@ public:
     bool ChangedByCommand = false;
     int NextBookmark = 0;
     bool InProject = false;
+    // The highlighted bracket pair (column -1: none) with its cells and characters.
+    QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
+    QRect BraceOpenRect, BraceCloseRect;
+    char BraceOpenChar = 0, BraceCloseChar = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +166,10 @@ protected:
 
 private:
     int WriteFile();
+    void CreatePopupMenu();
+    // Replaces the selection by the result of a text function, in one step.
+    void ReplaceSelectionWith(std::string (*convert)(std::string_view));
+    QRect BracketCell(QPoint pos) const;
     void QueueParse();
 
     TEditorHost& host;

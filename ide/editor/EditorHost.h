@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QWidget;
+class TCodeTemplates;
 class TEditorForm;
 class TParseQueue;
 class TRecentCursorPositions;
@@ -69,4 +71,10 @@ public:
     virtual TRecentCursorPositions* NavigationHistory() { return nullptr; }
     virtual bool IsTrackingCursor() { return true; }
     virtual void SetTrackCursor(bool /*track*/) {}
+    // A command of the main window that the editor's context menu shows; nullptr when there is none.
+    virtual QAction* CommandAction(const char* /*name*/) { return nullptr; }
+    // The code templates of "code.txt", read on the first call; nullptr when there are none.
+    virtual TCodeTemplates* LoadedCodeTemplates() { return nullptr; }
+    // A debugger runs (Add Watch is offered).
+    virtual bool DebuggerRunning() { return false; }
 };

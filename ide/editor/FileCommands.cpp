@@ -419,6 +419,10 @@ void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fil
     host.AddFileToProject(editor, fileName);
 }
 
+QAction* TFileCommands::CommandAction(const char* name) {
+    return host.Action(name);
+}
+
 void TFileCommands::ReportFailure(const std::string& reason) {
     std::string text = LanguageText("msg_info", 76003, "Fail to execute the command.");
     if (!reason.empty())
@@ -677,6 +681,64 @@ void TFileCommands::BindCommands() {
                          fileTabs->currentIndex() < fileTabs->count() - 1);
         },
         [this] { SelectNeighbourTab(1); });
+
+    // The Edit and Search commands act on the active editor, enabled by what it answers.
+    auto route = [this, &bind](const char* name, bool (TEditorForm::*can)() const, void (TEditorForm::*run)()) {
+        bind(
+            name, [this, can](TAction& a) { a.setEnabled(activeEditor && (!can || (activeEditor->*can)())); },
+            [this, run] {
+                if (activeEditor)
+                    (activeEditor->*run)();
+            });
+    };
+    route("act_UndoMenu", &TEditorForm::CanUndo, &TEditorForm::Undo);
+    route("act_RedoMenu", &TEditorForm::CanRedo, &TEditorForm::Redo);
+    route("act_CutMenu", &TEditorForm::CanCut, &TEditorForm::Cut);
+    route("act_CopyMenu", &TEditorForm::HasSelection, &TEditorForm::Copy);
+    route("act_AppendMenu", &TEditorForm::HasSelection, &TEditorForm::Append);
+    route("act_PasteMenu", &TEditorForm::CanPaste, &TEditorForm::Paste);
+    route("act_SelectallMenu", nullptr, &TEditorForm::SelectAll);
+    bind("act_NextWindow", editorActive, [this] { host.EditorArea().activateNextSubWindow(); });
+    bind("act_PreviousWindow", editorActive, [this] { host.EditorArea().activatePreviousSubWindow(); });
+    bind("act_WindowMenu", always, [] {});
+    if (TAction* windowMenu = host.Action("act_WindowMenu"))
+        windowMenu->OnUpdate = [this](TAction& a) {
+            a.setEnabled(true);
+            UpdateWindowList();
+        };
+}
+
+void TFileCommands::UpdateWindowList() {
+    QWidget* owner = host.DialogOwner();
+    QMenu* menu = owner ? owner->findChild<QMenu*>("menu_Window") : nullptr;
+    // An open menu is not rebuilt under the pointer; it is rebuilt before it shows again.
+    if (!menu || menu->isVisible())
+        return;
+    // The eight fixed entries stay; the list of open windows follows them after a separator.
+    const QList<QAction*> entries = menu->actions();
+    for (qsizetype i = 8; i < entries.size(); ++i) {
+        menu->removeAction(entries[i]);
+        if (entries[i]->parent() == menu)
+            entries[i]->deleteLater();
+    }
+    menu->addSeparator();
+    for (QMdiSubWindow* window : host.EditorArea().ChildrenFirstToLast()) {
+        TEditorForm* editor = EditorOf(window);
+        if (!editor)
+            continue;
+        // No hot key is made of the path's characters.
+        QString caption = QString::fromStdString(editor->GetTitle());
+        caption.replace("&", "&&");
+        QAction* entry = menu->addAction(caption);
+        entry->setObjectName("menu_SelectWindow");
+        entry->setCheckable(true);
+        entry->setChecked(editor == activeEditor);
+        QPointer<TEditorForm> target(editor);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                BringEditorToFront(target);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -86,6 +86,8 @@ public:
     bool CloseAll();
     void CloseAllOthers();
     void SelectNeighbourTab(int step);
+    // The Window menu's list of open windows, after its fixed entries; rebuilt on every update.
+    void UpdateWindowList();
 
     // Shared data of all editors.
     void SaveEditorOptions() override;
@@ -129,6 +131,11 @@ public:
     void RenameFileInTree(const std::string& oldName, const std::string& newName) override;
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override;
     TRecentCursorPositions* NavigationHistory() override { return &CursorHistory; }
+    QAction* CommandAction(const char* name) override;
+    TCodeTemplates* LoadedCodeTemplates() override {
+        LoadCodeTemplates();
+        return codeTemplates.get();
+    }
     bool IsTrackingCursor() override { return TrackCursor; }
 
     // Stand-ins for the modal dialogs (tests set them): the save dialog, the open dialog (the chosen files,

@@ -460,8 +460,8 @@ void TMainForm::CreateMenus() {
     AddActions(tools, {"act_ProjectConverter"});
 
     QMenu* window = AddMenu("tb_Window", "menu_Window", "&Window");
-    AddActions(window, {"act_CloseMenu", "act_CloseallMenu", "act_CloseAllOthers", "-", "act_PreviousFileTab",
-                        "act_NextFileTab", "act_PreviousWindow", "act_NextWindow"});
+    AddActions(window, {"act_CloseMenu", "act_CloseallMenu", "-", "act_NextWindow", "act_PreviousWindow", "-",
+                        "act_NextFileTab", "act_PreviousFileTab"});
 
     QMenu* help = AddMenu("tb_Help", "menu_Help", "&Help");
     AddActions(help, {"act_Help", "act_CustomizeHelp", "-", "act_Online", "act_Community", "-", "act_About"});
