@@ -3,6 +3,7 @@
 // and saves its file, notices changes made by other programs, asks before a close loses text, keeps the
 // parser snapshot "<file>~" and, for an untitled editor, its temporary file in the installation's temp folder.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "SynEdit.h"
 
 class QMenu;
+class TConfirmReplaceDialog;
+class TEditorSearch;
 class QPainter;
 class TEditorHost;
 
@@ -89,6 +92,18 @@ public:
     void ApplyKeyMap(const int32_t* table);
     void ApplyLanguage();
     void HidePopups() {}
+
+    // Search and replace (the Search menu routes them here); the texts and options are shared by all editors.
+    void Find();
+    void Replace();
+    void FindNext();
+    void FindPrevious();
+    bool HasSearchText() const;
+    void ShowSearchDialog(bool replace);
+    void ShowNotFound(const std::string& text);
+    // The prompt of one occurrence: raReplace, raSkip, raReplaceAll or raCancel.
+    int SynEditorReplaceText(const std::string& search, const std::string& replace, int line, int column);
+    TEditorSearch& Searcher() { return *search; }
 
     // The context menu and its handlers.
     QMenu* PopupMenu = nullptr;
@@ -167,6 +182,9 @@ protected:
 private:
     int WriteFile();
     void CreatePopupMenu();
+    std::unique_ptr<TEditorSearch> search;
+    // Lives through one run of prompts.
+    std::unique_ptr<TConfirmReplaceDialog> confirmDialog;
     // Replaces the selection by the result of a text function, in one step.
     void ReplaceSelectionWith(std::string (*convert)(std::string_view));
     QRect BracketCell(QPoint pos) const;

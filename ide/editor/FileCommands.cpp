@@ -698,6 +698,10 @@ void TFileCommands::BindCommands() {
     route("act_AppendMenu", &TEditorForm::HasSelection, &TEditorForm::Append);
     route("act_PasteMenu", &TEditorForm::CanPaste, &TEditorForm::Paste);
     route("act_SelectallMenu", nullptr, &TEditorForm::SelectAll);
+    route("act_FindMenu", nullptr, &TEditorForm::Find);
+    route("act_FindNextMenu", &TEditorForm::HasSearchText, &TEditorForm::FindNext);
+    route("act_FindPreviousMenu", &TEditorForm::HasSearchText, &TEditorForm::FindPrevious);
+    route("act_ReplaceMenu", &TEditorForm::IsEditable, &TEditorForm::Replace);
     bind("act_NextWindow", editorActive, [this] { host.EditorArea().activateNextSubWindow(); });
     bind("act_PreviousWindow", editorActive, [this] { host.EditorArea().activatePreviousSubWindow(); });
     bind("act_WindowMenu", always, [] {});

@@ -27,6 +27,7 @@
 #include "CommandIcons.h"
 #include "CommandTable.h"
 #include "DockLayer.h"
+#include "EditorSearch.h"
 #include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
@@ -38,6 +39,7 @@
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
+#include "RegexLibrary.h"
 #include "Registry.h"
 #include "SignalEnd.h"
 #include "SingleInstance.h"
@@ -130,6 +132,12 @@ void TMainForm::ReadSettings(const std::string& registryFile) {
     if (read.Ok) {
         RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
         RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
+        // The editors' shared search texts start from the stored ones.
+        TSharedSearch& search = SharedSearch();
+        search.SearchText = settings.SearchText;
+        search.SearchTextHistory = settings.SearchTextHistory;
+        search.ReplaceText = settings.ReplaceText;
+        search.ReplaceTextHistory = settings.ReplaceTextHistory;
         RecentProjects->Restore(settings.RecentProjects);
         RecentFiles->Restore(settings.RecentFiles);
         handOff = new THandOffServer(this);
@@ -197,6 +205,11 @@ TMainForm::~TMainForm() {
     links.Editors->DestroyEditors();
     // The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
+        const TSharedSearch& search = SharedSearch();
+        settings.SearchText = search.SearchText;
+        settings.SearchTextHistory = search.SearchTextHistory;
+        settings.ReplaceText = search.ReplaceText;
+        settings.ReplaceTextHistory = search.ReplaceTextHistory;
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
         if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
             std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
@@ -214,6 +227,7 @@ TMainForm::~TMainForm() {
     }
     links = unlinked.Links();
     wired.reset();
+    FreeRegexLibrary();
     delete CurrentLanguage;
     CurrentLanguage = nullptr;
     if (MainForm == this)
