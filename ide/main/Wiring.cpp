@@ -1,13 +1,18 @@
 #include "Wiring.h"
 
 #include <QAction>
+#include <QTabBar>
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "EditorForm.h"
 #include "FileCommands.h"
+#include "FindInFilesCommand.h"
 #include "FullScreenMode.h"
 #include "NavigationCommands.h"
+#include "Project.h"
 #include "ProjectController.h"
+#include "SingleWindows.h"
 
 namespace {
 
@@ -137,10 +142,72 @@ private:
     TLinks& links;
 };
 
+// Find in Files as the main window keeps its settings and shows its lines.
+class TFindInFilesHostOf : public TFindInFilesHost {
+public:
+    TFindInFilesHostOf(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    TFindInFilesSettings LoadSettings() override {
+        const TMainSettings& m = form.Settings();
+        return {m.FIFSearchText,    m.FIFSearchTextHistory, m.FIFFileTypes, m.FIFFileTypesHistory,
+                m.FIFSearchPath,    m.FIFSearchPathHistory, m.FIFWhere,     m.FIFWholeWordsOnly,
+                m.FIFCaseSensitive, m.FIFRegExpr,           m.FIFSubDir};
+    }
+    void StoreSettings(const TFindInFilesSettings& s) override {
+        TMainSettings& m = form.Settings();
+        m.FIFSearchText = s.SearchText;
+        m.FIFSearchTextHistory = s.SearchTextHistory;
+        m.FIFFileTypes = s.FileTypes;
+        m.FIFFileTypesHistory = s.FileTypesHistory;
+        m.FIFSearchPath = s.SearchPath;
+        m.FIFSearchPathHistory = s.SearchPathHistory;
+        m.FIFWhere = s.Where;
+        m.FIFWholeWordsOnly = s.WholeWordsOnly;
+        m.FIFCaseSensitive = s.CaseSensitive;
+        m.FIFRegExpr = s.RegExpr;
+        m.FIFSubDir = s.SubDir;
+    }
+    QWidget* DialogOwner() override { return &form; }
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    std::string OpenFileDir() override { return form.Settings().OpenFileDir; }
+    bool ProjectOpen() override { return CurrentProject != nullptr; }
+    std::vector<std::string> OpenFiles() override {
+        std::vector<std::string> paths;
+        for (TEditorForm* editor : links.Editors->EditorsLastToFirst())
+            paths.push_back(editor->GetTitle());
+        return paths;
+    }
+    std::vector<std::string> ProjectFiles() override {
+        std::vector<std::string> paths;
+        if (CurrentProject)
+            CurrentProject->GetFileList("", paths);
+        return paths;
+    }
+    void ClearTab(int tab) override {
+        if (!MessageForm)
+            return;
+        MessageForm->TabSet->setCurrentIndex(tab);
+        MessageForm->Clear();
+    }
+    void AddLine(const std::string& text, int tab, int tag) override {
+        if (MessageForm)
+            MessageForm->AddLine(text, tab, tag);
+    }
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
-        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links) {
+        : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), findInFilesHost(form, links),
+          findInFiles(findInFilesHost) {
+        if (TAction* a = form.Action("act_FindInFiles")) {
+            a->OnUpdate = [](TAction& action) { action.setEnabled(true); };
+            a->OnExecute = [this](TAction&) { findInFiles.Execute(); };
+        }
         editors = std::make_unique<TFileCommands>(editorsHost);
         editors->FormCreate();
         links.Editors = editors.get();
@@ -156,6 +223,8 @@ public:
     TEditorsHost editorsHost;
     TProjectsHost projectsHost;
     TBuildsHost buildsHost;
+    TFindInFilesHostOf findInFilesHost;
+    TFindInFilesCommand findInFiles;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TNavigationCommands> navigation;
@@ -173,5 +242,6 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->navigation.get()};
+    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->navigation.get(),
+            &wired->findInFiles};
 }

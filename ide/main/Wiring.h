@@ -8,6 +8,7 @@
 class TBuildController;
 class TFileCommands;
 class TNavigationCommands;
+class TFindInFilesCommand;
 class TProjectController;
 
 // What WireSubsystems made, for callers that drive a subsystem directly (tests, benchmarks).
@@ -16,6 +17,7 @@ struct TSubsystemObjects {
     TProjectController* Projects = nullptr;
     TBuildController* Build = nullptr;
     TNavigationCommands* Navigation = nullptr;
+    TFindInFilesCommand* FindInFiles = nullptr;
 };
 
 std::unique_ptr<TWiredSubsystems> WireSubsystems(TMainForm& form, TLinks& links);
