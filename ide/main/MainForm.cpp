@@ -22,11 +22,13 @@
 #include <QVBoxLayout>
 
 #include "AboutForm.h"
+#include "AscChart.h"
 #include "AsciiText.h"
 #include "CloseSequence.h"
 #include "CommandIcons.h"
 #include "CommandTable.h"
 #include "DockLayer.h"
+#include "EditorForm.h"
 #include "EditorSearch.h"
 #include "FullScreenMode.h"
 #include "Helperfunctions.h"
@@ -306,6 +308,11 @@ void TMainForm::BindCommandHandlers() {
     Action("act_About")->OnExecute = [this](TAction&) {
         TAboutForm about(this);
         about.exec();
+    };
+    Action("act_ViewASCII")->OnUpdate = always;
+    Action("act_ViewASCII")->OnExecute = [this](TAction&) {
+        TASCForm chart(this, settings.InstallDir, [this](const std::string& text) { InsertTextInEditor(text); });
+        chart.exec();
     };
     Action("act_StatusBar")->OnUpdate = [this](TAction& a) {
         a.setEnabled(true);
@@ -1087,6 +1094,12 @@ void TMainForm::OpenDroppedName(const std::string& name) {
         OpenSourceFile(name);
         break;
     }
+}
+
+void TMainForm::InsertTextInEditor(const std::string& text) {
+    // One undoable edit that replaces the selection, or goes in at the caret.
+    if (TEditorForm* editor = links.Editors->ActiveEditor())
+        editor->SynEditor->SetSelText(text);
 }
 
 void TMainForm::SingleWindowsCreated() {
