@@ -6,7 +6,9 @@
 #include <functional>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Language.h"
 #include "RegexLibrary.h"
@@ -32,14 +34,31 @@ std::string ExtensionOf(const std::string& path) {
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            bytes.resize(done); // the file shrank while it was read
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 // The shown form of a line: valid UTF-8 as it is, anything else read as Latin-1.
@@ -160,16 +179,17 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
                        [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
         searched = &hay;
     }
-    const std::boyer_moore_horspool_searcher searcher(upperNeedle.begin(), upperNeedle.end());
     int count = 0, line = 1;
     size_t counted = 0; // line feeds are counted up to here
-    auto from = searched->begin();
+    size_t from = 0;
     for (;;) {
-        auto found = std::search(from, searched->end(), searcher);
-        if (found == searched->end())
+        const void* at = from < searched->size() ? ::memmem(searched->data() + from, searched->size() - from,
+                                                            upperNeedle.data(), upperNeedle.size())
+                                                 : nullptr;
+        if (!at)
             break;
-        const size_t k = static_cast<size_t>(found - searched->begin());
-        from = found + static_cast<long>(needle.size());
+        const size_t k = static_cast<size_t>(static_cast<const char*>(at) - searched->data());
+        from = k + needle.size();
         if (request.WholeWords) {
             const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
             const size_t after = k + needle.size();
