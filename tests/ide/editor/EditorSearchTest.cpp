@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "Action.h"
@@ -218,4 +219,22 @@ TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
         EXPECT_EQ(PlaceConfirmDialog(c.editorRect, c.x, c.top, c.bottom, 328, 98), c.expected) << c.name;
 }
 
+} // namespace
+
+namespace {
+TEST_F(EditorSearchTest, TheShortcutReachesTheCommand) {
+    TEditorForm* e = Open("a b\n");
+    form->activateWindow();
+    e->SynEditor->setFocus();
+    QApplication::processEvents();
+    bool shown = false;
+    files->SearchDialog = [&](bool, TSearchDialogValues&, std::string&) {
+        shown = true;
+        return false;
+    };
+    form->Action("act_ReplaceMenu")->Update();
+    EXPECT_TRUE(form->Action("act_ReplaceMenu")->isEnabled());
+    QTest::keyClick(e->SynEditor, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+}
 } // namespace
