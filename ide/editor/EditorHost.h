@@ -86,6 +86,9 @@ public:
                                      bool& /*handled*/) {
         return false;
     }
+    // The hover hint: pending for an editor (shown after 1.5 s while that editor stays active), or cancelled.
+    virtual void StartEditorHint(TEditorForm* /*editor*/) {}
+    virtual void StopEditorHint() {}
     // Stands in for the confirmation prompt (tests); -1: ask the real dialog.
     virtual int ConfirmReplaceStandIn(const std::string& /*prompt*/) { return -1; }
 };

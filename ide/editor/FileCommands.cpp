@@ -70,6 +70,14 @@ void TFileCommands::FormCreate() {
         if (TEditorForm* e = EditorOf(window))
             e->FormActivate();
     });
+    EditorHintTimer = new QTimer(this);
+    EditorHintTimer->setInterval(1500);
+    connect(EditorHintTimer, &QTimer::timeout, this, [this] {
+        // A hint whose editor stopped being the active one is not shown.
+        if (HintEditor && HintEditor == activeEditor && ShowHoverHint)
+            ShowHoverHint(HintEditor);
+        EditorHintTimer->stop();
+    });
     highlighters.LoadHighlighters(host.InstallDir(), &symbolLookupCell);
     BindCommands();
 }
@@ -110,6 +118,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     connect(editor, &QObject::destroyed, this, [this, editor] {
         if (activeEditor == editor)
             activeEditor = nullptr;
+        if (HintEditor == editor)
+            StopEditorHint();
         if (fileTabs)
             fileTabs->RemoveEditorTab(editor);
     });
@@ -417,6 +427,19 @@ void TFileCommands::RenameFileInTree(const std::string& oldName, const std::stri
 
 void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fileName) {
     host.AddFileToProject(editor, fileName);
+}
+
+void TFileCommands::StartEditorHint(TEditorForm* editor) {
+    HintEditor = editor;
+    // A running timer is not restarted.
+    if (EditorHintTimer && !EditorHintTimer->isActive())
+        EditorHintTimer->start();
+}
+
+void TFileCommands::StopEditorHint() {
+    HintEditor = nullptr;
+    if (EditorHintTimer)
+        EditorHintTimer->stop();
 }
 
 QAction* TFileCommands::CommandAction(const char* name) {

@@ -22,6 +22,7 @@
 #include "RecentCursorPositions.h"
 
 class QMdiSubWindow;
+class QTimer;
 class THighTabControl;
 
 class TFileCommands : public QObject, public TEditorHost, public TEditorLink, public TNavigation {
@@ -133,6 +134,12 @@ public:
     TRecentCursorPositions* NavigationHistory() override { return &CursorHistory; }
     QAction* CommandAction(const char* name) override;
     std::string InstallFolder() override { return host.InstallDir(); }
+    void StartEditorHint(TEditorForm* editor) override;
+    void StopEditorHint() override;
+    // The editor whose hover hint is pending, and what shows it (the code intelligence's; none by default).
+    TEditorForm* HintEditor = nullptr;
+    QTimer* EditorHintTimer = nullptr;
+    std::function<void(TEditorForm*)> ShowHoverHint;
     bool SearchDialogStandIn(bool replace, TSearchDialogValues& values, std::string& typed, bool& handled) override {
         if (!SearchDialog)
             return false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "Action.h"
 #include "EditorForm.h"
@@ -205,4 +206,25 @@ TEST_F(EditingCommandsTest, BracketPairIgnoresCommentsAndStrings) {
     EXPECT_EQ(e->BraceOpenPos.x(), -1);
 }
 
+} // namespace
+
+namespace {
+TEST_F(EditingCommandsTest, AHoverHintShowsOnlyForTheEditorStillActive) {
+    TEditorForm* a = Open(Write("a.txt", "a\n"));
+    std::vector<TEditorForm*> shown;
+    files->ShowHoverHint = [&](TEditorForm* e) { shown.push_back(e); };
+    EXPECT_EQ(files->EditorHintTimer->interval(), 1500);
+    files->EditorHintTimer->setInterval(20);
+    files->StartEditorHint(a);
+    QTest::qWait(150);
+    EXPECT_EQ(shown, (std::vector<TEditorForm*>{a}));
+    files->StartEditorHint(a);
+    Open(Write("b.txt", "b\n"));
+    QTest::qWait(150);
+    EXPECT_EQ(shown.size(), 1u);
+    files->StartEditorHint(files->ActiveEditor());
+    files->StopEditorHint();
+    QTest::qWait(150);
+    EXPECT_EQ(shown.size(), 1u);
+}
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -140,4 +141,26 @@ TEST_F(FindInFilesCommandTest, TheDialogsChecksKeepItOpen) {
     EXPECT_EQ(prompts.shown[1].text, "No folder specified, please fill it.");
 }
 
+} // namespace
+
+namespace {
+TEST_F(FindInFilesCommandTest, CancelEndsTheRunWithItsSummary) {
+    for (int i = 0; i < 3000; ++i)
+        std::ofstream(dir / ("src/f" + std::to_string(i) + ".c"), std::ios::binary) << "key\n";
+    command->ShowDialog = [&](TFindInFilesForm& d) {
+        d.cbSearchText->SetText("key");
+        d.rbtn_Search3->setChecked(true);
+        d.accept();
+        return true;
+    };
+    form->Action("act_FindInFiles")->Execute();
+    ASSERT_NE(command->Running(), nullptr);
+    command->Running()->btn_Cancel->click();
+    // Cancel only asks: the window stays until the run has ended.
+    WaitForRun();
+    const std::vector<std::string> lines = Lines(1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("Complete search ", 0), 0u);
+    EXPECT_LT(lines.size(), 3003u);
+}
 } // namespace
