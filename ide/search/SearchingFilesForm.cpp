@@ -49,7 +49,9 @@ private:
 
 TSearchingFilesForm::TSearchingFilesForm(QWidget* owner, TFindInFilesRequest value, TLineSink lineSink)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      request(std::move(value)), sink(std::move(lineSink)), calls(TMainThreadCalls::Create()) {
+      calls(TMainThreadCalls::Create()) {
+    Thread = std::make_unique<TFindInFilesThread>(
+        std::move(value), std::make_shared<TMainThreadSink>(calls, QPointer<TSearchingFilesForm>(this), lineSink));
     setObjectName("SearchingFilesForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(LanguageText("form_searching", 47001, "Searching Files...")));
@@ -63,11 +65,11 @@ TSearchingFilesForm::TSearchingFilesForm(QWidget* owner, TFindInFilesRequest val
     layout->addWidget(label_Info);
     layout->addWidget(btn_Cancel, 0, Qt::AlignHCenter);
     // Cancel only asks the run to stop; the window closes when it has.
-    connect(btn_Cancel, &QPushButton::clicked, this, [this] { stop = true; });
+    connect(btn_Cancel, &QPushButton::clicked, this, [this] { Thread->Terminate(); });
 }
 
 TSearchingFilesForm::~TSearchingFilesForm() {
-    stop = true;
+    Thread->Terminate();
     WaitForWorker();
 }
 
@@ -77,16 +79,11 @@ void TSearchingFilesForm::showEvent(QShowEvent* event) {
 }
 
 void TSearchingFilesForm::Start() {
-    if (started)
+    if (Thread->Started())
         return;
-    started = true;
-    auto worker_sink = std::make_shared<TMainThreadSink>(calls, QPointer<TSearchingFilesForm>(this), sink);
     QPointer<TSearchingFilesForm> self(this);
     std::shared_ptr<TMainThreadCalls> queue = calls;
-    worker = std::thread([this, worker_sink, self, queue] {
-        TFindInFilesRun run(request);
-        run.Execute(*worker_sink, stop);
-        finished = true;
+    Thread->Start([self, queue] {
         queue->Post([self] {
             if (self)
                 self->close();
@@ -96,23 +93,22 @@ void TSearchingFilesForm::Start() {
 }
 
 void TSearchingFilesForm::WaitForWorker() {
-    if (!worker.joinable() || waiting)
+    if (!Thread->Started() || waiting)
         return;
     waiting = true;
     WaitServing(
         [this] {
             calls->Serve();
-            return finished.load();
+            return Thread->Finished();
         },
         [this](int ms) { calls->WaitForWork(ms); });
     calls->Serve();
-    if (worker.joinable())
-        worker.join();
+    Thread->Join();
     waiting = false;
 }
 
 void TSearchingFilesForm::closeEvent(QCloseEvent* event) {
-    stop = true;
+    Thread->Terminate();
     // A close that comes while the wait runs (the run's own close) is the same close.
     if (waiting) {
         event->ignore();
@@ -124,7 +120,7 @@ void TSearchingFilesForm::closeEvent(QCloseEvent* event) {
 
 void TSearchingFilesForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        stop = true;
+        Thread->Terminate();
         return;
     }
     QWidget::keyPressEvent(event);

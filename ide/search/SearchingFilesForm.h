@@ -5,11 +5,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include <QWidget>
 
-#include "FindInFilesRun.h"
+#include "FindInFilesThread.h"
 
 class QLabel;
 class QPushButton;
@@ -23,8 +22,9 @@ public:
     ~TSearchingFilesForm() override;
 
     // The run has ended (the window then closes itself).
-    bool Finished() const { return finished; }
-    void Cancel() { stop = true; }
+    bool Finished() const { return Thread->Finished(); }
+    void Cancel() { Thread->Terminate(); }
+    std::unique_ptr<TFindInFilesThread> Thread;
 
     QLabel* label_Info = nullptr;
     QPushButton* btn_Cancel = nullptr;
@@ -39,12 +39,6 @@ private:
     // Waits for the worker, serving its calls meanwhile.
     void WaitForWorker();
 
-    TFindInFilesRequest request;
-    TLineSink sink;
     std::shared_ptr<TMainThreadCalls> calls;
-    std::thread worker;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> finished{false};
-    bool started = false;
     bool waiting = false;
 };
