@@ -707,11 +707,16 @@ void TFileCommands::BindCommands() {
 
     // The Edit and Search commands act on the active editor, enabled by what it answers.
     auto route = [this, &bind](const char* name, bool (TEditorForm::*can)() const, void (TEditorForm::*run)()) {
+        TFileCommands* self = this;
         bind(
-            name, [this, can](TAction& a) { a.setEnabled(activeEditor && (!can || (activeEditor->*can)())); },
-            [this, run] {
-                if (activeEditor)
-                    (activeEditor->*run)();
+            name,
+            [self, can](TAction& a) {
+                TEditorForm* editor = self->activeEditor;
+                a.setEnabled(editor && (!can || (editor->*can)()));
+            },
+            [self, run] {
+                if (TEditorForm* editor = self->activeEditor)
+                    (editor->*run)();
             });
     };
     route("act_UndoMenu", &TEditorForm::CanUndo, &TEditorForm::Undo);

@@ -238,3 +238,31 @@ TEST_F(EditorSearchTest, TheShortcutReachesTheCommand) {
     EXPECT_TRUE(shown);
 }
 } // namespace
+
+namespace {
+TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
+    QWidget owner;
+    THistoryField field(&owner, "cbSearchText", "SearchEdit", true);
+    field.SetHistory("last\r\nfoo\r\nbar");
+    field.SetText("last");
+    owner.show();
+    field.Edit()->setFocus();
+    field.Edit()->setCursorPosition(4);
+    // With the last text in the field the first Down shows the second entry; Up goes back.
+    QTest::keyClick(field.Edit(), Qt::Key_Down);
+    EXPECT_EQ(field.Text(), "foo");
+    QTest::keyClick(field.Edit(), Qt::Key_Up); // to the start first
+    QTest::keyClick(field.Edit(), Qt::Key_Up);
+    EXPECT_EQ(field.Text(), "last");
+    // Typing a beginning completes it, the added rest selected; Backspace takes the rest and does not complete.
+    field.Edit()->clear();
+    QTest::keyClicks(field.Edit(), "F");
+    EXPECT_EQ(field.Text(), "Foo");
+    EXPECT_EQ(field.Edit()->selectedText().toStdString(), "oo");
+    QTest::keyClick(field.Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(field.Text(), "F");
+    field.SetText("Foo");
+    field.AcceptText();
+    EXPECT_EQ(field.History(), "Foo\r\nlast\r\nbar");
+}
+} // namespace
