@@ -130,6 +130,7 @@ void TEditorSearch::MatchText() {
     if (shared.RegexMatchedEditor != owner)
         RegexTextStale = true;
     if (RegexTextStale) {
+        lastMatchStart = -1;
         text.clear();
         lineStarts.clear();
         const int count = model.LineCount();
@@ -208,7 +209,10 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         if (resumeAt >= 0) {
             p = resumeAt;
         } else if (backward) {
-            p = fromDialog && !shared.Options.FromCaret ? size - 1 : s + cr;
+            // One past a caret at a line end, so that a match starting there counts as before it; but not past the
+            // match found last, or Find Previous would find that match again and again.
+            const bool onLastMatch = lastMatchStart == s && lastMatchLength == selLength;
+            p = fromDialog && !shared.Options.FromCaret ? size - 1 : s + (onLastMatch ? 0 : cr);
         } else if (fromDialog) {
             p = shared.Options.FromCaret ? s : 0;
         } else {
@@ -226,7 +230,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             }
         }
         int start = 0, length = 0;
-        const bool found = backward ? rx.GetPreviousRef(p, &start, &length) : rx.GetNextRef(p, &start, &length);
+        const bool found = Lookup(backward, p, start, length);
         if (!found) {
             NotFoundAndCollapse(backward);
             break;
@@ -241,6 +245,8 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
                 break;
             }
         }
+        lastMatchStart = start;
+        lastMatchLength = length;
         const TBufferCoord matchStart = CoordOf(start), matchEnd = CoordOf(start + length);
         model.SetCaretAndSelection(backward ? matchStart : matchEnd, matchStart, matchEnd);
         model.EnsureCursorPosVisible();
@@ -278,15 +284,33 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         EndPrompts();
 }
 
+bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length) const {
+    const TRegexFunctions& rx = RegexLibrary();
+    for (;;) {
+        if (!(backward ? rx.GetPreviousRef(position, &start, &length) : rx.GetNextRef(position, &start, &length)))
+            return false;
+        // Between CR and LF is the line end once more: an empty match there is the one before the CR again.
+        const bool betweenCrLf = length == 0 && start > 0 && static_cast<size_t>(start) < text.size() &&
+                                 text[static_cast<size_t>(start)] == '\n' &&
+                                 text[static_cast<size_t>(start) - 1] == '\r';
+        // The end of the text follows the last line's break: no line is there.
+        const bool pastLastLine = length == 0 && start > 0 && static_cast<size_t>(start) == text.size();
+        if (pastLastLine)
+            return false;
+        if (!betweenCrLf)
+            return true;
+        position = backward ? start : start + 1;
+    }
+}
+
 void TEditorSearch::ReplaceAllBackward(int start, int length) {
     const TSharedSearch& shared = SharedSearch();
-    const TRegexFunctions& rx = RegexLibrary();
     // Replacing from the end leaves every earlier position where it was.
     for (;;) {
         const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
         ReplaceMatch(CoordOf(start), CoordOf(start + length), matched);
         int next = 0, nextLength = 0;
-        if (!rx.GetPreviousRef(start, &next, &nextLength))
+        if (!Lookup(true, start, next, nextLength))
             break;
         if (shared.Options.SelectedOnly &&
             (next < shared.RegexScopeStart || next > shared.RegexScopeStart + shared.RegexScopeLength))
@@ -298,7 +322,6 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
 
 void TEditorSearch::ReplaceAllForward(int start, int length) {
     const TSharedSearch& shared = SharedSearch();
-    const TRegexFunctions& rx = RegexLibrary();
     // Positions of the matched text move by what the replacements before them changed: lines by the line
     // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
     int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
@@ -330,7 +353,7 @@ void TEditorSearch::ReplaceAllForward(int start, int length) {
         lastOrigByte = origEndByte;
         lineDelta = lastNewLine - lastOrigLine;
         int next = 0, nextLength = 0;
-        if (!rx.GetNextRef(length == 0 ? start + 1 : start + length, &next, &nextLength))
+        if (!Lookup(false, length == 0 ? start + 1 : start + length, next, nextLength))
             break;
         if (shared.Options.SelectedOnly &&
             (next < shared.RegexScopeStart || next > shared.RegexScopeStart + shared.RegexScopeLength))

@@ -60,6 +60,8 @@ public:
 private:
     TSynReplaceAction Ask(const std::string& search, const std::string& replace, int line, int column);
     void MatchText();
+    // The match at or after (before) position, passing over empty ones between a CR and its LF.
+    bool Lookup(bool backward, int position, int& start, int& length) const;
     int ByteOf(TBufferCoord pos) const;
     TBufferCoord CoordOf(int byte) const;
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
@@ -74,6 +76,9 @@ private:
     TSynEditModel& model;
     const void* owner;
     int skipped = 0;
+    // The match the last step selected (byte offset, length); -1 when none since the text was matched.
+    int lastMatchStart = -1;
+    int lastMatchLength = 0;
     std::string text;            // what rxmatch holds
     std::vector<int> lineStarts; // byte offset of each line in text
 };
