@@ -225,6 +225,7 @@ public:
 
     // --- Clipboard ---
     void SetClipboard(TSynClipboard* value) { clipboard = value ? value : &MemoryClipboard(); }
+    TSynClipboard& Clipboard() const { return *clipboard; }
     void CutToClipboard();
     void CopyToClipboard();
     void PasteFromClipboard();

@@ -31,6 +31,20 @@ std::u32string Decode(std::string_view text, bool fold) {
 
 bool TSynEditModel::FindInLine(std::string_view lineText, const std::u32string& pattern, bool matchCase, bool wholeWord,
                                bool backward, int fromChar, int toChar, int& foundChar) const {
+    // Most lines do not hold the pattern at all: a byte scan tells before the line is decoded.
+    if (!pattern.empty() && pattern[0] < 128) {
+        const char first = static_cast<char>(pattern[0]);
+        if (matchCase || !((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) {
+            if (lineText.find(first) == std::string_view::npos)
+                return false;
+        } else {
+            // Some other letters fold to ASCII ones (the Kelvin sign to "k"): only a pure ASCII line is passed over.
+            const char lower = static_cast<char>(first | 0x20), upper = static_cast<char>(first & ~0x20);
+            if (lineText.find(lower) == std::string_view::npos && lineText.find(upper) == std::string_view::npos &&
+                std::none_of(lineText.begin(), lineText.end(), [](char c) { return (c & 0x80) != 0; }))
+                return false;
+        }
+    }
     const std::u32string line = Decode(lineText, !matchCase);
     const int len = static_cast<int>(line.size());
     const int plen = static_cast<int>(pattern.size());

@@ -15,12 +15,18 @@
 #include <QFontInfo>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "CodeTemplates.h"
+#include "ConfirmReplaceDialog.h"
+#include "EditingText.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
+#include "EditorSearch.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "ParseQueue.h"
@@ -28,7 +34,12 @@
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
+#include "RecentCursorPositions.h"
+#include "RegexLibrary.h"
+#include "SearchTextForm.h"
+#include "SynColors.h"
 #include "SynDllSyn.h"
+#include "SynUtf8.h"
 
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
@@ -80,12 +91,37 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
         if ((changes & (scModified | scAll)) && !quietModified)
             this->host.SetEditorModified(this, SynEditor->Modified());
     };
+    SynEditor->OnChange = [this] { SynEditorChange(); };
+    SynEditor->OnKeyPress = [this](char32_t& key) { SynEditorKeyPress(key); };
+    SynEditor->OnEnter = [this] { SynEditorEnter(); };
+    SynEditor->OnPaint = [this](QPainter& canvas) { SynEditorPaint(canvas); };
+    // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
+    SynEditor->Keystrokes().ResetEditorDefaults();
+    CreatePopupMenu();
+    search = std::make_unique<TEditorSearch>(*SynEditor, this, SearchFromCaret, RegexTextStale);
+    search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
+    search->AskReplace = [this](const std::string& found, const std::string& replacement, int line, int column) {
+        return static_cast<TSynReplaceAction>(SynEditorReplaceText(found, replacement, line, column));
+    };
+    search->EndPrompts = [this] { confirmDialog.reset(); };
+    SynEditor->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
+        SynEditorMouseDown(button, shift, x, y);
+    };
     setFocusProxy(SynEditor);
     SynEditor->installEventFilter(this);
     SynEditor->viewport()->installEventFilter(this);
 }
 
+int TEditorForm::LastRecordedLine = 0;
+
 TEditorForm::~TEditorForm() {
+    // However the window goes, the history keeps no entry that needs this editor.
+    if (TRecentCursorPositions* history = host.NavigationHistory()) {
+        if (FileName.empty() || IsTemporary)
+            history->RemoveEditor(this);
+        else
+            history->NameEditor(this, FileName);
+    }
     DebugSupport = nullptr;
     DebugPlugin.reset();
     FileTime = SavedFileTime = -1;
@@ -453,6 +489,13 @@ bool TEditorForm::FormClose() {
     }
     host.SetActiveEditor(nullptr);
     host.RemoveFileTab(GetTitle());
+    // A temporary editor counts as untitled: its entries named the temporary file, which goes with it.
+    if (TRecentCursorPositions* history = host.NavigationHistory()) {
+        if (FileName.empty() || IsTemporary)
+            history->RemoveEditor(this);
+        else
+            history->NameEditor(this, FileName);
+    }
     if (addToRecent)
         AddToRecentFiles();
     if (CurrentProject && !FileName.empty())
@@ -557,4 +600,437 @@ std::string TEditorForm::GetSizeText() const {
 
 void TEditorForm::UpdateProjectMembership() {
     InProject = CurrentProject && CurrentProject->HasFile(FileName);
+}
+
+void TEditorForm::GotoLine(int line) {
+    SynEditor->SetCaretY(line);
+    ClickClearsMark = false;
+    ClickAtCaret();
+    ClickClearsMark = true;
+    SynEditor->BeginUpdate();
+    ScrollHalfWindowToCaret();
+    SynEditor->EndUpdate();
+}
+
+void TEditorForm::ScrollHalfWindowToCaret() {
+    SynEditor->EnsureCursorPosVisible();
+    const int top = SynEditor->TopLine();
+    const int rows = SynEditor->LinesInWindow();
+    const int half = rows / 2;
+    const int line = SynEditor->CaretY();
+    if (line >= top + rows - 1)
+        SynEditor->SetTopLine(top + half);
+    else if (line == top)
+        SynEditor->SetTopLine(top - half);
+}
+
+void TEditorForm::ClickAtCaret() {
+    // The caret's cell must lie in the text area, or the press would land in the gutter.
+    SynEditor->EnsureCursorPosVisible();
+    const QPoint at = SynEditor->RowColumnToPixels(SynEditor->CaretXY());
+    SynEditorMouseDown(TMouseButton::mbLeft, 0, at.x(), at.y());
+}
+
+void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int x, int y) {
+    MouseButtonDown = true;
+    const TBufferCoord cell = SynEditor->PixelsToRowColumn(x, y);
+    if (MarkedLineVisible && ClickClearsMark) {
+        MarkedLineVisible = false;
+        SynEditor->InvalidateLine(MarkedLine);
+    }
+    // The history: a click on another line than the last recorded one, unless a jump asked not to track.
+    if (cell.Line != LastRecordedLine && host.IsTrackingCursor()) {
+        if (TRecentCursorPositions* history = host.NavigationHistory()) {
+            // A temporary editor is recorded as untitled: its file is deleted with it.
+            history->Record({cell.Char, cell.Line, IsTemporary ? std::string() : FileName, this});
+            LastRecordedLine = cell.Line;
+        }
+    }
+    host.SetTrackCursor(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Editing commands
+
+void TEditorForm::Undo() {
+    SynEditor->Undo();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Redo() {
+    SynEditor->Redo();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Cut() {
+    SynEditor->CutToClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Copy() {
+    SynEditor->CopyToClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Paste() {
+    SynEditor->PasteFromClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::SelectAll() {
+    SynEditor->SelectAll();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::Append() {
+    TSynClipboard& clipboard = SynEditor->Clipboard();
+    if (clipboard.HasText())
+        clipboard.SetText(clipboard.GetText() + SynEditor->SelText(), false);
+    else
+        SynEditor->CopyToClipboard();
+    ChangedByCommand = true;
+}
+
+void TEditorForm::GetWordAtCursor(std::string& text) const {
+    text = SynEditor->SelAvail() ? SynEditor->SelText() : SynEditor->WordAtCursor();
+}
+
+void TEditorForm::InsertCodeTemplate(const std::string& name) {
+    const TBufferCoord caret = SynEditor->CaretXY();
+    const std::string indentation = IndentationBeforeCaret(SynEditor->LineText(caret.Line), caret.Char);
+    TCodeTemplates* templates = host.LoadedCodeTemplates();
+    std::string body;
+    if (!templates || !templates->GetCodeTemplate(name, body))
+        return;
+    // Where the insertion begins: the selection's start, or the caret.
+    const TBufferCoord start = SynEditor->SelAvail() ? SynEditor->BlockBegin() : caret;
+    const std::string lead = IndentationBeforeCaret(SynEditor->LineText(start.Line), start.Char);
+    const TTemplateInsertion insertion =
+        ExpandCodeTemplate(body, SynEditor->SelAvail() ? lead : indentation, start.Char, start.Line);
+    SynEditor->SetSelText(insertion.Text);
+    SynEditor->SetCaretXY({insertion.CaretColumn, insertion.CaretLine});
+    SynEditor->EnsureCursorPosVisible();
+}
+
+void TEditorForm::ApplyKeyMap(const int32_t* table) {
+    if (table)
+        ::ApplyKeyMap(SynEditor->Keystrokes(), table);
+}
+
+void TEditorForm::CreatePopupMenu() {
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    auto action = [this](const char* itemName, const char* actionName) {
+        if (QAction* a = host.CommandAction(actionName)) {
+            PopupMenu->addAction(a);
+        } else {
+            // Without the main window's command the entry is there, disabled.
+            QAction* item = PopupMenu->addAction(actionName);
+            item->setEnabled(false);
+            item->setObjectName(itemName);
+        }
+    };
+    auto item = [this](const char* name, const char* caption, void (TEditorForm::*handler)()) {
+        QAction* a = PopupMenu->addAction(caption);
+        a->setObjectName(name);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    action("popmenu_Close", "act_CloseMenu");
+    PopupMenu->addSeparator();
+    action("menu_JumptoDefinition2", "act_GotoDefinition");
+    action("menu_JumptoDeclaration2", "act_GotoDeclaration");
+    action("menu_FindReference2", "act_GotoReference");
+    PopupMenu->addSeparator();
+    action("popmenu_Cut", "act_CutMenu");
+    action("popmenu_Copy", "act_CopyMenu");
+    action("popmenu_Paste", "act_PasteMenu");
+    action("popmenu_Append", "act_AppendMenu");
+    PopupMenu->addSeparator();
+    action("popmenu_InsertBreakpoint", "act_Breakpoint");
+    item("popmenu_AddWatch", "Add Watch...", nullptr);
+    action("popmenu_RunToCursor", "act_RunToCursor");
+    PopupMenu->addSeparator();
+    action("popmenu_SelectAll", "act_SelectallMenu");
+    QMenu* templates = PopupMenu->addMenu("Insert code template");
+    templates->setObjectName("popmenu_InsertCodeTemplate");
+    templates->menuAction()->setObjectName("popmenu_InsertCodeTemplate");
+    PopupMenu->addSeparator();
+    item("popmenu_CommentBlock", "/*...*/", &TEditorForm::popmenu_CommentBlockClick);
+    item("popmenu_UncommentBlock", "Uncomment Block(/*...*/)", &TEditorForm::popmenu_UncommentBlockClick);
+    item("popmenu_CommentLines", "//...", &TEditorForm::popmenu_CommentLinesClick);
+    item("popmenu_UncommentLines", "Uncomment Lines(//...)", &TEditorForm::popmenu_UncommentLinesClick);
+    PopupMenu->addSeparator();
+    QAction* properties = item("popmenu_Properties", "Properties...", nullptr);
+    connect(properties, &QAction::triggered, this, [this] {
+        if (QAction* a = host.CommandAction("act_EditorProp"))
+            a->trigger();
+    });
+    ApplyLanguage();
+    SynEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SynEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenuPopup();
+        PopupMenu->popup(SynEditor->viewport()->mapToGlobal(at));
+    });
+}
+
+void TEditorForm::ApplyLanguage() {
+    struct TRow {
+        const char* item;
+        const char* section;
+        int id;
+        const char* hintSection;
+        int hintId;
+    };
+    static const TRow rows[] = {
+        {"popmenu_AddWatch", "form_watch", 23004, "form_watch_hint", 23004},
+        {"popmenu_CommentBlock", "form_editor", 32001, "form_editor_hint", 32051},
+        {"popmenu_UncommentBlock", "form_editor", 32002, "form_editor_hint", 32052},
+        {"popmenu_CommentLines", "form_editor", 32003, "form_editor_hint", 32053},
+        {"popmenu_UncommentLines", "form_editor", 32004, "form_editor_hint", 32054},
+        {"popmenu_Properties", "form_editor", 32005, "cmd_tools_hint", 18052},
+    };
+    for (const TRow& r : rows)
+        for (QAction* a : PopupMenu->actions())
+            if (a->objectName() == r.item) {
+                a->setText(QString::fromStdString(LanguageText(r.section, r.id, a->text().toStdString())));
+                a->setStatusTip(QString::fromStdString(LanguageText(r.hintSection, r.hintId, "")));
+            }
+    if (auto* templates = PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate"))
+        templates->setTitle(QString::fromStdString(LanguageText("cmd_edit", 12009, templates->title().toStdString())));
+    SynEditor->SetScrollHintFormat(LanguageText("msg_info", 76105, "Top Line: %d"));
+}
+
+void TEditorForm::PopupMenuPopup() {
+    auto* templates = PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate");
+    if (templates) {
+        templates->clear();
+        if (TCodeTemplates* list = host.LoadedCodeTemplates())
+            for (const auto& [name, body] : list->Templates) {
+                QAction* a = templates->addAction(QString::fromStdString(name));
+                connect(a, &QAction::triggered, this, [this, name = name] { InsertCodeTemplate(name); });
+            }
+    }
+    auto find = [this](const char* name) -> QAction* {
+        for (QAction* a : PopupMenu->actions())
+            if (a->objectName() == name)
+                return a;
+        return nullptr;
+    };
+    find("popmenu_AddWatch")->setEnabled(host.DebuggerRunning());
+    const bool selection = SynEditor->SelAvail();
+    const std::string text = selection ? SynEditor->SelText() : std::string();
+    find("popmenu_CommentBlock")->setEnabled(selection);
+    find("popmenu_CommentLines")->setEnabled(selection);
+    find("popmenu_UncommentBlock")->setEnabled(selection && text.find("/*") != std::string::npos);
+    find("popmenu_UncommentLines")->setEnabled(selection && text.find("//") != std::string::npos);
+}
+
+void TEditorForm::ReplaceSelectionWith(std::string (*convert)(std::string_view)) {
+    if (!SynEditor->SelAvail() || SynEditor->ReadOnly())
+        return;
+    SynEditor->SetSelText(convert(SynEditor->SelText()));
+}
+
+void TEditorForm::popmenu_CommentBlockClick() {
+    ReplaceSelectionWith(&CommentBlock);
+}
+
+void TEditorForm::popmenu_UncommentBlockClick() {
+    ReplaceSelectionWith(&UncommentBlock);
+}
+
+void TEditorForm::popmenu_CommentLinesClick() {
+    ReplaceSelectionWith(&CommentLines);
+}
+
+void TEditorForm::popmenu_UncommentLinesClick() {
+    ReplaceSelectionWith(&UncommentLines);
+}
+
+void TEditorForm::SynEditorChange() {
+    if (host.FullScreen())
+        host.SetEditorModified(this, SynEditor->Modified());
+    if (CppSource)
+        UpdateBraceMatch();
+    RegexTextStale = true;
+    NeedsReparse = true;
+}
+
+void TEditorForm::SynEditorKeyPress(char32_t& key) {
+    LastKeyChar = key < 128 ? static_cast<char>(key) : 0;
+    if (key != '}')
+        return;
+    const TBufferCoord caret = SynEditor->CaretXY();
+    const std::string_view line = SynEditor->LineText(caret.Line);
+    if (line.find_first_not_of(" \t") != std::string_view::npos)
+        return;
+    std::string indentation;
+    if (!FindOutdent(*SynEditor, caret.Line, caret.Char, indentation))
+        return;
+    // The blank line becomes the brace's indentation and "}", the caret after it.
+    const int chars = static_cast<int>(SynUtf8::CharCount(line));
+    SynEditor->SetCaretAndSelection({chars + 1, caret.Line}, {1, caret.Line}, {chars + 1, caret.Line});
+    SynEditor->SetSelText(indentation + "}");
+    key = 0;
+}
+
+void TEditorForm::SynEditorEnter() {
+    if (CppSource)
+        UpdateBraceMatch();
+}
+
+QRect TEditorForm::BracketCell(QPoint pos) const {
+    const QPoint p = SynEditor->RowColumnToPixels({pos.x(), pos.y()});
+    return QRect(p.x(), p.y(), SynEditor->CharWidth(), SynEditor->LineHeight());
+}
+
+void TEditorForm::UpdateBraceMatch() {
+    TBracketPos open, close;
+    const bool found = FindBracePair(*SynEditor, open, close);
+    if (BraceOpenRect.left() > 0 && BraceCloseRect.left() > 0) {
+        SynEditor->InvalidateLine(BraceOpenPos.y());
+        SynEditor->InvalidateLine(BraceClosePos.y());
+    }
+    if (!found) {
+        BraceOpenPos.setX(-1);
+        BraceClosePos.setX(-1);
+        return;
+    }
+    BraceOpenPos = QPoint(open.Column, open.Line);
+    BraceClosePos = QPoint(close.Column, close.Line);
+    BraceOpenChar = open.Char;
+    BraceCloseChar = close.Char;
+    BraceOpenRect = BracketCell(BraceOpenPos);
+    BraceCloseRect = BracketCell(BraceClosePos);
+    SynEditor->InvalidateLine(open.Line);
+    SynEditor->InvalidateLine(close.Line);
+}
+
+void TEditorForm::SynEditorPaint(QPainter& canvas) {
+    if (BraceOpenPos.x() <= 0 || BraceClosePos.x() <= 0)
+        return;
+    BraceOpenRect = BracketCell(BraceOpenPos);
+    BraceCloseRect = BracketCell(BraceClosePos);
+    canvas.save();
+    QFont font = canvas.font();
+    font.setBold(true);
+    canvas.setFont(font);
+    const bool paired = (BraceOpenChar == '{' && BraceCloseChar == '}') ||
+                        (BraceOpenChar == '(' && BraceCloseChar == ')') ||
+                        (BraceOpenChar == '[' && BraceCloseChar == ']');
+    const QColor text = paired ? Qt::black : Qt::red;
+    const TBufferCoord b = SynEditor->BlockBegin(), e = SynEditor->BlockEnd();
+    auto paint = [&](const QRect& cell, QPoint pos, char c) {
+        const bool selected = IsInSelection(pos.x(), pos.y(), b.Char, b.Line, e.Char, e.Line);
+        canvas.fillRect(cell, TColorToQColor(selected ? SynEditor->SelectedBackground() : SynEditor->Color(),
+                                             SynEditor->palette().color(QPalette::Base)));
+        canvas.setPen(text);
+        canvas.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(c)));
+    };
+    paint(BraceOpenRect, BraceOpenPos, BraceOpenChar);
+    paint(BraceCloseRect, BraceClosePos, BraceCloseChar);
+    canvas.restore();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Search and replace
+
+void TEditorForm::Find() {
+    ShowSearchDialog(false);
+}
+
+void TEditorForm::Replace() {
+    ShowSearchDialog(true);
+}
+
+void TEditorForm::FindNext() {
+    search->FindNext(false);
+}
+
+void TEditorForm::FindPrevious() {
+    search->FindNext(true);
+}
+
+bool TEditorForm::HasSearchText() const {
+    return !SharedSearch().SearchText.empty();
+}
+
+void TEditorForm::ShowSearchDialog(bool replace) {
+    TSharedSearch& shared = SharedSearch();
+    TSearchDialogValues values;
+    values.Options = shared.Options;
+    values.SearchText = shared.SearchText;
+    values.SearchTextHistory = shared.SearchTextHistory;
+    values.ReplaceText = shared.ReplaceText;
+    values.ReplaceTextHistory = shared.ReplaceTextHistory;
+    bool handled = false;
+    std::string typed;
+    bool accepted = host.SearchDialogStandIn(replace, values, typed, handled);
+    if (handled) {
+        if (accepted) {
+            const std::string message = CheckSearchValues(values, replace, typed, host.InstallFolder());
+            if (!message.empty()) {
+                PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONERROR);
+                accepted = false;
+            }
+        }
+    } else {
+        std::unique_ptr<TSearchTextForm> dialog = replace
+                                                      ? std::make_unique<TReplaceTextForm>(this, host.InstallFolder())
+                                                      : std::make_unique<TSearchTextForm>(this, host.InstallFolder());
+        dialog->SetValues(values);
+        accepted = dialog->exec() == QDialog::Accepted;
+        if (accepted)
+            values = dialog->Values();
+    }
+    if (!accepted)
+        return;
+    shared.Options = values.Options;
+    shared.SearchText = values.SearchText;
+    shared.SearchTextHistory = values.SearchTextHistory;
+    if (replace) {
+        shared.ReplaceText = values.ReplaceText;
+        shared.ReplaceTextHistory = values.ReplaceTextHistory;
+    }
+    if (values.Options.RegularExpressions && !values.SearchText.empty()) {
+        shared.AcceptedPattern = values.Pattern;
+        shared.AcceptedCaseSensitive = values.Options.CaseSensitive;
+        shared.AcceptedCompile = RegexCompileCount();
+    }
+    search->SearchAfterDialog(replace);
+}
+
+void TEditorForm::ShowNotFound(const std::string& text) {
+    PromptService().MessageBox(
+        ReplacePlaceholder(LanguageText("msg_info", 76035, "Search string \"%s\" not found."), text),
+        ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+}
+
+int TEditorForm::SynEditorReplaceText(const std::string& found, const std::string& /*replacement*/, int line,
+                                      int column) {
+    // Each prompt names its own occurrence.
+    ReplacePrompt =
+        ReplacePlaceholder(LanguageText("form_confirm_replace", 33002, "Replace this occurence of \"%s\"?"), found);
+    int answer = host.ConfirmReplaceStandIn(ReplacePrompt);
+    if (answer == -1) {
+        if (!confirmDialog)
+            confirmDialog = std::make_unique<TConfirmReplaceDialog>(this);
+        const QPoint cell = SynEditor->RowColumnToPixels({column, line});
+        const QPoint at = SynEditor->viewport()->mapToGlobal(cell);
+        const QRect editorRect(mapToGlobal(QPoint(0, 0)), size());
+        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), ReplacePrompt);
+        answer = confirmDialog->exec();
+    }
+    switch (answer) {
+    case 6:
+        return raReplace;
+    case 7:
+        return raSkip;
+    case 10:
+        return raReplaceAll;
+    default:
+        return raCancel;
+    }
 }

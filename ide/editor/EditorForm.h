@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <QPoint>
 #include <QRect>
@@ -15,7 +16,11 @@
 #include "SynEdit.h"
 #include "WindowMessage.h"
 
+class QMenu;
+class QPainter;
+class TConfirmReplaceDialog;
 class TDebugSupportPlugin;
+class TEditorSearch;
 class TEditorHost;
 
 // The editors' font: a stored font name that this machine lacks falls back to the platform's fixed-pitch font.
@@ -67,12 +72,68 @@ public:
     int IsCppSource() const { return CppSource; }
     void UpdateProjectMembership();
     bool IsInProject() const { return InProject; }
-    void UpdateBraceMatch() {}
-    // Caret to the start of the line, scrolled into view.
-    void GotoLine(int line) {
-        SynEditor->SetCaretXY({1, line});
-        SynEditor->EnsureCursorPosVisible();
-    }
+    // The bracket pair around the caret, highlighted after the control painted (C/C++ sources).
+    void UpdateBraceMatch();
+
+    // The editing commands that the Edit menu routes to the active editor.
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    // The clipboard's text followed by the selected text; a plain copy when the clipboard holds none.
+    void Append();
+    bool CanUndo() const { return SynEditor->CanUndo(); }
+    bool CanRedo() const { return SynEditor->CanRedo(); }
+    bool CanCut() const { return SynEditor->SelAvail() && !SynEditor->ReadOnly(); }
+    bool HasSelection() const { return SynEditor->SelAvail(); }
+    bool CanPaste() const { return SynEditor->CanPaste(); }
+    bool IsEditable() const { return !SynEditor->ReadOnly(); }
+    // The selected text, or the word at the caret.
+    void GetWordAtCursor(std::string& text) const;
+    // Inserts the named template at the caret (replacing the selection) with the caret at its "|".
+    void InsertCodeTemplate(const std::string& name);
+    // The user's key map: 43 commands x 5 shortcuts.
+    void ApplyKeyMap(const int32_t* table);
+    void ApplyLanguage();
+    void HidePopups() {}
+
+    // Search and replace (the Search menu routes them here); the texts and options are shared by all editors.
+    void Find();
+    void Replace();
+    void FindNext();
+    void FindPrevious();
+    bool HasSearchText() const;
+    void ShowSearchDialog(bool replace);
+    void ShowNotFound(const std::string& text);
+    // The prompt of one occurrence: raReplace, raSkip, raReplaceAll or raCancel.
+    int SynEditorReplaceText(const std::string& search, const std::string& replace, int line, int column);
+    TEditorSearch& Searcher() { return *search; }
+
+    // The context menu and its handlers.
+    QMenu* PopupMenu = nullptr;
+    void PopupMenuPopup();
+    void popmenu_CommentBlockClick();
+    void popmenu_UncommentBlockClick();
+    void popmenu_CommentLinesClick();
+    void popmenu_UncommentLinesClick();
+    // The control's handlers.
+    void SynEditorChange();
+    void SynEditorKeyPress(char32_t& key);
+    void SynEditorEnter();
+    void SynEditorPaint(QPainter& canvas);
+    // Caret to the line (column unchanged), a click at the caret, then the half-window scroll.
+    void GotoLine(int line);
+    // The view follows the caret: a caret on the last visible row (or below) scrolls the top line down by half the
+    // window, a caret on the top row scrolls it up by half.
+    void ScrollHalfWindowToCaret();
+    // A left press at the caret's cell, as the jumps make it: the click handling runs (history, marked line).
+    void ClickAtCaret();
+    // Every press of a mouse button in the text (x, y: client pixels).
+    void SynEditorMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    // The line of the last position recorded in the history, whichever editor it was in.
+    static int LastRecordedLine;
 
     const std::string& LastSaveError() const { return lastSaveError; }
     // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
@@ -123,6 +184,10 @@ public:
     // file commands attach to the control, owned here, and the same object by its class.
     std::unique_ptr<TSynEditPlugin> DebugPlugin;
     TDebugSupportPlugin* DebugSupport = nullptr;
+    // The highlighted bracket pair (column -1: none) with its cells and characters.
+    QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
+    QRect BraceOpenRect, BraceCloseRect;
+    char BraceOpenChar = 0, BraceCloseChar = 0;
 
 protected:
     bool event(QEvent* event) override;
@@ -131,6 +196,13 @@ protected:
 
 private:
     int WriteFile();
+    void CreatePopupMenu();
+    std::unique_ptr<TEditorSearch> search;
+    // Lives through one run of prompts.
+    std::unique_ptr<TConfirmReplaceDialog> confirmDialog;
+    // Replaces the selection by the result of a text function, in one step.
+    void ReplaceSelectionWith(std::string (*convert)(std::string_view));
+    QRect BracketCell(QPoint pos) const;
     void QueueParse();
 
     TEditorHost& host;

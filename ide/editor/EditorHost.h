@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QWidget;
+class TCodeTemplates;
 class TEditorDebugger;
+struct TSearchDialogValues;
 class TEditorForm;
 class TParseQueue;
+class TRecentCursorPositions;
 class TSynCustomHighlighter;
 struct TEditorOptions;
 
@@ -67,4 +71,27 @@ public:
     virtual void AddFileToProject(TEditorForm* /*editor*/, const std::string& /*fileName*/) {}
     // The debug session as the editors see it; nullptr while no debugger is linked.
     virtual TEditorDebugger* Debugger() { return nullptr; }
+    // The navigation history that clicks enter, and whether the next click is recorded (a jump's is not).
+    virtual TRecentCursorPositions* NavigationHistory() { return nullptr; }
+    virtual bool IsTrackingCursor() { return true; }
+    virtual void SetTrackCursor(bool /*track*/) {}
+    // A command of the main window that the editor's context menu shows; nullptr when there is none.
+    virtual QAction* CommandAction(const char* /*name*/) { return nullptr; }
+    // The code templates of "code.txt", read on the first call; nullptr when there are none.
+    virtual TCodeTemplates* LoadedCodeTemplates() { return nullptr; }
+    // A debugger runs (Add Watch is offered).
+    virtual bool DebuggerRunning() { return false; }
+    // The installation folder (rxmatch.so lies there).
+    virtual std::string InstallFolder() { return {}; }
+    // Stands in for the Search or Replace dialog (tests): false when cancelled; values in and out as the dialog
+    // takes and gives them, the typed replace text in typedReplace. Unset: the real dialog.
+    virtual bool SearchDialogStandIn(bool /*replace*/, TSearchDialogValues& /*values*/, std::string& /*typed*/,
+                                     bool& /*handled*/) {
+        return false;
+    }
+    // The hover hint: pending for an editor (shown after 1.5 s while that editor stays active), or cancelled.
+    virtual void StartEditorHint(TEditorForm* /*editor*/) {}
+    virtual void StopEditorHint() {}
+    // Stands in for the confirmation prompt (tests); -1: ask the real dialog.
+    virtual int ConfirmReplaceStandIn(const std::string& /*prompt*/) { return -1; }
 };

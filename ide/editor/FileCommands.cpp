@@ -73,6 +73,14 @@ void TFileCommands::FormCreate() {
         if (TEditorForm* e = EditorOf(window))
             e->FormActivate();
     });
+    EditorHintTimer = new QTimer(this);
+    EditorHintTimer->setInterval(1500);
+    connect(EditorHintTimer, &QTimer::timeout, this, [this] {
+        // A hint whose editor stopped being the active one is not shown.
+        if (HintEditor && HintEditor == activeEditor && ShowHoverHint)
+            ShowHoverHint(HintEditor);
+        EditorHintTimer->stop();
+    });
     highlighters.LoadHighlighters(host.InstallDir(), &SymbolLookupCell);
     BindCommands();
 }
@@ -113,6 +121,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     connect(editor, &QObject::destroyed, this, [this, editor] {
         if (activeEditor == editor)
             activeEditor = nullptr;
+        if (HintEditor == editor)
+            StopEditorHint();
         if (fileTabs)
             fileTabs->RemoveEditorTab(editor);
     });
@@ -430,6 +440,23 @@ void TFileCommands::AddFileToProject(TEditorForm* editor, const std::string& fil
     host.AddFileToProject(editor, fileName);
 }
 
+void TFileCommands::StartEditorHint(TEditorForm* editor) {
+    HintEditor = editor;
+    // A running timer is not restarted.
+    if (EditorHintTimer && !EditorHintTimer->isActive())
+        EditorHintTimer->start();
+}
+
+void TFileCommands::StopEditorHint() {
+    HintEditor = nullptr;
+    if (EditorHintTimer)
+        EditorHintTimer->stop();
+}
+
+QAction* TFileCommands::CommandAction(const char* name) {
+    return host.Action(name);
+}
+
 void TFileCommands::ReportFailure(const std::string& reason) {
     std::string text = LanguageText("msg_info", 76003, "Fail to execute the command.");
     if (!reason.empty())
@@ -688,6 +715,73 @@ void TFileCommands::BindCommands() {
                          fileTabs->currentIndex() < fileTabs->count() - 1);
         },
         [this] { SelectNeighbourTab(1); });
+
+    // The Edit and Search commands act on the active editor, enabled by what it answers.
+    auto route = [this, &bind](const char* name, bool (TEditorForm::*can)() const, void (TEditorForm::*run)()) {
+        TFileCommands* self = this;
+        bind(
+            name,
+            [self, can](TAction& a) {
+                TEditorForm* editor = self->activeEditor;
+                a.setEnabled(editor && (!can || (editor->*can)()));
+            },
+            [self, run] {
+                if (TEditorForm* editor = self->activeEditor)
+                    (editor->*run)();
+            });
+    };
+    route("act_UndoMenu", &TEditorForm::CanUndo, &TEditorForm::Undo);
+    route("act_RedoMenu", &TEditorForm::CanRedo, &TEditorForm::Redo);
+    route("act_CutMenu", &TEditorForm::CanCut, &TEditorForm::Cut);
+    route("act_CopyMenu", &TEditorForm::HasSelection, &TEditorForm::Copy);
+    route("act_AppendMenu", &TEditorForm::HasSelection, &TEditorForm::Append);
+    route("act_PasteMenu", &TEditorForm::CanPaste, &TEditorForm::Paste);
+    route("act_SelectallMenu", nullptr, &TEditorForm::SelectAll);
+    route("act_FindMenu", nullptr, &TEditorForm::Find);
+    route("act_FindNextMenu", &TEditorForm::HasSearchText, &TEditorForm::FindNext);
+    route("act_FindPreviousMenu", &TEditorForm::HasSearchText, &TEditorForm::FindPrevious);
+    route("act_ReplaceMenu", &TEditorForm::IsEditable, &TEditorForm::Replace);
+    bind("act_NextWindow", editorActive, [this] { host.EditorArea().activateNextSubWindow(); });
+    bind("act_PreviousWindow", editorActive, [this] { host.EditorArea().activatePreviousSubWindow(); });
+    bind("act_WindowMenu", always, [] {});
+    if (TAction* windowMenu = host.Action("act_WindowMenu"))
+        windowMenu->OnUpdate = [this](TAction& a) {
+            a.setEnabled(true);
+            UpdateWindowList();
+        };
+}
+
+void TFileCommands::UpdateWindowList() {
+    QWidget* owner = host.DialogOwner();
+    QMenu* menu = owner ? owner->findChild<QMenu*>("menu_Window") : nullptr;
+    // An open menu is not rebuilt under the pointer; it is rebuilt before it shows again.
+    if (!menu || menu->isVisible())
+        return;
+    // The eight fixed entries stay; the list of open windows follows them after a separator.
+    const QList<QAction*> entries = menu->actions();
+    for (qsizetype i = 8; i < entries.size(); ++i) {
+        menu->removeAction(entries[i]);
+        if (entries[i]->parent() == menu)
+            entries[i]->deleteLater();
+    }
+    menu->addSeparator();
+    for (QMdiSubWindow* window : host.EditorArea().ChildrenFirstToLast()) {
+        TEditorForm* editor = EditorOf(window);
+        if (!editor)
+            continue;
+        // No hot key is made of the path's characters.
+        QString caption = QString::fromStdString(editor->GetTitle());
+        caption.replace("&", "&&");
+        QAction* entry = menu->addAction(caption);
+        entry->setObjectName("menu_SelectWindow");
+        entry->setCheckable(true);
+        entry->setChecked(editor == activeEditor);
+        QPointer<TEditorForm> target(editor);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                BringEditorToFront(target);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -756,9 +850,18 @@ void TFileCommands::UpdateProjectMembership() {
 }
 
 bool TFileCommands::OpenFileAtLine(const std::string& fileName, int line, int column) {
-    if (!fileName.empty() && !OpenFile(fileName))
-        return false;
+    if (!fileName.empty()) {
+        if (!OpenFile(fileName))
+            return false;
+        ShowOpenedFile(fileName);
+    }
+    TEditorForm* editor = activeEditor;
+    if (!editor)
+        return true;
+    // The caret, the half-window scroll, then a click at the caret, whose handling records the place unless
+    // the caller stopped tracking.
     MoveCaretTo(line, column);
+    editor->ClickAtCaret();
     return true;
 }
 
@@ -766,12 +869,15 @@ void TFileCommands::MoveCaretTo(int line, int column) {
     TEditorForm* editor = activeEditor;
     if (!editor || line < 1)
         return;
-    TBufferCoord caret = editor->SynEditor->CaretXY();
+    TSynEdit& control = *editor->SynEditor;
+    control.BeginUpdate();
+    TBufferCoord caret = control.CaretXY();
     caret.Line = line;
     if (column != 0)
         caret.Char = column;
-    editor->SynEditor->SetCaretXY(caret);
-    editor->SynEditor->EnsureCursorPosVisible();
+    control.SetCaretXY(caret);
+    editor->ScrollHalfWindowToCaret();
+    control.EndUpdate();
 }
 
 bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mark) {

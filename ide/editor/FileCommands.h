@@ -20,8 +20,10 @@
 #include "FileCommandsHost.h"
 #include "HighlighterList.h"
 #include "IntelligencInput.h"
+#include "RecentCursorPositions.h"
 
 class QMdiSubWindow;
+class QTimer;
 class THighTabControl;
 
 // The cell whose address every highlighter library receives; code intelligence fills it with its lookup.
@@ -50,6 +52,11 @@ public:
     bool CloseAborted = false;
     // Whether caret moves are recorded as the user's cursor history.
     bool TrackCursor = true;
+    // The places the user clicked, for Previous and Next Cursor Position.
+    TRecentCursorPositions CursorHistory;
+    TAction* Action(const char* name) { return host.Action(name); }
+    std::string InstallDir() { return host.InstallDir(); }
+    TBuilderFile* GlobalBuilder() { return host.GlobalBuilder(); }
 
     // TEditorLink
     bool CloseAllEditors() override { return CloseAll(); }
@@ -86,6 +93,8 @@ public:
     bool CloseAll();
     void CloseAllOthers();
     void SelectNeighbourTab(int step);
+    // The Window menu's list of open windows, after its fixed entries; rebuilt on every update.
+    void UpdateWindowList();
 
     // Shared data of all editors.
     void SaveEditorOptions() override;
@@ -131,6 +140,32 @@ public:
     std::string ExpandInput(const std::string& typed) override;
     void RenameFileInTree(const std::string& oldName, const std::string& newName) override;
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override;
+    TRecentCursorPositions* NavigationHistory() override { return &CursorHistory; }
+    QAction* CommandAction(const char* name) override;
+    std::string InstallFolder() override { return host.InstallDir(); }
+    void StartEditorHint(TEditorForm* editor) override;
+    void StopEditorHint() override;
+    // The editor whose hover hint is pending, and what shows it (the code intelligence's; none by default).
+    TEditorForm* HintEditor = nullptr;
+    QTimer* EditorHintTimer = nullptr;
+    std::function<void(TEditorForm*)> ShowHoverHint;
+    bool SearchDialogStandIn(bool replace, TSearchDialogValues& values, std::string& typed, bool& handled) override {
+        if (!SearchDialog)
+            return false;
+        handled = true;
+        return SearchDialog(replace, values, typed);
+    }
+    int ConfirmReplaceStandIn(const std::string& prompt) override {
+        return ConfirmReplaceDialog ? ConfirmReplaceDialog(prompt) : -1;
+    }
+    // Stand-ins for the Search/Replace dialog (false: cancelled) and the confirmation prompt (6, 7, 10 or 2).
+    std::function<bool(bool replace, TSearchDialogValues& values, std::string& typedReplace)> SearchDialog;
+    std::function<int(const std::string& prompt)> ConfirmReplaceDialog;
+    TCodeTemplates* LoadedCodeTemplates() override {
+        LoadCodeTemplates();
+        return codeTemplates.get();
+    }
+    bool IsTrackingCursor() override { return TrackCursor; }
 
     // Stand-ins for the modal dialogs (tests set them): the save dialog, the open dialog (the chosen files,
     // empty when cancelled) and the file-changed question.

@@ -6,6 +6,7 @@
 class QToolBar;
 class QWidget;
 class TAction;
+class TBuilderFile;
 class TEditorForm;
 class TMdiArea;
 struct TFileFilters;
@@ -35,4 +36,6 @@ public:
     virtual void OpenByName(const std::string& file) = 0;
     // The user agreed to add a newly saved file to the current project.
     virtual void AddFileToProject(TEditorForm* editor, const std::string& fileName) = 0;
+    // The global build configuration (Open Relative File searches its include folders); none by default.
+    virtual TBuilderFile* GlobalBuilder() { return nullptr; }
 };

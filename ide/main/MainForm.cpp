@@ -22,11 +22,14 @@
 #include <QVBoxLayout>
 
 #include "AboutForm.h"
+#include "AscChart.h"
 #include "AsciiText.h"
 #include "CloseSequence.h"
 #include "CommandIcons.h"
 #include "CommandTable.h"
 #include "DockLayer.h"
+#include "EditorForm.h"
+#include "EditorSearch.h"
 #include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
@@ -38,6 +41,7 @@
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
+#include "RegexLibrary.h"
 #include "Registry.h"
 #include "SignalEnd.h"
 #include "SingleInstance.h"
@@ -130,6 +134,12 @@ void TMainForm::ReadSettings(const std::string& registryFile) {
     if (read.Ok) {
         RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
         RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
+        // The editors' shared search texts start from the stored ones.
+        TSharedSearch& search = SharedSearch();
+        search.SearchText = settings.SearchText;
+        search.SearchTextHistory = settings.SearchTextHistory;
+        search.ReplaceText = settings.ReplaceText;
+        search.ReplaceTextHistory = settings.ReplaceTextHistory;
         RecentProjects->Restore(settings.RecentProjects);
         RecentFiles->Restore(settings.RecentFiles);
         handOff = new THandOffServer(this);
@@ -197,6 +207,11 @@ TMainForm::~TMainForm() {
     links.Editors->DestroyEditors();
     // The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
+        const TSharedSearch& search = SharedSearch();
+        settings.SearchText = search.SearchText;
+        settings.SearchTextHistory = search.SearchTextHistory;
+        settings.ReplaceText = search.ReplaceText;
+        settings.ReplaceTextHistory = search.ReplaceTextHistory;
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
         if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
             std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
@@ -214,6 +229,7 @@ TMainForm::~TMainForm() {
     }
     links = unlinked.Links();
     wired.reset();
+    FreeRegexLibrary();
     delete CurrentLanguage;
     CurrentLanguage = nullptr;
     if (MainForm == this)
@@ -292,6 +308,11 @@ void TMainForm::BindCommandHandlers() {
     Action("act_About")->OnExecute = [this](TAction&) {
         TAboutForm about(this);
         about.exec();
+    };
+    Action("act_ViewASCII")->OnUpdate = always;
+    Action("act_ViewASCII")->OnExecute = [this](TAction&) {
+        TASCForm chart(this, settings.InstallDir, [this](const std::string& text) { InsertTextInEditor(text); });
+        chart.exec();
     };
     Action("act_StatusBar")->OnUpdate = [this](TAction& a) {
         a.setEnabled(true);
@@ -460,8 +481,8 @@ void TMainForm::CreateMenus() {
     AddActions(tools, {"act_ProjectConverter"});
 
     QMenu* window = AddMenu("tb_Window", "menu_Window", "&Window");
-    AddActions(window, {"act_CloseMenu", "act_CloseallMenu", "act_CloseAllOthers", "-", "act_PreviousFileTab",
-                        "act_NextFileTab", "act_PreviousWindow", "act_NextWindow"});
+    AddActions(window, {"act_CloseMenu", "act_CloseallMenu", "-", "act_NextWindow", "act_PreviousWindow", "-",
+                        "act_NextFileTab", "act_PreviousFileTab"});
 
     QMenu* help = AddMenu("tb_Help", "menu_Help", "&Help");
     AddActions(help, {"act_Help", "act_CustomizeHelp", "-", "act_Online", "act_Community", "-", "act_About"});
@@ -1073,6 +1094,12 @@ void TMainForm::OpenDroppedName(const std::string& name) {
         OpenSourceFile(name);
         break;
     }
+}
+
+void TMainForm::InsertTextInEditor(const std::string& text) {
+    // One undoable edit that replaces the selection, or goes in at the caret.
+    if (TEditorForm* editor = links.Editors->ActiveEditor())
+        editor->SynEditor->SetSelText(text);
 }
 
 void TMainForm::SingleWindowsCreated() {

@@ -81,6 +81,8 @@ public:
     // modified editors are saved only where automatic saving is on, and the settings are stored.
     void EndOnSignal();
     void Dispatch(TWindowMessage& message) override;
+    // Puts text into the active editor in place of its selection (the ASCII chart's buttons).
+    void InsertTextInEditor(const std::string& text);
     // The single windows exist: the subsystems take theirs.
     void SingleWindowsCreated();
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTabBar>
 #include <QToolBar>
 
 #include "BuildController.h"
@@ -9,14 +10,18 @@
 #include "CodeIntelHost.h"
 #include "ConfigCommands.h"
 #include "ConfigHost.h"
+#include "CurrentBuilder.h"
 #include "DebugController.h"
 #include "EditorForm.h"
 #include "EditorPropertiesForm.h"
 #include "FileCommands.h"
+#include "FindInFilesCommand.h"
 #include "FullScreenMode.h"
 #include "Language.h"
+#include "NavigationCommands.h"
 #include "NewProjectForm.h"
 #include "PrintController.h"
+#include "Project.h"
 #include "ProjectController.h"
 #include "ProjectDialogs.h"
 #include "SingleWindows.h"
@@ -50,6 +55,10 @@ public:
     void OpenByName(const std::string& file) override { form.OpenDroppedName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
+    }
+    TBuilderFile* GlobalBuilder() override {
+        auto* build = dynamic_cast<TBuildController*>(links.Build);
+        return build ? build->GlobalBuilder.get() : nullptr;
     }
 
 private:
@@ -113,8 +122,15 @@ public:
     std::vector<TEditorForm*> EditorsLastToFirst() override { return links.Editors->EditorsLastToFirst(); }
     TEditorForm* ActiveEditor() override { return links.Editors->ActiveEditor(); }
     bool IsCppFile(const std::string& fileName) override { return editors && editors->IsCppFile(fileName); }
-    // The configuration in force and its include folders come with the editing commands' helpers.
-    std::vector<std::string> IncludeFolders() override { return {}; }
+    // The include folders of the configuration in force, in its order.
+    std::vector<std::string> IncludeFolders() override {
+        std::vector<std::string> folders;
+        const TBuilderFile* builder = editors ? GetCurrentBuilder(CurrentProject, editors->GlobalBuilder()) : nullptr;
+        if (builder)
+            for (int i = 0; i < builder->GetIncPaths().GetPathCount(); ++i)
+                folders.push_back(GetIncludePath(builder->GetIncPaths(), i, form.Settings().InstallDir));
+        return folders;
+    }
     TNavigation& Navigation() override { return *editors; }
     TEditorOptions& EditorOptions() override {
         editors->LoadEditorOptions();
@@ -278,18 +294,82 @@ private:
     TLinks& links;
 };
 
+// Find in Files as the main window keeps its settings and shows its lines.
+class TFindInFilesHostOf : public TFindInFilesHost {
+public:
+    TFindInFilesHostOf(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    TFindInFilesSettings LoadSettings() override {
+        const TMainSettings& m = form.Settings();
+        return {m.FIFSearchText,    m.FIFSearchTextHistory, m.FIFFileTypes, m.FIFFileTypesHistory,
+                m.FIFSearchPath,    m.FIFSearchPathHistory, m.FIFWhere,     m.FIFWholeWordsOnly,
+                m.FIFCaseSensitive, m.FIFRegExpr,           m.FIFSubDir};
+    }
+    void StoreSettings(const TFindInFilesSettings& s) override {
+        TMainSettings& m = form.Settings();
+        m.FIFSearchText = s.SearchText;
+        m.FIFSearchTextHistory = s.SearchTextHistory;
+        m.FIFFileTypes = s.FileTypes;
+        m.FIFFileTypesHistory = s.FileTypesHistory;
+        m.FIFSearchPath = s.SearchPath;
+        m.FIFSearchPathHistory = s.SearchPathHistory;
+        m.FIFWhere = s.Where;
+        m.FIFWholeWordsOnly = s.WholeWordsOnly;
+        m.FIFCaseSensitive = s.CaseSensitive;
+        m.FIFRegExpr = s.RegExpr;
+        m.FIFSubDir = s.SubDir;
+    }
+    QWidget* DialogOwner() override { return &form; }
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    std::string OpenFileDir() override { return form.Settings().OpenFileDir; }
+    bool ProjectOpen() override { return CurrentProject != nullptr; }
+    std::vector<std::string> OpenFiles() override {
+        std::vector<std::string> paths;
+        for (TEditorForm* editor : links.Editors->EditorsLastToFirst())
+            paths.push_back(editor->GetTitle());
+        return paths;
+    }
+    std::vector<std::string> ProjectFiles() override {
+        std::vector<std::string> paths;
+        if (CurrentProject)
+            CurrentProject->GetFileList("", paths);
+        return paths;
+    }
+    void ClearTab(int tab) override {
+        if (!MessageForm)
+            return;
+        MessageForm->TabSet->setCurrentIndex(tab);
+        MessageForm->Clear();
+    }
+    void AddLine(const std::string& text, int tab, int tag) override {
+        if (MessageForm)
+            MessageForm->AddLine(text, tab, tag);
+    }
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
-          codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links) {
+          codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links),
+          findInFilesHost(form, links), findInFiles(findInFilesHost) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
+        if (TAction* a = form.Action("act_FindInFiles")) {
+            a->OnUpdate = [](TAction& action) { action.setEnabled(true); };
+            a->OnExecute = [this](TAction&) { findInFiles.Execute(); };
+        }
         editors = std::make_unique<TFileCommands>(editorsHost);
         editorsPointer = editors.get();
         editors->SetParseQueue(codeIntel.get());
         editors->FormCreate();
         links.Editors = editors.get();
+        navigation = std::make_unique<TNavigationCommands>(*editors);
+        navigation->BindCommands();
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
         editors->SetOpenFilesWatcher(projects.get());
         links.Projects = projects.get();
@@ -336,8 +416,11 @@ public:
     std::unique_ptr<TCodeIntel> codeIntel;
     TDebugsHost debugsHost;
     TPrintsHost printsHost;
+    TFindInFilesHostOf findInFilesHost;
+    TFindInFilesCommand findInFiles;
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
+    std::unique_ptr<TNavigationCommands> navigation;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
     std::unique_ptr<TPrintController> print;
@@ -355,5 +438,6 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(), wired->build.get(), wired->debug.get(), wired->print.get()};
+    return {wired->editors.get(), wired->projects.get(),   wired->build.get(), wired->debug.get(),
+            wired->print.get(),   wired->navigation.get(), &wired->findInFiles};
 }

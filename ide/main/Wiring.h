@@ -8,6 +8,8 @@
 class TBuildController;
 class TDebugController;
 class TFileCommands;
+class TFindInFilesCommand;
+class TNavigationCommands;
 class TPrintController;
 class TProjectController;
 
@@ -18,6 +20,8 @@ struct TSubsystemObjects {
     TBuildController* Build = nullptr;
     TDebugController* Debug = nullptr;
     TPrintController* Print = nullptr;
+    TNavigationCommands* Navigation = nullptr;
+    TFindInFilesCommand* FindInFiles = nullptr;
 };
 
 std::unique_ptr<TWiredSubsystems> WireSubsystems(TMainForm& form, TLinks& links);

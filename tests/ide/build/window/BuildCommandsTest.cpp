@@ -442,9 +442,12 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
     MessageForm->AddLine("[Error] a.c:3: again", 0, 3);
     MessageForm->AddLine("[Error] gone.c:1: x", 0, 3);
     files->TrackCursor = true;
+    const int recorded = files->CursorHistory.Count();
     form->Action("act_GotoNextError")->Execute();
     EXPECT_EQ(editor->GetCaretLine(), 3);
-    EXPECT_FALSE(files->TrackCursor); // the jump in an open file is no recorded cursor move
+    // The jump in an open file is no recorded cursor move; its click turns tracking on again.
+    EXPECT_EQ(files->CursorHistory.Count(), recorded);
+    EXPECT_TRUE(files->TrackCursor);
     form->Action("act_GotoNextError")->Execute();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Can't find \"" + (dir / "src/gone.c") + "\".");

@@ -1,0 +1,364 @@
+#include "EditorSearch.h"
+
+#include <algorithm>
+
+#include "RegexLibrary.h"
+#include "SynUtf8.h"
+
+TSharedSearch& SharedSearch() {
+    static TSharedSearch shared;
+    return shared;
+}
+
+std::string ExpandReplaceText(const std::string& matched, const std::string& replaceTemplate) {
+    static const std::string mark = "$THIS$";
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t at = replaceTemplate.find(mark, pos);
+        if (at == std::string::npos)
+            break;
+        out.append(replaceTemplate, pos, at - pos);
+        out += matched;
+        pos = at + mark.size();
+    }
+    out.append(replaceTemplate, pos, std::string::npos);
+    return out;
+}
+
+namespace {
+
+// Bytes of a text once inserted into the control, whose text ends each line with CR LF.
+int CrLfLength(const std::string& s) {
+    int n = static_cast<int>(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r'))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEditorSearch::TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale)
+    : SearchFromCaret(searchFromCaret), RegexTextStale(regexTextStale), model(model), owner(owner) {
+    model.OnReplaceText = [this](const std::string& search, const std::string& replace, int line, int column,
+                                 TSynReplaceAction& action) { action = Ask(search, replace, line, column); };
+}
+
+TSynReplaceAction TEditorSearch::Ask(const std::string& search, const std::string& replace, int line, int column) {
+    // Replacing a text by itself asks nothing.
+    const TSynReplaceAction action = search == replace ? raSkip
+                                     : AskReplace      ? AskReplace(search, replace, line, column)
+                                                       : raReplaceAll;
+    if (action == raSkip)
+        ++skipped;
+    return action;
+}
+
+void TEditorSearch::SearchAfterDialog(bool replace) {
+    TSharedSearch& shared = SharedSearch();
+    SearchFromCaret = shared.Options.FromCaret;
+    if (shared.SearchText.empty())
+        return;
+    if (shared.Options.RegularExpressions) {
+        RegexTextStale = true;
+        RegexSearchReplace(replace, shared.Options.Backward, true);
+    } else {
+        SearchReplace(replace, shared.Options.Backward);
+    }
+    SearchFromCaret = true;
+}
+
+void TEditorSearch::FindNext(bool backward) {
+    TSharedSearch& shared = SharedSearch();
+    if (shared.Options.RegularExpressions) {
+        if (shared.RegexMatchedEditor != owner)
+            RegexTextStale = true;
+        RegexSearchReplace(false, backward, false);
+        return;
+    }
+    if (model.SelAvail())
+        shared.SearchText = model.SelText();
+    SearchReplace(false, backward);
+}
+
+void TEditorSearch::NotFoundAndCollapse(bool backward) {
+    if (ShowNotFound)
+        ShowNotFound(SharedSearch().SearchText);
+    model.CollapseSelection(!backward);
+}
+
+void TEditorSearch::SearchReplace(bool replace, bool backward) {
+    const TSharedSearch& shared = SharedSearch();
+    TSynSearchOptions options = 0;
+    if (replace)
+        options |= ssoPrompt | ssoReplace | ssoReplaceAll;
+    if (backward)
+        options |= ssoBackwards;
+    if (shared.Options.CaseSensitive)
+        options |= ssoMatchCase;
+    if (!SearchFromCaret)
+        options |= ssoEntireScope;
+    if (shared.Options.SelectedOnly)
+        options |= ssoSelectedOnly;
+    if (shared.Options.WholeWords)
+        options |= ssoWholeWord;
+    skipped = 0;
+    const int found = model.SearchReplace(shared.SearchText, shared.ReplaceText, options);
+    if (replace)
+        Replaced += found - skipped;
+    if (found == 0) {
+        // Collapsed to its end forward, to its start backward; the caret at the selection's start.
+        const TBufferCoord keep = backward ? model.BlockBegin() : model.BlockEnd();
+        if (ShowNotFound)
+            ShowNotFound(shared.SearchText);
+        model.SetCaretXY(keep);
+    }
+    if (EndPrompts)
+        EndPrompts();
+}
+
+void TEditorSearch::MatchText() {
+    TSharedSearch& shared = SharedSearch();
+    const TRegexFunctions& rx = RegexLibrary();
+    // Another compile came between (a Find in Files check): the accepted pattern is compiled again.
+    if (shared.AcceptedCompile != RegexCompileCount()) {
+        CompileRegexPattern(shared.AcceptedPattern, shared.AcceptedCaseSensitive);
+        shared.AcceptedCompile = RegexCompileCount();
+        RegexTextStale = true;
+    }
+    if (shared.RegexMatchedEditor != owner)
+        RegexTextStale = true;
+    if (RegexTextStale) {
+        lastMatchStart = -1;
+        text.clear();
+        lineStarts.clear();
+        const int count = model.LineCount();
+        lineStarts.reserve(static_cast<size_t>(count));
+        for (int line = 1; line <= count; ++line) {
+            lineStarts.push_back(static_cast<int>(text.size()));
+            text += model.LineText(line);
+            text += "\r\n";
+        }
+        if (rx.DoMatch)
+            rx.DoMatch(text.c_str(), 0, -1);
+        RegexTextStale = false;
+    }
+    shared.RegexMatchedEditor = owner;
+}
+
+void TEditorSearch::LineAndByte(int offset, int& line, int& byte) const {
+    if (lineStarts.empty()) {
+        line = 0;
+        byte = 0;
+        return;
+    }
+    auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+    line = std::max(0, static_cast<int>(it - lineStarts.begin()) - 1);
+    // The line's length in the matched text (the control may have changed since).
+    const size_t next = static_cast<size_t>(line) + 1;
+    const int length = (next < lineStarts.size() ? lineStarts[next] : static_cast<int>(text.size())) -
+                       lineStarts[static_cast<size_t>(line)] - 2;
+    byte = std::min(offset - lineStarts[static_cast<size_t>(line)], length);
+}
+
+TBufferCoord TEditorSearch::CoordAt(int line, int byte) const {
+    const std::string_view lineText = model.LineText(line + 1);
+    return {static_cast<int>(SynUtf8::ByteToChar(lineText, static_cast<size_t>(byte))) + 1, line + 1};
+}
+
+TBufferCoord TEditorSearch::CoordOf(int offset) const {
+    int line = 0, byte = 0;
+    LineAndByte(offset, line, byte);
+    return CoordAt(line, byte);
+}
+
+int TEditorSearch::ByteOf(TBufferCoord pos) const {
+    if (lineStarts.empty())
+        return 0;
+    const int line = std::clamp(pos.Line, 1, static_cast<int>(lineStarts.size()));
+    const std::string_view lineText = model.LineText(line);
+    return lineStarts[static_cast<size_t>(line - 1)] +
+           static_cast<int>(SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(0, pos.Char - 1))));
+}
+
+int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched) {
+    const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
+    // A long run stays undoable: the undo limit doubles as it comes near.
+    if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
+        model.SetMaxUndo(model.MaxUndo() * 2);
+    model.SetCaretAndSelection(end, start, end);
+    model.SetSelTextExternal(inserted);
+    ++Replaced;
+    return CrLfLength(inserted);
+}
+
+void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDialog) {
+    TSharedSearch& shared = SharedSearch();
+    const TRegexFunctions& rx = RegexLibrary();
+    int resumeAt = -1; // after a replacement: where the next look-up starts
+    for (;;) {
+        MatchText();
+        if (!rx.GetNextRef || !rx.GetPreviousRef)
+            break;
+        const int size = static_cast<int>(text.size());
+        const int s = ByteOf(model.BlockBegin());
+        const int selLength = ByteOf(model.BlockEnd()) - s;
+        const int cr = s < size && text[static_cast<size_t>(s)] == '\r' ? 1 : 0;
+        int p = 0;
+        if (resumeAt >= 0) {
+            p = resumeAt;
+        } else if (backward) {
+            // One past a caret at a line end, so that a match starting there counts as before it; but not past the
+            // match found last, or Find Previous would find that match again and again.
+            const bool onLastMatch = lastMatchStart == s && lastMatchLength == selLength;
+            p = fromDialog && !shared.Options.FromCaret ? size - 1 : s + (onLastMatch ? 0 : cr);
+        } else if (fromDialog) {
+            p = shared.Options.FromCaret ? s : 0;
+        } else {
+            p = selLength > 0 ? s + selLength : s + 1;
+        }
+        if (shared.Options.SelectedOnly) {
+            if (selLength > 0 && (!replace || fromDialog)) {
+                shared.RegexScopeStart = s;
+                shared.RegexScopeLength = selLength;
+                if (resumeAt < 0)
+                    p = backward ? s + selLength : s;
+            } else if (selLength == 0 && fromDialog) {
+                shared.RegexScopeStart = 0;
+                shared.RegexScopeLength = size;
+            }
+        }
+        int start = 0, length = 0;
+        const bool found = Lookup(backward, p, start, length);
+        if (!found) {
+            NotFoundAndCollapse(backward);
+            break;
+        }
+        if (shared.Options.SelectedOnly &&
+            (start < shared.RegexScopeStart || start > shared.RegexScopeStart + shared.RegexScopeLength)) {
+            if (selLength > 0 || (replace && !fromDialog)) {
+                if (fromDialog && ShowNotFound)
+                    ShowNotFound(shared.SearchText);
+                if (!backward)
+                    model.CollapseSelection(true);
+                break;
+            }
+        }
+        lastMatchStart = start;
+        lastMatchLength = length;
+        const TBufferCoord matchStart = CoordOf(start), matchEnd = CoordOf(start + length);
+        model.SetCaretAndSelection(backward ? matchStart : matchEnd, matchStart, matchEnd);
+        model.EnsureCursorPosVisible();
+        if (!replace)
+            break;
+        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const TSynReplaceAction action = Ask(matched, shared.ReplaceText, model.CaretY(), model.CaretX());
+        if (action == raCancel)
+            break;
+        fromDialog = false;
+        if (action == raSkip) {
+            resumeAt = -1;
+            continue;
+        }
+        if (action == raReplaceAll) {
+            model.BeginUpdate();
+            model.BeginUndoBlock();
+            if (backward)
+                ReplaceAllBackward(start, length);
+            else
+                ReplaceAllForward(start, length);
+            model.EndUndoBlock();
+            model.EndUpdate();
+            RegexTextStale = true;
+            break;
+        }
+        // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
+        // start, so the inserted text is never offered.
+        const int n = ReplaceMatch(matchStart, matchEnd, matched);
+        shared.RegexScopeLength += n - length;
+        RegexTextStale = true;
+        resumeAt = backward ? start : start + n + (length == 0 ? 1 : 0);
+    }
+    if (EndPrompts)
+        EndPrompts();
+}
+
+bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length) const {
+    const TRegexFunctions& rx = RegexLibrary();
+    for (;;) {
+        if (!(backward ? rx.GetPreviousRef(position, &start, &length) : rx.GetNextRef(position, &start, &length)))
+            return false;
+        // Between CR and LF is the line end once more: an empty match there is the one before the CR again.
+        const bool betweenCrLf = length == 0 && start > 0 && static_cast<size_t>(start) < text.size() &&
+                                 text[static_cast<size_t>(start)] == '\n' &&
+                                 text[static_cast<size_t>(start) - 1] == '\r';
+        // The end of the text follows the last line's break: no line is there.
+        const bool pastLastLine = length == 0 && start > 0 && static_cast<size_t>(start) == text.size();
+        if (pastLastLine)
+            return false;
+        if (!betweenCrLf)
+            return true;
+        position = backward ? start : start + 1;
+    }
+}
+
+void TEditorSearch::ReplaceAllBackward(int start, int length) {
+    const TSharedSearch& shared = SharedSearch();
+    // Replacing from the end leaves every earlier position where it was.
+    for (;;) {
+        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        ReplaceMatch(CoordOf(start), CoordOf(start + length), matched);
+        int next = 0, nextLength = 0;
+        if (!Lookup(true, start, next, nextLength))
+            break;
+        if (shared.Options.SelectedOnly &&
+            (next < shared.RegexScopeStart || next > shared.RegexScopeStart + shared.RegexScopeLength))
+            break;
+        start = next;
+        length = nextLength;
+    }
+}
+
+void TEditorSearch::ReplaceAllForward(int start, int length) {
+    const TSharedSearch& shared = SharedSearch();
+    // Positions of the matched text move by what the replacements before them changed: lines by the line
+    // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
+    int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
+    auto map = [&](int offset, int& line, int& byte) {
+        LineAndByte(offset, line, byte);
+        if (line == lastOrigLine) {
+            byte = lastNewByte + (byte - lastOrigByte);
+            line = lastNewLine;
+        } else {
+            line += lineDelta;
+        }
+    };
+    for (;;) {
+        int startLine = 0, startByte = 0, endLine = 0, endByte = 0;
+        map(start, startLine, startByte);
+        int origEndLine = 0, origEndByte = 0;
+        LineAndByte(start + length, origEndLine, origEndByte);
+        map(start + length, endLine, endByte);
+        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const std::string inserted = ExpandReplaceText(matched, shared.ReplaceText);
+        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched);
+        // Where the inserted text ends now.
+        const size_t lastBreak = inserted.rfind('\n');
+        const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
+        lastNewLine = startLine + breaks;
+        lastNewByte = lastBreak == std::string::npos ? startByte + static_cast<int>(inserted.size())
+                                                     : static_cast<int>(inserted.size() - lastBreak - 1);
+        lastOrigLine = origEndLine;
+        lastOrigByte = origEndByte;
+        lineDelta = lastNewLine - lastOrigLine;
+        int next = 0, nextLength = 0;
+        if (!Lookup(false, length == 0 ? start + 1 : start + length, next, nextLength))
+            break;
+        if (shared.Options.SelectedOnly &&
+            (next < shared.RegexScopeStart || next > shared.RegexScopeStart + shared.RegexScopeLength))
+            break;
+        start = next;
+        length = nextLength;
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Search and replace in one editor's text, without a window: the plain steps through the control's own
+// SearchReplace, the regular-expression steps through rxmatch over the text with CR LF line ends (its byte
+// offsets mapped to the control's positions), the prompts through a callback. The texts and options are one
+// set shared by all editors.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SearchValues.h"
+#include "SynEditModel.h"
+
+// What all editors share: the texts (the main window loads and stores them), the options of the last accepted
+// dialog, and the regular-expression bookkeeping.
+struct TSharedSearch {
+    std::string SearchText, SearchTextHistory, ReplaceText, ReplaceTextHistory;
+    TSearchOptions Options;
+    // The editor whose text rxmatch holds, and the scope of "Selected text only" (byte offsets).
+    const void* RegexMatchedEditor = nullptr;
+    int RegexScopeStart = 0;
+    int RegexScopeLength = 0;
+    // The pattern the last accepted dialog compiled, and which compile it was: another compile since (a Find in
+    // Files check) makes the editors compile theirs again.
+    std::string AcceptedPattern;
+    bool AcceptedCaseSensitive = false;
+    int AcceptedCompile = -1;
+};
+TSharedSearch& SharedSearch();
+
+// Every "$THIS$" of the template becomes the matched text, in one pass.
+std::string ExpandReplaceText(const std::string& matched, const std::string& replaceTemplate);
+
+class TEditorSearch {
+public:
+    // The two flags are the editor's fields, which its loading and editing set.
+    TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale);
+
+    // The dialog was accepted: the first search of the accepted settings.
+    void SearchAfterDialog(bool replace);
+    void FindNext(bool backward);
+    // One plain search or replace run through the control.
+    void SearchReplace(bool replace, bool backward);
+    // One regular-expression run: a step, and the steps that follow the prompts' answers.
+    void RegexSearchReplace(bool replace, bool backward, bool fromDialog);
+
+    // false: the next plain search covers the whole scope.
+    bool& SearchFromCaret;
+    // The text must be handed to rxmatch again before the next regular-expression step.
+    bool& RegexTextStale;
+
+    // "Search string ... not found."; the prompt for one occurrence (its text, the replacement, where it starts).
+    std::function<void(const std::string& text)> ShowNotFound;
+    std::function<TSynReplaceAction(const std::string& search, const std::string& replace, int line, int column)>
+        AskReplace;
+    // The end of a run of prompts (the confirmation dialog goes).
+    std::function<void()> EndPrompts;
+    // Occurrences replaced since the object was made (skipped ones not counted).
+    int Replaced = 0;
+
+private:
+    TSynReplaceAction Ask(const std::string& search, const std::string& replace, int line, int column);
+    void MatchText();
+    // The match at or after (before) position, passing over empty ones between a CR and its LF.
+    bool Lookup(bool backward, int position, int& start, int& length) const;
+    int ByteOf(TBufferCoord pos) const;
+    TBufferCoord CoordOf(int byte) const;
+    // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
+    void LineAndByte(int offset, int& line, int& byte) const;
+    TBufferCoord CoordAt(int line, int byte) const;
+    // Replaces [start, end) of the control by the expanded template; returns the text's length in the CR LF text.
+    int ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched);
+    void ReplaceAllForward(int start, int length);
+    void ReplaceAllBackward(int start, int length);
+    void NotFoundAndCollapse(bool backward);
+
+    TSynEditModel& model;
+    const void* owner;
+    int skipped = 0;
+    // The match the last step selected (byte offset, length); -1 when none since the text was matched.
+    int lastMatchStart = -1;
+    int lastMatchLength = 0;
+    std::string text;            // what rxmatch holds
+    std::vector<int> lineStarts; // byte offset of each line in text
+};

@@ -1,0 +1,319 @@
+#include "FindInFilesRun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Language.h"
+#include "RegexLibrary.h"
+#include "SynUtf8.h"
+
+namespace {
+
+bool IsWordChar(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+unsigned char Upper(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+// The extension of a path's file-name part, with its dot; empty without one.
+std::string ExtensionOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            bytes.resize(done); // the file shrank while it was read
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The shown form of a line: valid UTF-8 as it is, anything else read as Latin-1.
+std::string Shown(const std::string& line) {
+    return SynUtf8::IsValid(line) ? line : SynUtf8::Latin1ToUtf8(line);
+}
+
+} // namespace
+
+std::string UnreadableLine(const std::string& path) {
+    return ReplacePlaceholder(LanguageText("form_findinfiles", 37041, "Can not read \"%s\"."), path);
+}
+
+TFindInFilesRun::TFindInFilesRun(TFindInFilesRequest value) : request(std::move(value)) {
+    ParseFileTypes();
+}
+
+void TFindInFilesRun::ParseFileTypes() {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = request.FileTypes.find(';', start);
+        std::string piece = request.FileTypes.substr(start, end == std::string::npos ? end : end - start);
+        piece.erase(std::remove_if(piece.begin(), piece.end(), [](char c) { return c == ' ' || c == '\t'; }),
+                    piece.end());
+        if (piece == "*.*")
+            allTypes = true;
+        piece.erase(std::remove(piece.begin(), piece.end(), '*'), piece.end());
+        extensions.push_back(piece);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+bool TFindInFilesRun::MatchesFileTypes(const std::string& extension) const {
+    if (allTypes)
+        return true;
+    for (const std::string& e : extensions)
+        if (e.size() == extension.size() && std::equal(e.begin(), e.end(), extension.begin(), [](char a, char b) {
+                return Upper(static_cast<unsigned char>(a)) == Upper(static_cast<unsigned char>(b));
+            }))
+            return true;
+    return false;
+}
+
+void TFindInFilesRun::ListFolder(const std::string& folder, std::vector<TFindHit>& problems,
+                                 const std::atomic<bool>& stop) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        problems.push_back({UnreadableLine(folder), 0});
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+        if (stop)
+            break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    // The file system lists in hash order; by name, a run lists the same way every time.
+    std::sort(names.begin(), names.end());
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& name : names) {
+        if (stop)
+            return;
+        const std::string path = prefix + name;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (request.SubFolders)
+                ListFolder(path, problems, stop);
+        } else if (S_ISREG(info.st_mode)) {
+            files.push_back(path);
+        }
+    }
+}
+
+TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
+                                  size_t byteLength) {
+    const std::string before = lineText.substr(0, std::min(byteColumn, lineText.size()));
+    const std::string match = lineText.substr(std::min(byteColumn, lineText.size()), byteLength);
+    auto expand = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '\t' ? std::string("    ") : std::string(1, c);
+        return out;
+    };
+    const bool utf8 = SynUtf8::IsValid(lineText);
+    auto chars = [utf8](const std::string& text) { return utf8 ? SynUtf8::CharCount(text) : text.size(); };
+    const std::string head = path + ":" + std::to_string(line) + ":";
+    TFindHit hit;
+    hit.Text = head + expand(Shown(lineText));
+    const size_t column = SynUtf8::CharCount(head) + chars(expand(before));
+    const size_t length = chars(expand(match));
+    hit.Tag = static_cast<int32_t>(((length & 0xFFFF) << 16) | (column & 0xFFFF));
+    return hit;
+}
+
+int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) const {
+    std::string text;
+    if (!ReadFile(path, text))
+        return -1;
+    const std::string& needle = request.SearchText;
+    // A line never holds a line break, so such a text is found nowhere.
+    if (needle.empty() || needle.find_first_of("\r\n") != std::string::npos)
+        return 0;
+    std::string hay;
+    const std::string* searched = &text;
+    std::string upperNeedle = needle;
+    if (!request.CaseSensitive) {
+        hay.resize(text.size());
+        std::transform(text.begin(), text.end(), hay.begin(),
+                       [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
+        std::transform(upperNeedle.begin(), upperNeedle.end(), upperNeedle.begin(),
+                       [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
+        searched = &hay;
+    }
+    int count = 0, line = 1;
+    size_t counted = 0; // line feeds are counted up to here
+    size_t from = 0;
+    for (;;) {
+        const void* at = from < searched->size() ? ::memmem(searched->data() + from, searched->size() - from,
+                                                            upperNeedle.data(), upperNeedle.size())
+                                                 : nullptr;
+        if (!at)
+            break;
+        const size_t k = static_cast<size_t>(static_cast<const char*>(at) - searched->data());
+        from = k + needle.size();
+        if (request.WholeWords) {
+            const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
+            const size_t after = k + needle.size();
+            if (before || (after < text.size() && IsWordChar(static_cast<unsigned char>(text[after]))))
+                continue;
+        }
+        line += static_cast<int>(
+            std::count(text.begin() + static_cast<long>(counted), text.begin() + static_cast<long>(k), '\n'));
+        counted = k;
+        const size_t lineFeed = k == 0 ? std::string::npos : text.rfind('\n', k - 1);
+        const size_t begin = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+        size_t end = text.find('\n', k);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string lineText = text.substr(begin, end - begin);
+        if (!lineText.empty() && lineText.back() == '\r')
+            lineText.pop_back();
+        hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
+        ++count;
+    }
+    return count;
+}
+
+int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits) {
+    const TRegexFunctions& rx = RegexLibrary();
+    if (!rx.DoMatch || !rx.GetNextRef)
+        return 0;
+    std::string text;
+    if (!ReadFile(path, text) || text.size() > 0x7FFFFFFF)
+        return -1;
+    // The pattern searches up to the first zero byte.
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    if (!rx.DoMatch(text.c_str(), 0, static_cast<int>(text.size())))
+        return 0;
+    int count = 0, line = 1;
+    size_t lineStart = 0; // the start of the line that holds the last match's start
+    int next = 0, start = 0, length = 0;
+    while (rx.GetNextRef(next, &start, &length)) {
+        const size_t s = static_cast<size_t>(start);
+        // Line feeds are passed once per file: the line start only moves forward.
+        for (size_t lf = text.find('\n', lineStart); lf != std::string::npos && lf < s;
+             lf = text.find('\n', lineStart)) {
+            ++line;
+            lineStart = lf + 1;
+        }
+        if (length == 0) {
+            next = start + 1;
+            continue;
+        }
+        next = start + length;
+        size_t end = text.find('\n', s);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string lineText = text.substr(lineStart, end - lineStart);
+        lineText.erase(std::remove(lineText.begin(), lineText.end(), '\r'), lineText.end());
+        // Columns count in the line without its CRs; a match across lines is highlighted to its line's end.
+        const std::string head = text.substr(lineStart, s - lineStart);
+        const size_t column = head.size() - static_cast<size_t>(std::count(head.begin(), head.end(), '\r'));
+        const size_t matchEnd = std::min(s + static_cast<size_t>(length), end);
+        const std::string matched = text.substr(s, matchEnd - s);
+        const size_t matchLength =
+            matched.size() - static_cast<size_t>(std::count(matched.begin(), matched.end(), '\r'));
+        hits.push_back(HitLine(path, line, lineText, column, matchLength));
+        ++count;
+    }
+    return count;
+}
+
+std::string TFindInFilesRun::SummaryLine(const std::string& format, int files, int occurrences) {
+    std::string out;
+    const int values[] = {files, occurrences};
+    int used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd' && used < 2) {
+            out += std::to_string(values[used++]);
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& stop) {
+    sink.ShowListing();
+    std::vector<TFindHit> problems;
+    if (request.Scope == 2)
+        ListFolder(request.Folder, problems, stop);
+    else
+        files = request.Paths;
+    if (!problems.empty())
+        sink.Lines(problems);
+    // The worker's own copy of the checked pattern, freed at its end.
+    const TRegexFunctions& rx = RegexLibrary();
+    bool patternReady = false;
+    if (request.RegularExpression && rx.SetPattern)
+        patternReady = rx.SetPattern(request.Pattern.c_str(), request.CaseSensitive ? 1 : 0) != 0;
+    std::vector<TFindHit> hits;
+    for (const std::string& path : files) {
+        if (stop)
+            break;
+        if (!MatchesFileTypes(ExtensionOf(path)))
+            continue;
+        hits.clear();
+        sink.ShowSearchingFile(path);
+        int found = 0;
+        if (request.RegularExpression)
+            found = patternReady ? SearchFileRegex(path, hits) : 0;
+        else
+            found = SearchFilePlain(path, hits);
+        if (found < 0) {
+            hits.assign(1, {UnreadableLine(path), 0});
+        } else {
+            ++filesSearched;
+            occurrences += found;
+        }
+        if (!hits.empty())
+            sink.Lines(hits);
+    }
+    if (request.RegularExpression && rx.ResetPattern)
+        rx.ResetPattern();
+    const std::string format =
+        LanguageText("form_findinfiles", 37040, "Complete search %d file(s), %d occurrence(s) have been found.");
+    sink.Lines({{SummaryLine(format, filesSearched, occurrences), 0}});
+}

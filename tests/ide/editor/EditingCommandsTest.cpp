@@ -1,0 +1,230 @@
+// The editing commands through the main window, offscreen: routing to the active editor, the Window menu's list,
+// the context menu, code templates, the outdent of "}" and the bracket pair of a C source.
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "Action.h"
+#include "EditorForm.h"
+#include "FileCommands.h"
+#include "IdeTestSupport.h"
+#include "MainForm.h"
+#include "Path.h"
+#include "Wiring.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditingCommandsTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    TScriptedPromptService prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+    TFileCommands* files = nullptr;
+
+    std::string Install() const { return dir / "install"; }
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        store = MakeDefaultStore(dir);
+        fs::create_directories(dir / "rt");
+        fs::create_directories(Install() + "/hgl");
+        fs::create_directories(Install() + "/temp");
+        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
+        fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        std::ofstream(Install() + "/code.txt", std::ios::binary) << "$ifb\x03if (|) {\r\n}\x03$for\x03"
+                                                                    "for\x03";
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        files = Subsystems(*form).Editors;
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form->hide();
+        form.reset();
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    TEditorForm* Open(const std::string& path) {
+        EXPECT_TRUE(files->OpenFile(path));
+        QApplication::processEvents();
+        return files->ActiveEditor();
+    }
+    bool Enabled(const char* action) {
+        TAction* a = form->Action(action);
+        a->Update();
+        return a->isEnabled();
+    }
+    void Run(const char* action) {
+        ASSERT_TRUE(Enabled(action)) << action;
+        form->Action(action)->Execute();
+    }
+    QAction* PopupItem(TEditorForm* e, const char* name) {
+        for (QAction* a : e->PopupMenu->actions())
+            if (a->objectName() == name)
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(EditingCommandsTest, RoutingFollowsTheActiveEditor) {
+    const char* routed[] = {"act_UndoMenu",      "act_RedoMenu",   "act_CutMenu",
+                            "act_CopyMenu",      "act_AppendMenu", "act_PasteMenu",
+                            "act_SelectallMenu", "act_NextWindow", "act_PreviousWindow"};
+    for (const char* name : routed)
+        EXPECT_FALSE(Enabled(name)) << name << " without an editor";
+    TEditorForm* e = Open(Write("a.txt", "alpha beta\n"));
+    EXPECT_TRUE(Enabled("act_SelectallMenu"));
+    EXPECT_FALSE(Enabled("act_UndoMenu"));
+    EXPECT_FALSE(Enabled("act_CopyMenu"));
+    e->SynEditor->SetCaretAndSelection({6, 1}, {1, 1}, {6, 1});
+    Run("act_CopyMenu");
+    EXPECT_TRUE(e->ChangedByCommand);
+    // Append: the clipboard's text and then the selection.
+    e->SynEditor->SetCaretAndSelection({11, 1}, {7, 1}, {11, 1});
+    Run("act_AppendMenu");
+    EXPECT_EQ(e->SynEditor->Clipboard().GetText(), "alphabeta");
+    Run("act_CutMenu");
+    EXPECT_EQ(e->SynEditor->LineText(1), "alpha ");
+    Run("act_UndoMenu");
+    EXPECT_EQ(e->SynEditor->LineText(1), "alpha beta");
+    Run("act_RedoMenu");
+    EXPECT_EQ(e->SynEditor->LineText(1), "alpha ");
+    // A read-only editor cannot cut.
+    e->SynEditor->SetCaretAndSelection({3, 1}, {1, 1}, {3, 1});
+    e->SetReadOnly(true);
+    EXPECT_FALSE(Enabled("act_CutMenu"));
+    EXPECT_TRUE(Enabled("act_CopyMenu"));
+}
+
+TEST_F(EditingCommandsTest, WindowMenuListsTheOpenWindowsAfterItsFixedEntries) {
+    QMenu* menu = form->findChild<QMenu*>("menu_Window");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->actions().size(), 8);
+    const char* fixed[] = {"act_CloseMenu",      "", "act_NextWindow", "act_PreviousWindow", "", "act_NextFileTab",
+                           "act_PreviousFileTab"};
+    EXPECT_EQ(menu->actions()[0]->objectName().toStdString(), "act_CloseMenu");
+    EXPECT_EQ(menu->actions()[1]->objectName().toStdString(), "act_CloseallMenu");
+    for (int i = 2; i < 8; ++i)
+        EXPECT_EQ(menu->actions()[i]->objectName().toStdString(), fixed[i - 1]) << i;
+    const std::string a = Write("a.txt", "a\n"), b = Write("b.txt", "b\n"), c = Write("c.txt", "c\n");
+    Open(a);
+    TEditorForm* eb = Open(b);
+    Open(c);
+    files->BringEditorToFront(eb);
+    form->RunIdleUpdate();
+    auto listed = [&] {
+        std::vector<std::string> entries;
+        const QList<QAction*> all = menu->actions();
+        for (qsizetype i = 9; i < all.size(); ++i)
+            entries.push_back(all[i]->text().toStdString() + (all[i]->isChecked() ? " *" : ""));
+        return entries;
+    };
+    EXPECT_TRUE(menu->actions()[8]->isSeparator());
+    EXPECT_EQ(listed(), (std::vector<std::string>{a, b + " *", c}));
+    ASSERT_TRUE(files->CloseEditor(eb));
+    form->RunIdleUpdate();
+    EXPECT_EQ(listed().size(), 2u);
+    // A pick brings its editor to the front.
+    menu->actions()[9]->trigger();
+    EXPECT_EQ(files->ActiveEditor()->GetTitle(), a);
+}
+
+TEST_F(EditingCommandsTest, ContextMenuCommentsAndTemplates) {
+    TEditorForm* e = Open(Write("a.c", "int a;\nint b;\n  \n"));
+    e->PopupMenuPopup();
+    EXPECT_FALSE(PopupItem(e, "popmenu_CommentLines")->isEnabled());
+    EXPECT_FALSE(PopupItem(e, "popmenu_UncommentLines")->isEnabled());
+    EXPECT_FALSE(PopupItem(e, "popmenu_AddWatch")->isEnabled());
+    // Two whole lines up to the start of the third: the third line's start is commented as well.
+    e->SynEditor->SetCaretAndSelection({1, 3}, {1, 1}, {1, 3});
+    e->PopupMenuPopup();
+    EXPECT_TRUE(PopupItem(e, "popmenu_CommentLines")->isEnabled());
+    EXPECT_FALSE(PopupItem(e, "popmenu_UncommentLines")->isEnabled());
+    PopupItem(e, "popmenu_CommentLines")->trigger();
+    EXPECT_EQ(e->SynEditor->Text(), "//int a;\r\n//int b;\r\n//  \r\n");
+    e->SynEditor->SelectAll();
+    e->PopupMenuPopup();
+    EXPECT_TRUE(PopupItem(e, "popmenu_UncommentLines")->isEnabled());
+    PopupItem(e, "popmenu_UncommentLines")->trigger();
+    EXPECT_EQ(e->SynEditor->Text(), "int a;\r\nint b;\r\n  \r\n");
+    // The template submenu lists code.txt's templates, by name.
+    auto* templates = e->PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate");
+    ASSERT_NE(templates, nullptr);
+    ASSERT_EQ(templates->actions().size(), 2);
+    EXPECT_EQ(templates->actions()[0]->text().toStdString(), "for");
+    // Inserted at the caret on the indented line: the indentation follows the line break, the caret the marker.
+    e->SynEditor->SetCaretXY({3, 3});
+    templates->actions()[1]->trigger();
+    EXPECT_EQ(e->SynEditor->LineText(3), "  if () {");
+    EXPECT_EQ(e->SynEditor->LineText(4), "  }");
+    EXPECT_EQ(e->GetCaretXY(), QPoint(7, 3));
+    e->InsertCodeTemplate("missing");
+    EXPECT_EQ(e->SynEditor->LineText(3), "  if () {");
+}
+
+TEST_F(EditingCommandsTest, ClosingBraceOutdentsOnABlankLine) {
+    TEditorForm* e = Open(Write("f.c", "void f()\n\t{\n\tint x;\n        \nint y; \n"));
+    e->SynEditor->setFocus();
+    e->SynEditor->SetCaretXY({9, 4});
+    QTest::keyClicks(e->SynEditor, "}");
+    EXPECT_EQ(e->SynEditor->LineText(4), "\t}");
+    EXPECT_EQ(e->GetCaretXY(), QPoint(3, 4));
+    // After text on the line, or with no "{" open, it is typed as usual.
+    e->SynEditor->SetCaretXY({7, 5});
+    QTest::keyClicks(e->SynEditor, "}");
+    EXPECT_EQ(e->SynEditor->LineText(5), "int y;} ");
+}
+
+TEST_F(EditingCommandsTest, BracketPairIgnoresCommentsAndStrings) {
+    TEditorForm* e = Open(Write("b.c", "int f() {\n  /* { */ g(\"(\", a[1]);\n}\nint z;\n"));
+    ASSERT_TRUE(e->IsCppSource());
+    // Inside g( ... ): the caret after "a[1]".
+    e->SynEditor->SetCaretXY({22, 2});
+    e->UpdateBraceMatch();
+    EXPECT_EQ(e->BraceOpenPos, QPoint(12, 2));
+    EXPECT_EQ(e->BraceClosePos, QPoint(22, 2));
+    EXPECT_EQ(e->BraceOpenChar, '(');
+    EXPECT_EQ(e->BraceCloseChar, ')');
+    // At the start of line 2: the braces of the function, not the one in the comment.
+    e->SynEditor->SetCaretXY({1, 2});
+    e->UpdateBraceMatch();
+    EXPECT_EQ(e->BraceOpenPos, QPoint(9, 1));
+    EXPECT_EQ(e->BraceClosePos, QPoint(1, 3));
+    // Outside every pair: none.
+    e->SynEditor->SetCaretXY({1, 4});
+    e->UpdateBraceMatch();
+    EXPECT_EQ(e->BraceOpenPos.x(), -1);
+}
+
+} // namespace
+
+namespace {
+TEST_F(EditingCommandsTest, AHoverHintShowsOnlyForTheEditorStillActive) {
+    TEditorForm* a = Open(Write("a.txt", "a\n"));
+    std::vector<TEditorForm*> shown;
+    files->ShowHoverHint = [&](TEditorForm* e) { shown.push_back(e); };
+    EXPECT_EQ(files->EditorHintTimer->interval(), 1500);
+    files->EditorHintTimer->setInterval(20);
+    files->StartEditorHint(a);
+    QTest::qWait(150);
+    EXPECT_EQ(shown, (std::vector<TEditorForm*>{a}));
+    files->StartEditorHint(a);
+    Open(Write("b.txt", "b\n"));
+    QTest::qWait(150);
+    EXPECT_EQ(shown.size(), 1u);
+    files->StartEditorHint(files->ActiveEditor());
+    files->StopEditorHint();
+    QTest::qWait(150);
+    EXPECT_EQ(shown.size(), 1u);
+}
+} // namespace

@@ -1,0 +1,268 @@
+// Search and replace in editors, offscreen: the dialogs' stand-ins and the real dialogs, scripted prompts, one
+// Undo of Replace All, the confirmation dialog's placement and the routing of the Search commands.
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "Action.h"
+#include "ConfirmReplaceDialog.h"
+#include "EditorForm.h"
+#include "EditorSearch.h"
+#include "FileCommands.h"
+#include "HistoryField.h"
+#include "IdeTestSupport.h"
+#include "MainForm.h"
+#include "RegexLibrary.h"
+#include "SearchTextForm.h"
+#include "Wiring.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorSearchTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string store;
+    TScriptedPromptService prompts;
+    std::unique_ptr<TPromptServiceScope> scope;
+    std::unique_ptr<TMainForm> form;
+    TFileCommands* files = nullptr;
+    std::deque<int> answers;
+    std::vector<std::string> asked;
+
+    void SetUp() override {
+        scope = std::make_unique<TPromptServiceScope>(prompts);
+        store = MakeDefaultStore(dir);
+        fs::create_directories(dir / "rt");
+        fs::create_directories(dir / "install/temp");
+        SharedSearch() = TSharedSearch{};
+        SetRegexLibraryFile(QV_RXMATCH);
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        files = Subsystems(*form).Editors;
+        files->ConfirmReplaceDialog = [this](const std::string& prompt) {
+            asked.push_back(prompt);
+            const int a = answers.empty() ? 2 : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            return a;
+        };
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form->hide();
+        form.reset();
+        FreeRegexLibrary();
+    }
+    TEditorForm* Open(const std::string& text) {
+        const std::string path = dir / ("f" + std::to_string(++count) + ".txt");
+        std::ofstream(path, std::ios::binary) << text;
+        EXPECT_TRUE(files->OpenFile(path));
+        return files->ActiveEditor();
+    }
+    // The dialog accepted with these settings (the replace text as typed).
+    void Dialog(const std::string& search, TSearchOptions options, const std::string& typedReplace = {}) {
+        files->SearchDialog = [=](bool, TSearchDialogValues& v, std::string& typed) {
+            v.SearchText = search;
+            v.Options = options;
+            typed = typedReplace;
+            return true;
+        };
+    }
+    bool Enabled(const char* action) {
+        TAction* a = form->Action(action);
+        a->Update();
+        return a->isEnabled();
+    }
+    int count = 0;
+};
+
+TEST_F(EditorSearchTest, RoutingAndTheSharedSearchText) {
+    for (const char* name : {"act_FindMenu", "act_FindNextMenu", "act_FindPreviousMenu", "act_ReplaceMenu"})
+        EXPECT_FALSE(Enabled(name)) << name;
+    TEditorForm* e = Open("one two one\n");
+    EXPECT_TRUE(Enabled("act_FindMenu"));
+    EXPECT_FALSE(Enabled("act_FindNextMenu"));
+    Dialog("one", {});
+    form->Action("act_FindMenu")->Execute();
+    EXPECT_EQ(e->SynEditor->SelText(), "one");
+    EXPECT_EQ(e->GetCaretXY(), QPoint(4, 1));
+    // The text is shared: a fresh editor may go on at once.
+    TEditorForm* other = Open("x one\n");
+    EXPECT_TRUE(Enabled("act_FindNextMenu"));
+    form->Action("act_FindNextMenu")->Execute();
+    EXPECT_EQ(other->GetCaretXY(), QPoint(6, 1));
+    // No wrap-around: the not-found message, the selection collapsed.
+    form->Action("act_FindNextMenu")->Execute();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Search string \"one\" not found.");
+    EXPECT_FALSE(other->SynEditor->SelAvail());
+    // A selection becomes the search text of Find Next.
+    other->SynEditor->SetCaretAndSelection({2, 1}, {1, 1}, {2, 1});
+    form->Action("act_FindNextMenu")->Execute();
+    EXPECT_EQ(SharedSearch().SearchText, "x");
+    e->SetReadOnly(true);
+    files->BringEditorToFront(e);
+    EXPECT_FALSE(Enabled("act_ReplaceMenu"));
+}
+
+TEST_F(EditorSearchTest, PromptedRegexReplaceAndOneUndoOfReplaceAll) {
+    TEditorForm* e = Open("a1 a22 a333 a4\n");
+    TSearchOptions regex;
+    regex.RegularExpressions = true;
+    Dialog("a\\N+", regex, "<$THIS$>");
+    // Yes, No, Yes to all: each prompt names its own occurrence; inserted text is never offered again.
+    answers = {6, 7, 10};
+    form->Action("act_ReplaceMenu")->Execute();
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Replace this occurence of \"a1\"?", "Replace this occurence of \"a22\"?",
+                                        "Replace this occurence of \"a333\"?"}));
+    EXPECT_EQ(e->SynEditor->LineText(1), "<a1> a22 <a333> <a4>");
+    EXPECT_TRUE(prompts.shown.empty());
+    // Replace All is one undo step.
+    e->SynEditor->Undo();
+    EXPECT_EQ(e->SynEditor->LineText(1), "<a1> a22 a333 a4");
+    // Yes on every prompt ends with the not-found message and replaces each once.
+    e->SynEditor->SetText("b1 b2\n");
+    Dialog("b\\N", regex, "[$THIS$]");
+    answers = {6, 6};
+    asked.clear();
+    form->Action("act_ReplaceMenu")->Execute();
+    EXPECT_EQ(e->SynEditor->LineText(1), "[b1] [b2]");
+    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Search string \"b\\N\" not found.");
+}
+
+TEST_F(EditorSearchTest, PlainReplaceLineBreaksAndSelfReplacement) {
+    TEditorForm* e = Open("k k\nk\n");
+    Dialog("k", {}, "a\\nb");
+    answers = {10};
+    form->Action("act_ReplaceMenu")->Execute();
+    EXPECT_EQ(e->SynEditor->Text(), "a\r\nb a\r\nb\r\na\r\nb\r\n");
+    // Replacing a text by itself asks nothing and reports nothing.
+    asked.clear();
+    Dialog("b", {}, "b");
+    form->Action("act_ReplaceMenu")->Execute();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(EditorSearchTest, AnotherCompileBetweenIsUndoneBeforeFindNext) {
+    TEditorForm* e = Open("foo bar foo\n");
+    TSearchOptions regex;
+    regex.RegularExpressions = true;
+    Dialog("fo+", regex);
+    form->Action("act_FindMenu")->Execute();
+    EXPECT_EQ(e->GetCaretXY(), QPoint(4, 1));
+    // A Find in Files check compiles its own pattern on the main thread.
+    ASSERT_TRUE(CompileRegexPattern("bar", true));
+    form->Action("act_FindNextMenu")->Execute();
+    EXPECT_EQ(e->SynEditor->SelText(), "foo");
+    EXPECT_EQ(e->GetCaretXY(), QPoint(12, 1));
+}
+
+TEST_F(EditorSearchTest, TheRealDialogRefusesABadPatternAndStaysOpen) {
+    TEditorForm* e = Open("x\n");
+    TSearchTextForm dialog(e, (dir / "install"));
+    TSearchDialogValues v;
+    v.SearchText = "(";
+    v.Options.RegularExpressions = true;
+    dialog.SetValues(v);
+    EXPECT_FALSE(dialog.cbSearchWholeWords->isEnabled());
+    prompts.Answer(IDOK);
+    dialog.accept();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text.rfind("Invalid regular expression: \n\n", 0), 0u);
+    EXPECT_EQ(dialog.result(), 0);
+    // The hint menu inserts at the caret and ticks the box.
+    dialog.cbRegularExpressions->setChecked(false);
+    dialog.cbSearchText->SetText("ab");
+    dialog.cbSearchText->Edit()->setCursorPosition(1);
+    for (QAction* a : dialog.popmenu_SearchHint->actions())
+        if (a->objectName() == "menu_CharacterNotinRange")
+            a->trigger();
+    EXPECT_EQ(dialog.cbSearchText->Text(), "a[^]b");
+    EXPECT_EQ(dialog.cbSearchText->Edit()->cursorPosition(), 3);
+    EXPECT_TRUE(dialog.cbRegularExpressions->isChecked());
+    // A good pattern closes it and heads the history.
+    dialog.cbSearchText->SetText("a+");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().SearchTextHistory, "a+");
+    EXPECT_EQ(dialog.Values().Pattern, "a+");
+}
+
+TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
+    const QRect editor(100, 100, 600, 300); // lower third from y 300
+    struct TCase {
+        const char* name;
+        QRect editorRect;
+        int x, top, bottom;
+        QRect expected;
+    };
+    const TCase cases[] = {
+        {"below the line", editor, 150, 150, 166, QRect(150, 170, 328, 98)},
+        {"above in the lower third", editor, 150, 300, 316, QRect(150, 198, 328, 98)},
+        {"kept inside the right edge", editor, 600, 150, 166, QRect(372, 170, 328, 98)},
+        {"centred over a narrow editor", QRect(100, 100, 200, 300), 150, 150, 166, QRect(36, 170, 328, 98)},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PlaceConfirmDialog(c.editorRect, c.x, c.top, c.bottom, 328, 98), c.expected) << c.name;
+}
+
+} // namespace
+
+namespace {
+TEST_F(EditorSearchTest, TheShortcutReachesTheCommand) {
+    TEditorForm* e = Open("a b\n");
+    form->activateWindow();
+    e->SynEditor->setFocus();
+    QApplication::processEvents();
+    bool shown = false;
+    files->SearchDialog = [&](bool, TSearchDialogValues&, std::string&) {
+        shown = true;
+        return false;
+    };
+    form->Action("act_ReplaceMenu")->Update();
+    EXPECT_TRUE(form->Action("act_ReplaceMenu")->isEnabled());
+    QTest::keyClick(e->SynEditor, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+}
+} // namespace
+
+namespace {
+TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
+    QWidget owner;
+    THistoryField field(&owner, "cbSearchText", "SearchEdit", true);
+    field.SetHistory("last\r\nfoo\r\nbar");
+    field.SetText("last");
+    owner.show();
+    field.Edit()->setFocus();
+    field.Edit()->setCursorPosition(4);
+    // With the last text in the field the first Down shows the second entry; Up goes back.
+    QTest::keyClick(field.Edit(), Qt::Key_Down);
+    EXPECT_EQ(field.Text(), "foo");
+    QTest::keyClick(field.Edit(), Qt::Key_Up); // to the start first
+    QTest::keyClick(field.Edit(), Qt::Key_Up);
+    EXPECT_EQ(field.Text(), "last");
+    // Typing a beginning completes it, the added rest selected; Backspace takes the rest and does not complete.
+    field.Edit()->clear();
+    QTest::keyClicks(field.Edit(), "F");
+    EXPECT_EQ(field.Text(), "Foo");
+    EXPECT_EQ(field.Edit()->selectedText().toStdString(), "oo");
+    QTest::keyClick(field.Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(field.Text(), "F");
+    field.SetText("Foo");
+    field.AcceptText();
+    EXPECT_EQ(field.History(), "Foo\r\nlast\r\nbar");
+}
+} // namespace

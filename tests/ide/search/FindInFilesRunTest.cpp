@@ -1,0 +1,185 @@
+// Find in Files runs over a fixture tree: file types, the plain and the regular-expression search, hit lines and
+// their tags, unreadable files, the summary.
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FindInFilesRun.h"
+#include "RegexLibrary.h"
+#include "SearchEscapes.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TSink : TFindInFilesSink {
+    std::vector<std::string> lines;
+    std::vector<int32_t> tags;
+    void Lines(const std::vector<TFindHit>& hits) override {
+        for (const TFindHit& h : hits) {
+            lines.push_back(h.Text);
+            tags.push_back(h.Tag);
+        }
+    }
+};
+
+class FindInFilesRunTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir / name;
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    TSink Run(TFindInFilesRequest request) {
+        if (request.Scope == 0 && request.Folder.empty())
+            request.Scope = 2, request.Folder = dir.path.string();
+        if (request.RegularExpression)
+            request.Pattern = ExpandSearchPattern(request.SearchText, false);
+        TFindInFilesRun run(request);
+        TSink sink;
+        std::atomic<bool> stop{false};
+        run.Execute(sink, stop);
+        return sink;
+    }
+    static int Column(int32_t tag) { return tag & 0xFFFF; }
+    static int Length(int32_t tag) { return (tag >> 16) & 0xFFFF; }
+};
+
+TEST_F(FindInFilesRunTest, FileTypes) {
+    struct TCase {
+        const char* types;
+        std::vector<std::string> pass, fail;
+    };
+    const TCase cases[] = {
+        {"*.CPP", {".cpp"}, {".c", ""}},       {"*.*;*.h", {".x", ""}, {}}, {"cpp", {}, {".cpp"}}, {"", {""}, {".c"}},
+        {" *.c ; *.h", {".c", ".H"}, {".cc"}}, {"*.c*", {".c"}, {".cpp"}},
+    };
+    for (const TCase& c : cases) {
+        TFindInFilesRequest r;
+        r.FileTypes = c.types;
+        TFindInFilesRun run(r);
+        for (const std::string& e : c.pass)
+            EXPECT_TRUE(run.MatchesFileTypes(e)) << c.types << " " << e;
+        for (const std::string& e : c.fail)
+            EXPECT_FALSE(run.MatchesFileTypes(e)) << c.types << " " << e;
+    }
+}
+
+TEST_F(FindInFilesRunTest, PlainSearchLinesAndTags) {
+    const std::string a = Write("a.c", "aaaa\r\nprint int_x int\n\tx = INT;\nlast int");
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.SearchText = "aa";
+    TSink s = Run(r);
+    ASSERT_EQ(s.lines.size(), 3u);
+    EXPECT_EQ(s.lines[0], a + ":1:aaaa");
+    const int head = static_cast<int>((a + ":1:").size());
+    EXPECT_EQ(Column(s.tags[0]), head);
+    EXPECT_EQ(Column(s.tags[1]), head + 2);
+    EXPECT_EQ(Length(s.tags[1]), 2);
+    EXPECT_EQ(s.lines[2], "Complete search 1 file(s), 2 occurrence(s) have been found.");
+    // Whole words, no case: "int" in "print int_x int" only the last; "INT" after a tab, shifted by three.
+    r.SearchText = "int";
+    r.WholeWords = true;
+    s = Run(r);
+    ASSERT_EQ(s.lines.size(), 4u);
+    EXPECT_EQ(s.lines[0], a + ":2:print int_x int");
+    EXPECT_EQ(Column(s.tags[0]), static_cast<int>((a + ":2:print int_x ").size()));
+    EXPECT_EQ(s.lines[1], a + ":3:    x = INT;");
+    EXPECT_EQ(Column(s.tags[1]), static_cast<int>((a + ":3:    x = ").size()));
+    EXPECT_EQ(s.lines[2], a + ":4:last int");
+    r.CaseSensitive = true;
+    s = Run(r);
+    EXPECT_EQ(s.lines.size(), 3u);
+}
+
+TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
+    const std::string b = Write("b.h", "key\n");
+    const std::string a = Write("a.h", "key\n");
+    const std::string sub = Write("sub/c.h", "key key\n");
+    Write("other.txt", "key\n");
+    TFindInFilesRequest r;
+    r.FileTypes = "*.h";
+    r.SearchText = "key";
+    TSink s = Run(r);
+    EXPECT_EQ(s.lines, (std::vector<std::string>{a + ":1:key", b + ":1:key",
+                                                 "Complete search 2 file(s), 2 occurrence(s) have been found."}));
+    r.SubFolders = true;
+    s = Run(r);
+    ASSERT_EQ(s.lines.size(), 5u);
+    EXPECT_EQ(s.lines[2], sub + ":1:key key");
+    if (::geteuid() != 0) {
+        ::chmod(a.c_str(), 0);
+        s = Run(r);
+        EXPECT_EQ(s.lines[0], "Can not read \"" + a + "\".");
+        EXPECT_EQ(s.lines.back(), "Complete search 2 file(s), 3 occurrence(s) have been found.");
+        ::chmod(a.c_str(), 0644);
+    }
+    // Open files and project files are given as paths.
+    TFindInFilesRequest given = r;
+    given.Scope = 0;
+    given.Folder = "/none";
+    given.Paths = {b, dir / "missing.h"};
+    s = Run(given);
+    EXPECT_EQ(s.lines, (std::vector<std::string>{b + ":1:key", "Can not read \"" + (dir / "missing.h") + "\".",
+                                                 "Complete search 1 file(s), 1 occurrence(s) have been found."}));
+}
+
+TEST_F(FindInFilesRunTest, RegularExpressions) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const std::string a = Write("r.c", "int x;\r\n\tfoo(1);\nlast 42");
+    Write("z.c", std::string("nul 7\0 8\n", 9));
+    Write("l.c", "caf\xe9 = 5;\n");
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.RegularExpression = true;
+    r.SearchText = "\\N+";
+    TSink s = Run(r);
+    const std::string l = dir / "l.c", z = dir / "z.c";
+    ASSERT_EQ(s.lines.size(), 5u);
+    // Latin-1 line shown as such; its column counts characters.
+    EXPECT_EQ(s.lines[0], l + ":1:caf\xc3\xa9 = 5;");
+    EXPECT_EQ(Column(s.tags[0]), static_cast<int>((l + ":1:caf\xe9 = ").size()));
+    EXPECT_EQ(s.lines[1], a + ":2:    foo(1);");
+    EXPECT_EQ(Column(s.tags[1]), static_cast<int>((a + ":2:    foo(").size()));
+    // The last line without a line break, and a file searched up to its zero byte.
+    EXPECT_EQ(s.lines[2], a + ":3:last 42");
+    EXPECT_EQ(Length(s.tags[2]), 2);
+    EXPECT_EQ(s.lines[3], z + ":1:nul 7");
+    EXPECT_EQ(s.lines[4], "Complete search 3 file(s), 4 occurrence(s) have been found.");
+    // Empty matches are not reported; a match across lines shows on its first line, to the line's end.
+    r.SearchText = "x*";
+    s = Run(r);
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0], a + ":1:int x;");
+    r.SearchText = "foo\\(1\\);\\nla";
+    s = Run(r);
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0], a + ":2:    foo(1);");
+    EXPECT_EQ(Length(s.tags[0]), 7);
+    FreeRegexLibrary();
+}
+
+TEST_F(FindInFilesRunTest, StopEndsWithTheSummary) {
+    Write("a.c", "k\n");
+    TFindInFilesRequest r;
+    r.Scope = 2;
+    r.Folder = dir.path.string();
+    r.FileTypes = "*.*";
+    r.SearchText = "k";
+    TFindInFilesRun run(r);
+    TSink sink;
+    std::atomic<bool> stop{true};
+    run.Execute(sink, stop);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"Complete search 0 file(s), 0 occurrence(s) have been found."}));
+}
+
+} // namespace
