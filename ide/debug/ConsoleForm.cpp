@@ -1,7 +1,6 @@
 #include "ConsoleForm.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -165,15 +164,7 @@ bool TConsoleForm::SaveToFile(const std::string& name, bool allowReplace) {
     std::error_code error;
     if (std::filesystem::exists(target, error) && !allowReplace)
         return false;
-    const std::string temporary = target + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << ConsoleRtf(GetConsoleText(), Settings.TextColor, Settings.InputTextColor);
-        if (!out.good())
-            return false;
-    }
-    std::filesystem::rename(temporary, target, error);
-    return !error;
+    return ConsoleRichText(GetConsoleText(), Settings.TextColor, Settings.InputTextColor).SaveToFile(target);
 }
 
 void TConsoleForm::SaveSettings() {

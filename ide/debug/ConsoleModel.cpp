@@ -103,35 +103,26 @@ bool TConsoleHistory::Down(std::string& line) {
     return true;
 }
 
-std::string ConsoleRtf(const std::string& text, TColor outputColor, TColor commandColor) {
-    const auto rgb = [](TColor c) {
-        if (c == clNone || c < 0)
-            c = 0;
-        return "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
-               std::to_string((c >> 16) & 0xFF) + ";";
-    };
-    std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}{\\colortbl ;" + rgb(outputColor) +
-                      rgb(commandColor) + "}\n\\f0\\fs18 ";
+TRichText ConsoleRichText(const std::string& text, TColor outputColor, TColor commandColor) {
+    TRichFont output;
+    output.Name = "Courier New";
+    output.HalfPoints = 18;
+    output.Color = outputColor;
+    TRichFont command = output;
+    command.Color = commandColor;
+    TRichText rich;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = text.substr(start, end - start);
-        out += line.rfind('>', 0) == 0 ? "\\cf2 " : "\\cf1 ";
-        for (unsigned char c : line) {
-            if (c == '\\' || c == '{' || c == '}')
-                out += '\\', out += static_cast<char>(c);
-            else if (c == '\r')
-                continue;
-            else if (c < 0x20 || c >= 0x80)
-                out += "\\'" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-            else
-                out += static_cast<char>(c);
-        }
-        if (end < text.size())
-            out += "\\par\n";
+        const std::string_view line(text.data() + start, end - start);
+        // Echoed commands start with '>'; each line keeps its own colour, the empty ones too.
+        rich.Lines.push_back({});
+        rich.Lines.back().Font = line.rfind('>', 0) == 0 ? command : output;
+        if (!line.empty())
+            rich.Append(line, rich.Lines.back().Font);
         start = end + 1;
     }
-    return out + "}\n";
+    return rich;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Colors.h"
+#include "RichText.h"
 
 struct TConsoleFont {
     std::string Name = "Terminal";
@@ -49,6 +50,6 @@ private:
     int position = 0;
 };
 
-// The console's text as a small RTF document in one colour per line kind; lines starting with '>' are
-// commands.
-std::string ConsoleRtf(const std::string& text, TColor outputColor, TColor commandColor);
+// The console's text as rich text in one colour per line kind (lines starting with '>' are commands), as Save to
+// File writes it.
+TRichText ConsoleRichText(const std::string& text, TColor outputColor, TColor commandColor);

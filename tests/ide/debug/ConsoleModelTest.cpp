@@ -88,13 +88,19 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     EXPECT_FALSE(none.Write(unreadable));
 }
 
-TEST(ConsoleRtf, CommandsAndOutputInTheirColours) {
-    const std::string rtf = ConsoleRtf(">p x\n$1 = {a}\\", 0x008000, 0xFFFFFF);
+TEST(ConsoleRtf, CommandsAndOutputInTheirColoursReadBack) {
+    const std::string rtf = ConsoleRichText(">p x\n$1 = {a}\\\n\n>next", 0x008000, 0xFFFFFF).Write();
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-    EXPECT_NE(rtf.find("\\red0\\green128\\blue0;\\red255\\green255\\blue255;"), std::string::npos);
-    EXPECT_NE(rtf.find("\\cf2 >p x\\par"), std::string::npos);
-    EXPECT_NE(rtf.find("\\cf1 $1 = \\{a\\}\\\\"), std::string::npos);
-    EXPECT_EQ(rtf.back(), '\n');
+    TRichText back;
+    ASSERT_TRUE(back.Read(rtf));
+    ASSERT_EQ(back.Lines.size(), 4u);
+    const std::vector<std::pair<std::string, TColor>> expected{
+        {">p x", 0xFFFFFF}, {"$1 = {a}\\", 0x008000}, {"", 0x008000}, {">next", 0xFFFFFF}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(back.Lines[i].Text(), expected[i].first) << i;
+        EXPECT_EQ(back.Lines[i].Font.Color, expected[i].second) << i;
+        EXPECT_EQ(back.Lines[i].Font.Name, "Courier New") << i;
+    }
 }
 
 } // namespace
