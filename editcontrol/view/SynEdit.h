@@ -81,6 +81,10 @@ public:
     int Height() const { return height; }
     // Draws picture index with its top left corner at (x, y); nothing for an index out of range.
     void Draw(QPainter& painter, int x, int y, int index) const;
+    // Picture index; a null picture out of range.
+    QPixmap Picture(int index) const {
+        return index >= 0 && index < Count() ? pictures[static_cast<size_t>(index)] : QPixmap();
+    }
 
 private:
     int width;

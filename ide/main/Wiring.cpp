@@ -12,7 +12,9 @@
 #include "ConfigHost.h"
 #include "CurrentBuilder.h"
 #include "DebugController.h"
+#include "DebugSupportPlugin.h"
 #include "EditorForm.h"
+#include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
 #include "FileCommands.h"
 #include "FindInFilesCommand.h"
@@ -396,6 +398,13 @@ public:
         debug = std::make_unique<TDebugController>(debugsHost, *editors, *editors);
         editors->SetDebugger(debug.get());
         links.Debug = debug.get();
+        // The options' line preview shows the debugger's gutter glyphs.
+        TEditorPropertiesForm::LineGlyphs = [](int line) {
+            std::vector<QPixmap> glyphs;
+            if (const int index = PreviewGlyphIndex(line); index >= 0)
+                glyphs.push_back(TDebugSupportPlugin::Glyphs().Picture(index));
+            return glyphs;
+        };
         print = std::make_unique<TPrintController>(printsHost);
         print->ConnectActions();
         if (TAction* action = form.Action("act_EditorProp")) {

@@ -274,4 +274,14 @@ TEST_F(EditorPropertiesTest, LineIndicationOffClearsTheChangeBars) {
     EXPECT_EQ(files->EditorOptions().NBForeColor, clWhite);
 }
 
+TEST_F(EditorPropertiesTest, TheLinePreviewShowsTheDebuggersGlyphs) {
+    ASSERT_TRUE(TEditorPropertiesForm::LineGlyphs);
+    for (int line : {5, 6, 7}) {
+        const std::vector<QPixmap> glyphs = TEditorPropertiesForm::LineGlyphs(line);
+        ASSERT_EQ(glyphs.size(), 1u) << line;
+        EXPECT_FALSE(glyphs.front().isNull()) << line;
+    }
+    EXPECT_TRUE(TEditorPropertiesForm::LineGlyphs(4).empty());
+}
+
 } // namespace
