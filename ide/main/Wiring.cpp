@@ -405,6 +405,7 @@ public:
                 glyphs.push_back(TDebugSupportPlugin::Glyphs().Picture(index));
             return glyphs;
         };
+        TEditorPropertiesForm::ShowSymbolProperties = [&links] { links.CodeIntel->ShowSymbolProperties(); };
         print = std::make_unique<TPrintController>(printsHost);
         print->ConnectActions();
         if (TAction* action = form.Action("act_EditorProp")) {
@@ -414,6 +415,8 @@ public:
             action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
         }
     }
+
+    ~TSubsystems() override { TEditorPropertiesForm::ShowSymbolProperties = nullptr; }
 
     TEditorsHost editorsHost;
     TProjectsHost projectsHost;

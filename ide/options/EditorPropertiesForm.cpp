@@ -83,6 +83,7 @@ void BuddyLabels(QWidget* root) {
 } // namespace
 
 std::function<std::vector<QPixmap>(int line)> TEditorPropertiesForm::LineGlyphs;
+std::function<void()> TEditorPropertiesForm::ShowSymbolProperties;
 
 void TLineSupportPlugin::AfterPaint(QPainter& canvas, const QRect&, int first, int last) {
     TSynEdit* edit = Owner();
@@ -516,8 +517,12 @@ void TEditorPropertiesForm::BuildCodeInsightPage() {
     page->addWidget(smart);
     btn_SymbolWindowProperties =
         Named(new QPushButton(T(43053, "Symbo&l Window Properties..."), tab_CodeInsight), "btn_SymbolWindowProperties");
-    // Enabled once code intelligence offers its symbol window's properties.
-    btn_SymbolWindowProperties->setEnabled(false);
+    // Enabled where code intelligence offers its symbol window's properties.
+    btn_SymbolWindowProperties->setEnabled(static_cast<bool>(ShowSymbolProperties));
+    connect(btn_SymbolWindowProperties, &QPushButton::clicked, this, [] {
+        if (ShowSymbolProperties)
+            ShowSymbolProperties();
+    });
     checkbox_ShowSymbolPanel = Check(tab_CodeInsight, "checkbox_ShowSymbolPanel", T(43054, "S&how Symbol Panel"));
     checkbox_EnableSymbolInsight =
         Check(tab_CodeInsight, "checkbox_EnableSymbolInsight", T(43055, "Tooltip Symbol Insi&ght"));

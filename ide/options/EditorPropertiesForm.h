@@ -64,6 +64,8 @@ public:
 
     // The glyphs a line of the line preview shows in its gutter (none by default).
     static std::function<std::vector<QPixmap>(int line)> LineGlyphs;
+    // The symbol window's properties dialog, shown at once (the button stays disabled while unset).
+    static std::function<void()> ShowSymbolProperties;
     // The input box of the template buttons: title, prompt, default; empty when cancelled.
     std::function<std::optional<std::string>(const std::string&, const std::string&, const std::string&)> InputBox;
 

@@ -284,4 +284,16 @@ TEST_F(EditorPropertiesTest, TheLinePreviewShowsTheDebuggersGlyphs) {
     EXPECT_TRUE(TEditorPropertiesForm::LineGlyphs(4).empty());
 }
 
+TEST_F(EditorPropertiesTest, SymbolWindowPropertiesOpensCodeIntelligencesDialog) {
+    int shown = 0;
+    const auto wired = TEditorPropertiesForm::ShowSymbolProperties;
+    ASSERT_TRUE(wired);
+    TEditorPropertiesForm::ShowSymbolProperties = [&shown] { ++shown; };
+    TEditorPropertiesForm& d = Dialog();
+    ASSERT_TRUE(d.btn_SymbolWindowProperties->isEnabled());
+    d.btn_SymbolWindowProperties->click();
+    EXPECT_EQ(shown, 1);
+    TEditorPropertiesForm::ShowSymbolProperties = wired;
+}
+
 } // namespace
