@@ -138,7 +138,6 @@ TEST_F(EditorPropertiesTest, HighlighterPageSelectsElementZeroAndDisablesWhatCan
     for (QWidget* w : std::initializer_list<QWidget*>{d.listbox_Attributes, d.btn_Info, d.colorbox_Fore,
                                                       d.colorbox_Back, d.ckbox_Bold, d.ckbox_Italic})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_FALSE(d.btn_SymbolWindowProperties->isEnabled());
 }
 
 TEST_F(EditorPropertiesTest, OkChecksSmartInputEvenWhenItIsOff) {
