@@ -42,7 +42,11 @@ TCodeIntel::TCodeIntel(TCodeIntelHost& host, std::string file) : host(host), lib
 
 TCodeIntel::~TCodeIntel() {
     // The worker never waits for the main thread, so it is joined here without serving; hand-offs still queued
-    // go with this object.
+    // go with this object. It is joined before the pointer is released: a parse under way still reaches it.
+    if (parserThread) {
+        parserThread->Stop();
+        parserThread->Wait();
+    }
     parserThread.reset();
     SymbolLookupCell.store(nullptr);
     TCodeIntel* self = this;

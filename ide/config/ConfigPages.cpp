@@ -45,14 +45,15 @@ void TConfigPages::ApplyLanguage() {
 }
 
 void TConfigPages::Bind(TBuilderFile& config) {
-    for (TConfigPage* page : pages)
-        page->EnableControls(true);
+    // The pages are pointed at the new configuration before they show anything: the one they showed may be gone.
     CompilerOptionsFrame->SetOptions(&config.GetCompilerOptions());
     LinkerOptionsFrame->SetOptions(&config.GetLinkerOptions());
     DirectoriesFrame->SetPaths(&config.GetIncPaths(), &config.GetLibPaths(), &config.GetExePaths(),
                                &config.GetAutoDetect(), config.GetType());
     CommandsFrame->SetCommands(&config.GetCommands(), &config.GetActions());
     OthersFrame->SetConfig(&config);
+    for (TConfigPage* page : pages)
+        page->EnableControls(true);
 }
 
 void TConfigPages::BindModes(TBuilderFile& config) {
