@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "Action.h"
+#include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
 #include "ConsoleForm.h"
 #include "DebugSupportPlugin.h"
@@ -44,10 +45,48 @@ void TDebugController::AttachConsoleForm(TConsoleForm* console) {
         };
 }
 
+void TDebugController::AttachDebugWindows(const TDebugForms& forms) {
+    Forms = forms;
+    liveForms.clear();
+    for (TDebugForm* form : Forms.All()) {
+        form->Attach(this, Forms);
+        liveForms.emplace_back(form);
+    }
+    SetDebugWindows(this);
+}
+
+void TDebugController::AddWatch(const std::string& expression) {
+    if (Debugger && Forms.Watch && !expression.empty())
+        Forms.Watch->AddWatchFromEditor(expression);
+}
+
+void TDebugController::RefreshDebugWindows() {
+    if (!Debugger)
+        return;
+    if (Forms.Watch && !Forms.Watch->isHidden())
+        Forms.Watch->Refresh();
+    if (Forms.Locals && !Forms.Locals->isHidden())
+        Forms.Locals->Refresh();
+    if (Forms.Inspector && Forms.Inspector->isVisible())
+        Forms.Inspector->Refresh();
+    if (Forms.Memory && !Forms.Memory->isHidden())
+        Forms.Memory->Refresh();
+}
+
+void TDebugController::CloseDebugWindows() {
+    for (const QPointer<TDebugForm>& form : liveForms)
+        if (form)
+            form->CloseWindow();
+}
+
 TDebugController::~TDebugController() {
     StopAndFreeDebugger();
     if (Console)
         Console->OnClosed = nullptr;
+    // The windows may have gone before the subsystems.
+    for (const QPointer<TDebugForm>& form : liveForms)
+        if (form)
+            form->Attach(nullptr, {});
 }
 
 TProject* TDebugController::CurrentProject() {
@@ -125,6 +164,13 @@ void TDebugController::BindActions() {
         [this] {
             TEditorForm* editor = editors.ActiveEditor();
             return !DebuggerBusy() && editor && editor->IsCppSource();
+        });
+    bind(
+        "act_Breakpoints", [this] { act_BreakpointsExecute(); },
+        [this] {
+            TEditorForm* editor = editors.ActiveEditor();
+            return !host.BuildThreadRunning() && !DebuggerBusy() &&
+                   (CurrentProject() || (editor && editor->IsCppSource()));
         });
     bind(
         "act_Console",
@@ -261,6 +307,7 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
     MessageHiddenBeforeDebug = host.MessageHidden();
     if (!MessageHiddenBeforeDebug)
         host.HideMessageWindow();
+    host.DebugSessionStarted();
     if (projectMode) {
         if (TProject* project = CurrentProject()) {
             for (const auto& b : project->GetBreakpoints()) {
@@ -274,6 +321,10 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
         }
     } else if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport) {
         editor->DebugSupport->SendBreakpointsToDebugger();
+    }
+    if (Forms.Watch) {
+        TProject* project = projectMode ? CurrentProject() : nullptr;
+        Forms.Watch->SetWatchList(project ? &project->GetWatches() : &FileWatches);
     }
     if (TEditorForm* editor = editors.ActiveEditor())
         editor->SynEditor->viewport()->update();
@@ -447,4 +498,46 @@ void TDebugController::WriteDebugSettings() {
     registry.WriteBool("ShowDetailInfo", showDetailInfo);
     registry.WriteInteger("PipeBufferSize", PipeBufferSize);
     registry.WriteInteger("CaptureOutputDelay", CaptureOutputDelay);
+}
+
+void TDebugController::act_BreakpointsExecute() {
+    TProject* project = CurrentProject();
+    TEditorForm* editor = editors.ActiveEditor();
+    if (!project && !editor)
+        return;
+    std::vector<TBreakpoint*> list;
+    for (const auto& b : project ? project->GetBreakpoints() : editor->Breakpoints)
+        list.push_back(b.get());
+    TBreakpointsForm dialog(host.DialogOwner());
+    dialog.Fill(project != nullptr, project ? project->GetName() : editor->FileName, list);
+    dialog.SendCondition = [this](int number, const std::string& condition) {
+        if (Debugger)
+            Debugger->SetCondition(std::to_string(number), condition);
+    };
+    dialog.OpenFileAtLine = [this](const std::string& file, int line) { navigation.OpenFileAtLine(file, line, 0); };
+    dialog.RemoveBreakpoint = [this, project](TBreakpoint* breakpoint) { RemoveBreakpoint(breakpoint, project); };
+    dialog.exec();
+}
+
+void TDebugController::RemoveBreakpoint(TBreakpoint* breakpoint, TProject* project) {
+    // Copies first: the breakpoint object itself may belong to one of the lists it goes from.
+    const std::string file = breakpoint->GetFileName();
+    const int line = breakpoint->GetLine();
+    const int number = project ? project->GetBreakpointNumber(file, line) : breakpoint->GetNumber();
+    if (Debugger && number > 0)
+        Debugger->DeleteBreakpoint(number);
+    const auto drop = [&](TEditorForm* editor) {
+        auto& own = editor->Breakpoints;
+        const auto it = std::find_if(own.begin(), own.end(), [&](const auto& b) {
+            return b.get() == breakpoint || (b->GetFileName() == file && b->GetLine() == line);
+        });
+        if (it != own.end()) {
+            own.erase(it);
+            editor->SynEditor->viewport()->update();
+        }
+    };
+    for (TEditorForm* editor : editors.EditorsLastToFirst())
+        drop(editor);
+    if (project)
+        project->RemoveBreakpoint(file, line);
 }

@@ -3,22 +3,31 @@
 // console window, the "\Debug" settings and the editors' view of the session.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
 
 #include "DebugHost.h"
 #include "DebugLink.h"
+#include "DebugWindows.h"
 #include "EditorDebugger.h"
 #include "RunGDB.h"
 
+class TBreakpoint;
 class TConsoleForm;
+class TProject;
 class TEditorForm;
 class TEditorLink;
 class TNavigation;
 struct TDebugInfo;
 
-class TDebugController : public QObject, public TDebugLink, public TEditorDebugger, public TRunGDBHost {
+class TDebugController : public QObject,
+                         public TDebugLink,
+                         public TEditorDebugger,
+                         public TRunGDBHost,
+                         public TDebugWindows,
+                         public TDebugWindowsHost {
 public:
     TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation);
     ~TDebugController() override;
@@ -31,6 +40,17 @@ public:
     void DebugRequest(std::shared_ptr<void> info) override;
     void WriteDebugSettings() override;
     void AttachConsoleForm(TConsoleForm* console) override;
+    void AttachDebugWindows(const TDebugForms& forms) override;
+    void AddWatch(const std::string& expression) override;
+
+    // ---- TDebugWindows: Watch, Locals, the Inspector when shown, Memory; each unless hidden.
+    void RefreshDebugWindows() override;
+    void CloseDebugWindows() override;
+
+    // ---- TDebugWindowsHost
+    TRunGDB* Session() override { return Debugger.get(); }
+    void ShowDebugWindow(QWidget* window) override { host.ShowDebugWindow(window); }
+    void HideDebugWindow(QWidget* window) override { host.HideDebugWindow(window); }
 
     // ---- TEditorDebugger
     bool DebuggerBusy() override { return Debugger && Debugger->IsBusy(); }
@@ -69,8 +89,16 @@ public:
     void RestartDebug();
     void act_StartDebugExecute();
     void act_StopDebuggingExecute();
+    // The Breakpoints dialog on the project's breakpoints, or on the active editor's without a project.
+    void act_BreakpointsExecute();
+    // Removes a breakpoint from the open editors of its file (the active editor's own list included), from the
+    // project and from gdb.
+    void RemoveBreakpoint(TBreakpoint* breakpoint, TProject* project);
 
     std::unique_ptr<TRunGDB> Debugger;
+    // The watch expressions while no project is open.
+    std::vector<std::string> FileWatches;
+    TDebugForms Forms;
     // Not owned; none in a program without one, and gone once the program's entry freed it.
     QPointer<TConsoleForm> Console;
     bool ConsoleHided = false;
@@ -86,6 +114,7 @@ private:
     TDebugHost& host;
     TEditorLink& editors;
     TNavigation& navigation;
+    std::vector<QPointer<TDebugForm>> liveForms;
     TDebugWindows noWindows;
     TDebugWindows* debugWindows = &noWindows;
     std::string debugFileName;

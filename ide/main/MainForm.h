@@ -143,6 +143,18 @@ public:
     // Places the debug window panel and the message window's panel at their heights.
     void PlaceBottomPanels(bool debugPanelShown);
     TFullScreenMode& FullScreenMode() { return *fullScreen; }
+    // The debug windows (Locals, Watch, Memory; any other counts as the console): shown with their hidden flag
+    // cleared, closed with it set during a session; the debug window panel opens for a docked one.
+    void ShowDebugWindow(QWidget* window);
+    void HideDebugWindow(QWidget* window);
+    void OpenDebugWindowPanel();
+    // A session started: the Debug tool bar's first placing and the debug windows the user did not close.
+    void DebugSessionStarted();
+    void PlaceDebugToolbar();
+    void menu_DebugTBClick();
+    void act_ParametersExecute();
+    // The Parameters dialog, run modally; a test may answer it instead (true: OK).
+    std::function<bool(class TParametersForm&)> RunParametersDialog;
 
     TAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;
@@ -203,6 +215,9 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void BindCommandHandlers();
+    void BindDebugWindowCommands();
+    void PlaceFloatingDebugWindows();
+    void SaveFloatingDebugWindows();
     void TranslateGroup(const std::string& name);
     void PaintParserPanel(QPainter& painter, const QRect& rect);
     void RunParserButton(TParserButton button);
