@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QLineEdit>
 #include <QToolBar>
 
 #include "Action.h"
 #include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
 #include "ConsoleForm.h"
+#include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
@@ -55,8 +57,15 @@ void TDebugController::AttachDebugWindows(const TDebugForms& forms) {
     SetDebugWindows(this);
 }
 
-void TDebugController::AddWatch(const std::string& expression) {
-    if (Debugger && Forms.Watch && !expression.empty())
+void TDebugController::AddWatch(const std::string& initial) {
+    if (!Debugger || !Forms.Watch)
+        return;
+    TAddWatchForm dialog(host.DialogOwner());
+    dialog.edit_Expression->setText(QString::fromStdString(initial));
+    dialog.edit_Expression->selectAll();
+    const bool ok = RunAddWatchDialog ? RunAddWatchDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    const std::string expression = dialog.edit_Expression->text().toStdString();
+    if (ok && !expression.empty() && Debugger)
         Forms.Watch->AddWatchFromEditor(expression);
 }
 

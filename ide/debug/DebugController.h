@@ -1,6 +1,7 @@
 #pragma once
 // The debug subsystem as the main window holds it: the debug commands, the session (one TRunGDB at a time), its
 // console window, the "\Debug" settings and the editors' view of the session.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "EditorDebugger.h"
 #include "RunGDB.h"
 
+class TAddWatchForm;
 class TBreakpoint;
 class TConsoleForm;
 class TProject;
@@ -41,7 +43,9 @@ public:
     void WriteDebugSettings() override;
     void AttachConsoleForm(TConsoleForm* console) override;
     void AttachDebugWindows(const TDebugForms& forms) override;
-    void AddWatch(const std::string& expression) override;
+    void AddWatch(const std::string& initial) override;
+    // The Add Watch dialog, run modally; a test may answer it instead (true: OK).
+    std::function<bool(TAddWatchForm&)> RunAddWatchDialog;
 
     // ---- TDebugWindows: Watch, Locals, the Inspector when shown, Memory; each unless hidden.
     void RefreshDebugWindows() override;

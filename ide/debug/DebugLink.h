@@ -26,6 +26,6 @@ public:
     virtual void AttachConsoleForm(TConsoleForm*) {}
     // The debug windows the program's entry made; the session refreshes and closes them.
     virtual void AttachDebugWindows(const TDebugForms& /*forms*/) {}
-    // The editor's Add Watch (offered only while debugging).
-    virtual void AddWatch(const std::string& /*expression*/) {}
+    // The editor's Add Watch (offered only while debugging): the Add Watch dialog starting with initial.
+    virtual void AddWatch(const std::string& /*initial*/) {}
 };

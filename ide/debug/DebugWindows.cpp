@@ -102,6 +102,8 @@ TDebugList::TDebugList(QWidget* parent, bool redWhenSelected) : QTreeWidget(pare
     setItemDelegate(new TRowDelegate(this, redWhenSelected));
     setStyleSheet("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }");
     header()->setStretchLastSection(true);
+    // The debug window panel may be made low: the list shrinks rather than holding the panel open.
+    setMinimumHeight(16);
 }
 
 void TDebugList::ShowRows(const TValueRows& rows) {
@@ -435,6 +437,7 @@ TMemoryForm::TMemoryForm(const QString& name, const QString& caption, QWidget* o
     connect(edit_Address, &QLineEdit::returnPressed, this, [this] { Dump(); });
     memo_Memory = new TSynEdit(this);
     memo_Memory->setObjectName("memo_Memory");
+    memo_Memory->setMinimumHeight(16);
     QFont mono("Courier New");
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(10);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -250,6 +251,25 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     WatchForm->menu_DeleteAllWatchesClick();
     EXPECT_TRUE(debug->FileWatches.empty());
     EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 0);
+    // The editor's Add Watch starts with the selection and shows the hidden Watch window.
+    WatchForm->close();
+    EXPECT_TRUE(form->Settings().WatchHided);
+    editor->SynEditor->SetCaretAndSelection({12, 29}, {9, 29}, {12, 29});
+    debug->RunAddWatchDialog = [](TAddWatchForm& dialog) {
+        EXPECT_EQ(dialog.edit_Expression->text(), "arr");
+        return true;
+    };
+    editor->PopupMenuPopup();
+    for (QAction* item : editor->PopupMenu->actions()) {
+        if (item->objectName() == "popmenu_AddWatch") {
+            EXPECT_TRUE(item->isEnabled());
+        }
+    }
+    editor->popmenu_AddWatchClick();
+    EXPECT_TRUE(WatchForm->isVisible());
+    EXPECT_FALSE(form->Settings().WatchHided);
+    ASSERT_EQ(WatchForm->ListView->topLevelItemCount(), 1);
+    EXPECT_EQ(WatchForm->ListView->topLevelItem(0)->text(1), "{10, 20, 30}");
 }
 
 TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
