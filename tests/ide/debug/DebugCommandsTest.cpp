@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolBar>
 
 #include "Action.h"
@@ -25,6 +26,7 @@
 #include "MainForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "VirtualKeys.h"
 #include "WindowMessage.h"
 #include "Wiring.h"
 
@@ -352,6 +354,65 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     EXPECT_TRUE(form->Settings().MemoryHided);
     EXPECT_FALSE(form->Settings().LocalsHided);
     EXPECT_TRUE(LocalsForm->edit_Context->text().isEmpty());
+}
+
+TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
+    form->resize(1000, 700);
+    StartAt(36);
+    QApplication::processEvents();
+    // The three windows sit docked in the panel, open at its remembered height right above the status bar
+    // (the message window is hidden while debugging).
+    EXPECT_EQ(LocalsForm->parentWidget(), form->DebugWindowPanel);
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    // Closing every docked window collapses it; showing one opens it again.
+    for (const char* action : {"act_Locals", "act_Watch", "act_Memory"}) {
+        form->RunIdleUpdate();
+        form->Action(action)->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    form->Action("act_Watch")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 0); // no watches: refreshed, none listed
+    // With the message window docked and shown the panel sits directly above it.
+    form->act_ViewMessageExecute();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom() + form->DockColumn->handleWidth() + 1,
+              form->BottomDockPanel->geometry().top());
+    EXPECT_EQ(form->BottomDockPanel->geometry().bottom(), form->DockColumn->height() - 1);
+}
+
+TEST_F(DebugWindowsTest, TheMemoryCaret) {
+    StartAt(36);
+    Select(LocalsForm->ListView, "x");
+    LocalsForm->menu_ViewInMemoryClick();
+    const int p = MemoryForm->edit_Address->text().size(); // the ':' of every line
+    TSynEdit* memo = MemoryForm->memo_Memory;
+    // A click before the first byte goes to its first digit; Left stays there.
+    memo->SetCaretXY({2, 3});
+    MemoryForm->MemoClick();
+    EXPECT_EQ(memo->CaretXY().Char, p + 3);
+    EXPECT_EQ(memo->CaretXY().Line, 3);
+    MemoryForm->MoveSideways(false);
+    EXPECT_EQ(memo->CaretXY().Char, p + 3);
+    // Right from the eighth byte's last digit: the first character; a click on the blank between two bytes
+    // goes to the next digit.
+    memo->SetCaretXY({p + 25, 3});
+    MemoryForm->MoveSideways(true);
+    EXPECT_EQ(memo->CaretXY().Char, p + 29);
+    memo->SetCaretXY({p + 5, 3});
+    MemoryForm->MemoClick();
+    EXPECT_EQ(memo->CaretXY().Char, p + 6);
+    // The memo takes no plain Left and Right and no editing keys of its own.
+    EXPECT_EQ(memo->Keystrokes().FindCommand(VK_LEFT), ecNone);
+    EXPECT_EQ(memo->Keystrokes().FindCommand(VK_RIGHT), ecNone);
+    EXPECT_EQ(memo->Keystrokes().FindCommandIndex(ecDeleteChar), -1);
+    EXPECT_TRUE(memo->ReadOnly());
 }
 
 TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
