@@ -1109,6 +1109,9 @@ void TMainForm::SingleWindowsCreated() {
     links.Debug->AttachConsoleForm(ConsoleForm);
     links.Debug->AttachDebugWindows({LocalsForm, WatchForm, MemoryForm, InspectorForm});
     PlaceFloatingDebugWindows();
+    for (QWidget* window :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
+        WireDebugWindowDrag(window);
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& names) {

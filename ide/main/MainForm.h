@@ -148,6 +148,14 @@ public:
     void ShowDebugWindow(QWidget* window);
     void HideDebugWindow(QWidget* window);
     void OpenDebugWindowPanel();
+    // Locals, Watch and Memory docking into the debug window panel (at a place in its row; -1: at its end) and
+    // leaving it to float at a screen point; a drop at a screen point decides between the two, and over another
+    // docked debug window lands beside it on the side ComputeDockSide gives (that window's "...Align").
+    void DebugWindowPanelDockDrop(QWidget* window, int index = -1);
+    void DebugWindowPanelUnDock(QWidget* window, QPoint topLeft);
+    void DebugWindowDrop(QWidget* window, QPoint global);
+    // The drop rectangle over the debug window panel (screen coordinates), also while it is collapsed.
+    QRect DebugWindowPanelDropRect() const;
     // A session started: the Debug tool bar's first placing and the debug windows the user did not close.
     void DebugSessionStarted();
     void PlaceDebugToolbar();
@@ -217,6 +225,7 @@ private:
     void BindCommandHandlers();
     void BindDebugWindowCommands();
     void PlaceFloatingDebugWindows();
+    void WireDebugWindowDrag(QWidget* window);
     void SaveFloatingDebugWindows();
     void TranslateGroup(const std::string& name);
     void PaintParserPanel(QPainter& painter, const QRect& rect);

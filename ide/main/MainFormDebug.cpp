@@ -3,14 +3,20 @@
 // Parameters dialog.
 #include <algorithm>
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QRubberBand>
 #include <QScreen>
+#include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 
 #include "DebugDialogs.h"
 #include "DebugLink.h"
 #include "DebugWindows.h"
+#include "DockSide.h"
+#include "DragWatcher.h"
 #include "MainForm.h"
 #include "SingleWindows.h"
 
@@ -198,4 +204,98 @@ void TMainForm::act_ParametersExecute() {
         return;
     settings.Parameters = dialog.edit_ParaString->text().toStdString();
     settings.HostApplication = dialog.edit_HostApplication->text().toStdString();
+}
+
+QRect TMainForm::DebugWindowPanelDropRect() const {
+    // The panel's width, ending at its bottom edge (where it would end while collapsed), the remembered height.
+    const int height = settings.DebugWindowDockHeight > 0 ? settings.DebugWindowDockHeight : 150;
+    int bottom = DockColumn->height();
+    if (DebugWindowPanel->isVisible())
+        bottom = DebugWindowPanel->geometry().bottom() + 1;
+    else if (BottomDockPanel->isVisible())
+        bottom = BottomDockPanel->geometry().top() - DockColumn->handleWidth();
+    const QPoint origin = DockColumn->mapToGlobal(QPoint(0, bottom - height));
+    return QRect(origin, QSize(DockColumn->width(), height));
+}
+
+void TMainForm::DebugWindowPanelDockDrop(QWidget* window, int index) {
+    const TDebugWindowFlags flags = FlagsOf(settings, window);
+    if (!window || !flags.Docked)
+        return;
+    auto* row = static_cast<QBoxLayout*>(DebugWindowPanel->layout());
+    if (window->parentWidget() != DebugWindowPanel || window->isWindow())
+        window->setParent(DebugWindowPanel, Qt::Widget);
+    row->removeWidget(window);
+    if (index < 0 || index > row->count())
+        index = row->count();
+    row->insertWidget(index, window);
+    window->show();
+    *flags.Docked = true;
+    *flags.Hided = false;
+    OpenDebugWindowPanel();
+}
+
+void TMainForm::DebugWindowPanelUnDock(QWidget* window, QPoint topLeft) {
+    const TDebugWindowFlags flags = FlagsOf(settings, window);
+    if (!window || !flags.Docked)
+        return;
+    if (window->parentWidget() == DebugWindowPanel && !window->isWindow()) {
+        DebugWindowPanel->layout()->removeWidget(window);
+        window->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+    }
+    window->move(topLeft);
+    window->show();
+    *flags.Docked = false;
+    if (!DebugPanelWanted())
+        PlaceBottomPanels(false);
+}
+
+void TMainForm::DebugWindowDrop(QWidget* window, QPoint global) {
+    // Over another docked debug window: beside it, on the side the point gives.
+    for (QWidget* target :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)}) {
+        if (!target || target == window || target->parentWidget() != DebugWindowPanel || !target->isVisible())
+            continue;
+        const QPoint at = target->mapFromGlobal(global);
+        if (!target->rect().contains(at))
+            continue;
+        TDockRect band;
+        const int side = ComputeDockSide(target->width(), target->height(), at.x(), at.y(), band);
+        if (side == dsNone)
+            break;
+        uint8_t& align = target == LocalsForm  ? settings.LocalsAlign
+                         : target == WatchForm ? settings.WatchAlign
+                                               : settings.MemoryAlign;
+        align = static_cast<uint8_t>(side);
+        auto* row = static_cast<QBoxLayout*>(DebugWindowPanel->layout());
+        row->removeWidget(window);
+        const int index = row->indexOf(target);
+        DebugWindowPanelDockDrop(window, side == dsLeft || side == dsTop ? index : index + 1);
+        return;
+    }
+    if (DebugWindowPanelDropRect().contains(global))
+        DebugWindowPanelDockDrop(window);
+    else
+        DebugWindowPanelUnDock(window, global);
+}
+
+void TMainForm::WireDebugWindowDrag(QWidget* window) {
+    auto* caption = window ? window->findChild<QWidget*>("label_Caption") : nullptr;
+    if (!caption)
+        return;
+    auto* watcher = new TDragWatcher(caption);
+    auto* band = new QRubberBand(QRubberBand::Rectangle, this);
+    watcher->OnDragMove = [this, band](QPoint global) {
+        QRect r = DebugWindowPanelDropRect();
+        if (!r.contains(global))
+            r = QRect(global, QSize(300, 150));
+        band->setGeometry(QRect(mapFromGlobal(r.topLeft()), r.size()));
+        band->show();
+        band->raise();
+    };
+    watcher->OnDragEnd = [this, window, band](QPoint global) {
+        band->hide();
+        // Handled after the mouse event: the window may change parent.
+        QTimer::singleShot(0, this, [this, window, global] { DebugWindowDrop(window, global); });
+    };
 }

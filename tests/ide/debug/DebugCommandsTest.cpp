@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
 #include "DebugWindows.h"
+#include "DockSide.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
@@ -385,6 +387,38 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     EXPECT_EQ(form->DebugWindowPanel->geometry().bottom() + form->DockColumn->handleWidth() + 1,
               form->BottomDockPanel->geometry().top());
     EXPECT_EQ(form->BottomDockPanel->geometry().bottom(), form->DockColumn->height() - 1);
+}
+
+TEST_F(DebugWindowsTest, DockingIntoThePanel) {
+    form->resize(1000, 700);
+    StartAt(36);
+    QApplication::processEvents();
+    auto* row = static_cast<QBoxLayout*>(form->DebugWindowPanel->layout());
+    // Memory leaves the panel: it floats, its flag clears, the panel stays for the other two.
+    form->DebugWindowDrop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
+    EXPECT_TRUE(MemoryForm->isWindow());
+    EXPECT_FALSE(form->Settings().MemoryDocked);
+    EXPECT_TRUE(form->DebugWindowPanel->isVisible());
+    // Dropped on the left part of the Watch window it docks before it, and Watch remembers the side.
+    QApplication::processEvents();
+    form->DebugWindowDrop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
+    EXPECT_FALSE(MemoryForm->isWindow());
+    EXPECT_TRUE(form->Settings().MemoryDocked);
+    EXPECT_EQ(form->Settings().WatchAlign, dsLeft);
+    EXPECT_EQ(row->indexOf(MemoryForm) + 1, row->indexOf(WatchForm));
+    // Undocking all three collapses the panel; a drop over its (collapsed) place docks again and opens it.
+    for (QWidget* window :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
+        form->DebugWindowPanelUnDock(window, QPoint(50, 50));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    const QRect drop = form->DebugWindowPanelDropRect();
+    EXPECT_EQ(drop.height(), form->Settings().DebugWindowDockHeight);
+    form->DebugWindowDrop(LocalsForm, drop.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Settings().LocalsDocked);
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
 }
 
 TEST_F(DebugWindowsTest, TheMemoryCaret) {
