@@ -130,8 +130,8 @@ int TDebugList::SelectedRow() const {
 
 // ---- TDebugForm
 
-TDebugForm::TDebugForm(const QString& name, const QString& caption, QWidget* owner, bool dockable)
-    : QWidget(owner, dockable ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::Tool) {
+TDebugForm::TDebugForm(const QString& name, const QString& caption, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(name);
     setWindowTitle(caption);
     QFont font = this->font();
@@ -198,7 +198,7 @@ void TDebugForm::ViewInMemory(const std::string& fullName) {
 // ---- TLocalsForm
 
 TLocalsForm::TLocalsForm(const QString& name, const QString& caption, QWidget* owner)
-    : TDebugForm(name, caption, owner, true) {
+    : TDebugForm(name, caption, owner) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -266,8 +266,7 @@ void TLocalsForm::menu_ViewInMemoryClick() {
 
 // ---- TWatchForm
 
-TWatchForm::TWatchForm(const QString& name, const QString& caption, QWidget* owner)
-    : TDebugForm(name, caption, owner, true) {
+TWatchForm::TWatchForm(const QString& name, const QString& caption, QWidget* owner) : TDebugForm(name, caption, owner) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -348,7 +347,7 @@ void TWatchForm::AddWatchFromEditor(const std::string& expression) {
 // ---- TInspectorForm
 
 TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWidget* owner)
-    : TDebugForm(name, caption, owner, false) {
+    : TDebugForm(name, caption, owner) {
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
@@ -421,7 +420,7 @@ void TInspectorForm::menu_ViewInMemoryClick() {
 // ---- TMemoryForm
 
 TMemoryForm::TMemoryForm(const QString& name, const QString& caption, QWidget* owner)
-    : TDebugForm(name, caption, owner, true) {
+    : TDebugForm(name, caption, owner) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

@@ -70,7 +70,8 @@ public:
     std::function<bool(TChangeForm&)> RunChangeDialog;
 
 protected:
-    TDebugForm(const QString& name, const QString& caption, QWidget* owner, bool dockable);
+    // Floating, each stays on top of the main window.
+    TDebugForm(const QString& name, const QString& caption, QWidget* owner);
     void closeEvent(QCloseEvent* event) override;
     // The session when it answers queries now and is not busy; null otherwise.
     TRunGDB* IdleDebugger() const;
