@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QLineEdit>
 #include <QToolBar>
 
 #include "Action.h"
+#include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
 #include "ConsoleForm.h"
+#include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
@@ -44,10 +47,55 @@ void TDebugController::AttachConsoleForm(TConsoleForm* console) {
         };
 }
 
+void TDebugController::AttachDebugWindows(const TDebugForms& forms) {
+    Forms = forms;
+    liveForms.clear();
+    for (TDebugForm* form : Forms.All()) {
+        form->Attach(this, Forms);
+        liveForms.emplace_back(form);
+    }
+    SetDebugWindows(this);
+}
+
+void TDebugController::AddWatch(const std::string& initial) {
+    if (!Debugger || !Forms.Watch)
+        return;
+    TAddWatchForm dialog(host.DialogOwner());
+    dialog.edit_Expression->setText(QString::fromStdString(initial));
+    dialog.edit_Expression->selectAll();
+    const bool ok = RunAddWatchDialog ? RunAddWatchDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    const std::string expression = dialog.edit_Expression->text().toStdString();
+    if (ok && !expression.empty() && Debugger)
+        Forms.Watch->AddWatchFromEditor(expression);
+}
+
+void TDebugController::RefreshDebugWindows() {
+    if (!Debugger)
+        return;
+    if (Forms.Watch && !Forms.Watch->isHidden())
+        Forms.Watch->Refresh();
+    if (Forms.Locals && !Forms.Locals->isHidden())
+        Forms.Locals->Refresh();
+    if (Forms.Inspector && Forms.Inspector->isVisible())
+        Forms.Inspector->Refresh();
+    if (Forms.Memory && !Forms.Memory->isHidden())
+        Forms.Memory->Refresh();
+}
+
+void TDebugController::CloseDebugWindows() {
+    for (const QPointer<TDebugForm>& form : liveForms)
+        if (form)
+            form->CloseWindow();
+}
+
 TDebugController::~TDebugController() {
     StopAndFreeDebugger();
     if (Console)
         Console->OnClosed = nullptr;
+    // The windows may have gone before the subsystems.
+    for (const QPointer<TDebugForm>& form : liveForms)
+        if (form)
+            form->Attach(nullptr, {});
 }
 
 TProject* TDebugController::CurrentProject() {
@@ -125,6 +173,13 @@ void TDebugController::BindActions() {
         [this] {
             TEditorForm* editor = editors.ActiveEditor();
             return !DebuggerBusy() && editor && editor->IsCppSource();
+        });
+    bind(
+        "act_Breakpoints", [this] { act_BreakpointsExecute(); },
+        [this] {
+            TEditorForm* editor = editors.ActiveEditor();
+            return !host.BuildThreadRunning() && !DebuggerBusy() &&
+                   (CurrentProject() || (editor && editor->IsCppSource()));
         });
     bind(
         "act_Console",
@@ -261,6 +316,7 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
     MessageHiddenBeforeDebug = host.MessageHidden();
     if (!MessageHiddenBeforeDebug)
         host.HideMessageWindow();
+    host.DebugSessionStarted();
     if (projectMode) {
         if (TProject* project = CurrentProject()) {
             for (const auto& b : project->GetBreakpoints()) {
@@ -274,6 +330,10 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
         }
     } else if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport) {
         editor->DebugSupport->SendBreakpointsToDebugger();
+    }
+    if (Forms.Watch) {
+        TProject* project = projectMode ? CurrentProject() : nullptr;
+        Forms.Watch->SetWatchList(project ? &project->GetWatches() : &FileWatches);
     }
     if (TEditorForm* editor = editors.ActiveEditor())
         editor->SynEditor->viewport()->update();
@@ -447,4 +507,46 @@ void TDebugController::WriteDebugSettings() {
     registry.WriteBool("ShowDetailInfo", showDetailInfo);
     registry.WriteInteger("PipeBufferSize", PipeBufferSize);
     registry.WriteInteger("CaptureOutputDelay", CaptureOutputDelay);
+}
+
+void TDebugController::act_BreakpointsExecute() {
+    TProject* project = CurrentProject();
+    TEditorForm* editor = editors.ActiveEditor();
+    if (!project && !editor)
+        return;
+    std::vector<TBreakpoint*> list;
+    for (const auto& b : project ? project->GetBreakpoints() : editor->Breakpoints)
+        list.push_back(b.get());
+    TBreakpointsForm dialog(host.DialogOwner());
+    dialog.Fill(project != nullptr, project ? project->GetName() : editor->FileName, list);
+    dialog.SendCondition = [this](int number, const std::string& condition) {
+        if (Debugger)
+            Debugger->SetCondition(std::to_string(number), condition);
+    };
+    dialog.OpenFileAtLine = [this](const std::string& file, int line) { navigation.OpenFileAtLine(file, line, 0); };
+    dialog.RemoveBreakpoint = [this, project](TBreakpoint* breakpoint) { RemoveBreakpoint(breakpoint, project); };
+    dialog.exec();
+}
+
+void TDebugController::RemoveBreakpoint(TBreakpoint* breakpoint, TProject* project) {
+    // Copies first: the breakpoint object itself may belong to one of the lists it goes from.
+    const std::string file = breakpoint->GetFileName();
+    const int line = breakpoint->GetLine();
+    const int number = project ? project->GetBreakpointNumber(file, line) : breakpoint->GetNumber();
+    if (Debugger && number > 0)
+        Debugger->DeleteBreakpoint(number);
+    const auto drop = [&](TEditorForm* editor) {
+        auto& own = editor->Breakpoints;
+        const auto it = std::find_if(own.begin(), own.end(), [&](const auto& b) {
+            return b.get() == breakpoint || (b->GetFileName() == file && b->GetLine() == line);
+        });
+        if (it != own.end()) {
+            own.erase(it);
+            editor->SynEditor->viewport()->update();
+        }
+    };
+    for (TEditorForm* editor : editors.EditorsLastToFirst())
+        drop(editor);
+    if (project)
+        project->RemoveBreakpoint(file, line);
 }

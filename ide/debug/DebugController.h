@@ -1,24 +1,35 @@
 #pragma once
 // The debug subsystem as the main window holds it: the debug commands, the session (one TRunGDB at a time), its
 // console window, the "\Debug" settings and the editors' view of the session.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
 
 #include "DebugHost.h"
 #include "DebugLink.h"
+#include "DebugWindows.h"
 #include "EditorDebugger.h"
 #include "RunGDB.h"
 
+class TAddWatchForm;
+class TBreakpoint;
 class TConsoleForm;
+class TProject;
 class TEditorForm;
 class TEditorLink;
 class TNavigation;
 struct TDebugInfo;
 
-class TDebugController : public QObject, public TDebugLink, public TEditorDebugger, public TRunGDBHost {
+class TDebugController : public QObject,
+                         public TDebugLink,
+                         public TEditorDebugger,
+                         public TRunGDBHost,
+                         public TDebugWindows,
+                         public TDebugWindowsHost {
 public:
     TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation);
     ~TDebugController() override;
@@ -31,6 +42,19 @@ public:
     void DebugRequest(std::shared_ptr<void> info) override;
     void WriteDebugSettings() override;
     void AttachConsoleForm(TConsoleForm* console) override;
+    void AttachDebugWindows(const TDebugForms& forms) override;
+    void AddWatch(const std::string& initial) override;
+    // The Add Watch dialog, run modally; a test may answer it instead (true: OK).
+    std::function<bool(TAddWatchForm&)> RunAddWatchDialog;
+
+    // ---- TDebugWindows: Watch, Locals, the Inspector when shown, Memory; each unless hidden.
+    void RefreshDebugWindows() override;
+    void CloseDebugWindows() override;
+
+    // ---- TDebugWindowsHost
+    TRunGDB* Session() override { return Debugger.get(); }
+    void ShowDebugWindow(QWidget* window) override { host.ShowDebugWindow(window); }
+    void HideDebugWindow(QWidget* window) override { host.HideDebugWindow(window); }
 
     // ---- TEditorDebugger
     bool DebuggerBusy() override { return Debugger && Debugger->IsBusy(); }
@@ -69,8 +93,16 @@ public:
     void RestartDebug();
     void act_StartDebugExecute();
     void act_StopDebuggingExecute();
+    // The Breakpoints dialog on the project's breakpoints, or on the active editor's without a project.
+    void act_BreakpointsExecute();
+    // Removes a breakpoint from the open editors of its file (the active editor's own list included), from the
+    // project and from gdb.
+    void RemoveBreakpoint(TBreakpoint* breakpoint, TProject* project);
 
     std::unique_ptr<TRunGDB> Debugger;
+    // The watch expressions while no project is open.
+    std::vector<std::string> FileWatches;
+    TDebugForms Forms;
     // Not owned; none in a program without one, and gone once the program's entry freed it.
     QPointer<TConsoleForm> Console;
     bool ConsoleHided = false;
@@ -86,6 +118,7 @@ private:
     TDebugHost& host;
     TEditorLink& editors;
     TNavigation& navigation;
+    std::vector<QPointer<TDebugForm>> liveForms;
     TDebugWindows noWindows;
     TDebugWindows* debugWindows = &noWindows;
     std::string debugFileName;

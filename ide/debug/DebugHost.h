@@ -30,6 +30,11 @@ public:
     virtual bool MessageHidden() = 0;
     virtual void HideMessageWindow() = 0;
     virtual void ShowMessageWindow() = 0;
+    // The debug windows' side of the main window: a session has started (the Debug tool bar's first placing and
+    // the debug windows the user did not close), and showing or closing one window.
+    virtual void DebugSessionStarted() {}
+    virtual void ShowDebugWindow(QWidget* /*window*/) {}
+    virtual void HideDebugWindow(QWidget* /*window*/) {}
 };
 
 // The debug windows (Locals, Watch, Memory, Inspector): refreshed after every stop, closed at the end.

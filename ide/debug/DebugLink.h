@@ -2,8 +2,10 @@
 // What the main window asks of the debugger. The defaults say "no debug session", for a program that links no
 // debugger.
 #include <memory>
+#include <string>
 
 class TConsoleForm;
+struct TDebugForms;
 
 class TDebugLink {
 public:
@@ -22,4 +24,8 @@ public:
     virtual void WriteDebugSettings() {}
     // The console window that the program's entry made: gdb's text and the program's go there.
     virtual void AttachConsoleForm(TConsoleForm*) {}
+    // The debug windows the program's entry made; the session refreshes and closes them.
+    virtual void AttachDebugWindows(const TDebugForms& /*forms*/) {}
+    // The editor's Add Watch (offered only while debugging): the Add Watch dialog starting with initial.
+    virtual void AddWatch(const std::string& /*initial*/) {}
 };

@@ -175,26 +175,6 @@ std::string LocalsText(const std::string& reply) {
     return text;
 }
 
-std::vector<TGdbLocal> SplitLocals(const std::string& localsText) {
-    std::vector<TGdbLocal> locals;
-    size_t start = 0;
-    while (start < localsText.size()) {
-        size_t end = localsText.find('\n', start);
-        if (end == std::string::npos)
-            end = localsText.size();
-        std::string line = localsText.substr(start, end - start);
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        const size_t equals = line.find("= ");
-        if (equals != std::string::npos) {
-            std::string name = line.substr(0, equals);
-            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-            locals.push_back({name, line.substr(equals + 2)});
-        }
-        start = end + 1;
-    }
-    return locals;
-}
-
 bool CurrentFunction(const std::string& reply, std::string& name) {
     const std::string text = WithoutCr(reply);
     const size_t frame = text.find("#0 ");

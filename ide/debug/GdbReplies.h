@@ -12,11 +12,6 @@ struct TStopPoint {
     int Line = 0;
 };
 
-struct TGdbLocal {
-    std::string Name;
-    std::string Value;
-};
-
 namespace GdbReplies {
 
 // The prompt that ends every reply.
@@ -39,8 +34,6 @@ bool EvaluatedValue(const std::string& reply, std::string& value);
 bool TypeOf(const std::string& reply, std::string& type);
 // The reply to "info locals": the text without the prompt, structures folded.
 std::string LocalsText(const std::string& reply);
-// The Locals window's rows of that text: the name before the first "= " without blanks, the value after it.
-std::vector<TGdbLocal> SplitLocals(const std::string& localsText);
 // The reply to "info stack": the current function as gdb prints it, or false.
 bool CurrentFunction(const std::string& reply, std::string& name);
 // Joins the lines of values in braces, dropping the indentation of their continuation lines.

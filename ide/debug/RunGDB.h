@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "DebugViews.h"
 #include "PseudoTerminal.h"
 #include "RunExe.h"
 
@@ -36,7 +37,7 @@ public:
     virtual void Gone() = 0;
 };
 
-class TRunGDB : public TRunExe {
+class TRunGDB : public TRunExe, public TDebugQueries {
 public:
     TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std::string& programPath,
             const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
@@ -87,12 +88,13 @@ public:
     // such source file, 0 when it could not be asked (the caller then checks line by line).
     int CodeLines(const std::string& file, std::set<int>& lines);
     void RunToLine(const std::string& file, int line);
-    int Evaluate(const std::string& expression, std::string& value);
-    int WhatIs(const std::string& expression, std::string& type);
-    bool InfoLocals(std::string& text);
-    int GetCurrentFunction(std::string& name);
-    bool ExamineMemory(const std::string& address, std::string& text);
-    void SetVariable(const std::string& name, const std::string& value);
+    int Evaluate(const std::string& expression, std::string& value) override;
+    int WhatIs(const std::string& expression, std::string& type) override;
+    bool InfoLocals(std::string& text) override;
+    int GetCurrentFunction(std::string& name) override;
+    bool ExamineMemory(const std::string& address, std::string& text) override;
+    void SetVariable(const std::string& name, const std::string& value) override;
+    bool Answers() override { return !runningUnread && state != dsGone; }
 
     std::string ErrorText;
     std::string StopFileName; // absolute; empty when the stop has no source file here

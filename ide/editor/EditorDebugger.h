@@ -34,4 +34,6 @@ public:
     virtual TProject* CurrentProject() = 0;
     // An editor's text changed: the question whether to rebuild is asked again.
     virtual void EditorTextChanged() {}
+    // Add Watch: the Add Watch dialog starting with initial; its expression goes to the session's watches.
+    virtual void AddWatch(const std::string& /*initial*/) {}
 };

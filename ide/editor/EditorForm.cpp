@@ -24,6 +24,7 @@
 #include "CodeTemplates.h"
 #include "ConfirmReplaceDialog.h"
 #include "EditingText.h"
+#include "EditorDebugger.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
 #include "EditorSearch.h"
@@ -749,7 +750,7 @@ void TEditorForm::CreatePopupMenu() {
     action("popmenu_Append", "act_AppendMenu");
     PopupMenu->addSeparator();
     action("popmenu_InsertBreakpoint", "act_Breakpoint");
-    item("popmenu_AddWatch", "Add Watch...", nullptr);
+    item("popmenu_AddWatch", "Add Watch...", &TEditorForm::popmenu_AddWatchClick);
     action("popmenu_RunToCursor", "act_RunToCursor");
     PopupMenu->addSeparator();
     action("popmenu_SelectAll", "act_SelectallMenu");
@@ -770,9 +771,18 @@ void TEditorForm::CreatePopupMenu() {
     ApplyLanguage();
     SynEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SynEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupAt = at;
         PopupMenuPopup();
         PopupMenu->popup(SynEditor->viewport()->mapToGlobal(at));
     });
+}
+
+void TEditorForm::popmenu_AddWatchClick() {
+    const std::string initial =
+        SynEditor->SelAvail() ? SynEditor->SelText()
+                              : SynEditor->GetWordAtRowCol(SynEditor->PixelsToRowColumn(PopupAt.x(), PopupAt.y()));
+    if (TEditorDebugger* debugger = host.Debugger(); debugger && debugger->HasDebugger())
+        debugger->AddWatch(initial);
 }
 
 void TEditorForm::ApplyLanguage() {
@@ -818,7 +828,8 @@ void TEditorForm::PopupMenuPopup() {
                 return a;
         return nullptr;
     };
-    find("popmenu_AddWatch")->setEnabled(host.DebuggerRunning());
+    TEditorDebugger* debugger = host.Debugger();
+    find("popmenu_AddWatch")->setEnabled(host.DebuggerRunning() || (debugger && debugger->HasDebugger()));
     const bool selection = SynEditor->SelAvail();
     const std::string text = selection ? SynEditor->SelText() : std::string();
     find("popmenu_CommentBlock")->setEnabled(selection);

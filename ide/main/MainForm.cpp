@@ -302,6 +302,7 @@ void TMainForm::RunIdleUpdate() {
 
 void TMainForm::BindCommandHandlers() {
     auto always = [](TAction& a) { a.setEnabled(true); };
+    BindDebugWindowCommands();
     Action("act_Exit")->OnUpdate = always;
     Action("act_Exit")->OnExecute = [this](TAction&) { close(); };
     Action("act_About")->OnUpdate = always;
@@ -558,11 +559,10 @@ void TMainForm::CreateToolBars() {
     AddActions(buildBar, {"act_DebugRelease", "-", "act_RunMenu", "act_StopProgMenu", "act_CompileFileMenu",
                           "act_MakeProjectMenu", "-", "act_StartDebug", "act_Breakpoint"});
     AddActionToolBar(this, "HelpToolBar", "Help", ActionsNamed({"act_Help", "act_About"}));
-    QToolBar* debugBar =
-        AddActionToolBar(this, "DebugToolBar", "Debug",
-                         ActionsNamed({"act_StartDebug", "act_StopDebugging", "-", "act_StepInto", "act_StepOver",
-                                       "act_StepOut", "act_RunToCursor", "-", "act_Breakpoint", "-", "act_Locals",
-                                       "act_Watch", "act_Memory", "act_Console"}));
+    QToolBar* debugBar = AddActionToolBar(
+        this, "DebugToolBar", "Debug",
+        ActionsNamed({"act_StopDebugging", "-", "act_StepInto", "act_StepOver", "act_StepOut", "act_RunToCursor", "-",
+                      "act_Locals", "act_Watch", "act_Memory", "act_Console"}));
     // The Debug tool bar shows only while a debug session runs.
     debugBar->hide();
 
@@ -796,6 +796,7 @@ bool TMainForm::FormClose() {
     settings.BuildTB = ToolBar("BuildToolBar")->isHidden();
     settings.SearchTB = ToolBar("SearchToolBar")->isHidden();
     settings.FileTabsTB = ControlBar2->isHidden();
+    SaveFloatingDebugWindows();
     // The Debug tool bar's place.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     if (debugBar->isFloating()) {
@@ -1106,6 +1107,11 @@ void TMainForm::SingleWindowsCreated() {
     links.Build->AttachMessageForm(MessageForm);
     links.Projects->AttachFileTree(FileTreeForm);
     links.Debug->AttachConsoleForm(ConsoleForm);
+    links.Debug->AttachDebugWindows({LocalsForm, WatchForm, MemoryForm, InspectorForm});
+    PlaceFloatingDebugWindows();
+    for (QWidget* window :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
+        WireDebugWindowDrag(window);
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& names) {

@@ -143,6 +143,26 @@ public:
     // Places the debug window panel and the message window's panel at their heights.
     void PlaceBottomPanels(bool debugPanelShown);
     TFullScreenMode& FullScreenMode() { return *fullScreen; }
+    // The debug windows (Locals, Watch, Memory; any other counts as the console): shown with their hidden flag
+    // cleared, closed with it set during a session; the debug window panel opens for a docked one.
+    void ShowDebugWindow(QWidget* window);
+    void HideDebugWindow(QWidget* window);
+    void OpenDebugWindowPanel();
+    // Locals, Watch and Memory docking into the debug window panel (at a place in its row; -1: at its end) and
+    // leaving it to float at a screen point; a drop at a screen point decides between the two, and over another
+    // docked debug window lands beside it on the side ComputeDockSide gives (that window's "...Align").
+    void DebugWindowPanelDockDrop(QWidget* window, int index = -1);
+    void DebugWindowPanelUnDock(QWidget* window, QPoint topLeft);
+    void DebugWindowDrop(QWidget* window, QPoint global);
+    // The drop rectangle over the debug window panel (screen coordinates), also while it is collapsed.
+    QRect DebugWindowPanelDropRect() const;
+    // A session started: the Debug tool bar's first placing and the debug windows the user did not close.
+    void DebugSessionStarted();
+    void PlaceDebugToolbar();
+    void menu_DebugTBClick();
+    void act_ParametersExecute();
+    // The Parameters dialog, run modally; a test may answer it instead (true: OK).
+    std::function<bool(class TParametersForm&)> RunParametersDialog;
 
     TAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;
@@ -203,6 +223,10 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void BindCommandHandlers();
+    void BindDebugWindowCommands();
+    void PlaceFloatingDebugWindows();
+    void WireDebugWindowDrag(QWidget* window);
+    void SaveFloatingDebugWindows();
     void TranslateGroup(const std::string& name);
     void PaintParserPanel(QPainter& painter, const QRect& rect);
     void RunParserButton(TParserButton button);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ConsoleForm.h"
+#include "DebugWindows.h"
 #include "DirFileForm.h"
 #include "DockableForm.h"
 #include "FileTreeForm.h"
@@ -22,19 +23,6 @@ protected:
     // Closing a tool window by the user only hides it.
     void closeEvent(QCloseEvent* event) override;
 };
-
-#define QV_TOOL_WINDOW(Class)                                                                                          \
-    class Class : public TToolWindowShell {                                                                            \
-    public:                                                                                                            \
-        using TToolWindowShell::TToolWindowShell;                                                                      \
-    };
-
-QV_TOOL_WINDOW(TLocalsForm)
-QV_TOOL_WINDOW(TWatchForm)
-QV_TOOL_WINDOW(TMemoryForm)
-QV_TOOL_WINDOW(TInspectorForm)
-
-#undef QV_TOOL_WINDOW
 
 extern TMessageForm* MessageForm;
 extern TLocalsForm* LocalsForm;

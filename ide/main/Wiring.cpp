@@ -267,6 +267,9 @@ public:
                 editor->Save();
     }
 
+    void DebugSessionStarted() override { form.DebugSessionStarted(); }
+    void ShowDebugWindow(QWidget* window) override { form.ShowDebugWindow(window); }
+    void HideDebugWindow(QWidget* window) override { form.HideDebugWindow(window); }
     bool MessageHidden() override { return form.Settings().MessageHidden; }
     void HideMessageWindow() override { form.HideMessageWindow(); }
     void ShowMessageWindow() override {

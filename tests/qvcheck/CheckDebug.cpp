@@ -1,21 +1,24 @@
 // qvcheck debug PROGRAM SCRIPT: a debug session through the real front end and the gdb of PATH on PROGRAM,
 // driven by SCRIPT's commands, one a line:
 //   break FILE LINE [CONDITION] | run | next | step | finish | continue | cursor FILE LINE | locals |
-//   eval EXPR | watch EXPR | stop
+//   eval EXPR | watch EXPR | inspect EXPR | memory EXPR BYTES | stop
 // FILE is relative to the script's folder. After every stop: "stop FILE LINE" (FILE absolute), or "stop" when
 // the stop has no source file; the program's end: "exited CODE" (decimal, or the signal's name); "stop":
-// "stopped"; "locals": "NAME = VALUE" a line; "eval" and "watch" (which adds once and prints all):
-// "EXPR = VALUE", VALUE " Not Available" when gdb cannot evaluate it. The program's own output goes to stderr
-// and it reads this program's stdin. Exit 0 when the script ran to its end, 1 when the session could not start
-// (the IDE's message on stderr), 64 for usage or an unknown line.
+// "stopped"; "locals": the Locals window's rows, "NAME = VALUE" a line; "eval" and "watch" (which adds once
+// and prints the Watch window's rows): "EXPR = VALUE", VALUE " Not Available" when gdb cannot evaluate it;
+// "inspect": the Inspector's rows, each structure or array row followed by the rows of inspecting it, two
+// blanks further in; "memory": the first BYTES/8 lines (rounded up) of the Memory window's dump. The program's own
+// output goes to stderr and it reads this program's stdin. Exit 0 when the script ran to its end, 1 when the session
+// could not start (the IDE's message on stderr), 64 for usage or an unknown line.
 #include "QvCheck.h"
 
-#include "GdbReplies.h"
+#include "DebugViews.h"
 #include "RunGDB.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,9 +126,18 @@ bool ParseScript(const std::string& path, std::vector<TScriptLine>& lines) {
             line.rest = restOf();
             if (c == "cursor" && !line.rest.empty())
                 return false;
-        } else if (c == "eval" || c == "watch") {
+        } else if (c == "eval" || c == "watch" || c == "inspect") {
             line.rest = restOf();
             if (line.rest.empty())
+                return false;
+        } else if (c == "memory") {
+            std::string rest = restOf();
+            const size_t blank = rest.rfind(' ');
+            if (blank == std::string::npos)
+                return false;
+            line.rest = rest.substr(0, blank);
+            line.line = std::atoi(rest.c_str() + blank + 1);
+            if (line.rest.empty() || line.line < 1)
                 return false;
         } else if (c == "run" || c == "next" || c == "step" || c == "finish" || c == "continue" || c == "locals" ||
                    c == "stop") {
@@ -142,8 +154,26 @@ bool ParseScript(const std::string& path, std::vector<TScriptLine>& lines) {
 std::string ShownValue(TRunGDB& gdb, const std::string& expression) {
     std::string value;
     if (gdb.Evaluate(expression, value))
-        return value.substr(std::min<size_t>(2, value.size()));
+        return DebugViews::ShownValue(value);
     return " Not Available";
+}
+
+void PrintRows(const TValueRows& rows) {
+    for (const TValueRow& row : rows.Rows)
+        std::printf("%s = %s\n", row.Name.c_str(), row.Value.c_str());
+}
+
+// The Inspector's rows of expression, and under each structure or array the rows of inspecting it.
+void PrintInspected(TRunGDB& gdb, const std::string& expression, int depth) {
+    TInspectorModel inspector;
+    inspector.Inspect(gdb, expression);
+    const std::string indent(static_cast<size_t>(2 * depth), ' ');
+    for (const TValueRow& row : inspector.List.Rows) {
+        std::printf("%s%s = %s\n", indent.c_str(), row.Name.c_str(), row.Value.c_str());
+        const std::string full = DebugViews::MemberName(expression, row.Name);
+        if (depth < 8 && InspectOrChange(gdb, full, row.Value) == TInspectAction::Inspect)
+            PrintInspected(gdb, full, depth + 1);
+    }
 }
 
 int CheckDebug(const std::vector<std::string>& args) {
@@ -168,6 +198,9 @@ int CheckDebug(const std::vector<std::string>& args) {
     }
     TInputForwarder forwarder(gdb);
     std::vector<std::string> watches;
+    TLocalsModel locals;
+    TWatchModel watch;
+    watch.SetWatchList(&watches);
     bool exited = false;
     const auto report = [&] {
         gdb.JoinWatcher();
@@ -204,17 +237,24 @@ int CheckDebug(const std::vector<std::string>& args) {
             gdb.RunToLine(line.file, line.line);
             report();
         } else if (c == "locals") {
-            std::string text;
-            if (gdb.InfoLocals(text))
-                for (const TGdbLocal& local : GdbReplies::SplitLocals(text))
-                    std::printf("%s = %s\n", local.Name.c_str(), local.Value.c_str());
+            locals.Refresh(gdb);
+            PrintRows(locals.List);
         } else if (c == "eval") {
             std::printf("%s = %s\n", line.rest.c_str(), ShownValue(gdb, line.rest).c_str());
         } else if (c == "watch") {
-            if (std::find(watches.begin(), watches.end(), line.rest) == watches.end())
-                watches.push_back(line.rest);
-            for (const std::string& watch : watches)
-                std::printf("%s = %s\n", watch.c_str(), ShownValue(gdb, watch).c_str());
+            watch.AddWatch(line.rest);
+            watch.Refresh(gdb);
+            PrintRows(watch.List);
+        } else if (c == "inspect") {
+            PrintInspected(gdb, line.rest, 0);
+        } else if (c == "memory") {
+            std::string address = line.rest, reply;
+            if (gdb.ExamineMemory(address, reply)) {
+                const std::vector<std::string> dump = DebugViews::DumpLines(reply, address);
+                const size_t count = std::min(dump.size(), static_cast<size_t>((line.line + 7) / 8));
+                for (size_t i = 0; i < count; ++i)
+                    std::printf("%s\n", dump[i].c_str());
+            }
         } else if (c == "stop") {
             gdb.Stop();
             gdb.JoinWatcher();

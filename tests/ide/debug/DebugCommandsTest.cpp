@@ -4,20 +4,31 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
 #include <QToolBar>
 
 #include "Action.h"
+#include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
 #include "ConsoleForm.h"
 #include "DebugController.h"
+#include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
+#include "DebugWindows.h"
+#include "DockSide.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "VirtualKeys.h"
 #include "WindowMessage.h"
 #include "Wiring.h"
 
@@ -77,9 +88,9 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }
-    std::string Compile(const std::string& name, bool strip = false) {
+    std::string Compile(const std::string& name, bool strip = false, const std::string& fixture = "loop.c") {
         const std::string source = dir / (name + ".c");
-        fs::copy_file(QV_FIXTURES_DIR "/debug/loop.c", source);
+        fs::copy_file(QV_FIXTURES_DIR "/debug/" + fixture, source);
         const std::string program = dir / name;
         std::string command = "gcc -g -o " + program + " " + source;
         if (strip)
@@ -156,6 +167,369 @@ TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
     EXPECT_EQ(prompts.shown.size(), 3u);
     EXPECT_FALSE(debug->HasDebugger());
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
+}
+
+// A session on views.c stopped at line 36 (o.n = 2), with the debug windows shown.
+class DebugWindowsTest : public DebugCommandsTest {
+protected:
+    TEditorForm* editor = nullptr;
+    void StartAt(int line) {
+        const std::string program = Compile("views", false, "views.c");
+        ASSERT_TRUE(files->OpenFile(program + ".c"));
+        editor = files->ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->DebugSupport->ToggleBreakpoint(line);
+        Request("gdb", program);
+        ASSERT_TRUE(debug->HasDebugger());
+        ASSERT_TRUE(Until([&] { return debug->ExecLine() == line; }));
+        debug->Debugger->JoinWatcher();
+    }
+    void StepOver(int line) {
+        form->RunIdleUpdate();
+        form->Action("act_StepOver")->trigger();
+        ASSERT_TRUE(Until([&] { return debug->ExecLine() == line; }));
+        debug->Debugger->JoinWatcher();
+    }
+    static const TValueRow* Row(const TValueRows& rows, const std::string& name) { return rows.Find(name); }
+    static int Select(TDebugList* list, const std::string& name) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0).toStdString() == name) {
+                list->setCurrentItem(list->topLevelItem(i));
+                return i;
+            }
+        return -1;
+    }
+};
+
+TEST_F(DebugWindowsTest, LocalsFollowTheStops) {
+    StartAt(36);
+    EXPECT_TRUE(LocalsForm->isVisible());
+    EXPECT_TRUE(WatchForm->isVisible());
+    EXPECT_TRUE(MemoryForm->isVisible());
+    EXPECT_FALSE(InspectorForm->isVisible());
+    EXPECT_EQ(LocalsForm->edit_Context->text(), " main () ");
+    ASSERT_NE(Row(LocalsForm->Model.List, "o"), nullptr);
+    EXPECT_EQ(LocalsForm->ListView->topLevelItemCount(), 6);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "arr")->Value, "{10, 20, 30}");
+    // o.n changes: its row is marked (drawn red); after a stop without change it is plain again.
+    StepOver(37);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 1);
+    EXPECT_EQ(LocalsForm->ListView->topLevelItem(0)->data(1, Qt::UserRole + 1).toInt(), 1);
+    StepOver(38);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 0);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "x")->Changed, 1);
+}
+
+TEST_F(DebugWindowsTest, LocalsClearOnEnteringAnotherFunction) {
+    StartAt(34);
+    ASSERT_NE(Row(LocalsForm->Model.List, "arr"), nullptr);
+    form->RunIdleUpdate();
+    form->Action("act_StepInto")->trigger();
+    ASSERT_TRUE(Until([&] { return debug->ExecLine() == 19; }));
+    debug->Debugger->JoinWatcher();
+    EXPECT_NE(LocalsForm->edit_Context->text().toStdString().find("fill"), std::string::npos);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "arr"), nullptr);
+    ASSERT_NE(Row(LocalsForm->Model.List, "sum"), nullptr);
+    // Entering the loop's block and leaving it: the loop's i stays listed.
+    StepOver(20);
+    StepOver(21);
+    ASSERT_NE(Row(LocalsForm->Model.List, "i"), nullptr);
+}
+
+TEST_F(DebugWindowsTest, WatchCommands) {
+    StartAt(36);
+    WatchForm->AskExpression = [] { return std::string("nosuch"); };
+    WatchForm->menu_AddWatchClick();
+    WatchForm->AddWatchFromEditor("o.n");
+    WatchForm->AddWatchFromEditor("o.n");
+    ASSERT_EQ(WatchForm->ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(Row(WatchForm->Model.List, "nosuch")->Value, " Not Available");
+    EXPECT_EQ(Row(WatchForm->Model.List, "o.n")->Value, "1");
+    EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"nosuch", "o.n"}));
+    StepOver(37);
+    EXPECT_EQ(Row(WatchForm->Model.List, "o.n")->Value, "2");
+    Select(WatchForm->ListView, "nosuch");
+    WatchForm->menu_DeleteWatchClick();
+    EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"o.n"}));
+    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 1);
+    WatchForm->menu_DeleteAllWatchesClick();
+    EXPECT_TRUE(debug->FileWatches.empty());
+    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 0);
+    // The editor's Add Watch starts with the selection and shows the hidden Watch window.
+    WatchForm->close();
+    EXPECT_TRUE(form->Settings().WatchHided);
+    editor->SynEditor->SetCaretAndSelection({12, 29}, {9, 29}, {12, 29});
+    debug->RunAddWatchDialog = [](TAddWatchForm& dialog) {
+        EXPECT_EQ(dialog.edit_Expression->text(), "arr");
+        return true;
+    };
+    editor->PopupMenuPopup();
+    for (QAction* item : editor->PopupMenu->actions()) {
+        if (item->objectName() == "popmenu_AddWatch") {
+            EXPECT_TRUE(item->isEnabled());
+        }
+    }
+    editor->popmenu_AddWatchClick();
+    EXPECT_TRUE(WatchForm->isVisible());
+    EXPECT_FALSE(form->Settings().WatchHided);
+    ASSERT_EQ(WatchForm->ListView->topLevelItemCount(), 1);
+    EXPECT_EQ(WatchForm->ListView->topLevelItem(0)->text(1), "{10, 20, 30}");
+}
+
+TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
+    StartAt(36);
+    Select(LocalsForm->ListView, "arr");
+    LocalsForm->menu_InspectChangeClick();
+    EXPECT_TRUE(InspectorForm->isVisible());
+    EXPECT_EQ(InspectorForm->edit_Info->text(), "arr:int [3]");
+    ASSERT_EQ(InspectorForm->ListView->topLevelItemCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView->topLevelItem(2)->text(1), "30");
+    // A structure with a nested one and a string holding ", }".
+    Select(LocalsForm->ListView, "o");
+    LocalsForm->menu_InspectChangeClick();
+    ASSERT_EQ(InspectorForm->ListView->topLevelItemCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView->topLevelItem(2)->text(1), "\"a,b}\\000\\000\\000\"");
+    Select(InspectorForm->ListView, "in");
+    InspectorForm->menu_InspectChangeClick();
+    EXPECT_EQ(InspectorForm->Expression(), "o.in");
+    ASSERT_EQ(InspectorForm->ListView->topLevelItemCount(), 2);
+
+    // Change writes through gdb and every window refreshes.
+    WatchForm->AddWatchFromEditor("x");
+    Select(LocalsForm->ListView, "x");
+    LocalsForm->RunChangeDialog = [](TChangeForm& change) {
+        EXPECT_EQ(change.label_Name->text(), "x");
+        change.edit_Value->setText("5");
+        return true;
+    };
+    LocalsForm->menu_InspectChangeClick();
+    EXPECT_EQ(Row(LocalsForm->Model.List, "x")->Value, "5");
+    EXPECT_EQ(Row(WatchForm->Model.List, "x")->Value, "5");
+
+    // View in Memory: the pointer's target, else the variable itself; the box gets the numeric address and the
+    // next stop dumps it again.
+    Select(LocalsForm->ListView, "x");
+    LocalsForm->menu_ViewInMemoryClick();
+    const QString address = MemoryForm->edit_Address->text();
+    EXPECT_TRUE(address.startsWith("0x7ff")) << address.toStdString();
+    EXPECT_EQ(MemoryForm->memo_Memory->LineCount(), 23);
+    EXPECT_EQ(std::string(MemoryForm->memo_Memory->LineText(1)).substr(address.size(), 14), ":\t05 00 00 00 ");
+    Select(LocalsForm->ListView, "ptr");
+    LocalsForm->menu_ViewInMemoryClick();
+    const std::string ptr = Row(LocalsForm->Model.List, "ptr")->Value;
+    EXPECT_EQ(MemoryForm->edit_Address->text().toStdString(), ptr);
+    EXPECT_EQ(std::string(MemoryForm->memo_Memory->LineText(1)).substr(ptr.size(), 14), ":\t14 00 00 00 ");
+    MemoryForm->memo_Memory->SetText("");
+    StepOver(37);
+    EXPECT_EQ(MemoryForm->edit_Address->text().toStdString(), ptr);
+    EXPECT_EQ(MemoryForm->memo_Memory->LineCount(), 23);
+}
+
+TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
+    StartAt(36);
+    form->RunIdleUpdate();
+    EXPECT_TRUE(form->Action("act_Locals")->isEnabled());
+    EXPECT_TRUE(form->Action("act_Locals")->isChecked());
+    form->Action("act_Locals")->trigger();
+    EXPECT_FALSE(LocalsForm->isVisible());
+    EXPECT_TRUE(form->Settings().LocalsHided);
+    form->RunIdleUpdate();
+    EXPECT_FALSE(form->Action("act_Locals")->isChecked());
+    form->Action("act_Locals")->trigger();
+    EXPECT_TRUE(LocalsForm->isVisible());
+    EXPECT_FALSE(form->Settings().LocalsHided);
+    EXPECT_EQ(LocalsForm->ListView->topLevelItemCount(), 6);
+    // The Debug tool bar holds the session's commands only.
+    QStringList names;
+    for (QAction* action : form->ToolBar("DebugToolBar")->actions())
+        names << (action->isSeparator() ? "-" : action->objectName());
+    EXPECT_EQ(names.join(" ").toStdString(),
+              "act_StopDebugging - act_StepInto act_StepOver act_StepOut act_RunToCursor "
+              "- act_Locals act_Watch act_Memory act_Console");
+    // The end of the session closes the windows without touching the flags.
+    form->Action("act_Memory")->trigger();
+    EXPECT_TRUE(form->Settings().MemoryHided);
+    form->Action("act_StopDebugging")->trigger();
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_FALSE(LocalsForm->isVisible());
+    EXPECT_FALSE(WatchForm->isVisible());
+    EXPECT_TRUE(form->Settings().MemoryHided);
+    EXPECT_FALSE(form->Settings().LocalsHided);
+    EXPECT_TRUE(LocalsForm->edit_Context->text().isEmpty());
+}
+
+TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
+    form->resize(1000, 700);
+    StartAt(36);
+    QApplication::processEvents();
+    // The three windows sit docked in the panel, open at its remembered height right above the status bar
+    // (the message window is hidden while debugging).
+    EXPECT_EQ(LocalsForm->parentWidget(), form->DebugWindowPanel);
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    // Closing every docked window collapses it; showing one opens it again.
+    for (const char* action : {"act_Locals", "act_Watch", "act_Memory"}) {
+        form->RunIdleUpdate();
+        form->Action(action)->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    form->Action("act_Watch")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 0); // no watches: refreshed, none listed
+    // With the message window docked and shown the panel sits directly above it.
+    form->act_ViewMessageExecute();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom() + form->DockColumn->handleWidth() + 1,
+              form->BottomDockPanel->geometry().top());
+    EXPECT_EQ(form->BottomDockPanel->geometry().bottom(), form->DockColumn->height() - 1);
+}
+
+TEST_F(DebugWindowsTest, DockingIntoThePanel) {
+    form->resize(1000, 700);
+    StartAt(36);
+    QApplication::processEvents();
+    auto* row = static_cast<QBoxLayout*>(form->DebugWindowPanel->layout());
+    // Memory leaves the panel: it floats, its flag clears, the panel stays for the other two.
+    form->DebugWindowDrop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
+    EXPECT_TRUE(MemoryForm->isWindow());
+    EXPECT_FALSE(form->Settings().MemoryDocked);
+    EXPECT_TRUE(form->DebugWindowPanel->isVisible());
+    // Dropped on the left part of the Watch window it docks before it, and Watch remembers the side.
+    QApplication::processEvents();
+    form->DebugWindowDrop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
+    EXPECT_FALSE(MemoryForm->isWindow());
+    EXPECT_TRUE(form->Settings().MemoryDocked);
+    EXPECT_EQ(form->Settings().WatchAlign, dsLeft);
+    EXPECT_EQ(row->indexOf(MemoryForm) + 1, row->indexOf(WatchForm));
+    // Undocking all three collapses the panel; a drop over its (collapsed) place docks again and opens it.
+    for (QWidget* window :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
+        form->DebugWindowPanelUnDock(window, QPoint(50, 50));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    const QRect drop = form->DebugWindowPanelDropRect();
+    EXPECT_EQ(drop.height(), form->Settings().DebugWindowDockHeight);
+    form->DebugWindowDrop(LocalsForm, drop.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Settings().LocalsDocked);
+    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+}
+
+TEST_F(DebugWindowsTest, TheMemoryCaret) {
+    StartAt(36);
+    Select(LocalsForm->ListView, "x");
+    LocalsForm->menu_ViewInMemoryClick();
+    const int p = MemoryForm->edit_Address->text().size(); // the ':' of every line
+    TSynEdit* memo = MemoryForm->memo_Memory;
+    // A click before the first byte goes to its first digit; Left stays there.
+    memo->SetCaretXY({2, 3});
+    MemoryForm->MemoClick();
+    EXPECT_EQ(memo->CaretXY().Char, p + 3);
+    EXPECT_EQ(memo->CaretXY().Line, 3);
+    MemoryForm->MoveSideways(false);
+    EXPECT_EQ(memo->CaretXY().Char, p + 3);
+    // Right from the eighth byte's last digit: the first character; a click on the blank between two bytes
+    // goes to the next digit.
+    memo->SetCaretXY({p + 25, 3});
+    MemoryForm->MoveSideways(true);
+    EXPECT_EQ(memo->CaretXY().Char, p + 29);
+    memo->SetCaretXY({p + 5, 3});
+    MemoryForm->MemoClick();
+    EXPECT_EQ(memo->CaretXY().Char, p + 6);
+    // The memo takes no plain Left and Right and no editing keys of its own.
+    EXPECT_EQ(memo->Keystrokes().FindCommand(VK_LEFT), ecNone);
+    EXPECT_EQ(memo->Keystrokes().FindCommand(VK_RIGHT), ecNone);
+    EXPECT_EQ(memo->Keystrokes().FindCommandIndex(ecDeleteChar), -1);
+    EXPECT_TRUE(memo->ReadOnly());
+}
+
+TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
+    StartAt(36);
+    editor->DebugSupport->ToggleBreakpoint(37);
+    ASSERT_EQ(editor->Breakpoints.size(), 2u);
+    const int number = editor->Breakpoints[1]->GetNumber();
+    ASSERT_GT(number, 0);
+    // A breakpoint of a file that is gone is removed as well.
+    editor->Breakpoints.push_back(std::make_unique<TBreakpoint>(std::string(dir / "gone.c"), 3));
+    std::vector<TBreakpoint*> list;
+    for (const auto& b : editor->Breakpoints)
+        list.push_back(b.get());
+    TBreakpointsForm dialog(form.get());
+    dialog.Fill(false, editor->FileName, list);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Breakpoints : File - " + editor->FileName);
+    ASSERT_EQ(dialog.ListView->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.ListView->topLevelItem(1)->text(0).toInt(), number);
+    EXPECT_EQ(dialog.ListView->topLevelItem(1)->text(2), "37");
+    std::vector<std::string> sent;
+    dialog.SendCondition = [&](int n, const std::string& condition) {
+        debug->Debugger->SetCondition(std::to_string(n), condition);
+        sent.push_back(std::to_string(n) + " " + condition);
+    };
+    dialog.RemoveBreakpoint = [&](TBreakpoint* b) { debug->RemoveBreakpoint(b, nullptr); };
+    dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(1));
+    EXPECT_EQ(dialog.SelectedBreakpoint, editor->Breakpoints[1].get());
+    EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
+    dialog.edit_Condition->setText("x > 1");
+    EXPECT_TRUE(dialog.btn_SetCondition->isEnabled());
+    dialog.btn_SetConditionClick();
+    EXPECT_EQ(sent, (std::vector<std::string>{std::to_string(number) + " x > 1"}));
+    EXPECT_EQ(editor->Breakpoints[1]->GetCondition(), "x > 1");
+    EXPECT_EQ(dialog.ListView->topLevelItem(1)->text(3), "x > 1");
+    EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
+
+    editor->SynEditor->SetCaretXY({1, 36}); // the caret's line is not what goes
+    dialog.btn_RemoveClick();
+    ASSERT_EQ(editor->Breakpoints.size(), 2u);
+    EXPECT_EQ(editor->Breakpoints[0]->GetLine(), 36);
+    EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.SelectedBreakpoint, nullptr);
+    std::string reply;
+    debug->Debugger->WriteCommand("info breakpoints", false);
+    reply = debug->Debugger->ReadReply(true);
+    EXPECT_EQ(reply.find(":37"), std::string::npos) << reply;
+    dialog.btn_RemoveAllClick();
+    EXPECT_TRUE(editor->Breakpoints.empty());
+    EXPECT_EQ(dialog.ListView->topLevelItemCount(), 0);
+    // With no rows Set, Go to Line and Remove do nothing.
+    bool opened = false;
+    dialog.OpenFileAtLine = [&](const std::string&, int) { opened = true; };
+    dialog.btn_SetConditionClick();
+    dialog.btn_GotoClick();
+    dialog.btn_RemoveClick();
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(DebugCommandsTest, ParametersDialog) {
+    form->Settings().Parameters = "a b";
+    form->Settings().HostApplication = "/usr/bin/host";
+    // Cancel after editing both boxes, with Browse cancelled first.
+    form->RunParametersDialog = [](TParametersForm& dialog) {
+        EXPECT_EQ(dialog.edit_ParaString->text(), "a b");
+        dialog.PickProgram = [] { return std::string(); };
+        dialog.btn_BrowseClick();
+        EXPECT_EQ(dialog.edit_HostApplication->text(), "/usr/bin/host");
+        dialog.edit_ParaString->setText("c");
+        dialog.edit_HostApplication->setText("d");
+        return false;
+    };
+    form->Action("act_Parameters")->trigger();
+    EXPECT_EQ(form->Settings().Parameters, "a b");
+    EXPECT_EQ(form->Settings().HostApplication, "/usr/bin/host");
+    form->RunParametersDialog = [](TParametersForm& dialog) {
+        dialog.PickProgram = [] { return std::string("/opt/prog"); };
+        dialog.btn_BrowseClick();
+        dialog.edit_ParaString->clear();
+        return true;
+    };
+    form->Action("act_Parameters")->trigger();
+    EXPECT_EQ(form->Settings().Parameters, "");
+    EXPECT_EQ(form->Settings().HostApplication, "/opt/prog");
 }
 
 } // namespace

@@ -1,40 +1,13 @@
 // The parsers of gdb's replies, on replies of the real gdb 13 (tests/fixtures/debug/gdb13-replies.txt).
 #include "GdbReplies.h"
 
-#include <fstream>
-#include <map>
+#include "GdbFixture.h"
+
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::map<std::string, std::string>& Replies() {
-    static const std::map<std::string, std::string> replies = [] {
-        std::map<std::string, std::string> sections;
-        std::ifstream in(QV_FIXTURES_DIR "/debug/gdb13-replies.txt");
-        std::string line, name;
-        while (std::getline(in, line)) {
-            if (line.rfind("=== ", 0) == 0) {
-                name = line.substr(4);
-                sections[name];
-            } else if (!name.empty()) {
-                if (!sections[name].empty())
-                    sections[name] += '\n';
-                sections[name] += line;
-            }
-        }
-        return sections;
-    }();
-    return replies;
-}
-
-const std::string& Reply(const std::string& name) {
-    const auto it = Replies().find(name);
-    EXPECT_NE(it, Replies().end()) << name;
-    static const std::string none;
-    return it == Replies().end() ? none : it->second;
-}
 
 TEST(GdbReplies, SymbolsLoaded) {
     EXPECT_TRUE(GdbReplies::SymbolsLoaded(Reply("file-loaded"), "/tmp/dbg/loop"));
@@ -106,18 +79,7 @@ TEST(GdbReplies, TypeOf) {
 TEST(GdbReplies, Locals) {
     const std::string text = GdbReplies::LocalsText(Reply("info-locals"));
     EXPECT_EQ(text.find("(gdb)"), std::string::npos);
-    const std::vector<TGdbLocal> locals = GdbReplies::SplitLocals(text);
-    ASSERT_EQ(locals.size(), 3u);
-    EXPECT_EQ(locals[0].Name, "p");
-    EXPECT_EQ(locals[0].Value, "{x = 1, y = 2}");
-    EXPECT_EQ(locals[2].Name, "t");
-    EXPECT_EQ(locals[2].Value, "0");
-
-    const std::vector<TGdbLocal> pretty = GdbReplies::SplitLocals(GdbReplies::LocalsText(Reply("info-locals-pretty")));
-    ASSERT_EQ(pretty.size(), 1u);
-    EXPECT_EQ(pretty[0].Name, "o");
-    EXPECT_EQ(pretty[0].Value.substr(0, 20), "{n = 1,in = {a = 2,b");
-    EXPECT_TRUE(GdbReplies::SplitLocals(GdbReplies::LocalsText(Reply("info-locals-none"))).empty());
+    EXPECT_EQ(GdbReplies::LocalsText(Reply("info-locals-pretty")).substr(0, 24), "o = {n = 1,in = {a = 2,b");
 }
 
 TEST(GdbReplies, CurrentFunction) {

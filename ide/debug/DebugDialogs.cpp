@@ -1,0 +1,136 @@
+#include "DebugDialogs.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "HelperfunctionsGui.h"
+#include "Language.h"
+
+namespace {
+
+QString Text(const char* section, int id, const char* english) {
+    return QString::fromStdString(LanguageText(section, id, english));
+}
+
+QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+void UseGuiFont(QWidget* widget) {
+    QFont font = widget->font();
+    SetDefaultGuiFont(font);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("ParametersForm");
+    setWindowTitle("Parameters");
+    label_Parameters = new QLabel("&Parameters:", this);
+    edit_ParaString = new QLineEdit(this);
+    edit_ParaString->setObjectName("edit_ParaString");
+    label_Parameters->setBuddy(edit_ParaString);
+    label_HostApp = new QLabel("&Host Application:", this);
+    edit_HostApplication = new QLineEdit(this);
+    edit_HostApplication->setObjectName("edit_HostApplication");
+    label_HostApp->setBuddy(edit_HostApplication);
+    btn_Browse = new QPushButton("&Browse...", this);
+    btn_Browse->setObjectName("btn_Browse");
+    btn_Ok = new QPushButton("OK", this);
+    btn_Ok->setObjectName("btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Cancel = new QPushButton("Cancel", this);
+    btn_Cancel->setObjectName("btn_Cancel");
+    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(label_Parameters);
+    column->addWidget(edit_ParaString);
+    column->addWidget(label_HostApp);
+    auto* host = new QHBoxLayout;
+    host->addWidget(edit_HostApplication, 1);
+    host->addWidget(btn_Browse);
+    column->addLayout(host);
+    column->addLayout(ButtonRow(btn_Ok, btn_Cancel));
+    resize(420, sizeHint().height());
+    PickProgram = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), edit_HostApplication->text()).toStdString();
+    };
+    Translate();
+    UseGuiFont(this);
+}
+
+void TParametersForm::Translate() {
+    setWindowTitle(Text("form_parameters", 35001, "Parameters"));
+    label_Parameters->setText(Text("form_parameters", 35002, "&Parameters:"));
+    label_HostApp->setText(Text("form_parameters", 35003, "&Host Application:"));
+    btn_Browse->setText(Text("form_parameters", 35004, "&Browse..."));
+    btn_Ok->setText(Text("cmd_general", 20101, "OK"));
+    btn_Cancel->setText(Text("cmd_general", 20102, "Cancel"));
+}
+
+void TParametersForm::btn_BrowseClick() {
+    const std::string picked = PickProgram ? PickProgram() : std::string();
+    if (!picked.empty())
+        edit_HostApplication->setText(QString::fromStdString(picked));
+}
+
+void TParametersForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    edit_ParaString->setFocus();
+}
+
+TAddWatchForm::TAddWatchForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("AddWatchForm");
+    setWindowTitle(Text("form_addwatch", 39001, "Add Watch"));
+    auto* label = new QLabel(Text("form_addwatch", 39002, "&Expression:"), this);
+    edit_Expression = new QLineEdit(this);
+    edit_Expression->setObjectName("edit_Expression");
+    label->setBuddy(edit_Expression);
+    btn_OK = new QPushButton(Text("cmd_general", 20101, "OK"), this);
+    btn_OK->setObjectName("btn_OK");
+    btn_OK->setDefault(true);
+    btn_Cancel = new QPushButton(Text("cmd_general", 20102, "Cancel"), this);
+    btn_Cancel->setObjectName("btn_Cancel");
+    connect(btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(label);
+    column->addWidget(edit_Expression);
+    column->addLayout(ButtonRow(btn_OK, btn_Cancel));
+    resize(320, sizeHint().height());
+    UseGuiFont(this);
+}
+
+TChangeForm::TChangeForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("ChangeForm");
+    setWindowTitle(Text("form_change", 40001, "Change"));
+    label_Name = new QLabel(this);
+    label_Name->setObjectName("label_Name");
+    edit_Value = new QLineEdit(this);
+    edit_Value->setObjectName("edit_Value");
+    btn_Ok = new QPushButton(Text("form_change", 40002, "OK"), this);
+    btn_Ok->setObjectName("btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Cancel = new QPushButton(Text("cmd_general", 20102, "Cancel"), this);
+    btn_Cancel->setObjectName("btn_Cancel");
+    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(label_Name);
+    column->addWidget(edit_Value);
+    column->addLayout(ButtonRow(btn_Ok, btn_Cancel));
+    resize(320, sizeHint().height());
+    UseGuiFont(this);
+}

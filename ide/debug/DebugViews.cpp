@@ -1,0 +1,365 @@
+#include "DebugViews.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+size_t TValueRows::UpdateRow(const std::string& name, const std::string& value) {
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i].Name == name) {
+            Rows[i].Changed = Rows[i].Value != value ? 1 : 0;
+            Rows[i].Value = value;
+            return i;
+        }
+    Rows.push_back({name, value, 0});
+    return Rows.size() - 1;
+}
+
+const TValueRow* TValueRows::Find(const std::string& name) const {
+    for (const TValueRow& row : Rows)
+        if (row.Name == name)
+            return &row;
+    return nullptr;
+}
+
+namespace DebugViews {
+
+namespace {
+
+std::string WithoutBlanks(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Where "= " first stands outside strings, character literals and nested braces of a member's text.
+size_t MemberEquals(const std::string& item) {
+    char quote = 0;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < item.size(); ++i) {
+        const char c = item[i];
+        if (quote) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (depth == 0 && c == '=' && item[i + 1] == ' ') {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+void AddMember(const std::string& item, TValueRows& rows) {
+    const size_t equals = MemberEquals(item);
+    if (equals != std::string::npos)
+        rows.UpdateRow(WithoutBlanks(item.substr(0, equals)), item.substr(equals + 2));
+}
+
+} // namespace
+
+std::string ShownValue(const std::string& evaluated) {
+    return evaluated.substr(std::min<size_t>(2, evaluated.size()));
+}
+
+void SplitLocals(const std::string& localsText, TValueRows& rows) {
+    size_t start = 0;
+    while (start < localsText.size()) {
+        size_t end = localsText.find('\n', start);
+        if (end == std::string::npos)
+            end = localsText.size();
+        std::string line = localsText.substr(start, end - start);
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        const size_t equals = line.find("= ");
+        if (equals != std::string::npos)
+            rows.UpdateRow(WithoutBlanks(line.substr(0, equals)), line.substr(equals + 2));
+        start = end + 1;
+    }
+}
+
+void SplitMembers(const std::string& value, TValueRows& rows) {
+    size_t start = 0;
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = 2; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quote) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '{') {
+            if (++depth == 1)
+                start = i;
+        } else if (c == '}') {
+            if (depth == 1) {
+                AddMember(value.substr(start + 1, i - start - 1), rows);
+                start = i;
+            }
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            AddMember(value.substr(start + 1, i - start - 1), rows);
+            // The next member starts right after the comma: folded values have no blank there.
+            start = i;
+        }
+    }
+}
+
+long ArraySize(const std::string& type) {
+    const size_t open = type.find('[');
+    if (open == std::string::npos)
+        return 0;
+    const size_t close = type.find(']', open);
+    if (close == std::string::npos)
+        return 0;
+    const std::string digits = type.substr(open + 1, close - open - 1);
+    const long n = std::strtol(digits.c_str(), nullptr, 10);
+    return n > 0 ? n : 0;
+}
+
+std::string MemberName(const std::string& expression, const std::string& caption) {
+    if (caption.find('[') != std::string::npos)
+        return expression + caption;
+    return expression + "." + caption;
+}
+
+std::vector<std::string> DumpLines(const std::string& reply, std::string& address) {
+    std::vector<std::string> lines;
+    bool first = true;
+    size_t start = 0;
+    while (start < reply.size()) {
+        size_t end = reply.find('\n', start);
+        if (end == std::string::npos)
+            end = reply.size();
+        std::string line = reply.substr(start, end - start);
+        start = end + 1;
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        const size_t prompt = line.find("(gdb)");
+        if (prompt != std::string::npos)
+            line.erase(prompt);
+        if (line.empty())
+            continue;
+        const size_t open = line.find('<');
+        if (open != std::string::npos) {
+            const size_t close = line.find('>', open);
+            if (close != std::string::npos)
+                line.erase(open, close - open + 1);
+        }
+        const size_t hex = line.find("0x");
+        const size_t colon = hex == std::string::npos ? std::string::npos : line.find(':', hex);
+        // A dump line: an address, a colon and bytes each written as "0x" and two hex digits. Anything else
+        // (gdb's "Cannot access memory" line) is a message, shown as gdb wrote it.
+        bool dump = colon != std::string::npos;
+        int byteCount = 0;
+        for (size_t at = dump ? line.find("0x", hex + 2) : std::string::npos; at != std::string::npos && byteCount < 8;
+             at = line.find("0x", at + 4), ++byteCount)
+            if (at + 4 > line.size() || !IsHexDigit(line[at + 2]) || !IsHexDigit(line[at + 3]))
+                dump = false;
+        if (!dump || byteCount == 0) {
+            lines.push_back(line);
+            continue;
+        }
+        if (first) {
+            address = line.substr(hex, colon - hex);
+            first = false;
+        }
+        std::string characters;
+        bool ended = false;
+        size_t position = hex + 2;
+        for (int k = 0; k < 8; ++k) {
+            const size_t at = line.find("0x", position);
+            if (at == std::string::npos)
+                break;
+            const int byte = ParseHexByte(line.substr(at, 4));
+            if (byte == 0)
+                ended = true;
+            // A control byte would break or widen the line; it shows as '.'.
+            if (!ended)
+                characters += byte < 0x20 || byte >= 0x7f ? '.' : static_cast<char>(byte);
+            line.erase(at, 2);
+            position = at + 2;
+            if (position < line.size() && line[position] == '\t')
+                line[position] = ' ';
+        }
+        lines.push_back(line + "   " + characters);
+    }
+    return lines;
+}
+
+int ParseHexByte(const std::string& text) {
+    int sum = 0;
+    int weight = 1;
+    for (size_t i = text.size(); i-- > 0;) {
+        const char c = text[i];
+        if (c == 'x')
+            break;
+        int digit = 0;
+        if (c >= '1' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        sum += digit * weight;
+        weight *= 16;
+    }
+    return sum;
+}
+
+std::set<int> CaretColumns(const std::string& line) {
+    std::set<int> columns;
+    const size_t hex = line.find("0x");
+    if (hex == std::string::npos)
+        return columns;
+    const size_t colon = line.find(':', hex);
+    if (colon == std::string::npos)
+        return columns;
+    const int p = static_cast<int>(colon);
+    for (int k = 0; k < 8; ++k) {
+        columns.insert(p + 3 + 3 * k);
+        columns.insert(p + 4 + 3 * k);
+    }
+    for (int c = p + 29; c <= p + 36; ++c)
+        columns.insert(c);
+    return columns;
+}
+
+int SnapColumn(const std::set<int>& columns, int x, bool backward) {
+    if (columns.empty())
+        return x;
+    if (x < *columns.begin())
+        return *columns.begin();
+    if (backward) {
+        auto it = columns.lower_bound(x);
+        return it == columns.begin() ? *it : *std::prev(it);
+    }
+    auto it = columns.lower_bound(x);
+    return it == columns.end() ? *columns.rbegin() : *it;
+}
+
+} // namespace DebugViews
+
+void TLocalsModel::Refresh(TDebugQueries& gdb) {
+    if (!gdb.Answers())
+        return;
+    std::string function;
+    if (gdb.GetCurrentFunction(function)) {
+        if (function != Context)
+            List.Clear();
+        Context = function;
+    }
+    std::string text;
+    if (gdb.InfoLocals(text))
+        DebugViews::SplitLocals(text, List);
+}
+
+void TLocalsModel::Clear() {
+    Context.clear();
+    List.Clear();
+}
+
+bool TWatchModel::AddWatch(const std::string& expression) {
+    if (!WatchList || std::find(WatchList->begin(), WatchList->end(), expression) != WatchList->end())
+        return false;
+    WatchList->push_back(expression);
+    return true;
+}
+
+void TWatchModel::RemoveWatch(const std::string& expression) {
+    if (!WatchList)
+        return;
+    auto it = std::find(WatchList->begin(), WatchList->end(), expression);
+    if (it != WatchList->end())
+        WatchList->erase(it);
+    List.Rows.erase(std::remove_if(List.Rows.begin(), List.Rows.end(),
+                                   [&](const TValueRow& row) { return row.Name == expression; }),
+                    List.Rows.end());
+}
+
+void TWatchModel::DeleteAll() {
+    if (WatchList)
+        WatchList->clear();
+    List.Clear();
+}
+
+void TWatchModel::Refresh(TDebugQueries& gdb) {
+    // While the program runs gdb answers nothing: the values wait for the next stop.
+    if (!WatchList || !gdb.Answers())
+        return;
+    for (const std::string& expression : *WatchList) {
+        std::string value;
+        if (gdb.Evaluate(expression, value))
+            List.UpdateRow(expression, DebugViews::ShownValue(value));
+        else
+            List.UpdateRow(expression, " " + NotAvailable);
+    }
+}
+
+void TInspectorModel::Inspect(TDebugQueries& gdb, const std::string& expression) {
+    Expression = expression;
+    Refresh(gdb);
+}
+
+void TInspectorModel::Clear() {
+    Info.clear();
+    Elements = Listed = 0;
+    List.Clear();
+}
+
+void TInspectorModel::Refresh(TDebugQueries& gdb) {
+    if (!gdb.Answers())
+        return;
+    std::string type;
+    if (!gdb.WhatIs(Expression, type)) {
+        Clear();
+        return;
+    }
+    const std::string info = Expression + ":" + type;
+    if (info != Info)
+        List.Clear();
+    Info = info;
+    Elements = DebugViews::ArraySize(type);
+    Listed = 0;
+    if (Elements > 0) {
+        // One query an element: a long array lists its first elements only.
+        const long count = std::min(Elements, MaxElements);
+        for (long i = 0; i < count; ++i) {
+            std::string value;
+            const std::string index = "[" + std::to_string(i) + "]";
+            if (gdb.Evaluate(Expression + index, value))
+                List.UpdateRow(index, DebugViews::ShownValue(value));
+        }
+        Listed = count;
+        return;
+    }
+    std::string value;
+    if (gdb.Evaluate(Expression, value))
+        DebugViews::SplitMembers(value, List);
+}
+
+TInspectAction InspectOrChange(TDebugQueries& gdb, const std::string& fullName, const std::string& value) {
+    std::string type;
+    const long n = gdb.WhatIs(fullName, type) ? DebugViews::ArraySize(type) : 0;
+    if (n > 0 || (!value.empty() && value[0] == '{'))
+        return TInspectAction::Inspect;
+    return TInspectAction::Change;
+}
+
+std::string MemoryAddressOf(TDebugQueries& gdb, const std::string& fullName) {
+    std::string type;
+    if (gdb.WhatIs(fullName, type) && type.find('*') != std::string::npos)
+        return fullName;
+    return "&" + fullName;
+}

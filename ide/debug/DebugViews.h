@@ -1,0 +1,112 @@
+#pragma once
+// What the debug windows show, without widgets: the name/value rows of Locals, Watch and Inspector, the memory
+// dump and its caret columns. The windows and the command-line driver both fill them through TDebugQueries.
+#include <set>
+#include <string>
+#include <vector>
+
+// The gdb queries the debug windows ask. TRunGDB answers them; tests give canned replies.
+class TDebugQueries {
+public:
+    virtual ~TDebugQueries() = default;
+    // gdb takes queries now (not while the program runs or after gdb ended).
+    virtual bool Answers() = 0;
+    // "= VALUE" on success.
+    virtual int Evaluate(const std::string& expression, std::string& value) = 0;
+    virtual int WhatIs(const std::string& expression, std::string& type) = 0;
+    virtual bool InfoLocals(std::string& text) = 0;
+    virtual int GetCurrentFunction(std::string& name) = 0;
+    virtual bool ExamineMemory(const std::string& address, std::string& text) = 0;
+    virtual void SetVariable(const std::string& name, const std::string& value) = 0;
+};
+
+struct TValueRow {
+    std::string Name;
+    std::string Value;
+    int Changed = 0; // 1 when the last update changed the value
+};
+
+// The rows of one two-column list.
+class TValueRows {
+public:
+    // Sets the value of the first row named name (marking whether it changed), or appends a row. Its index.
+    size_t UpdateRow(const std::string& name, const std::string& value);
+    void Clear() { Rows.clear(); }
+    // The row named name, or null.
+    const TValueRow* Find(const std::string& name) const;
+
+    std::vector<TValueRow> Rows;
+};
+
+namespace DebugViews {
+
+// The value shown for an evaluated expression: gdb's "= VALUE" without its first two characters.
+std::string ShownValue(const std::string& evaluated);
+// The Locals window's rows of "info locals": the name before the first "= " without blanks, the value after.
+void SplitLocals(const std::string& localsText, TValueRows& rows);
+// The members of a structure value (the evaluated text "= {...}"), one row each; nested braces, strings and
+// character literals stay inside the member's value.
+void SplitMembers(const std::string& value, TValueRows& rows);
+// The element count between the first '[' of a type and the next ']', 0 when there is none.
+long ArraySize(const std::string& type);
+// The full name of a row of the Inspector that shows expression.
+std::string MemberName(const std::string& expression, const std::string& caption);
+
+// The memory window's lines of gdb's "x /184xb" reply. address gets the numeric address of the first dump line.
+std::vector<std::string> DumpLines(const std::string& reply, std::string& address);
+// The value of a "0x"-prefixed hexadecimal byte written in four characters.
+int ParseHexByte(const std::string& text);
+// The 1-based columns of a dump line where the caret may stand; empty for a line without an address.
+std::set<int> CaretColumns(const std::string& line);
+// The allowed column nearest to x; x itself when the set is empty.
+int SnapColumn(const std::set<int>& columns, int x, bool backward);
+
+} // namespace DebugViews
+
+// Locals: the rows of the current function.
+class TLocalsModel {
+public:
+    void Refresh(TDebugQueries& gdb);
+    void Clear();
+
+    std::string Context;
+    TValueRows List;
+};
+
+// Watch: one row per expression of the bound list.
+class TWatchModel {
+public:
+    void SetWatchList(std::vector<std::string>* list) { WatchList = list; }
+    // False when an equal expression is already listed (or no list is bound).
+    bool AddWatch(const std::string& expression);
+    void RemoveWatch(const std::string& expression);
+    void DeleteAll();
+    void Refresh(TDebugQueries& gdb);
+
+    std::vector<std::string>* WatchList = nullptr;
+    std::string NotAvailable = "Not Available";
+    TValueRows List;
+};
+
+// Inspector: the members of one structure or the first elements of one array.
+class TInspectorModel {
+public:
+    // At most this many elements of an array are listed (one query each).
+    static constexpr long MaxElements = 100;
+
+    void Inspect(TDebugQueries& gdb, const std::string& expression);
+    void Refresh(TDebugQueries& gdb);
+    void Clear();
+
+    std::string Expression;
+    std::string Info;  // expression ":" type
+    long Elements = 0; // the array's size; 0 for a structure
+    long Listed = 0;
+    TValueRows List;
+};
+
+// What the Inspect/Change command does with a row: inspect the full name, or change its value.
+enum class TInspectAction { None, Inspect, Change };
+TInspectAction InspectOrChange(TDebugQueries& gdb, const std::string& fullName, const std::string& value);
+// The address box's text for View in Memory: the pointer itself, else the variable's address.
+std::string MemoryAddressOf(TDebugQueries& gdb, const std::string& fullName);

@@ -1,0 +1,528 @@
+#include "DebugWindows.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "CaptionStrip.h"
+#include "DebugDialogs.h"
+#include "HelperfunctionsGui.h"
+#include "Language.h"
+#include "RunGDB.h"
+#include "SynEdit.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+QString Text(const char* section, int id, const char* english) {
+    return QString::fromStdString(LanguageText(section, id, english));
+}
+
+constexpr int ChangedRole = Qt::UserRole + 1;
+
+// Draws a row as the windows always have: the caption at (left + 2, top), the value after the first column.
+class TRowDelegate : public QStyledItemDelegate {
+public:
+    TRowDelegate(QObject* parent, bool redWhenSelected) : QStyledItemDelegate(parent), red(redWhenSelected) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(option.rect, selected ? QColor(0, 0, 128) : option.palette.base().color());
+        QColor color = selected ? Qt::white : option.palette.text().color();
+        if (index.column() == 1 && index.data(ChangedRole).toInt() == 1 && (red || !selected))
+            color = Qt::red;
+        painter->setPen(color);
+        painter->setFont(option.font);
+        const QRect text = option.rect.adjusted(2, 0, -2, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideNone, text.width()));
+        painter->restore();
+    }
+
+private:
+    bool red;
+};
+
+QMenu* MakeMenu(QWidget* owner, QTreeWidget* list) {
+    auto* menu = new QMenu(owner);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, menu,
+                     [menu, list](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, menu, [run] { run(); });
+    return action;
+}
+
+std::string SelectedCaption(const TDebugList* list, const TValueRows& rows, std::string* value = nullptr) {
+    const int row = list->SelectedRow();
+    if (row < 0 || static_cast<size_t>(row) >= rows.Rows.size())
+        return {};
+    if (value)
+        *value = rows.Rows[static_cast<size_t>(row)].Value;
+    return rows.Rows[static_cast<size_t>(row)].Name;
+}
+
+} // namespace
+
+std::vector<TDebugForm*> TDebugForms::All() const {
+    std::vector<TDebugForm*> all;
+    for (TDebugForm* form : {static_cast<TDebugForm*>(Locals), static_cast<TDebugForm*>(Watch),
+                             static_cast<TDebugForm*>(Memory), static_cast<TDebugForm*>(Inspector)})
+        if (form)
+            all.push_back(form);
+    return all;
+}
+
+// ---- TDebugList
+
+TDebugList::TDebugList(QWidget* parent, bool redWhenSelected) : QTreeWidget(parent), RedWhenSelected(redWhenSelected) {
+    setObjectName("ListView");
+    setColumnCount(2);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new TRowDelegate(this, redWhenSelected));
+    setStyleSheet("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }");
+    header()->setStretchLastSection(true);
+    // The debug window panel may be made low: the list shrinks rather than holding the panel open.
+    setMinimumHeight(16);
+}
+
+void TDebugList::ShowRows(const TValueRows& rows) {
+    const int selected = SelectedRow();
+    while (topLevelItemCount() > static_cast<int>(rows.Rows.size()))
+        delete takeTopLevelItem(topLevelItemCount() - 1);
+    for (size_t i = 0; i < rows.Rows.size(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(static_cast<int>(i));
+        if (!item)
+            item = new QTreeWidgetItem(this);
+        item->setText(0, QString::fromStdString(rows.Rows[i].Name));
+        item->setText(1, QString::fromStdString(rows.Rows[i].Value));
+        item->setData(1, ChangedRole, rows.Rows[i].Changed);
+    }
+    if (selected >= 0 && selected < topLevelItemCount())
+        setCurrentItem(topLevelItem(selected));
+    viewport()->update();
+}
+
+int TDebugList::SelectedRow() const {
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());
+}
+
+// ---- TDebugForm
+
+TDebugForm::TDebugForm(const QString& name, const QString& caption, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    QFont font = this->font();
+    SetDefaultGuiFont(font);
+    setFont(font);
+    RunChangeDialog = [](TChangeForm& form) { return form.exec() == QDialog::Accepted; };
+}
+
+void TDebugForm::Attach(TDebugWindowsHost* host, const TDebugForms& forms) {
+    Host = host;
+    Forms = forms;
+}
+
+QLabel* TDebugForm::AddCaption(QBoxLayout* layout) {
+    return AddCaptionStrip(this, layout, windowTitle());
+}
+
+void TDebugForm::closeEvent(QCloseEvent* event) {
+    // Closed by the user: hidden, never freed.
+    event->ignore();
+    CloseWindow();
+}
+
+TRunGDB* TDebugForm::IdleDebugger() const {
+    TRunGDB* gdb = Host ? Host->Session() : nullptr;
+    return gdb && !gdb->IsBusy() && gdb->Answers() ? gdb : nullptr;
+}
+
+void TDebugForm::InspectChange(const std::string& fullName, const std::string& value) {
+    TRunGDB* gdb = IdleDebugger();
+    if (!gdb || fullName.empty())
+        return;
+    if (InspectOrChange(*gdb, fullName, value) == TInspectAction::Inspect) {
+        if (!Forms.Inspector)
+            return;
+        if (!Forms.Inspector->isVisible()) {
+            Forms.Inspector->show();
+            Forms.Inspector->raise();
+        }
+        Forms.Inspector->Inspect(fullName);
+        return;
+    }
+    TChangeForm change(window());
+    change.label_Name->setText(QString::fromStdString(fullName));
+    change.edit_Value->setText(QString::fromStdString(value));
+    if (!RunChangeDialog(change))
+        return;
+    gdb->SetVariable(fullName, change.edit_Value->text().toStdString());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (Host)
+        Host->RefreshDebugWindows();
+}
+
+void TDebugForm::ViewInMemory(const std::string& fullName) {
+    TRunGDB* gdb = IdleDebugger();
+    if (!gdb || fullName.empty() || !Forms.Memory)
+        return;
+    if (Host)
+        Host->ShowDebugWindow(Forms.Memory);
+    Forms.Memory->edit_Address->setText(QString::fromStdString(MemoryAddressOf(*gdb, fullName)));
+    Forms.Memory->Dump();
+}
+
+// ---- TLocalsForm
+
+TLocalsForm::TLocalsForm(const QString& name, const QString& caption, QWidget* owner)
+    : TDebugForm(name, caption, owner) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    AddCaption(column);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(4, 2, 4, 0);
+    labelContext = new QLabel("&Context:", this);
+    edit_Context = new QLineEdit(this);
+    edit_Context->setObjectName("edit_Context");
+    edit_Context->setReadOnly(true);
+    labelContext->setBuddy(edit_Context);
+    top->addWidget(labelContext);
+    top->addWidget(edit_Context, 1);
+    column->addLayout(top);
+    ListView = new TDebugList(this, true);
+    ListView->setHeaderLabels({"Name", "Value"});
+    ListView->setColumnWidth(0, 163);
+    ListView->setColumnWidth(1, 237);
+    column->addWidget(ListView, 1);
+    PopupMenu = MakeMenu(this, ListView);
+    QAction* inspect =
+        AddItem(PopupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
+    PopupMenu->setDefaultAction(inspect);
+    AddItem(PopupMenu, "menu_ViewInMemory", "View variable in Memory", [this] { menu_ViewInMemoryClick(); });
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
+    resize(400, 200);
+    Translate();
+}
+
+void TLocalsForm::Translate() {
+    setWindowTitle(Text("form_locals", 22001, "Locals"));
+    labelContext->setText(Text("form_locals", 22002, "&Context:"));
+    ListView->setHeaderLabels({Text("form_locals", 22003, "Name"), Text("form_locals", 22004, "Value")});
+    PopupMenu->actions().at(0)->setText(Text("form_locals", 22005, "Inspect/Change"));
+    PopupMenu->actions().at(1)->setText(Text("form_locals", 22006, "View variable in Memory"));
+}
+
+void TLocalsForm::Refresh() {
+    TRunGDB* gdb = Host ? Host->Session() : nullptr;
+    if (!gdb)
+        return;
+    Model.Refresh(*gdb);
+    edit_Context->setText(QString::fromStdString(Model.Context));
+    ListView->ShowRows(Model.List);
+}
+
+void TLocalsForm::CloseWindow() {
+    if (Host)
+        Host->HideDebugWindow(this);
+    Model.Clear();
+    edit_Context->clear();
+    ListView->clear();
+    hide();
+}
+
+void TLocalsForm::menu_InspectChangeClick() {
+    std::string value;
+    const std::string name = SelectedCaption(ListView, Model.List, &value);
+    InspectChange(name, value);
+}
+
+void TLocalsForm::menu_ViewInMemoryClick() {
+    ViewInMemory(SelectedCaption(ListView, Model.List));
+}
+
+// ---- TWatchForm
+
+TWatchForm::TWatchForm(const QString& name, const QString& caption, QWidget* owner) : TDebugForm(name, caption, owner) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    AddCaption(column);
+    ListView = new TDebugList(this, false);
+    ListView->setHeaderLabels({"Expression", "Value"});
+    ListView->setColumnWidth(0, 163);
+    ListView->setColumnWidth(1, 237);
+    column->addWidget(ListView, 1);
+    PopupMenu = MakeMenu(this, ListView);
+    AddItem(PopupMenu, "menu_AddWatch", "Add Watch...", [this] { menu_AddWatchClick(); });
+    QAction* remove = AddItem(PopupMenu, "menu_DeleteWatch", "Delete Watch", [this] { menu_DeleteWatchClick(); });
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ListView->addAction(remove);
+    AddItem(PopupMenu, "menu_DeleteAllWatches", "Delete All Watches", [this] { menu_DeleteAllWatchesClick(); });
+    AskExpression = [this] {
+        TAddWatchForm dialog(window());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::string();
+        return dialog.edit_Expression->text().toStdString();
+    };
+    resize(400, 200);
+    Translate();
+}
+
+void TWatchForm::Translate() {
+    setWindowTitle(Text("form_watch", 23001, "Watch"));
+    ListView->setHeaderLabels({Text("form_watch", 23002, "Expression"), Text("form_watch", 23003, "Value")});
+    PopupMenu->actions().at(0)->setText(Text("form_watch", 23004, "Add Watch..."));
+    PopupMenu->actions().at(1)->setText(Text("form_watch", 23005, "Delete Watch"));
+    PopupMenu->actions().at(2)->setText(Text("form_watch", 23006, "Delete All Watches"));
+    Model.NotAvailable = LanguageText("form_watch", 23007, "Not Available");
+}
+
+void TWatchForm::Refresh() {
+    if (TRunGDB* gdb = Host ? Host->Session() : nullptr)
+        Model.Refresh(*gdb);
+    ListView->ShowRows(Model.List);
+}
+
+void TWatchForm::CloseWindow() {
+    if (Host)
+        Host->HideDebugWindow(this);
+    Model.List.Clear();
+    ListView->clear();
+    hide();
+}
+
+void TWatchForm::menu_AddWatchClick() {
+    const std::string expression = AskExpression ? AskExpression() : std::string();
+    if (expression.empty())
+        return;
+    AddWatch(expression);
+    Refresh();
+}
+
+void TWatchForm::menu_DeleteWatchClick() {
+    const std::string name = SelectedCaption(ListView, Model.List);
+    if (ListView->SelectedRow() < 0)
+        return;
+    RemoveWatch(name);
+    Refresh();
+}
+
+void TWatchForm::menu_DeleteAllWatchesClick() {
+    Model.DeleteAll();
+    Refresh();
+}
+
+void TWatchForm::AddWatchFromEditor(const std::string& expression) {
+    if (!isVisible() && Host)
+        Host->ShowDebugWindow(this);
+    AddWatch(expression);
+    Refresh();
+}
+
+// ---- TInspectorForm
+
+TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWidget* owner)
+    : TDebugForm(name, caption, owner) {
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    edit_Info = new QLineEdit(this);
+    edit_Info->setObjectName("edit_Info");
+    edit_Info->setReadOnly(true);
+    column->addWidget(edit_Info);
+    ListView = new TDebugList(this, false);
+    ListView->setHeaderLabels({"Name", "Value"});
+    ListView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    column->addWidget(ListView, 1);
+    StatusBar = new QLabel(this);
+    StatusBar->setObjectName("StatusBar");
+    StatusBar->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(StatusBar);
+    PopupMenu = MakeMenu(this, ListView);
+    QAction* inspect =
+        AddItem(PopupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
+    PopupMenu->setDefaultAction(inspect);
+    AddItem(PopupMenu, "menu_ViewInMemory", "View Variable In Memory", [this] { menu_ViewInMemoryClick(); });
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
+    resize(300, 250);
+    Translate();
+}
+
+void TInspectorForm::Translate() {
+    setWindowTitle(Text("form_inspector", 25001, "Inspector"));
+    ListView->setHeaderLabels({Text("form_inspector", 25002, "Name"), Text("form_inspector", 25003, "Value")});
+    PopupMenu->actions().at(0)->setText(Text("form_inspector", 25004, "Inspect/Change"));
+    PopupMenu->actions().at(1)->setText(Text("form_inspector", 25005, "View Variable In Memory"));
+}
+
+void TInspectorForm::Inspect(const std::string& expression) {
+    Model.Expression = expression;
+    Refresh();
+}
+
+void TInspectorForm::Refresh() {
+    if (TRunGDB* gdb = Host ? Host->Session() : nullptr)
+        Model.Refresh(*gdb);
+    edit_Info->setText(QString::fromStdString(Model.Info));
+    ListView->ShowRows(Model.List);
+    // A long array lists its first elements only; the status bar says how many.
+    StatusBar->setText(Model.Elements > 0 ? QString("%1 of %2 elements listed").arg(Model.Listed).arg(Model.Elements)
+                                          : QString());
+}
+
+void TInspectorForm::CloseWindow() {
+    Model.List.Clear();
+    ListView->clear();
+    hide();
+}
+
+void TInspectorForm::menu_InspectChangeClick() {
+    std::string value;
+    const std::string caption = SelectedCaption(ListView, Model.List, &value);
+    if (!caption.empty())
+        InspectChange(DebugViews::MemberName(Model.Expression, caption), value);
+}
+
+void TInspectorForm::menu_ViewInMemoryClick() {
+    const std::string caption = SelectedCaption(ListView, Model.List);
+    if (!caption.empty())
+        ViewInMemory(DebugViews::MemberName(Model.Expression, caption));
+}
+
+// ---- TMemoryForm
+
+TMemoryForm::TMemoryForm(const QString& name, const QString& caption, QWidget* owner)
+    : TDebugForm(name, caption, owner) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    AddCaption(column);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(4, 2, 4, 0);
+    labelAddress = new QLabel("Address:", this);
+    edit_Address = new QLineEdit(this);
+    edit_Address->setObjectName("edit_Address");
+    top->addWidget(labelAddress);
+    top->addWidget(edit_Address, 1);
+    column->addLayout(top);
+    connect(edit_Address, &QLineEdit::returnPressed, this, [this] { Dump(); });
+    memo_Memory = new TSynEdit(this);
+    memo_Memory->setObjectName("memo_Memory");
+    memo_Memory->setMinimumHeight(16);
+    QFont mono("Courier New");
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(10);
+    memo_Memory->SetFont(mono);
+    memo_Memory->Gutter().SetVisible(false);
+    memo_Memory->SetReadOnly(true);
+    memo_Memory->SetInsertMode(false);
+    // The caret moves sideways only between the digits and characters of the dump; no editing keys.
+    TSynEditKeyStrokes& keys = memo_Memory->Keystrokes();
+    keys.ResetDefaults();
+    for (int i = keys.Count() - 1; i >= 0; --i) {
+        const int command = keys.Items(i).Command;
+        if (command == ecLeft || command == ecRight || (command >= ecDeleteLastChar && command <= ecChar) ||
+            command == ecUndo || command == ecRedo || command == ecCut || command == ecPaste || command == ecTab ||
+            command == ecShiftTab || command == ecInsertMode || command == ecOverwriteMode || command == ecToggleMode)
+            keys.Delete(i);
+    }
+    memo_Memory->OnKeyDown = [this](int& key, TShiftState shift) {
+        if (shift == 0 && (key == VK_LEFT || key == VK_RIGHT)) {
+            MoveSideways(key == VK_RIGHT);
+            key = 0;
+        }
+    };
+    memo_Memory->OnMouseUp = [this](TMouseButton button, TShiftState, int, int) {
+        if (button == TMouseButton::mbLeft)
+            MemoClick();
+    };
+    column->addWidget(memo_Memory, 1);
+    resize(460, 200);
+    Translate();
+}
+
+TMemoryForm::~TMemoryForm() {
+    memo_Memory->OnKeyDown = nullptr;
+    memo_Memory->OnMouseUp = nullptr;
+}
+
+void TMemoryForm::Translate() {
+    setWindowTitle(Text("form_memory", 24001, "Memory"));
+    labelAddress->setText(Text("form_memory", 24002, "Address:"));
+}
+
+void TMemoryForm::Dump() {
+    TRunGDB* gdb = Host ? Host->Session() : nullptr;
+    std::string reply;
+    if (!gdb || edit_Address->text().isEmpty() || !gdb->ExamineMemory(edit_Address->text().toStdString(), reply))
+        return;
+    std::string address = edit_Address->text().toStdString();
+    const std::vector<std::string> lines = DebugViews::DumpLines(reply, address);
+    edit_Address->setText(QString::fromStdString(address));
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    const TBufferCoord caret = memo_Memory->CaretXY();
+    memo_Memory->SetText(text);
+    // A new dump keeps the caret on an allowed column.
+    int target = caret.Char + 1;
+    if (!CaretColumns.count(target))
+        target = DebugViews::SnapColumn(CaretColumns, target, false);
+    memo_Memory->SetCaretXY({std::max(1, target - 1), std::min(std::max(1, caret.Line), memo_Memory->LineCount())});
+}
+
+void TMemoryForm::MemoClick() {
+    const TBufferCoord caret = memo_Memory->CaretXY();
+    const int line = std::min(caret.Line, memo_Memory->LineCount());
+    if (line < 1)
+        return;
+    CaretColumns = DebugViews::CaretColumns(std::string(memo_Memory->LineText(line)));
+    int column = caret.Char;
+    if (!CaretColumns.count(column))
+        column = DebugViews::SnapColumn(CaretColumns, column, false);
+    memo_Memory->SetCaretXY({column, line});
+}
+
+void TMemoryForm::MoveSideways(bool right) {
+    const TBufferCoord caret = memo_Memory->CaretXY();
+    int target = caret.Char + (right ? 1 : -1);
+    if (!CaretColumns.count(target))
+        target = DebugViews::SnapColumn(CaretColumns, target, !right);
+    memo_Memory->SetCaretXY({std::max(1, target), caret.Line});
+}
+
+void TMemoryForm::CloseWindow() {
+    if (Host)
+        Host->HideDebugWindow(this);
+    edit_Address->clear();
+    memo_Memory->Clear();
+    hide();
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The debug windows: Locals, Watch and Memory (dockable into the main window's debug panel) and the floating
+// Inspector. Their rules live in DebugViews' models; these classes show the rows and run the commands.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "DebugViews.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TChangeForm;
+class TInspectorForm;
+class TLocalsForm;
+class TMemoryForm;
+class TRunGDB;
+class TSynEdit;
+class TWatchForm;
+
+// What the debug windows ask of the main window.
+class TDebugWindowsHost {
+public:
+    virtual ~TDebugWindowsHost() = default;
+    // The session, or null.
+    virtual TRunGDB* Session() = 0;
+    virtual void ShowDebugWindow(QWidget* window) = 0;
+    // A window's close: remembers during a session that the user closed it.
+    virtual void HideDebugWindow(QWidget* window) = 0;
+    virtual void RefreshDebugWindows() = 0;
+};
+
+class TDebugForm;
+
+struct TDebugForms {
+    // The four windows that exist.
+    std::vector<TDebugForm*> All() const;
+
+    TLocalsForm* Locals = nullptr;
+    TWatchForm* Watch = nullptr;
+    TMemoryForm* Memory = nullptr;
+    TInspectorForm* Inspector = nullptr;
+};
+
+// A two-column report list of name/value rows: the selected row on navy in white, a changed value in red.
+class TDebugList : public QTreeWidget {
+    Q_OBJECT
+public:
+    TDebugList(QWidget* parent, bool redWhenSelected);
+    void ShowRows(const TValueRows& rows);
+    // The selected row's index, or -1.
+    int SelectedRow() const;
+    const bool RedWhenSelected;
+};
+
+// What Locals, Watch, Memory and Inspector share: the host, each other, and hiding on close.
+class TDebugForm : public QWidget {
+    Q_OBJECT
+public:
+    void Attach(TDebugWindowsHost* host, const TDebugForms& forms);
+    virtual void Refresh() = 0;
+    // The close handler's work (also when the main window closes the windows at the session's end).
+    virtual void CloseWindow() = 0;
+
+    // The Change dialog, run modally; a test may answer it instead.
+    std::function<bool(TChangeForm&)> RunChangeDialog;
+
+protected:
+    // Floating, each stays on top of the main window.
+    TDebugForm(const QString& name, const QString& caption, QWidget* owner);
+    void closeEvent(QCloseEvent* event) override;
+    // The session when it answers queries now and is not busy; null otherwise.
+    TRunGDB* IdleDebugger() const;
+    // Inspect/Change and View in Memory on a variable's full name.
+    void InspectChange(const std::string& fullName, const std::string& value);
+    void ViewInMemory(const std::string& fullName);
+    QLabel* AddCaption(class QBoxLayout* layout);
+
+    TDebugWindowsHost* Host = nullptr;
+    TDebugForms Forms;
+};
+
+class TLocalsForm : public TDebugForm {
+    Q_OBJECT
+public:
+    TLocalsForm(const QString& name, const QString& caption, QWidget* owner);
+    void Refresh() override;
+    void CloseWindow() override;
+    void Translate();
+    void menu_InspectChangeClick();
+    void menu_ViewInMemoryClick();
+
+    QLineEdit* edit_Context = nullptr;
+    TDebugList* ListView = nullptr;
+    QMenu* PopupMenu = nullptr;
+    TLocalsModel Model;
+
+private:
+    QLabel* labelContext = nullptr;
+};
+
+class TWatchForm : public TDebugForm {
+    Q_OBJECT
+public:
+    TWatchForm(const QString& name, const QString& caption, QWidget* owner);
+    void SetWatchList(std::vector<std::string>* list) { Model.SetWatchList(list); }
+    void AddWatch(const std::string& expression) { Model.AddWatch(expression); }
+    void RemoveWatch(const std::string& expression) { Model.RemoveWatch(expression); }
+    void Refresh() override;
+    void CloseWindow() override;
+    void Translate();
+    void menu_AddWatchClick();
+    void menu_DeleteWatchClick();
+    void menu_DeleteAllWatchesClick();
+    // The editor's Add Watch: shows the window when hidden, adds the expression and refreshes.
+    void AddWatchFromEditor(const std::string& expression);
+
+    TDebugList* ListView = nullptr;
+    QMenu* PopupMenu = nullptr;
+    TWatchModel Model;
+    // Asks for an expression (empty: cancelled); by default the Add Watch dialog.
+    std::function<std::string()> AskExpression;
+};
+
+class TInspectorForm : public TDebugForm {
+    Q_OBJECT
+public:
+    TInspectorForm(const QString& name, const QString& caption, QWidget* owner);
+    void Inspect(const std::string& expression);
+    void Refresh() override;
+    void CloseWindow() override;
+    void Translate();
+    void menu_InspectChangeClick();
+    void menu_ViewInMemoryClick();
+    std::string Expression() const { return Model.Expression; }
+
+    QLineEdit* edit_Info = nullptr;
+    TDebugList* ListView = nullptr;
+    QLabel* StatusBar = nullptr;
+    QMenu* PopupMenu = nullptr;
+    TInspectorModel Model;
+};
+
+class TMemoryForm : public TDebugForm {
+    Q_OBJECT
+public:
+    TMemoryForm(const QString& name, const QString& caption, QWidget* owner);
+    ~TMemoryForm() override;
+    void Refresh() override { Dump(); }
+    void CloseWindow() override;
+    void Translate();
+    // Enter in the address box: dumps 184 bytes at its address.
+    void Dump();
+    // The caret rules: a click into the dump, and Left and Right.
+    void MemoClick();
+    void MoveSideways(bool right);
+
+    QLineEdit* edit_Address = nullptr;
+    TSynEdit* memo_Memory = nullptr;
+    std::set<int> CaretColumns;
+
+private:
+    QLabel* labelAddress = nullptr;
+};
