@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "EditorOptions.h"
 #include "FindResultForm.h"
 #include "ParseSnapshot.h"
+#include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolImages.h"
 #include "SynColors.h"
@@ -122,13 +124,15 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     Splitter->setObjectName("Splitter");
     Splitter->setChildrenCollapsible(false);
     editorLayout->removeWidget(editor.SynEditor);
+    ScopeBar = new TScopeBar(editor, *this, owner, host);
     Splitter->addWidget(this);
-    Splitter->addWidget(editor.SynEditor);
+    Splitter->addWidget(ScopeBar->EditPanel);
     Splitter->setStretchFactor(1, 1);
     setMinimumWidth(50);
     Splitter->setSizes({185, 600});
     editorLayout->addWidget(Splitter);
     editor.SynEditor->viewport()->installEventFilter(this);
+    editor.SynEditor->installEventFilter(this);
 
     // Every change of the text asks for a new parse at a later tick.
     previousOnChange = editor.SynEditor->OnChange;
@@ -143,6 +147,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     editor.SymbolSortOrder = o.SymbolSort;
     editor.SymbolFilter = o.SymbolType;
     SetSymbolPanelVisible(o.ShowSymbol);
+    ScopeBar->SetScopeBarVisible(o.ShowPanel && editor.IsCppSource());
     ApplySymbolWindowOptions();
     ShowSortChecks();
 }
@@ -152,6 +157,7 @@ void TSymbolPanel::Detach() {
         return;
     detached = true;
     editor.SynEditor->viewport()->removeEventFilter(this);
+    editor.SynEditor->removeEventFilter(this);
     editor.SynEditor->OnChange = previousOnChange;
 }
 
@@ -159,6 +165,15 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
         // The lookup of the highlighter answers for the editor being painted.
         owner.SetPaintedHandle(editor.ParseHandle);
+    }
+    // A click in the text and the navigation keys move the caret: the scope bar follows.
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonRelease)
+        UpdateScopeAtCaret();
+    if (!detached && watched == editor.SynEditor && e->type() == QEvent::KeyRelease && editor.PopupMode == 0) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home ||
+            key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+            UpdateScopeAtCaret();
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -179,11 +194,24 @@ void TSymbolPanel::Dispatch(TWindowMessage& message) {
         Post(WM_EDITOR_REBUILDSYMBOLTREE);
         break;
     case WM_EDITOR_RELOADSCOPES:
-        // The scope bar reloads its entries here once it exists.
+        ScopeBar->WMReloadScopes();
         break;
     default:
         break;
     }
+}
+
+void TSymbolPanel::EnableJumpCommands(int state) {
+    JumpCommandsState = state;
+    if (ScopeBar)
+        ScopeBar->EnableJumpCommands(state);
+}
+
+void TSymbolPanel::UpdateScopeAtCaret() {
+    if (!ScopeBar || detached)
+        return;
+    ScopeBar->UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+    ScopeBar->UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
 }
 
 int TSymbolPanel::GetParseHandle() const {
@@ -338,6 +366,7 @@ void TSymbolPanel::SymbolTreeClick() {
         host.Navigation().MoveCaretTo(line, CharColumn(line, column));
     editor.SynEditor->setFocus();
     TreeJumpInProgress = false;
+    UpdateScopeAtCaret();
 }
 
 void TSymbolPanel::SymbolTreeDblClick() {

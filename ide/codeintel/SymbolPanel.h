@@ -22,6 +22,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCodeIntelHost;
+class TScopeBar;
 class TEditorForm;
 
 class TSymbolPanel : public QWidget {
@@ -46,7 +47,7 @@ public:
     // The three sort commands: 1 alphabetical, 2 by type, 0 by line.
     void SetSortOrder(int order);
     // -1 off, 1 on, 0 only Find Reference; recorded for the jump commands.
-    void EnableJumpCommands(int state) { JumpCommandsState = state; }
+    void EnableJumpCommands(int state);
     void SymbolTreeClick();
     void SymbolTreeDblClick();
     // The node shown selected, or null.
@@ -57,6 +58,11 @@ public:
     void Dispatch(TWindowMessage& message);
     // The editor is being destroyed: the panel lets go of its edit control (it goes with the editor's widgets).
     void Detach();
+
+    // The scope bar above the text, with the editor's popup list.
+    TScopeBar* ScopeBar = nullptr;
+    // The scope bar's two combos follow the caret.
+    void UpdateScopeAtCaret();
 
     TSymbolTree Tree;
     bool ClearTreeOnRebuild = false;
