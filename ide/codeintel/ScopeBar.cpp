@@ -24,7 +24,6 @@
 #include "PopupPlacement.h"
 #include "SourceParser.h"
 #include "SymbolImages.h"
-#include "SymbolPanel.h"
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
 
@@ -111,8 +110,8 @@ private:
 
 } // namespace
 
-TScopeBar::TScopeBar(TEditorForm& editor, TSymbolPanel& panel, TSymbolPanelOwner& owner, TCodeIntelHost& host)
-    : QWidget(nullptr), editor(editor), panel(panel), owner(owner), host(host) {
+TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host)
+    : QWidget(nullptr), editor(editor), panel(std::move(links)), owner(owner), host(host) {
     setObjectName("ScopePanel");
     setFixedHeight(24);
     auto* row = new QHBoxLayout(this);
@@ -272,7 +271,7 @@ void TScopeBar::UpdateCurrentScope(int column, int line) {
     TSourceParser& parser = owner.Parser();
     if (!parser.Bound())
         return;
-    panel.ScopeTrackingInProgress = true;
+    panel.SetScopeTracking(true);
     const int best = FindScopeAt(
         static_cast<int>(ScopeEntries.size()),
         [&](int i) {
@@ -284,7 +283,7 @@ void TScopeBar::UpdateCurrentScope(int column, int line) {
         panel.ByteColumn(line, column), line, editor.SynEditor->LineCount());
     if (best >= 0)
         ShowScopeEntry(ScopeEntries[size_t(best)].Text, ScopeEntries[size_t(best)].Entry);
-    panel.ScopeTrackingInProgress = false;
+    panel.SetScopeTracking(false);
 }
 
 void TScopeBar::SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry) {

@@ -19,13 +19,22 @@ class QPushButton;
 class QToolButton;
 class TCodeIntelHost;
 class TEditorForm;
-class TSymbolPanel;
 class TSymbolPanelOwner;
+
+// What the bar reads of the editor's share of the parse cycle.
+struct TScopeBarLinks {
+    std::function<bool()> ParseInProgress;
+    // Set while the current scope is tracked, so that the symbol timer waits.
+    std::function<void(bool)> SetScopeTracking;
+    // Character and parser (byte) columns of a line.
+    std::function<int(int line, int charColumn)> ByteColumn;
+    std::function<int(int line, int byteColumn)> CharColumn;
+};
 
 class TScopeBar : public QWidget {
     Q_OBJECT
 public:
-    TScopeBar(TEditorForm& editor, TSymbolPanel& panel, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+    TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host);
 
     // The edit area: this bar above the edit control; the popup panel floats over it.
     QWidget* EditPanel = nullptr;
@@ -80,7 +89,7 @@ private:
     void SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry);
 
     TEditorForm& editor;
-    TSymbolPanel& panel;
+    TScopeBarLinks panel;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;
 };

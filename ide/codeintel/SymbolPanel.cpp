@@ -124,7 +124,12 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     Splitter->setObjectName("Splitter");
     Splitter->setChildrenCollapsible(false);
     editorLayout->removeWidget(editor.SynEditor);
-    ScopeBar = new TScopeBar(editor, *this, owner, host);
+    TScopeBarLinks links;
+    links.ParseInProgress = [this] { return ParseInProgress(); };
+    links.SetScopeTracking = [this](bool on) { ScopeTrackingInProgress = on; };
+    links.ByteColumn = [this](int line, int column) { return ByteColumn(line, column); };
+    links.CharColumn = [this](int line, int column) { return CharColumn(line, column); };
+    ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
     Splitter->addWidget(this);
     Splitter->addWidget(ScopeBar->EditPanel);
     Splitter->setStretchFactor(1, 1);
