@@ -15,13 +15,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
 #include "CompletionModel.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
+#include "FindResultForm.h"
 #include "FuncViewModel.h"
+#include "JumpModel.h"
+#include "Language.h"
 #include "PopupPlacement.h"
+#include "PromptService.h"
 #include "SourceParser.h"
 #include "SymbolImages.h"
 #include "SymbolPanelOwner.h"
@@ -158,26 +164,14 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
 
     PopupMenu_Scope = new QMenu(this);
     PopupMenu_Scope->setObjectName("PopupMenu_Scope");
-    menu_JumptoDefinition = PopupMenu_Scope->addAction("Jump to Definition", this, [this] {
-        if (OnJump)
-            OnJump(0);
-    });
+    menu_JumptoDefinition = PopupMenu_Scope->addAction("Jump to Definition", this, [this] { JumpToSymbol(0); });
     PopupMenu_Scope->setDefaultAction(menu_JumptoDefinition);
-    menu_JumptoDeclaration = PopupMenu_Scope->addAction("Jump to Declaration", this, [this] {
-        if (OnJump)
-            OnJump(1);
-    });
-    menu_FindReference = PopupMenu_Scope->addAction("Find Reference...", this, [this] {
-        if (OnJump)
-            OnJump(2);
-    });
+    menu_JumptoDeclaration = PopupMenu_Scope->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
+    menu_FindReference = PopupMenu_Scope->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
     PopupMenu_Scope->addSeparator();
     PopupMenu_Scope->addAction("Hide", this, [this] { SetScopeBarVisible(false); });
     connect(btn_Menu, &QToolButton::clicked, this, [this] { PopupMenu_Scope->popup(QCursor::pos()); });
-    connect(btn_Go, &QPushButton::clicked, this, [this] {
-        if (OnJump)
-            OnJump(0);
-    });
+    connect(btn_Go, &QPushButton::clicked, this, [this] { JumpToSymbol(0); });
 
     // The edit area: the bar over the edit control, the popup panel floating over both.
     EditPanel = new QWidget(&editor);
@@ -210,18 +204,9 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     // The editor's own context menu carries the three jump commands too.
     if (editor.PopupMenu) {
         editor.PopupMenu->addSeparator();
-        menu_JumptoDefinition2 = editor.PopupMenu->addAction("Jump to Definition", this, [this] {
-            if (OnJump)
-                OnJump(0);
-        });
-        menu_JumptoDeclaration2 = editor.PopupMenu->addAction("Jump to Declaration", this, [this] {
-            if (OnJump)
-                OnJump(1);
-        });
-        menu_FindReference2 = editor.PopupMenu->addAction("Find Reference...", this, [this] {
-            if (OnJump)
-                OnJump(2);
-        });
+        menu_JumptoDefinition2 = editor.PopupMenu->addAction("Jump to Definition", this, [this] { JumpToSymbol(0); });
+        menu_JumptoDeclaration2 = editor.PopupMenu->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
+        menu_FindReference2 = editor.PopupMenu->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
     }
     EnableJumpCommands(-1);
 }
@@ -385,7 +370,7 @@ void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
 }
 
 void TScopeBar::btn_ShowScopeClick() {
-    if (ScopeListPanel->isVisible()) {
+    if (!ScopeListPanel->isHidden()) {
         const int was = editor.PopupMode;
         ClosePopup();
         editor.SynEditor->setFocus();
@@ -465,7 +450,7 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Home:
             case Qt::Key_Up:
             case Qt::Key_Down: {
-                if (!ScopeListPanel->isVisible())
+                if (!!ScopeListPanel->isHidden())
                     btn_ShowScopeClick();
                 QKeyEvent copy(QEvent::KeyPress, key->key(), Qt::NoModifier);
                 QCoreApplication::sendEvent(ScopeList, &copy);
@@ -492,4 +477,65 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TScopeBar::JumpToSymbol(int kind) {
+    TSourceParser& parser = owner.Parser();
+    if (panel.ParseInProgress() || editor.ParseHandle == 0 || !parser.Bound())
+        return;
+    RefreshAtCaret();
+    const std::string word = editor.SynEditor->WordAtCursor();
+    const int scopeEntry = ScopeEdit->count() > 0 ? static_cast<int>(ScopeEdit->itemData(0).toLongLong()) : 0;
+    const int symbolEntry = SymbolEdit->count() > 0 && !SymbolEdit->itemText(0).isEmpty()
+                                ? static_cast<int>(SymbolEdit->itemData(0).toLongLong())
+                                : 0;
+    std::vector<char> buffer;
+    const int r = RunJumpQueries(
+        kind,
+        [&](int which, std::vector<char>& b) {
+            auto find = which == JumpDefinition    ? parser.FindDefinition
+                        : which == JumpDeclaration ? parser.FindDeclaration
+                                                   : parser.FindReference;
+            const int result = find(scopeEntry, symbolEntry, word.c_str(), b.data(), static_cast<int>(b.size()));
+            b.back() = '\0';
+            return result;
+        },
+        buffer);
+    const TJumpResolution resolution =
+        ResolveJumpAnswer(r, buffer.data(), host.ActiveEditor() ? host.ActiveEditor()->GetFileName() : std::string(),
+                          [](const std::string& f) {
+                              std::error_code ec;
+                              return std::filesystem::is_regular_file(f, ec);
+                          });
+    TNavigation& navigation = host.Navigation();
+    switch (resolution.Action) {
+    case TJumpAction::NotFound:
+        PromptService().MessageBox(
+            FormatWithString(LanguageText("msg_info", 76036, "Fail to find the symbol \"%s\"."), word),
+            ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+        break;
+    case TJumpAction::OpenFile:
+        navigation.OpenFileAtLine(resolution.File, 0, 0);
+        break;
+    case TJumpAction::MissingFile:
+        PromptService().MessageBox(
+            FormatWithString(LanguageText("msg_info", 76002, "Fail to open file \"%s\"."), resolution.File),
+            ApplicationTitle(), MB_OK | MB_ICONERROR);
+        break;
+    case TJumpAction::OpenPlace:
+        navigation.OpenFileAtLine(resolution.Places[0].File, resolution.Places[0].Line, resolution.Places[0].Column);
+        break;
+    case TJumpAction::Choose: {
+        TFindResultForm dialog(&editor);
+        for (const TFindResult& place : resolution.Places)
+            dialog.AddResult(place.Text, place.Image, place.File, place.Line, place.Column, &place);
+        dialog.SetTitle(kind, word, static_cast<int>(resolution.Places.size()));
+        if (dialog.exec() == QDialog::Accepted)
+            if (const TFindResult* chosen = dialog.GetSelectedResult())
+                navigation.OpenFileAtLine(chosen->File, chosen->Line, chosen->Column);
+        break;
+    }
+    case TJumpAction::None:
+        break;
+    }
 }

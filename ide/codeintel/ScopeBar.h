@@ -53,9 +53,9 @@ public:
     void ScopeEditChange();
     // Hides the popup panel and sets mode 0.
     void ClosePopup();
-    // The jump commands of the menu, "Go" and the editor's context menu: 0 definition, 1 declaration,
-    // 2 reference.
-    std::function<void(int kind)> OnJump;
+    // The jump commands of the menu, "Go", the editor's context menu and the main window: 0 definition (then
+    // declaration), 1 declaration (then definition), 2 reference.
+    void JumpToSymbol(int kind);
 
     std::vector<TScopeItem> ScopeEntries;
     int ScopeListWidth = 0;
