@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "SymbolLookup.h"
 #include "SynEditHighlighter.h"
 #include "SynEditModel.h"
 
@@ -13,7 +14,11 @@ bool IsNoAssistAttributeName(std::string_view name) {
 bool IsNoAssistPosition(TSynEditModel& model, int column, int line) {
     std::string token;
     TSynHighlighterAttributes* attribute = nullptr;
-    if (!model.GetHighlighterAttriAtRowCol({column, line}, token, attribute) || !attribute)
+    // Outside painting the highlighter's symbol lookup must not ask the parser.
+    SymbolLookupSuspended = true;
+    const bool found = model.GetHighlighterAttriAtRowCol({column, line}, token, attribute);
+    SymbolLookupSuspended = false;
+    if (!found || !attribute)
         return false;
     return IsNoAssistAttributeName(attribute->Name());
 }

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "CodeIntelHost.h"
+#include "Completion.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
@@ -130,6 +131,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     links.ByteColumn = [this](int line, int column) { return ByteColumn(line, column); };
     links.CharColumn = [this](int line, int column) { return CharColumn(line, column); };
     ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
+    Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
     Splitter->addWidget(this);
     Splitter->addWidget(ScopeBar->EditPanel);
     Splitter->setStretchFactor(1, 1);
@@ -145,6 +147,8 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
         if (previousOnChange)
             previousOnChange();
         this->editor.NeedsReparse = true;
+        if (!detached)
+            Completion->SynEditorChange();
     };
 
     // Editor creation: the panel's visibility, the sort order and the filter from the options.
@@ -156,6 +160,8 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     ApplySymbolWindowOptions();
     ShowSortChecks();
 }
+
+TSymbolPanel::~TSymbolPanel() = default;
 
 void TSymbolPanel::Detach() {
     if (detached)
@@ -171,10 +177,21 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
         // The lookup of the highlighter answers for the editor being painted.
         owner.SetPaintedHandle(editor.ParseHandle);
     }
+    // The popup list's keys come first: the edit control does not see the keys the list uses.
+    const bool editControl = watched == editor.SynEditor || watched == editor.SynEditor->viewport();
+    if (!detached && editControl && e->type() == QEvent::KeyPress &&
+        Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
+        return true;
+    if (!detached && editControl && e->type() == QEvent::KeyRelease)
+        Completion->SynEditorKeyUp(*static_cast<QKeyEvent*>(e));
+    // A click in the text closes the member, word and template lists.
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
+        editor.PopupMode >= 2)
+        ScopeBar->ClosePopup();
     // A click in the text and the navigation keys move the caret: the scope bar follows.
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonRelease)
         UpdateScopeAtCaret();
-    if (!detached && watched == editor.SynEditor && e->type() == QEvent::KeyRelease && editor.PopupMode == 0) {
+    if (!detached && editControl && e->type() == QEvent::KeyRelease && editor.PopupMode == 0) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home ||
             key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)

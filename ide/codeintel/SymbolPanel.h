@@ -22,6 +22,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCodeIntelHost;
+class TCompletion;
 class TScopeBar;
 class TEditorForm;
 
@@ -29,6 +30,7 @@ class TSymbolPanel : public QWidget {
     Q_OBJECT
 public:
     TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial);
+    ~TSymbolPanel() override;
 
     TEditorForm& Editor() const { return editor; }
     uint64_t Serial() const { return serial; }
@@ -61,6 +63,8 @@ public:
 
     // The scope bar above the text, with the editor's popup list.
     TScopeBar* ScopeBar = nullptr;
+    // Word and member completion in the popup list.
+    std::unique_ptr<TCompletion> Completion;
     // The scope bar's two combos follow the caret.
     void UpdateScopeAtCaret();
 

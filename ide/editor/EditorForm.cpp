@@ -37,6 +37,7 @@
 #include "RecentCursorPositions.h"
 #include "RegexLibrary.h"
 #include "SearchTextForm.h"
+#include "SymbolLookup.h"
 #include "SynColors.h"
 #include "SynDllSyn.h"
 #include "SynUtf8.h"
@@ -876,6 +877,10 @@ void TEditorForm::SynEditorKeyPress(char32_t& key) {
     key = 0;
 }
 
+std::string TEditorForm::ExpandInput(const std::string& typed) {
+    return host.ExpandInput(typed);
+}
+
 void TEditorForm::SynEditorEnter() {
     if (CppSource)
         UpdateBraceMatch();
@@ -888,7 +893,10 @@ QRect TEditorForm::BracketCell(QPoint pos) const {
 
 void TEditorForm::UpdateBraceMatch() {
     TBracketPos open, close;
+    // The scan asks the highlighter outside painting: its symbol lookup must not ask the parser meanwhile.
+    SymbolLookupSuspended = true;
     const bool found = FindBracePair(*SynEditor, open, close);
+    SymbolLookupSuspended = false;
     if (BraceOpenRect.left() > 0 && BraceCloseRect.left() > 0) {
         SynEditor->InvalidateLine(BraceOpenPos.y());
         SynEditor->InvalidateLine(BraceClosePos.y());

@@ -562,3 +562,58 @@ TEST_F(CodeIntelTest, AllSymbolsDialogFiltersAndMovesWithTheKeys) {
     QTest::keyClick(dialog.edit_Select, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
+
+// Completion typed into the edit control: "." opens the member list, Down moves its selection and Enter inserts
+// the member without a line break; a comment offers nothing; the word list opens at the third letter.
+TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    host.EditorOptions().MemberListContent = 127; // names, not declarations
+    const std::string file = Write("members.cpp", "struct Point {\n    int x;\n    int y;\n};\nint mainly;\n"
+                                                  "int main() {\n    Point p;\n    \n}\n");
+    TEditorForm* editor = OpenEditor(file);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    ASSERT_TRUE(panel);
+    intel.WaitUntilIdle();
+    Pump();
+    ASSERT_NE(editor->ParseHandle, 0);
+    TScopeBar& bar = *panel->ScopeBar;
+    editor->SynEditor->SetCaretXY({5, 8});
+    QTest::keyClicks(editor->SynEditor, "p-");
+    EXPECT_EQ(editor->PopupMode, 0) << "a single minus opens nothing";
+    QTest::keyClick(editor->SynEditor, Qt::Key_Backspace);
+    QTest::keyClicks(editor->SynEditor, ".");
+    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(bar.ScopeList->count(), 2);
+    EXPECT_EQ(bar.ScopeList->item(0)->text(), "x");
+    EXPECT_EQ(bar.ScopeList->currentRow(), 0);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Down);
+    EXPECT_EQ(bar.ScopeList->currentRow(), 1);
+    EXPECT_EQ(editor->SynEditor->CaretY(), 8) << "Down moved the list, not the caret";
+    const int lines = editor->SynEditor->LineCount();
+    QTest::keyClick(editor->SynEditor, Qt::Key_Return);
+    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "    p.y");
+    EXPECT_EQ(editor->SynEditor->LineCount(), lines) << "Enter inserted no line break";
+
+    // Typing narrows the list; a blank accepts.
+    QTest::keyClicks(editor->SynEditor, " + p.");
+    ASSERT_EQ(editor->PopupMode, 2);
+    QTest::keyClicks(editor->SynEditor, "x");
+    EXPECT_EQ(bar.ScopeList->count(), 1);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_EQ(editor->PopupMode, 0);
+
+    // Two letters show nothing, the third opens the word list; in a comment nothing opens.
+    QTest::keyClicks(editor->SynEditor, " + ma");
+    EXPECT_EQ(editor->PopupMode, 0);
+    QTest::keyClicks(editor->SynEditor, "i");
+    ASSERT_EQ(editor->PopupMode, 3);
+    EXPECT_GE(bar.ScopeList->count(), 1);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Left);
+    EXPECT_EQ(editor->PopupMode, 0) << "Left closes the word list";
+    QTest::keyClick(editor->SynEditor, Qt::Key_End);
+    QTest::keyClicks(editor->SynEditor, "; // p.");
+    EXPECT_EQ(editor->PopupMode, 0);
+}
