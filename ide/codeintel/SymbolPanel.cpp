@@ -21,6 +21,7 @@
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FindResultForm.h"
+#include "ParameterHints.h"
 #include "ParseSnapshot.h"
 #include "ScopeBar.h"
 #include "SourceParser.h"
@@ -132,6 +133,14 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     links.CharColumn = [this](int line, int column) { return CharColumn(line, column); };
     ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
     Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
+    Hints = std::make_unique<TParameterHints>(editor, ParameterHintVisible, owner, host);
+    previousOnStatusChange = editor.SynEditor->OnStatusChange;
+    editor.SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
+        if (previousOnStatusChange)
+            previousOnStatusChange(changes);
+        if (!detached)
+            Hints->StatusChange(changes);
+    };
     Splitter->addWidget(this);
     Splitter->addWidget(ScopeBar->EditPanel);
     Splitter->setStretchFactor(1, 1);
@@ -170,6 +179,8 @@ void TSymbolPanel::Detach() {
     editor.SynEditor->viewport()->removeEventFilter(this);
     editor.SynEditor->removeEventFilter(this);
     editor.SynEditor->OnChange = previousOnChange;
+    editor.SynEditor->OnStatusChange = previousOnStatusChange;
+    Hints.reset(); // it lets go of the edit control
 }
 
 bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
@@ -182,12 +193,20 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     if (!detached && editControl && e->type() == QEvent::KeyPress &&
         Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
         return true;
-    if (!detached && editControl && e->type() == QEvent::KeyRelease)
+    if (!detached && editControl && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && editor.PopupMode == 0 && ParameterHintVisible)
+        Hints->Hide();
+    if (!detached && editControl && e->type() == QEvent::KeyRelease) {
         Completion->SynEditorKeyUp(*static_cast<QKeyEvent*>(e));
+        Hints->KeyUp(static_cast<QKeyEvent*>(e)->key());
+    }
     // A click in the text closes the member, word and template lists.
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
         editor.PopupMode >= 2)
         ScopeBar->ClosePopup();
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
+        ParameterHintVisible)
+        Hints->Hide();
     // A click in the text and the navigation keys move the caret: the scope bar follows.
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonRelease)
         UpdateScopeAtCaret();

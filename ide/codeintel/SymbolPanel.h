@@ -13,6 +13,7 @@
 
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
+#include "SynEditTypes.h"
 #include "WindowMessage.h"
 
 class QMenu;
@@ -23,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TCodeIntelHost;
 class TCompletion;
+class TParameterHints;
 class TScopeBar;
 class TEditorForm;
 
@@ -65,6 +67,8 @@ public:
     TScopeBar* ScopeBar = nullptr;
     // Word and member completion in the popup list.
     std::unique_ptr<TCompletion> Completion;
+    // The parameter hint of the open calls.
+    std::unique_ptr<TParameterHints> Hints;
     // The scope bar's two combos follow the caret.
     void UpdateScopeAtCaret();
 
@@ -103,6 +107,7 @@ private:
     TCodeIntelHost& host;
     uint64_t serial;
     std::function<void()> previousOnChange;
+    std::function<void(TSynStatusChanges)> previousOnStatusChange;
     bool detached = false;
     std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
     QAction* sortActions[3] = {}; // alphabetical, by type, by line

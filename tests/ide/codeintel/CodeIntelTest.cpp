@@ -11,6 +11,7 @@
 #include "FileCommands.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
+#include "ParameterHints.h"
 #include "ParseSnapshot.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -616,4 +617,48 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     QTest::keyClick(editor->SynEditor, Qt::Key_End);
     QTest::keyClicks(editor->SynEditor, "; // p.");
     EXPECT_EQ(editor->PopupMode, 0);
+}
+
+// The parameter hint typed into the edit control: two overloads right after "(", one after the comma, the
+// inner call's hint and back to the outer call's, gone after the closing ")"; Escape removes it.
+TEST_F(CodeIntelTest, ParameterHintFollowsTheArguments) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string file =
+        Write("calls.cpp", "int f(int a, int b);\nint f(int a);\nint g(long v);\nint main() {\n    \n}\n");
+    TEditorForm* editor = OpenEditor(file);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    ASSERT_TRUE(panel);
+    intel.WaitUntilIdle();
+    Pump();
+    ASSERT_NE(editor->ParseHandle, 0);
+    auto shown = [&] {
+        QStringList out;
+        for (const TParameterLine& line : panel->Hints->Lines)
+            out << MarkedParameterLine(line);
+        return out;
+    };
+    editor->SynEditor->SetCaretXY({5, 5});
+    QTest::keyClicks(editor->SynEditor, "f(");
+    ASSERT_TRUE(panel->ParameterHintVisible);
+    EXPECT_EQ(shown(), (QStringList{"*int a, *int b", "*int a*"}));
+    EXPECT_EQ(panel->Hints->ParameterHints.size(), 1u);
+    QTest::keyClicks(editor->SynEditor, "1, ");
+    EXPECT_EQ(shown(), (QStringList{"int a, *int b*"}));
+    QTest::keyClicks(editor->SynEditor, "g(");
+    EXPECT_EQ(shown(), (QStringList{"*long v*"}));
+    EXPECT_EQ(panel->Hints->ParameterHints.size(), 2u);
+    QTest::keyClicks(editor->SynEditor, "2)");
+    EXPECT_TRUE(panel->ParameterHintVisible);
+    EXPECT_EQ(shown(), (QStringList{"int a, *int b*"})) << "back to the outer call";
+    EXPECT_EQ(panel->Hints->ParameterHints.size(), 1u);
+    QTest::keyClicks(editor->SynEditor, ")");
+    EXPECT_FALSE(panel->ParameterHintVisible);
+    EXPECT_TRUE(panel->Hints->ParameterHints.empty());
+    QTest::keyClicks(editor->SynEditor, "; f(");
+    ASSERT_TRUE(panel->ParameterHintVisible);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_FALSE(panel->ParameterHintVisible);
+    EXPECT_TRUE(panel->Hints->ParameterHints.empty());
 }
