@@ -111,6 +111,7 @@ void TCodeIntel::EditorSourceKindChanged(TEditorForm* editor) {
     if (!panel || editor->IsCppSource())
         return;
     panel->SetSymbolPanelVisible(false);
+    panel->ScopeBar->SetScopeBarVisible(false);
     panel->EnableJumpCommands(-1);
 }
 

@@ -96,13 +96,15 @@ void TCompletion::SynEditorKeyUp(QKeyEvent& key) {
         return;
     const int k = key.key();
     const bool control = key.modifiers() & Qt::ControlModifier;
-    const bool wordKey = (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Underscore ||
+    // Releases may name the unshifted key: '_' is the minus key, ':' the semicolon key, '>' the period key.
+    const bool wordKey = (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Underscore || k == Qt::Key_Minus ||
                          (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Backspace || k == Qt::Key_End;
-    if (wordKey && !control && WordCompletion(k, k == Qt::Key_Backspace))
+    const bool openParen = (k == Qt::Key_9 || k == Qt::Key_ParenLeft) && editor.LastKeyChar == '(';
+    if (wordKey && !control && !openParen && WordCompletion(k, k == Qt::Key_Backspace))
         return;
     if (editor.PopupMode == 2 && editor.SynEditor->CaretX() < MemberListStartX)
         CloseList();
-    if (k == Qt::Key_Period || k == Qt::Key_Greater || k == Qt::Key_Colon)
+    if (k == Qt::Key_Period || k == Qt::Key_Greater || k == Qt::Key_Colon || k == Qt::Key_Semicolon)
         MemberCompletion();
 }
 

@@ -184,8 +184,12 @@ TParameterQuery ParameterQueryAt(const QStringList& lines, int x, int y) {
         const QChar c = line[col - 1];
         if (c == u'(' || c == u',')
             break;
-        if (c != u'.' && c != u':' && c != u'>')
+        if (c == u' ' || c == u'\t')
             continue;
+        // Only an operator right before the name (blanks between) makes a member call: in "a.b + f(" f is not
+        // a member of a.
+        if (c != u'.' && c != u':' && c != u'>')
+            break;
         const QChar before = col >= 2 ? line[col - 2] : QChar();
         int hostEnd = 0;
         if (c == u'.')

@@ -165,7 +165,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     editor.SymbolSortOrder = o.SymbolSort;
     editor.SymbolFilter = o.SymbolType;
     SetSymbolPanelVisible(o.ShowSymbol);
-    ScopeBar->SetScopeBarVisible(o.ShowPanel && editor.IsCppSource());
+    ScopeBar->SetScopeBarVisible(editor.ScopeBarVisible);
     ApplySymbolWindowOptions();
     ShowSortChecks();
 }

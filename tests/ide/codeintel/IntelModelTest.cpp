@@ -259,10 +259,16 @@ TEST(Hints, WhatAParameterHintAsks) {
         const char* name;
         const char* host;
     } cases[] = {
-        {"x = f(", 7, "f", ""},      {"  obj.Area(", 12, "Area", "  obj;"},
-        {"p->Get(", 8, "Get", "p;"}, {"ns::Make(", 10, "Make", "ns;"},
-        {"a ? b : c(", 11, "c", ""}, {"g(1, h(", 8, "h", ""},
-        {"  (", 4, "", ""},          {"max<int>(", 10, "max", ""},
+        {"x = f(", 7, "f", ""},
+        {"  obj.Area(", 12, "Area", "  obj;"},
+        {"p->Get(", 8, "Get", "p;"},
+        {"ns::Make(", 10, "Make", "ns;"},
+        {"a ? b : c(", 11, "c", ""},
+        {"g(1, h(", 8, "h", ""},
+        {"  (", 4, "", ""},
+        {"p.x + Scale(", 13, "Scale", ""},
+        {"obj . Area(", 12, "Area", "obj ;"},
+        {"max<int>(", 10, "max", ""},
     };
     for (const auto& c : cases) {
         const TParameterQuery query = ParameterQueryAt({c.line}, c.x, 1);
