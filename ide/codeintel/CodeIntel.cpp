@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include <QComboBox>
 #include <QTreeWidget>
 
+#include "AllSymbolsForm.h"
 #include "CodeIntelHost.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
@@ -16,6 +18,7 @@
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
+#include "ScopeBar.h"
 #include "SymbolPanel.h"
 #include "SymbolPropertiesForm.h"
 #include "WaitCursor.h"
@@ -112,6 +115,7 @@ void TCodeIntel::EditorSourceKindChanged(TEditorForm* editor) {
     if (!panel || editor->IsCppSource())
         return;
     panel->SetSymbolPanelVisible(false);
+    panel->ScopeBar->SetScopeBarVisible(false);
     panel->EnableJumpCommands(-1);
 }
 
@@ -446,4 +450,58 @@ void TCodeIntel::ApplySymbolProperties(TSymbolPropertiesForm& dialog) {
         if (editor != active)
             if (TSymbolPanel* panel = PanelOf(editor))
                 panel->ApplySymbolWindowOptions();
+}
+
+void TCodeIntel::JumpToSymbol(int kind) {
+    if (TSymbolPanel* panel = PanelOf(host.ActiveEditor()))
+        panel->ScopeBar->JumpToSymbol(kind);
+}
+
+void TCodeIntel::GotoScope() {
+    TEditorForm* editor = host.ActiveEditor();
+    TSymbolPanel* panel = PanelOf(editor);
+    if (!panel || panel->ParseInProgress() || editor->ParseHandle == 0 || !editor->IsCppSource())
+        return;
+    TScopeBar& bar = *panel->ScopeBar;
+    if (editor->ScopeBarVisible) {
+        bar.ScopeEdit->setFocus();
+        return;
+    }
+    TAllSymbolsForm dialog(editor);
+    dialog.SetTitle(false);
+    dialog.SetEntries(bar.ScopeEntries);
+    dialog.EntryText = [this](intptr_t entry) { return parser.GetEntryText(static_cast<int>(entry), 0); };
+    if (dialog.exec() == QDialog::Accepted && dialog.SelectedEntry() != 0 && !panel->ParseInProgress()) {
+        int line = -1, column = 0;
+        parser.GetLineColumn(static_cast<int>(dialog.SelectedEntry()), &line, &column, 0);
+        if (line != -1)
+            host.Navigation().MoveCaretTo(line, panel->CharColumn(line, column));
+        panel->UpdateScopeAtCaret();
+        editor->SynEditor->setFocus();
+    }
+}
+
+void TCodeIntel::ShowAllSymbols() {
+    if (!parser.Bound())
+        return;
+    TAllSymbolsForm dialog(host.DialogOwner());
+    dialog.SetTitle(true);
+    const char* text = parser.GetAllScopeEntries(1);
+    if (!text)
+        return;
+    const std::string copy = text;
+    parser.GetAllScopeEntries(0);
+    dialog.SetEntries(ReadScopeEntries(copy));
+    dialog.EntryText = [this](intptr_t entry) { return parser.GetEntryText(static_cast<int>(entry), 0); };
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const intptr_t entry = dialog.SelectedEntry()) {
+        int line = -1, column = 0;
+        if (const char* file = parser.GetLineColumn(static_cast<int>(entry), &line, &column, 1))
+            host.Navigation().OpenFileAtLine(file, line, column);
+    }
+    if (TSymbolPanel* panel = PanelOf(host.ActiveEditor())) {
+        panel->UpdateScopeAtCaret();
+        host.ActiveEditor()->SynEditor->setFocus();
+    }
 }

@@ -72,6 +72,10 @@ public:
     void AttachFuncView();
     void ClearFunctionView() override;
     void ShowSymbolProperties() override;
+    void JumpToSymbol(int kind) override;
+    void GotoScope() override;
+    bool AllSymbolsEnabled() override { return ParserState() == 1; }
+    void ShowAllSymbols() override;
 
     // The dialog's state into the options, then into every editor (the active one first).
     void ApplySymbolProperties(TSymbolPropertiesForm& dialog);

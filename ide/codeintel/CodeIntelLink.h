@@ -30,4 +30,10 @@ public:
     virtual void ShowFileProperties(const std::string& /*file*/) {}
     // The Symbol Window Properties dialog (the editor options dialog's button).
     virtual void ShowSymbolProperties() {}
+    // The Search menu's jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope.
+    virtual void JumpToSymbol(int /*kind*/) {}
+    virtual void GotoScope() {}
+    // All Symbols..., enabled while the parser library is bound.
+    virtual bool AllSymbolsEnabled() { return false; }
+    virtual void ShowAllSymbols() {}
 };

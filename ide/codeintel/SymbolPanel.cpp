@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
@@ -15,11 +16,14 @@
 #include <unordered_set>
 
 #include "CodeIntelHost.h"
+#include "Completion.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FindResultForm.h"
+#include "ParameterHints.h"
 #include "ParseSnapshot.h"
+#include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolImages.h"
 #include "SynColors.h"
@@ -122,13 +126,29 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     Splitter->setObjectName("Splitter");
     Splitter->setChildrenCollapsible(false);
     editorLayout->removeWidget(editor.SynEditor);
+    TScopeBarLinks links;
+    links.ParseInProgress = [this] { return ParseInProgress(); };
+    links.SetScopeTracking = [this](bool on) { ScopeTrackingInProgress = on; };
+    links.ByteColumn = [this](int line, int column) { return ByteColumn(line, column); };
+    links.CharColumn = [this](int line, int column) { return CharColumn(line, column); };
+    ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
+    Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
+    Hints = std::make_unique<TParameterHints>(editor, ParameterHintVisible, owner, host);
+    previousOnStatusChange = editor.SynEditor->OnStatusChange;
+    editor.SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
+        if (previousOnStatusChange)
+            previousOnStatusChange(changes);
+        if (!detached)
+            Hints->StatusChange(changes);
+    };
     Splitter->addWidget(this);
-    Splitter->addWidget(editor.SynEditor);
+    Splitter->addWidget(ScopeBar->EditPanel);
     Splitter->setStretchFactor(1, 1);
     setMinimumWidth(50);
     Splitter->setSizes({185, 600});
     editorLayout->addWidget(Splitter);
     editor.SynEditor->viewport()->installEventFilter(this);
+    editor.SynEditor->installEventFilter(this);
 
     // Every change of the text asks for a new parse at a later tick.
     previousOnChange = editor.SynEditor->OnChange;
@@ -136,6 +156,8 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
         if (previousOnChange)
             previousOnChange();
         this->editor.NeedsReparse = true;
+        if (!detached)
+            Completion->SynEditorChange();
     };
 
     // Editor creation: the panel's visibility, the sort order and the filter from the options.
@@ -143,22 +165,56 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     editor.SymbolSortOrder = o.SymbolSort;
     editor.SymbolFilter = o.SymbolType;
     SetSymbolPanelVisible(o.ShowSymbol);
+    ScopeBar->SetScopeBarVisible(editor.ScopeBarVisible);
     ApplySymbolWindowOptions();
     ShowSortChecks();
 }
+
+TSymbolPanel::~TSymbolPanel() = default;
 
 void TSymbolPanel::Detach() {
     if (detached)
         return;
     detached = true;
     editor.SynEditor->viewport()->removeEventFilter(this);
+    editor.SynEditor->removeEventFilter(this);
     editor.SynEditor->OnChange = previousOnChange;
+    editor.SynEditor->OnStatusChange = previousOnStatusChange;
+    Hints.reset(); // it lets go of the edit control
 }
 
 bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
         // The lookup of the highlighter answers for the editor being painted.
         owner.SetPaintedHandle(editor.ParseHandle);
+    }
+    // The popup list's keys come first: the edit control does not see the keys the list uses.
+    const bool editControl = watched == editor.SynEditor || watched == editor.SynEditor->viewport();
+    if (!detached && editControl && e->type() == QEvent::KeyPress &&
+        Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
+        return true;
+    if (!detached && editControl && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && editor.PopupMode == 0 && ParameterHintVisible)
+        Hints->Hide();
+    if (!detached && editControl && e->type() == QEvent::KeyRelease) {
+        Completion->SynEditorKeyUp(*static_cast<QKeyEvent*>(e));
+        Hints->KeyUp(static_cast<QKeyEvent*>(e)->key());
+    }
+    // A click in the text closes the member, word and template lists.
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
+        editor.PopupMode >= 2)
+        ScopeBar->ClosePopup();
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
+        ParameterHintVisible)
+        Hints->Hide();
+    // A click in the text and the navigation keys move the caret: the scope bar follows.
+    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonRelease)
+        UpdateScopeAtCaret();
+    if (!detached && editControl && e->type() == QEvent::KeyRelease && editor.PopupMode == 0) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home ||
+            key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+            UpdateScopeAtCaret();
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -179,11 +235,24 @@ void TSymbolPanel::Dispatch(TWindowMessage& message) {
         Post(WM_EDITOR_REBUILDSYMBOLTREE);
         break;
     case WM_EDITOR_RELOADSCOPES:
-        // The scope bar reloads its entries here once it exists.
+        ScopeBar->WMReloadScopes();
         break;
     default:
         break;
     }
+}
+
+void TSymbolPanel::EnableJumpCommands(int state) {
+    JumpCommandsState = state;
+    if (ScopeBar)
+        ScopeBar->EnableJumpCommands(state);
+}
+
+void TSymbolPanel::UpdateScopeAtCaret() {
+    if (!ScopeBar || detached)
+        return;
+    ScopeBar->UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+    ScopeBar->UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
 }
 
 int TSymbolPanel::GetParseHandle() const {
@@ -338,6 +407,7 @@ void TSymbolPanel::SymbolTreeClick() {
         host.Navigation().MoveCaretTo(line, CharColumn(line, column));
     editor.SynEditor->setFocus();
     TreeJumpInProgress = false;
+    UpdateScopeAtCaret();
 }
 
 void TSymbolPanel::SymbolTreeDblClick() {

@@ -13,6 +13,7 @@
 
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
+#include "SynEditTypes.h"
 #include "WindowMessage.h"
 
 class QMenu;
@@ -22,12 +23,16 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCodeIntelHost;
+class TCompletion;
+class TParameterHints;
+class TScopeBar;
 class TEditorForm;
 
 class TSymbolPanel : public QWidget {
     Q_OBJECT
 public:
     TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial);
+    ~TSymbolPanel() override;
 
     TEditorForm& Editor() const { return editor; }
     uint64_t Serial() const { return serial; }
@@ -46,7 +51,7 @@ public:
     // The three sort commands: 1 alphabetical, 2 by type, 0 by line.
     void SetSortOrder(int order);
     // -1 off, 1 on, 0 only Find Reference; recorded for the jump commands.
-    void EnableJumpCommands(int state) { JumpCommandsState = state; }
+    void EnableJumpCommands(int state);
     void SymbolTreeClick();
     void SymbolTreeDblClick();
     // The node shown selected, or null.
@@ -57,6 +62,15 @@ public:
     void Dispatch(TWindowMessage& message);
     // The editor is being destroyed: the panel lets go of its edit control (it goes with the editor's widgets).
     void Detach();
+
+    // The scope bar above the text, with the editor's popup list.
+    TScopeBar* ScopeBar = nullptr;
+    // Word and member completion in the popup list.
+    std::unique_ptr<TCompletion> Completion;
+    // The parameter hint of the open calls.
+    std::unique_ptr<TParameterHints> Hints;
+    // The scope bar's two combos follow the caret.
+    void UpdateScopeAtCaret();
 
     TSymbolTree Tree;
     bool ClearTreeOnRebuild = false;
@@ -93,6 +107,7 @@ private:
     TCodeIntelHost& host;
     uint64_t serial;
     std::function<void()> previousOnChange;
+    std::function<void(TSynStatusChanges)> previousOnStatusChange;
     bool detached = false;
     std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
     QAction* sortActions[3] = {}; // alphabetical, by type, by line

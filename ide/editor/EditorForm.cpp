@@ -38,6 +38,7 @@
 #include "RecentCursorPositions.h"
 #include "RegexLibrary.h"
 #include "SearchTextForm.h"
+#include "SymbolLookup.h"
 #include "SynColors.h"
 #include "SynDllSyn.h"
 #include "SynUtf8.h"
@@ -887,6 +888,10 @@ void TEditorForm::SynEditorKeyPress(char32_t& key) {
     key = 0;
 }
 
+std::string TEditorForm::ExpandInput(const std::string& typed) {
+    return host.ExpandInput(typed);
+}
+
 void TEditorForm::SynEditorEnter() {
     if (CppSource)
         UpdateBraceMatch();
@@ -899,7 +904,10 @@ QRect TEditorForm::BracketCell(QPoint pos) const {
 
 void TEditorForm::UpdateBraceMatch() {
     TBracketPos open, close;
+    // The scan asks the highlighter outside painting: its symbol lookup must not ask the parser meanwhile.
+    SymbolLookupSuspended = true;
     const bool found = FindBracePair(*SynEditor, open, close);
+    SymbolLookupSuspended = false;
     if (BraceOpenRect.left() > 0 && BraceCloseRect.left() > 0) {
         SynEditor->InvalidateLine(BraceOpenPos.y());
         SynEditor->InvalidateLine(BraceClosePos.y());

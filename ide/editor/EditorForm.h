@@ -94,6 +94,8 @@ public:
     void GetWordAtCursor(std::string& text) const;
     // Inserts the named template at the caret (replacing the selection) with the caret at its "|".
     void InsertCodeTemplate(const std::string& name);
+    // The stored completion word that begins with the typed text, or empty.
+    std::string ExpandInput(const std::string& typed);
     // The user's key map: 43 commands x 5 shortcuts.
     void ApplyKeyMap(const int32_t* table);
     void ApplyLanguage();

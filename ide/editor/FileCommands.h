@@ -21,6 +21,7 @@
 #include "HighlighterList.h"
 #include "IntelligencInput.h"
 #include "RecentCursorPositions.h"
+#include "SymbolLookup.h"
 
 class QMdiSubWindow;
 class QTimer;
@@ -28,8 +29,6 @@ class THighTabControl;
 
 // The cell whose address every highlighter library receives; code intelligence fills it with its lookup.
 extern TSymbolLookupCell SymbolLookupCell;
-// Set while an editor asks its highlighter for an attribute outside painting: the lookup then answers 5.
-extern std::atomic<bool> SymbolLookupSuspended;
 
 class TFileCommands : public QObject, public TEditorHost, public TEditorLink, public TNavigation {
     Q_OBJECT

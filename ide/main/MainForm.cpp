@@ -344,6 +344,15 @@ void TMainForm::BindCommandHandlers() {
             }
         };
     }
+    // Code intelligence's jumps, Go to Scope and All Symbols work on the active editor.
+    const char* jumpActions[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"};
+    for (int kind = 0; kind < 3; ++kind)
+        Action(jumpActions[kind])->OnExecute = [this, kind](TAction&) { links.CodeIntel->JumpToSymbol(kind); };
+    Action("act_GotoScopeMenu")->OnExecute = [this](TAction&) { links.CodeIntel->GotoScope(); };
+    Action("act_AllSymbolsMenu")->OnUpdate = [this](TAction& act) {
+        act.setEnabled(links.CodeIntel->AllSymbolsEnabled());
+    };
+    Action("act_AllSymbolsMenu")->OnExecute = [this](TAction&) { links.CodeIntel->ShowAllSymbols(); };
     // The parser panel's commands: enabled from the parser's state, which also sets the buttons' states.
     const char* parserActions[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
     for (int i = 0; i < 3; ++i) {

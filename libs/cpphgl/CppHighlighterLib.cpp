@@ -1,9 +1,10 @@
 // Our C/C++ highlighter library: the shared C/C++ scanner behind the entry table the IDE reads. Token kinds:
-//   0 space, 1 comment, 2 preprocessor, 3 identifier, 4 reserved word, 5 number, 6 float, 7 hexadecimal,
-//   8 octal, 9 string, 10 character, 11 illegal character, 12 assembler, 13 code (operators and brackets:
-//   bracket matching counts only these), 14 C library function, 15 type, 16 function, 17 constant;
-//   18, the extra kind, is a macro. Types, functions, constants and macros are the identifiers that the
-//   code-intelligence service knows, asked through the symbol-lookup cell while it is set.
+//   0 comment, 1 string, 2 character, 3 number (the four where code intelligence offers no help), 4 reserved
+//   word, 5 space, 6 float, 7 hexadecimal, 8 octal, 9 identifier, 10 preprocessor, 11 illegal character,
+//   12 assembler, 13 code (operators and brackets: bracket matching counts only these), 14 C library function,
+//   15 type, 16 function, 17 constant; 18, the extra kind, is a macro. Types, functions, constants and macros
+//   are the identifiers that the code-intelligence service knows, asked through the symbol-lookup cell while
+//   it is set.
 #include "CppScanner.h"
 #include "HighlighterDllTable.h"
 
@@ -13,17 +14,17 @@
 namespace {
 
 enum TLibraryKind {
-    lkSpace,
     lkComment,
-    lkPreprocessor,
-    lkIdentifier,
-    lkReserved,
+    lkString,
+    lkChar,
     lkNumber,
+    lkReserved,
+    lkSpace,
     lkFloat,
     lkHex,
     lkOctal,
-    lkString,
-    lkChar,
+    lkIdentifier,
+    lkPreprocessor,
     lkIllegal,
     lkAssembler,
     lkCode,

@@ -158,13 +158,15 @@ TEST(DllHighlighter, OurLibraryTokenKinds) {
     TSynDllSyn hl(InstallCpp(dir), nullptr);
     ASSERT_NE(hl.EnsureLoaded(), nullptr);
     ASSERT_EQ(hl.KindCount(), 18);
-    // Kind 13 is code: brackets in code carry it, brackets in comments, strings and characters do not.
+    // Kind 13 is code: brackets in code carry it, brackets in comments, strings and characters do not. Kinds 0
+    // to 3 (comment, string, character, number) are where code intelligence offers no help; "#inc" is not.
     EXPECT_EQ(Kinds(hl, "if (a[1]) f(\"(\", ')'); // (x)"),
-              "if:4  :0 (:13 a:3 [:13 1:5 ]:13 ):13  :0 f:3 (:13 \"(\":9 ,:13  :0 ')':10 ):13 ;:13  :0 // (x):1");
-    EXPECT_EQ(Kinds(hl, "#include <x.h> /* c"), "#include <x.h> :2 /* c:1");
+              "if:4  :5 (:13 a:9 [:13 1:3 ]:13 ):13  :5 f:9 (:13 \"(\":1 ,:13  :5 ')':2 ):13 ;:13  :5 // (x):0");
+    EXPECT_EQ(Kinds(hl, "#include <x.h> /* c"), "#include <x.h> :10 /* c:0");
+    EXPECT_EQ(Kinds(hl, "#inc"), "#inc:10");
     EXPECT_EQ(Kinds(hl, "0x1F 017 1.5 42 @ printf nullptr"),
-              "0x1F:7  :0 017:8  :0 1.5:6  :0 42:5  :0 @:11  :0 printf:14  :0 nullptr:4");
-    EXPECT_EQ(Kinds(hl, "asm { mov ax, 1 }"), "asm:4  :0 {:13  :0 mov:12  :0 ax:12 ,:12  :0 1:12  :0 }:13");
+              "0x1F:7  :5 017:8  :5 1.5:6  :5 42:3  :5 @:11  :5 printf:14  :5 nullptr:4");
+    EXPECT_EQ(Kinds(hl, "asm { mov ax, 1 }"), "asm:4  :5 {:13  :5 mov:12  :5 ax:12 ,:12  :5 1:12  :5 }:13");
     // Ranges carry block comments from line to line.
     hl.ResetRange();
     hl.SetLine("a /* b", 0);
@@ -172,11 +174,11 @@ TEST(DllHighlighter, OurLibraryTokenKinds) {
         hl.Next();
     void* range = hl.GetRange();
     hl.SetRange(range);
-    EXPECT_EQ(Kinds(hl, "c */ d", 1, false), "c */:1  :0 d:3");
+    EXPECT_EQ(Kinds(hl, "c */ d", 1, false), "c */:0  :5 d:9");
     // Token positions are bytes.
     const auto tokens = LineTokens(hl, "\xC3\xA9 x");
     ASSERT_EQ(tokens.size(), 3u);
-    EXPECT_EQ(tokens[2], (TToken{"x", 3, 3}));
+    EXPECT_EQ(tokens[2], (TToken{"x", 9, 3}));
     EXPECT_NE(hl.GetSampleSource().find("int main"), std::string::npos);
 }
 
@@ -187,22 +189,22 @@ TEST(DllHighlighter, SymbolLookupThroughTheCell) {
     ASSERT_NE(hl.EnsureLoaded(), nullptr);
     lookups.clear();
     // An empty cell: nobody is asked.
-    EXPECT_EQ(Kinds(hl, "Type"), "Type:3");
+    EXPECT_EQ(Kinds(hl, "Type"), "Type:9");
     EXPECT_TRUE(lookups.empty());
     cell.store(FakeLookup);
     EXPECT_EQ(Kinds(hl, "  Type Funcs Macros Constan Plain int", 6),
-              "  :0 Type:15  :0 Funcs:16  :0 Macros:18  :0 Constan:17  :0 Plain:16  :0 int:4");
+              "  :5 Type:15  :5 Funcs:16  :5 Macros:18  :5 Constan:17  :5 Plain:16  :5 int:4");
     // Identifiers only, with line and column from 1 and the length; each token is asked once.
     ASSERT_EQ(lookups.size(), 5u);
     EXPECT_EQ(lookups[0], std::make_tuple(7, 3, 4));
     EXPECT_EQ(lookups[1], std::make_tuple(7, 8, 5));
-    EXPECT_EQ(Kinds(hl, "Unknown_"), "Unknown_:3"); // the service's "cannot say" (5)
+    EXPECT_EQ(Kinds(hl, "Unknown_"), "Unknown_:9"); // the service's "cannot say" (5)
     // Macros are the extra kind: italic after the load, whatever the definition says.
     hl.SetLine("Macros", 0);
     EXPECT_EQ(hl.GetTokenAttribute(), hl.Attribute(18));
     EXPECT_TRUE(hl.GetTokenAttribute()->Style() & fsItalic);
     cell.store(nullptr);
-    EXPECT_EQ(Kinds(hl, "Macros"), "Macros:3");
+    EXPECT_EQ(Kinds(hl, "Macros"), "Macros:9");
     // Nothing of a language goes to the settings store.
     EXPECT_TRUE(hl.SaveToRegistry(HKEY_CURRENT_USER, "\\Software\\X"));
     EXPECT_TRUE(hl.LoadFromRegistry(HKEY_CURRENT_USER, "\\Software\\X"));
@@ -226,7 +228,7 @@ TEST(DllHighlighter, TheCellMayChangeWhilePainting) {
         hl.SetLine("Type", i);
         const int kind = hl.GetTokenKind();
         asked += kind == 15;
-        plain += kind == 3;
+        plain += kind == 9;
     }
     stop = true;
     parser.join();
@@ -429,9 +431,9 @@ TEST(DllHighlighter, OurLibraryExportsOnlyCreateHighlighterAndReloads) {
     {
         TSynDllSyn hl(hgl, nullptr);
         ASSERT_NE(hl.EnsureLoaded(), nullptr);
-        EXPECT_EQ(Kinds(hl, "/* open"), "/* open:1"); // the scanner is left inside a comment
+        EXPECT_EQ(Kinds(hl, "/* open"), "/* open:0"); // the scanner is left inside a comment
     }
     TSynDllSyn hl(hgl, nullptr);
     ASSERT_NE(hl.EnsureLoaded(), nullptr);
-    EXPECT_EQ(Kinds(hl, "x", 0, false), "x:3");
+    EXPECT_EQ(Kinds(hl, "x", 0, false), "x:9");
 }

@@ -2,6 +2,7 @@
 // editor's file handed to its symbol panel, an editor closed while its request waits, the panel's tick, the
 // parser commands, the Functions view over a parsed project and the symbol-window options.
 #include "CodeIntel.h"
+#include "AllSymbolsForm.h"
 #include "CodeIntelTestHost.h"
 #include "EditorForm.h"
 #include "EditorHost.h"
@@ -10,9 +11,11 @@
 #include "FileCommands.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
+#include "ParameterHints.h"
 #include "ParseSnapshot.h"
 #include "Project.h"
 #include "PromptService.h"
+#include "ScopeBar.h"
 #include "SymbolPanel.h"
 #include "SymbolPropertiesForm.h"
 #include "TempDir.h"
@@ -21,6 +24,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -436,3 +444,221 @@ TEST_F(CodeIntelTest, FilePropertiesListTheParsedDependencies) {
 }
 
 } // namespace
+
+// The scope bar over a real parse: the entries, the scope that holds the caret, the symbol under it, the scope
+// list and its keys, the jump commands and a jump with one and with several results.
+TEST_F(CodeIntelTest, ScopeBarFollowsTheCaretAndListsTheFilesScopes) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string file = Write("scopes.cpp", "class Shape {\npublic:\n    int Area() {\n        return 1;\n    }\n"
+                                                 "};\nint Area(int w);\nint Area(int w, int h);\n"
+                                                 "int main() {\n    Shape s;\n    return s.Area();\n}\n");
+    TEditorForm* editor = OpenEditor(file);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    ASSERT_TRUE(panel && panel->ScopeBar);
+    TScopeBar& bar = *panel->ScopeBar;
+    EXPECT_FALSE(bar.btn_Go->isEnabled());
+    editor->SynEditor->SetCaretXY({9, 4});
+    intel.WaitUntilIdle();
+    Pump();
+    ASSERT_GE(bar.ScopeEntries.size(), 3u);
+    EXPECT_EQ(bar.ScopeEdit->count(), 1);
+    EXPECT_EQ(bar.ScopeEdit->currentText(), "Area") << "the method's range lies inside the class's";
+    EXPECT_TRUE(bar.btn_Go->isEnabled());
+    EXPECT_TRUE(bar.menu_FindReference2->isEnabled());
+
+    // The symbol under the caret as the parser describes it; a click in main moves the scope.
+    editor->SynEditor->SetCaretXY({8, 10});
+    panel->UpdateScopeAtCaret();
+    EXPECT_EQ(bar.ScopeEdit->currentText(), "main");
+    EXPECT_EQ(bar.SymbolEdit->count(), 1);
+    EXPECT_NE(bar.SymbolEdit->currentText().toStdString().find("Shape"), std::string::npos);
+
+    // The scope list: the button opens it with every scope, typing filters it and selects the first row, Down
+    // moves the selection, Esc closes it and shows the current scope again.
+    bar.btn_ShowScopeClick();
+    EXPECT_EQ(editor->PopupMode, 1);
+    EXPECT_FALSE(bar.ScopeListPanel->isHidden());
+    EXPECT_EQ(bar.ScopeList->count(), static_cast<int>(bar.ScopeEntries.size()));
+    EXPECT_EQ(bar.ScopeListPanel->pos(), QPoint(5, 24));
+    bar.ScopeEdit->lineEdit()->setText("AREA");
+    bar.ScopeEditChange();
+    ASSERT_GE(bar.ScopeList->count(), 1);
+    for (int i = 0; i < bar.ScopeList->count(); ++i)
+        EXPECT_TRUE(bar.ScopeList->item(i)->text().contains("Area")) << bar.ScopeList->item(i)->text().toStdString();
+    EXPECT_EQ(bar.ScopeList->currentRow(), 0);
+    QTest::keyClick(bar.ScopeEdit->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_TRUE(bar.ScopeListPanel->isHidden());
+    EXPECT_EQ(bar.ScopeEdit->currentText(), "main");
+    // Enter on a row jumps to its scope in this file.
+    bar.ScopeEdit->lineEdit()->setText("mai");
+    bar.ScopeEditChange();
+    ASSERT_EQ(bar.ScopeList->count(), 1);
+    QTest::keyClick(bar.ScopeEdit->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(editor->PopupMode, 0);
+    ASSERT_EQ(host.jumps.size(), 1u);
+    EXPECT_EQ(host.jumps[0].rfind(file + ":9:", 0), 0u) << host.jumps[0];
+
+    // Jump to Definition on the call: one place, opened at once.
+    editor->SynEditor->SetCaretXY({15, 11});
+    bar.JumpToSymbol(0);
+    ASSERT_EQ(host.jumps.size(), 2u);
+    EXPECT_EQ(host.jumps[1].rfind(file + ":3:", 0), 0u) << host.jumps[1];
+
+    // Nothing found names the word.
+    editor->SynEditor->SetCaretXY({6, 11});
+    bar.JumpToSymbol(0);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Fail to find the symbol \"return\".");
+
+    // Without a parse handle only Find Reference stays enabled.
+    panel->EnableJumpCommands(0);
+    EXPECT_FALSE(bar.btn_Go->isEnabled());
+    EXPECT_FALSE(bar.menu_JumptoDefinition->isEnabled());
+    EXPECT_TRUE(bar.menu_FindReference->isEnabled());
+    EXPECT_TRUE(bar.menu_FindReference2->isEnabled());
+    EXPECT_FALSE(bar.menu_JumptoDeclaration2->isEnabled());
+}
+
+// The Go to Scope / All Symbols dialog: the filter, Down past the last row and back to row 0, Up stopping at row
+// 0, the name written back without its prefix, Enter only with a selection.
+TEST_F(CodeIntelTest, AllSymbolsDialogFiltersAndMovesWithTheKeys) {
+    TAllSymbolsForm dialog(nullptr);
+    EXPECT_EQ(AllSymbolsForm, &dialog);
+    dialog.SetTitle(true);
+    dialog.SetEntries({{"4Shape", 11}, {"17\tArea", 12}, {"15main", 13}});
+    std::vector<intptr_t> described;
+    dialog.EntryText = [&](intptr_t entry) {
+        described.push_back(entry);
+        return "int main()";
+    };
+    dialog.show();
+    ASSERT_EQ(dialog.listbox_Symbols->count(), 3);
+    EXPECT_EQ(dialog.SelectedEntry(), 11);
+    EXPECT_EQ(dialog.edit_Text->toPlainText(), "int main()");
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Down);
+    EXPECT_EQ(dialog.SelectedEntry(), 12);
+    EXPECT_EQ(dialog.edit_Select->text(), "Area");
+    EXPECT_EQ(dialog.listbox_Symbols->count(), 3) << "writing the name does not filter";
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Down);
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Down);
+    EXPECT_EQ(dialog.SelectedEntry(), 0) << "below the last row no row is selected";
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), 0) << "Enter without a selection does nothing";
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Down);
+    EXPECT_EQ(dialog.SelectedEntry(), 11);
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Up);
+    EXPECT_EQ(dialog.SelectedEntry(), 11) << "Up stays on row 0";
+    dialog.edit_Select->setText("A");
+    EXPECT_EQ(dialog.listbox_Symbols->count(), 3);
+    dialog.edit_Select->setText("ar");
+    ASSERT_EQ(dialog.listbox_Symbols->count(), 1);
+    EXPECT_EQ(dialog.SelectedEntry(), 12);
+    dialog.edit_Select->setText("zz");
+    EXPECT_EQ(dialog.listbox_Symbols->count(), 0);
+    dialog.edit_Select->setText("");
+    EXPECT_EQ(dialog.listbox_Symbols->count(), 3);
+    QTest::keyClick(dialog.edit_Select, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Completion typed into the edit control: "." opens the member list, Down moves its selection and Enter inserts
+// the member without a line break; a comment offers nothing; the word list opens at the third letter.
+TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    host.EditorOptions().MemberListContent = 127; // names, not declarations
+    const std::string file = Write("members.cpp", "struct Point {\n    int x;\n    int y;\n};\nint mainly;\n"
+                                                  "int main() {\n    Point p;\n    \n}\n");
+    TEditorForm* editor = OpenEditor(file);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    ASSERT_TRUE(panel);
+    intel.WaitUntilIdle();
+    Pump();
+    ASSERT_NE(editor->ParseHandle, 0);
+    TScopeBar& bar = *panel->ScopeBar;
+    editor->SynEditor->SetCaretXY({5, 8});
+    QTest::keyClicks(editor->SynEditor, "p-");
+    EXPECT_EQ(editor->PopupMode, 0) << "a single minus opens nothing";
+    QTest::keyClick(editor->SynEditor, Qt::Key_Backspace);
+    QTest::keyClicks(editor->SynEditor, ".");
+    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(bar.ScopeList->count(), 2);
+    EXPECT_EQ(bar.ScopeList->item(0)->text(), "x");
+    EXPECT_EQ(bar.ScopeList->currentRow(), 0);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Down);
+    EXPECT_EQ(bar.ScopeList->currentRow(), 1);
+    EXPECT_EQ(editor->SynEditor->CaretY(), 8) << "Down moved the list, not the caret";
+    const int lines = editor->SynEditor->LineCount();
+    QTest::keyClick(editor->SynEditor, Qt::Key_Return);
+    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "    p.y");
+    EXPECT_EQ(editor->SynEditor->LineCount(), lines) << "Enter inserted no line break";
+
+    // Typing narrows the list; a blank accepts.
+    QTest::keyClicks(editor->SynEditor, " + p.");
+    ASSERT_EQ(editor->PopupMode, 2);
+    QTest::keyClicks(editor->SynEditor, "x");
+    EXPECT_EQ(bar.ScopeList->count(), 1);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_EQ(editor->PopupMode, 0);
+
+    // Two letters show nothing, the third opens the word list; in a comment nothing opens.
+    QTest::keyClicks(editor->SynEditor, " + ma");
+    EXPECT_EQ(editor->PopupMode, 0);
+    QTest::keyClicks(editor->SynEditor, "i");
+    ASSERT_EQ(editor->PopupMode, 3);
+    EXPECT_GE(bar.ScopeList->count(), 1);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Left);
+    EXPECT_EQ(editor->PopupMode, 0) << "Left closes the word list";
+    QTest::keyClick(editor->SynEditor, Qt::Key_End);
+    QTest::keyClicks(editor->SynEditor, "; // p.");
+    EXPECT_EQ(editor->PopupMode, 0);
+}
+
+// The parameter hint typed into the edit control: two overloads right after "(", one after the comma, the
+// inner call's hint and back to the outer call's, gone after the closing ")"; Escape removes it.
+TEST_F(CodeIntelTest, ParameterHintFollowsTheArguments) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string file =
+        Write("calls.cpp", "int f(int a, int b);\nint f(int a);\nint g(long v);\nint main() {\n    \n}\n");
+    TEditorForm* editor = OpenEditor(file);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    ASSERT_TRUE(panel);
+    intel.WaitUntilIdle();
+    Pump();
+    ASSERT_NE(editor->ParseHandle, 0);
+    auto shown = [&] {
+        QStringList out;
+        for (const TParameterLine& line : panel->Hints->Lines)
+            out << MarkedParameterLine(line);
+        return out;
+    };
+    editor->SynEditor->SetCaretXY({5, 5});
+    QTest::keyClicks(editor->SynEditor, "f(");
+    ASSERT_TRUE(panel->ParameterHintVisible);
+    EXPECT_EQ(shown(), (QStringList{"*int a, *int b", "*int a*"}));
+    EXPECT_EQ(panel->Hints->ParameterHints.size(), 1u);
+    QTest::keyClicks(editor->SynEditor, "1, ");
+    EXPECT_EQ(shown(), (QStringList{"int a, *int b*"}));
+    QTest::keyClicks(editor->SynEditor, "g(");
+    EXPECT_EQ(shown(), (QStringList{"*long v*"}));
+    EXPECT_EQ(panel->Hints->ParameterHints.size(), 2u);
+    QTest::keyClicks(editor->SynEditor, "2)");
+    EXPECT_TRUE(panel->ParameterHintVisible);
+    EXPECT_EQ(shown(), (QStringList{"int a, *int b*"})) << "back to the outer call";
+    EXPECT_EQ(panel->Hints->ParameterHints.size(), 1u);
+    QTest::keyClicks(editor->SynEditor, ")");
+    EXPECT_FALSE(panel->ParameterHintVisible);
+    EXPECT_TRUE(panel->Hints->ParameterHints.empty());
+    QTest::keyClicks(editor->SynEditor, "; f(");
+    ASSERT_TRUE(panel->ParameterHintVisible);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_FALSE(panel->ParameterHintVisible);
+    EXPECT_TRUE(panel->Hints->ParameterHints.empty());
+}

@@ -130,7 +130,7 @@ TEST_F(EditorPropertiesTest, HighlighterPageSelectsElementZeroAndDisablesWhatCan
     d.comb_Highlighter->setCurrentIndex(a);
     EXPECT_EQ(d.listbox_Attributes->currentRow(), 0);
     EXPECT_EQ(d.CurrentAttribute, d.DialogHighlighters.Items()[static_cast<size_t>(a)]->GetTokenKindAttribute(0));
-    EXPECT_EQ(d.listbox_Attributes->item(1)->text(), "Comment");
+    EXPECT_EQ(d.listbox_Attributes->item(1)->text(), "String");
     d.comb_Highlighter->setCurrentIndex(c);
     EXPECT_EQ(d.comb_Highlighter->itemText(c), "");
     EXPECT_EQ(d.CurrentAttribute, nullptr);

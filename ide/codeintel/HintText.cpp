@@ -1,0 +1,208 @@
+#include "HintText.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "CompletionModel.h"
+
+namespace {
+
+bool IsWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+TFunctionName GetFunctionNameBefore(const QString& line, int column) {
+    TFunctionName result;
+    if (line.size() < column) {
+        result.Column = column;
+        return result;
+    }
+    int depth = 0;
+    bool started = false;
+    int col = column;
+    for (; col >= 1; --col) {
+        const QChar c = line[col - 1];
+        if (IsWordChar(c)) {
+            if (depth == 0) {
+                result.Name.prepend(c);
+                started = true;
+            }
+            continue;
+        }
+        if ((c == u' ' || c == u'\t') && (!started || depth > 0))
+            continue;
+        if (c == u'>' && (!started || depth > 0)) {
+            ++depth;
+            continue;
+        }
+        if (c == u'<' && depth > 0) {
+            --depth;
+            continue;
+        }
+        if ((c == u',' || c == u':') && depth > 0)
+            continue;
+        break;
+    }
+    result.Column = col;
+    return result;
+}
+
+int CurrentArgumentIndex(const QStringList& lines, int x, int y, int caretColumn, int caretLine) {
+    int count = 0;
+    int depth = 0;
+    for (int l = caretLine; l >= y && l >= 1; --l) {
+        if (l > lines.size())
+            continue;
+        const QString& text = lines[l - 1];
+        int col = l == caretLine ? std::min<int>(caretColumn - 1, static_cast<int>(text.size())) : int(text.size());
+        const int stop = l == y ? x : 1;
+        for (; col >= stop; --col) {
+            const QChar c = text[col - 1];
+            if (c == u')')
+                ++depth;
+            else if (c == u'(')
+                --depth;
+            else if (c == u',' && depth == 0)
+                ++count;
+        }
+        if (l == y)
+            return depth <= 0 ? count : -1;
+    }
+    return count;
+}
+
+TParameterLine MeasureParameterRecord(const QString& list, int k, const TTextWidth& width) {
+    TParameterLine line;
+    QString s = list.size() >= 2 ? list.mid(1, list.size() - 2) : QString();
+    if (s.isEmpty())
+        s = QStringLiteral("<none>");
+    line.Text = s;
+    qsizetype start = 0;
+    int index = 0;
+    bool found = false;
+    while (start <= s.size()) {
+        const qsizetype comma = s.indexOf(QStringLiteral(", "), start);
+        const qsizetype end = comma < 0 ? s.size() : comma + 2;
+        const QString piece = s.mid(start, end - start);
+        line.Width += width(piece, index == k);
+        if (index == k) {
+            found = true;
+            line.RangeStart = static_cast<int>(start);
+            line.RangeLength = static_cast<int>(end - start);
+        }
+        ++index;
+        if (comma < 0)
+            break;
+        start = end;
+    }
+    if (!found)
+        line.Width = 0;
+    return line;
+}
+
+std::vector<TParameterLine> TakeParameterLists(std::string_view answer, int k, const TTextWidth& width) {
+    std::vector<TParameterLine> taken;
+    std::set<QString> seen;
+    size_t position = 0;
+    while (taken.size() < 256) {
+        const size_t end = answer.find("$`", position);
+        if (end == std::string_view::npos)
+            break;
+        const std::string_view record = answer.substr(position, end - position);
+        position = end + 2;
+        if (record.empty())
+            continue;
+        TParameterLine line =
+            MeasureParameterRecord(QString::fromUtf8(record.data(), static_cast<qsizetype>(record.size())), k, width);
+        if (line.Width == 0 || !seen.insert(line.Text).second)
+            continue;
+        taken.push_back(std::move(line));
+    }
+    return taken;
+}
+
+QString MarkedParameterLine(const TParameterLine& line) {
+    QString text = line.Text;
+    text.insert(line.RangeStart + line.RangeLength, u'*');
+    text.insert(line.RangeStart, u'*');
+    return text;
+}
+
+QPoint ParameterHintOrigin(int caretX, int caretY, int widest, int totalHeight, int controlWidth, int lineHeight) {
+    int left = caretX;
+    int top = caretY - totalHeight - 5;
+    if (controlWidth - caretX < widest)
+        left = left + controlWidth - widest - caretX - 22;
+    if (caretY < totalHeight)
+        top = caretY + lineHeight + 4;
+    return {left, top};
+}
+
+QRect HoverHintRect(QPoint mouse, int textWidth, int textHeight, int controlWidth, int controlHeight, int lineHeight) {
+    const int h = textHeight + 4;
+    int top = mouse.y() + h / 2;
+    const int w = textWidth + 6;
+    int left = mouse.x();
+    if (left + w > controlWidth - 10)
+        left = controlWidth - w - 20;
+    if (top + lineHeight > controlHeight - 20)
+        top = mouse.y() - h - 8;
+    return {left, top, w, h};
+}
+
+bool HoverMoveRestarts(QPoint last, QPoint now) {
+    return std::abs(now.x() - last.x()) > 5 || std::abs(now.y() - last.y()) > 5;
+}
+
+bool IsEvaluableExpression(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (IsWordChar(c) || c == u'.')
+            continue;
+        if (i + 1 < text.size() && ((c == u'-' && text[i + 1] == u'>') || (c == u':' && text[i + 1] == u':'))) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+TParameterQuery ParameterQueryAt(const QStringList& lines, int x, int y) {
+    TParameterQuery query;
+    const QString line = y >= 1 && y <= lines.size() ? lines[y - 1] : QString();
+    const TFunctionName found = GetFunctionNameBefore(line, x - 2);
+    query.Name = found.Name;
+    query.NameStop = found.Column;
+    if (query.Name.isEmpty())
+        return query;
+    for (int col = std::min<int>(found.Column, static_cast<int>(line.size())); col >= 1; --col) {
+        const QChar c = line[col - 1];
+        if (c == u'(' || c == u',')
+            break;
+        if (c == u' ' || c == u'\t')
+            continue;
+        // Only an operator right before the name (blanks between) makes a member call: in "a.b + f(" f is not
+        // a member of a.
+        if (c != u'.' && c != u':' && c != u'>')
+            break;
+        const QChar before = col >= 2 ? line[col - 2] : QChar();
+        int hostEnd = 0;
+        if (c == u'.')
+            hostEnd = col - 1;
+        else if ((c == u'>' && before == u'-') || (c == u':' && before == u':'))
+            hostEnd = col - 2;
+        if (hostEnd > 0) {
+            const THostExpression host = GetHostExpression(lines, hostEnd, y);
+            query.Host = host.Text + u';';
+            query.Line = host.Line;
+            query.Column = host.Column;
+        }
+        break;
+    }
+    return query;
+}

@@ -1,0 +1,541 @@
+#include "ScopeBar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "AssistPosition.h"
+#include "CodeIntelHost.h"
+#include "CompletionModel.h"
+#include "EditorForm.h"
+#include "EditorLink.h"
+#include "FindResultForm.h"
+#include "FuncViewModel.h"
+#include "JumpModel.h"
+#include "Language.h"
+#include "PopupPlacement.h"
+#include "PromptService.h"
+#include "SourceParser.h"
+#include "SymbolImages.h"
+#include "SymbolPanelOwner.h"
+#include "SymbolTree.h"
+
+namespace {
+
+QIcon SymbolIcon(int image) {
+    return image >= 0 && image < 23 ? QIcon(SymbolImage(image)) : QIcon();
+}
+
+// Draws the popup list's rows by the editor's popup mode: scopes with their indentation and image, members with
+// the name bold after its separator, words with their image, templates as plain text.
+class TPopupItemDelegate : public QStyledItemDelegate {
+public:
+    TPopupItemDelegate(TEditorForm& editor, QObject* parent) : QStyledItemDelegate(parent), editor(editor) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QRect r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        p->save();
+        if (!selected)
+            p->fillRect(r, option.palette.base());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QString indent;
+        QString shown = text;
+        int image = -1;
+        const int mode = editor.PopupMode;
+        if (mode == 1 || mode == 0) {
+            const TScopeItemParts parts = SplitScopeItem(text);
+            indent = QString(4 * parts.Indent, u' ');
+            image = parts.Image;
+            shown = parts.Name;
+        } else if (mode == 3) {
+            const TWordItemParts parts = SplitWordItem(text);
+            image = parts.Image;
+            shown = parts.Name;
+        } else if (mode == 2) {
+            image = index.data(Qt::UserRole + 1).toInt();
+        }
+        const int indentWidth = option.fontMetrics.horizontalAdvance(indent);
+        const int x = 2 + indentWidth;
+        if (selected)
+            p->fillRect(QRect(r.left() + indentWidth + 16, r.top(), r.width() - indentWidth - 16, r.height()),
+                        option.palette.highlight());
+        p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        if (mode == 2) {
+            if (image >= 0)
+                p->drawPixmap(r.left() + x, r.top(), FuncViewImage(image));
+            const QString name = index.data(Qt::UserRole + 2).toString();
+            const int at = MemberNamePosition(text, name, image);
+            QFont bold = option.font;
+            bold.setBold(true);
+            int tx = r.left() + x + 18;
+            const QRect line(tx, r.top(), r.right() - tx, r.height());
+            if (at < 0) {
+                p->setFont(bold);
+                p->drawText(line, Qt::AlignVCenter | Qt::AlignLeft, text);
+            } else {
+                const QString head = text.left(at + 2);
+                const QString tail = text.mid(at + 2 + name.size());
+                p->drawText(line, Qt::AlignVCenter | Qt::AlignLeft, head);
+                tx += option.fontMetrics.horizontalAdvance(head);
+                p->setFont(bold);
+                p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, name);
+                tx += QFontMetrics(bold).horizontalAdvance(name);
+                p->setFont(option.font);
+                p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, tail);
+            }
+        } else {
+            if (mode != 4 && image >= 0)
+                p->drawPixmap(r.left() + x, r.top() + 1, SymbolImage(image));
+            const int tx = r.left() + x + 14;
+            p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        }
+        p->restore();
+    }
+
+private:
+    TEditorForm& editor;
+};
+
+} // namespace
+
+TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host)
+    : QWidget(nullptr), editor(editor), panel(std::move(links)), owner(owner), host(host) {
+    setObjectName("ScopePanel");
+    setFixedHeight(24);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName("Panel2");
+    Panel2->setFixedWidth(250);
+    auto* left = new QHBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    ScopeEdit = new QComboBox(Panel2);
+    ScopeEdit->setObjectName("ScopeEdit");
+    ScopeEdit->setEditable(true);
+    ScopeEdit->setInsertPolicy(QComboBox::NoInsert);
+    ScopeEdit->setMaxVisibleItems(8);
+    ScopeEdit->setToolTip("Go to scope (Alt+G)");
+    ScopeEdit->setIconSize(QSize(12, 12));
+    left->addWidget(ScopeEdit, 1);
+    btn_ShowScope = new QToolButton(Panel2);
+    btn_ShowScope->setObjectName("btn_ShowScope");
+    btn_ShowScope->setArrowType(Qt::DownArrow);
+    btn_ShowScope->setAutoRaise(true);
+    left->addWidget(btn_ShowScope);
+    row->addWidget(Panel2);
+
+    SymbolEdit = new QComboBox(this);
+    SymbolEdit->setObjectName("SymbolEdit");
+    SymbolEdit->setEditable(true);
+    SymbolEdit->setInsertPolicy(QComboBox::NoInsert);
+    SymbolEdit->setIconSize(QSize(12, 12));
+    row->addWidget(SymbolEdit, 1);
+    btn_Go = new QPushButton("Go", this);
+    btn_Go->setObjectName("btn_Go");
+    btn_Go->setEnabled(false);
+    btn_Go->setFixedWidth(36);
+    row->addWidget(btn_Go);
+    btn_Menu = new QToolButton(this);
+    btn_Menu->setObjectName("btn_Menu");
+    btn_Menu->setArrowType(Qt::DownArrow);
+    btn_Menu->setAutoRaise(true);
+    row->addWidget(btn_Menu);
+
+    PopupMenu_Scope = new QMenu(this);
+    PopupMenu_Scope->setObjectName("PopupMenu_Scope");
+    menu_JumptoDefinition = PopupMenu_Scope->addAction("Jump to Definition", this, [this] { JumpToSymbol(0); });
+    PopupMenu_Scope->setDefaultAction(menu_JumptoDefinition);
+    menu_JumptoDeclaration = PopupMenu_Scope->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
+    menu_FindReference = PopupMenu_Scope->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
+    PopupMenu_Scope->addSeparator();
+    PopupMenu_Scope->addAction("Hide", this, [this] { SetScopeBarVisible(false); });
+    connect(btn_Menu, &QToolButton::clicked, this, [this] { PopupMenu_Scope->popup(QCursor::pos()); });
+    connect(btn_Go, &QPushButton::clicked, this, [this] { JumpToSymbol(0); });
+
+    // The edit area: the bar over the edit control, the popup panel floating over both.
+    EditPanel = new QWidget(&editor);
+    EditPanel->setObjectName("EditPanel");
+    auto* column = new QVBoxLayout(EditPanel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(this);
+    column->addWidget(editor.SynEditor, 1);
+    ScopeListPanel = new QWidget(EditPanel);
+    ScopeListPanel->setObjectName("ScopeListPanel");
+    auto* listLayout = new QVBoxLayout(ScopeListPanel);
+    listLayout->setContentsMargins(1, 1, 1, 1);
+    ScopeList = new QListWidget(ScopeListPanel);
+    ScopeList->setObjectName("ScopeList");
+    ScopeList->setUniformItemSizes(true);
+    ScopeList->setMouseTracking(true);
+    ScopeList->setIconSize(QSize(12, 12));
+    ScopeList->setItemDelegate(new TPopupItemDelegate(editor, ScopeList));
+    listLayout->addWidget(ScopeList);
+    ScopeListPanel->hide();
+
+    connect(btn_ShowScope, &QToolButton::clicked, this, [this] { btn_ShowScopeClick(); });
+    connect(ScopeEdit->lineEdit(), &QLineEdit::textEdited, this, [this] { ScopeEditChange(); });
+    connect(ScopeEdit, qOverload<int>(&QComboBox::activated), this, [this] { this->editor.SynEditor->setFocus(); });
+    ScopeEdit->lineEdit()->installEventFilter(this);
+    ScopeEdit->installEventFilter(this);
+    ScopeList->viewport()->installEventFilter(this);
+
+    // The editor's own context menu carries the three jump commands too.
+    if (editor.PopupMenu) {
+        editor.PopupMenu->addSeparator();
+        menu_JumptoDefinition2 = editor.PopupMenu->addAction("Jump to Definition", this, [this] { JumpToSymbol(0); });
+        menu_JumptoDeclaration2 = editor.PopupMenu->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
+        menu_FindReference2 = editor.PopupMenu->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
+    }
+    EnableJumpCommands(-1);
+}
+
+void TScopeBar::SetScopeBarVisible(bool visible) {
+    editor.ScopeBarVisible = visible;
+    setVisible(visible);
+}
+
+void TScopeBar::EnableJumpCommands(int state) {
+    const TJumpEnables e = JumpCommandEnables(state);
+    menu_JumptoDefinition->setEnabled(e.ScopeDefinition);
+    menu_JumptoDeclaration->setEnabled(e.ScopeDefinition);
+    menu_FindReference->setEnabled(e.ScopeReference);
+    btn_Go->setEnabled(e.GoButton);
+    for (QAction* a : {menu_JumptoDefinition2, menu_JumptoDeclaration2})
+        if (a)
+            a->setEnabled(e.MenuDefinition);
+    if (menu_FindReference2)
+        menu_FindReference2->setEnabled(e.MenuReference);
+}
+
+void TScopeBar::WMReloadScopes() {
+    TSourceParser& parser = owner.Parser();
+    if (!parser.Bound())
+        return;
+    const char* text = parser.GetScopeEntries(editor.ParseHandle);
+    ScopeEntries.clear();
+    if (!text)
+        return;
+    ScopeEntries = ReadScopeEntries(text);
+    if (editor.PopupMode == 0)
+        RefreshAtCaret();
+    else if (editor.PopupMode == 1)
+        FilterList(ScopeList, ScopeEntries, true, QString());
+    EnableJumpCommands(1);
+}
+
+void TScopeBar::RefreshAtCaret() {
+    UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+    UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+}
+
+void TScopeBar::UpdateCurrentScope(int column, int line) {
+    if (ScopeEntries.empty() || panel.ParseInProgress() || editor.PopupMode == 2)
+        return;
+    TSourceParser& parser = owner.Parser();
+    if (!parser.Bound())
+        return;
+    panel.SetScopeTracking(true);
+    const int best = FindScopeAt(
+        static_cast<int>(ScopeEntries.size()),
+        [&](int i) {
+            TScopeRange r;
+            parser.GetEntryScope(editor.ParseHandle, static_cast<int>(ScopeEntries[size_t(i)].Entry), &r.StartLine,
+                                 &r.StartColumn, &r.EndLine, &r.EndColumn);
+            return r;
+        },
+        panel.ByteColumn(line, column), line, editor.SynEditor->LineCount());
+    if (best >= 0)
+        ShowScopeEntry(ScopeEntries[size_t(best)].Text, ScopeEntries[size_t(best)].Entry);
+    panel.SetScopeTracking(false);
+}
+
+void TScopeBar::SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry) {
+    // One item only: the new one is added and the old one removed, so the combo's list never grows.
+    combo->addItem(SymbolIcon(image), text, QVariant::fromValue<qlonglong>(entry));
+    combo->setCurrentIndex(combo->count() - 1);
+    while (combo->count() > 1)
+        combo->removeItem(0);
+    combo->lineEdit()->setCursorPosition(0);
+}
+
+void TScopeBar::ShowScopeEntry(const QString& text, intptr_t entry) {
+    const TScopeItemParts parts = SplitScopeItem(text);
+    ScopeEditChangeEnabled = false;
+    SetComboItem(ScopeEdit, parts.Name, parts.Image, entry);
+    ScopeEditChangeEnabled = true;
+}
+
+void TScopeBar::UpdateSymbolCombo(int column, int line) {
+    TSourceParser& parser = owner.Parser();
+    std::string word;
+    if (!panel.ParseInProgress() && editor.ParseHandle != 0 && parser.Bound()) {
+        word = editor.SynEditor->GetWordAtRowCol({column, line});
+        if (!word.empty() && !IsNoAssistPosition(*editor.SynEditor, column, line)) {
+            char buffer[1024] = {};
+            int entry = 0, kind = 0;
+            parser.GetRecentEntryText(editor.ParseHandle, word.c_str(), line, panel.ByteColumn(line, column), buffer,
+                                      sizeof buffer, &entry, &kind);
+            buffer[sizeof buffer - 1] = '\0';
+            if (buffer[0] != '\0') {
+                SetComboItem(SymbolEdit, QString::fromUtf8(buffer), KindToImage(kind), entry);
+                return;
+            }
+        }
+    }
+    SetComboItem(SymbolEdit, QString::fromStdString(word), -1, 0);
+}
+
+void TScopeBar::ShowScopeListSelection() {
+    QListWidgetItem* item = ScopeList->currentItem();
+    TSourceParser& parser = owner.Parser();
+    if (!item || !item->isSelected() || panel.ParseInProgress() || editor.ParseHandle == 0 || !parser.Bound())
+        return;
+    if (editor.PopupMode == 2) {
+        const int kind = item->data(Qt::UserRole + 1).toInt();
+        SetComboItem(SymbolEdit, item->data(Qt::UserRole + 3).toString(),
+                     KindToImage(TFuncViewModel::ParserKindOf(kind)), 0);
+        return;
+    }
+    const int entry = static_cast<int>(item->data(Qt::UserRole).toLongLong());
+    const char* text = parser.GetEntryText(entry, 0);
+    if (text)
+        SetComboItem(SymbolEdit, QString::fromUtf8(text), KindToImage(parser.GetDisplayType(entry)), 0);
+}
+
+void TScopeBar::FilterList(QListWidget* target, const std::vector<TScopeItem>& source, bool measure,
+                           const QString& filter) {
+    if (measure)
+        ScopeListWidth = ScopeEdit->width() + 20;
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(source.size()));
+    for (const TScopeItem& item : source)
+        texts << item.Text;
+    const std::vector<int> kept = FilterEntries(texts, filter);
+    target->setUpdatesEnabled(false);
+    const int oldCount = target->count();
+    int i = 0;
+    const QFontMetrics metrics(target->font());
+    for (int k : kept) {
+        const TScopeItem& item = source[size_t(k)];
+        if (i < oldCount) {
+            target->item(i)->setText(item.Text);
+            target->item(i)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(item.Entry));
+        } else {
+            auto* row = new QListWidgetItem(item.Text, target);
+            row->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(item.Entry));
+        }
+        if (measure)
+            ScopeListWidth = std::max(ScopeListWidth, metrics.horizontalAdvance(ExpandFirstTabRun(item.Text)) + 20);
+        ++i;
+    }
+    for (int j = oldCount - 1; j >= i; --j)
+        delete target->takeItem(j);
+    target->setUpdatesEnabled(true);
+}
+
+void TScopeBar::ClosePopup() {
+    ScopeListPanel->hide();
+    editor.PopupMode = 0;
+}
+
+void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
+    FilterList(ScopeList, ScopeEntries, true, filter);
+    const int width = ScopeEdit->width() > ScopeListWidth ? ScopeEdit->width() : ScopeListWidth + (addMargin ? 14 : 0);
+    ScopeListPanel->setGeometry(5, 24, width, editor.SynEditor->height());
+    ScopeListPanel->show();
+    ScopeListPanel->raise();
+    editor.PopupMode = 1;
+}
+
+void TScopeBar::btn_ShowScopeClick() {
+    if (!ScopeListPanel->isHidden()) {
+        const int was = editor.PopupMode;
+        ClosePopup();
+        editor.SynEditor->setFocus();
+        if (was != 2 && was != 3)
+            return;
+    }
+    OpenScopeList(QString(), true);
+    ScopeEdit->lineEdit()->selectAll();
+    ScopeEdit->setFocus();
+}
+
+void TScopeBar::ScopeEditChange() {
+    if (!ScopeEditChangeEnabled)
+        return;
+    OpenScopeList(ScopeEdit->currentText(), false);
+    if (ScopeList->count() > 0) {
+        ScopeList->setCurrentRow(0);
+        ShowScopeListSelection();
+    }
+}
+
+void TScopeBar::JumpToSelectedScope() {
+    QListWidgetItem* item = ScopeList->currentItem();
+    TSourceParser& parser = owner.Parser();
+    if (item && item->isSelected() && !panel.ParseInProgress() && parser.Bound()) {
+        const int entry = static_cast<int>(item->data(Qt::UserRole).toLongLong());
+        if (entry != 0) {
+            int line = -1, column = 0;
+            parser.GetLineColumn(entry, &line, &column, 0);
+            if (line != -1)
+                host.Navigation().OpenFileAtLine(editor.GetFileName(), line, panel.CharColumn(line, column));
+        }
+    }
+    RefreshAtCaret();
+    editor.SynEditor->setFocus();
+}
+
+void TScopeBar::ScopeListMouseMove(const QPoint& at) {
+    static QPoint last(-1, -1); // one position for all editors
+    if (editor.PopupMode != 1 || at == last)
+        return;
+    last = at;
+    QListWidgetItem* item = ScopeList->itemAt(at);
+    if (item)
+        ScopeList->setCurrentItem(item);
+    else
+        ScopeList->setCurrentRow(-1);
+    ShowScopeListSelection();
+}
+
+bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScopeList->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            ScopeListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        } else if (event->type() == QEvent::MouseButtonPress && editor.PopupMode == 1 && editor.ParseHandle != 0) {
+            if (QListWidgetItem* item = ScopeList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                ScopeList->setCurrentItem(item);
+            ClosePopup();
+            JumpToSelectedScope();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == ScopeEdit->lineEdit() || watched == ScopeEdit) {
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving the combo hides the list but keeps its mode, so that a click into the list still finds it.
+            if (!ScopeList->hasFocus() && !ScopeList->underMouse())
+                ScopeListPanel->hide();
+        } else if (event->type() == QEvent::FocusIn && (editor.PopupMode == 2 || editor.PopupMode == 3)) {
+            ClosePopup();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_End:
+            case Qt::Key_Home:
+            case Qt::Key_Up:
+            case Qt::Key_Down: {
+                if (!!ScopeListPanel->isHidden())
+                    btn_ShowScopeClick();
+                QKeyEvent copy(QEvent::KeyPress, key->key(), Qt::NoModifier);
+                QCoreApplication::sendEvent(ScopeList, &copy);
+                if (QListWidgetItem* item = ScopeList->currentItem(); item && item->isSelected()) {
+                    ShowScopeEntry(item->text(), item->data(Qt::UserRole).toLongLong());
+                    ShowScopeListSelection();
+                    ScopeEdit->lineEdit()->selectAll();
+                }
+                return true;
+            }
+            case Qt::Key_Escape:
+                ClosePopup();
+                RefreshAtCaret();
+                editor.SynEditor->setFocus();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                ClosePopup();
+                JumpToSelectedScope();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TScopeBar::JumpToSymbol(int kind) {
+    TSourceParser& parser = owner.Parser();
+    if (panel.ParseInProgress() || editor.ParseHandle == 0 || !parser.Bound())
+        return;
+    RefreshAtCaret();
+    const std::string word = editor.SynEditor->WordAtCursor();
+    const int scopeEntry = ScopeEdit->count() > 0 ? static_cast<int>(ScopeEdit->itemData(0).toLongLong()) : 0;
+    const int symbolEntry = SymbolEdit->count() > 0 && !SymbolEdit->itemText(0).isEmpty()
+                                ? static_cast<int>(SymbolEdit->itemData(0).toLongLong())
+                                : 0;
+    std::vector<char> buffer;
+    const int r = RunJumpQueries(
+        kind,
+        [&](int which, std::vector<char>& b) {
+            auto find = which == JumpDefinition    ? parser.FindDefinition
+                        : which == JumpDeclaration ? parser.FindDeclaration
+                                                   : parser.FindReference;
+            const int result = find(scopeEntry, symbolEntry, word.c_str(), b.data(), static_cast<int>(b.size()));
+            b.back() = '\0';
+            return result;
+        },
+        buffer);
+    const TJumpResolution resolution =
+        ResolveJumpAnswer(r, buffer.data(), host.ActiveEditor() ? host.ActiveEditor()->GetFileName() : std::string(),
+                          [](const std::string& f) {
+                              std::error_code ec;
+                              return std::filesystem::is_regular_file(f, ec);
+                          });
+    TNavigation& navigation = host.Navigation();
+    switch (resolution.Action) {
+    case TJumpAction::NotFound:
+        PromptService().MessageBox(
+            FormatWithString(LanguageText("msg_info", 76036, "Fail to find the symbol \"%s\"."), word),
+            ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+        break;
+    case TJumpAction::OpenFile:
+        navigation.OpenFileAtLine(resolution.File, 0, 0);
+        break;
+    case TJumpAction::MissingFile:
+        PromptService().MessageBox(
+            FormatWithString(LanguageText("msg_info", 76002, "Fail to open file \"%s\"."), resolution.File),
+            ApplicationTitle(), MB_OK | MB_ICONERROR);
+        break;
+    case TJumpAction::OpenPlace:
+        navigation.OpenFileAtLine(resolution.Places[0].File, resolution.Places[0].Line, resolution.Places[0].Column);
+        break;
+    case TJumpAction::Choose: {
+        TFindResultForm dialog(&editor);
+        for (const TFindResult& place : resolution.Places)
+            dialog.AddResult(place.Text, place.Image, place.File, place.Line, place.Column, &place);
+        dialog.SetTitle(kind, word, static_cast<int>(resolution.Places.size()));
+        if (dialog.exec() == QDialog::Accepted)
+            if (const TFindResult* chosen = dialog.GetSelectedResult())
+                navigation.OpenFileAtLine(chosen->File, chosen->Line, chosen->Column);
+        break;
+    }
+    case TJumpAction::None:
+        break;
+    }
+}

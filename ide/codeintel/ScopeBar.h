@@ -1,0 +1,95 @@
+#pragma once
+// The scope bar above an editor's text: the current scope with its image and a drop-down list of the file's
+// scopes that filters as the user types, the symbol under the caret as the parser describes it, "Go" and the
+// menu of jump commands. It also holds the editor's popup list panel, which the scope list shares with the
+// member, word and code-template lists (the editor's PopupMode tells which is shown).
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+#include "ScopeModel.h"
+
+class QAction;
+class QComboBox;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TCodeIntelHost;
+class TEditorForm;
+class TSymbolPanelOwner;
+
+// What the bar reads of the editor's share of the parse cycle.
+struct TScopeBarLinks {
+    std::function<bool()> ParseInProgress;
+    // Set while the current scope is tracked, so that the symbol timer waits.
+    std::function<void(bool)> SetScopeTracking;
+    // Character and parser (byte) columns of a line.
+    std::function<int(int line, int charColumn)> ByteColumn;
+    std::function<int(int line, int byteColumn)> CharColumn;
+};
+
+class TScopeBar : public QWidget {
+    Q_OBJECT
+public:
+    TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+
+    // The edit area: this bar above the edit control; the popup panel floats over it.
+    QWidget* EditPanel = nullptr;
+
+    void WMReloadScopes();
+    void UpdateCurrentScope(int column, int line);
+    void ShowScopeEntry(const QString& text, intptr_t entry);
+    void UpdateSymbolCombo(int column, int line);
+    void ShowScopeListSelection();
+    void EnableJumpCommands(int state);
+    void SetScopeBarVisible(bool visible);
+    // Fills the popup list with the source items whose text contains the filter (ignoring case), reusing its
+    // rows; measuring sets ScopeListWidth.
+    void FilterList(QListWidget* target, const std::vector<TScopeItem>& source, bool measure, const QString& filter);
+    void btn_ShowScopeClick();
+    void ScopeEditChange();
+    // Hides the popup panel and sets mode 0.
+    void ClosePopup();
+    // The jump commands of the menu, "Go", the editor's context menu and the main window: 0 definition (then
+    // declaration), 1 declaration (then definition), 2 reference.
+    void JumpToSymbol(int kind);
+
+    std::vector<TScopeItem> ScopeEntries;
+    int ScopeListWidth = 0;
+    bool ScopeEditChangeEnabled = true;
+
+    QWidget* Panel2 = nullptr;
+    QComboBox* ScopeEdit = nullptr;
+    QToolButton* btn_ShowScope = nullptr;
+    QComboBox* SymbolEdit = nullptr;
+    QPushButton* btn_Go = nullptr;
+    QToolButton* btn_Menu = nullptr;
+    QMenu* PopupMenu_Scope = nullptr;
+    QAction* menu_JumptoDefinition = nullptr;
+    QAction* menu_JumptoDeclaration = nullptr;
+    QAction* menu_FindReference = nullptr;
+    QAction* menu_JumptoDefinition2 = nullptr;
+    QAction* menu_JumptoDeclaration2 = nullptr;
+    QAction* menu_FindReference2 = nullptr;
+    QWidget* ScopeListPanel = nullptr;
+    QListWidget* ScopeList = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenScopeList(const QString& filter, bool addMargin);
+    void JumpToSelectedScope();
+    void ScopeListMouseMove(const QPoint& at);
+    // The caret's column and line.
+    void RefreshAtCaret();
+    void SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry);
+
+    TEditorForm& editor;
+    TScopeBarLinks panel;
+    TSymbolPanelOwner& owner;
+    TCodeIntelHost& host;
+};
