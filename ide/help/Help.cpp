@@ -31,4 +31,6 @@ std::vector<std::string> THelps::FileLines() const {
     return lines;
 }
 
-bool THelps::SaveToFile(std::string* error) const { return UserListFile::Save(filePath, FileLines(), error); }
+bool THelps::SaveToFile(std::string* error) const {
+    return UserListFile::Save(filePath, FileLines(), error);
+}

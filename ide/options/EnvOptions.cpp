@@ -60,7 +60,8 @@ std::vector<TLanguageChoice> ListLanguages(const std::string& langDir) {
             continue;
         out.push_back({display, name.substr(0, name.size() - 4)});
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TLanguageChoice& a, const TLanguageChoice& b) { return CompareText(a.Name, b.Name) < 0; });
+    std::stable_sort(out.begin(), out.end(), [](const TLanguageChoice& a, const TLanguageChoice& b) {
+        return CompareText(a.Name, b.Name) < 0;
+    });
     return out;
 }

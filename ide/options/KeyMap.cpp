@@ -58,7 +58,9 @@ const TEditorKeyCommand editorCommands[EditorKeyCommandCount] = {
 
 } // namespace
 
-const TEditorKeyCommand* EditorKeyCommands() { return editorCommands; }
+const TEditorKeyCommand* EditorKeyCommands() {
+    return editorCommands;
+}
 
 std::optional<std::vector<int32_t>> LoadKeyMapFile(const std::string& path, int actionCount) {
     std::ifstream in(path, std::ios::binary);
@@ -71,9 +73,9 @@ std::optional<std::vector<int32_t>> LoadKeyMapFile(const std::string& path, int 
     if (in.bad())
         return std::nullopt;
     for (size_t i = 0; i < table.size(); ++i)
-        table[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[4 * i]) | static_cast<uint32_t>(bytes[4 * i + 1]) << 8 |
-                                        static_cast<uint32_t>(bytes[4 * i + 2]) << 16 |
-                                        static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
+        table[i] = static_cast<int32_t>(
+            static_cast<uint32_t>(bytes[4 * i]) | static_cast<uint32_t>(bytes[4 * i + 1]) << 8 |
+            static_cast<uint32_t>(bytes[4 * i + 2]) << 16 | static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
     return table;
 }
 
@@ -103,8 +105,9 @@ std::vector<TKeyCommandItem> MakeCommandList(const std::vector<TKeyAction>& acti
             items.push_back({actions[i].Category + ". " + actions[i].Caption, static_cast<int>(i)});
     for (size_t c = 0; c < editorNames.size() && c < EditorKeyCommandCount; ++c)
         items.push_back({"Edit. " + editorNames[c], static_cast<int>(actions.size() + c)});
-    std::stable_sort(items.begin(), items.end(),
-                     [](const TKeyCommandItem& a, const TKeyCommandItem& b) { return CompareText(a.Text, b.Text) < 0; });
+    std::stable_sort(items.begin(), items.end(), [](const TKeyCommandItem& a, const TKeyCommandItem& b) {
+        return CompareText(a.Text, b.Text) < 0;
+    });
     return items;
 }
 

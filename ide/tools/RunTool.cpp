@@ -7,7 +7,9 @@
 TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink)
     : TRunExe(commandLine, pipeSizeKB), sink(sink) {}
 
-TRunTool::~TRunTool() { Kill(); }
+TRunTool::~TRunTool() {
+    Kill();
+}
 
 bool TRunTool::Start(const std::string& workDir) {
     if (!TRunExe::Start(workDir))

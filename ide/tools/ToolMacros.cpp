@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Folder(const std::string& path) { return path.empty() ? std::string() : ExtractFilePath(path); }
+std::string Folder(const std::string& path) {
+    return path.empty() ? std::string() : ExtractFilePath(path);
+}
 
 std::string BaseName(const std::string& path) {
     std::string name = ExtractFileName(path);
@@ -84,7 +86,8 @@ std::vector<std::string> ExpandToolArguments(const std::string& parameters, cons
     std::vector<std::string> args;
     for (const std::string& word : SplitCommandLine(parameters)) {
         if (word.size() > 3 && word.compare(0, 2, "$(") == 0 && word.find(')') == word.size() - 1) {
-            if (const std::vector<std::string>* list = ListOf(values, UpperCaseAscii(word.substr(2, word.size() - 3)))) {
+            if (const std::vector<std::string>* list =
+                    ListOf(values, UpperCaseAscii(word.substr(2, word.size() - 3)))) {
                 args.insert(args.end(), list->begin(), list->end());
                 continue;
             }

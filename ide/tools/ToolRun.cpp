@@ -85,7 +85,9 @@ TToolRun::~TToolRun() {
     Wait();
 }
 
-void TToolRun::Start() { thread = std::thread([this] { Execute(); }); }
+void TToolRun::Start() {
+    thread = std::thread([this] { Execute(); });
+}
 
 void TToolRun::Wait() {
     if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
@@ -102,7 +104,9 @@ void TToolRun::Stop() {
         console->Release();
 }
 
-std::string TToolRun::GetConsoleText() const { return console ? console->GetConsoleText() : std::string(); }
+std::string TToolRun::GetConsoleText() const {
+    return console ? console->GetConsoleText() : std::string();
+}
 
 void TToolRun::WriteLog() {
     std::ofstream log(request.LogPath, std::ios::app | std::ios::binary);
@@ -117,7 +121,8 @@ void TToolRun::Execute() {
         exitCode = ExecuteFailed;
         error = "cannot enter the working folder " + request.WorkDir;
     } else if (request.ExeKind != 0) {
-        exitCode = stop ? ExecuteFailed : ExecuteProgram(request.Argv, request.ProgramFile, request.WorkDir, child.get(), &error);
+        exitCode = stop ? ExecuteFailed
+                        : ExecuteProgram(request.Argv, request.ProgramFile, request.WorkDir, child.get(), &error);
     } else {
         TRunTool* run = console.get();
         bool startedRun = false;

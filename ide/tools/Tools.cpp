@@ -46,4 +46,6 @@ std::vector<std::string> TTools::FileLines() const {
     return lines;
 }
 
-bool TTools::SaveToFile(std::string* error) const { return UserListFile::Save(filePath, FileLines(), error); }
+bool TTools::SaveToFile(std::string* error) const {
+    return UserListFile::Save(filePath, FileLines(), error);
+}

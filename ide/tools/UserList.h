@@ -28,8 +28,7 @@ bool Save(const std::string& path, const std::vector<std::string>& lines, std::s
 long long LeadingInteger(const std::string& text);
 } // namespace UserListFile
 
-template <typename TEntry>
-class TUserList {
+template <typename TEntry> class TUserList {
 public:
     explicit TUserList(std::string path) : filePath(std::move(path)) {}
     TUserList(const TUserList& other) : filePath(other.filePath), version(other.version) {

@@ -28,7 +28,9 @@ namespace {
 
 std::atomic<uintptr_t> lastId{0};
 
-void Complain(const std::string& text) { std::fprintf(stderr, "helplink: %s\n", text.c_str()); }
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "helplink: %s\n", text.c_str());
+}
 
 // The opener's command line split at blanks, double quotes grouping.
 std::vector<std::string> OpenerCommand() {

@@ -11,8 +11,7 @@ extern "C" __attribute__((visibility("default"))) uintptr_t HtmlHelpLink(void*, 
     if (const char* record = std::getenv("QUARVEL_HELPLINK_RECORD")) {
         std::ofstream out(record, std::ios::app);
         out << command << "|" << name << "|"
-            << (command == 2 && data ? std::string(reinterpret_cast<const char*>(data)) : std::to_string(data))
-            << "\n";
+            << (command == 2 && data ? std::string(reinterpret_cast<const char*>(data)) : std::to_string(data)) << "\n";
     }
     return name.find("fail") == std::string::npos ? 1 : 0;
 }

@@ -41,8 +41,8 @@ int Keys(const std::vector<std::string>& args) {
         return 1;
     }
     for (int g = 0; g < actions + EditorKeyCommandCount; ++g) {
-        const std::string name = g < actions ? specs[static_cast<size_t>(g)].Name
-                                             : EditorKeyCommands()[g - actions].Name;
+        const std::string name =
+            g < actions ? specs[static_cast<size_t>(g)].Name : EditorKeyCommands()[g - actions].Name;
         for (int j = 0; j < KeyGroupSize; ++j) {
             const int32_t key = (*table)[static_cast<size_t>(g * KeyGroupSize + j)];
             if (key == 0)

@@ -45,12 +45,12 @@ struct HelpLinkFixture : ::testing::Test {
 
 TEST_F(HelpLinkFixture, CommandsOpenTheirTargets) {
     const std::string page = dir.Write("help/Quarvel Help.html", "<html></html>");
-    const std::string index = dir.Write("books/c/c.devhelp2",
-                                        "<?xml version=\"1.0\"?>\n<book base=\"/usr/share/doc/c/html\" link=\"index.html\">"
-                                        "<functions><keyword type=\"function\" name=\"fprintf\" link=\"io/f.html\"/>"
-                                        "<keyword type=\"function\" name=\"printf\" link=\"io/fprintf.html#p\"/>"
-                                        "<keyword type=\"function\" name=\"printf\" link=\"second.html\"/>"
-                                        "</functions></book>\n");
+    const std::string index = dir.Write(
+        "books/c/c.devhelp2", "<?xml version=\"1.0\"?>\n<book base=\"/usr/share/doc/c/html\" link=\"index.html\">"
+                              "<functions><keyword type=\"function\" name=\"fprintf\" link=\"io/f.html\"/>"
+                              "<keyword type=\"function\" name=\"printf\" link=\"io/fprintf.html#p\"/>"
+                              "<keyword type=\"function\" name=\"printf\" link=\"second.html\"/>"
+                              "</functions></book>\n");
     const std::string local = dir.Write("books/d/d.devhelp2", "<book link=\"start.html\"><keyword name=\"a&amp;b\" "
                                                               "link=\"ab.html\"/></book>");
     EXPECT_NE(Call(page, 0, 0), 0u);
@@ -61,8 +61,9 @@ TEST_F(HelpLinkFixture, CommandsOpenTheirTargets) {
     EXPECT_NE(Index("man:3", "printf"), 0u);
     EXPECT_NE(Call(page, 15, 72001), 0u);
     const std::string pageUrl = "file://" + (dir / "help/Quarvel%20Help.html");
-    EXPECT_EQ(ReadAllBytes(record), page + "\n" + page + "\n/usr/share/doc/c/html/io/fprintf.html#p\n"
-                                                          "/usr/share/doc/c/html/index.html\n" +
+    EXPECT_EQ(ReadAllBytes(record), page + "\n" + page +
+                                        "\n/usr/share/doc/c/html/io/fprintf.html#p\n"
+                                        "/usr/share/doc/c/html/index.html\n" +
                                         (dir / "books/d/ab.html") + "\nman:printf(3)\n" + pageUrl + "#72001\n");
 }
 

@@ -1,7 +1,7 @@
 // keys.dat and the Shortcuts page's rules: sizes, groups, conflicts with scripted answers.
+#include "KeyMap.h"
 #include "EnvOptions.h"
 #include "KeyAssign.h"
-#include "KeyMap.h"
 #include "TempDir.h"
 #include "VirtualKeys.h"
 
@@ -186,9 +186,10 @@ TEST(DebugOptions, ClampsAndRefusesTextThatIsNoNumber) {
         std::string delay, pipe;
         int storedDelay, storedPipe, bad;
     } rows[] = {
-        {"50", "5", 100, 10, 0},      {"100", "2048", 100, 1024, 0}, {"5000", "10", 1000, 10, 0},
-        {" 300 ", "64", 300, 64, 0},  {"abc", "64", 0, 0, 1},        {"300", "12k", 0, 0, 2},
-        {"", "64", 0, 0, 1},          {"99999999999999999999", "-3", 1000, 10, 0},
+        {"50", "5", 100, 10, 0},     {"100", "2048", 100, 1024, 0},
+        {"5000", "10", 1000, 10, 0}, {" 300 ", "64", 300, 64, 0},
+        {"abc", "64", 0, 0, 1},      {"300", "12k", 0, 0, 2},
+        {"", "64", 0, 0, 1},         {"99999999999999999999", "-3", 1000, 10, 0},
     };
     for (const Row& r : rows) {
         int bad = 0;

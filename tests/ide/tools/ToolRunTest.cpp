@@ -1,7 +1,7 @@
 // User tool runs with real processes: console scripts, their input, the pause, failures to start.
+#include "ToolRun.h"
 #include "ProcessExecution.h"
 #include "TempDir.h"
-#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@ TEST(ToolsDat, VersionsAreComparedAsByteStrings) {
         std::string version;
         int result;
         int code;
-    } rows[] = {{"1.0", 1, 0}, {"0.9", 1, 0},  {"1", 1, 0},      {"1.1", 0, -1},
+    } rows[] = {{"1.0", 1, 0}, {"0.9", 1, 0},    {"1", 1, 0}, {"1.1", 0, -1},
                 {"10", 0, -1}, {"1.0.1", 0, -1}, {"", 0, -1}, {"-", 0, -1}};
     for (const Row& r : rows) {
         TTempDir dir;
@@ -96,25 +96,24 @@ TEST(ToolsDat, GoldenFileAndRoundTrip) {
     t->SetControlBits(5);
     tools.AddTool("Empty");
     ASSERT_TRUE(tools.SaveToFile());
-    EXPECT_EQ(ReadAllBytes(dir / "Tools.dat"),
-              "<Tools version=\"1.0\">\r\n"
-              "\t<Tool name=\"Lint &lt;&quot;x&quot;&gt; &amp; more\">\r\n"
-              "\t\t<Program>cppcheck</Program>\r\n"
-              "\t\t<Parameters>--enable=all &quot;$(FileName)&quot;</Parameters>\r\n"
-              "\t\t<WorkingDir></WorkingDir>\r\n"
-              "\t\t<Shortcut>49264</Shortcut>\r\n"
-              "\t\t<CaptureOutput enabled=\"0\">2</CaptureOutput>\r\n"
-              "\t\t<ControlOption>5</ControlOption>\r\n"
-              "\t</Tool>\r\n"
-              "\t<Tool name=\"Empty\">\r\n"
-              "\t\t<Program></Program>\r\n"
-              "\t\t<Parameters></Parameters>\r\n"
-              "\t\t<WorkingDir></WorkingDir>\r\n"
-              "\t\t<Shortcut>0</Shortcut>\r\n"
-              "\t\t<CaptureOutput enabled=\"1\">0</CaptureOutput>\r\n"
-              "\t\t<ControlOption>14</ControlOption>\r\n"
-              "\t</Tool>\r\n"
-              "</Tools>\r\n");
+    EXPECT_EQ(ReadAllBytes(dir / "Tools.dat"), "<Tools version=\"1.0\">\r\n"
+                                               "\t<Tool name=\"Lint &lt;&quot;x&quot;&gt; &amp; more\">\r\n"
+                                               "\t\t<Program>cppcheck</Program>\r\n"
+                                               "\t\t<Parameters>--enable=all &quot;$(FileName)&quot;</Parameters>\r\n"
+                                               "\t\t<WorkingDir></WorkingDir>\r\n"
+                                               "\t\t<Shortcut>49264</Shortcut>\r\n"
+                                               "\t\t<CaptureOutput enabled=\"0\">2</CaptureOutput>\r\n"
+                                               "\t\t<ControlOption>5</ControlOption>\r\n"
+                                               "\t</Tool>\r\n"
+                                               "\t<Tool name=\"Empty\">\r\n"
+                                               "\t\t<Program></Program>\r\n"
+                                               "\t\t<Parameters></Parameters>\r\n"
+                                               "\t\t<WorkingDir></WorkingDir>\r\n"
+                                               "\t\t<Shortcut>0</Shortcut>\r\n"
+                                               "\t\t<CaptureOutput enabled=\"1\">0</CaptureOutput>\r\n"
+                                               "\t\t<ControlOption>14</ControlOption>\r\n"
+                                               "\t</Tool>\r\n"
+                                               "</Tools>\r\n");
     TTools back(dir / "Tools.dat");
     ASSERT_EQ(back.LoadFromFile(), 1);
     ASSERT_EQ(back.GetCount(), 2);
@@ -176,19 +175,19 @@ TEST(HelpsDat, ElementsTypesAndGoldenFile) {
     helps.GetHelp(0)->SetTargetFile("a&b<c>");
     ASSERT_TRUE(helps.SaveToFile());
     EXPECT_EQ(ReadAllBytes(dir / "Helps.dat"), "<Helps version=\"1.0\">\r\n"
-                                              "\t<Help name=\"html\" type=\"1\">\r\n"
-                                              "\t\t<TargetFile>a&amp;b&lt;c&gt;</TargetFile>\r\n"
-                                              "\t\t<Shortcut>0</Shortcut>\r\n"
-                                              "\t</Help>\r\n"
-                                              "\t<Help name=\"twelve\" type=\"1\">\r\n"
-                                              "\t\t<TargetFile></TargetFile>\r\n"
-                                              "\t\t<Shortcut>112</Shortcut>\r\n"
-                                              "\t</Help>\r\n"
-                                              "\t<Help name=\"seven\" type=\"7\">\r\n"
-                                              "\t\t<TargetFile></TargetFile>\r\n"
-                                              "\t\t<Shortcut>0</Shortcut>\r\n"
-                                              "\t</Help>\r\n"
-                                              "</Helps>\r\n");
+                                               "\t<Help name=\"html\" type=\"1\">\r\n"
+                                               "\t\t<TargetFile>a&amp;b&lt;c&gt;</TargetFile>\r\n"
+                                               "\t\t<Shortcut>0</Shortcut>\r\n"
+                                               "\t</Help>\r\n"
+                                               "\t<Help name=\"twelve\" type=\"1\">\r\n"
+                                               "\t\t<TargetFile></TargetFile>\r\n"
+                                               "\t\t<Shortcut>112</Shortcut>\r\n"
+                                               "\t</Help>\r\n"
+                                               "\t<Help name=\"seven\" type=\"7\">\r\n"
+                                               "\t\t<TargetFile></TargetFile>\r\n"
+                                               "\t\t<Shortcut>0</Shortcut>\r\n"
+                                               "\t</Help>\r\n"
+                                               "</Helps>\r\n");
     THelps newer(dir.Write("newer.dat", "<Helps version=\"2.0\"></Helps>"));
     EXPECT_EQ(newer.LoadFromFile(), 0);
     EXPECT_EQ(newer.GetErrorCode(), -1);
