@@ -209,6 +209,8 @@ void TToolsController::StopRunningTools() {
         entry->run->Wait();
     }
     running.clear();
+    // The stopped runs are gone; should the close be cancelled, later runs report as before.
+    closing = false;
 }
 
 bool TToolsController::ClearShortCut(const std::string& name) {

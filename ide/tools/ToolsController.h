@@ -62,8 +62,6 @@ public:
     bool HasRunningTools() override { return !running.empty(); }
     void StopRunningTools() override;
     void ToolDone(std::shared_ptr<void> run) override;
-    // The close was cancelled after the runs were stopped: later runs report again.
-    void CloseCancelled() { closing = false; }
 
     // The main list (the key map reads and clears shortcuts through it).
     TTools* Tools() { return tools.get(); }
