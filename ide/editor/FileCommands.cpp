@@ -127,6 +127,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
             fileTabs->RemoveEditorTab(editor);
     });
     editor->FormCreate();
+    if (EditorCreated)
+        EditorCreated(editor);
     auto plugin = std::make_unique<TDebugSupportPlugin>(*editor, debugger, LoadEditorOptions());
     editor->DebugSupport = plugin.get();
     editor->DebugPlugin = std::move(plugin);

@@ -148,6 +148,8 @@ public:
     TEditorForm* HintEditor = nullptr;
     QTimer* EditorHintTimer = nullptr;
     std::function<void(TEditorForm*)> ShowHoverHint;
+    // Told of every editor just made (the key map's editor keys reach it there).
+    std::function<void(TEditorForm*)> EditorCreated;
     bool SearchDialogStandIn(bool replace, TSearchDialogValues& values, std::string& typed, bool& handled) override {
         if (!SearchDialog)
             return false;

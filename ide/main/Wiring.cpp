@@ -19,6 +19,8 @@
 #include "FileCommands.h"
 #include "FindInFilesCommand.h"
 #include "FullScreenMode.h"
+#include "HelpController.h"
+#include "KeyMapCommands.h"
 #include "Language.h"
 #include "NavigationCommands.h"
 #include "NewProjectForm.h"
@@ -29,6 +31,18 @@
 #include "SingleWindows.h"
 #include "StatusBar.h"
 #include "TitleAndStatus.h"
+#include "ToolsController.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include "BuildOptionsForm.h"
+#include "Path.h"
+#include "PrjCnvtrForm.h"
+#include "ProjectSettingsForm.h"
+#include "PromptService.h"
+#include "SymbolPropertiesForm.h"
+#include "VirtualKeys.h"
 
 namespace {
 
@@ -356,12 +370,117 @@ private:
     TLinks& links;
 };
 
+// The facts the tool macros stand for, read on the main thread.
+TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links) {
+    TToolMacroValues v;
+    if (TEditorForm* editor = links.Editors->ActiveEditor())
+        v.FileName = editor->GetFileName();
+    for (TEditorForm* editor : links.Editors->EditorsLastToFirst())
+        v.OpenFiles.push_back(editor->GetFileName());
+    if (CurrentProject) {
+        v.HasProject = true;
+        v.ProjectFile = CurrentProject->GetFileName();
+        v.ProjectName = CurrentProject->GetName();
+        CurrentProject->GetFileList("", v.ProjectFiles);
+    }
+    v.HostApp = form.Settings().HostApplication;
+    v.Parameters = form.Settings().Parameters;
+    v.InstallDir = form.Settings().InstallDir;
+    return v;
+}
+
+class TUserToolsHost : public TToolsHost {
+public:
+    TUserToolsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    QMenu* ToolsMenu() override { return form.Menu("menu_Tools"); }
+    QObject* ActionOwner() override { return &form; }
+    QWidget* DialogOwner() override { return &form; }
+    TToolMacroValues MacroValues() override {
+        TToolMacroValues v = ToolMacroValuesOf(form, links);
+        v.Word = CurrentWord ? *CurrentWord : std::string();
+        return v;
+    }
+    int PipeBufferSize() override { return form.PipeBufferSize; }
+    bool SaveActiveEditor() override {
+        TEditorForm* editor = links.Editors->ActiveEditor();
+        return !editor || editor->Save() == 1;
+    }
+    bool SaveAllEditors() override {
+        for (TEditorForm* editor : links.Editors->EditorsLastToFirst())
+            if (editor->Save() != 1)
+                return false;
+        return true;
+    }
+    void ShowInMessageWindow(const std::string& text, const std::string& line) override {
+        if (!MessageForm)
+            return;
+        MessageForm->TabSet->setCurrentIndex(0);
+        MessageForm->Clear();
+        MessageForm->AddText(text, 3);
+        MessageForm->AddLine(line, 0, 2);
+    }
+    void InsertInNewFile(const std::string& text) override {
+        auto* editors = dynamic_cast<TFileCommands*>(links.Editors);
+        if (TEditorForm* editor = editors ? editors->CreateEditor(true, true) : nullptr)
+            editor->SynEditor->SetSelText(text);
+    }
+    void InsertInActiveEditor(const std::string& text) override {
+        if (TEditorForm* editor = links.Editors->ActiveEditor())
+            editor->SynEditor->SetSelText(text);
+    }
+    void CheckChangedFiles() override { links.Editors->CheckChangedFiles(); }
+    void Beep() override { QApplication::beep(); }
+    bool KeyTaken(int shortCut) override { return keyMap && keyMap->KeyTaken(shortCut); }
+
+    TKeyMapCommands* keyMap = nullptr;
+    const std::string* CurrentWord = nullptr;
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
+class TUserHelpHost : public THelpHost {
+public:
+    TUserHelpHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    QMenu* HelpMenu() override { return form.Menu("menu_Help"); }
+    QObject* ActionOwner() override { return &form; }
+    TToolMacroValues MacroValues() override { return ToolMacroValuesOf(form, links); }
+    bool WordAtCursor(std::string& word) override {
+        TEditorForm* editor = links.Editors->ActiveEditor();
+        if (!editor)
+            return false;
+        editor->GetWordAtCursor(word);
+        return true;
+    }
+    bool KeyTaken(int shortCut) override {
+        if (keyMap && keyMap->KeyTaken(shortCut))
+            return true;
+        const QKeySequence key(ShortCutToQtKey(static_cast<TShortCut>(shortCut)));
+        for (TAction* action : tools ? tools->ToolActions() : std::vector<TAction*>())
+            if (action->shortcut() == key)
+                return true;
+        return false;
+    }
+
+    TKeyMapCommands* keyMap = nullptr;
+    TToolsController* tools = nullptr;
+
+private:
+    TMainForm& form;
+    TLinks& links;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
           codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links),
-          findInFilesHost(form, links), findInFiles(findInFilesHost) {
+          findInFilesHost(form, links), findInFiles(findInFilesHost), toolsHost(form, links), helpHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
         if (TAction* a = form.Action("act_FindInFiles")) {
@@ -417,6 +536,58 @@ public:
             };
             action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
         }
+        WireToolsAndHelp(form, links);
+    }
+
+    // The key map, the user tools and the help commands.
+    void WireToolsAndHelp(TMainForm& form, TLinks& links) {
+        keyMap = std::make_unique<TKeyMapCommands>(form.ActionList, form.Settings().InstallDir);
+        if (auto table = keyMap->LoadKeyMap(false))
+            keyMap->SetKeyMap(*table, editors->EditorsLastToFirst());
+        editors->EditorCreated = [this](TEditorForm* editor) { keyMap->ApplyToEditor(editor); };
+        toolsHost.keyMap = keyMap.get();
+        tools = std::make_unique<TToolsController>(toolsHost);
+        links.Tools = tools.get();
+        tools->LoadTools(JoinPath(form.Settings().InstallDir, "Tools.dat"));
+        helpHost.keyMap = keyMap.get();
+        helpHost.tools = tools.get();
+        help = std::make_unique<THelpController>(helpHost);
+        toolsHost.CurrentWord = &help->CurrentWord;
+        links.Help = help.get();
+        help->LoadHelps(JoinPath(form.Settings().InstallDir, "Helps.dat"));
+        auto bind = [&form](const char* name, std::function<void()> run) {
+            if (TAction* a = form.Action(name)) {
+                a->OnUpdate = [](TAction& action) { action.setEnabled(true); };
+                a->OnExecute = [run](TAction&) { run(); };
+            }
+        };
+        bind("act_Help", [this] { help->ShowIdeHelp(); });
+        bind("act_Online", [this] { help->OpenOnline(); });
+        bind("act_Community", [this] { help->OpenCommunity(); });
+        // Every dialog's help button.
+        auto context = [this](int id) { help->ApplicationHelp(id); };
+        TBuildOptionsForm::ShowHelp = context;
+        TProjectSettingsForm::ShowHelp = context;
+        TNewProjectForm::ShowHelp = context;
+        TFilePropertiesForm::ShowHelp = context;
+        TPrjCnvtrForm::ShowHelp = context;
+        TSymbolPropertiesForm::ShowHelp = context;
+    }
+
+    ~TSubsystems() override {
+        TBuildOptionsForm::ShowHelp = nullptr;
+        TProjectSettingsForm::ShowHelp = nullptr;
+        TNewProjectForm::ShowHelp = nullptr;
+        TFilePropertiesForm::ShowHelp = nullptr;
+        TPrjCnvtrForm::ShowHelp = nullptr;
+        TSymbolPropertiesForm::ShowHelp = nullptr;
+        if (editors)
+            editors->EditorCreated = nullptr;
+        if (tools)
+            tools->StopRunningTools();
+        std::string error;
+        if (keyMap && !keyMap->SaveKeyMap(&error))
+            PromptService().MessageBox("Cannot write keys.dat: " + error, ApplicationTitle(), MB_ICONERROR);
     }
 
     ~TSubsystems() override { TEditorPropertiesForm::ShowSymbolProperties = nullptr; }
@@ -441,6 +612,11 @@ public:
     std::unique_ptr<TPrintController> print;
     // Freed first: it ends its session while the editors and the build still serve it.
     std::unique_ptr<TDebugController> debug;
+    TUserToolsHost toolsHost;
+    TUserHelpHost helpHost;
+    std::unique_ptr<TKeyMapCommands> keyMap;
+    std::unique_ptr<TToolsController> tools;
+    std::unique_ptr<THelpController> help;
 };
 
 } // namespace

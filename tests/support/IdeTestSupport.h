@@ -40,6 +40,12 @@ inline std::string MakeDefaultStore(const TTempDir& dir, const std::function<voi
     std::filesystem::copy_file(QV_SYMPARSE_LIB, dir / "install/symparse.so",
                                std::filesystem::copy_options::overwrite_existing);
 #endif
+    // Empty tool and help lists, as a fresh installation has lists of its own (a missing one is reported).
+    std::filesystem::create_directories(dir / "install");
+    for (const char* name : {"Tools", "Helps"})
+        if (!std::filesystem::exists(dir / ("install/" + std::string(name) + ".dat")))
+            std::ofstream(dir / ("install/" + std::string(name) + ".dat"), std::ios::binary)
+                << "<" << name << " version=\"1.0\">\r\n</" << name << ">\r\n";
     // The scratch installation has no global configuration; a test that builds names one itself.
     reg.WriteString("BuildConfigName", "");
     if (edit)

@@ -18,7 +18,11 @@ session_bramble "$work/run"
 # Tools > Project Converter... (the menu's last item), the Dev-C++ converter, the file, Convert.
 convert() {
     session_focus "$session_main"
-    session_keys alt+t Up Return
+    # The user tools stand below "Project Converter..." at the end of the Tools menu.
+    local up=(Up) i tools
+    tools=$(grep -c '<Tool name=' "$work/install/share/quarvel/Tools.dat" || true)
+    for ((i = 0; i < tools; i++)); do up+=(Up); done
+    session_keys alt+t "${up[@]}" Return
     dialog=$(session_window '^Project Conversion$' 10) || session_fail "the Project Converter did not open"
     session_focus "$dialog"
     session_keys alt+t

@@ -1,0 +1,223 @@
+#include "HelpController.h"
+
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+#include <dlfcn.h>
+
+#include "Action.h"
+#include "AsciiText.h"
+#include "Language.h"
+#include "Path.h"
+#include "PromptService.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+const char* const OnlineAddress = "https://quarvel.example/";
+const char* const CommunityAddress = "https://quarvel.example/forum/";
+
+std::string PercentEncoded(const std::string& text) {
+    return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+}
+
+void FailToOpen() {
+    if (CurrentLanguage)
+        CurrentLanguage->ShowMessage("Fail to open help file.", 76030, MB_ICONERROR);
+    else
+        PromptService().MessageBox("Fail to open help file.", ApplicationTitle(), MB_ICONERROR);
+}
+
+} // namespace
+
+std::string WebHelpAddress(const std::string& target, const TToolMacroValues& values) {
+    TToolMacroValues encoded = values;
+    for (std::string* s : {&encoded.FileName, &encoded.ProjectFile, &encoded.ProjectName, &encoded.HostApp,
+                           &encoded.Parameters, &encoded.InstallDir, &encoded.Word})
+        *s = PercentEncoded(*s);
+    for (std::vector<std::string>* list : {&encoded.OpenFiles, &encoded.ProjectFiles})
+        for (std::string& s : *list)
+            s = PercentEncoded(s);
+    std::string address = ExpandToolMacros(target, encoded);
+    if (!StartsWithText(address, "http://") && !StartsWithText(address, "https://"))
+        return {};
+    return address;
+}
+
+THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique<THelps>(std::string())) {
+    OpenUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+}
+
+THelpController::~THelpController() = default; // the library stays loaded: its code may still be running
+
+void THelpController::LoadHelps(const std::string& path) {
+    helps = std::make_unique<THelps>(path);
+    if (helps->LoadFromFile()) {
+        loadError = 0;
+        RebuildHelpMenu();
+        return;
+    }
+    loadError = helps->GetErrorCode();
+    if (CurrentLanguage)
+        CurrentLanguage->ShowMessageFmtInt("Load help files configuration fail. (%d).", 76029, MB_ICONERROR, loadError);
+}
+
+bool THelpController::SaveHelps() {
+    if (loadError == ListVersionError || loadError == ListDamaged) {
+        const std::string question = "Helps.dat could not be read (" + std::to_string(loadError) +
+                                     "). Replace it with the help entries listed now?";
+        if (PromptService().MessageBox(question, ApplicationTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        loadError = 0;
+    }
+    std::string error;
+    if (helps->SaveToFile(&error))
+        return true;
+    PromptService().MessageBox("Cannot write " + helps->GetPath() + ": " + error, ApplicationTitle(), MB_ICONERROR);
+    return false;
+}
+
+void THelpController::ApplyHelps(const THelps& list) {
+    helps->Assign(list);
+    SaveHelps();
+    RebuildHelpMenu();
+}
+
+void THelpController::RebuildHelpMenu() {
+    QMenu* menu = host.HelpMenu();
+    for (TAction* a : actions)
+        delete a;
+    actions.clear();
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions())
+        if (item->property("qvTag").toInt() != 0)
+            delete item;
+    if (helps->GetCount() == 0)
+        return;
+    menu->addSeparator()->setProperty("qvTag", 1);
+    // Right after "Customize Help...", in list order.
+    QAction* before = nullptr;
+    const QList<QAction*> items = menu->actions();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->objectName() == "act_CustomizeHelp" && i + 1 < items.size())
+            before = items[i + 1];
+    for (int i = 0; i < helps->GetCount(); ++i) {
+        const THelp* help = helps->GetHelp(i);
+        std::string caption;
+        if (CurrentLanguage)
+            CurrentLanguage->GetUserHelpItem(help->GetName(), caption);
+        else
+            caption = help->GetName();
+        auto* action = new TAction(QString("act_UserHelp%1").arg(i), host.ActionOwner());
+        action->setText(QString::fromStdString(caption));
+        action->setStatusTip(QString::fromStdString(help->GetName()));
+        action->setProperty("qvTag", 1);
+        if (const int key = help->GetShortcut() & 0xFFFF; key != 0) {
+            action->setShortcut(QKeySequence(ShortCutToQtKey(static_cast<TShortCut>(key))));
+            action->setShortcutContext(host.KeyTaken(key) ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+        }
+        action->OnExecute = [this, i](TAction&) {
+            if (i < helps->GetCount())
+                OpenHelp(*helps->GetHelp(i));
+        };
+        action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
+        action->setEnabled(true);
+        if (auto* owner = qobject_cast<QWidget*>(host.ActionOwner()))
+            owner->addAction(action);
+        menu->insertAction(before, action);
+        actions.push_back(action);
+    }
+}
+
+bool THelpController::ClearShortCut(const std::string& name) {
+    bool saved = true;
+    for (int i = 0; i < helps->GetCount(); ++i)
+        if (helps->GetHelp(i)->GetName() == name) {
+            helps->GetHelp(i)->SetShortcut(0);
+            saved = SaveHelps() && saved;
+            RebuildHelpMenu();
+        }
+    return saved;
+}
+
+uintptr_t THelpController::CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data) {
+    if (!entry) {
+        if (!module)
+            module = dlopen(JoinPath(host.InstallDir(), "libhelplink.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module)
+            entry =
+                reinterpret_cast<uintptr_t (*)(void*, const char*, uint32_t, uintptr_t)>(dlsym(module, "HtmlHelpLink"));
+        if (!entry) {
+            // The next call tries again.
+            if (module)
+                dlclose(module);
+            module = nullptr;
+            return 0;
+        }
+    }
+    return entry(nullptr, file.c_str(), command, data);
+}
+
+bool THelpController::ShowHtmlHelpIndex(const std::string& file, const std::string& keyword) {
+    return CallHtmlHelpLink(file, 2, reinterpret_cast<uintptr_t>(keyword.c_str())) != 0;
+}
+
+bool THelpController::OpenHelp(const THelp& help) {
+    std::string word;
+    if (host.WordAtCursor(word))
+        CurrentWord = word;
+    TToolMacroValues values = host.MacroValues();
+    values.Word = CurrentWord;
+    bool ok = false;
+    switch (help.GetType()) {
+    case THelp::HtmlHelp:
+        ok = ShowHtmlHelpIndex(ExpandToolMacros(help.GetTargetFile(), values), CurrentWord);
+        break;
+    case THelp::WebHelp: {
+        const std::string address = WebHelpAddress(help.GetTargetFile(), values);
+        ok = !address.empty() && OpenUrl(address);
+        break;
+    }
+    default: // Windows Help does not exist here; an unknown type opens nothing
+        break;
+    }
+    if (!ok)
+        FailToOpen();
+    return ok;
+}
+
+std::string THelpController::IdeHelpFile() const {
+    return JoinPath(host.InstallDir(), "help/Quarvel.html");
+}
+
+bool THelpController::ShowIdeHelp() {
+    if (CallHtmlHelpLink(IdeHelpFile(), 0, 0) != 0)
+        return true;
+    FailToOpen();
+    return false;
+}
+
+bool THelpController::ApplicationHelp(int context) {
+    if (CallHtmlHelpLink(IdeHelpFile(), 15, static_cast<uintptr_t>(context)) != 0)
+        return true;
+    FailToOpen();
+    return false;
+}
+
+bool THelpController::OpenOnline() {
+    if (OpenUrl(OnlineAddress))
+        return true;
+    if (CurrentLanguage)
+        CurrentLanguage->ShowMessage("Fail to execute the command.", 76003, MB_ICONWARNING);
+    return false;
+}
+
+bool THelpController::OpenCommunity() {
+    if (OpenUrl(CommunityAddress))
+        return true;
+    if (CurrentLanguage)
+        CurrentLanguage->ShowMessage("Fail to execute the command.", 76003, MB_ICONERROR);
+    return false;
+}

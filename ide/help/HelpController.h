@@ -1,0 +1,77 @@
+#pragma once
+// The help commands in the main window: the user's help entries from Helps.dat as commands of the Help menu
+// right after "Customize Help...", the IDE's own help (HTML under InstallDir/help, one anchor per help context)
+// and the web site commands. Compiled and indexed help goes through the help library (libhelplink.so in
+// InstallDir), bound at its first use and tried again after a failed load.
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Help.h"
+#include "HelpLink.h"
+#include "ToolMacros.h"
+
+class QMenu;
+class QWidget;
+class TAction;
+
+class THelpHost {
+public:
+    virtual ~THelpHost() = default;
+    virtual std::string InstallDir() = 0;
+    virtual QMenu* HelpMenu() = 0;
+    virtual QObject* ActionOwner() = 0;
+    // The macro values; Word is the help command's keyword.
+    virtual TToolMacroValues MacroValues() = 0;
+    // The active editor's selection or the word at its caret; false without an active editor.
+    virtual bool WordAtCursor(std::string& word) = 0;
+    virtual bool KeyTaken(int shortCut) = 0;
+};
+
+class THelpController : public QObject, public THelpLink {
+    Q_OBJECT
+public:
+    explicit THelpController(THelpHost& host);
+    ~THelpController() override;
+
+    void LoadHelps(const std::string& path);
+    bool SaveHelps();
+    void ApplyHelps(const THelps& list);
+    void RebuildHelpMenu();
+    THelps* Helps() { return helps.get(); }
+    bool ClearShortCut(const std::string& name);
+
+    // The help library's call; 0 when the library or its export is missing, or it showed nothing.
+    uintptr_t CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data);
+    bool ShowHtmlHelpIndex(const std::string& file, const std::string& keyword);
+    // A user help entry's command; false (76030 shown) when it opened nothing.
+    bool OpenHelp(const THelp& help);
+    // "Quarvel Help...": the IDE's help at its start page.
+    bool ShowIdeHelp();
+    // Context help (every dialog's help button): the IDE's help at the context's anchor.
+    bool ApplicationHelp(int context);
+    // "Quarvel Online..." and "Quarvel Community...".
+    bool OpenOnline();
+    bool OpenCommunity();
+    std::string IdeHelpFile() const;
+
+    // Opens a web address (default: the desktop's services); tests replace it.
+    std::function<bool(const std::string& url)> OpenUrl;
+    std::string CurrentWord;
+
+private:
+    THelpHost& host;
+    std::unique_ptr<THelps> helps;
+    std::vector<TAction*> actions;
+    int loadError = 0;
+    void* module = nullptr;
+    uintptr_t (*entry)(void*, const char*, uint32_t, uintptr_t) = nullptr;
+};
+
+// A web help target: the text with its macros expanded, each value percent-encoded; empty unless the result is
+// an http or https address.
+std::string WebHelpAddress(const std::string& target, const TToolMacroValues& values);

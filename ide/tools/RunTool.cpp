@@ -1,0 +1,127 @@
+#include "RunTool.h"
+
+#include "ProcessExecution.h"
+
+#include <chrono>
+
+TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink)
+    : TRunExe(commandLine, pipeSizeKB), sink(sink) {}
+
+TRunTool::~TRunTool() {
+    Kill();
+}
+
+bool TRunTool::Start(const std::string& workDir) {
+    if (!TRunExe::Start(workDir))
+        return false;
+    started = true;
+    reader = std::thread([this] { ReadOutput(); });
+    return true;
+}
+
+void TRunTool::ReadOutput() {
+    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
+    for (;;) {
+        std::string piece;
+        bool ended = false;
+        {
+            std::unique_lock lock(OutputMutex);
+            OutputChanged.wait(lock, [this] { return !Output.empty() || OutputEnded; });
+            piece.swap(Output);
+            ended = OutputEnded;
+        }
+        if (!piece.empty())
+            Capture(piece);
+        else if (ended)
+            return;
+    }
+}
+
+void TRunTool::Capture(const std::string& piece) {
+    {
+        std::lock_guard lock(textMutex);
+        const size_t room = text.size() < MaxToolConsoleText ? MaxToolConsoleText - text.size() : 0;
+        text.append(piece, 0, std::min(room, piece.size()));
+        dropped += piece.size() - std::min(room, piece.size());
+    }
+    if (sink)
+        sink->AddOutput(piece);
+}
+
+int TRunTool::WaitForExit() {
+    if (!started)
+        return ExecuteFailed;
+    {
+        std::unique_lock lock(OutputMutex);
+        OutputChanged.wait(lock, [this] { return OutputEnded && !running; });
+    }
+    JoinReader();
+    std::lock_guard lock(OutputMutex);
+    return ExitCode;
+}
+
+void TRunTool::Kill() {
+    Release();
+    Terminate();
+    JoinReader();
+}
+
+void TRunTool::JoinReader() {
+    std::lock_guard lock(readerMutex);
+    if (reader.joinable())
+        reader.join();
+}
+
+void TRunTool::WriteToConsole(const std::string& prompt) {
+    if (sink)
+        sink->AddOutput(prompt);
+}
+
+std::string TRunTool::GetConsoleText() const {
+    std::lock_guard lock(textMutex);
+    if (dropped == 0)
+        return text;
+    return text + "\n[" + std::to_string(dropped) + " more bytes of output were not kept]\n";
+}
+
+void TRunTool::Pause(const std::string& prompt, const std::atomic<bool>& stop) {
+    {
+        std::lock_guard lock(pauseMutex);
+        PauseState = 1;
+    }
+    WriteToConsole(prompt);
+    std::unique_lock lock(pauseMutex);
+    // The wait wakes for a line, a Release or a stop; the timeout only bounds how late a stop is seen.
+    while (PauseState == 1 && !stop)
+        pauseChanged.wait_for(lock, std::chrono::milliseconds(100));
+}
+
+void TRunTool::Release() {
+    {
+        std::lock_guard lock(pauseMutex);
+        if (PauseState == 1)
+            PauseState = 0;
+    }
+    pauseChanged.notify_all();
+}
+
+int TRunTool::SendCommand(const char* line, int length) {
+    std::string s(line ? line : "", line && length > 0 ? static_cast<size_t>(length) : 0);
+    {
+        std::lock_guard lock(pauseMutex);
+        if (PauseState == 1) {
+            PauseState = 0;
+            pauseChanged.notify_all();
+            return 0;
+        }
+    }
+    const int written = WriteLine(s);
+    {
+        std::lock_guard lock(textMutex);
+        if (text.size() + s.size() + 2 <= MaxToolConsoleText)
+            text += ">" + s + "\n";
+    }
+    if (sink)
+        sink->AddInput(s);
+    return written;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A console tool's run: the child on pipes (TRunExe), a reader thread that copies everything the child prints
+// into the console sink and into the run's own captured text, and the pause after the end.
+#include "RunExe.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Where a console run's text goes while it runs (the IDE's console window). Called on the reader thread.
+class TToolConsoleSink {
+public:
+    virtual ~TToolConsoleSink() = default;
+    virtual void AddOutput(const std::string& text) = 0;
+    virtual void AddInput(const std::string& text) = 0;
+};
+
+// The captured text is kept up to this many bytes; what comes beyond is counted, not kept.
+constexpr size_t MaxToolConsoleText = 4 * 1024 * 1024;
+
+class TRunTool : public TRunExe {
+public:
+    TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink);
+    ~TRunTool() override;
+
+    // Starts the child in workDir and the reader; false (StartError() says why) when the child cannot start.
+    bool Start(const std::string& workDir);
+    // Waits until the child has ended and all its output was read; its exit code (-65536 when it never started).
+    int WaitForExit();
+    // Ends the child and the reader.
+    void Kill();
+    // Text of the IDE's own (the pause prompt): shown in the console, never part of the captured text.
+    void WriteToConsole(const std::string& text);
+    // What the child printed and the lines sent to it, as the console showed them.
+    std::string GetConsoleText() const;
+
+    // -1 no pause asked, 1 waiting for the user's line, 0 released.
+    std::atomic<int> PauseState{-1};
+    // Shows the prompt, then waits until a line (or Release) ends the pause or stop is set.
+    void Pause(const std::string& prompt, const std::atomic<bool>& stop);
+    // Ends a pause from outside (the run being stopped).
+    void Release();
+
+    int SendCommand(const char* text, int length) override;
+    bool IsBusy() override { return false; }
+
+private:
+    void ReadOutput();
+    void Capture(const std::string& piece);
+    void JoinReader();
+
+    TToolConsoleSink* sink;
+    std::thread reader;
+    std::mutex readerMutex; // WaitForExit and Kill may both join the reader
+    bool started = false;
+    mutable std::mutex textMutex;
+    std::string text;
+    size_t dropped = 0;
+    std::mutex pauseMutex;
+    std::condition_variable pauseChanged;
+};

@@ -1,0 +1,225 @@
+#include "ToolsController.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "Action.h"
+#include "ConsoleForm.h"
+#include "ConsoleModel.h"
+#include "Language.h"
+#include "PromptService.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+// Shows a console run's text in its console window: posted to the main thread, where the window lives.
+class TConsoleWindowSink : public TToolConsoleSink {
+public:
+    explicit TConsoleWindowSink(TConsoleForm* form) : form(form) {}
+    void AddOutput(const std::string& text) override {
+        QMetaObject::invokeMethod(
+            form,
+            [f = form, text] {
+                if (f)
+                    f->AddOutput(text);
+            },
+            Qt::QueuedConnection);
+    }
+    void AddInput(const std::string& text) override {
+        QMetaObject::invokeMethod(
+            form,
+            [f = form, text] {
+                if (f)
+                    f->AddInput(text);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<TConsoleForm> form;
+};
+
+} // namespace
+
+struct TToolsController::TRunEntry {
+    std::unique_ptr<TConsoleForm> console;
+    std::unique_ptr<TConsoleWindowSink> sink;
+    std::unique_ptr<TToolRun> run;
+};
+
+TToolsController::TToolsController(TToolsHost& h) : host(h), tools(std::make_unique<TTools>(std::string())) {}
+
+TToolsController::~TToolsController() {
+    StopRunningTools();
+}
+
+void TToolsController::LoadTools(const std::string& path) {
+    tools = std::make_unique<TTools>(path);
+    if (tools->LoadFromFile()) {
+        loadError = 0;
+        RebuildToolsMenu();
+        return;
+    }
+    loadError = tools->GetErrorCode();
+    if (CurrentLanguage)
+        CurrentLanguage->ShowMessageFmtInt("Load tools configuration fail. (%d).", 76028, MB_ICONERROR, loadError);
+}
+
+bool TToolsController::SaveTools() {
+    // A list that is newer or damaged is replaced only when the user agrees.
+    if (loadError == ListVersionError || loadError == ListDamaged) {
+        const std::string question =
+            "Tools.dat could not be read (" + std::to_string(loadError) + "). Replace it with the tools listed now?";
+        if (PromptService().MessageBox(question, ApplicationTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        loadError = 0;
+    }
+    std::string error;
+    if (tools->SaveToFile(&error))
+        return true;
+    PromptService().MessageBox("Cannot write " + tools->GetPath() + ": " + error, ApplicationTitle(), MB_ICONERROR);
+    return false;
+}
+
+void TToolsController::ApplyTools(const TTools& list) {
+    tools->Assign(list);
+    SaveTools();
+    RebuildToolsMenu();
+}
+
+void TToolsController::RebuildToolsMenu() {
+    QMenu* menu = host.ToolsMenu();
+    for (TAction* a : actions)
+        delete a;
+    actions.clear();
+    if (menu)
+        while (!menu->actions().isEmpty() && menu->actions().last()->property("qvTag").toInt() != 0)
+            delete menu->actions().last();
+    if (!menu || tools->GetCount() == 0)
+        return;
+    QAction* separator = menu->addSeparator();
+    separator->setProperty("qvTag", 1);
+    for (int i = 0; i < tools->GetCount(); ++i) {
+        const TTool* tool = tools->GetTool(i);
+        std::string caption;
+        if (CurrentLanguage)
+            CurrentLanguage->GetUserToolItem(tool->GetName(), caption);
+        else
+            caption = tool->GetName();
+        auto* action = new TAction(QString("act_UserTool%1").arg(i), host.ActionOwner());
+        action->setText(QString::fromStdString(caption));
+        action->setProperty("qvTag", 1);
+        const int key = tool->GetShortcut() & 0xFFFF;
+        if (key != 0) {
+            // Only the first holder of a key answers it; a later one shows it but keeps it on record.
+            const bool taken = host.KeyTaken(key);
+            action->setShortcut(QKeySequence(ShortCutToQtKey(static_cast<TShortCut>(key))));
+            action->setShortcutContext(taken ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+        }
+        const std::string name = tool->GetName();
+        action->OnExecute = [this, i](TAction&) {
+            if (i < tools->GetCount())
+                RunTool(*tools->GetTool(i));
+        };
+        action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
+        action->setEnabled(true);
+        if (auto* owner = qobject_cast<QWidget*>(host.ActionOwner()))
+            owner->addAction(action);
+        menu->addAction(action);
+        actions.push_back(action);
+    }
+}
+
+void TToolsController::RunTool(const TTool& tool) {
+    if (tool.GetControlOption(TTool::SaveActiveFile) && !host.SaveActiveEditor())
+        return;
+    if (tool.GetControlOption(TTool::SaveAllFiles) && !host.SaveAllEditors())
+        return;
+    auto entry = std::make_shared<TRunEntry>();
+    TToolRunRequest request = MakeToolRunRequest(tool, host.MacroValues(), host.InstallDir(), host.PipeBufferSize());
+    if (request.ExeKind == 0) {
+        entry->console = std::make_unique<TConsoleForm>(
+            ConsoleSettingsFile(QCoreApplication::applicationDirPath().toStdString()), nullptr);
+        entry->console->setWindowTitle(QString::fromStdString(request.CommandLine));
+        entry->sink = std::make_unique<TConsoleWindowSink>(entry->console.get());
+    }
+    QPointer<TToolsController> self(this);
+    std::weak_ptr<TRunEntry> weak = entry;
+    entry->run = std::make_unique<TToolRun>(std::move(request), entry->sink.get(), [self, weak](TToolRun*) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, weak] {
+                if (auto e = weak.lock(); e && self)
+                    self->ToolDone(e);
+            },
+            Qt::QueuedConnection);
+    });
+    if (entry->console) {
+        entry->console->SetRunner(entry->run->Console());
+        entry->console->show();
+    }
+    running.push_back(entry);
+    entry->run->Start();
+}
+
+void TToolsController::ToolDone(std::shared_ptr<void> done) {
+    auto entry = std::static_pointer_cast<TRunEntry>(done);
+    auto it = std::find(running.begin(), running.end(), entry);
+    if (closing || it == running.end())
+        return;
+    entry->run->Wait();
+    const TTool& tool = entry->run->Tool();
+    if (tool.GetControlOption(TTool::BeepWhenDone))
+        host.Beep();
+    if (tool.GetCaptureOutput()) {
+        std::string line = "Exit code = " + std::to_string(entry->run->ExitCode());
+        std::string text = entry->run->GetConsoleText();
+        if (!entry->run->Error().empty())
+            text += entry->run->Error() + "\n";
+        switch (tool.GetOutputMode()) {
+        case 0:
+            host.ShowInMessageWindow(text, line);
+            break;
+        case 1:
+            host.InsertInNewFile(text + line);
+            break;
+        case 2:
+            host.InsertInActiveEditor(text + line);
+            break;
+        default:
+            break;
+        }
+    }
+    if (entry->console)
+        entry->console->SetRunner(nullptr);
+    running.erase(std::find(running.begin(), running.end(), entry));
+    host.CheckChangedFiles();
+}
+
+void TToolsController::StopRunningTools() {
+    closing = true;
+    for (auto& entry : running) {
+        if (entry->console)
+            entry->console->SetRunner(nullptr);
+        entry->run->Stop();
+        entry->run->Wait();
+    }
+    running.clear();
+    // The stopped runs are gone; should the close be cancelled, later runs report as before.
+    closing = false;
+}
+
+bool TToolsController::ClearShortCut(const std::string& name) {
+    bool saved = true;
+    for (int i = 0; i < tools->GetCount(); ++i)
+        if (tools->GetTool(i)->GetName() == name) {
+            tools->GetTool(i)->SetShortcut(0);
+            saved = SaveTools() && saved;
+            RebuildToolsMenu();
+        }
+    return saved;
+}
