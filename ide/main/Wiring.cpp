@@ -581,6 +581,7 @@ public:
         TFilePropertiesForm::ShowHelp = nullptr;
         TPrjCnvtrForm::ShowHelp = nullptr;
         TSymbolPropertiesForm::ShowHelp = nullptr;
+        TEditorPropertiesForm::ShowSymbolProperties = nullptr;
         if (editors)
             editors->EditorCreated = nullptr;
         if (tools)
@@ -589,8 +590,6 @@ public:
         if (keyMap && !keyMap->SaveKeyMap(&error))
             PromptService().MessageBox("Cannot write keys.dat: " + error, ApplicationTitle(), MB_ICONERROR);
     }
-
-    ~TSubsystems() override { TEditorPropertiesForm::ShowSymbolProperties = nullptr; }
 
     TEditorsHost editorsHost;
     TProjectsHost projectsHost;
