@@ -14,8 +14,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +48,8 @@ private:
 
 } // namespace
 
+std::function<void(int)> TMessagePropertiesForm::ShowHelp;
+
 TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(owner), owner(*owner) {
     setObjectName("MessagePropertiesForm");
     setWindowTitle(T(70001, "Message Properties"));
@@ -71,6 +75,10 @@ TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(ow
     btn_Cancel->setObjectName("btn_Cancel");
     btn_Apply->setObjectName("btn_Apply");
     btn_Ok->setDefault(true);
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    buttons->addWidget(HelpSpeedButton);
     buttons->addStretch();
     for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
         buttons->addWidget(b);
@@ -78,6 +86,10 @@ TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(ow
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Apply, &QPushButton::clicked, this, [this] { this->owner.ApplyProperties(Styles); });
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(70001);
+    });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { FillSample(); });
     connect(listbox_Sample, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { SampleClicked(listbox_Sample->row(item)); });

@@ -14,11 +14,15 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class TMessageForm;
 
 class TMessagePropertiesForm : public QDialog {
 public:
     explicit TMessagePropertiesForm(TMessageForm* owner);
+
+    // The help button; the application's help at context 70001 once a help service is linked.
+    static std::function<void(int context)> ShowHelp;
 
     // The working copies.
     TMessageStyles Styles;
@@ -45,6 +49,7 @@ public:
     QPushButton* btn_Ok;
     QPushButton* btn_Cancel;
     QPushButton* btn_Apply;
+    QToolButton* HelpSpeedButton;
 
     void FillSample();
     // A click on sample line index (0-based): the type list selects the style that draws it.

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,6 +27,8 @@ TBreakpoint* BreakpointOf(const QTreeWidgetItem* item) {
 }
 
 } // namespace
+
+std::function<void(int)> TBreakpointsForm::ShowHelp;
 
 TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     setObjectName("BreakpointsForm");
@@ -58,6 +62,9 @@ TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     btn_Goto->setObjectName("btn_Goto");
     btn_Cancel = new QPushButton("Close", this);
     btn_Cancel->setObjectName("btn_Cancel");
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(labelList);
@@ -69,6 +76,7 @@ TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     column->addLayout(condition);
     column->addWidget(label_Hint);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpSpeedButton);
     buttons->addWidget(btn_Remove);
     buttons->addWidget(btn_RemoveAll);
     buttons->addWidget(btn_Goto);
@@ -83,6 +91,10 @@ TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     connect(btn_Remove, &QPushButton::clicked, this, [this] { btn_RemoveClick(); });
     connect(btn_RemoveAll, &QPushButton::clicked, this, [this] { btn_RemoveAllClick(); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(41001);
+    });
     Translate();
     QFont font = this->font();
     SetDefaultGuiFont(font);

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 class TBreakpoint;
 
@@ -17,6 +18,10 @@ class TBreakpointsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TBreakpointsForm(QWidget* owner);
+
+    // The help button; the application's help at context 41001 once a help service is linked.
+    static std::function<void(int context)> ShowHelp;
+
     void Translate();
     // One row per breakpoint with a file name, in list order; caption " : File - NAME" or " : Project - NAME".
     void Fill(bool project, const std::string& name, const std::vector<TBreakpoint*>& breakpoints);
@@ -33,6 +38,7 @@ public:
     QPushButton* btn_RemoveAll = nullptr;
     QPushButton* btn_Goto = nullptr;
     QPushButton* btn_Cancel = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
     QLabel* label_Hint = nullptr;
     TBreakpoint* SelectedBreakpoint = nullptr;
 

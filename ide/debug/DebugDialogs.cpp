@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "HelperfunctionsGui.h"
@@ -33,6 +35,8 @@ void UseGuiFont(QWidget* widget) {
 
 } // namespace
 
+std::function<void(int)> TParametersForm::ShowHelp;
+
 TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
     setObjectName("ParametersForm");
     setWindowTitle("Parameters");
@@ -51,8 +55,15 @@ TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
     btn_Ok->setDefault(true);
     btn_Cancel = new QPushButton("Cancel", this);
     btn_Cancel->setObjectName("btn_Cancel");
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(35001);
+    });
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_Parameters);
@@ -62,7 +73,9 @@ TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
     host->addWidget(edit_HostApplication, 1);
     host->addWidget(btn_Browse);
     column->addLayout(host);
-    column->addLayout(ButtonRow(btn_Ok, btn_Cancel));
+    QHBoxLayout* buttons = ButtonRow(btn_Ok, btn_Cancel);
+    buttons->insertWidget(0, HelpSpeedButton);
+    column->addLayout(buttons);
     resize(420, sizeHint().height());
     PickProgram = [this] {
         return QFileDialog::getOpenFileName(this, QString(), edit_HostApplication->text()).toStdString();

@@ -9,11 +9,16 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class TParametersForm : public QDialog {
     Q_OBJECT
 public:
     explicit TParametersForm(QWidget* owner);
+
+    // The help button; the application's help at context 35001 once a help service is linked.
+    static std::function<void(int context)> ShowHelp;
+
     void Translate();
     // Browse: asks for a program (empty when cancelled) and puts it into the host application box.
     void btn_BrowseClick();
@@ -23,6 +28,7 @@ public:
     QPushButton* btn_Browse = nullptr;
     QPushButton* btn_Ok = nullptr;
     QPushButton* btn_Cancel = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
     // The program picker; by default the file-open dialog offering every file (programs carry no extension).
     std::function<std::string()> PickProgram;
 

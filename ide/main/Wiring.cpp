@@ -36,7 +36,11 @@
 #include <QApplication>
 #include <QMenu>
 
+#include "BreakpointsForm.h"
 #include "BuildOptionsForm.h"
+#include "DebugDialogs.h"
+#include "MessagePropertiesForm.h"
+#include "PageSetupForm.h"
 #include "Path.h"
 #include "PrjCnvtrForm.h"
 #include "ProjectSettingsForm.h"
@@ -572,6 +576,11 @@ public:
         TFilePropertiesForm::ShowHelp = context;
         TPrjCnvtrForm::ShowHelp = context;
         TSymbolPropertiesForm::ShowHelp = context;
+        TPageSetupForm::ShowHelp = context;
+        TEditorPropertiesForm::ShowHelp = context;
+        TMessagePropertiesForm::ShowHelp = context;
+        TParametersForm::ShowHelp = context;
+        TBreakpointsForm::ShowHelp = context;
     }
 
     ~TSubsystems() override {
@@ -581,6 +590,11 @@ public:
         TFilePropertiesForm::ShowHelp = nullptr;
         TPrjCnvtrForm::ShowHelp = nullptr;
         TSymbolPropertiesForm::ShowHelp = nullptr;
+        TPageSetupForm::ShowHelp = nullptr;
+        TEditorPropertiesForm::ShowHelp = nullptr;
+        TMessagePropertiesForm::ShowHelp = nullptr;
+        TParametersForm::ShowHelp = nullptr;
+        TBreakpointsForm::ShowHelp = nullptr;
         TEditorPropertiesForm::ShowSymbolProperties = nullptr;
         if (editors)
             editors->EditorCreated = nullptr;

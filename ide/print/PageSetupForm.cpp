@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +38,8 @@ QTextEdit* MakeEdit(QWidget* parent, const char* name, const char* line) {
 }
 
 } // namespace
+
+std::function<void(int)> TPageSetupForm::ShowHelp;
 
 TPageSetupForm::TPageSetupForm(QWidget* owner) : QDialog(owner) {
     setObjectName("PageSetupForm");
@@ -103,12 +107,20 @@ TPageSetupForm::TPageSetupForm(QWidget* owner) : QDialog(owner) {
     btn_OK->setDefault(true);
     btn_Cancel = new QPushButton("Cancel", this);
     btn_Cancel->setObjectName("btn_Cancel");
+    HelpSpeedButton = new QToolButton(this);
+    HelpSpeedButton->setObjectName("HelpSpeedButton");
+    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    buttons->addWidget(HelpSpeedButton);
     buttons->addStretch();
     buttons->addWidget(btn_OK);
     buttons->addWidget(btn_Cancel);
     grid->addLayout(buttons, 6, 0, 1, 3);
     connect(btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
+        if (ShowHelp)
+            ShowHelp(49001);
+    });
 
     popmenu_Macros = new QMenu(this);
     popmenu_Macros->setObjectName("popmenu_Macros");

@@ -14,11 +14,15 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTextEdit;
+class QToolButton;
 class TSynEditPrint;
 
 class TPageSetupForm : public QDialog {
 public:
     explicit TPageSetupForm(QWidget* owner);
+
+    // The help button; the application's help at context 49001 once a help service is linked.
+    static std::function<void(int context)> ShowHelp;
 
     void LoadSettings(const TSynEditPrint& print);
     void StoreSettings(TSynEditPrint& print) const;
@@ -53,6 +57,7 @@ public:
     QCheckBox* combox_Mirror;
     QPushButton* btn_OK;
     QPushButton* btn_Cancel;
+    QToolButton* HelpSpeedButton;
     QMenu* popmenu_Macros;
 
 protected:

@@ -1,0 +1,82 @@
+// The help buttons of the dialogs, offscreen over a wired main window: each reaches the hook the wiring set,
+// with its own help context, and the hooks are forgotten with the main window.
+#include <filesystem>
+
+#include <QApplication>
+#include <QToolButton>
+
+#include "BreakpointsForm.h"
+#include "DebugDialogs.h"
+#include "EditorPropertiesForm.h"
+#include "IdeTestSupport.h"
+#include "MainForm.h"
+#include "MessagePropertiesForm.h"
+#include "PageSetupForm.h"
+#include "PromptService.h"
+#include "SingleWindows.h"
+#include "Wiring.h"
+
+namespace {
+
+struct THelpCase {
+    const char* dialog;
+    std::function<void(int)>* hook;
+    int context;
+    std::function<std::unique_ptr<QDialog>(TMainForm&)> make;
+};
+
+TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
+    TTempDir dir;
+    TScriptedPromptService prompts;
+    TPromptServiceScope scope(prompts);
+    const std::string store = MakeDefaultStore(dir);
+    std::filesystem::create_directories(dir / "rt");
+    auto form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+    MainForm = form.get();
+    CreateSingleWindows(form.get());
+    form->SingleWindowsCreated();
+    form->show();
+    QApplication::processEvents();
+
+    const THelpCase cases[] = {
+        {"PageSetupForm", &TPageSetupForm::ShowHelp, 49001,
+         [](TMainForm& f) { return std::make_unique<TPageSetupForm>(&f); }},
+        {"EditorPropertiesForm", &TEditorPropertiesForm::ShowHelp, 43001,
+         [](TMainForm& f) {
+             return std::make_unique<TEditorPropertiesForm>(&f, *Subsystems(f).Editors, f.Settings().InstallDir);
+         }},
+        {"MessagePropertiesForm", &TMessagePropertiesForm::ShowHelp, 70001,
+         [](TMainForm&) { return std::make_unique<TMessagePropertiesForm>(MessageForm); }},
+        {"ParametersForm", &TParametersForm::ShowHelp, 35001,
+         [](TMainForm& f) { return std::make_unique<TParametersForm>(&f); }},
+        {"BreakpointsForm", &TBreakpointsForm::ShowHelp, 41001,
+         [](TMainForm& f) { return std::make_unique<TBreakpointsForm>(&f); }},
+    };
+    for (const THelpCase& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        EXPECT_TRUE(*c.hook) << "the wiring links the dialog to the help";
+        std::unique_ptr<QDialog> dialog = c.make(*form);
+        dialog->show();
+        QApplication::processEvents();
+        auto* button = dialog->findChild<QToolButton*>("HelpSpeedButton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->icon().isNull());
+        std::vector<int> shown;
+        const std::function<void(int)> wired = *c.hook;
+        *c.hook = [&shown](int context) { shown.push_back(context); };
+        button->click();
+        *c.hook = wired;
+        EXPECT_EQ(shown, std::vector<int>{c.context});
+    }
+
+    form->hide();
+    FreeSingleWindows();
+    MainForm = nullptr;
+    form.reset();
+    // The hooks would otherwise call into the freed help controller.
+    for (const THelpCase& c : cases)
+        EXPECT_FALSE(*c.hook) << c.dialog;
+}
+
+} // namespace
