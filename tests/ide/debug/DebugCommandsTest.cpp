@@ -183,6 +183,10 @@ protected:
         ASSERT_TRUE(debug->HasDebugger());
         ASSERT_TRUE(Until([&] { return debug->ExecLine() == line; }));
         debug->Debugger->JoinWatcher();
+        // The editor examines its lines at its first paint of the session; only then do new breakpoints reach gdb.
+        editor->SynEditor->viewport()->update();
+        ASSERT_TRUE(Until([&] { return editor->DebugLinesChecked; }));
+        debug->Debugger->JoinWatcher();
     }
     void StepOver(int line) {
         form->RunIdleUpdate();
