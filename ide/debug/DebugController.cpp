@@ -458,13 +458,8 @@ void TDebugController::ConsoleOutput(const std::string& text) {
 }
 
 void TDebugController::ProgramOutput(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            if (Console)
-                Console->AddOutput(text);
-        },
-        Qt::QueuedConnection);
+    // The program's output shows in the console as gdb's does.
+    ConsoleOutput(text);
 }
 
 void TDebugController::Stopped() {
