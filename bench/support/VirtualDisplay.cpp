@@ -25,7 +25,8 @@ TVirtualDisplay::TVirtualDisplay() {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
+    const char* args[] = {"Xvfb",        "-displayfd", "3",   "-screen",  "0",
+                          "1280x800x24", "-nolisten",  "tcp", "-noreset", nullptr};
     const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

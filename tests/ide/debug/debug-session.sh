@@ -23,10 +23,11 @@ console=$(session_window '^Consoler$' 60) || session_fail "no console window (lo
 for _ in $(seq 1 100); do pgrep -f "$work/src/loop" >/dev/null && break; sleep 0.1; done
 sleep 2
 session_shot stopped
-pgrep -x gdb >/dev/null || session_fail "gdb is not running"
+pgrep -x gdb -P "$session_bramble_pid" >/dev/null || session_fail "gdb is not running"
 session_focus "$session_main"
 session_keys ctrl+F9
-for _ in $(seq 1 50); do pgrep -x gdb >/dev/null || break; sleep 0.1; done
-pgrep -x gdb -u "$(id -u)" -f >/dev/null 2>&1 && session_fail "gdb did not end" || true
+# Only our own gdb counts: other checks on the machine run theirs at the same time.
+for _ in $(seq 1 50); do pgrep -x gdb -P "$session_bramble_pid" >/dev/null || break; sleep 0.1; done
+pgrep -x gdb -P "$session_bramble_pid" >/dev/null && session_fail "gdb did not end" || true
 session_end
 echo "$check: stopped at the breakpoint, gdb's text in the console"

@@ -40,6 +40,6 @@ sleep 1
 session_shot stopped
 session_focus "$session_main"
 session_keys ctrl+F9
-for _ in $(seq 1 50); do pgrep -x gdb >/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 50); do pgrep -x gdb -P "$session_bramble_pid" >/dev/null || break; sleep 0.1; done
 session_end
 echo "$check: stopped with the debug windows docked and the Inspector floating"

@@ -29,12 +29,13 @@ session_install() {
 # A display of its own, at a number picked at random from a range that servers started by number from 0 do not
 # reach: servers of other sessions on the machine share the abstract socket names but not our lock files, so
 # counting up from 0 could make our clients talk to a server of theirs. One that does not come up is replaced.
+# -noreset: otherwise the server resets when the probe below disconnects, and refuses a client that comes then.
 session_display() {
     local number
     for _ in $(seq 1 10); do
         number=$((RANDOM % 20000 + 1000))
         [ -e "/tmp/.X$number-lock" ] && continue
-        Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+        Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp -noreset >>"$work/xvfb.log" 2>&1 &
         session_xvfb=$!
         for _ in $(seq 1 100); do
             kill -0 "$session_xvfb" 2>/dev/null || break
@@ -89,6 +90,7 @@ session_bramble() {
     if ! session_main=$(session_window '^Quarvel 4\.0' 30); then
         local status=running
         kill -0 "$session_bramble_pid" 2>/dev/null || { wait "$session_bramble_pid" && status=0 || status=$?; }
+        tail -n 5 "$run/bramble.log" >&2
         session_fail "no main window (Bramble: $status; log: $run/bramble.log)"
     fi
 }
