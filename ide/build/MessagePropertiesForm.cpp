@@ -1,5 +1,6 @@
 #include "MessagePropertiesForm.h"
 
+#include "HelpButton.h"
 #include "Language.h"
 #include "MessageForm.h"
 #include "SynColors.h"
@@ -48,8 +49,6 @@ private:
 
 } // namespace
 
-std::function<void(int)> TMessagePropertiesForm::ShowHelp;
-
 TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(owner), owner(*owner) {
     setObjectName("MessagePropertiesForm");
     setWindowTitle(T(70001, "Message Properties"));
@@ -75,9 +74,7 @@ TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(ow
     btn_Cancel->setObjectName("btn_Cancel");
     btn_Apply->setObjectName("btn_Apply");
     btn_Ok->setDefault(true);
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 70001);
     buttons->addWidget(HelpSpeedButton);
     buttons->addStretch();
     for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
@@ -86,10 +83,6 @@ TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(ow
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Apply, &QPushButton::clicked, this, [this] { this->owner.ApplyProperties(Styles); });
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(70001);
-    });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { FillSample(); });
     connect(listbox_Sample, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { SampleClicked(listbox_Sample->row(item)); });

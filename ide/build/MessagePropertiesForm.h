@@ -21,9 +21,6 @@ class TMessagePropertiesForm : public QDialog {
 public:
     explicit TMessagePropertiesForm(TMessageForm* owner);
 
-    // The help button; the application's help at context 70001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
-
     // The working copies.
     TMessageStyles Styles;
     // The kind whose font size sizes the next sample line.

@@ -15,14 +15,13 @@
 #include <QVBoxLayout>
 
 #include "EditorOptions.h"
+#include "HelpButton.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
 #include "SymbolImages.h"
 #include "SynColors.h"
 
 TSymbolPropertiesForm* SymbolPropertiesForm = nullptr;
-std::function<void(int)> TSymbolPropertiesForm::ShowHelp;
-
 namespace {
 
 QString L(const char* section, int id, const QString& english) {
@@ -133,14 +132,8 @@ TSymbolPropertiesForm::TSymbolPropertiesForm(QWidget* owner, const TEditorOption
     button(btn_Cancel, "btn_Cancel", L("cmd_general", 20102, "Cancel"));
     button(btn_Apply, "btn_Apply", L("cmd_general", 20107, "&Apply"));
     btn_Ok->setDefault(true);
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 63001);
     right->addWidget(HelpSpeedButton);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(63001);
-    });
     layout->addLayout(right);
 
     connect(btn_All, &QPushButton::clicked, this, [this] { SetAllTypes(true); });

@@ -61,8 +61,6 @@ public:
     QToolButton* HelpSpeedButton = nullptr;
     // Runs the main window's apply (Apply button).
     std::function<void()> OnApply;
-    // The help topic of a help context, where the program has a help system.
-    static std::function<void(int context)> ShowHelp;
 
 private:
     void ShowStates();

@@ -22,6 +22,7 @@
 #include "ConfigNames.h"
 #include "ConfigPages.h"
 #include "DirectoriesFrame.h"
+#include "HelpButton.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "NewConfigForm.h"
@@ -30,8 +31,6 @@
 #include "SaveConfigForm.h"
 
 TBuildOptionsForm* BuildOptionsForm = nullptr;
-std::function<void(int)> TBuildOptionsForm::ShowHelp;
-
 TBuildOptionsForm::TBuildOptionsForm(QWidget* owner, TConfigHost& host, const std::string& configFile)
     : QDialog(owner), ConfigFile(configFile), host(host) {
     setObjectName("BuildOptionsForm");
@@ -58,9 +57,7 @@ TBuildOptionsForm::TBuildOptionsForm(QWidget* owner, TConfigHost& host, const st
     btn_Cancel = MakeButton(this, "btn_Cancel", "Cancel");
     btn_Apply = MakeButton(this, "btn_Apply", "&Apply");
     btn_Apply->setEnabled(false);
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 55001);
 
     auto* top = new QHBoxLayout;
     top->addWidget(label_BuildConfig);
@@ -89,10 +86,6 @@ TBuildOptionsForm::TBuildOptionsForm(QWidget* owner, TConfigHost& host, const st
     connect(btn_Apply, &QPushButton::clicked, this, &TBuildOptionsForm::act_ApplyBtnExecute);
     connect(btn_Ok, &QPushButton::clicked, this, &TBuildOptionsForm::btn_OkClick);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(55001);
-    });
     // The Apply button follows the marks on idle, as an action's update does.
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &TBuildOptionsForm::act_ApplyBtnUpdate);

@@ -31,8 +31,6 @@ public:
     std::string ConfigFile;
     std::vector<std::string> ConfigFiles;
     bool Modified = false;
-    // The help button; the application's help at context 55001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
 
     QLabel* label_BuildConfig = nullptr;
     QComboBox* combox_BuildConfig = nullptr;

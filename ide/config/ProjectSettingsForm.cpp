@@ -24,6 +24,7 @@
 #include "ConfigPages.h"
 #include "CopyConfigForm.h"
 #include "DirectoriesFrame.h"
+#include "HelpButton.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "NewConfigForm.h"
@@ -34,8 +35,6 @@
 #include "SaveConfigForm.h"
 
 TProjectSettingsForm* ProjectSettingsForm = nullptr;
-std::function<void(int)> TProjectSettingsForm::ShowHelp;
-
 TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TProject& project)
     : QDialog(owner), host(host), project(project) {
     setObjectName("ProjectSettingsForm");
@@ -124,9 +123,7 @@ TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TP
     btn_Cancel = MakeButton(this, "btn_Cancel", "Cancel");
     btn_Apply = MakeButton(this, "btn_Apply", "Apply");
     btn_Apply->setEnabled(false);
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 61001);
     auto* top = new QHBoxLayout;
     top->addWidget(label_BuildConfig);
     top->addWidget(combox_BuildConfig, 1);
@@ -156,10 +153,6 @@ TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TP
     connect(btn_Apply, &QPushButton::clicked, this, &TProjectSettingsForm::act_ApplyBtnExecute);
     connect(btn_Ok, &QPushButton::clicked, this, &TProjectSettingsForm::btn_OkClick);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(61001);
-    });
     connect(edit_TargetName, &QLineEdit::textEdited, this, [this] { edit_TargetNameChange(); });
     for (QLineEdit* edit : {edit_TargetType, edit_TargetDir, edit_InterimDir, edit_Parameters, edit_HostApp})
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { StoreGeneralBox(edit); });

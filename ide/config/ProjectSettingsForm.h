@@ -32,7 +32,6 @@ public:
 
     std::unique_ptr<TBuilderFile> Config;
     bool Modified = false;
-    static std::function<void(int context)> ShowHelp;
 
     QLabel* label_BuildConfig = nullptr;
     QComboBox* combox_BuildConfig = nullptr;

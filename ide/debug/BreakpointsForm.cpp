@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Breakpoint.h"
+#include "HelpButton.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
 
@@ -27,8 +28,6 @@ TBreakpoint* BreakpointOf(const QTreeWidgetItem* item) {
 }
 
 } // namespace
-
-std::function<void(int)> TBreakpointsForm::ShowHelp;
 
 TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     setObjectName("BreakpointsForm");
@@ -62,9 +61,7 @@ TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     btn_Goto->setObjectName("btn_Goto");
     btn_Cancel = new QPushButton("Close", this);
     btn_Cancel->setObjectName("btn_Cancel");
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 41001);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(labelList);
@@ -91,10 +88,6 @@ TBreakpointsForm::TBreakpointsForm(QWidget* owner) : QDialog(owner) {
     connect(btn_Remove, &QPushButton::clicked, this, [this] { btn_RemoveClick(); });
     connect(btn_RemoveAll, &QPushButton::clicked, this, [this] { btn_RemoveAllClick(); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(41001);
-    });
     Translate();
     QFont font = this->font();
     SetDefaultGuiFont(font);

@@ -19,9 +19,6 @@ class TBreakpointsForm : public QDialog {
 public:
     explicit TBreakpointsForm(QWidget* owner);
 
-    // The help button; the application's help at context 41001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
-
     void Translate();
     // One row per breakpoint with a file name, in list order; caption " : File - NAME" or " : Project - NAME".
     void Fill(bool project, const std::string& name, const std::vector<TBreakpoint*>& breakpoints);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
 
@@ -35,8 +36,6 @@ void UseGuiFont(QWidget* widget) {
 
 } // namespace
 
-std::function<void(int)> TParametersForm::ShowHelp;
-
 TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
     setObjectName("ParametersForm");
     setWindowTitle("Parameters");
@@ -55,15 +54,9 @@ TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
     btn_Ok->setDefault(true);
     btn_Cancel = new QPushButton("Cancel", this);
     btn_Cancel->setObjectName("btn_Cancel");
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 35001);
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(35001);
-    });
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_Parameters);

@@ -16,9 +16,6 @@ class TParametersForm : public QDialog {
 public:
     explicit TParametersForm(QWidget* owner);
 
-    // The help button; the application's help at context 35001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
-
     void Translate();
     // Browse: asks for a program (empty when cancelled) and puts it into the host application box.
     void btn_BrowseClick();

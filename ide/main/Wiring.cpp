@@ -19,6 +19,7 @@
 #include "FileCommands.h"
 #include "FindInFilesCommand.h"
 #include "FullScreenMode.h"
+#include "HelpButton.h"
 #include "HelpController.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
@@ -569,32 +570,11 @@ public:
         bind("act_Online", [this] { help->OpenOnline(); });
         bind("act_Community", [this] { help->OpenCommunity(); });
         // Every dialog's help button.
-        auto context = [this](int id) { help->ApplicationHelp(id); };
-        TBuildOptionsForm::ShowHelp = context;
-        TProjectSettingsForm::ShowHelp = context;
-        TNewProjectForm::ShowHelp = context;
-        TFilePropertiesForm::ShowHelp = context;
-        TPrjCnvtrForm::ShowHelp = context;
-        TSymbolPropertiesForm::ShowHelp = context;
-        TPageSetupForm::ShowHelp = context;
-        TEditorPropertiesForm::ShowHelp = context;
-        TMessagePropertiesForm::ShowHelp = context;
-        TParametersForm::ShowHelp = context;
-        TBreakpointsForm::ShowHelp = context;
+        DialogHelp = [this](int id) { help->ApplicationHelp(id); };
     }
 
     ~TSubsystems() override {
-        TBuildOptionsForm::ShowHelp = nullptr;
-        TProjectSettingsForm::ShowHelp = nullptr;
-        TNewProjectForm::ShowHelp = nullptr;
-        TFilePropertiesForm::ShowHelp = nullptr;
-        TPrjCnvtrForm::ShowHelp = nullptr;
-        TSymbolPropertiesForm::ShowHelp = nullptr;
-        TPageSetupForm::ShowHelp = nullptr;
-        TEditorPropertiesForm::ShowHelp = nullptr;
-        TMessagePropertiesForm::ShowHelp = nullptr;
-        TParametersForm::ShowHelp = nullptr;
-        TBreakpointsForm::ShowHelp = nullptr;
+        DialogHelp = nullptr;
         TEditorPropertiesForm::ShowSymbolProperties = nullptr;
         if (editors)
             editors->EditorCreated = nullptr;

@@ -3,6 +3,7 @@
 #include "ColorBox.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
+#include "HelpButton.h"
 #include "Language.h"
 #include "PromptService.h"
 #include "SynColors.h"
@@ -86,8 +87,6 @@ void BuddyLabels(QWidget* root) {
 
 std::function<std::vector<QPixmap>(int line)> TEditorPropertiesForm::LineGlyphs;
 std::function<void()> TEditorPropertiesForm::ShowSymbolProperties;
-std::function<void(int)> TEditorPropertiesForm::ShowHelp;
-
 void TLineSupportPlugin::AfterPaint(QPainter& canvas, const QRect&, int first, int last) {
     TSynEdit* edit = Owner();
     const int h = edit->LineHeight();
@@ -158,9 +157,7 @@ TEditorPropertiesForm::TEditorPropertiesForm(QWidget* owner, TFileCommands& edit
     btn_Apply =
         Named(new QPushButton(QString::fromStdString(LanguageText("cmd_general", 20107, "&Apply")), this), "btn_Apply");
     btn_Ok->setDefault(true);
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 43001);
     buttons->addWidget(HelpSpeedButton);
     buttons->addStretch();
     for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
@@ -169,10 +166,6 @@ TEditorPropertiesForm::TEditorPropertiesForm(QWidget* owner, TFileCommands& edit
     connect(btn_Ok, &QPushButton::clicked, this, [this] { OkClicked(); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Apply, &QPushButton::clicked, this, [this] { ApplyClicked(); });
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(43001);
-    });
 
     // 1. The line preview's painter.
     LinePlugin = std::make_unique<TLineSupportPlugin>(SynLineEditor, *this);

@@ -67,8 +67,6 @@ public:
     static std::function<std::vector<QPixmap>(int line)> LineGlyphs;
     // The symbol window's properties dialog, shown at once (the button stays disabled while unset).
     static std::function<void()> ShowSymbolProperties;
-    // The help button; the application's help at context 43001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
     // The input box of the template buttons: title, prompt, default; empty when cancelled.
     std::function<std::optional<std::string>(const std::string&, const std::string&, const std::string&)> InputBox;
 

@@ -1,5 +1,6 @@
 #include "PageSetupForm.h"
 
+#include "HelpButton.h"
 #include "Language.h"
 #include "SynEditPrint.h"
 
@@ -38,8 +39,6 @@ QTextEdit* MakeEdit(QWidget* parent, const char* name, const char* line) {
 }
 
 } // namespace
-
-std::function<void(int)> TPageSetupForm::ShowHelp;
 
 TPageSetupForm::TPageSetupForm(QWidget* owner) : QDialog(owner) {
     setObjectName("PageSetupForm");
@@ -107,9 +106,7 @@ TPageSetupForm::TPageSetupForm(QWidget* owner) : QDialog(owner) {
     btn_OK->setDefault(true);
     btn_Cancel = new QPushButton("Cancel", this);
     btn_Cancel->setObjectName("btn_Cancel");
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 49001);
     buttons->addWidget(HelpSpeedButton);
     buttons->addStretch();
     buttons->addWidget(btn_OK);
@@ -117,10 +114,6 @@ TPageSetupForm::TPageSetupForm(QWidget* owner) : QDialog(owner) {
     grid->addLayout(buttons, 6, 0, 1, 3);
     connect(btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(49001);
-    });
 
     popmenu_Macros = new QMenu(this);
     popmenu_Macros->setObjectName("popmenu_Macros");

@@ -21,9 +21,6 @@ class TPageSetupForm : public QDialog {
 public:
     explicit TPageSetupForm(QWidget* owner);
 
-    // The help button; the application's help at context 49001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
-
     void LoadSettings(const TSynEditPrint& print);
     void StoreSettings(TSynEditPrint& print) const;
 

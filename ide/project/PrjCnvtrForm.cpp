@@ -19,6 +19,7 @@
 #include "AsciiText.h"
 #include "ConvertCommon.h"
 #include "DynamicLibrary.h"
+#include "HelpButton.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "IniFile.h"
@@ -28,8 +29,6 @@
 #include "ProjectGroup.h"
 #include "PromptService.h"
 #include "WaitCursor.h"
-
-std::function<void(int)> TPrjCnvtrForm::ShowHelp;
 
 namespace {
 
@@ -80,17 +79,11 @@ TPrjCnvtrForm::TPrjCnvtrForm(QWidget* owner, const std::string& installDir) : QD
     btn_Cancel = new QPushButton("Cancel", this);
     btn_Cancel->setObjectName("btn_Cancel");
     btn_Cancel->setAutoDefault(false);
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 83001);
 
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
     connect(btn_Ok, &QPushButton::clicked, this, [this] { btn_OkClick(); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(83001);
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_Hint);

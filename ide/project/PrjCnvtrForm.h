@@ -48,9 +48,6 @@ public:
     void btn_BrowseClick();
     void btn_OkClick();
 
-    // The help button; the application's help at context 83001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
-
     QLabel* label_Hint = nullptr;
     QLabel* label_PrjType = nullptr;
     QComboBox* combox_PrjType = nullptr;

@@ -23,6 +23,7 @@
 #include "FileTree.h"
 #include "FileTreeImages.h"
 #include "Folder.h"
+#include "HelpButton.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
@@ -35,8 +36,6 @@ TNewFolderForm* NewFolderForm = nullptr;
 TRenameForm* RenameForm = nullptr;
 TAddToProjectForm* AddToProjectForm = nullptr;
 TFilePropertiesForm* FilePropertiesForm = nullptr;
-std::function<void(int)> TFilePropertiesForm::ShowHelp;
-
 namespace {
 
 void UseGuiFont(QWidget* form) {
@@ -371,13 +370,7 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget* owner, const std::string& file
     column->addWidget(label_Files);
     column->addWidget(listbox_Files, 1);
 
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(71001);
-    });
+    HelpSpeedButton = MakeHelpButton(this, 71001);
     Button1 = MakeButton(this, "Button1", "Close");
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);

@@ -99,8 +99,6 @@ public:
 
     std::string FileName;
     std::vector<std::string> Dependencies;
-    // The help button; the application's help at context 71001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
 
     QToolButton* HelpSpeedButton = nullptr;
     QPushButton* Button1 = nullptr;

@@ -18,6 +18,7 @@
 
 #include "CreateProjectForm.h"
 #include "CreateProjectModel.h"
+#include "HelpButton.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
@@ -29,8 +30,6 @@
 __attribute__((visibility("default"))) TNewProjectForm* _NewProjectForm = nullptr;
 
 std::function<int(TCreateProjectForm&)> TNewProjectForm::ShowWizard;
-std::function<void(int)> TNewProjectForm::ShowHelp;
-
 namespace {
 
 const char* const Section = "form_newproject";
@@ -93,9 +92,7 @@ TNewProjectForm::TNewProjectForm(QWidget* owner, const std::string& rootDir)
     btn_Ok->setObjectName("btn_Ok");
     btn_Cancel = new QPushButton("Cancel", this);
     btn_Cancel->setObjectName("btn_Cancel");
-    HelpSpeedButton = new QToolButton(this);
-    HelpSpeedButton->setObjectName("HelpSpeedButton");
-    HelpSpeedButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpSpeedButton = MakeHelpButton(this, 59001);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_Projects);
@@ -122,10 +119,6 @@ TNewProjectForm::TNewProjectForm(QWidget* owner, const std::string& rootDir)
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
     connect(btn_Ok, &QPushButton::clicked, this, [this] { btn_OkClick(); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpSpeedButton, &QToolButton::clicked, this, [] {
-        if (ShowHelp)
-            ShowHelp(59001);
-    });
     connect(ProjectPages, &QTabWidget::currentChanged, this, [this](int tab) {
         SelectFirst(tab);
         act_OkButtonUpdate();

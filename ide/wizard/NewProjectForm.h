@@ -69,8 +69,6 @@ public:
 
     // How the wizard is shown (default: modally); tests answer it.
     static std::function<int(TCreateProjectForm&)> ShowWizard;
-    // The help button; the application's help at context 59001 once a help service is linked.
-    static std::function<void(int context)> ShowHelp;
 
     QLabel* label_Projects = nullptr;
     QTabWidget* ProjectPages = nullptr;

@@ -1,5 +1,5 @@
 // The help buttons of the dialogs, offscreen over a wired main window: each reaches the hook the wiring set,
-// with its own help context, and the hooks are forgotten with the main window.
+// with its own help context, and the hook is forgotten with the main window.
 #include <filesystem>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include "BreakpointsForm.h"
 #include "DebugDialogs.h"
 #include "EditorPropertiesForm.h"
+#include "HelpButton.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "MessagePropertiesForm.h"
@@ -20,7 +21,6 @@ namespace {
 
 struct THelpCase {
     const char* dialog;
-    std::function<void(int)>* hook;
     int context;
     std::function<std::unique_ptr<QDialog>(TMainForm&)> make;
 };
@@ -39,22 +39,19 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
     QApplication::processEvents();
 
     const THelpCase cases[] = {
-        {"PageSetupForm", &TPageSetupForm::ShowHelp, 49001,
-         [](TMainForm& f) { return std::make_unique<TPageSetupForm>(&f); }},
-        {"EditorPropertiesForm", &TEditorPropertiesForm::ShowHelp, 43001,
+        {"PageSetupForm", 49001, [](TMainForm& f) { return std::make_unique<TPageSetupForm>(&f); }},
+        {"EditorPropertiesForm", 43001,
          [](TMainForm& f) {
              return std::make_unique<TEditorPropertiesForm>(&f, *Subsystems(f).Editors, f.Settings().InstallDir);
          }},
-        {"MessagePropertiesForm", &TMessagePropertiesForm::ShowHelp, 70001,
+        {"MessagePropertiesForm", 70001,
          [](TMainForm&) { return std::make_unique<TMessagePropertiesForm>(MessageForm); }},
-        {"ParametersForm", &TParametersForm::ShowHelp, 35001,
-         [](TMainForm& f) { return std::make_unique<TParametersForm>(&f); }},
-        {"BreakpointsForm", &TBreakpointsForm::ShowHelp, 41001,
-         [](TMainForm& f) { return std::make_unique<TBreakpointsForm>(&f); }},
+        {"ParametersForm", 35001, [](TMainForm& f) { return std::make_unique<TParametersForm>(&f); }},
+        {"BreakpointsForm", 41001, [](TMainForm& f) { return std::make_unique<TBreakpointsForm>(&f); }},
     };
+    EXPECT_TRUE(DialogHelp) << "the wiring links the dialogs to the help";
     for (const THelpCase& c : cases) {
         SCOPED_TRACE(c.dialog);
-        EXPECT_TRUE(*c.hook) << "the wiring links the dialog to the help";
         std::unique_ptr<QDialog> dialog = c.make(*form);
         dialog->show();
         QApplication::processEvents();
@@ -63,10 +60,10 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
         EXPECT_TRUE(button->isVisible());
         EXPECT_FALSE(button->icon().isNull());
         std::vector<int> shown;
-        const std::function<void(int)> wired = *c.hook;
-        *c.hook = [&shown](int context) { shown.push_back(context); };
+        const std::function<void(int)> wired = DialogHelp;
+        DialogHelp = [&shown](int context) { shown.push_back(context); };
         button->click();
-        *c.hook = wired;
+        DialogHelp = wired;
         EXPECT_EQ(shown, std::vector<int>{c.context});
     }
 
@@ -74,9 +71,8 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
     FreeSingleWindows();
     MainForm = nullptr;
     form.reset();
-    // The hooks would otherwise call into the freed help controller.
-    for (const THelpCase& c : cases)
-        EXPECT_FALSE(*c.hook) << c.dialog;
+    // The hook would otherwise call into the freed help controller.
+    EXPECT_FALSE(DialogHelp);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "HelpButton.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "PrjCnvtrForm.h"
@@ -128,9 +129,9 @@ TEST_F(PrjCnvtrFormTest, DialogHasItsControlsAndDefaults) {
         EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;
 
     int helped = 0;
-    TPrjCnvtrForm::ShowHelp = [&](int context) { helped = context; };
+    DialogHelp = [&](int context) { helped = context; };
     d->HelpSpeedButton->click();
-    TPrjCnvtrForm::ShowHelp = nullptr;
+    DialogHelp = nullptr;
     EXPECT_EQ(helped, 83001);
 
     // A fixed-size box, centred on the main window.

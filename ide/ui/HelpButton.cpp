@@ -1,0 +1,17 @@
+#include "HelpButton.h"
+
+#include <QStyle>
+#include <QToolButton>
+
+std::function<void(int context)> DialogHelp;
+
+QToolButton* MakeHelpButton(QWidget* dialog, int context) {
+    auto* button = new QToolButton(dialog);
+    button->setObjectName("HelpSpeedButton");
+    button->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
+    QObject::connect(button, &QToolButton::clicked, button, [context] {
+        if (DialogHelp)
+            DialogHelp(context);
+    });
+    return button;
+}
