@@ -32,65 +32,10 @@
 
 TBuildOptionsForm* BuildOptionsForm = nullptr;
 TBuildOptionsForm::TBuildOptionsForm(QWidget* owner, TConfigHost& host, const std::string& configFile)
-    : QDialog(owner), ConfigFile(configFile), host(host) {
-    setObjectName("BuildOptionsForm");
-    setWindowTitle("Build Options");
-    label_BuildConfig = new QLabel("&Build Configuraion:", this);
-    combox_BuildConfig = new TConfigEntryCombo(this);
-    combox_BuildConfig->setObjectName("combox_BuildConfig");
-    label_BuildConfig->setBuddy(combox_BuildConfig);
-    btn_Function = new QToolButton(this);
-    btn_Function->setObjectName("btn_Function");
-    btn_Function->setText(">");
-    btn_SetDebug = MakeButton(this, "btn_SetDebug", "Dbg.&/Rels.");
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName("PageControl");
+    : TConfigDialog(owner, "BuildOptionsForm", "Build Options", "Dbg.&/Rels.", "&Apply", 55001), ConfigFile(configFile),
+      host(host) {
     Pages = std::make_unique<TConfigPages>(PageControl, host);
-    PopupMenu = new QMenu(this);
-    menu_DebugRelease = PopupMenu->addAction("Debug/Release");
-    PopupMenu->addSeparator();
-    menu_NewConfig = PopupMenu->addAction("New Configuration...");
-    menu_SaveConfigAs = PopupMenu->addAction("Save Configuration As....");
-    menu_RemoveConfig = PopupMenu->addAction("Remove Configuration");
-    btn_Ok = MakeButton(this, "btn_Ok", "OK");
-    btn_Ok->setDefault(true);
-    btn_Cancel = MakeButton(this, "btn_Cancel", "Cancel");
-    btn_Apply = MakeButton(this, "btn_Apply", "&Apply");
-    btn_Apply->setEnabled(false);
-    HelpSpeedButton = MakeHelpButton(this, 55001);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(label_BuildConfig);
-    top->addWidget(combox_BuildConfig, 1);
-    top->addWidget(btn_Function);
-    top->addWidget(btn_SetDebug);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpSpeedButton);
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Ok);
-    buttons->addWidget(btn_Cancel);
-    buttons->addWidget(btn_Apply);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(PageControl, 1);
-    layout->addLayout(buttons);
     resize(560, 460);
-
-    connect(combox_BuildConfig, qOverload<int>(&QComboBox::activated), this, [this] { combox_BuildConfigChange(); });
-    connect(btn_Function, &QToolButton::clicked, this, [this] { PopupMenu->popup(QCursor::pos()); });
-    connect(btn_SetDebug, &QPushButton::clicked, this, &TBuildOptionsForm::menu_DebugReleaseClick);
-    connect(menu_DebugRelease, &QAction::triggered, this, &TBuildOptionsForm::menu_DebugReleaseClick);
-    connect(menu_NewConfig, &QAction::triggered, this, &TBuildOptionsForm::menu_NewConfigClick);
-    connect(menu_SaveConfigAs, &QAction::triggered, this, &TBuildOptionsForm::menu_SaveConfigAsClick);
-    connect(menu_RemoveConfig, &QAction::triggered, this, &TBuildOptionsForm::menu_RemoveConfigClick);
-    connect(btn_Apply, &QPushButton::clicked, this, &TBuildOptionsForm::act_ApplyBtnExecute);
-    connect(btn_Ok, &QPushButton::clicked, this, &TBuildOptionsForm::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // The Apply button follows the marks on idle, as an action's update does.
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, &TBuildOptionsForm::act_ApplyBtnUpdate);
-    idle->start(100);
-
     UseGuiFont(this);
     ApplyLanguage();
     BuildOptionsForm = this;
@@ -113,13 +58,6 @@ void TBuildOptionsForm::ApplyLanguage() {
     TrOkCancel(btn_Ok, btn_Cancel);
     TrButton("cmd_general", 20107, btn_Apply);
     Pages->ApplyLanguage();
-}
-
-std::vector<std::string> TBuildOptionsForm::Entries() const {
-    std::vector<std::string> entries;
-    for (int i = 0; i < combox_BuildConfig->count(); ++i)
-        entries.push_back(S(combox_BuildConfig->itemText(i)));
-    return entries;
 }
 
 std::string TBuildOptionsForm::GetConfigName() const {
@@ -154,14 +92,6 @@ void TBuildOptionsForm::FillConfigList(const std::string& path) {
     for (const std::string& entry : display)
         combox_BuildConfig->addItem(Q(entry));
     combox_BuildConfig->setCurrentIndex(selected);
-}
-
-void TBuildOptionsForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown) {
-        shown = true;
-        FormShow();
-    }
 }
 
 void TBuildOptionsForm::FormShow() {
@@ -260,10 +190,6 @@ void TBuildOptionsForm::menu_RemoveConfigClick() {
     combox_BuildConfigChange();
 }
 
-void TBuildOptionsForm::act_ApplyBtnUpdate() {
-    btn_Apply->setEnabled(Modified || Pages->AnyModified());
-}
-
 void TBuildOptionsForm::act_ApplyBtnExecute() {
     if (!Config)
         return;
@@ -278,17 +204,6 @@ void TBuildOptionsForm::act_ApplyBtnExecute() {
     Modified = false;
     Pages->ClearModified();
     act_ApplyBtnUpdate();
-}
-
-void TBuildOptionsForm::btn_OkClick() {
-    act_ApplyBtnUpdate();
-    if (btn_Apply->isEnabled()) {
-        act_ApplyBtnExecute();
-        // A failed write keeps the dialog open with the edits.
-        if (Modified || Pages->AnyModified())
-            return;
-    }
-    accept();
 }
 
 void TBuildOptionsForm::done(int result) {

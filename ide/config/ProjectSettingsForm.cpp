@@ -36,20 +36,8 @@
 
 TProjectSettingsForm* ProjectSettingsForm = nullptr;
 TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TProject& project)
-    : QDialog(owner), host(host), project(project) {
-    setObjectName("ProjectSettingsForm");
-    setWindowTitle("Project Settings");
-    label_BuildConfig = new QLabel("&Build Configuraion:", this);
-    combox_BuildConfig = new TConfigEntryCombo(this);
-    combox_BuildConfig->setObjectName("combox_BuildConfig");
-    label_BuildConfig->setBuddy(combox_BuildConfig);
-    btn_Function = new QToolButton(this);
-    btn_Function->setObjectName("btn_Function");
-    btn_Function->setText(">");
-    btn_SetDebug = MakeButton(this, "btn_SetDebug", "Dbg./Rels.");
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName("PageControl");
-
+    : TConfigDialog(owner, "ProjectSettingsForm", "Project Settings", "Dbg./Rels.", "Apply", 61001), host(host),
+      project(project) {
     tab_General = new QWidget;
     tab_General->setObjectName("tab_General");
     PageControl->addTab(tab_General, "General");
@@ -109,50 +97,13 @@ TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TP
     general->addStretch(1);
 
     Pages = std::make_unique<TConfigPages>(PageControl, host);
-    PopupMenu = new QMenu(this);
-    menu_DebugRelease = PopupMenu->addAction("Debug/Release");
-    PopupMenu->addSeparator();
-    menu_NewConfig = PopupMenu->addAction("New Configuration...");
-    menu_SaveConfigAs = PopupMenu->addAction("Save Configuration As....");
-    menu_RemoveConfig = PopupMenu->addAction("Remove Configuration");
     PopupMenu->addSeparator();
     menu_CopyfromGlobal = PopupMenu->addAction("Copy from Global...");
     menu_SavetoGlobal = PopupMenu->addAction("Save to Global...");
-    btn_Ok = MakeButton(this, "btn_Ok", "OK");
-    btn_Ok->setDefault(true);
-    btn_Cancel = MakeButton(this, "btn_Cancel", "Cancel");
-    btn_Apply = MakeButton(this, "btn_Apply", "Apply");
-    btn_Apply->setEnabled(false);
-    HelpSpeedButton = MakeHelpButton(this, 61001);
-    auto* top = new QHBoxLayout;
-    top->addWidget(label_BuildConfig);
-    top->addWidget(combox_BuildConfig, 1);
-    top->addWidget(btn_Function);
-    top->addWidget(btn_SetDebug);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpSpeedButton);
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Ok);
-    buttons->addWidget(btn_Cancel);
-    buttons->addWidget(btn_Apply);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(PageControl, 1);
-    layout->addLayout(buttons);
     resize(580, 480);
 
-    connect(combox_BuildConfig, qOverload<int>(&QComboBox::activated), this, [this] { combox_BuildConfigChange(); });
-    connect(btn_Function, &QToolButton::clicked, this, [this] { PopupMenu->popup(QCursor::pos()); });
-    connect(btn_SetDebug, &QPushButton::clicked, this, &TProjectSettingsForm::menu_DebugReleaseClick);
-    connect(menu_DebugRelease, &QAction::triggered, this, &TProjectSettingsForm::menu_DebugReleaseClick);
-    connect(menu_NewConfig, &QAction::triggered, this, &TProjectSettingsForm::menu_NewConfigClick);
-    connect(menu_SaveConfigAs, &QAction::triggered, this, &TProjectSettingsForm::menu_SaveConfigAsClick);
-    connect(menu_RemoveConfig, &QAction::triggered, this, &TProjectSettingsForm::menu_RemoveConfigClick);
     connect(menu_CopyfromGlobal, &QAction::triggered, this, &TProjectSettingsForm::menu_CopyfromGlobalClick);
     connect(menu_SavetoGlobal, &QAction::triggered, this, &TProjectSettingsForm::menu_SavetoGlobalClick);
-    connect(btn_Apply, &QPushButton::clicked, this, &TProjectSettingsForm::act_ApplyBtnExecute);
-    connect(btn_Ok, &QPushButton::clicked, this, &TProjectSettingsForm::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edit_TargetName, &QLineEdit::textEdited, this, [this] { edit_TargetNameChange(); });
     for (QLineEdit* edit : {edit_TargetType, edit_TargetDir, edit_InterimDir, edit_Parameters, edit_HostApp})
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { StoreGeneralBox(edit); });
@@ -183,9 +134,6 @@ TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TP
         edit_Parameters->setText(Q(this->host.GetParameters()));
         StoreGeneralBox(edit_Parameters);
     });
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, &TProjectSettingsForm::act_ApplyBtnUpdate);
-    idle->start(100);
 
     // Opening: the project's default configuration is shown; without one the first becomes the default.
     for (const auto& config : project.GetConfigs()) {
@@ -243,25 +191,10 @@ std::string TProjectSettingsForm::ProjectDir() const {
     return ExtractFileDir(project.GetFileName());
 }
 
-std::vector<std::string> TProjectSettingsForm::Entries() const {
-    std::vector<std::string> entries;
-    for (int i = 0; i < combox_BuildConfig->count(); ++i)
-        entries.push_back(S(combox_BuildConfig->itemText(i)));
-    return entries;
-}
-
 void TProjectSettingsForm::LoadConfig(const TBuilderFile* source) {
     // The pages let go of the old working copy before it goes.
     Pages->Clear();
     Config = source ? CloneBuilderFile(source) : nullptr;
-}
-
-void TProjectSettingsForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown) {
-        shown = true;
-        FormShow();
-    }
 }
 
 void TProjectSettingsForm::FormShow() {
@@ -509,10 +442,6 @@ void TProjectSettingsForm::menu_SavetoGlobalClick() {
         ShowConfigWriteFailure(path, error);
 }
 
-void TProjectSettingsForm::act_ApplyBtnUpdate() {
-    btn_Apply->setEnabled(Modified || Pages->AnyModified());
-}
-
 void TProjectSettingsForm::act_ApplyBtnExecute() {
     if (!Config)
         return;
@@ -522,11 +451,4 @@ void TProjectSettingsForm::act_ApplyBtnExecute() {
     Modified = false;
     Pages->ClearModified();
     act_ApplyBtnUpdate();
-}
-
-void TProjectSettingsForm::btn_OkClick() {
-    act_ApplyBtnUpdate();
-    if (btn_Apply->isEnabled())
-        act_ApplyBtnExecute();
-    accept();
 }

@@ -3,54 +3,29 @@
 // a General page (target and run settings) and the five option pages; switch, New, Save As, Remove,
 // Debug/Release, Copy from Global, Save to Global, and Apply, which puts the shown configuration into the
 // project and makes it the project's default.
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <QDialog>
+#include "ConfigDialog.h"
 
-class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QTabWidget;
 class QToolButton;
-class TBuilderFile;
 class TConfigHost;
-class TConfigPages;
 class TProject;
 
-class TProjectSettingsForm : public QDialog {
+class TProjectSettingsForm : public TConfigDialog {
     Q_OBJECT
 public:
     TProjectSettingsForm(QWidget* owner, TConfigHost& host, TProject& project);
     ~TProjectSettingsForm() override;
 
-    std::unique_ptr<TBuilderFile> Config;
-    bool Modified = false;
-
-    QLabel* label_BuildConfig = nullptr;
-    QComboBox* combox_BuildConfig = nullptr;
-    QToolButton* btn_Function = nullptr;
-    QPushButton* btn_SetDebug = nullptr;
-    QTabWidget* PageControl = nullptr;
     QWidget* tab_General = nullptr;
-    std::unique_ptr<TConfigPages> Pages;
-    QMenu* PopupMenu = nullptr;
-    QAction* menu_DebugRelease = nullptr;
-    QAction* menu_NewConfig = nullptr;
-    QAction* menu_SaveConfigAs = nullptr;
-    QAction* menu_RemoveConfig = nullptr;
     QAction* menu_CopyfromGlobal = nullptr;
     QAction* menu_SavetoGlobal = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
-    QPushButton* btn_Apply = nullptr;
-    QToolButton* HelpSpeedButton = nullptr;
 
     QLabel* label_ProjectType = nullptr;
     QComboBox* combox_ProjectType = nullptr;
@@ -80,27 +55,21 @@ public:
     void ClearGeneralPage();
     void EnableGeneralPage(bool enable);
     void ApplyLanguage();
-    std::vector<std::string> Entries() const;
 
-    void FormShow();
-    void combox_BuildConfigChange();
-    void menu_DebugReleaseClick();
-    void menu_NewConfigClick();
-    void menu_SaveConfigAsClick();
-    void menu_RemoveConfigClick();
+    void FormShow() override;
+    void combox_BuildConfigChange() override;
+    void menu_DebugReleaseClick() override;
+    void menu_NewConfigClick() override;
+    void menu_SaveConfigAsClick() override;
+    void menu_RemoveConfigClick() override;
     void menu_CopyfromGlobalClick();
     void menu_SavetoGlobalClick();
-    void act_ApplyBtnUpdate();
-    void act_ApplyBtnExecute();
-    void btn_OkClick();
+    void act_ApplyBtnExecute() override;
     void edit_TargetNameChange();
     // The six boxes of the General page store their text into Config.
     void StoreGeneralBox(QLineEdit* box);
     // The folder picker for a folder box; "" when cancelled.
     std::string BrowseFolder(const std::string& start);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Adds config to the project and shows it; a refused one is freed and reported.
@@ -108,7 +77,6 @@ private:
     std::string ProjectDir() const;
     TConfigHost& host;
     TProject& project;
-    bool shown = false;
 };
 
 extern TProjectSettingsForm* ProjectSettingsForm;
