@@ -70,6 +70,7 @@ public:
     const TEditorForm* ExecEditor() override { return execEditor; }
     int ExecLine() override { return execLine; }
     bool ShowDetailInfo() override { return showDetailInfo; }
+    void SetShowDetailInfo(bool on) { showDetailInfo = on; }
     TProject* CurrentProject() override;
     void EditorTextChanged() override { DebugRebuildAsked = false; }
 

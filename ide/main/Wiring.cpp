@@ -16,6 +16,7 @@
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
+#include "EnvOptionsForm.h"
 #include "FileCommands.h"
 #include "FindInFilesCommand.h"
 #include "FullScreenMode.h"
@@ -32,6 +33,7 @@
 #include "SingleWindows.h"
 #include "StatusBar.h"
 #include "TitleAndStatus.h"
+#include "ToolShortCuts.h"
 #include "ToolsController.h"
 
 #include <QApplication>
@@ -163,9 +165,9 @@ public:
         TMainSettings& s = form.Settings();
         if (!s.AutoSave)
             return;
-        if (++autoSaveCounter < s.AutoSavePeriod * 60)
+        if (++s.AutoSaveCounter < s.AutoSaveSeconds)
             return;
-        autoSaveCounter = 0;
+        s.AutoSaveCounter = 0;
         const int saved = links.Editors->AutoSaveEditors(s.AutoSaveType != 0);
         if (saved > 0 && form.StatusBar)
             form.StatusBar->SetPanelText(
@@ -191,7 +193,6 @@ private:
     TMainForm& form;
     TLinks& links;
     TFileCommands*& editors;
-    int autoSaveCounter = 0;
 };
 
 class TBuildsHost : public TBuildHost {
@@ -480,6 +481,86 @@ private:
     TLinks& links;
 };
 
+// The Environment Options dialog over the main window's settings, the key map, the debugger's options and the
+// tool and help lists.
+class TEnvOptionsHostOf : public TEnvOptionsHost {
+public:
+    TEnvOptionsHostOf(TMainForm& form, TFileCommands& editors, TDebugController& debug, TKeyMapCommands& keyMap,
+                      TToolsController& tools, THelpController& help)
+        : form(form), editors(editors), debug(debug), keyMap(keyMap), tools(tools), help(help) {}
+
+    std::string InstallDir() override { return form.Settings().InstallDir; }
+    TEnvironmentValues Environment() override {
+        const TMainSettings& s = form.Settings();
+        return {s.NewFileType,    s.AllowMultiplyInstance, s.MaxRecentFiles, s.MaxRecentProjects, s.AutoSave,
+                s.AutoSavePeriod, s.AutoSaveType,          s.BeepWhenDone,   s.OutputAllBuild,    s.Language};
+    }
+    void SetEnvironment(const TEnvironmentValues& v) override {
+        TMainSettings& s = form.Settings();
+        s.NewFileType = v.NewFileType;
+        s.AllowMultiplyInstance = v.AllowMultiplyInstance;
+        s.MaxRecentFiles = v.MaxRecentFiles;
+        s.MaxRecentProjects = v.MaxRecentProjects;
+        s.AutoSave = v.AutoSave;
+        s.AutoSavePeriod = v.AutoSavePeriod;
+        s.AutoSaveType = v.AutoSaveType;
+        // The one-second timer counts afresh towards the new period.
+        s.AutoSaveCounter = 0;
+        s.AutoSaveSeconds = v.AutoSavePeriod * 60;
+        s.BeepWhenDone = v.BeepWhenDone;
+        s.OutputAllBuild = v.OutputAllBuild;
+        s.Language = v.Language;
+    }
+    TDebugOptionValues DebugOptions() override {
+        debug.ReadDebugSettings();
+        return {debug.ShowDetailInfo(), debug.CaptureOutputDelay, debug.PipeBufferSize};
+    }
+    void SetDebugOptions(const TDebugOptionValues& v) override {
+        debug.SetShowDetailInfo(v.ShowDetailInfo);
+        debug.CaptureOutputDelay = v.CaptureOutputDelay;
+        debug.PipeBufferSize = v.PipeBufferSize;
+        // The main window's copies (the tools' runs read the pipe size).
+        form.ShowDetailInfo = v.ShowDetailInfo;
+        form.CaptureOutputDelay = v.CaptureOutputDelay;
+        form.PipeBufferSize = v.PipeBufferSize;
+        form.DebugOptionsLoaded = true;
+    }
+    const std::vector<int32_t>* KeyMap() override { return keyMap.KeyMap ? &*keyMap.KeyMap : nullptr; }
+    int KeyGroupCount() override { return keyMap.ActionCount + EditorKeyCommandCount; }
+    std::vector<TKeyCommandItem> FillCommandList(const std::vector<int32_t>& table) override {
+        return keyMap.FillCommandList(table);
+    }
+    std::optional<std::vector<int32_t>> LoadDefaultKeyMap() override { return keyMap.LoadKeyMap(true); }
+    void SetKeyMap(const std::vector<int32_t>& table) override {
+        keyMap.SetKeyMap(table, editors.EditorsLastToFirst());
+    }
+    int FindToolShortCut(int shortCut, std::string& name) override {
+        return ::FindToolShortCut(shortCut, tools.Tools(), help.Helps(), name);
+    }
+    bool ClearToolShortCut(int kind, const std::string& name) override {
+        return ::ClearToolShortCut(kind, name, tools.Tools(), help.Helps(), [this](int list) {
+            if (list == ToolShortCutHolder) {
+                if (!tools.SaveTools())
+                    return false;
+                tools.RebuildToolsMenu();
+            } else {
+                if (!help.SaveHelps())
+                    return false;
+                help.RebuildHelpMenu();
+            }
+            return true;
+        });
+    }
+
+private:
+    TMainForm& form;
+    TFileCommands& editors;
+    TDebugController& debug;
+    TKeyMapCommands& keyMap;
+    TToolsController& tools;
+    THelpController& help;
+};
+
 class TSubsystems : public TWiredSubsystems {
 public:
     TSubsystems(TMainForm& form, TLinks& links)
@@ -566,6 +647,8 @@ public:
                 a->OnExecute = [run](TAction&) { run(); };
             }
         };
+        envOptionsHost = std::make_unique<TEnvOptionsHostOf>(form, *editors, *debug, *keyMap, *tools, *help);
+        bind("act_EnvOptions", [this, &form] { ShowEnvironmentOptions(&form, *envOptionsHost); });
         bind("act_Help", [this] { help->ShowIdeHelp(); });
         bind("act_Online", [this] { help->OpenOnline(); });
         bind("act_Community", [this] { help->OpenCommunity(); });
@@ -610,6 +693,7 @@ public:
     std::unique_ptr<TKeyMapCommands> keyMap;
     std::unique_ptr<TToolsController> tools;
     std::unique_ptr<THelpController> help;
+    std::unique_ptr<TEnvOptionsHostOf> envOptionsHost;
 };
 
 } // namespace

@@ -4,6 +4,20 @@
 #include <string>
 #include <vector>
 
+// The General and Build pages' values: the main window's fields of the same names.
+struct TEnvironmentValues {
+    std::string NewFileType;
+    bool AllowMultiplyInstance = false;
+    int MaxRecentFiles = 10;
+    int MaxRecentProjects = 10;
+    bool AutoSave = false;
+    int AutoSavePeriod = 1; // minutes
+    int AutoSaveType = 0;   // 0 the active file, 1 every open file
+    bool BeepWhenDone = false;
+    bool OutputAllBuild = false;
+    std::string Language; // the language file's base name
+};
+
 // The Debug page's values as stored: the delay clamped to 100..1000 ms, the pipe size to 10..1024 KB.
 struct TDebugOptionValues {
     bool ShowDetailInfo = false;

@@ -5,6 +5,7 @@
 #include "Action.h"
 #include "EditorForm.h"
 #include "KeyMap.h"
+#include "Language.h"
 #include "Path.h"
 #include "VirtualKeys.h"
 
@@ -62,4 +63,24 @@ bool TKeyMapCommands::KeyTaken(int shortCut) const {
         if (action->shortcuts().contains(key))
             return true;
     return false;
+}
+
+std::vector<TKeyCommandItem> TKeyMapCommands::FillCommandList(const std::vector<int32_t>& table) const {
+    std::vector<TKeyAction> list;
+    for (const TAction* action : actions.Items())
+        list.push_back({action->Category, action->text().toStdString(), action->Tag});
+    std::vector<std::string> names;
+    const size_t tail = static_cast<size_t>(ActionCount) * KeyGroupSize;
+    for (int c = 0; c < EditorKeyCommandCount; ++c) {
+        const size_t at = tail + static_cast<size_t>(c) * KeyGroupSize;
+        int first = at < table.size() ? table[at] & 0xFFFF : 0;
+        // A command whose keys were all taken away keeps a name: its designed key's.
+        if (first == 0)
+            first = EditorKeyCommands()[c].Designed;
+        names.push_back(
+            LanguageText("cmd_edit", EditorKeyCommands()[c].Id, ShortCutToText(static_cast<TShortCut>(first))));
+    }
+    // The groups follow the table's action count, which is the list's when the table was loaded.
+    list.resize(static_cast<size_t>(ActionCount));
+    return MakeCommandList(list, names);
 }

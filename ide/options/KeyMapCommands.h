@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct TKeyCommandItem;
 class TActionList;
 class TEditorForm;
 
@@ -24,6 +25,10 @@ public:
     void ApplyToEditor(TEditorForm* editor) const;
     // Whether a main action answers the key (entries of the applied key map, or designed keys without one).
     bool KeyTaken(int shortCut) const;
+    // The Shortcuts page's commands over table: every action offered for assignment ("Category. Caption") and
+    // each editor command ("Edit. " and its name in section "cmd_edit", by default the text of its first key in
+    // table), sorted by text.
+    std::vector<TKeyCommandItem> FillCommandList(const std::vector<int32_t>& table) const;
 
     std::optional<std::vector<int32_t>> KeyMap;
     int ActionCount = 0;

@@ -1,8 +1,11 @@
 // keys.dat and the Shortcuts page's rules: sizes, groups, conflicts with scripted answers.
 #include "KeyMap.h"
 #include "EnvOptions.h"
+#include "Help.h"
 #include "KeyAssign.h"
 #include "TempDir.h"
+#include "ToolShortCuts.h"
+#include "Tools.h"
 #include "VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +221,83 @@ TEST(LanguageList, DisplayNamesSortedAndPairedWithTheirFiles) {
     EXPECT_EQ(langs[0].BaseName, "zz");
     EXPECT_EQ(langs[1].BaseName, "aa");
     EXPECT_TRUE(ListLanguages(dir / "missing").empty());
+}
+
+// Two tools named "lint" (Ctrl+F9, F12), a tool "Lint" (Ctrl+F9) and a help entry "man" (Ctrl+F9 too).
+struct ShortCutHolders : ::testing::Test {
+    TTools tools{"Tools.dat"};
+    THelps helps{"Helps.dat"};
+    std::vector<int32_t> keyMap = {0x4041, 113, 0, 0, 0};
+    std::vector<int> kept;
+    void SetUp() override {
+        tools.AddTool("Lint")->SetShortcut(0x4078);
+        tools.AddTool("lint")->SetShortcut(0x4078);
+        tools.AddTool("lint")->SetShortcut(123);
+        helps.AddHelp("man", 1)->SetShortcut(0x4078);
+        helps.AddHelp("web", 2)->SetShortcut(0x4077);
+    }
+    std::function<bool(int)> Keep(bool ok = true) {
+        return [this, ok](int kind) {
+            kept.push_back(kind);
+            return ok;
+        };
+    }
+};
+
+TEST_F(ShortCutHolders, UsedByTheKeyMapToolsOrHelpEntries) {
+    struct Row {
+        int key;
+        bool used;
+    } rows[] = {{0x4041, true},
+                {113, true},
+                {123, true},
+                {0x4077, true},
+                {0x4078, true},
+                {0x4042, false},
+                // An empty entry of the key map: 0 counts as used where a group has room.
+                {0, true}};
+    for (const Row& r : rows)
+        EXPECT_EQ(IsShortCutUsed(r.key, &keyMap, &tools, &helps), r.used) << r.key;
+    const std::vector<int32_t> full = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(IsShortCutUsed(0, &full, nullptr, nullptr));
+    EXPECT_FALSE(IsShortCutUsed(0x4041, nullptr, nullptr, nullptr));
+}
+
+TEST_F(ShortCutHolders, FindsTheFirstToolThenTheFirstHelpEntry) {
+    std::string name = "unchanged";
+    EXPECT_EQ(FindToolShortCut(0x4078, &tools, &helps, name), ToolShortCutHolder);
+    EXPECT_EQ(name, "Lint");
+    EXPECT_EQ(FindToolShortCut(0x4077, &tools, &helps, name), HelpShortCutHolder);
+    EXPECT_EQ(name, "web");
+    name = "unchanged";
+    EXPECT_EQ(FindToolShortCut(0x4041, &tools, &helps, name), NoShortCutHolder);
+    EXPECT_EQ(name, "unchanged");
+    EXPECT_EQ(FindToolShortCut(0x4078, nullptr, &helps, name), HelpShortCutHolder);
+    EXPECT_EQ(name, "man");
+}
+
+TEST_F(ShortCutHolders, ClearingTakesEveryEntryOfThatExactNameAndKeepsAfterEach) {
+    EXPECT_TRUE(ClearToolShortCut(ToolShortCutHolder, "lint", &tools, &helps, Keep()));
+    EXPECT_EQ(kept, (std::vector<int>{1, 1}));
+    EXPECT_EQ(tools.GetTool(0)->GetShortcut(), 0x4078); // "Lint" differs in case
+    EXPECT_EQ(tools.GetTool(1)->GetShortcut(), 0);
+    EXPECT_EQ(tools.GetTool(2)->GetShortcut(), 0);
+    EXPECT_EQ(helps.GetHelp(0)->GetShortcut(), 0x4078);
+    kept.clear();
+    EXPECT_TRUE(ClearToolShortCut(HelpShortCutHolder, "man", &tools, &helps, Keep()));
+    EXPECT_EQ(kept, (std::vector<int>{2}));
+    EXPECT_EQ(helps.GetHelp(0)->GetShortcut(), 0);
+    EXPECT_EQ(helps.GetHelp(1)->GetShortcut(), 0x4077);
+}
+
+TEST_F(ShortCutHolders, AListThatCannotBeKeptGetsTheKeyBack) {
+    EXPECT_FALSE(ClearToolShortCut(ToolShortCutHolder, "lint", &tools, &helps, Keep(false)));
+    // The first entry is given back and the second is not touched.
+    EXPECT_EQ(kept, (std::vector<int>{1}));
+    EXPECT_EQ(tools.GetTool(1)->GetShortcut(), 0x4078);
+    EXPECT_EQ(tools.GetTool(2)->GetShortcut(), 123);
+    std::string name;
+    EXPECT_EQ(FindToolShortCut(0x4078, &tools, &helps, name), ToolShortCutHolder);
 }
 
 } // namespace
