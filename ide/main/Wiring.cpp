@@ -397,7 +397,8 @@ TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links) {
 
 class TUserToolsHost : public TToolsHost {
 public:
-    TUserToolsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+    TUserToolsHost(TMainForm& form, TLinks& links, const std::unique_ptr<TDebugController>& debug)
+        : form(form), links(links), debug(debug) {}
 
     std::string InstallDir() override { return form.Settings().InstallDir; }
     QMenu* ToolsMenu() override { return form.Menu("menu_Tools"); }
@@ -408,7 +409,13 @@ public:
         v.Word = CurrentWord ? *CurrentWord : std::string();
         return v;
     }
-    int PipeBufferSize() override { return form.PipeBufferSize; }
+    // The stored "\Debug" setting, which the debugger reads once and the Environment Options change.
+    int PipeBufferSize() override {
+        if (!debug)
+            return form.PipeBufferSize;
+        debug->ReadDebugSettings();
+        return debug->PipeBufferSize;
+    }
     bool SaveActiveEditor() override {
         TEditorForm* editor = links.Editors->ActiveEditor();
         return !editor || editor->Save() == 1;
@@ -446,6 +453,7 @@ public:
 private:
     TMainForm& form;
     TLinks& links;
+    const std::unique_ptr<TDebugController>& debug;
 };
 
 class TUserHelpHost : public THelpHost {
@@ -566,7 +574,8 @@ public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
           codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links),
-          findInFilesHost(form, links), findInFiles(findInFilesHost), toolsHost(form, links), helpHost(form, links) {
+          findInFilesHost(form, links), findInFiles(findInFilesHost), toolsHost(form, links, debug),
+          helpHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
         if (TAction* a = form.Action("act_FindInFiles")) {
