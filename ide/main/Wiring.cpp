@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "BuilderFile.h"
 #include "CodeIntel.h"
 #include "CodeIntelHost.h"
 #include "ConfigCommands.h"
@@ -20,6 +21,7 @@
 #include "FindInFilesCommand.h"
 #include "FullScreenMode.h"
 #include "HelpController.h"
+#include "HelpDialogs.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
 #include "NavigationCommands.h"
@@ -31,6 +33,7 @@
 #include "SingleWindows.h"
 #include "StatusBar.h"
 #include "TitleAndStatus.h"
+#include "ToolDialogs.h"
 #include "ToolsController.h"
 
 #include <QApplication>
@@ -374,8 +377,10 @@ private:
     TLinks& links;
 };
 
-// The facts the tool macros stand for, read on the main thread.
-TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links) {
+// The facts the tool macros stand for, read on the main thread. chooseBuilder: the build configuration that
+// the build commands would use now (it may ask whether to use the global one); null when there is none.
+TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links,
+                                   const std::function<TBuilderFile*()>& chooseBuilder) {
     TToolMacroValues v;
     if (TEditorForm* editor = links.Editors->ActiveEditor())
         v.FileName = editor->GetFileName();
@@ -389,6 +394,12 @@ TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links) {
     }
     v.HostApp = form.Settings().HostApplication;
     v.Parameters = form.Settings().Parameters;
+    // A project of a later version than "1.0" runs through its build configuration.
+    if (CurrentProject && CurrentProject->GetVersion() != "1.0" && chooseBuilder)
+        if (TBuilderFile* config = chooseBuilder()) {
+            v.HostApp = config->GetHostApp();
+            v.Parameters = config->GetParameters();
+        }
     v.InstallDir = form.Settings().InstallDir;
     return v;
 }
@@ -402,7 +413,7 @@ public:
     QObject* ActionOwner() override { return &form; }
     QWidget* DialogOwner() override { return &form; }
     TToolMacroValues MacroValues() override {
-        TToolMacroValues v = ToolMacroValuesOf(form, links);
+        TToolMacroValues v = ToolMacroValuesOf(form, links, ChooseBuilder);
         v.Word = CurrentWord ? *CurrentWord : std::string();
         return v;
     }
@@ -427,8 +438,11 @@ public:
     }
     void InsertInNewFile(const std::string& text) override {
         auto* editors = dynamic_cast<TFileCommands*>(links.Editors);
-        if (TEditorForm* editor = editors ? editors->CreateEditor(true, true) : nullptr)
+        if (TEditorForm* editor = editors ? editors->CreateEditor(true, true) : nullptr) {
+            // Its title in the file tree and the file tab bar, as for any new file.
+            editors->ShowOpenedFile(editor->GetTitle());
             editor->SynEditor->SetSelText(text);
+        }
     }
     void InsertInActiveEditor(const std::string& text) override {
         if (TEditorForm* editor = links.Editors->ActiveEditor())
@@ -440,6 +454,7 @@ public:
 
     TKeyMapCommands* keyMap = nullptr;
     const std::string* CurrentWord = nullptr;
+    std::function<TBuilderFile*()> ChooseBuilder;
 
 private:
     TMainForm& form;
@@ -453,7 +468,8 @@ public:
     std::string InstallDir() override { return form.Settings().InstallDir; }
     QMenu* HelpMenu() override { return form.Menu("menu_Help"); }
     QObject* ActionOwner() override { return &form; }
-    TToolMacroValues MacroValues() override { return ToolMacroValuesOf(form, links); }
+    QWidget* DialogOwner() override { return &form; }
+    TToolMacroValues MacroValues() override { return ToolMacroValuesOf(form, links, ChooseBuilder); }
     bool WordAtCursor(std::string& word) override {
         TEditorForm* editor = links.Editors->ActiveEditor();
         if (!editor)
@@ -473,6 +489,7 @@ public:
 
     TKeyMapCommands* keyMap = nullptr;
     TToolsController* tools = nullptr;
+    std::function<TBuilderFile*()> ChooseBuilder;
 
 private:
     TMainForm& form;
@@ -550,6 +567,8 @@ public:
             keyMap->SetKeyMap(*table, editors->EditorsLastToFirst());
         editors->EditorCreated = [this](TEditorForm* editor) { keyMap->ApplyToEditor(editor); };
         toolsHost.keyMap = keyMap.get();
+        toolsHost.ChooseBuilder = [this] { return build->ChooseBuilder(); };
+        helpHost.ChooseBuilder = toolsHost.ChooseBuilder;
         tools = std::make_unique<TToolsController>(toolsHost);
         links.Tools = tools.get();
         tools->LoadTools(JoinPath(form.Settings().InstallDir, "Tools.dat"));
@@ -565,6 +584,22 @@ public:
                 a->OnExecute = [run](TAction&) { run(); };
             }
         };
+        // Whether the main window answers a shortcut: a command of the key map, a tool or a help entry.
+        auto inUse = [this](int shortCut) {
+            if (keyMap->KeyTaken(shortCut))
+                return true;
+            for (int i = 0; i < tools->Tools()->GetCount(); ++i)
+                if ((tools->Tools()->GetTool(i)->GetShortcut() & 0xFFFF) == shortCut)
+                    return true;
+            for (int i = 0; i < help->Helps()->GetCount(); ++i)
+                if ((help->Helps()->GetHelp(i)->GetShortcut() & 0xFFFF) == shortCut)
+                    return true;
+            return false;
+        };
+        tools->IsShortCutUsed = inUse;
+        help->IsShortCutUsed = inUse;
+        bind("act_ConfigTools", [this] { tools->act_ConfigToolsExecute(); });
+        bind("act_CustomizeHelp", [this] { help->act_CustomizeHelpExecute(); });
         bind("act_Help", [this] { help->ShowIdeHelp(); });
         bind("act_Online", [this] { help->OpenOnline(); });
         bind("act_Community", [this] { help->OpenCommunity(); });
@@ -581,6 +616,8 @@ public:
         TMessagePropertiesForm::ShowHelp = context;
         TParametersForm::ShowHelp = context;
         TBreakpointsForm::ShowHelp = context;
+        TConfigureToolsForm::ShowHelp = context;
+        TConfigHelpForm::ShowHelp = context;
     }
 
     ~TSubsystems() override {
@@ -595,6 +632,8 @@ public:
         TMessagePropertiesForm::ShowHelp = nullptr;
         TParametersForm::ShowHelp = nullptr;
         TBreakpointsForm::ShowHelp = nullptr;
+        TConfigureToolsForm::ShowHelp = nullptr;
+        TConfigHelpForm::ShowHelp = nullptr;
         TEditorPropertiesForm::ShowSymbolProperties = nullptr;
         if (editors)
             editors->EditorCreated = nullptr;
