@@ -11,6 +11,8 @@
 #include "HighTabControl.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "MessageForm.h"
+#include "Project.h"
 #include "ProjectController.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
@@ -102,6 +104,23 @@ protected:
         auto texts = Texts(form->Menu("menu_Tools"));
         auto at = std::find(texts.begin(), texts.end(), "Project Converter...");
         return at == texts.end() ? std::vector<std::string>{} : std::vector<std::string>(at + 1, texts.end());
+    }
+    // Runs the only tool of a new list and waits for its end.
+    void RunOnly(const std::string& program, const std::string& parameters, int outputMode) {
+        TTools list = *Tools().Tools();
+        list.Clear();
+        TTool* tool = list.AddTool("Run");
+        tool->SetProgram(program);
+        tool->SetParameters(parameters);
+        tool->SetOutputMode(outputMode);
+        tool->SetControlBits(0);
+        Tools().ApplyTools(list);
+        Tools().RunTool(*Tools().Tools()->GetTool(0));
+        QElapsedTimer timer;
+        timer.start();
+        while (Tools().HasRunningTools() && timer.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(Tools().HasRunningTools());
     }
     QAction* MenuItem(const char* menu, const std::string& text) {
         for (QAction* a : form->Menu(menu)->actions())
@@ -388,20 +407,7 @@ TEST_F(ToolDialogsTest, ConfigureHelpAddBrowseShortcutAndUnknownTypes) {
 }
 
 TEST_F(ToolDialogsTest, OutputToANewFileIsShownInTheFileTreeAndTabs) {
-    TTools list = *Tools().Tools();
-    list.Clear();
-    TTool* tool = list.AddTool("Say");
-    tool->SetProgram("/bin/sh");
-    tool->SetParameters("-c \"echo said-it\"");
-    tool->SetOutputMode(1);
-    tool->SetControlBits(0);
-    Tools().ApplyTools(list);
-    Tools().RunTool(*Tools().Tools()->GetTool(0));
-    QElapsedTimer timer;
-    timer.start();
-    while (Tools().HasRunningTools() && timer.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_FALSE(Tools().HasRunningTools());
+    RunOnly("/bin/sh", "-c \"echo said-it\"", 1);
     TSubsystemObjects parts = Subsystems(*form);
     TEditorForm* editor = parts.Editors->ActiveEditor();
     ASSERT_NE(editor, nullptr);
@@ -409,6 +415,29 @@ TEST_F(ToolDialogsTest, OutputToANewFileIsShownInTheFileTreeAndTabs) {
     EXPECT_NE(parts.Projects->FileTree.FindFileNode(editor->GetTitle()), nullptr);
     ASSERT_NE(parts.Editors->FileTabs(), nullptr);
     EXPECT_GE(parts.Editors->FileTabs()->FindTab(editor->GetTitle()), 0);
+}
+
+TEST_F(ToolDialogsTest, HostAppAndParametersComeFromTheProjectsBuildConfiguration) {
+    auto shown = [] { return MessageForm ? MessageForm->Model.AllText() : std::string(); };
+    // A project of a later version: its default configuration's texts.
+    TProject project("Demo", "", "2.0", false);
+    auto config = std::make_unique<TBuilderFile>();
+    config->SetName("Debug");
+    config->SetHostApp("/opt/host");
+    config->SetParameters("-p 1");
+    ASSERT_TRUE(project.AddConfig(config));
+    TProject old("Old", "", "1.0", false);
+    struct TForget {
+        ~TForget() { CurrentProject = nullptr; }
+    } forget;
+    CurrentProject = &project;
+    RunOnly("/bin/echo", "[$(HostApp)] [$(Parameters)]", 0);
+    EXPECT_NE(shown().find("[/opt/host] [-p 1]"), std::string::npos) << shown();
+    // A "1.0" project: the main window's settings.
+    CurrentProject = &old;
+    RunOnly("/bin/echo", "[$(HostApp)] [$(Parameters)]", 0);
+    const std::string expected = "[" + form->Settings().HostApplication + "] [" + form->Settings().Parameters + "]";
+    EXPECT_NE(shown().find(expected), std::string::npos) << shown();
 }
 
 } // namespace
