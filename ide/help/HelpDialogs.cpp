@@ -287,6 +287,8 @@ void TConfigHelpForm::FillFields() {
     edit_File->setText(QString::fromStdString(help.GetTargetFile()));
     edit_Shortcut->setText(QString::fromStdString(ShortCutToText(static_cast<TShortCut>(help.GetShortcut()))));
     btn_Browse->setEnabled(help.GetType() != THelp::WebHelp);
+    // A long target shows from its beginning.
+    edit_File->setCursorPosition(0);
     filling = false;
 }
 

@@ -469,6 +469,9 @@ void TConfigureToolsForm::FillFields() {
         radio->setChecked(true);
     for (int index = 0; index < 4; ++index)
         ControlBox(index)->setChecked(tool.GetControlOption(index));
+    // Long paths show from their beginning.
+    for (QLineEdit* e : {edit_Tool, edit_Program, edit_Para, edit_WorkDir})
+        e->setCursorPosition(0);
     filling = false;
 }
 
