@@ -8,6 +8,7 @@
 
 #include "Action.h"
 #include "AsciiText.h"
+#include "HelpDialogs.h"
 #include "Language.h"
 #include "Path.h"
 #include "PromptService.h"
@@ -84,6 +85,12 @@ void THelpController::ApplyHelps(const THelps& list) {
     RebuildHelpMenu();
 }
 
+void THelpController::act_CustomizeHelpExecute() {
+    TConfigHelpForm dialog(
+        host.DialogOwner(), *helps, [this](const THelps& list) { ApplyHelps(list); }, IsShortCutUsed);
+    dialog.exec();
+}
+
 void THelpController::RebuildHelpMenu() {
     QMenu* menu = host.HelpMenu();
     for (TAction* a : actions)
@@ -97,12 +104,16 @@ void THelpController::RebuildHelpMenu() {
     if (helps->GetCount() == 0)
         return;
     menu->addSeparator()->setProperty("qvTag", 1);
-    // Right after "Customize Help...", in list order.
+    // Right after "Customize Help...", in list order; each with the picture of the IDE's own help command.
     QAction* before = nullptr;
+    QIcon picture;
     const QList<QAction*> items = menu->actions();
-    for (int i = 0; i < items.size(); ++i)
+    for (int i = 0; i < items.size(); ++i) {
         if (items[i]->objectName() == "act_CustomizeHelp" && i + 1 < items.size())
             before = items[i + 1];
+        if (items[i]->objectName() == "act_Help")
+            picture = items[i]->icon();
+    }
     for (int i = 0; i < helps->GetCount(); ++i) {
         const THelp* help = helps->GetHelp(i);
         std::string caption;
@@ -114,6 +125,7 @@ void THelpController::RebuildHelpMenu() {
         action->setText(QString::fromStdString(caption));
         action->setStatusTip(QString::fromStdString(help->GetName()));
         action->setProperty("qvTag", 1);
+        action->setIcon(picture);
         if (const int key = help->GetShortcut() & 0xFFFF; key != 0) {
             action->setShortcut(QKeySequence(ShortCutToQtKey(static_cast<TShortCut>(key))));
             action->setShortcutContext(host.KeyTaken(key) ? Qt::WidgetShortcut : Qt::ApplicationShortcut);

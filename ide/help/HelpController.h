@@ -30,6 +30,8 @@ public:
     // The active editor's selection or the word at its caret; false without an active editor.
     virtual bool WordAtCursor(std::string& word) = 0;
     virtual bool KeyTaken(int shortCut) = 0;
+    // The owner of the help dialogs.
+    virtual QWidget* DialogOwner() { return nullptr; }
 };
 
 class THelpController : public QObject, public THelpLink {
@@ -43,6 +45,10 @@ public:
     void ApplyHelps(const THelps& list);
     void RebuildHelpMenu();
     THelps* Helps() { return helps.get(); }
+    // "Customize Help...": the dialog on a copy of the list; Apply and OK apply it.
+    void act_CustomizeHelpExecute();
+    // Whether the main window answers a shortcut already; the dialog refuses such a shortcut for an entry.
+    std::function<bool(int shortCut)> IsShortCutUsed;
     bool ClearShortCut(const std::string& name);
 
     // The help library's call; 0 when the library or its export is missing, or it showed nothing.

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "BuildController.h"
+#include "BuilderFile.h"
 #include "CodeIntel.h"
 #include "CodeIntelHost.h"
 #include "ConfigCommands.h"
@@ -22,6 +23,7 @@
 #include "FullScreenMode.h"
 #include "HelpButton.h"
 #include "HelpController.h"
+#include "HelpDialogs.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
 #include "NavigationCommands.h"
@@ -33,6 +35,7 @@
 #include "SingleWindows.h"
 #include "StatusBar.h"
 #include "TitleAndStatus.h"
+#include "ToolDialogs.h"
 #include "ToolShortCuts.h"
 #include "ToolsController.h"
 
@@ -376,8 +379,10 @@ private:
     TLinks& links;
 };
 
-// The facts the tool macros stand for, read on the main thread.
-TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links) {
+// The facts the tool macros stand for, read on the main thread. chooseBuilder: the build configuration that
+// the build commands would use now (it may ask whether to use the global one); null when there is none.
+TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links,
+                                   const std::function<TBuilderFile*()>& chooseBuilder) {
     TToolMacroValues v;
     if (TEditorForm* editor = links.Editors->ActiveEditor())
         v.FileName = editor->GetFileName();
@@ -391,6 +396,12 @@ TToolMacroValues ToolMacroValuesOf(TMainForm& form, TLinks& links) {
     }
     v.HostApp = form.Settings().HostApplication;
     v.Parameters = form.Settings().Parameters;
+    // A project of a later version than "1.0" runs through its build configuration.
+    if (CurrentProject && CurrentProject->GetVersion() != "1.0" && chooseBuilder)
+        if (TBuilderFile* config = chooseBuilder()) {
+            v.HostApp = config->GetHostApp();
+            v.Parameters = config->GetParameters();
+        }
     v.InstallDir = form.Settings().InstallDir;
     return v;
 }
@@ -405,7 +416,7 @@ public:
     QObject* ActionOwner() override { return &form; }
     QWidget* DialogOwner() override { return &form; }
     TToolMacroValues MacroValues() override {
-        TToolMacroValues v = ToolMacroValuesOf(form, links);
+        TToolMacroValues v = ToolMacroValuesOf(form, links, ChooseBuilder);
         v.Word = CurrentWord ? *CurrentWord : std::string();
         return v;
     }
@@ -436,8 +447,11 @@ public:
     }
     void InsertInNewFile(const std::string& text) override {
         auto* editors = dynamic_cast<TFileCommands*>(links.Editors);
-        if (TEditorForm* editor = editors ? editors->CreateEditor(true, true) : nullptr)
+        if (TEditorForm* editor = editors ? editors->CreateEditor(true, true) : nullptr) {
+            // Its title in the file tree and the file tab bar, as for any new file.
+            editors->ShowOpenedFile(editor->GetTitle());
             editor->SynEditor->SetSelText(text);
+        }
     }
     void InsertInActiveEditor(const std::string& text) override {
         if (TEditorForm* editor = links.Editors->ActiveEditor())
@@ -449,6 +463,7 @@ public:
 
     TKeyMapCommands* keyMap = nullptr;
     const std::string* CurrentWord = nullptr;
+    std::function<TBuilderFile*()> ChooseBuilder;
 
 private:
     TMainForm& form;
@@ -463,7 +478,8 @@ public:
     std::string InstallDir() override { return form.Settings().InstallDir; }
     QMenu* HelpMenu() override { return form.Menu("menu_Help"); }
     QObject* ActionOwner() override { return &form; }
-    TToolMacroValues MacroValues() override { return ToolMacroValuesOf(form, links); }
+    QWidget* DialogOwner() override { return &form; }
+    TToolMacroValues MacroValues() override { return ToolMacroValuesOf(form, links, ChooseBuilder); }
     bool WordAtCursor(std::string& word) override {
         TEditorForm* editor = links.Editors->ActiveEditor();
         if (!editor)
@@ -483,6 +499,7 @@ public:
 
     TKeyMapCommands* keyMap = nullptr;
     TToolsController* tools = nullptr;
+    std::function<TBuilderFile*()> ChooseBuilder;
 
 private:
     TMainForm& form;
@@ -641,6 +658,8 @@ public:
             keyMap->SetKeyMap(*table, editors->EditorsLastToFirst());
         editors->EditorCreated = [this](TEditorForm* editor) { keyMap->ApplyToEditor(editor); };
         toolsHost.keyMap = keyMap.get();
+        toolsHost.ChooseBuilder = [this] { return build->ChooseBuilder(); };
+        helpHost.ChooseBuilder = toolsHost.ChooseBuilder;
         tools = std::make_unique<TToolsController>(toolsHost);
         links.Tools = tools.get();
         tools->LoadTools(JoinPath(form.Settings().InstallDir, "Tools.dat"));
@@ -658,6 +677,16 @@ public:
         };
         envOptionsHost = std::make_unique<TEnvOptionsHostOf>(form, *editors, *debug, *keyMap, *tools, *help);
         bind("act_EnvOptions", [this, &form] { ShowEnvironmentOptions(&form, *envOptionsHost); });
+        // Whether the main window answers a shortcut: a command of the key map, a tool or a help entry. Without a
+        // keys.dat the commands' designed keys are in force, so the actions are asked too.
+        auto inUse = [this](int shortCut) {
+            return keyMap->KeyTaken(shortCut) ||
+                   IsShortCutUsed(shortCut, keyMap->KeyMap ? &*keyMap->KeyMap : nullptr, tools->Tools(), help->Helps());
+        };
+        tools->IsShortCutUsed = inUse;
+        help->IsShortCutUsed = inUse;
+        bind("act_ConfigTools", [this] { tools->act_ConfigToolsExecute(); });
+        bind("act_CustomizeHelp", [this] { help->act_CustomizeHelpExecute(); });
         bind("act_Help", [this] { help->ShowIdeHelp(); });
         bind("act_Online", [this] { help->OpenOnline(); });
         bind("act_Community", [this] { help->OpenCommunity(); });

@@ -12,6 +12,7 @@
 #include "ConsoleModel.h"
 #include "Language.h"
 #include "PromptService.h"
+#include "ToolDialogs.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -89,6 +90,12 @@ void TToolsController::ApplyTools(const TTools& list) {
     tools->Assign(list);
     SaveTools();
     RebuildToolsMenu();
+}
+
+void TToolsController::act_ConfigToolsExecute() {
+    TConfigureToolsForm dialog(
+        host.DialogOwner(), *tools, [this](const TTools& list) { ApplyTools(list); }, IsShortCutUsed);
+    dialog.exec();
 }
 
 void TToolsController::RebuildToolsMenu() {

@@ -4,6 +4,7 @@
 // main thread by ToolDone.
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     void RebuildToolsMenu();
     // The run command of a tool's action.
     void RunTool(const TTool& tool);
+    // "Configure Tools...": the dialog on a copy of the list; Apply and OK apply it.
+    void act_ConfigToolsExecute();
+    // Whether the main window answers a shortcut already (the key map, the tools, the help entries); the
+    // dialog refuses such a shortcut for a tool.
+    std::function<bool(int shortCut)> IsShortCutUsed;
 
     bool HasRunningTools() override { return !running.empty(); }
     void StopRunningTools() override;

@@ -1,0 +1,370 @@
+#include "HelpDialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "HelpButton.h"
+#include "Helperfunctions.h"
+#include "HelperfunctionsGui.h"
+#include "Language.h"
+#include "Path.h"
+#include "PromptService.h"
+
+namespace {
+
+QString Text(const char* section, int id, const char* english) {
+    return QString::fromStdString(LanguageText(section, id, english));
+}
+
+void UseGuiFont(QWidget* widget) {
+    QFont font = widget->font();
+    SetDefaultGuiFont(font);
+    widget->setFont(font);
+}
+
+std::string HelpDisplayName(const std::string& name) {
+    std::string shown = name;
+    if (CurrentLanguage)
+        CurrentLanguage->GetUserHelpItem(name, shown);
+    return shown;
+}
+
+template <typename T> T* Named(T* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+bool BrowseHelpFile(int type, std::string& file) {
+    // Compiled help is HTML here: a page, or a book's keyword index.
+    TFileDialogRequest request;
+    request.filter = type == THelp::HtmlHelp ? "Html Help Files(*.html;*.htm;*.devhelp2)|*.html;*.htm;*.devhelp2"
+                                             : "Windows Help Files(*.hlp)|*.hlp";
+    if (!file.empty() && file.find(':') == std::string::npos) {
+        request.initialFolder = ExtractFileDir(file);
+        request.proposedFile = ExtractFileName(file);
+    }
+    std::optional<std::string> chosen = PromptService().OpenFile(request);
+    if (!chosen)
+        return false;
+    file = *chosen;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// New Help
+
+TNewHelpForm::TNewHelpForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("NewHelpForm");
+    const char* s = "form_newhelp";
+    setWindowTitle(Text(s, 74001, "New Help"));
+    label_Type = Named(new QLabel(Text(s, 74002, "&Type:"), this), "label_Type");
+    combox_Type = Named(new QComboBox(this), "combox_Type");
+    combox_Type->addItems({Text(s, 74003, "Windows Help"), Text(s, 74004, "Html Help"), Text(s, 74005, "Web Help")});
+    combox_Type->setCurrentIndex(0);
+    label_Type->setBuddy(combox_Type);
+    label_Name = Named(new QLabel(Text(s, 74006, "&Name:"), this), "label_Name");
+    edit_Name = Named(new QLineEdit(this), "edit_Name");
+    label_Name->setBuddy(edit_Name);
+    btn_Ok = Named(new QPushButton(Text("cmd_general", 20101, "OK"), this), "btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Ok->setEnabled(false);
+    btn_Cancel = Named(new QPushButton(Text("cmd_general", 20102, "Cancel"), this), "btn_Cancel");
+    connect(edit_Name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
+    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(label_Type);
+    column->addWidget(combox_Type);
+    column->addWidget(label_Name);
+    column->addWidget(edit_Name);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(btn_Ok);
+    row->addWidget(btn_Cancel);
+    column->addLayout(row);
+    resize(300, sizeHint().height());
+    UseGuiFont(this);
+}
+
+void TNewHelpForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    edit_Name->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Configure Help
+
+TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::function<void(const THelps&)> apply,
+                                 std::function<bool(int)> inUse)
+    : QDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {
+    setObjectName("ConfigHelpForm");
+    label_Helps = Named(new QLabel(this), "label_Helps");
+    listbox_Helps = Named(new QListWidget(this), "listbox_Helps");
+    label_Helps->setBuddy(listbox_Helps);
+    btn_Add = Named(new QPushButton(this), "btn_Add");
+    btn_Delete = Named(new QPushButton(this), "btn_Delete");
+    btn_Up = Named(new QPushButton(this), "btn_Up");
+    btn_Down = Named(new QPushButton(this), "btn_Down");
+    label_Name = Named(new QLabel(this), "label_Name");
+    edit_Name = Named(new QLineEdit(this), "edit_Name");
+    label_Name->setBuddy(edit_Name);
+    label_Type = Named(new QLabel(this), "label_Type");
+    combox_Type = Named(new QComboBox(this), "combox_Type");
+    // The type is fixed when an entry is made: shown, never changed here.
+    combox_Type->addItems({"Windows Help", "Html Help", "Web Help"});
+    combox_Type->setEnabled(false);
+    label_Type->setBuddy(combox_Type);
+    label_Shortcut = Named(new QLabel(this), "label_Shortcut");
+    edit_Shortcut = Named(new TShortcutEdit(this), "edit_Shortcut");
+    label_Shortcut->setBuddy(edit_Shortcut);
+    btn_ClearShortcut = Named(new QPushButton(this), "btn_ClearShortcut");
+    label_File = Named(new QLabel(this), "label_File");
+    edit_File = Named(new QLineEdit(this), "edit_File");
+    label_File->setBuddy(edit_File);
+    btn_Browse = Named(new QPushButton("...", this), "btn_Browse");
+    btn_Ok = Named(new QPushButton(this), "btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Cancel = Named(new QPushButton(this), "btn_Cancel");
+    btn_Apply = Named(new QPushButton(this), "btn_Apply");
+    HelpSpeedButton = MakeHelpButton(this, 73001);
+
+    auto* listButtons = new QVBoxLayout;
+    for (QPushButton* b : {btn_Add, btn_Delete, btn_Up, btn_Down})
+        listButtons->addWidget(b);
+    listButtons->addStretch(1);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(listbox_Helps, 1);
+    listRow->addLayout(listButtons);
+    auto* fields = new QGridLayout;
+    fields->addWidget(label_Name, 0, 0);
+    fields->addWidget(edit_Name, 0, 1, 1, 2);
+    fields->addWidget(label_Type, 1, 0);
+    fields->addWidget(combox_Type, 1, 1, 1, 2);
+    fields->addWidget(label_Shortcut, 2, 0);
+    fields->addWidget(edit_Shortcut, 2, 1);
+    fields->addWidget(btn_ClearShortcut, 2, 2);
+    fields->addWidget(label_File, 3, 0);
+    fields->addWidget(edit_File, 3, 1);
+    fields->addWidget(btn_Browse, 3, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(HelpSpeedButton);
+    bottom->addStretch(1);
+    for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
+        bottom->addWidget(b);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(label_Helps);
+    column->addLayout(listRow, 1);
+    column->addLayout(fields);
+    column->addLayout(bottom);
+
+    connect(edit_Name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (filling || !Editor.SetName(text.toStdString()))
+            return;
+        listbox_Helps->item(Editor.Current)->setText(text);
+        ShowApply();
+    });
+    // A target cannot be emptied here: an empty field keeps the old one.
+    connect(edit_File, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (filling || !CurrentHelp() || text.isEmpty())
+            return;
+        CurrentHelp()->SetTargetFile(text.toStdString());
+        Editor.Changed();
+        ShowApply();
+    });
+    connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
+    connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
+    connect(listbox_Helps, &QListWidget::currentRowChanged, this, [this] { listbox_HelpsClick(); });
+    connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
+    connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
+    connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
+    connect(btn_Down, &QPushButton::clicked, this, [this] { btn_DownClick(); });
+    connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
+    connect(btn_Apply, &QPushButton::clicked, this, [this] { btn_ApplyClick(); });
+    connect(btn_Ok, &QPushButton::clicked, this, [this] {
+        btn_ApplyClick();
+        accept();
+    });
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    AskNew = [this]() -> std::optional<TNewHelp> {
+        TNewHelpForm dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return TNewHelp{dialog.edit_Name->text().toStdString(), dialog.combox_Type->currentIndex()};
+    };
+
+    for (int i = 0; i < Editor.GetCount(); ++i)
+        listbox_Helps->addItem(QString::fromStdString(HelpDisplayName(Helps().GetHelp(i)->GetName())));
+    SelectItem(0);
+    if (Editor.GetCount() == 0)
+        EnableFields(false);
+    Editor.ApplyEnabled = false;
+    ShowApply();
+    UseGuiFont(this);
+    Translate();
+    resize(480, 420);
+}
+
+void TConfigHelpForm::Translate() {
+    const char* s = "form_confighelp";
+    setWindowTitle(Text(s, 73001, "Configure Help"));
+    label_Helps->setText(Text(s, 73002, "&Help Files"));
+    btn_Add->setText(Text(s, 73003, "A&dd"));
+    btn_Delete->setText(Text(s, 73004, "D&elete"));
+    btn_Up->setText(Text(s, 73005, "&Up"));
+    btn_Down->setText(Text(s, 73006, "Do&wn"));
+    label_Name->setText(Text(s, 73007, "&Name:"));
+    label_Type->setText(Text(s, 73008, "&Type:"));
+    label_Shortcut->setText(Text(s, 73009, "&Shortcut:"));
+    btn_ClearShortcut->setText(Text(s, 73010, "&Clear"));
+    label_File->setText(Text(s, 73011, "&File:"));
+    btn_Ok->setText(Text("cmd_general", 20101, "OK"));
+    btn_Cancel->setText(Text("cmd_general", 20102, "Cancel"));
+    btn_Apply->setText(Text("cmd_general", 20107, "&Apply"));
+}
+
+void TConfigHelpForm::ShowApply() {
+    btn_Apply->setEnabled(Editor.ApplyEnabled);
+}
+
+void TConfigHelpForm::EnableFields(bool enable) {
+    for (QWidget* w : std::initializer_list<QWidget*>{edit_Name, edit_File, edit_Shortcut, btn_Browse,
+                                                      btn_ClearShortcut, btn_Delete, btn_Up, btn_Down})
+        w->setEnabled(enable);
+    combox_Type->setEnabled(false);
+}
+
+void TConfigHelpForm::ClearFields() {
+    filling = true;
+    edit_Name->clear();
+    edit_File->clear();
+    edit_Shortcut->clear();
+    combox_Type->setCurrentIndex(-1);
+    filling = false;
+}
+
+void TConfigHelpForm::SelectItem(int index) {
+    if (index < 0 || index >= listbox_Helps->count()) {
+        listbox_Helps->setCurrentRow(-1);
+        Editor.Select(-1);
+        return;
+    }
+    if (listbox_Helps->currentRow() == index)
+        listbox_HelpsClick();
+    else
+        listbox_Helps->setCurrentRow(index);
+}
+
+void TConfigHelpForm::listbox_HelpsClick() {
+    Editor.Select(listbox_Helps->currentRow());
+    if (CurrentHelp())
+        FillFields();
+}
+
+void TConfigHelpForm::FillFields() {
+    const THelp& help = *CurrentHelp();
+    filling = true;
+    edit_Name->setText(QString::fromStdString(HelpDisplayName(help.GetName())));
+    // An unknown type shows nothing.
+    combox_Type->setCurrentIndex(help.GetType() >= 0 && help.GetType() < combox_Type->count() ? help.GetType() : -1);
+    edit_File->setText(QString::fromStdString(help.GetTargetFile()));
+    edit_Shortcut->setText(QString::fromStdString(ShortCutToText(static_cast<TShortCut>(help.GetShortcut()))));
+    btn_Browse->setEnabled(help.GetType() != THelp::WebHelp);
+    // A long target shows from its beginning.
+    edit_File->setCursorPosition(0);
+    filling = false;
+}
+
+void TConfigHelpForm::edit_ShortcutChange() {
+    if (filling)
+        return;
+    switch (Editor.SetShortcutText(edit_Shortcut->text().toStdString())) {
+    case TShortcutChange::Refused:
+        ShowInfoMessage("This shortcut has been assigned to the other command.", 76061, MB_ICONERROR);
+        filling = true;
+        edit_Shortcut->setText(
+            QString::fromStdString(ShortCutToText(static_cast<TShortCut>(CurrentHelp()->GetShortcut()))));
+        filling = false;
+        break;
+    case TShortcutChange::Stored:
+        ShowApply();
+        break;
+    case TShortcutChange::Nothing:
+        break;
+    }
+}
+
+void TConfigHelpForm::btn_BrowseClick() {
+    if (!CurrentHelp())
+        return;
+    std::string file = edit_File->text().toStdString();
+    if (BrowseHelpFile(CurrentHelp()->GetType(), file))
+        edit_File->setText(QString::fromStdString(file));
+}
+
+void TConfigHelpForm::btn_AddClick() {
+    std::optional<TNewHelp> added = AskNew ? AskNew() : std::nullopt;
+    if (!added)
+        return;
+    Editor.List.AddHelp(added->Name, added->Type);
+    Editor.Added();
+    listbox_Helps->addItem(QString::fromStdString(added->Name));
+    EnableFields(true);
+    SelectItem(Editor.GetCount() - 1);
+    ShowApply();
+}
+
+void TConfigHelpForm::btn_DeleteClick() {
+    const int deleted = Editor.Current;
+    if (!Editor.Delete())
+        return;
+    {
+        QSignalBlocker block(listbox_Helps);
+        delete listbox_Helps->takeItem(deleted);
+    }
+    ClearFields();
+    SelectItem(Editor.Current);
+    if (Editor.GetCount() == 0)
+        EnableFields(false);
+    ShowApply();
+}
+
+void TConfigHelpForm::btn_UpClick() {
+    const int from = Editor.Current;
+    if (!Editor.MoveUp())
+        return;
+    QSignalBlocker block(listbox_Helps);
+    listbox_Helps->insertItem(from - 1, listbox_Helps->takeItem(from));
+    listbox_Helps->setCurrentRow(Editor.Current);
+    FillFields();
+    ShowApply();
+}
+
+void TConfigHelpForm::btn_DownClick() {
+    const int from = Editor.Current;
+    if (!Editor.MoveDown())
+        return;
+    QSignalBlocker block(listbox_Helps);
+    listbox_Helps->insertItem(from + 1, listbox_Helps->takeItem(from));
+    listbox_Helps->setCurrentRow(Editor.Current);
+    FillFields();
+    ShowApply();
+}
+
+void TConfigHelpForm::btn_ApplyClick() {
+    if (apply)
+        apply(Editor.List);
+    Editor.Applied();
+    ShowApply();
+}

@@ -1,0 +1,573 @@
+#include "ToolDialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "HelpButton.h"
+#include "Helperfunctions.h"
+#include "HelperfunctionsGui.h"
+#include "Language.h"
+#include "Path.h"
+#include "PromptService.h"
+
+namespace {
+
+QString Text(const char* section, int id, const char* english) {
+    return QString::fromStdString(LanguageText(section, id, english));
+}
+
+void UseGuiFont(QWidget* widget) {
+    QFont font = widget->font();
+    SetDefaultGuiFont(font);
+    widget->setFont(font);
+}
+
+std::string ToolDisplayName(const std::string& name) {
+    std::string shown = name;
+    if (CurrentLanguage)
+        CurrentLanguage->GetUserToolItem(name, shown);
+    return shown;
+}
+
+template <typename T> T* Named(T* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The shortcut field
+
+TShortcutEdit::TShortcutEdit(QWidget* parent) : QLineEdit(parent) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool TShortcutEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void TShortcutEdit::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    const int key = event->key();
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+        key == Qt::Key_AltGr)
+        return;
+    // A key without a code of its own (a media key, say) cannot be a shortcut and leaves the field alone.
+    if (const TShortCut shortCut = QtKeyToShortCut(key, event->modifiers()); shortCut != 0)
+        setText(QString::fromStdString(ShortCutToText(shortCut)));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// New Tool
+
+TNewToolForm::TNewToolForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("NewToolForm");
+    setWindowTitle(Text("form_newtool", 72024, "New Tool"));
+    label_Name = Named(new QLabel(Text("form_newtool", 72025, "&Name:"), this), "label_Name");
+    edit_Name = Named(new QLineEdit(this), "edit_Name");
+    label_Name->setBuddy(edit_Name);
+    btn_Ok = Named(new QPushButton(Text("cmd_general", 20101, "OK"), this), "btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Ok->setEnabled(false);
+    btn_Cancel = Named(new QPushButton(Text("cmd_general", 20102, "Cancel"), this), "btn_Cancel");
+    // A name of blanks only is a name.
+    connect(edit_Name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
+    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(label_Name);
+    column->addWidget(edit_Name);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(btn_Ok);
+    row->addWidget(btn_Cancel);
+    column->addLayout(row);
+    resize(300, sizeHint().height());
+    UseGuiFont(this);
+}
+
+void TNewToolForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    edit_Name->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Macros
+
+const std::array<TToolMacroRow, 16>& ToolMacroRows() {
+    static const std::array<TToolMacroRow, 16> rows{{
+        {"$(FileName)", "Full path name of active file (c:\\test\\file1.cpp)"},
+        {"$(Path)", "Path only (c:\\test\\)"},
+        {"$(Name)", "Name only (file1)"},
+        {"$(Ext)", "File extension (.cpp)"},
+        {"$(ShortFileName)", "Short format of FileName (8.3 short filename)"},
+        {"$(ShortPath)", "Short format of Path"},
+        {"$(ShortName)", "Short format of Name"},
+        {"$(AllFiles)", "All opened files"},
+        {"$(ShortFiles)", "Short format of all opened files"},
+        {"$(PrjFiles)", "All project files"},
+        {"$(PrjDir)", "Project Directory"},
+        {"$(PrjName)", "Project Name"},
+        {"$(QVRoot)", "Quarvel Installation Directory"},
+        {"$(Word)", "Current selected text in Editor"},
+        {"$(HostApp)", "Host Application"},
+        {"$(Parameters)", "Parameters"},
+    }};
+    return rows;
+}
+
+TMacrosForm::TMacrosForm(QWidget* owner, QLineEdit* target) : QDialog(owner), Target(target) {
+    setObjectName("MacrosForm");
+    setWindowTitle(Text("form_macros", 75001, "Macros"));
+    ListView = Named(new QTreeWidget(this), "ListView");
+    ListView->setRootIsDecorated(false);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView->setHeaderLabels({Text("form_macros", 75002, "Macro"), Text("form_macros", 75003, "Description")});
+    const auto& rows = ToolMacroRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        new QTreeWidgetItem(ListView, {QString::fromLatin1(rows[i].Macro),
+                                       Text("form_macros", 75004 + static_cast<int>(i), rows[i].Description)});
+    ListView->resizeColumnToContents(0);
+    btn_Insert = Named(new QPushButton(Text("form_macros", 75020, "&Insert"), this), "btn_Insert");
+    btn_Close = Named(new QPushButton(Text("form_macros", 75021, "Close"), this), "btn_Close");
+    btn_Close->setDefault(true);
+    connect(btn_Insert, &QPushButton::clicked, this, [this] { btn_InsertClick(); });
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { btn_InsertClick(); });
+    connect(btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(ListView, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(btn_Insert);
+    row->addWidget(btn_Close);
+    column->addLayout(row);
+    resize(480, 400);
+    UseGuiFont(this);
+}
+
+void TMacrosForm::btn_InsertClick() {
+    QTreeWidgetItem* item = ListView->currentItem();
+    if (!item || !item->isSelected() || !Target)
+        return;
+    Target->insert(item->text(0));
+    ListView->setFocus();
+}
+
+void TMacrosForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ListView->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Configure Tools
+
+TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std::function<void(const TTools&)> apply,
+                                         std::function<bool(int)> inUse)
+    : QDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {
+    setObjectName("ConfigureToolsForm");
+    label_Tools = Named(new QLabel(this), "label_Tools");
+    listbox_Tools = Named(new QListWidget(this), "listbox_Tools");
+    label_Tools->setBuddy(listbox_Tools);
+    btn_Add = Named(new QPushButton(this), "btn_Add");
+    btn_Delete = Named(new QPushButton(this), "btn_Delete");
+    btn_Up = Named(new QPushButton(this), "btn_Up");
+    btn_Down = Named(new QPushButton(this), "btn_Down");
+    label_Tool = Named(new QLabel(this), "label_Tool");
+    edit_Tool = Named(new QLineEdit(this), "edit_Tool");
+    label_Tool->setBuddy(edit_Tool);
+    label_Shortcut = Named(new QLabel(this), "label_Shortcut");
+    edit_Shortcut = Named(new TShortcutEdit(this), "edit_Shortcut");
+    label_Shortcut->setBuddy(edit_Shortcut);
+    btn_ClearShortcut = Named(new QPushButton(this), "btn_ClearShortcut");
+    label_Program = Named(new QLabel(this), "label_Program");
+    edit_Program = Named(new QLineEdit(this), "edit_Program");
+    label_Program->setBuddy(edit_Program);
+    btn_Browse = Named(new QPushButton("...", this), "btn_Browse");
+    label_Para = Named(new QLabel(this), "label_Para");
+    edit_Para = Named(new QLineEdit(this), "edit_Para");
+    label_Para->setBuddy(edit_Para);
+    btn_Macros = Named(new QPushButton(this), "btn_Macros");
+    label_WorkDir = Named(new QLabel(this), "label_WorkDir");
+    edit_WorkDir = Named(new QLineEdit(this), "edit_WorkDir");
+    label_WorkDir->setBuddy(edit_WorkDir);
+    btn_Dir = Named(new QPushButton(this), "btn_Dir");
+    btn_Dir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    group_Output = Named(new QGroupBox(this), "group_Output");
+    chkbox_CaptureOutput = Named(new QCheckBox(group_Output), "chkbox_CaptureOutput");
+    radio_OutToMsgWnd = Named(new QRadioButton(group_Output), "radio_OutToMsgWnd");
+    radio_OutToNewFile = Named(new QRadioButton(group_Output), "radio_OutToNewFile");
+    radio_OutToActFile = Named(new QRadioButton(group_Output), "radio_OutToActFile");
+    group_Control = Named(new QGroupBox(this), "group_Control");
+    chkbox_SaveAllFiles = Named(new QCheckBox(group_Control), "chkbox_SaveAllFiles");
+    chkbox_SaveFile = Named(new QCheckBox(group_Control), "chkbox_SaveFile");
+    chkbox_Pause = Named(new QCheckBox(group_Control), "chkbox_Pause");
+    chkbox_Beep = Named(new QCheckBox(group_Control), "chkbox_Beep");
+    btn_Ok = Named(new QPushButton(this), "btn_Ok");
+    btn_Ok->setDefault(true);
+    btn_Cancel = Named(new QPushButton(this), "btn_Cancel");
+    btn_Apply = Named(new QPushButton(this), "btn_Apply");
+    HelpSpeedButton = MakeHelpButton(this, 72001);
+    radio_OutToMsgWnd->setChecked(true);
+
+    // Layout: the list with its buttons on the left, the selected tool's settings on the right.
+    auto* listButtons = new QVBoxLayout;
+    for (QPushButton* b : {btn_Add, btn_Delete, btn_Up, btn_Down})
+        listButtons->addWidget(b);
+    listButtons->addStretch(1);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(listbox_Tools, 1);
+    listRow->addLayout(listButtons);
+    auto* left = new QVBoxLayout;
+    left->addWidget(label_Tools);
+    left->addLayout(listRow, 1);
+    auto* fields = new QGridLayout;
+    fields->addWidget(label_Tool, 0, 0);
+    fields->addWidget(edit_Tool, 0, 1, 1, 2);
+    fields->addWidget(label_Shortcut, 1, 0);
+    fields->addWidget(edit_Shortcut, 1, 1);
+    fields->addWidget(btn_ClearShortcut, 1, 2);
+    fields->addWidget(label_Program, 2, 0);
+    fields->addWidget(edit_Program, 2, 1);
+    fields->addWidget(btn_Browse, 2, 2);
+    fields->addWidget(label_Para, 3, 0);
+    fields->addWidget(edit_Para, 3, 1);
+    fields->addWidget(btn_Macros, 3, 2);
+    fields->addWidget(label_WorkDir, 4, 0);
+    fields->addWidget(edit_WorkDir, 4, 1);
+    fields->addWidget(btn_Dir, 4, 2);
+    auto* output = new QVBoxLayout(group_Output);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkbox_CaptureOutput, radio_OutToMsgWnd, radio_OutToNewFile,
+                                                      radio_OutToActFile})
+        output->addWidget(w);
+    auto* control = new QVBoxLayout(group_Control);
+    for (QCheckBox* c : {chkbox_SaveAllFiles, chkbox_SaveFile, chkbox_Pause, chkbox_Beep})
+        control->addWidget(c);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(group_Output);
+    groups->addWidget(group_Control);
+    auto* right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addLayout(groups);
+    right->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addLayout(right, 3);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(HelpSpeedButton);
+    bottom->addStretch(1);
+    for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
+        bottom->addWidget(b);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top, 1);
+    column->addLayout(bottom);
+
+    // The tags of the radio buttons are output modes, those of the check boxes control-flag indexes.
+    for (int mode = 0; mode < 3; ++mode)
+        connect(Radio(mode), &QRadioButton::clicked, this, [this, mode] {
+            if (filling || !CurrentTool())
+                return;
+            CurrentTool()->SetOutputMode(mode);
+            Editor.Changed();
+            ShowApply();
+        });
+    for (int index = 0; index < 4; ++index)
+        connect(ControlBox(index), &QCheckBox::clicked, this, [this, index](bool on) {
+            if (filling || !CurrentTool())
+                return;
+            CurrentTool()->SetControlOption(index, on);
+            Editor.Changed();
+            ShowApply();
+        });
+    connect(chkbox_CaptureOutput, &QCheckBox::clicked, this, [this] { chkbox_CaptureOutputClick(); });
+    connect(edit_Tool, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (filling || !Editor.SetName(text.toStdString()))
+            return;
+        listbox_Tools->item(Editor.Current)->setText(text);
+        ShowApply();
+    });
+    auto textField = [this](QLineEdit* edit, void (TTool::*set)(const std::string&)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& text) {
+            if (filling || !CurrentTool())
+                return;
+            (CurrentTool()->*set)(text.toStdString());
+            Editor.Changed();
+            ShowApply();
+        });
+    };
+    textField(edit_Program, &TTool::SetProgram);
+    textField(edit_Para, &TTool::SetParameters);
+    textField(edit_WorkDir, &TTool::SetWorkingDir);
+    connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
+    connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
+    connect(listbox_Tools, &QListWidget::currentRowChanged, this, [this] { listbox_ToolsClick(); });
+    connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
+    connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
+    connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
+    connect(btn_Down, &QPushButton::clicked, this, [this] { btn_DownClick(); });
+    connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
+    connect(btn_Dir, &QPushButton::clicked, this, [this] { btn_DirClick(); });
+    connect(btn_Macros, &QPushButton::clicked, this, [this] { btn_MacrosClick(); });
+    connect(btn_Apply, &QPushButton::clicked, this, [this] { btn_ApplyClick(); });
+    connect(btn_Ok, &QPushButton::clicked, this, [this] {
+        btn_ApplyClick();
+        accept();
+    });
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    AskName = [this]() -> std::optional<std::string> {
+        TNewToolForm dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.edit_Name->text().toStdString();
+    };
+    ShowMacros = [this](QLineEdit* target) {
+        TMacrosForm dialog(this, target);
+        dialog.exec();
+    };
+
+    // The tools, the first one selected.
+    for (int i = 0; i < Editor.GetCount(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(ToolDisplayName(Tools().GetTool(i)->GetName())));
+        listbox_Tools->addItem(item);
+    }
+    SelectItem(0);
+    if (Editor.GetCount() == 0)
+        EnableFields(false);
+    Editor.ApplyEnabled = false;
+    ShowApply();
+    UseGuiFont(this);
+    Translate();
+    resize(720, 420);
+}
+
+void TConfigureToolsForm::Translate() {
+    const char* s = "form_configtools";
+    setWindowTitle(Text(s, 72001, "Configure Tools"));
+    label_Tools->setText(Text(s, 72002, "&Tools:"));
+    btn_Add->setText(Text(s, 72003, "A&dd"));
+    btn_Delete->setText(Text(s, 72004, "D&elete"));
+    btn_Up->setText(Text(s, 72005, "&Up"));
+    btn_Down->setText(Text(s, 72006, "Do&wn"));
+    label_Tool->setText(Text(s, 72007, "Too&l:"));
+    label_Shortcut->setText(Text(s, 72008, "&Shortcut:"));
+    btn_ClearShortcut->setText(Text(s, 72009, "&Clear"));
+    label_Program->setText(Text(s, 72010, "&Program:"));
+    label_Para->setText(Text(s, 72011, "Pa&rameters:"));
+    btn_Macros->setText(Text(s, 72012, "&Macros"));
+    label_WorkDir->setText(Text(s, 72013, "Wor&king dir:"));
+    group_Output->setTitle(Text(s, 72014, "Output"));
+    chkbox_CaptureOutput->setText(Text(s, 72015, "Capture &Output"));
+    radio_OutToMsgWnd->setText(Text(s, 72016, "Output to Message W&indow"));
+    radio_OutToNewFile->setText(Text(s, 72017, "Output to &new file"));
+    radio_OutToActFile->setText(Text(s, 72018, "Add to acti&ve file"));
+    group_Control->setTitle(Text(s, 72019, "Control"));
+    chkbox_SaveAllFiles->setText(Text(s, 72020, "Save a&ll opened files before run"));
+    chkbox_SaveFile->setText(Text(s, 72021, "Save actived file be&fore run"));
+    chkbox_Pause->setText(Text(s, 72022, "Pause W&hen Done"));
+    chkbox_Beep->setText(Text(s, 72023, "&Beep When Done"));
+    btn_Ok->setText(Text("cmd_general", 20101, "OK"));
+    btn_Cancel->setText(Text("cmd_general", 20102, "Cancel"));
+    btn_Apply->setText(Text("cmd_general", 20107, "&Apply"));
+}
+
+QRadioButton* TConfigureToolsForm::Radio(int mode) const {
+    switch (mode) {
+    case 0:
+        return radio_OutToMsgWnd;
+    case 1:
+        return radio_OutToNewFile;
+    case 2:
+        return radio_OutToActFile;
+    default:
+        return nullptr;
+    }
+}
+
+QCheckBox* TConfigureToolsForm::ControlBox(int index) const {
+    const std::array<QCheckBox*, 4> boxes{chkbox_SaveAllFiles, chkbox_SaveFile, chkbox_Pause, chkbox_Beep};
+    return index >= 0 && index < 4 ? boxes[static_cast<size_t>(index)] : nullptr;
+}
+
+void TConfigureToolsForm::ShowApply() {
+    btn_Apply->setEnabled(Editor.ApplyEnabled);
+}
+
+void TConfigureToolsForm::EnableFields(bool enable) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edit_Tool, edit_Shortcut, edit_Program, edit_Para, edit_WorkDir, btn_Browse, btn_Dir, btn_ClearShortcut,
+             chkbox_CaptureOutput, radio_OutToMsgWnd, radio_OutToNewFile, radio_OutToActFile, chkbox_SaveAllFiles,
+             chkbox_SaveFile, chkbox_Pause, chkbox_Beep, btn_Delete, btn_Up, btn_Down})
+        w->setEnabled(enable);
+}
+
+void TConfigureToolsForm::ClearFields() {
+    filling = true;
+    for (QLineEdit* e : {edit_Tool, static_cast<QLineEdit*>(edit_Shortcut), edit_Program, edit_Para, edit_WorkDir})
+        e->clear();
+    chkbox_CaptureOutput->setEnabled(true);
+    radio_OutToMsgWnd->setChecked(true);
+    filling = false;
+}
+
+void TConfigureToolsForm::SelectItem(int index) {
+    if (index < 0 || index >= listbox_Tools->count()) {
+        listbox_Tools->setCurrentRow(-1);
+        Editor.Select(-1);
+        return;
+    }
+    if (listbox_Tools->currentRow() == index)
+        listbox_ToolsClick();
+    else
+        listbox_Tools->setCurrentRow(index);
+}
+
+void TConfigureToolsForm::listbox_ToolsClick() {
+    Editor.Select(listbox_Tools->currentRow());
+    if (CurrentTool())
+        FillFields();
+}
+
+void TConfigureToolsForm::FillFields() {
+    const TTool& tool = *CurrentTool();
+    filling = true;
+    edit_Tool->setText(QString::fromStdString(ToolDisplayName(tool.GetName())));
+    edit_Shortcut->setText(QString::fromStdString(ShortCutToText(static_cast<TShortCut>(tool.GetShortcut()))));
+    edit_Program->setText(QString::fromStdString(tool.GetProgram()));
+    edit_Para->setText(QString::fromStdString(tool.GetParameters()));
+    edit_WorkDir->setText(QString::fromStdString(tool.GetWorkingDir()));
+    chkbox_CaptureOutput->setChecked(tool.GetCaptureOutput());
+    chkbox_CaptureOutputClick();
+    // Another mode has no button of its own: the one on stays on, and the mode stays until one is clicked.
+    if (QRadioButton* radio = Radio(tool.GetOutputMode()))
+        radio->setChecked(true);
+    for (int index = 0; index < 4; ++index)
+        ControlBox(index)->setChecked(tool.GetControlOption(index));
+    // Long paths show from their beginning.
+    for (QLineEdit* e : {edit_Tool, edit_Program, edit_Para, edit_WorkDir})
+        e->setCursorPosition(0);
+    filling = false;
+}
+
+void TConfigureToolsForm::chkbox_CaptureOutputClick() {
+    const bool on = chkbox_CaptureOutput->isChecked();
+    for (int mode = 0; mode < 3; ++mode)
+        Radio(mode)->setEnabled(on);
+    if (filling || !CurrentTool())
+        return;
+    CurrentTool()->SetCaptureOutput(on);
+    Editor.Changed();
+    ShowApply();
+}
+
+void TConfigureToolsForm::edit_ShortcutChange() {
+    if (filling)
+        return;
+    switch (Editor.SetShortcutText(edit_Shortcut->text().toStdString())) {
+    case TShortcutChange::Refused:
+        ShowInfoMessage("This shortcut has been assigned to the other command.", 76061, MB_ICONERROR);
+        filling = true;
+        edit_Shortcut->setText(
+            QString::fromStdString(ShortCutToText(static_cast<TShortCut>(CurrentTool()->GetShortcut()))));
+        filling = false;
+        break;
+    case TShortcutChange::Stored:
+        ShowApply();
+        break;
+    case TShortcutChange::Nothing:
+        break;
+    }
+}
+
+void TConfigureToolsForm::btn_BrowseClick() {
+    std::string path = edit_Program->text().toStdString();
+    if (SelectExecutable(path, path.empty() ? std::string() : ExtractFileDir(path)))
+        edit_Program->setText(QString::fromStdString(path));
+}
+
+void TConfigureToolsForm::btn_DirClick() {
+    std::string path = edit_WorkDir->text().toStdString();
+    if (BrowseForFolder(path))
+        edit_WorkDir->setText(QString::fromStdString(path));
+}
+
+void TConfigureToolsForm::btn_MacrosClick() {
+    if (ShowMacros)
+        ShowMacros(edit_Para);
+}
+
+void TConfigureToolsForm::btn_AddClick() {
+    std::optional<std::string> name = AskName ? AskName() : std::nullopt;
+    if (!name)
+        return;
+    Editor.List.AddTool(*name);
+    Editor.Added();
+    listbox_Tools->addItem(QString::fromStdString(*name));
+    EnableFields(true);
+    SelectItem(Editor.GetCount() - 1);
+    ShowApply();
+}
+
+void TConfigureToolsForm::btn_DeleteClick() {
+    const int deleted = Editor.Current;
+    if (!Editor.Delete())
+        return;
+    {
+        QSignalBlocker block(listbox_Tools);
+        delete listbox_Tools->takeItem(deleted);
+    }
+    ClearFields();
+    SelectItem(Editor.Current);
+    if (Editor.GetCount() == 0)
+        EnableFields(false);
+    ShowApply();
+}
+
+void TConfigureToolsForm::btn_UpClick() {
+    const int from = Editor.Current;
+    if (!Editor.MoveUp())
+        return;
+    QSignalBlocker block(listbox_Tools);
+    listbox_Tools->insertItem(from - 1, listbox_Tools->takeItem(from));
+    listbox_Tools->setCurrentRow(Editor.Current);
+    FillFields();
+    ShowApply();
+}
+
+void TConfigureToolsForm::btn_DownClick() {
+    const int from = Editor.Current;
+    if (!Editor.MoveDown())
+        return;
+    QSignalBlocker block(listbox_Tools);
+    listbox_Tools->insertItem(from + 1, listbox_Tools->takeItem(from));
+    listbox_Tools->setCurrentRow(Editor.Current);
+    FillFields();
+    ShowApply();
+}
+
+void TConfigureToolsForm::btn_ApplyClick() {
+    if (apply)
+        apply(Editor.List);
+    Editor.Applied();
+    ShowApply();
+}
