@@ -893,7 +893,7 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
     editors.ApplyEditorOptionsToAll();
     for (TEditorForm* editor : editors.EditorsLastToFirst())
         if (!o.ShowPanel || editor->IsCppSource())
-            editor->ScopeBarVisible = o.ShowPanel;
+            editor->SetScopeBarVisible(o.ShowPanel);
     // 5. The templates.
     editors.LoadCodeTemplates();
     if (TCodeTemplates* templates = editors.CodeTemplates()) {

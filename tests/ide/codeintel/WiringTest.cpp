@@ -4,13 +4,16 @@
 #include "Wiring.h"
 #include "CodeIntel.h"
 #include "EditorForm.h"
+#include "EditorPropertiesForm.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "ScopeBar.h"
 #include "SingleWindows.h"
 #include "SymbolPanel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -105,6 +108,39 @@ TEST_F(CodeIntelWiringTest, TheTimerSavesAutomaticallyOnceItsPeriodHasPassed) {
     std::ifstream in(file);
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("changed"), std::string::npos);
+}
+
+// The editor options' "Show Symbol Panel": off hides every editor's scope bar, on shows it again in C/C++
+// editors only.
+TEST_F(CodeIntelWiringTest, TheScopeBarsFollowTheEditorOptions) {
+    Create();
+    const std::string source = dir / "c.c";
+    std::ofstream(source) << "int gamma;\n";
+    const std::string text = dir / "notes.txt";
+    std::ofstream(text) << "words\n";
+    TFileCommands* files = Subsystems(*form).Editors;
+    ASSERT_TRUE(files->OpenFile(source));
+    TEditorForm* cEditor = files->ActiveEditor();
+    ASSERT_TRUE(files->OpenFile(text));
+    TEditorForm* textEditor = files->ActiveEditor();
+    TScopeBar* cBar = Intel().PanelOf(cEditor)->ScopeBar;
+    TScopeBar* textBar = Intel().PanelOf(textEditor)->ScopeBar;
+    EXPECT_FALSE(cBar->isHidden());
+    EXPECT_TRUE(textBar->isHidden());
+    auto apply = [&](bool show) {
+        TEditorPropertiesForm dialog(form.get(), *files, dir / "install");
+        dialog.checkbox_ShowSymbolPanel->setChecked(show);
+        dialog.ApplyEditorProperties();
+    };
+    apply(false);
+    EXPECT_TRUE(cBar->isHidden());
+    EXPECT_FALSE(cEditor->ScopeBarVisible);
+    EXPECT_TRUE(textBar->isHidden());
+    apply(true);
+    EXPECT_FALSE(cBar->isHidden());
+    EXPECT_TRUE(cEditor->ScopeBarVisible);
+    EXPECT_TRUE(textBar->isHidden()) << "a plain text file has no scope bar";
+    EXPECT_FALSE(textEditor->ScopeBarVisible);
 }
 
 } // namespace
