@@ -319,6 +319,33 @@ TEST_F(HintsAndJumpsTest, HoverAsksTheRealGdb) {
     host.session = nullptr;
 }
 
+// While the program runs, gdb is busy waiting for it: the hover shows the declaration instead of asking.
+TEST_F(HintsAndJumpsTest, HoverWhileTheRealGdbRunsShowsDeclarations) {
+    if (std::system("gdb --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdb";
+    const std::string source = dir / "reader.c";
+    fs::copy_file(QV_FIXTURES_DIR "/debug/reader.c", source);
+    const std::string program = dir / "reader";
+    ASSERT_EQ(std::system(("gcc -g -o " + program + " " + source).c_str()), 0);
+    TQuietGdbHost gdbHost;
+    TRunGDB gdb(gdbHost, "gdb", program, "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    gdb.Run(); // it reads its input: it runs until it is stopped
+    for (int i = 0; i < 500 && !gdb.IsBusy(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(gdb.IsBusy());
+    TSessionStandIn session;
+    session.gdb = &gdb;
+    host.session = &session;
+    Open(source);
+    const QString declaration = HoverAt(9, 8);
+    EXPECT_TRUE(declaration.startsWith("int")) << declaration.toStdString();
+    EXPECT_TRUE(session.asked.empty()) << "gdb was not asked";
+    gdb.Stop();
+    gdb.JoinWatcher();
+    host.session = nullptr;
+}
+
 // A jump with several places opens the Find Result dialog with one row each; the chosen row opens there.
 TEST_F(HintsAndJumpsTest, AJumpWithSeveralResultsLetsTheUserChoose) {
     const std::string file = Write("refs.cpp", "int Area(int w) { return w; }\nint a = Area(1);\nint b = Area(2);\n"
