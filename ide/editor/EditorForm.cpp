@@ -677,6 +677,11 @@ void TEditorForm::SynEditorMouseUp(TMouseButton /*button*/, TShiftState /*shift*
     MouseButtonDown = false;
 }
 
+void TEditorForm::HidePopups() {
+    if (SynEditor->OnStatusChange)
+        SynEditor->OnStatusChange(scTopLine);
+}
+
 void TEditorForm::ShowHoverHint() {
     if (TParseQueue* queue = host.ParseQueue())
         queue->ShowHoverHint(this);

@@ -100,7 +100,8 @@ public:
     // The user's key map: 43 commands x 5 shortcuts.
     void ApplyKeyMap(const int32_t* table);
     void ApplyLanguage();
-    void HidePopups() {}
+    // Closes the hover hint and the popup lists as a scroll of the text does.
+    void HidePopups();
 
     // Search and replace (the Search menu routes them here); the texts and options are shared by all editors.
     void Find();

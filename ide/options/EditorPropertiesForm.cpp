@@ -904,6 +904,8 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
 
 void ShowEditorProperties(QWidget* owner, TFileCommands& editors, const std::string& installDir) {
     TEditorPropertiesForm form(owner, editors, installDir);
+    if (TEditorForm* active = editors.ActiveEditor())
+        active->HidePopups();
     if (form.exec() == QDialog::Accepted)
         form.ApplyEditorProperties();
 }

@@ -209,6 +209,11 @@ TEST_F(HintsAndJumpsTest, HoverShowsTheDeclarationBelowTheMouse) {
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(editor->HintText.empty());
 
+    // So does the editor options dialog, before it shows.
+    EXPECT_FALSE(HoverAt(5, 4).isEmpty());
+    editor->HidePopups();
+    EXPECT_TRUE(Shown().isEmpty());
+
     EXPECT_TRUE(HoverAt(10, 5).isEmpty()) << "a word in a comment";
     EXPECT_TRUE(editor->HintText.empty());
 
