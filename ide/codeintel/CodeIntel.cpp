@@ -12,6 +12,7 @@
 #include "EditorOptions.h"
 #include "FileCommands.h"
 #include "FuncViewForm.h"
+#include "HoverHint.h"
 #include "Language.h"
 #include "MainThreadWait.h"
 #include "ParseSnapshot.h"
@@ -122,6 +123,16 @@ void TCodeIntel::EditorSourceKindChanged(TEditorForm* editor) {
 void TCodeIntel::EditorMessage(TEditorForm* editor, TWindowMessage& message) {
     if (TSymbolPanel* panel = PanelOf(editor))
         panel->Dispatch(message);
+}
+
+void TCodeIntel::ShowHoverHint(TEditorForm* editor) {
+    if (TSymbolPanel* panel = PanelOf(editor))
+        panel->Hover->ShowHoverHint();
+}
+
+void TCodeIntel::ScopeBarVisibilityChanged(TEditorForm* editor) {
+    if (TSymbolPanel* panel = PanelOf(editor))
+        panel->ScopeBar->SetScopeBarVisible(editor->ScopeBarVisible);
 }
 
 TSymbolPanel* TCodeIntel::PanelOf(TEditorForm* editor) const {

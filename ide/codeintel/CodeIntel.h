@@ -44,6 +44,8 @@ public:
     void EditorSourceKindChanged(TEditorForm* editor) override;
     void HighlighterFound() override;
     void EditorMessage(TEditorForm* editor, TWindowMessage& message) override;
+    void ShowHoverHint(TEditorForm* editor) override;
+    void ScopeBarVisibilityChanged(TEditorForm* editor) override;
     // The request as the queue takes it; false when refused (no thread, busy while only-if-idle, blocked).
     bool Queue(TEditorForm* editor, const std::string& fileName, bool onlyWhenIdle) override;
     // The include folders of a request as the option gets them: last first, each ending in a separator.

@@ -172,6 +172,29 @@ bool IsEvaluableExpression(const QString& text) {
     return true;
 }
 
+QString HoverWord(const QString& caretLineText, QPoint caret, const QString& selection, QPoint mouse,
+                  const QString& wordAtMouse) {
+    if (selection.isEmpty() || mouse.y() != caret.y())
+        return wordAtMouse;
+    const int length = static_cast<int>(selection.size());
+    const bool fromCaret = caretLineText.mid(caret.x() - 1, length) == selection;
+    const int start = fromCaret ? caret.x() : caret.x() - length;
+    const int end = fromCaret ? caret.x() + length : caret.x();
+    return mouse.x() >= start && mouse.x() <= end ? selection : wordAtMouse;
+}
+
+QString DeclarationHintText(const QString& word, const QString& declaration) {
+    if (declaration.isEmpty() || (declaration.size() >= 2 && declaration.mid(2) == word))
+        return {};
+    return declaration;
+}
+
+QString ValueHintText(const QString& word, const QString& value) {
+    if (value.mid(2) == word)
+        return {};
+    return word + u' ' + value;
+}
+
 TParameterQuery ParameterQueryAt(const QStringList& lines, int x, int y) {
     TParameterQuery query;
     const QString line = y >= 1 && y <= lines.size() ? lines[y - 1] : QString();

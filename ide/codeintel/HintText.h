@@ -56,6 +56,19 @@ bool HoverMoveRestarts(QPoint last, QPoint now);
 // Only an identifier or member path on one line goes to the debugger: letters, digits, '_', '.', "->", "::".
 bool IsEvaluableExpression(const QString& text);
 
+// The text a hover hint is for. A selection is taken to lie on the caret line: from the caret on when the line
+// holds it there, else ending at the caret; a mouse within that span on the caret line (ends included) hovers
+// the selection, anywhere else the word at the mouse. Positions are (column, line).
+QString HoverWord(const QString& caretLineText, QPoint caret, const QString& selection, QPoint mouse,
+                  const QString& wordAtMouse);
+
+// The hint of the parser's declaration text: empty when there is none or it only repeats the word from its
+// third character on.
+QString DeclarationHintText(const QString& word, const QString& declaration);
+// The hint of the debugger's value ("= " and the value text): the word, " = " and the value text; empty when the
+// value is the word itself.
+QString ValueHintText(const QString& word, const QString& value);
+
 // What a parameter hint asks the parser for the call whose "(" stands just before column x of line y: the name,
 // and for a member call the host text (ended by ";") and where it starts. An empty name asks nothing; NameStop
 // is where the name scan stopped.

@@ -21,6 +21,7 @@
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FindResultForm.h"
+#include "HoverHint.h"
 #include "ParameterHints.h"
 #include "ParseSnapshot.h"
 #include "ScopeBar.h"
@@ -134,12 +135,15 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
     Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
     Hints = std::make_unique<TParameterHints>(editor, ParameterHintVisible, owner, host);
+    Hover = std::make_unique<THoverHint>(editor, owner, [this] { return ParseInProgress(); });
     previousOnStatusChange = editor.SynEditor->OnStatusChange;
     editor.SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
         if (previousOnStatusChange)
             previousOnStatusChange(changes);
-        if (!detached)
+        if (!detached) {
+            Hover->StatusChange();
             Hints->StatusChange(changes);
+        }
     };
     Splitter->addWidget(this);
     Splitter->addWidget(ScopeBar->EditPanel);
@@ -181,6 +185,7 @@ void TSymbolPanel::Detach() {
     editor.SynEditor->OnChange = previousOnChange;
     editor.SynEditor->OnStatusChange = previousOnStatusChange;
     Hints.reset(); // it lets go of the edit control
+    Hover.reset();
 }
 
 bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {

@@ -24,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TCodeIntelHost;
 class TCompletion;
+class THoverHint;
 class TParameterHints;
 class TScopeBar;
 class TEditorForm;
@@ -69,6 +70,8 @@ public:
     std::unique_ptr<TCompletion> Completion;
     // The parameter hint of the open calls.
     std::unique_ptr<TParameterHints> Hints;
+    // The hover hint over the text.
+    std::unique_ptr<THoverHint> Hover;
     // The scope bar's two combos follow the caret.
     void UpdateScopeAtCaret();
 

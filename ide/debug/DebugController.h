@@ -73,6 +73,9 @@ public:
     void SetShowDetailInfo(bool on) { showDetailInfo = on; }
     TProject* CurrentProject() override;
     void EditorTextChanged() override { DebugRebuildAsked = false; }
+    int Evaluate(const std::string& expression, std::string& value) override {
+        return Debugger ? Debugger->Evaluate(expression, value) : 0;
+    }
 
     // ---- TRunGDBHost (any thread)
     void ConsoleInput(const std::string& line) override;

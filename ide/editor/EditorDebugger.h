@@ -36,4 +36,6 @@ public:
     virtual void EditorTextChanged() {}
     // Add Watch: the Add Watch dialog starting with initial; its expression goes to the session's watches.
     virtual void AddWatch(const std::string& /*initial*/) {}
+    // gdb's value of an expression, "= " and the value text; 0 when gdb gave none (or cannot be asked now).
+    virtual int Evaluate(const std::string& /*expression*/, std::string& /*value*/) { return 0; }
 };

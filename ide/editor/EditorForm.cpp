@@ -1,6 +1,7 @@
 #include "EditorForm.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -109,6 +110,12 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     SynEditor->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
         SynEditorMouseDown(button, shift, x, y);
     };
+    SynEditor->OnMouseMove = [this](TShiftState shift, int x, int y) { SynEditorMouseMove(shift, x, y); };
+    SynEditor->OnMouseUp = [this](TMouseButton button, TShiftState shift, int x, int y) {
+        SynEditorMouseUp(button, shift, x, y);
+    };
+    // The hover hint waits for a resting mouse, which moves without a button held.
+    SynEditor->viewport()->setMouseTracking(true);
     setFocusProxy(SynEditor);
     SynEditor->installEventFilter(this);
     SynEditor->viewport()->installEventFilter(this);
@@ -631,6 +638,63 @@ void TEditorForm::ClickAtCaret() {
     SynEditor->EnsureCursorPosVisible();
     const QPoint at = SynEditor->RowColumnToPixels(SynEditor->CaretXY());
     SynEditorMouseDown(TMouseButton::mbLeft, 0, at.x(), at.y());
+    // A click, not a held button: the hover hint is not kept off.
+    SynEditorMouseUp(TMouseButton::mbLeft, 0, at.x(), at.y());
+}
+
+namespace {
+
+// The mouse's screen position at the last move over any editor (-1, -1: none yet).
+QPoint hintScreenPosition(-1, -1);
+
+} // namespace
+
+void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
+    // A parse handle exists only where the parser library is bound, its declaration lookup with it.
+    if (ParseInProgress || MouseButtonDown || ParseHandle == 0 || !host.LoadEditorOptions().ShowSymbolInsight ||
+        (x == HintMouseX && y == HintMouseY))
+        return;
+    HintMouseX = x;
+    HintMouseY = y;
+    const QPoint p = SynEditor->viewport()->mapToGlobal(QPoint(x, y));
+    if (hintScreenPosition == QPoint(-1, -1)) {
+        hintScreenPosition = p;
+        host.StartEditorHint(this);
+        return;
+    }
+    // Small moves do not restart the wait: a running timer is not restarted by a start.
+    if (std::abs(p.x() - hintScreenPosition.x()) > 5 || std::abs(p.y() - hintScreenPosition.y()) > 5)
+        host.StopEditorHint();
+    host.StartEditorHint(this);
+    hintScreenPosition = p;
+    if (!HintText.empty()) {
+        SynEditor->viewport()->update(HintRect);
+        HintText.clear();
+    }
+}
+
+void TEditorForm::SynEditorMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {
+    MouseButtonDown = false;
+}
+
+void TEditorForm::HidePopups() {
+    if (SynEditor->OnStatusChange)
+        SynEditor->OnStatusChange(scTopLine);
+}
+
+void TEditorForm::ShowHoverHint() {
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->ShowHoverHint(this);
+}
+
+void TEditorForm::SetScopeBarVisible(bool visible) {
+    ScopeBarVisible = visible;
+    if (TParseQueue* queue = host.ParseQueue())
+        queue->ScopeBarVisibilityChanged(this);
+}
+
+TEditorDebugger* TEditorForm::SessionDebugger() const {
+    return host.Debugger();
 }
 
 void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int x, int y) {

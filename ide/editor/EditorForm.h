@@ -20,6 +20,7 @@ class QMenu;
 class QPainter;
 class TConfirmReplaceDialog;
 class TDebugSupportPlugin;
+class TEditorDebugger;
 class TEditorSearch;
 class TEditorHost;
 
@@ -99,7 +100,8 @@ public:
     // The user's key map: 43 commands x 5 shortcuts.
     void ApplyKeyMap(const int32_t* table);
     void ApplyLanguage();
-    void HidePopups() {}
+    // Closes the hover hint and the popup lists as a scroll of the text does.
+    void HidePopups();
 
     // Search and replace (the Search menu routes them here); the texts and options are shared by all editors.
     void Find();
@@ -138,6 +140,15 @@ public:
     void ClickAtCaret();
     // Every press of a mouse button in the text (x, y: client pixels).
     void SynEditorMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    // Mouse moves over the text wait for the hover hint (x, y: client pixels); a release ends the held button.
+    void SynEditorMouseMove(TShiftState shift, int x, int y);
+    void SynEditorMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The hint timer's call: the hover hint for the word under the resting mouse.
+    void ShowHoverHint();
+    // Shows or hides the scope bar above the text and records the choice.
+    void SetScopeBarVisible(bool visible);
+    // The debug session as this editor sees it; nullptr while no debugger is linked.
+    TEditorDebugger* SessionDebugger() const;
     // The line of the last position recorded in the history, whichever editor it was in.
     static int LastRecordedLine;
 

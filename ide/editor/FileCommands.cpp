@@ -75,6 +75,7 @@ void TFileCommands::FormCreate() {
     });
     EditorHintTimer = new QTimer(this);
     EditorHintTimer->setInterval(1500);
+    ShowHoverHint = [](TEditorForm* editor) { editor->ShowHoverHint(); };
     connect(EditorHintTimer, &QTimer::timeout, this, [this] {
         // A hint whose editor stopped being the active one is not shown.
         if (HintEditor && HintEditor == activeEditor && ShowHoverHint)

@@ -144,7 +144,7 @@ public:
     std::string InstallFolder() override { return host.InstallDir(); }
     void StartEditorHint(TEditorForm* editor) override;
     void StopEditorHint() override;
-    // The editor whose hover hint is pending, and what shows it (the code intelligence's; none by default).
+    // The editor whose hover hint is pending, and what shows it (the editor's own hover hint unless a test sets it).
     TEditorForm* HintEditor = nullptr;
     QTimer* EditorHintTimer = nullptr;
     std::function<void(TEditorForm*)> ShowHoverHint;

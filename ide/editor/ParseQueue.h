@@ -27,4 +27,8 @@ public:
     virtual void HighlighterFound() {}
     // A message the editor received for its symbol tree or scope bar (1234 to 1236).
     virtual void EditorMessage(TEditorForm* /*editor*/, TWindowMessage& /*message*/) {}
+    // The hint timer fired for the editor: its hover hint for the word under the resting mouse.
+    virtual void ShowHoverHint(TEditorForm* /*editor*/) {}
+    // The editor's ScopeBarVisible changed: its scope bar shows or hides to match.
+    virtual void ScopeBarVisibilityChanged(TEditorForm* /*editor*/) {}
 };

@@ -886,7 +886,7 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
     editors.ApplyEditorOptionsToAll();
     for (TEditorForm* editor : editors.EditorsLastToFirst())
         if (!o.ShowPanel || editor->IsCppSource())
-            editor->ScopeBarVisible = o.ShowPanel;
+            editor->SetScopeBarVisible(o.ShowPanel);
     // 5. The templates.
     editors.LoadCodeTemplates();
     if (TCodeTemplates* templates = editors.CodeTemplates()) {
@@ -897,6 +897,8 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
 
 void ShowEditorProperties(QWidget* owner, TFileCommands& editors, const std::string& installDir) {
     TEditorPropertiesForm form(owner, editors, installDir);
+    if (TEditorForm* active = editors.ActiveEditor())
+        active->HidePopups();
     if (form.exec() == QDialog::Accepted)
         form.ApplyEditorProperties();
 }

@@ -252,6 +252,40 @@ TEST(Hints, OnlyIdentifiersAndMemberPathsAreEvaluated) {
         EXPECT_FALSE(IsEvaluableExpression(no)) << no;
 }
 
+// The hover's word: the selection when the mouse lies on it (taken to lie on the caret line, after the caret when
+// the line holds it there, else before it), the word at the mouse anywhere else.
+TEST(Hints, TheHoveredWordIsTheSelectionUnderTheMouse) {
+    struct {
+        const char* line;
+        QPoint caret;
+        const char* selection;
+        QPoint mouse;
+        const char* expected;
+    } cases[] = {
+        {"  total = p.x + 1;", {3, 1}, "", {4, 1}, "word"},      // nothing selected
+        {"  total = p.x + 1;", {11, 1}, "p.x", {12, 1}, "p.x"},  // selected from the caret on
+        {"  total = p.x + 1;", {11, 1}, "p.x", {14, 1}, "p.x"},  // its end included
+        {"  total = p.x + 1;", {11, 1}, "p.x", {15, 1}, "word"}, // past it
+        {"  total = p.x + 1;", {14, 1}, "p.x", {11, 1}, "p.x"},  // selected up to the caret
+        {"  total = p.x + 1;", {14, 1}, "p.x", {10, 1}, "word"}, // before it
+        {"  total = p.x + 1;", {11, 1}, "p.x", {12, 2}, "word"}, // another line
+        {"a = f(1) + b;", {5, 1}, "f(1)", {6, 1}, "f(1)"},       // shown, but not evaluated
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoverWord(c.line, c.caret, c.selection, c.mouse, "word"), c.expected)
+            << c.line << " caret " << c.caret.x() << " mouse " << c.mouse.x() << "," << c.mouse.y();
+}
+
+TEST(Hints, HoverTextsThatOnlyRepeatTheWordShowNothing) {
+    EXPECT_EQ(DeclarationHintText("Area", "int Area(int w)"), "int Area(int w)");
+    EXPECT_EQ(DeclarationHintText("Area", ""), "");
+    EXPECT_EQ(DeclarationHintText("Area", "# Area"), "") << "the text from its third character is the word";
+    EXPECT_EQ(DeclarationHintText("A", "A"), "A") << "shorter than two characters past the start";
+    EXPECT_EQ(ValueHintText("t", "= 41"), "t = 41");
+    EXPECT_EQ(ValueHintText("p", "= {x = 1, y = 2}"), "p = {x = 1, y = 2}");
+    EXPECT_EQ(ValueHintText("RED", "= RED"), "") << "an enumerator's value is its own name";
+}
+
 TEST(Hints, WhatAParameterHintAsks) {
     struct {
         const char* line;

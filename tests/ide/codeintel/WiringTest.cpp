@@ -2,17 +2,28 @@
 // symbol tree, the parse reaches the Functions view through the main window's message, the one-second timer
 // saves automatically once its period has passed, and the main window's close stops the parser thread.
 #include "Wiring.h"
+#include "BuildThreadHost.h"
 #include "CodeIntel.h"
+#include "DebugController.h"
 #include "EditorForm.h"
+#include "EditorPropertiesForm.h"
 #include "FileCommands.h"
+#include "HoverHint.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "ScopeBar.h"
 #include "SingleWindows.h"
 #include "SymbolPanel.h"
+#include "WindowMessage.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +116,88 @@ TEST_F(CodeIntelWiringTest, TheTimerSavesAutomaticallyOnceItsPeriodHasPassed) {
     std::ifstream in(file);
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("changed"), std::string::npos);
+}
+
+// The editor options' "Show Symbol Panel": off hides every editor's scope bar, on shows it again in C/C++
+// editors only.
+TEST_F(CodeIntelWiringTest, TheScopeBarsFollowTheEditorOptions) {
+    Create();
+    const std::string source = dir / "c.c";
+    std::ofstream(source) << "int gamma;\n";
+    const std::string text = dir / "notes.txt";
+    std::ofstream(text) << "words\n";
+    TFileCommands* files = Subsystems(*form).Editors;
+    ASSERT_TRUE(files->OpenFile(source));
+    TEditorForm* cEditor = files->ActiveEditor();
+    ASSERT_TRUE(files->OpenFile(text));
+    TEditorForm* textEditor = files->ActiveEditor();
+    TScopeBar* cBar = Intel().PanelOf(cEditor)->ScopeBar;
+    TScopeBar* textBar = Intel().PanelOf(textEditor)->ScopeBar;
+    EXPECT_FALSE(cBar->isHidden());
+    EXPECT_TRUE(textBar->isHidden());
+    auto apply = [&](bool show) {
+        TEditorPropertiesForm dialog(form.get(), *files, dir / "install");
+        dialog.checkbox_ShowSymbolPanel->setChecked(show);
+        dialog.ApplyEditorProperties();
+    };
+    apply(false);
+    EXPECT_TRUE(cBar->isHidden());
+    EXPECT_FALSE(cEditor->ScopeBarVisible);
+    EXPECT_TRUE(textBar->isHidden());
+    apply(true);
+    EXPECT_FALSE(cBar->isHidden());
+    EXPECT_TRUE(cEditor->ScopeBarVisible);
+    EXPECT_TRUE(textBar->isHidden()) << "a plain text file has no scope bar";
+    EXPECT_FALSE(textEditor->ScopeBarVisible);
+}
+
+// The whole way during a debug session: the mouse rests over a variable, the main window's hint timer fires,
+// and the editor shows the value that the session's gdb gives.
+TEST_F(CodeIntelWiringTest, TheHoverHintShowsTheDebuggedProgramsValues) {
+    if (std::system("gdb --version >/dev/null 2>&1") != 0 || std::system("gcc --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdb or gcc";
+    Create();
+    const std::string source = dir / "loop.c";
+    fs::copy_file(QV_FIXTURES_DIR "/debug/loop.c", source);
+    const std::string program = dir / "loop";
+    ASSERT_EQ(std::system(("gcc -g -o " + program + " " + source).c_str()), 0);
+    TFileCommands* files = Subsystems(*form).Editors;
+    TDebugController* debug = Subsystems(*form).Debug;
+    ASSERT_TRUE(files->OpenFile(source));
+    TEditorForm* editor = files->ActiveEditor();
+    Intel().WaitUntilIdle();
+    QApplication::processEvents();
+    ASSERT_NE(editor->ParseHandle, 0);
+    editor->SynEditor->SetCaretXY({1, 11});
+    form->RunIdleUpdate();
+    form->Action("act_Breakpoint")->trigger();
+    auto info = std::make_shared<TDebugInfo>();
+    info->Program = "gdb";
+    info->Target = program;
+    TWindowMessage message;
+    message.Msg = WM_QV_DEBUGREQUEST;
+    message.Object = info;
+    form->Dispatch(message);
+    auto until = [](const std::function<bool()>& condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return condition();
+    };
+    ASSERT_TRUE(until([&] { return debug->ExecLine() == 11; }));
+    debug->Debugger->JoinWatcher();
+
+    // "t" on line 11: the mouse comes to rest there, the timer (made short) fires.
+    files->EditorHintTimer->setInterval(10);
+    QWidget* port = editor->SynEditor->viewport();
+    const QPoint at = editor->SynEditor->RowColumnToPixels({9, 11}) + QPoint(2, editor->SynEditor->LineHeight() / 2);
+    QCursor::setPos(port->mapToGlobal(at));
+    editor->SynEditorMouseMove(0, at.x(), at.y());
+    const THoverHint& hover = *Intel().PanelOf(editor)->Hover;
+    ASSERT_TRUE(until([&] { return !hover.Text.isEmpty(); }));
+    EXPECT_EQ(hover.Text, "t = 0");
+    debug->StopAndFreeDebugger();
 }
 
 } // namespace
