@@ -495,7 +495,7 @@ void TMainForm::CreateMenus() {
                         "act_NextFileTab", "act_PreviousFileTab"});
 
     QMenu* help = AddMenu("tb_Help", "menu_Help", "&Help");
-    AddActions(help, {"act_Help", "act_CustomizeHelp", "-", "act_Online", "act_Community", "-", "act_About"});
+    AddActions(help, {"act_Help", "-", "act_CustomizeHelp", "-", "act_Online", "act_Community", "-", "act_About"});
 
     // The panel right of the Help button holds the button that closes the active editor.
     CloseButtonPanel = new QWidget(MainMenu_ToolBar);
