@@ -79,7 +79,9 @@ TEST_F(ToolsWiringTest, MenusCarryTheShippedToolsAndHelpEntries) {
               (std::vector<std::string>{"-", "Check Syntax", "Cppcheck", "Format Source", "Valgrind", "GDB"}));
     auto help = Texts(form->Menu("menu_Help"));
     auto at = std::find(help.begin(), help.end(), "Customize Help...");
-    ASSERT_NE(at, help.end());
+    ASSERT_EQ(at - help.begin(), 2);
+    EXPECT_EQ(help[0], "Quarvel Help...");
+    EXPECT_EQ(help[1], "-");
     EXPECT_EQ(std::vector<std::string>(at + 1, at + 6),
               (std::vector<std::string>{"C Reference", "C++ Reference", "Man Page", "Valgrind Manual", "Web Search"}));
     EXPECT_EQ(help.back(), "-");
