@@ -137,6 +137,9 @@ int TRunGDB::WriteCommand(const std::string& text, bool withEcho) {
 }
 
 int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEcho) {
+    // An empty write would be an empty line, which gdb takes as its last command again.
+    if (commands.empty())
+        return 0;
     std::vector<std::string> lines;
     std::string text;
     for (const std::string& command : commands) {
