@@ -26,6 +26,7 @@ struct TProcessState {
     pid_t pid = -1;
     TProcessOutputCallback onOutput; // fixed before the hand-over
     size_t collectLimit = SIZE_MAX;
+    std::chrono::microseconds gatherOutput{0}; // fixed before the hand-over
     int outputFd = -1;
     int pidFd = -1; // -1: the end is found by asking now and then (no pidfd to be had)
 
@@ -321,10 +322,14 @@ private:
                 if (polled[k].revents == 0)
                     continue;
                 TProcessState& state = *states[watches[k - 1].state];
-                if (watches[k - 1].output)
+                if (watches[k - 1].output) {
+                    // The other children wait as long; only the debugger's gdb asks for it.
+                    if (state.gatherOutput.count() > 0)
+                        std::this_thread::sleep_for(state.gatherOutput);
                     ReadOnce(state);
-                else
+                } else {
                     SeeExit(state, 0);
+                }
             }
             if (asking)
                 for (auto& state : states)
@@ -462,6 +467,7 @@ bool TProcess::Start(const std::vector<std::string>& argv, const std::string& wo
     shared->pid = child;
     shared->onOutput = options.onOutput;
     shared->collectLimit = options.collectLimit;
+    shared->gatherOutput = options.gatherOutput;
     shared->outputDone = options.output != TProcessOutput::Capture;
     shared->outputFd = outRead.Release();
     // Without a pidfd (a kernel or sandbox that has none) the output thread asks for the end now and then.

@@ -9,6 +9,7 @@
 // SIGPIPE: the first Start sets SIGPIPE to ignored for the whole IDE (unless someone installed a handler),
 // so that writing to a child that has gone returns an error instead of ending the IDE. Children get the
 // default action back before their program starts.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,10 @@ struct TProcessOptions {
     size_t collectLimit = SIZE_MAX;
     // Set in the child's environment (NAME, value), replacing variables of the same name.
     std::vector<std::pair<std::string, std::string>> environment;
+    // How long output may gather in the pipe, once there is some, before it is read. A child that writes in
+    // many tiny pieces (gdb writes one a token) then costs itself and the reader a few wake-ups rather than one
+    // a piece; zero reads each piece at once.
+    std::chrono::microseconds gatherOutput{0};
 };
 
 struct TProcessState;

@@ -2,6 +2,9 @@
 //  1. A function with 300 locals and 50 watches: one step, then the Watch, Locals and Memory windows refresh
 //     (offscreen), beside "info stack", "info locals" and the 50 "p" written through a bare pipe to a second gdb
 //     stopped at the same line. Goal: median ratio <= 1.5.
+//     Beside the times: the context switches of this process (all its threads) in each, a figure the load of a
+//     shared machine leaves alone: gdb writes its replies a token at a time, and each piece read on its own
+//     costs a switch.
 //  2. Inspect on int big[1000000]: how long the Inspector holds the event loop (its longest block), beside the
 //     same "whatis" and element queries answered by the bare gdb. Goal: <= 100 ms.
 // Usage: debug_windows_bench [ROUNDS]   (default 11)
@@ -23,6 +26,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +36,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Voluntary and forced context switches of this process so far.
+double Switches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
 }
 
 class TQuietHost : public TRunGDBHost {
@@ -167,17 +178,21 @@ int main(int argc, char** argv) {
     memory.show();
 
     TPairedSeries refresh(2);
+    TPairedSeries switches(2);
     TPairedSeries inspect(2);
     for (int round = 0; round <= rounds; ++round) {
         // One step on both, then the same queries.
         gdb.Next();
         gdb.JoinWatcher();
         bare.Ask("next");
+        double switched = Switches();
         auto start = Clock::now();
         watch.Refresh();
         locals.Refresh();
         memory.Refresh();
         const double windows = Seconds(start);
+        const double windowSwitches = Switches() - switched;
+        switched = Switches();
         start = Clock::now();
         bare.Ask("info stack");
         bare.Ask("info locals");
@@ -185,6 +200,7 @@ int main(int argc, char** argv) {
             bare.Ask("p " + w);
         bare.Ask("x /184xb &v0");
         const double alone = Seconds(start);
+        const double bareSwitches = Switches() - switched;
 
         start = Clock::now();
         inspector.Inspect("big");
@@ -199,6 +215,9 @@ int main(int argc, char** argv) {
         refresh.NextRound();
         refresh.Add(0, windows);
         refresh.Add(1, alone);
+        switches.NextRound();
+        switches.Add(0, windowSwitches);
+        switches.Add(1, bareSwitches);
         inspect.NextRound();
         inspect.Add(0, held);
         inspect.Add(1, bareInspect);
@@ -211,6 +230,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Report("Refresh after a step: 300 locals, 50 watches, a memory dump", refresh, 1.5);
+    std::printf("  context switches: windows %.0f   gdb alone %.0f\n", switches.Median(0), switches.Median(1));
     const double held = inspect.Median(0) * 1000;
     std::printf("Inspect on int big[1000000]: the event loop held %.1f ms (goal <= 100 ms: %s); bare gdb %.1f ms\n",
                 held, held <= 100 ? "met" : "MISSED", inspect.Median(1) * 1000);

@@ -3,6 +3,30 @@
 #include <algorithm>
 #include <cstdlib>
 
+void TDebugQueries::AskAll(std::vector<TDebugQuery>& queries) {
+    for (TDebugQuery& query : queries) {
+        std::string answer;
+        switch (query.Kind) {
+        case TDebugQuery::Evaluate:
+            query.Result = Evaluate(query.Expression, answer);
+            break;
+        case TDebugQuery::WhatIs:
+            query.Result = WhatIs(query.Expression, answer);
+            break;
+        case TDebugQuery::InfoLocals:
+            query.Result = InfoLocals(answer) ? 1 : 0;
+            break;
+        case TDebugQuery::CurrentFunction:
+            query.Result = GetCurrentFunction(answer);
+            break;
+        case TDebugQuery::ExamineMemory:
+            query.Result = ExamineMemory(query.Expression, answer) ? 1 : 0;
+            break;
+        }
+        query.Answer = query.Result ? std::move(answer) : std::string();
+    }
+}
+
 size_t TValueRows::UpdateRow(const std::string& name, const std::string& value) {
     for (size_t i = 0; i < Rows.size(); ++i)
         if (Rows[i].Name == name) {
@@ -254,15 +278,16 @@ int SnapColumn(const std::set<int>& columns, int x, bool backward) {
 void TLocalsModel::Refresh(TDebugQueries& gdb) {
     if (!gdb.Answers())
         return;
-    std::string function;
-    if (gdb.GetCurrentFunction(function)) {
-        if (function != Context)
+    std::vector<TDebugQuery> queries{TDebugQuery::Make(TDebugQuery::CurrentFunction),
+                                     TDebugQuery::Make(TDebugQuery::InfoLocals)};
+    gdb.AskAll(queries);
+    if (queries[0].Result) {
+        if (queries[0].Answer != Context)
             List.Clear();
-        Context = function;
+        Context = queries[0].Answer;
     }
-    std::string text;
-    if (gdb.InfoLocals(text))
-        DebugViews::SplitLocals(text, List);
+    if (queries[1].Result)
+        DebugViews::SplitLocals(queries[1].Answer, List);
 }
 
 void TLocalsModel::Clear() {
@@ -298,13 +323,13 @@ void TWatchModel::Refresh(TDebugQueries& gdb) {
     // While the program runs gdb answers nothing: the values wait for the next stop.
     if (!WatchList || !gdb.Answers())
         return;
-    for (const std::string& expression : *WatchList) {
-        std::string value;
-        if (gdb.Evaluate(expression, value))
-            List.UpdateRow(expression, DebugViews::ShownValue(value));
-        else
-            List.UpdateRow(expression, " " + NotAvailable);
-    }
+    std::vector<TDebugQuery> queries;
+    queries.reserve(WatchList->size());
+    for (const std::string& expression : *WatchList)
+        queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, expression));
+    gdb.AskAll(queries);
+    for (const TDebugQuery& query : queries)
+        List.UpdateRow(query.Expression, query.Result ? DebugViews::ShownValue(query.Answer) : " " + NotAvailable);
 }
 
 void TInspectorModel::Inspect(TDebugQueries& gdb, const std::string& expression) {
@@ -335,12 +360,14 @@ void TInspectorModel::Refresh(TDebugQueries& gdb) {
     if (Elements > 0) {
         // One query an element: a long array lists its first elements only.
         const long count = std::min(Elements, MaxElements);
-        for (long i = 0; i < count; ++i) {
-            std::string value;
-            const std::string index = "[" + std::to_string(i) + "]";
-            if (gdb.Evaluate(Expression + index, value))
-                List.UpdateRow(index, DebugViews::ShownValue(value));
-        }
+        std::vector<TDebugQuery> queries;
+        queries.reserve(static_cast<size_t>(count));
+        for (long i = 0; i < count; ++i)
+            queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, Expression + "[" + std::to_string(i) + "]"));
+        gdb.AskAll(queries);
+        for (const TDebugQuery& query : queries)
+            if (query.Result)
+                List.UpdateRow(query.Expression.substr(Expression.size()), DebugViews::ShownValue(query.Answer));
         Listed = count;
         return;
     }

@@ -1,9 +1,26 @@
 #pragma once
 // What the debug windows show, without widgets: the name/value rows of Locals, Watch and Inspector, the memory
 // dump and its caret columns. The windows and the command-line driver both fill them through TDebugQueries.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
+
+// One query of a batch and its answer, as the single query of its kind gives them.
+struct TDebugQuery {
+    enum TKind : uint8_t { Evaluate, WhatIs, InfoLocals, CurrentFunction, ExamineMemory };
+    TKind Kind = Evaluate;
+    std::string Expression; // the expression or address; none for InfoLocals and CurrentFunction
+    int Result = 0;         // what the single query returns (true as 1)
+    std::string Answer;     // its value, type, locals text, function name or dump; set when Result is not 0
+
+    static TDebugQuery Make(TKind kind, const std::string& expression = {}) {
+        TDebugQuery query;
+        query.Kind = kind;
+        query.Expression = expression;
+        return query;
+    }
+};
 
 // The gdb queries the debug windows ask. TRunGDB answers them; tests give canned replies.
 class TDebugQueries {
@@ -18,6 +35,9 @@ public:
     virtual int GetCurrentFunction(std::string& name) = 0;
     virtual bool ExamineMemory(const std::string& address, std::string& text) = 0;
     virtual void SetVariable(const std::string& name, const std::string& value) = 0;
+    // Asks the queries in order and fills in their answers. One refresh asks them together, so that it waits
+    // for gdb once rather than once a query; this default asks them one by one.
+    virtual void AskAll(std::vector<TDebugQuery>& queries);
 };
 
 struct TValueRow {

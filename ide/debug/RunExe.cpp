@@ -30,12 +30,18 @@ bool TRunExe::Start(const std::string& workDir) {
     options.input = TProcessInput::Pipe;
     options.output = TProcessOutput::Capture;
     options.collectLimit = 0;
+    options.gatherOutput = OutputGather;
     options.onOutput = [this](std::string_view piece) {
+        bool wakes;
         {
             std::lock_guard lock(OutputMutex);
+            const size_t from = Output.size();
             Output.append(piece);
+            LastArrival = std::chrono::steady_clock::now();
+            wakes = OutputWakes(from);
         }
-        OutputChanged.notify_all();
+        if (wakes)
+            OutputChanged.notify_all();
     };
     if (!process.Start(argv, workDir, options)) {
         startError = process.Error();

@@ -1,9 +1,10 @@
 #pragma once
 // One child process driven through pipes: the owner writes lines to its standard input and reads what it
 // printed (standard output and standard error in one stream). A worker thread waits for the child's end.
-// Readers wait on OutputChanged, which is notified for every piece of output and at the child's end, so a read
-// wakes when something arrives instead of polling.
+// Readers wait on OutputChanged, which is notified for every piece of output (unless a derived class says which
+// pieces matter) and at the child's end, so a read wakes when something arrives instead of polling.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -45,12 +46,22 @@ protected:
     // Called on the worker thread once the child has ended and all its output arrived. A derived class that
     // overrides it calls Terminate in its own destructor, so that the worker is gone before its parts are.
     virtual void ProcessEnded() {}
+    // Whether the output that has just arrived (Output from position from on) wakes the readers; called on the
+    // output thread with OutputMutex held. A reader that waits for a mark is woken only when it comes, not by
+    // every piece before it.
+    virtual bool OutputWakes(size_t from) {
+        (void)from;
+        return true;
+    }
 
     // The child's output, guarded by OutputMutex.
     std::mutex OutputMutex;
     std::condition_variable OutputChanged;
     std::string Output;
+    std::chrono::steady_clock::time_point LastArrival; // when the last piece came
     bool OutputEnded = false;
+    // How long the child's output gathers before it is read (TProcessOptions::gatherOutput); set before Start.
+    std::chrono::microseconds OutputGather{0};
     std::atomic<bool> running{false};
     int ExitCode = 0;
     const size_t PipeSize;

@@ -1,5 +1,6 @@
 #include "RunGDB.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -26,6 +27,46 @@ std::string Absolute(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
+// The command line that asks a query.
+std::string QueryCommand(const TDebugQuery& query) {
+    switch (query.Kind) {
+    case TDebugQuery::Evaluate:
+        return "p " + GdbReplies::FirstLine(query.Expression);
+    case TDebugQuery::WhatIs:
+        return "whatis " + GdbReplies::FirstLine(query.Expression);
+    case TDebugQuery::InfoLocals:
+        return "info locals";
+    case TDebugQuery::CurrentFunction:
+        return "info stack";
+    case TDebugQuery::ExamineMemory:
+        return "x /184xb " + GdbReplies::FirstLine(query.Expression);
+    }
+    return {};
+}
+
+// A query's result and answer from gdb's reply to it.
+void TakeReply(TDebugQuery& query, const std::string& reply) {
+    bool ok = true;
+    switch (query.Kind) {
+    case TDebugQuery::Evaluate:
+        ok = GdbReplies::EvaluatedValue(reply, query.Answer);
+        break;
+    case TDebugQuery::WhatIs:
+        ok = GdbReplies::TypeOf(reply, query.Answer);
+        break;
+    case TDebugQuery::InfoLocals:
+        query.Answer = GdbReplies::LocalsText(reply);
+        break;
+    case TDebugQuery::CurrentFunction:
+        ok = GdbReplies::CurrentFunction(reply, query.Answer);
+        break;
+    case TDebugQuery::ExamineMemory:
+        query.Answer = reply;
+        break;
+    }
+    query.Result = ok ? 1 : 0;
+}
+
 } // namespace
 
 TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std::string& programPath,
@@ -33,6 +74,9 @@ TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std
                  int captureDelayMs)
     : TRunExe(gdbCommandLine, pipeSizeKB), host(host), programPath(Absolute(programPath)), parameters(parameters),
       hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100) {
+    // gdb writes its replies a token at a time: read as they come, the 300 lines of a large "info locals" cost
+    // some 1,500 wake-ups of the reading thread, each one taking gdb's turn on a busy machine.
+    OutputGather = std::chrono::microseconds(50);
 }
 
 TRunGDB::~TRunGDB() {
@@ -89,33 +133,62 @@ int TRunGDB::StartSession() {
 }
 
 int TRunGDB::WriteCommand(const std::string& text, bool withEcho) {
-    const std::string line = GdbReplies::FirstLine(text);
+    return WriteCommands({text}, withEcho);
+}
+
+int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEcho) {
+    // An empty write would be an empty line, which gdb takes as its last command again.
+    if (commands.empty())
+        return 0;
+    std::vector<std::string> lines;
+    std::string text;
+    for (const std::string& command : commands) {
+        // A NUL would end the write early and leave the lines after it unwritten.
+        std::string line = GdbReplies::FirstLine(command);
+        line.erase(std::find(line.begin(), line.end(), '\0'), line.end());
+        if (!text.empty())
+            text += '\n';
+        text += line;
+        lines.push_back(std::move(line));
+    }
     std::lock_guard writing(writeMutex);
     {
         std::lock_guard lock(OutputMutex);
         // The replies of earlier lines nobody read are dropped, unless a running command's reply is still
-        // awaited: that reader takes this line's reply with its own.
+        // awaited: that reader takes these lines' replies with its own.
         if (!runningUnread)
             dropThrough = linesWritten + 1;
-        ++linesWritten;
+        linesWritten += static_cast<long>(lines.size());
     }
-    const int written = WriteLine(line);
+    const int written = WriteLine(text);
     if (withEcho)
-        host.ConsoleInput(line);
+        for (const std::string& line : lines)
+            host.ConsoleInput(line);
     echo = withEcho;
     return written;
 }
 
 std::string TRunGDB::ReadReply(bool wait) {
+    std::string reply;
+    for (const std::string& piece : ReadReplies(wait))
+        reply += piece;
+    if (echo && !reply.empty())
+        host.ConsoleOutput(reply);
+    return reply;
+}
+
+std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
     busy = true;
     const std::string prompt = GdbReplies::Prompt;
+    std::vector<std::string> replies;
     std::string reply;
     std::unique_lock lock(OutputMutex);
-    auto lastArrival = std::chrono::steady_clock::now();
-    size_t seen = Output.size();
+    const auto started = std::chrono::steady_clock::now();
     const auto takeUpTo = [&](size_t end) {
         reply.append(Output, taken, end - taken);
         taken = end;
+        wakeScan = taken;
+        wakePrompts = 0;
     };
     for (;;) {
         // The greeting ends at the first prompt; each line written adds one.
@@ -125,10 +198,13 @@ std::string TRunGDB::ReadReply(bool wait) {
                 break;
             ++promptsTaken;
             if (promptsTaken <= dropThrough) {
-                taken = at + prompt.size();
+                taken = wakeScan = at + prompt.size();
+                wakePrompts = 0;
                 reply.clear();
             } else {
                 takeUpTo(at + prompt.size());
+                replies.push_back(std::move(reply));
+                reply.clear();
             }
         }
         if (promptsTaken >= linesWritten + 1)
@@ -138,11 +214,7 @@ std::string TRunGDB::ReadReply(bool wait) {
             takeUpTo(Output.size());
             break;
         }
-        if (Output.size() != seen) {
-            seen = Output.size();
-            lastArrival = std::chrono::steady_clock::now();
-        }
-        const auto giveUp = lastArrival + std::chrono::milliseconds(captureDelayMs);
+        const auto giveUp = std::max(started, LastArrival) + std::chrono::milliseconds(captureDelayMs);
         if (!wait && std::chrono::steady_clock::now() >= giveUp) {
             takeUpTo(Output.size());
             break;
@@ -152,16 +224,17 @@ std::string TRunGDB::ReadReply(bool wait) {
         else
             OutputChanged.wait_until(lock, giveUp);
     }
+    if (!reply.empty())
+        replies.push_back(std::move(reply));
     // Taken text is not kept: a long session does not grow.
     if (taken > (1u << 20)) {
         Output.erase(0, taken);
-        taken = 0;
+        taken = wakeScan = 0;
+        wakePrompts = 0;
     }
     lock.unlock();
     busy = false;
-    if (echo && !reply.empty())
-        host.ConsoleOutput(reply);
-    return reply;
+    return replies;
 }
 
 int TRunGDB::SendCommand(const char* text, int length) {
@@ -309,6 +382,22 @@ void TRunGDB::ProcessEnded() {
     ReportGone();
 }
 
+bool TRunGDB::OutputWakes(size_t from) {
+    // The reader waits for the prompt that answers the last line written, or for a question (no prompt follows
+    // it); the replies before them only gather. Each wake-up costs the reader a turn on a busy machine.
+    const std::string_view prompt = GdbReplies::Prompt;
+    const std::string_view question = "(y or n) ";
+    wakeScan = std::max(wakeScan, taken);
+    for (size_t at = Output.find(prompt, wakeScan); at != std::string::npos; at = Output.find(prompt, wakeScan)) {
+        ++wakePrompts;
+        wakeScan = at + prompt.size();
+    }
+    // A prompt cut between two pieces is found with the next one.
+    wakeScan = std::max(wakeScan, Output.size() - std::min(Output.size(), prompt.size() - 1));
+    return promptsTaken + wakePrompts >= linesWritten + 1 ||
+           Output.find(question, from - std::min(from, question.size() - 1)) != std::string::npos;
+}
+
 void TRunGDB::ReportGone() {
     if (destroying || goneReported.exchange(true))
         return;
@@ -372,40 +461,52 @@ void TRunGDB::RunToLine(const std::string& file, int line) {
 }
 
 int TRunGDB::Evaluate(const std::string& expression, std::string& value) {
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
-        return 0;
-    return GdbReplies::EvaluatedValue(Ask("p " + GdbReplies::FirstLine(expression)), value) ? 1 : 0;
+    return AskOne(TDebugQuery::Evaluate, expression, value);
 }
 
 int TRunGDB::WhatIs(const std::string& expression, std::string& type) {
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
-        return 0;
-    return GdbReplies::TypeOf(Ask("whatis " + GdbReplies::FirstLine(expression)), type) ? 1 : 0;
+    return AskOne(TDebugQuery::WhatIs, expression, type);
 }
 
 bool TRunGDB::InfoLocals(std::string& text) {
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
-        return false;
-    text = GdbReplies::LocalsText(Ask("info locals"));
-    return true;
+    return AskOne(TDebugQuery::InfoLocals, {}, text) != 0;
 }
 
 int TRunGDB::GetCurrentFunction(std::string& name) {
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
-        return 0;
-    return GdbReplies::CurrentFunction(Ask("info stack"), name) ? 1 : 0;
+    return AskOne(TDebugQuery::CurrentFunction, {}, name);
 }
 
 bool TRunGDB::ExamineMemory(const std::string& address, std::string& text) {
+    return AskOne(TDebugQuery::ExamineMemory, address, text) != 0;
+}
+
+int TRunGDB::AskOne(TDebugQuery::TKind kind, const std::string& expression, std::string& answer) {
+    std::vector<TDebugQuery> one{TDebugQuery::Make(kind, expression)};
+    AskAll(one);
+    if (one[0].Result)
+        answer = std::move(one[0].Answer);
+    return one[0].Result;
+}
+
+void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
+    for (TDebugQuery& query : queries) {
+        query.Result = 0;
+        query.Answer.clear();
+    }
     std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
-        return false;
-    text = Ask("x /184xb " + GdbReplies::FirstLine(address));
-    return true;
+    if (!reader || runningUnread || state == dsGone || queries.empty())
+        return;
+    std::vector<std::string> lines;
+    lines.reserve(queries.size());
+    for (const TDebugQuery& query : queries)
+        lines.push_back(QueryCommand(query));
+    // gdb answers the lines one after another, each reply ending at a prompt: one wait for all of them instead
+    // of a round trip through the reader thread for each.
+    WriteCommands(lines, false);
+    const std::vector<std::string> replies = ReadReplies(false);
+    // A query whose reply never came (gdb fell silent) has no answer.
+    for (size_t i = 0; i < queries.size() && i < replies.size(); ++i)
+        TakeReply(queries[i], replies[i]);
 }
 
 void TRunGDB::SetVariable(const std::string& name, const std::string& value) {

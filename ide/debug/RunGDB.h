@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "DebugViews.h"
 #include "PseudoTerminal.h"
@@ -94,6 +95,8 @@ public:
     int GetCurrentFunction(std::string& name) override;
     bool ExamineMemory(const std::string& address, std::string& text) override;
     void SetVariable(const std::string& name, const std::string& value) override;
+    // Writes the queries in one go and splits gdb's replies at its prompts, in order.
+    void AskAll(std::vector<TDebugQuery>& queries) override;
     bool Answers() override { return !runningUnread && state != dsGone; }
 
     std::string ErrorText;
@@ -104,12 +107,20 @@ public:
 
 protected:
     void ProcessEnded() override;
+    bool OutputWakes(size_t from) override;
 
 private:
     TDebugState Running(const char* command);
     void StopWatcherThread();
     // Writes and reads one silent command; the reader lock is held.
     std::string Ask(const std::string& command);
+    // Writes the command lines with one write; the replies of earlier lines nobody read are dropped.
+    int WriteCommands(const std::vector<std::string>& commands, bool echo);
+    // The replies up to the prompt that answers the last line written, one a prompt; text after the last
+    // prompt read (when the read gave up) is the last item.
+    std::vector<std::string> ReadReplies(bool wait);
+    // One query through AskAll: its result, and the answer when there is one.
+    int AskOne(TDebugQuery::TKind kind, const std::string& expression, std::string& answer);
     void ReportGone();
 
     TRunGDBHost& host;
@@ -138,6 +149,9 @@ private:
     long promptsTaken = 0;
     long dropThrough = 0;
     size_t taken = 0; // position in Output up to which replies were taken
+    // Prompts in Output from taken up to wakeScan: the reader is woken once the prompt it waits for is there.
+    size_t wakeScan = 0;
+    long wakePrompts = 0;
     std::mutex writeMutex;
     std::thread watcher;
 };

@@ -806,13 +806,14 @@ bool TMainForm::FormClose() {
     settings.SearchTB = ToolBar("SearchToolBar")->isHidden();
     settings.FileTabsTB = ControlBar2->isHidden();
     SaveFloatingDebugWindows();
-    // The Debug tool bar's place.
+    // The Debug tool bar's place; a bar never placed in this run has no place of its own, and the stored one
+    // stays.
     QToolBar* debugBar = ToolBar("DebugToolBar");
-    if (debugBar->isFloating()) {
+    if (!DebugTBPlacePending && debugBar->isFloating()) {
         settings.DebugTBLeft = debugBar->geometry().left();
         settings.DebugTBTop = debugBar->geometry().top();
         settings.DebugTBDocked = false;
-    } else {
+    } else if (!DebugTBPlacePending) {
         settings.DebugTBDockLeft = debugBar->geometry().left();
         settings.DebugTBDockTop = debugBar->geometry().top();
         settings.DebugTBDocked = true;

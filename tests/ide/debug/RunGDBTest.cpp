@@ -149,6 +149,45 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
     EXPECT_EQ(host.stops, 4);
 }
 
+// The queries of one refresh go out together: each answer lands on its own query, a failing one in the middle
+// included, and the session answers single queries as before afterwards.
+TEST_F(RunGDBTest, QueriesAskedTogetherKeepTheirOrder) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    ASSERT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
+    std::vector<TDebugQuery> early{TDebugQuery::Make(TDebugQuery::Evaluate, "t")};
+    gdb.AskAll(early);
+    EXPECT_EQ(early[0].Result, 0); // no program yet
+    gdb.Run();
+    gdb.JoinWatcher();
+    ASSERT_EQ(gdb.GetState(), dsStopped);
+
+    std::vector<TDebugQuery> queries{
+        TDebugQuery::Make(TDebugQuery::CurrentFunction),
+        TDebugQuery::Make(TDebugQuery::Evaluate, "p"),
+        TDebugQuery::Make(TDebugQuery::Evaluate, "nosuch"),
+        TDebugQuery::Make(TDebugQuery::WhatIs, "p"),
+        TDebugQuery::Make(TDebugQuery::Evaluate, "p.y\nkill"), // a line break never makes a second command
+        TDebugQuery::Make(TDebugQuery::InfoLocals),
+        TDebugQuery::Make(TDebugQuery::ExamineMemory, "&p"),
+        TDebugQuery::Make(TDebugQuery::Evaluate, "t"),
+    };
+    gdb.AskAll(queries);
+    std::vector<std::string> answers;
+    for (const TDebugQuery& query : queries)
+        answers.push_back(std::to_string(query.Result) + " " + query.Answer.substr(0, query.Answer.find('\n')));
+    EXPECT_EQ(answers, (std::vector<std::string>{"1  main () ", "1 = {x = 1, y = 2}", "0 ", "1 struct P", "1 = 2",
+                                                 "1 p = {x = 1, y = 2}", "1 " + answers[6].substr(2), "1 = 0"}));
+    EXPECT_NE(queries[6].Answer.find(":\t0x01\t0x00\t0x00\t0x00\t0x02"), std::string::npos) << queries[6].Answer;
+
+    std::string value;
+    EXPECT_EQ(gdb.Evaluate("i", value), 1);
+    EXPECT_EQ(value, "= 0");
+    gdb.Stop();
+    gdb.JoinWatcher();
+}
+
 // The line table in one question gives the same lines as asking line by line.
 TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
     TRecordingHost host;

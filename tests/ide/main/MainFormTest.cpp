@@ -9,7 +9,11 @@
 #include "SingleWindows.h"
 #include "StatusBar.h"
 
+#include <functional>
+#include <map>
+
 #include <QApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
@@ -193,6 +197,73 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_FALSE(form->Settings().StandardTB);
     EXPECT_FALSE(form->Settings().FileTabsTB);
     EXPECT_TRUE(form->Settings().DebugTBDocked);
+}
+
+TEST_F(MainFormTest, TheDockedDebugToolBarReturnsToItsStoredPlace) {
+    // Where the user docked the bar in one run; the next run's first placing puts it, and every other bar, at
+    // the same geometry.
+    struct TCase {
+        const char* name;
+        std::function<void(TMainForm&, QToolBar&)> dock;
+        Qt::ToolBarArea area;
+    };
+    const std::vector<TCase> cases{
+        {"before the Standard bar",
+         [](TMainForm& f, QToolBar& d) { f.insertToolBar(f.ToolBar("StandardToolBar"), &d); }, Qt::TopToolBarArea},
+        {"between Search and Execute",
+         [](TMainForm& f, QToolBar& d) { f.insertToolBar(f.ToolBar("BuildToolBar"), &d); }, Qt::TopToolBarArea},
+        {"a line of its own above the file tabs",
+         [](TMainForm& f, QToolBar& d) {
+             f.insertToolBar(f.ControlBar2, &d);
+             f.insertToolBarBreak(f.ControlBar2);
+         },
+         Qt::TopToolBarArea},
+        {"the bottom", [](TMainForm& f, QToolBar& d) { f.addToolBar(Qt::BottomToolBarArea, &d); },
+         Qt::BottomToolBarArea},
+        {"the right side", [](TMainForm& f, QToolBar& d) { f.addToolBar(Qt::RightToolBarArea, &d); },
+         Qt::RightToolBarArea},
+    };
+    const auto open = [this] {
+        Create();
+        form->resize(1000, 700);
+        form->show();
+        form->menu_DebugTBClick(); // shown, and placed once
+        return form->ToolBar("DebugToolBar");
+    };
+    const auto geometries = [this] {
+        std::map<std::string, QRect> bars;
+        for (QToolBar* bar : form->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            if (!bar->isHidden())
+                bars[bar->objectName().toStdString()] = bar->geometry();
+        return bars;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolBar* debug = open();
+        ASSERT_TRUE(debug->isVisible());
+        c.dock(*form, *debug);
+        form->layout()->activate();
+        const std::map<std::string, QRect> docked = geometries();
+        ASSERT_TRUE(form->FormClose());
+        EXPECT_TRUE(form->Settings().DebugTBDocked);
+        Destroy();
+
+        debug = open();
+        EXPECT_EQ(form->toolBarArea(debug), c.area);
+        EXPECT_EQ(geometries(), docked);
+        Destroy();
+    }
+}
+
+TEST_F(MainFormTest, ARunThatNeverPlacedTheDebugToolBarKeepsItsStoredPlace) {
+    Create();
+    form->Settings().DebugTBDocked = false;
+    form->Settings().DebugTBLeft = 300;
+    form->Settings().DebugTBTop = 200;
+    ASSERT_TRUE(form->FormClose());
+    EXPECT_FALSE(form->Settings().DebugTBDocked);
+    EXPECT_EQ(form->Settings().DebugTBLeft, 300);
+    EXPECT_EQ(form->Settings().DebugTBTop, 200);
 }
 
 TEST_F(MainFormTest, CloseInFullScreenStoresTheBarsAsTheUserHadThem) {
