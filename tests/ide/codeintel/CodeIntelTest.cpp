@@ -225,7 +225,11 @@ TEST_F(CodeIntelTest, PauseAndReparseFollowTheThreadsState) {
     intel.HighlighterFound();
     intel.RunParserCommand(0);
     EXPECT_FALSE(intel.ParserThread()->IsPaused()) << "Pause Parse on an idle thread does nothing";
-    std::vector<std::string> files;
+    // A large file first keeps the thread busy while the pause comes, even on a loaded machine.
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "int g" + std::to_string(i) + "(int a) { return a; }\n";
+    std::vector<std::string> files{Write("big.c", big)};
     for (int i = 0; i < 20; ++i)
         files.push_back(Write("f" + std::to_string(i) + ".c", "int f" + std::to_string(i) + "(void) { return 0; }\n"));
     for (const std::string& f : files)
@@ -242,7 +246,7 @@ TEST_F(CodeIntelTest, PauseAndReparseFollowTheThreadsState) {
     EXPECT_TRUE(intel.ParserCommandEnabled(2));
     // An only-if-idle request after a pause is taken, and its push resumes the thread.
     intel.ParserThread()->Pause();
-    EXPECT_TRUE(intel.Queue(nullptr, files[0], true));
+    EXPECT_TRUE(intel.Queue(nullptr, files[1], true));
     EXPECT_FALSE(intel.ParserThread()->IsPaused());
     intel.WaitUntilIdle();
 }
