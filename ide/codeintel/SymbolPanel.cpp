@@ -134,10 +134,13 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
     Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
     Hints = std::make_unique<TParameterHints>(editor, ParameterHintVisible, owner, host);
+    Completion->Hints = Hints.get();
     previousOnStatusChange = editor.SynEditor->OnStatusChange;
     editor.SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
         if (previousOnStatusChange)
             previousOnStatusChange(changes);
+        if (!detached)
+            Completion->StatusChange(changes);
         if (!detached)
             Hints->StatusChange(changes);
     };
@@ -180,6 +183,7 @@ void TSymbolPanel::Detach() {
     editor.SynEditor->removeEventFilter(this);
     editor.SynEditor->OnChange = previousOnChange;
     editor.SynEditor->OnStatusChange = previousOnStatusChange;
+    Completion->Detach();
     Hints.reset(); // it lets go of the edit control
 }
 
