@@ -99,7 +99,7 @@ const char* const MembersText = "struct Point {\n    int x;\n    int move(int dx
 
 // Ctrl+J's list: the names in the map's order, sized by their count; Down moves the list, Enter inserts the
 // template at the caret with the caret at its mark and no line break of its own; the list is refused while it
-// or the scope list is open.
+// or the scope list is open; a read-only file gets no template.
 TEST_F(PopupListTest, TemplateListInsertsTheChosenTemplateAtItsMark) {
     host.templates.Templates = {{"while", "while (|) {\n}"}, {"for", "for (;;) {\n\t|\n}"}, {"if", "if (|) {\n}"}};
     TEditorForm* editor = Open("t.cpp", "int main() {\n    \n}\n");
@@ -138,6 +138,15 @@ TEST_F(PopupListTest, TemplateListInsertsTheChosenTemplateAtItsMark) {
     EXPECT_EQ(editor->PopupMode, 1);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
     editor->PopupMode = 0;
+
+    // A file that may not be written gets no template.
+    editor->SetReadOnly(true);
+    intel->ShowCodeTemplateList();
+    ASSERT_EQ(editor->PopupMode, 4);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Return);
+    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(editor->SynEditor->LineCount(), 4);
+    EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    if () {");
 }
 
 // What closes the template list: a typed character (which is typed), Left (which moves the caret), Escape, and
