@@ -1,6 +1,7 @@
 // The editor's popup list offscreen with the real parser library: the code-template list (its keys, its
 // size, its accepts and when it is refused), dragging the member list's edges, the parameter hint that the member
-// list hides and an accepted member brings back, and the tab that Enter types behind "{".
+// list hides and an accepted member brings back, the tab that Enter types behind "{", and the list filtering
+// that the scope bar shares.
 #include "CodeIntel.h"
 #include "CodeIntelTestHost.h"
 #include "CodeTemplates.h"
@@ -15,6 +16,7 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -345,6 +347,33 @@ TEST_F(PopupListTest, EnterBehindABraceTypesATab) {
     QTest::keyClick(&edit, Qt::Key_Return);
     Pump();
     EXPECT_EQ(std::string(edit.LineText(9)), "    ");
+}
+
+// The shared filtering: the filter int keeps Point and print (containment without regard to case) and drops float,
+// in source order, over a list that had more rows; the rows' entries follow; measuring takes the widest entry,
+// its first run of tabs as four blanks each, and never less than the scope combo's width.
+TEST_F(PopupListTest, FilterListReusesRowsAndMeasuresTheScopeList) {
+    TEditorForm* editor = Open("f.cpp", "int a;\n");
+    TScopeBar& bar = Bar(editor);
+    QListWidget list;
+    for (int i = 0; i < 5; ++i)
+        list.addItem("old " + QString::number(i));
+    const std::vector<TScopeItem> source = {{"5Point", 11}, {"5float", 12}, {"6\t\tprint", 13}};
+    bar.FilterList(&list, source, true, "int");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "5Point");
+    EXPECT_EQ(list.item(1)->text(), "6\t\tprint");
+    EXPECT_EQ(list.item(1)->data(Qt::UserRole).toLongLong(), 13);
+    const QFontMetrics metrics(list.font());
+    const int widest = std::max(metrics.horizontalAdvance("5Point"), metrics.horizontalAdvance("6        print"));
+    EXPECT_EQ(bar.ScopeListWidth, std::max(bar.ScopeEdit->width(), widest) + 20);
+
+    bar.FilterList(&list, source, false, "");
+    ASSERT_EQ(list.count(), 3) << "an empty filter copies every entry";
+    EXPECT_EQ(list.item(1)->text(), "5float");
+    EXPECT_EQ(list.item(1)->data(Qt::UserRole).toLongLong(), 12);
+    bar.FilterList(&list, source, false, "zz");
+    EXPECT_EQ(list.count(), 0);
 }
 
 } // namespace
