@@ -1,6 +1,6 @@
 // The template list through the main window: Ctrl+J loads the installation's "code.txt" and opens the list in
 // the active editor, Enter inserts the chosen template; the popup of an editor that stops being the active
-// window closes.
+// window closes; the member list's dragged size is stored for the next run.
 #include "CodeIntel.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <filesystem>
@@ -102,6 +103,40 @@ TEST_F(TemplatesWiringTest, AnEditorThatStopsBeingActiveClosesItsPopup) {
     QApplication::processEvents();
     EXPECT_EQ(second->PopupMode, 0);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
+}
+
+// The member list's size dragged by the user is the next run's: the main window writes it with the editor options.
+TEST_F(TemplatesWiringTest, TheDraggedMemberListSizeIsStoredForTheNextRun) {
+    Create();
+    TEditorForm* editor =
+        OpenFile("m.c", "struct Pt { int x; int y; };\nint main(void) {\n    struct Pt p;\n    \n}\n");
+    ASSERT_TRUE(editor);
+    Intel().WaitUntilIdle();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_NE(editor->ParseHandle, 0);
+    editor->SynEditor->SetCaretXY({5, 4});
+    QTest::keyClicks(editor->SynEditor, "p.");
+    ASSERT_EQ(editor->PopupMode, 2);
+    QWidget* panel = Intel().PanelOf(editor)->ScopeBar->ScopeListPanel;
+    auto send = [panel](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &event);
+    };
+    send(QEvent::MouseButtonPress, {panel->width() - 2, 10}, Qt::LeftButton);
+    send(QEvent::MouseMove, {220, 10}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {220, 10}, Qt::NoButton);
+    ASSERT_EQ(panel->width(), 223);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    editor->SynEditor->SetModified(false);
+    // The run ends as the fixture ends it; the main window writes its settings when it goes.
+    TearDown();
+
+    TRegistry reg(dir / "registry.reg");
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(SettingsKey + "\\Editor"));
+    EXPECT_EQ(reg.ReadInteger("MemberListWidth"), 223);
+    EXPECT_EQ(reg.ReadInteger("MemberListHeight"), 200);
 }
 
 } // namespace
