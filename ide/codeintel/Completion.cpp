@@ -141,8 +141,9 @@ bool TCompletion::SynEditorKeyDown(QKeyEvent& key) {
         editor.SynEditor->InvalidateLine(editor.MarkedLine);
     }
     // Enter behind "{" indents the new line by a tab, typed after the line break Enter makes. An Enter that
-    // accepts from the popup list makes no line break and gets no tab.
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // accepts from the popup list, or one with Ctrl or Alt, makes no line break and gets no tab.
+    const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+                       !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (enter && mode < 2 && TabFollowsEnter(editor.SynEditor->LineText(editor.SynEditor->CaretY()))) {
         QCoreApplication::postEvent(editor.SynEditor,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));

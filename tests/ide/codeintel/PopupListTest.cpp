@@ -342,6 +342,12 @@ TEST_F(PopupListTest, EnterBehindABraceTypesATab) {
     QTest::keyClick(&edit, Qt::Key_Return);
     Pump();
     EXPECT_EQ(std::string(edit.LineText(7)), "    \t") << "the tab follows the line's own indentation";
+    const int lines = edit.LineCount();
+    edit.SetCaretXY({13, 6});
+    QTest::keyClick(&edit, Qt::Key_Return, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(edit.LineCount(), lines) << "Ctrl+Enter breaks no line";
+    EXPECT_EQ(std::string(edit.LineText(6)), "    if (1) {") << "and gets no tab";
     edit.SetCaretXY({19, 8});
     ASSERT_EQ(std::string(edit.LineText(8)), "    int a = { 1 };");
     QTest::keyClick(&edit, Qt::Key_Return);
