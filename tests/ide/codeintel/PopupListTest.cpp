@@ -382,4 +382,35 @@ TEST_F(PopupListTest, FilterListReusesRowsAndMeasuresTheScopeList) {
     EXPECT_EQ(list.count(), 0);
 }
 
+// A vertical scroll closes the member and the word list; moving the caret left of where the member list opened
+// closes it too, while typing on keeps it.
+TEST_F(PopupListTest, AScrollOrTheCaretBeforeTheListsStartClosesIt) {
+    TEditorForm* editor = Open("s.cpp", MembersText);
+    TSynEdit& edit = *editor->SynEditor;
+    edit.SetCaretXY({5, 8});
+    QTest::keyClicks(&edit, "p.");
+    ASSERT_EQ(editor->PopupMode, 2);
+    edit.SetTopLine(2);
+    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_TRUE(Bar(editor).ScopeListPanel->isHidden());
+    edit.SetTopLine(1);
+    QTest::keyClicks(&edit, "m");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, ".");
+    ASSERT_EQ(editor->PopupMode, 2);
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(editor->PopupMode, 2);
+    edit.SetCaretXY({6, 8});
+    EXPECT_EQ(editor->PopupMode, 0) << "the caret went before the list's start";
+
+    edit.SetCaretXY({1, 9});
+    QTest::keyClicks(&edit, "mai");
+    ASSERT_EQ(editor->PopupMode, 3);
+    edit.SetCaretXY({1, 9});
+    EXPECT_EQ(editor->PopupMode, 3) << "the word list stays while the view does";
+    edit.SetTopLine(2);
+    EXPECT_EQ(editor->PopupMode, 0);
+}
+
 } // namespace
