@@ -7,6 +7,8 @@
 
 #include "AllSymbolsForm.h"
 #include "CodeIntelHost.h"
+#include "CodeTemplates.h"
+#include "Completion.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
@@ -515,4 +517,14 @@ void TCodeIntel::ShowAllSymbols() {
         panel->UpdateScopeAtCaret();
         host.ActiveEditor()->SynEditor->setFocus();
     }
+}
+
+void TCodeIntel::ShowCodeTemplateList() {
+    TEditorForm* editor = host.ActiveEditor();
+    TSymbolPanel* panel = PanelOf(editor);
+    if (!panel)
+        return;
+    const TCodeTemplates* templates = editor->LoadedCodeTemplates();
+    panel->Completion->ShowCodeTemplateList(templates ? templates->Templates : TCodeTemplates::TMap());
+    editor->SynEditor->setFocus();
 }

@@ -78,6 +78,7 @@ public:
     void GotoScope() override;
     bool AllSymbolsEnabled() override { return ParserState() == 1; }
     void ShowAllSymbols() override;
+    void ShowCodeTemplateList() override;
 
     // The dialog's state into the options, then into every editor (the active one first).
     void ApplySymbolProperties(TSymbolPropertiesForm& dialog);

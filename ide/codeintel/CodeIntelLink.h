@@ -36,4 +36,6 @@ public:
     // All Symbols..., enabled while the parser library is bound.
     virtual bool AllSymbolsEnabled() { return false; }
     virtual void ShowAllSymbols() {}
+    // The Edit menu's Code Templates: the template list in the active editor.
+    virtual void ShowCodeTemplateList() {}
 };

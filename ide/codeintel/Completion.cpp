@@ -2,13 +2,17 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QListWidget>
+#include <QMdiSubWindow>
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
 #include "EditorForm.h"
 #include "EditorOptions.h"
+#include "ParameterHints.h"
 #include "PopupPlacement.h"
+#include "PopupRules.h"
 #include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
@@ -19,10 +23,103 @@ bool IsIdentifierChar(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'~';
 }
 
+// The popup panel's mouse and the editor window's activation, handed to the completion. The member list leaves a
+// strip of its panel free at the right and the bottom: its edges, which the mouse drags.
+class TPopupWatch : public QObject {
+public:
+    TPopupWatch(TCompletion& completion, TEditorForm& editor, QWidget& panel)
+        : completion(completion), editor(editor), panel(panel) {
+        panel.setMouseTracking(true);
+        panel.installEventFilter(this);
+        editor.installEventFilter(this);
+        FollowWindow();
+    }
+    void Detach() {
+        panel.removeEventFilter(this);
+        editor.removeEventFilter(this);
+        QObject::disconnect(activation);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &editor) {
+            if (event->type() == QEvent::ParentChange)
+                FollowWindow();
+            return false;
+        }
+        if (event->type() == QEvent::ShowToParent) {
+            const int edge = editor.PopupMode == 2 ? 5 : 1;
+            if (QLayout* layout = panel.layout())
+                layout->setContentsMargins(1, 1, edge, edge);
+            return false;
+        }
+        if (editor.PopupMode != 2)
+            return false;
+        auto position = [event] { return static_cast<QMouseEvent*>(event)->position().toPoint(); };
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            completion.ScopeListPanelMouseDown(position());
+            return completion.PopupResizeEdge != 0;
+        case QEvent::MouseMove:
+            completion.ScopeListPanelMouseMove(position());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const bool dragging = completion.PopupResizeEdge != 0;
+            completion.ScopeListPanelMouseUp();
+            return dragging;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The editor's MDI window tells when it stops being the active one.
+    void FollowWindow() {
+        QObject::disconnect(activation);
+        if (auto* window = qobject_cast<QMdiSubWindow*>(editor.parentWidget()))
+            activation = connect(window, &QMdiSubWindow::windowStateChanged, this,
+                                 [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                     if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                                         completion.FormDeactivate();
+                                 });
+    }
+
+    TCompletion& completion;
+    TEditorForm& editor;
+    QWidget& panel;
+    QMetaObject::Connection activation;
+};
+
 } // namespace
 
 TCompletion::TCompletion(TEditorForm& editor, TScopeBar& bar, TSymbolPanelOwner& owner, TCodeIntelHost& host)
-    : editor(editor), bar(bar), owner(owner), host(host) {}
+    : editor(editor), bar(bar), owner(owner), host(host) {
+    mouse = std::make_unique<TPopupWatch>(*this, editor, *bar.ScopeListPanel);
+    QObject::connect(bar.ScopeList, &QListWidget::itemClicked, mouse.get(), [this] { ScopeListClick(); });
+    QObject::connect(bar.ScopeList, &QListWidget::itemDoubleClicked, mouse.get(), [this] { ScopeListDblClick(); });
+}
+
+TCompletion::~TCompletion() = default;
+
+void TCompletion::Detach() {
+    if (mouse)
+        static_cast<TPopupWatch*>(mouse.get())->Detach();
+    mouse.reset();
+    Hints = nullptr;
+}
+
+TCaretPlace TCompletion::CaretPlace() const {
+    const QPoint caret = editor.SynEditor->RowColumnToPixels(editor.SynEditor->CaretXY());
+    const QPoint at = editor.SynEditor->viewport()->mapTo(bar.EditPanel, caret);
+    return {at.x(),
+            at.y(),
+            caret.x(),
+            caret.y(),
+            editor.SynEditor->viewport()->width(),
+            editor.SynEditor->viewport()->height(),
+            editor.SynEditor->LineHeight()};
+}
 
 QStringList TCompletion::Lines() const {
     return ModelLines(*editor.SynEditor);
@@ -39,6 +136,20 @@ void TCompletion::SelectFirst() {
 
 bool TCompletion::SynEditorKeyDown(QKeyEvent& key) {
     const int mode = editor.PopupMode;
+    if (editor.MarkedLineVisible) {
+        editor.MarkedLineVisible = false;
+        editor.SynEditor->InvalidateLine(editor.MarkedLine);
+    }
+    // Enter behind "{" indents the new line by a tab, typed after the line break Enter makes. An Enter that
+    // accepts from the popup list, or one with Ctrl or Alt, makes no line break and gets no tab.
+    const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+                       !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (enter && mode < 2 && TabFollowsEnter(editor.SynEditor->LineText(editor.SynEditor->CaretY()))) {
+        QCoreApplication::postEvent(editor.SynEditor,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+        QCoreApplication::postEvent(
+            editor.SynEditor, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+    }
     if (key.key() == Qt::Key_Escape && mode >= 2) {
         CloseList();
         return true;
@@ -65,6 +176,8 @@ bool TCompletion::SynEditorKeyDown(QKeyEvent& key) {
             AcceptMemberCompletion(QChar());
         else if (mode == 3)
             AcceptWordCompletion();
+        else if (mode == 4)
+            AcceptCodeTemplate();
         if (mode == 3 || mode == 4)
             CloseList(); // the accepting Enter's own character closes these lists
         return true;
@@ -175,16 +288,7 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
         widest = std::max(widest, metrics.horizontalAdvance(SplitWordItem(entries[i]).Name));
     }
     list->setUpdatesEnabled(true);
-    const QPoint caret = editor.SynEditor->RowColumnToPixels({column, line});
-    const QPoint at = editor.SynEditor->viewport()->mapTo(bar.EditPanel, caret);
-    const TCaretPlace place{at.x(),
-                            at.y(),
-                            caret.x(),
-                            caret.y(),
-                            editor.SynEditor->viewport()->width(),
-                            editor.SynEditor->viewport()->height(),
-                            editor.SynEditor->LineHeight()};
-    bar.ScopeListPanel->setGeometry(PlaceShortList(place, static_cast<int>(entries.size()), 16, widest, 24));
+    bar.ScopeListPanel->setGeometry(PlaceShortList(CaretPlace(), static_cast<int>(entries.size()), 16, widest, 24));
     SelectFirst();
     bar.ScopeListPanel->show();
     bar.ScopeListPanel->raise();
@@ -219,16 +323,10 @@ void TCompletion::MemberCompletion() {
     CompletionResults = ReadMemberRecords(buffer.data());
     editor.PopupMode = 2;
     FillMemberList(QString());
-    const QPoint caret = editor.SynEditor->RowColumnToPixels({column, line});
-    const QPoint at = editor.SynEditor->viewport()->mapTo(bar.EditPanel, caret);
-    const TCaretPlace place{at.x(),
-                            at.y(),
-                            caret.x(),
-                            caret.y(),
-                            editor.SynEditor->viewport()->width(),
-                            editor.SynEditor->viewport()->height(),
-                            editor.SynEditor->LineHeight()};
-    bar.ScopeListPanel->setGeometry(PlaceMemberList(place, o.MemberListWidth, o.MemberListHeight));
+    // The parameter hint would lie under the list: it goes while the list is open, its call stays.
+    if (Hints)
+        Hints->HideForMemberList();
+    bar.ScopeListPanel->setGeometry(PlaceMemberList(CaretPlace(), o.MemberListWidth, o.MemberListHeight));
     bar.ScopeListPanel->show();
     bar.ScopeListPanel->raise();
     SelectFirst();
@@ -286,6 +384,8 @@ void TCompletion::AcceptMemberCompletion(QChar k) {
         const TBufferCoord now = editor.SynEditor->CaretXY();
         editor.SynEditor->SetCaretXY({now.Char - accept.BackStep, now.Line});
     }
+    if (Hints)
+        Hints->MemberAccepted();
     editor.SynEditor->setFocus();
 }
 
@@ -306,4 +406,117 @@ void TCompletion::AcceptWordCompletion() {
         parser.ResortRecentToken(static_cast<int>(item->data(Qt::UserRole).toLongLong()),
                                  replacement.toUtf8().constData());
     editor.UpdateBraceMatch();
+}
+
+void TCompletion::ShowCodeTemplateList(const std::map<std::string, std::string>& templates) {
+    if (editor.PopupMode == 1 || editor.PopupMode == 4)
+        return;
+    if (editor.PopupMode == 2 || editor.PopupMode == 3)
+        CloseList();
+    QListWidget* list = bar.ScopeList;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    int widest = 0;
+    const QFontMetrics metrics(list->font());
+    for (const auto& [name, body] : templates) {
+        auto* row = new QListWidgetItem(QString::fromStdString(name), list);
+        // The name as stored: the look-up at the accept finds it even when it is not valid UTF-8.
+        row->setData(Qt::UserRole, QByteArray::fromStdString(name));
+        widest = std::max(widest, metrics.horizontalAdvance(row->text()));
+    }
+    list->setUpdatesEnabled(true);
+    bar.ScopeListPanel->setGeometry(PlaceShortList(CaretPlace(), list->count(), 16, widest, 40));
+    editor.PopupMode = 4;
+    SelectFirst();
+    bar.ScopeListPanel->show();
+    bar.ScopeListPanel->raise();
+}
+
+void TCompletion::AcceptCodeTemplate() {
+    QListWidgetItem* item = bar.ScopeList->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    editor.InsertCodeTemplate(item->data(Qt::UserRole).toByteArray().toStdString());
+}
+
+void TCompletion::StatusChange(TSynStatusChanges changes) {
+    const int mode = editor.PopupMode;
+    if (mode < 2)
+        return;
+    const bool left = editor.SynEditor->CaretX() < MemberListStartX;
+    if (PopupModeAfterStatusChange(mode, left, changes & scTopLine) == 0)
+        CloseList();
+}
+
+void TCompletion::FormDeactivate() {
+    CloseList();
+}
+
+void TCompletion::ScopeListClick() {
+    switch (editor.PopupMode) {
+    case 2:
+        bar.ShowScopeListSelection();
+        editor.SynEditor->setFocus();
+        break;
+    case 3:
+    case 4:
+        editor.SynEditor->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCompletion::ScopeListDblClick() {
+    switch (editor.PopupMode) {
+    case 2:
+        AcceptMemberCompletion(QChar());
+        break;
+    case 3:
+        AcceptWordCompletion();
+        editor.SynEditor->setFocus();
+        break;
+    case 4:
+        AcceptCodeTemplate();
+        editor.SynEditor->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCompletion::ScopeListPanelMouseDown(const QPoint& at) {
+    if (editor.PopupMode != 2)
+        return;
+    PopupResizeEdge = PopupResizeEdgeAt(at, bar.ScopeListPanel->size());
+}
+
+void TCompletion::ScopeListPanelMouseMove(const QPoint& at) {
+    if (editor.PopupMode != 2)
+        return;
+    QWidget* panel = bar.ScopeListPanel;
+    TEditorOptions& o = host.EditorOptions();
+    // The size holds for the next member list, and through the options across runs.
+    if (PopupResizeEdge == 1) {
+        panel->resize(DraggedListExtent(at.x()), panel->height());
+        o.MemberListWidth = panel->width();
+    } else if (PopupResizeEdge == 2) {
+        panel->resize(panel->width(), DraggedListExtent(at.y()));
+        o.MemberListHeight = panel->height();
+    }
+    switch (PopupResizeEdgeAt(at, panel->size())) {
+    case 1:
+        panel->setCursor(Qt::SizeHorCursor);
+        break;
+    case 2:
+        panel->setCursor(Qt::SizeVerCursor);
+        break;
+    default:
+        panel->unsetCursor();
+        break;
+    }
+}
+
+void TCompletion::ScopeListPanelMouseUp() {
+    PopupResizeEdge = 0;
 }

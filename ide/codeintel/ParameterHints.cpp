@@ -1,5 +1,7 @@
 #include "ParameterHints.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -124,6 +126,37 @@ void TParameterHints::KeyUp(int key) {
     ShowParameterHint(caret.Char, caret.Line, 0);
     if (visible)
         ParameterHints.push_back({caret.Char, caret.Line});
+}
+
+void TParameterHints::HideForMemberList() {
+    if (!visible)
+        return;
+    const std::optional<TCodeParametersInfo> call =
+        ParameterHints.empty() ? std::nullopt : std::optional(ParameterHints.back());
+    visible = false;
+    UpdateParameterHint(nullptr, 0); // pops the call, which goes back
+    if (call)
+        ParameterHints.push_back(*call);
+}
+
+void TParameterHints::MemberAccepted() {
+    if (!host.EditorOptions().ShowCodeParameters)
+        return;
+    const TBufferCoord caret = editor.SynEditor->CaretXY();
+    const QStringList lines = ModelLines(*editor.SynEditor);
+    const QString line = caret.Line <= lines.size() ? lines[caret.Line - 1] : QString();
+    if (caret.Char >= 2 && caret.Char - 2 < line.size() && line[caret.Char - 2] == u'(') {
+        ShowParameterHint(caret.Char, caret.Line, 0);
+        if (visible)
+            ParameterHints.push_back({caret.Char, caret.Line});
+        return;
+    }
+    if (ParameterHints.empty())
+        return;
+    const TCodeParametersInfo call = ParameterHints.back();
+    const int k = CurrentArgumentIndex(lines, call.X, call.Y, caret.Char, caret.Line);
+    if (k != -1)
+        Refresh(call.X, call.Y, k);
 }
 
 void TParameterHints::Refresh(int x, int y, int k) {

@@ -36,6 +36,11 @@ public:
     void StatusChange(TSynStatusChanges changes);
     // Escape, a click in the text: the hint goes with its innermost call.
     void Hide();
+    // The member list opens: the hint goes, its call stays on the stack.
+    void HideForMemberList();
+    // A member was accepted: a function's "(" before the caret opens its hint, else the innermost call's hint
+    // follows the caret.
+    void MemberAccepted();
 
     void AfterPaint(QPainter& canvas, const QRect& clip, int first, int last) override;
 

@@ -135,6 +135,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
     Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
     Hints = std::make_unique<TParameterHints>(editor, ParameterHintVisible, owner, host);
+    Completion->Hints = Hints.get();
     Hover = std::make_unique<THoverHint>(editor, owner, [this] { return ParseInProgress(); });
     previousOnStatusChange = editor.SynEditor->OnStatusChange;
     editor.SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
@@ -142,6 +143,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
             previousOnStatusChange(changes);
         if (!detached) {
             Hover->StatusChange();
+            Completion->StatusChange(changes);
             Hints->StatusChange(changes);
         }
     };
@@ -184,6 +186,7 @@ void TSymbolPanel::Detach() {
     editor.SynEditor->removeEventFilter(this);
     editor.SynEditor->OnChange = previousOnChange;
     editor.SynEditor->OnStatusChange = previousOnStatusChange;
+    Completion->Detach();
     Hints.reset(); // it lets go of the edit control
     Hover.reset();
 }

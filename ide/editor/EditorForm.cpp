@@ -761,7 +761,14 @@ void TEditorForm::GetWordAtCursor(std::string& text) const {
     text = SynEditor->SelAvail() ? SynEditor->SelText() : SynEditor->WordAtCursor();
 }
 
+TCodeTemplates* TEditorForm::LoadedCodeTemplates() {
+    return host.LoadedCodeTemplates();
+}
+
 void TEditorForm::InsertCodeTemplate(const std::string& name) {
+    // A file that may not be written gets no template, as it gets no typed text.
+    if (SynEditor->ReadOnly())
+        return;
     const TBufferCoord caret = SynEditor->CaretXY();
     const std::string indentation = IndentationBeforeCaret(SynEditor->LineText(caret.Line), caret.Char);
     TCodeTemplates* templates = host.LoadedCodeTemplates();

@@ -18,6 +18,7 @@
 
 class QMenu;
 class QPainter;
+class TCodeTemplates;
 class TConfirmReplaceDialog;
 class TDebugSupportPlugin;
 class TEditorDebugger;
@@ -95,6 +96,8 @@ public:
     void GetWordAtCursor(std::string& text) const;
     // Inserts the named template at the caret (replacing the selection) with the caret at its "|".
     void InsertCodeTemplate(const std::string& name);
+    // The main window's code templates, loaded at the first use (null without them).
+    TCodeTemplates* LoadedCodeTemplates();
     // The stored completion word that begins with the typed text, or empty.
     std::string ExpandInput(const std::string& typed);
     // The user's key map: 43 commands x 5 shortcuts.

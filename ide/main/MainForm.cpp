@@ -353,6 +353,8 @@ void TMainForm::BindCommandHandlers() {
         act.setEnabled(links.CodeIntel->AllSymbolsEnabled());
     };
     Action("act_AllSymbolsMenu")->OnExecute = [this](TAction&) { links.CodeIntel->ShowAllSymbols(); };
+    Action("act_CodeTemplates")->OnUpdate = [](TAction& act) { act.setEnabled(true); };
+    Action("act_CodeTemplates")->OnExecute = [this](TAction&) { links.CodeIntel->ShowCodeTemplateList(); };
     // The parser panel's commands: enabled from the parser's state, which also sets the buttons' states.
     const char* parserActions[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
     for (int i = 0; i < 3; ++i) {
