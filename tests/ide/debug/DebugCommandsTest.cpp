@@ -179,6 +179,9 @@ protected:
         editor = files->ActiveEditor();
         ASSERT_NE(editor, nullptr);
         editor->DebugSupport->ToggleBreakpoint(line);
+        // The windows' questions wait for gdb's answers at most this long (the longest setting): gdb reading the
+        // program's symbols on a loaded machine must not count as gdb having nothing to say.
+        debug->CaptureOutputDelay = 1000;
         Request("gdb", program);
         ASSERT_TRUE(debug->HasDebugger());
         ASSERT_TRUE(Until([&] { return debug->ExecLine() == line; }));
