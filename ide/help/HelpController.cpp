@@ -143,17 +143,6 @@ void THelpController::RebuildHelpMenu() {
     }
 }
 
-bool THelpController::ClearShortCut(const std::string& name) {
-    bool saved = true;
-    for (int i = 0; i < helps->GetCount(); ++i)
-        if (helps->GetHelp(i)->GetName() == name) {
-            helps->GetHelp(i)->SetShortcut(0);
-            saved = SaveHelps() && saved;
-            RebuildHelpMenu();
-        }
-    return saved;
-}
-
 uintptr_t THelpController::CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data) {
     if (!entry) {
         if (!module)

@@ -49,7 +49,6 @@ public:
     void act_CustomizeHelpExecute();
     // Whether the main window answers a shortcut already; the dialog refuses such a shortcut for an entry.
     std::function<bool(int shortCut)> IsShortCutUsed;
-    bool ClearShortCut(const std::string& name);
 
     // The help library's call; 0 when the library or its export is missing, or it showed nothing.
     uintptr_t CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data);

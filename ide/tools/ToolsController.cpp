@@ -219,14 +219,3 @@ void TToolsController::StopRunningTools() {
     // The stopped runs are gone; should the close be cancelled, later runs report as before.
     closing = false;
 }
-
-bool TToolsController::ClearShortCut(const std::string& name) {
-    bool saved = true;
-    for (int i = 0; i < tools->GetCount(); ++i)
-        if (tools->GetTool(i)->GetName() == name) {
-            tools->GetTool(i)->SetShortcut(0);
-            saved = SaveTools() && saved;
-            RebuildToolsMenu();
-        }
-    return saved;
-}

@@ -71,8 +71,6 @@ public:
 
     // The main list (the key map reads and clears shortcuts through it).
     TTools* Tools() { return tools.get(); }
-    // Clears the shortcut of every tool named name; saves and rebuilds after each. False when not saved.
-    bool ClearShortCut(const std::string& name);
     // The actions of the tools, in list order.
     const std::vector<TAction*>& ToolActions() const { return actions; }
 
