@@ -107,7 +107,7 @@ void TNewHelpForm::showEvent(QShowEvent* event) {
 
 TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::function<void(const THelps&)> apply,
                                  std::function<bool(int)> inUse)
-    : QDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {
+    : TUserListForm(owner, list, std::move(apply), std::move(inUse)) {
     setObjectName("ConfigHelpForm");
     label_Helps = Named(new QLabel(this), "label_Helps");
     listbox_Helps = Named(new QListWidget(this), "listbox_Helps");
@@ -184,7 +184,7 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     });
     connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
     connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
-    connect(listbox_Helps, &QListWidget::currentRowChanged, this, [this] { listbox_HelpsClick(); });
+    SetListBox(listbox_Helps);
     connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
     connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
     connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
@@ -234,10 +234,6 @@ void TConfigHelpForm::Translate() {
     btn_Apply->setText(Text("cmd_general", 20107, "&Apply"));
 }
 
-void TConfigHelpForm::ShowApply() {
-    btn_Apply->setEnabled(Editor.ApplyEnabled);
-}
-
 void TConfigHelpForm::EnableFields(bool enable) {
     for (QWidget* w : std::initializer_list<QWidget*>{edit_Name, edit_File, edit_Shortcut, btn_Browse,
                                                       btn_ClearShortcut, btn_Delete, btn_Up, btn_Down})
@@ -254,24 +250,6 @@ void TConfigHelpForm::ClearFields() {
     filling = false;
 }
 
-void TConfigHelpForm::SelectItem(int index) {
-    if (index < 0 || index >= listbox_Helps->count()) {
-        listbox_Helps->setCurrentRow(-1);
-        Editor.Select(-1);
-        return;
-    }
-    if (listbox_Helps->currentRow() == index)
-        listbox_HelpsClick();
-    else
-        listbox_Helps->setCurrentRow(index);
-}
-
-void TConfigHelpForm::listbox_HelpsClick() {
-    Editor.Select(listbox_Helps->currentRow());
-    if (CurrentHelp())
-        FillFields();
-}
-
 void TConfigHelpForm::FillFields() {
     const THelp& help = *CurrentHelp();
     filling = true;
@@ -284,25 +262,6 @@ void TConfigHelpForm::FillFields() {
     // A long target shows from its beginning.
     edit_File->setCursorPosition(0);
     filling = false;
-}
-
-void TConfigHelpForm::edit_ShortcutChange() {
-    if (filling)
-        return;
-    switch (Editor.SetShortcutText(edit_Shortcut->text().toStdString())) {
-    case TShortcutChange::Refused:
-        ShowInfoMessage("This shortcut has been assigned to the other command.", 76061, MB_ICONERROR);
-        filling = true;
-        edit_Shortcut->setText(
-            QString::fromStdString(ShortCutToText(static_cast<TShortCut>(CurrentHelp()->GetShortcut()))));
-        filling = false;
-        break;
-    case TShortcutChange::Stored:
-        ShowApply();
-        break;
-    case TShortcutChange::Nothing:
-        break;
-    }
 }
 
 void TConfigHelpForm::btn_BrowseClick() {
@@ -318,53 +277,5 @@ void TConfigHelpForm::btn_AddClick() {
     if (!added)
         return;
     Editor.List.AddHelp(added->Name, added->Type);
-    Editor.Added();
-    listbox_Helps->addItem(QString::fromStdString(added->Name));
-    EnableFields(true);
-    SelectItem(Editor.GetCount() - 1);
-    ShowApply();
-}
-
-void TConfigHelpForm::btn_DeleteClick() {
-    const int deleted = Editor.Current;
-    if (!Editor.Delete())
-        return;
-    {
-        QSignalBlocker block(listbox_Helps);
-        delete listbox_Helps->takeItem(deleted);
-    }
-    ClearFields();
-    SelectItem(Editor.Current);
-    if (Editor.GetCount() == 0)
-        EnableFields(false);
-    ShowApply();
-}
-
-void TConfigHelpForm::btn_UpClick() {
-    const int from = Editor.Current;
-    if (!Editor.MoveUp())
-        return;
-    QSignalBlocker block(listbox_Helps);
-    listbox_Helps->insertItem(from - 1, listbox_Helps->takeItem(from));
-    listbox_Helps->setCurrentRow(Editor.Current);
-    FillFields();
-    ShowApply();
-}
-
-void TConfigHelpForm::btn_DownClick() {
-    const int from = Editor.Current;
-    if (!Editor.MoveDown())
-        return;
-    QSignalBlocker block(listbox_Helps);
-    listbox_Helps->insertItem(from + 1, listbox_Helps->takeItem(from));
-    listbox_Helps->setCurrentRow(Editor.Current);
-    FillFields();
-    ShowApply();
-}
-
-void TConfigHelpForm::btn_ApplyClick() {
-    if (apply)
-        apply(Editor.List);
-    Editor.Applied();
-    ShowApply();
+    EntryAdded(added->Name);
 }

@@ -10,7 +10,7 @@
 
 #include "Help.h"
 #include "ToolDialogs.h"
-#include "UserListEditor.h"
+#include "UserListForm.h"
 
 class QComboBox;
 class QLabel;
@@ -39,7 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-class TConfigHelpForm : public QDialog {
+class TConfigHelpForm : public TUserListForm<THelps> {
     Q_OBJECT
 public:
     // list: the main window's help entries, copied; apply: hands the copy back (Apply and OK); inUse: whether
@@ -48,17 +48,11 @@ public:
                     std::function<bool(int)> inUse);
 
     void Translate();
-    void EnableFields(bool enable);
-    void ClearFields();
-    void listbox_HelpsClick();
+    void EnableFields(bool enable) override;
+    void ClearFields() override;
     void btn_AddClick();
-    void btn_DeleteClick();
-    void btn_UpClick();
-    void btn_DownClick();
-    void btn_ApplyClick();
     void btn_BrowseClick();
 
-    TUserListEditor<THelps> Editor;
     const THelps& Helps() const { return Editor.List; }
     THelp* CurrentHelp() const { return Editor.CurrentEntry(); }
 
@@ -71,31 +65,14 @@ public:
 
     QLabel* label_Helps = nullptr;
     QListWidget* listbox_Helps = nullptr;
-    QPushButton* btn_Add = nullptr;
-    QPushButton* btn_Delete = nullptr;
-    QPushButton* btn_Up = nullptr;
-    QPushButton* btn_Down = nullptr;
     QLabel* label_Name = nullptr;
     QLineEdit* edit_Name = nullptr;
     QLabel* label_Type = nullptr;
     QComboBox* combox_Type = nullptr;
-    QLabel* label_Shortcut = nullptr;
-    TShortcutEdit* edit_Shortcut = nullptr;
-    QPushButton* btn_ClearShortcut = nullptr;
     QLabel* label_File = nullptr;
     QLineEdit* edit_File = nullptr;
     QPushButton* btn_Browse = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
-    QPushButton* btn_Apply = nullptr;
-    QToolButton* HelpSpeedButton = nullptr;
 
 private:
-    void FillFields();
-    void SelectItem(int index);
-    void ShowApply();
-    void edit_ShortcutChange();
-
-    std::function<void(const THelps&)> apply;
-    bool filling = false;
+    void FillFields() override;
 };

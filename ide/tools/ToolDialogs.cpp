@@ -49,34 +49,6 @@ template <typename T> T* Named(T* widget, const char* name) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-// The shortcut field
-
-TShortcutEdit::TShortcutEdit(QWidget* parent) : QLineEdit(parent) {
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-}
-
-bool TShortcutEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
-}
-
-void TShortcutEdit::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    const int key = event->key();
-    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-        key == Qt::Key_AltGr)
-        return;
-    // A key without a code of its own (a media key, say) cannot be a shortcut and leaves the field alone.
-    if (const TShortCut shortCut = QtKeyToShortCut(key, event->modifiers()); shortCut != 0)
-        setText(QString::fromStdString(ShortCutToText(shortCut)));
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // New Tool
 
 TNewToolForm::TNewToolForm(QWidget* owner) : QDialog(owner) {
@@ -184,7 +156,7 @@ void TMacrosForm::showEvent(QShowEvent* event) {
 
 TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std::function<void(const TTools&)> apply,
                                          std::function<bool(int)> inUse)
-    : QDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {
+    : TUserListForm(owner, list, std::move(apply), std::move(inUse)) {
     setObjectName("ConfigureToolsForm");
     label_Tools = Named(new QLabel(this), "label_Tools");
     listbox_Tools = Named(new QListWidget(this), "listbox_Tools");
@@ -320,7 +292,7 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
     textField(edit_WorkDir, &TTool::SetWorkingDir);
     connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
     connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
-    connect(listbox_Tools, &QListWidget::currentRowChanged, this, [this] { listbox_ToolsClick(); });
+    SetListBox(listbox_Tools);
     connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
     connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
     connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
@@ -409,10 +381,6 @@ QCheckBox* TConfigureToolsForm::ControlBox(int index) const {
     return index >= 0 && index < 4 ? boxes[static_cast<size_t>(index)] : nullptr;
 }
 
-void TConfigureToolsForm::ShowApply() {
-    btn_Apply->setEnabled(Editor.ApplyEnabled);
-}
-
 void TConfigureToolsForm::EnableFields(bool enable) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              edit_Tool, edit_Shortcut, edit_Program, edit_Para, edit_WorkDir, btn_Browse, btn_Dir, btn_ClearShortcut,
@@ -428,24 +396,6 @@ void TConfigureToolsForm::ClearFields() {
     chkbox_CaptureOutput->setEnabled(true);
     radio_OutToMsgWnd->setChecked(true);
     filling = false;
-}
-
-void TConfigureToolsForm::SelectItem(int index) {
-    if (index < 0 || index >= listbox_Tools->count()) {
-        listbox_Tools->setCurrentRow(-1);
-        Editor.Select(-1);
-        return;
-    }
-    if (listbox_Tools->currentRow() == index)
-        listbox_ToolsClick();
-    else
-        listbox_Tools->setCurrentRow(index);
-}
-
-void TConfigureToolsForm::listbox_ToolsClick() {
-    Editor.Select(listbox_Tools->currentRow());
-    if (CurrentTool())
-        FillFields();
 }
 
 void TConfigureToolsForm::FillFields() {
@@ -480,25 +430,6 @@ void TConfigureToolsForm::chkbox_CaptureOutputClick() {
     ShowApply();
 }
 
-void TConfigureToolsForm::edit_ShortcutChange() {
-    if (filling)
-        return;
-    switch (Editor.SetShortcutText(edit_Shortcut->text().toStdString())) {
-    case TShortcutChange::Refused:
-        ShowInfoMessage("This shortcut has been assigned to the other command.", 76061, MB_ICONERROR);
-        filling = true;
-        edit_Shortcut->setText(
-            QString::fromStdString(ShortCutToText(static_cast<TShortCut>(CurrentTool()->GetShortcut()))));
-        filling = false;
-        break;
-    case TShortcutChange::Stored:
-        ShowApply();
-        break;
-    case TShortcutChange::Nothing:
-        break;
-    }
-}
-
 void TConfigureToolsForm::btn_BrowseClick() {
     std::string path = edit_Program->text().toStdString();
     if (SelectExecutable(path, path.empty() ? std::string() : ExtractFileDir(path)))
@@ -521,53 +452,5 @@ void TConfigureToolsForm::btn_AddClick() {
     if (!name)
         return;
     Editor.List.AddTool(*name);
-    Editor.Added();
-    listbox_Tools->addItem(QString::fromStdString(*name));
-    EnableFields(true);
-    SelectItem(Editor.GetCount() - 1);
-    ShowApply();
-}
-
-void TConfigureToolsForm::btn_DeleteClick() {
-    const int deleted = Editor.Current;
-    if (!Editor.Delete())
-        return;
-    {
-        QSignalBlocker block(listbox_Tools);
-        delete listbox_Tools->takeItem(deleted);
-    }
-    ClearFields();
-    SelectItem(Editor.Current);
-    if (Editor.GetCount() == 0)
-        EnableFields(false);
-    ShowApply();
-}
-
-void TConfigureToolsForm::btn_UpClick() {
-    const int from = Editor.Current;
-    if (!Editor.MoveUp())
-        return;
-    QSignalBlocker block(listbox_Tools);
-    listbox_Tools->insertItem(from - 1, listbox_Tools->takeItem(from));
-    listbox_Tools->setCurrentRow(Editor.Current);
-    FillFields();
-    ShowApply();
-}
-
-void TConfigureToolsForm::btn_DownClick() {
-    const int from = Editor.Current;
-    if (!Editor.MoveDown())
-        return;
-    QSignalBlocker block(listbox_Tools);
-    listbox_Tools->insertItem(from + 1, listbox_Tools->takeItem(from));
-    listbox_Tools->setCurrentRow(Editor.Current);
-    FillFields();
-    ShowApply();
-}
-
-void TConfigureToolsForm::btn_ApplyClick() {
-    if (apply)
-        apply(Editor.List);
-    Editor.Applied();
-    ShowApply();
+    EntryAdded(*name);
 }

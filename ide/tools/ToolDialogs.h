@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Tools.h"
-#include "UserListEditor.h"
+#include "UserListForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,19 +21,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QTreeWidget;
-
-// A field that takes a key instead of text: each key pressed (Shift, Ctrl and Alt alone excepted) replaces
-// the text with the shortcut's name, so Backspace is a shortcut too; only a Clear button empties it.
-class TShortcutEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TShortcutEdit(QWidget* parent);
-
-protected:
-    // Every key comes here, also one that a command of the main window holds.
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 class TNewToolForm : public QDialog {
     Q_OBJECT
@@ -74,7 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-class TConfigureToolsForm : public QDialog {
+class TConfigureToolsForm : public TUserListForm<TTools> {
     Q_OBJECT
 public:
     // list: the main window's tools, copied; apply: hands the copy back (Apply and OK); inUse: whether the main
@@ -83,20 +70,13 @@ public:
                         std::function<bool(int)> inUse);
 
     void Translate();
-    void EnableFields(bool enable);
-    void ClearFields();
-    void listbox_ToolsClick();
+    void EnableFields(bool enable) override;
+    void ClearFields() override;
     void btn_AddClick();
-    void btn_DeleteClick();
-    void btn_UpClick();
-    void btn_DownClick();
-    void btn_ApplyClick();
     void btn_BrowseClick();
     void btn_DirClick();
     void btn_MacrosClick();
 
-    // The rules and the dialog's own copy of the list.
-    TUserListEditor<TTools> Editor;
     const TTools& Tools() const { return Editor.List; }
     TTool* CurrentTool() const { return Editor.CurrentEntry(); }
 
@@ -107,15 +87,8 @@ public:
 
     QLabel* label_Tools = nullptr;
     QListWidget* listbox_Tools = nullptr;
-    QPushButton* btn_Add = nullptr;
-    QPushButton* btn_Delete = nullptr;
-    QPushButton* btn_Up = nullptr;
-    QPushButton* btn_Down = nullptr;
     QLabel* label_Tool = nullptr;
     QLineEdit* edit_Tool = nullptr;
-    QLabel* label_Shortcut = nullptr;
-    TShortcutEdit* edit_Shortcut = nullptr;
-    QPushButton* btn_ClearShortcut = nullptr;
     QLabel* label_Program = nullptr;
     QLineEdit* edit_Program = nullptr;
     QPushButton* btn_Browse = nullptr;
@@ -135,21 +108,10 @@ public:
     QCheckBox* chkbox_SaveFile = nullptr;
     QCheckBox* chkbox_Pause = nullptr;
     QCheckBox* chkbox_Beep = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
-    QPushButton* btn_Apply = nullptr;
-    QToolButton* HelpSpeedButton = nullptr;
 
 private:
-    void FillFields();
-    void SelectItem(int index);
-    void ShowApply();
-    void edit_ShortcutChange();
+    void FillFields() override;
     void chkbox_CaptureOutputClick();
     QRadioButton* Radio(int mode) const;
     QCheckBox* ControlBox(int index) const;
-
-    std::function<void(const TTools&)> apply;
-    // While the fields show the selected tool, their change handlers store nothing.
-    bool filling = false;
 };

@@ -1,0 +1,138 @@
+#pragma once
+// What the Configure Tools and Configure Help dialogs do alike around their list: selecting an entry, the
+// shortcut field, Delete, Up, Down and Apply, and adding an entry, over the dialog's TUserListEditor. Each
+// dialog makes its own widgets, names its list box, and fills, clears and enables its own fields.
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "Helperfunctions.h"
+#include "PromptService.h"
+#include "ShortcutEdit.h"
+#include "UserListEditor.h"
+
+class QLabel;
+class QToolButton;
+
+template <typename TList> class TUserListForm : public QDialog {
+public:
+    // The rules and the dialog's own copy of the list.
+    TUserListEditor<TList> Editor;
+
+    QPushButton* btn_Add = nullptr;
+    QPushButton* btn_Delete = nullptr;
+    QPushButton* btn_Up = nullptr;
+    QPushButton* btn_Down = nullptr;
+    QLabel* label_Shortcut = nullptr;
+    TShortcutEdit* edit_Shortcut = nullptr;
+    QPushButton* btn_ClearShortcut = nullptr;
+    QPushButton* btn_Ok = nullptr;
+    QPushButton* btn_Cancel = nullptr;
+    QPushButton* btn_Apply = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
+
+    virtual void EnableFields(bool enable) = 0;
+    virtual void ClearFields() = 0;
+
+    void btn_DeleteClick() {
+        const int deleted = Editor.Current;
+        if (!Editor.Delete())
+            return;
+        {
+            QSignalBlocker block(listBox);
+            delete listBox->takeItem(deleted);
+        }
+        ClearFields();
+        SelectItem(Editor.Current);
+        if (Editor.GetCount() == 0)
+            EnableFields(false);
+        ShowApply();
+    }
+    void btn_UpClick() { Move(-1); }
+    void btn_DownClick() { Move(1); }
+    void btn_ApplyClick() {
+        if (apply)
+            apply(Editor.List);
+        Editor.Applied();
+        ShowApply();
+    }
+
+protected:
+    TUserListForm(QWidget* owner, const TList& list, std::function<void(const TList&)> apply,
+                  std::function<bool(int)> inUse)
+        : QDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {}
+
+    virtual void FillFields() = 0;
+
+    // The dialog's list box, once made; its current row follows the selection.
+    void SetListBox(QListWidget* box) {
+        listBox = box;
+        QObject::connect(box, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
+    }
+    void ListClick() {
+        Editor.Select(listBox->currentRow());
+        if (Editor.CurrentEntry())
+            FillFields();
+    }
+    void SelectItem(int index) {
+        if (index < 0 || index >= listBox->count()) {
+            listBox->setCurrentRow(-1);
+            Editor.Select(-1);
+            return;
+        }
+        if (listBox->currentRow() == index)
+            ListClick();
+        else
+            listBox->setCurrentRow(index);
+    }
+    void ShowApply() { btn_Apply->setEnabled(Editor.ApplyEnabled); }
+    // After the dialog appended an entry named name to Editor.List: it is listed and selected.
+    void EntryAdded(const std::string& name) {
+        Editor.Added();
+        listBox->addItem(QString::fromStdString(name));
+        EnableFields(true);
+        SelectItem(Editor.GetCount() - 1);
+        ShowApply();
+    }
+    void edit_ShortcutChange() {
+        if (filling)
+            return;
+        switch (Editor.SetShortcutText(edit_Shortcut->text().toStdString())) {
+        case TShortcutChange::Refused:
+            ShowInfoMessage("This shortcut has been assigned to the other command.", 76061, MB_ICONERROR);
+            filling = true;
+            edit_Shortcut->setText(
+                QString::fromStdString(ShortCutToText(static_cast<TShortCut>(Editor.CurrentEntry()->GetShortcut()))));
+            filling = false;
+            break;
+        case TShortcutChange::Stored:
+            ShowApply();
+            break;
+        case TShortcutChange::Nothing:
+            break;
+        }
+    }
+
+    // While the fields show the selected entry, their change handlers store nothing.
+    bool filling = false;
+
+private:
+    void Move(int step) {
+        const int from = Editor.Current;
+        if (!(step < 0 ? Editor.MoveUp() : Editor.MoveDown()))
+            return;
+        QSignalBlocker block(listBox);
+        listBox->insertItem(from + step, listBox->takeItem(from));
+        listBox->setCurrentRow(Editor.Current);
+        FillFields();
+        ShowApply();
+    }
+
+    std::function<void(const TList&)> apply;
+    QListWidget* listBox = nullptr;
+};
