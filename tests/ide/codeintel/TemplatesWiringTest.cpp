@@ -9,6 +9,7 @@
 #include "ScopeBar.h"
 #include "SingleWindows.h"
 #include "SymbolPanel.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 #include <QApplication>
@@ -32,10 +33,7 @@ protected:
 
     void TearDown() override {
         if (form)
-            form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
+            CloseWiredMainForm(form);
     }
     void Create() {
         const std::string store = MakeDefaultStore(dir);
@@ -48,12 +46,7 @@ protected:
                                                    "if (|) {\n}\x03"
                                                    "$for\x03"
                                                    "for (;;) {\n}\x03";
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        MainForm = form.get();
-        CreateSingleWindows(form.get());
-        form->SingleWindowsCreated();
-        form->show();
-        QApplication::processEvents();
+        form = OpenWiredMainForm({store, dir / "rt"});
     }
     TCodeIntel& Intel() { return *dynamic_cast<TCodeIntel*>(form->Links().CodeIntel); }
     TEditorForm* OpenFile(const std::string& name, const std::string& text) {

@@ -15,6 +15,7 @@
 #include "SingleWindows.h"
 #include "SymbolPanel.h"
 #include "WindowMessage.h"
+#include "WiredMainForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,10 +41,7 @@ protected:
 
     void TearDown() override {
         if (form)
-            form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
+            CloseWiredMainForm(form);
     }
     void Create(const std::function<void(TRegistry&)>& edit = {}) {
         const std::string store = MakeDefaultStore(dir, edit);
@@ -52,12 +50,7 @@ protected:
         fs::create_directories(dir / "install/temp");
         fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", dir / "install/hgl/cpp.hgl");
         fs::copy_file(QV_CPPHGL, dir / "install/hgl/cpp.so");
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        MainForm = form.get();
-        CreateSingleWindows(form.get());
-        form->SingleWindowsCreated();
-        form->show();
-        QApplication::processEvents();
+        form = OpenWiredMainForm({store, dir / "rt"});
     }
     TCodeIntel& Intel() { return *dynamic_cast<TCodeIntel*>(form->Links().CodeIntel); }
 };

@@ -30,6 +30,7 @@
 #include "SingleWindows.h"
 #include "VirtualKeys.h"
 #include "WindowMessage.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -66,10 +67,7 @@ protected:
     }
     void TearDown() override {
         debug->StopAndFreeDebugger();
-        form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
+        CloseWiredMainForm(form);
     }
     void Request(const std::string& gdb, const std::string& target) {
         auto info = std::make_shared<TDebugInfo>();

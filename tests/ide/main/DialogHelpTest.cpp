@@ -15,6 +15,7 @@
 #include "PageSetupForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 namespace {
@@ -31,12 +32,7 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
     TPromptServiceScope scope(prompts);
     const std::string store = MakeDefaultStore(dir);
     std::filesystem::create_directories(dir / "rt");
-    auto form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-    MainForm = form.get();
-    CreateSingleWindows(form.get());
-    form->SingleWindowsCreated();
-    form->show();
-    QApplication::processEvents();
+    auto form = OpenWiredMainForm({store, dir / "rt"});
 
     const THelpCase cases[] = {
         {"PageSetupForm", 49001, [](TMainForm& f) { return std::make_unique<TPageSetupForm>(&f); }},
@@ -67,10 +63,7 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
         EXPECT_EQ(shown, std::vector<int>{c.context});
     }
 
-    form->hide();
-    FreeSingleWindows();
-    MainForm = nullptr;
-    form.reset();
+    CloseWiredMainForm(form);
     // The hook would otherwise call into the freed help controller.
     EXPECT_FALSE(DialogHelp);
 }

@@ -29,6 +29,7 @@
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "TextFile.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -402,22 +403,10 @@ protected:
                "\t\t<Shortcut>"
             << CtrlK << "</Shortcut>\r\n\t</Tool>\r\n</Tools>\r\n";
     }
-    void Open() {
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        MainForm = form.get();
-        CreateSingleWindows(form.get());
-        form->SingleWindowsCreated();
-        form->show();
-        QApplication::processEvents();
-    }
+    void Open() { form = OpenWiredMainForm({store, dir / "rt"}); }
     void TearDown() override {
         TEnviramentOptionsForm::Run = nullptr;
-        if (form) {
-            form->hide();
-            FreeSingleWindows();
-            MainForm = nullptr;
-            form.reset();
-        }
+        CloseWiredMainForm(form);
     }
     // Runs the command with drive in place of the user.
     void RunCommand(const std::function<void(TEnviramentOptionsForm&)>& drive) {
@@ -470,10 +459,7 @@ TEST_F(EnvOptionsCommandTest, ApplyReachesTheActionsSettingsAndDebugger) {
     EXPECT_EQ(form->CaptureOutputDelay, 100);
     EXPECT_FALSE(debug->ShowDetailInfo());
     // The key map is written with the main window, and the help hook is forgotten with it.
-    form->hide();
-    FreeSingleWindows();
-    MainForm = nullptr;
-    form.reset();
+    CloseWiredMainForm(form);
     EXPECT_FALSE(DialogHelp);
     auto table = LoadKeyMapFile(Install() + "/keys.dat", 128);
     ASSERT_TRUE(table);

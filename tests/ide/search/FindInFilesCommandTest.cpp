@@ -18,6 +18,7 @@
 #include "MainThreadWait.h"
 #include "SearchingFilesForm.h"
 #include "SingleWindows.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -52,12 +53,7 @@ protected:
         form->show();
         QApplication::processEvents();
     }
-    void TearDown() override {
-        form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
-    }
+    void TearDown() override { CloseWiredMainForm(form); }
     std::vector<std::string> Lines(int page) {
         std::vector<std::string> lines;
         for (const auto& line : MessageForm->Model.Store(page).Lines)

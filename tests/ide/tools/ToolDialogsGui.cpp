@@ -18,6 +18,7 @@
 #include "SingleWindows.h"
 #include "ToolDialogs.h"
 #include "ToolsController.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 #include <QApplication>
@@ -69,19 +70,11 @@ protected:
                       fs::copy_options::overwrite_existing);
         fs::copy_file(QV_HELPLINK_STUB, Install() + "/libhelplink.so");
         setenv("QUARVEL_HELPLINK_RECORD", (dir / "help.log").c_str(), 1);
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        MainForm = form.get();
-        CreateSingleWindows(form.get());
-        form->SingleWindowsCreated();
-        form->show();
-        QApplication::processEvents();
+        form = OpenWiredMainForm({store, dir / "rt"});
     }
     void TearDown() override {
         unsetenv("QUARVEL_HELPLINK_RECORD");
-        form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
+        CloseWiredMainForm(form);
     }
     TToolsController& Tools() { return *dynamic_cast<TToolsController*>(form->Links().Tools); }
     THelpController& Help() { return *dynamic_cast<THelpController*>(form->Links().Help); }

@@ -7,6 +7,7 @@
 #include "MessageForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 #include <QApplication>
@@ -42,26 +43,12 @@ protected:
         fs::copy_file(QV_HELPLINK_STUB, Install() + "/libhelplink.so");
         setenv("QUARVEL_HELPLINK_RECORD", (dir / "help.log").c_str(), 1);
     }
-    void Open() {
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        MainForm = form.get();
-        CreateSingleWindows(form.get());
-        form->SingleWindowsCreated();
-        form->show();
-        QApplication::processEvents();
-    }
+    void Open() { form = OpenWiredMainForm({store, dir / "rt"}); }
     void TearDown() override {
         unsetenv("QUARVEL_HELPLINK_RECORD");
         Close();
     }
-    void Close() {
-        if (form) {
-            form->hide();
-            FreeSingleWindows();
-            MainForm = nullptr;
-            form.reset();
-        }
-    }
+    void Close() { CloseWiredMainForm(form); }
     static std::vector<std::string> Texts(QMenu* menu) {
         std::vector<std::string> texts;
         for (QAction* a : menu->actions())

@@ -9,6 +9,7 @@
 #include "SingleWindows.h"
 #include "StatusBar.h"
 #include "TabDockHost.h"
+#include "WiredMainForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,10 +59,7 @@ protected:
     void Destroy() {
         if (!form)
             return;
-        form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
+        CloseWiredMainForm(form);
     }
     TDockLayout& Layout() { return form->DockLayer->Layout(); }
     void Run(const char* action) {
