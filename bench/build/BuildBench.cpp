@@ -338,7 +338,8 @@ int main(int argc, char** argv) {
         form.SetCommandLine({projectFile}, folder.string());
         form.resize(1200, 900);
         form.show();
-        QApplication::processEvents();
+        // The command line opens right after the first paint (within a second at the latest).
+        QTest::qWait(1100);
         form.activateWindow();
         TPairedSeries series(2);
         bool ok = BuildInTheWindow(form, commands) > 0;

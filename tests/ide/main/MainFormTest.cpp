@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -410,7 +411,9 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     Create();
     form->SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
     form->show();
-    QApplication::processEvents();
+    // The command line opens right after the first paint.
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, 5000));
     EXPECT_EQ(form->ShowCount, 1);
     std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),
                                       "ShowOpenedFile " + (dir / "w/b.c")};
