@@ -149,7 +149,7 @@ public:
                                              .arg(static_cast<int>(mode))
                                              .arg(static_cast<int>(state))
                                              .arg(mode == QIcon::Normal ? QString() : ModeStamp()) +
-                                     ".px");
+                                         ".px");
         QPixmap pm = ReadCachedPixmap(cached);
         if (!pm.isNull()) {
             shared->Pixmaps.emplace(key, pm);
