@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -104,6 +106,14 @@ long StatusKb(const std::string& field) {
         if (line.rfind(field + ":", 0) == 0)
             return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     return -1;
+}
+
+// Processor seconds (user and system) of this process or of its ended children until now.
+double ProcessorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double Seconds(Clock::time_point since) {
@@ -370,22 +380,39 @@ int main(int argc, char** argv) {
     // 2. The build thread alone, beside the same make.
     {
         TPairedSeries series(2);
+        // The processor time of this process during the builds (its own work: the thread, the output reader, the
+        // handler) and of the commands each side ran (for make, make's own included).
+        TPairedSeries processor(3);
         bool ok = true;
         for (int i = 0; ok && i <= pairs; ++i) {
             CleanOutputs(commands);
             bool built = false;
+            const double self = ProcessorSeconds(RUSAGE_SELF), children = ProcessorSeconds(RUSAGE_CHILDREN);
             const double thread = RunAction("Build", config, project, host, built);
+            const double threadSelf = ProcessorSeconds(RUSAGE_SELF) - self,
+                         threadChildren = ProcessorSeconds(RUSAGE_CHILDREN) - children;
             CleanOutputs(commands);
+            const double makeStart = ProcessorSeconds(RUSAGE_CHILDREN);
             const double make = RunMake(folder);
+            const double makeChildren = ProcessorSeconds(RUSAGE_CHILDREN) - makeStart;
             ok = built && make > 0;
             if (i == 0)
                 continue; // the warm-up pair
             series.NextRound();
             series.Add(0, thread);
             series.Add(1, make);
+            processor.NextRound();
+            processor.Add(0, threadSelf);
+            processor.Add(1, threadChildren);
+            processor.Add(2, makeChildren);
         }
         std::printf("The same build through the build thread alone\n");
         if (ok) {
+            std::printf(
+                "  processor time, medians: the IDE's own %.3f s (%.2f ms a command); the commands it ran %.3f s;"
+                " make with the same commands %.3f s\n",
+                processor.Median(0), processor.Median(0) * 1000 / static_cast<double>(commands.size()),
+                processor.Median(1), processor.Median(2));
             PrintPairs("the build thread", series, 1.03);
         } else {
             std::fprintf(stderr, "the thread's build failed\n");

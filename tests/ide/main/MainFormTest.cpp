@@ -10,9 +10,9 @@
 #include "StatusBar.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTabBar>
-#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -413,7 +413,8 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     form->show();
     // The command line opens right after the first paint.
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, 5000));
+    for (QDeadlineTimer deadline(5000); calls.empty() && !deadline.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(form->ShowCount, 1);
     std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),
                                       "ShowOpenedFile " + (dir / "w/b.c")};
