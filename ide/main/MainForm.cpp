@@ -1081,6 +1081,8 @@ void TMainForm::OpenPendingCommandLine() {
         return;
     commandLinePending = false;
     OpenCommandLine();
+    // The commands' states follow what was opened, as after the first show.
+    idleUpdater->RequestUpdate();
 }
 
 void TMainForm::OpenCommandLine() {
