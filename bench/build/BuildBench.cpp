@@ -10,7 +10,7 @@
 //  4. A compile that prints 100 MB, every line of it read by the message handler: the captured output is kept
 //     out of memory and handed over in chunks. Goal: the build's peak memory grows by less than 32 MB.
 // The main window is offscreen unless a display is set.
-// Usage: build_bench [PAIRS]   (default 11)
+// Usage: build_bench [PAIRS]   (default 11); QV_BENCH_THREAD_ONLY=1 runs the build thread's builds alone.
 #include "BuildActionThread.h"
 #include "BuildController.h"
 #include "BuildLog.h"
@@ -324,8 +324,12 @@ int main(int argc, char** argv) {
     if (std::getenv("QV_BENCH_VERBOSE"))
         std::printf("%s", makefile.c_str());
 
+    // With QV_BENCH_THREAD_ONLY set, only the build thread's builds run (for profiling, e.g. under callgrind with
+    // --collect-atstart=no --toggle-collect='TBuildActionThread::Execute()').
+    const bool threadOnly = std::getenv("QV_BENCH_THREAD_ONLY") != nullptr;
+
     // 1. Through the main window, as a user builds.
-    {
+    if (!threadOnly) {
         const std::string store = (root / "registry.reg").string();
         {
             TRegistry reg(store);
@@ -419,6 +423,9 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+
+    if (threadOnly)
+        return status;
 
     // 3. 2,000 files up to date: objects and program stamped newer than the sources, then Make.
     {
