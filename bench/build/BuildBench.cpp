@@ -10,7 +10,7 @@
 //  4. A compile that prints 100 MB, every line of it read by the message handler: the captured output is kept
 //     out of memory and handed over in chunks. Goal: the build's peak memory grows by less than 32 MB.
 // The main window is offscreen unless a display is set.
-// Usage: build_bench [PAIRS]   (default 11)
+// Usage: build_bench [PAIRS]   (default 11); QV_BENCH_THREAD_ONLY=1 runs the build thread's builds alone.
 #include "BuildActionThread.h"
 #include "BuildController.h"
 #include "BuildLog.h"
@@ -44,6 +44,8 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -104,6 +106,14 @@ long StatusKb(const std::string& field) {
         if (line.rfind(field + ":", 0) == 0)
             return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     return -1;
+}
+
+// Processor seconds (user and system) of this process or of its ended children until now.
+double ProcessorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double Seconds(Clock::time_point since) {
@@ -314,8 +324,12 @@ int main(int argc, char** argv) {
     if (std::getenv("QV_BENCH_VERBOSE"))
         std::printf("%s", makefile.c_str());
 
+    // With QV_BENCH_THREAD_ONLY set, only the build thread's builds run (for profiling, e.g. under callgrind with
+    // --collect-atstart=no --toggle-collect='TBuildActionThread::Execute()').
+    const bool threadOnly = std::getenv("QV_BENCH_THREAD_ONLY") != nullptr;
+
     // 1. Through the main window, as a user builds.
-    {
+    if (!threadOnly) {
         const std::string store = (root / "registry.reg").string();
         {
             TRegistry reg(store);
@@ -338,7 +352,8 @@ int main(int argc, char** argv) {
         form.SetCommandLine({projectFile}, folder.string());
         form.resize(1200, 900);
         form.show();
-        QApplication::processEvents();
+        // The command line opens right after the first paint (within a second at the latest).
+        QTest::qWait(1100);
         form.activateWindow();
         TPairedSeries series(2);
         bool ok = BuildInTheWindow(form, commands) > 0;
@@ -369,28 +384,48 @@ int main(int argc, char** argv) {
     // 2. The build thread alone, beside the same make.
     {
         TPairedSeries series(2);
+        // The processor time of this process during the builds (its own work: the thread, the output reader, the
+        // handler) and of the commands each side ran (for make, make's own included).
+        TPairedSeries processor(3);
         bool ok = true;
         for (int i = 0; ok && i <= pairs; ++i) {
             CleanOutputs(commands);
             bool built = false;
+            const double self = ProcessorSeconds(RUSAGE_SELF), children = ProcessorSeconds(RUSAGE_CHILDREN);
             const double thread = RunAction("Build", config, project, host, built);
+            const double threadSelf = ProcessorSeconds(RUSAGE_SELF) - self,
+                         threadChildren = ProcessorSeconds(RUSAGE_CHILDREN) - children;
             CleanOutputs(commands);
+            const double makeStart = ProcessorSeconds(RUSAGE_CHILDREN);
             const double make = RunMake(folder);
+            const double makeChildren = ProcessorSeconds(RUSAGE_CHILDREN) - makeStart;
             ok = built && make > 0;
             if (i == 0)
                 continue; // the warm-up pair
             series.NextRound();
             series.Add(0, thread);
             series.Add(1, make);
+            processor.NextRound();
+            processor.Add(0, threadSelf);
+            processor.Add(1, threadChildren);
+            processor.Add(2, makeChildren);
         }
         std::printf("The same build through the build thread alone\n");
         if (ok) {
+            std::printf(
+                "  processor time, medians: the IDE's own %.3f s (%.2f ms a command); the commands it ran %.3f s;"
+                " make with the same commands %.3f s\n",
+                processor.Median(0), processor.Median(0) * 1000 / static_cast<double>(commands.size()),
+                processor.Median(1), processor.Median(2));
             PrintPairs("the build thread", series, 1.03);
         } else {
             std::fprintf(stderr, "the thread's build failed\n");
             status = 1;
         }
     }
+
+    if (threadOnly)
+        return status;
 
     // 3. 2,000 files up to date: objects and program stamped newer than the sources, then Make.
     {

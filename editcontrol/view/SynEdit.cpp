@@ -239,21 +239,6 @@ void TSynEdit::FontChanged() {
     ascent = metrics.ascent();
     for (int style = 0; style < 16; ++style)
         styledFonts[static_cast<size_t>(style)] = StyledFont(font(), style);
-    // Loading the fonts and their ASCII glyphs now keeps that work out of the first paint of a text. The glyphs
-    // are cached for the whole program, so each font is loaded once.
-    static QSet<QString> loadedFonts;
-    if (!loadedFonts.contains(font().key())) {
-        loadedFonts.insert(font().key());
-        QImage scratch(4, 4, QImage::Format_RGB32);
-        QPainter painter(&scratch);
-        QString ascii;
-        for (char c = 33; c < 127; ++c)
-            ascii += QLatin1Char(c);
-        for (int style = 0; style <= (fsBold | fsItalic); ++style) {
-            painter.setFont(styledFonts[static_cast<size_t>(style)]);
-            painter.drawText(0, 0, ascii);
-        }
-    }
     GutterChanged();
 }
 
@@ -588,7 +573,27 @@ void TSynEdit::PaintLines(QPainter& painter, const QRect& clip) {
     }
 }
 
+void TSynEdit::LoadGlyphs() {
+    // The fonts and their ASCII glyphs load with the first paint of a control in this font, not when it is made:
+    // many controls (the debug windows', an editor behind others) are made at the start and not shown then. The
+    // glyphs are cached for the whole program, so each font is loaded once.
+    static QSet<QString> loadedFonts;
+    if (loadedFonts.contains(font().key()))
+        return;
+    loadedFonts.insert(font().key());
+    QImage scratch(4, 4, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    QString ascii;
+    for (char c = 33; c < 127; ++c)
+        ascii += QLatin1Char(c);
+    for (int style = 0; style <= (fsBold | fsItalic); ++style) {
+        painter.setFont(styledFonts[static_cast<size_t>(style)]);
+        painter.drawText(0, 0, ascii);
+    }
+}
+
 void TSynEdit::paintEvent(QPaintEvent* event) {
+    LoadGlyphs();
     QPainter painter(viewport());
     if (IsUpdating()) {
         // Painting is suspended: keep the area plain until the update ends.

@@ -213,6 +213,7 @@ private:
     friend class TSynEditPlugin;
 
     void FontChanged();
+    void LoadGlyphs();
     void GutterChanged();
     void UpdateWindowSize();
     void UpdateScrollBars();

@@ -158,6 +158,10 @@ void TBuildActionThread::Stop() {
     child.Stop();
 }
 
+namespace {
+constexpr int IdleSliceMs = 5;
+} // namespace
+
 void TBuildActionThread::WaitFor() {
     if (!worker.joinable())
         return;
@@ -166,7 +170,10 @@ void TBuildActionThread::WaitFor() {
             ServeCalls();
             return finished.load();
         },
-        [this](int ms) { calls->WaitForWork(ms); });
+        // Between slices the wait sleeps until the worker asks for a call or ends (both wake it at once), or at
+        // most a few milliseconds for the program's other events: waking every millisecond would take the
+        // processor from the commands that the build runs.
+        [this](int) { calls->WaitForWork(IdleSliceMs); });
     // The wait serves the program's events too: one of them may have waited for this build already.
     if (worker.joinable())
         worker.join();

@@ -100,10 +100,19 @@ TDebugList::TDebugList(QWidget* parent, bool redWhenSelected) : QTreeWidget(pare
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new TRowDelegate(this, redWhenSelected));
-    setStyleSheet("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }");
     header()->setStretchLastSection(true);
     // The debug window panel may be made low: the list shrinks rather than holding the panel open.
     setMinimumHeight(16);
+}
+
+void TDebugList::showEvent(QShowEvent* event) {
+    // The grid lines come with the first show, before the first paint: styling the lists of the debug windows
+    // costs the start much, and they are hidden then.
+    if (!styled) {
+        styled = true;
+        setStyleSheet("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }");
+    }
+    QTreeWidget::showEvent(event);
 }
 
 void TDebugList::ShowRows(const TValueRows& rows) {

@@ -55,6 +55,12 @@ public:
     // The selected row's index, or -1.
     int SelectedRow() const;
     const bool RedWhenSelected;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool styled = false;
 };
 
 // What Locals, Watch, Memory and Inspector share: the host, each other, and hiding on close.

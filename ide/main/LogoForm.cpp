@@ -19,7 +19,7 @@ TLogoForm::TLogoForm(QWidget* owner)
     Image = new QLabel(this);
     Image->setObjectName("Image");
     Image->setAlignment(Qt::AlignCenter);
-    QPixmap picture = SplashPicture();
+    QPixmap picture = CachedSplashPicture();
     Image->setPixmap(picture);
     layout->addWidget(Image);
     label_Edition = new QLabel("Edition", this);

@@ -772,8 +772,10 @@ void TMainForm::FormShow() {
         }
     // The docking layout.
     LoadDockingLayout();
-    // The command line.
-    OpenCommandLine();
+    // The command line: opened right after the window's first paint, so that the window shows before the work of
+    // opening (the paint comes within moments; the timer stands in should the window not be exposed).
+    commandLinePending = true;
+    QTimer::singleShot(1000, this, [this] { OpenPendingCommandLine(); });
     // The global configuration in the tool bar's combo box.
     links.Build->ShowGlobalConfiguration();
     // The splash window has served its purpose.
@@ -877,6 +879,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 bool TMainForm::event(QEvent* e) {
     if (DeliverPostedMessage(*this, e))
         return true;
+    if (e->type() == QEvent::Paint && commandLinePending)
+        QTimer::singleShot(0, this, [this] { OpenPendingCommandLine(); });
     if (e->type() == QEvent::StatusTip) {
         ShowApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
@@ -1074,6 +1078,15 @@ void TMainForm::OpenPopupMenuPopup() {
 
 // ---------------------------------------------------------------------------------------------------------
 // Opening by name
+
+void TMainForm::OpenPendingCommandLine() {
+    if (!commandLinePending)
+        return;
+    commandLinePending = false;
+    OpenCommandLine();
+    // The commands' states follow what was opened, as after the first show.
+    idleUpdater->RequestUpdate();
+}
 
 void TMainForm::OpenCommandLine() {
     for (const std::string& argument : commandLine) {

@@ -121,6 +121,7 @@ public:
 
     // Opening by name: the command-line step, dropped files and another instance's request.
     void OpenCommandLine();
+    void OpenPendingCommandLine();
     void OpenDroppedName(const std::string& name);
     void WMDropFiles(const std::vector<std::string>& names);
     void WMCopyData(const TWindowMessage& message);
@@ -251,6 +252,7 @@ private:
     bool terminateRequested = false;
     std::vector<std::string> commandLine;
     std::string commandLineFolder;
+    bool commandLinePending = false; // the first show has come, the command line waits for the first paint
     THandOffServer* handOff = nullptr;
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;

@@ -1,8 +1,14 @@
 #include "Pictures.h"
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "PictureCache.h"
 
 QColor SplashTransparentColor() {
     return QColor(255, 0, 255);
@@ -102,4 +108,21 @@ QPixmap ParserButtonImage(int index, bool greyed) {
         break;
     }
     return pm;
+}
+
+QPixmap CachedSplashPicture() {
+    // The picture depends on the program's drawing, the toolkit and the fonts that fontconfig finds for the
+    // default font: the program file, the toolkit's version, the font asked for and the dates of fontconfig's
+    // configuration and caches name its file.
+    std::string key = "splash|" + FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" + qVersion() +
+                      "|" + QGuiApplication::font().key().toStdString();
+    const QString home = QDir::homePath();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    for (const QString& file :
+         {QString("/etc/fonts/fonts.conf"), QString("/etc/fonts/conf.d"), QString("/var/cache/fontconfig"),
+          config + "/fontconfig", cache + "/fontconfig", QString("/usr/share/fonts"), QString("/usr/local/share/fonts"),
+          home + "/.local/share/fonts", home + "/.fonts"})
+        key += "|" + FileStamp(file.toStdString());
+    return CachedPicture(key, SplashPicture);
 }

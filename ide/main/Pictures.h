@@ -5,7 +5,9 @@
 
 // Transparent colour of the splash window: the picture's parts in this colour let the background through.
 QColor SplashTransparentColor();
-QPixmap SplashPicture();         // 404 x 95
+QPixmap SplashPicture(); // 404 x 95
+// The splash picture as drawn by an earlier start with the same fonts, else drawn (and kept for the next start).
+QPixmap CachedSplashPicture();
 QPixmap EmblemPicture(int size); // the program's emblem (also the window icon)
 QPixmap AuthorPicture();         // 64 x 64
 // Images 0 to 2: Pause, Reparse, Clear under the mouse; 3 to 5 the same in their normal look.

@@ -109,6 +109,12 @@ TPrintController::TPrintController(TPrintHost& host) : host(host) {
     };
 }
 
+QPrinter& TPrintController::Printer() {
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
 TPrintController::~TPrintController() {
     SavePrintOptions();
 }
@@ -213,10 +219,10 @@ TEditorForm* TPrintController::EditorToPrint() {
     // The print job's name is the file's name; a PDF file without a name yet goes beside the source, as
     // "<name>.pdf" (the dialog would otherwise put the whole path behind the current folder).
     const QFileInfo file(QString::fromStdString(SynEditPrint.Title));
-    Printer.setDocName(file.fileName());
-    if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty() &&
+    Printer().setDocName(file.fileName());
+    if (Printer().outputFormat() == QPrinter::PdfFormat && Printer().outputFileName().isEmpty() &&
         !file.fileName().isEmpty())
-        Printer.setOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
+        Printer().setOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
     return editor;
 }
 
@@ -224,14 +230,14 @@ void TPrintController::act_PrintExecute() {
     TEditorForm* editor = EditorToPrint();
     if (!editor)
         return;
-    const int pages = SynEditPrint.PageCount(Printer);
-    Printer.setPrintRange(QPrinter::PageRange);
-    Printer.setFromTo(1, pages);
+    const int pages = SynEditPrint.PageCount(Printer());
+    Printer().setPrintRange(QPrinter::PageRange);
+    Printer().setFromTo(1, pages);
     bool accepted = false;
     if (PrintDialog) {
-        accepted = PrintDialog(Printer, pages);
+        accepted = PrintDialog(Printer(), pages);
     } else {
-        QPrintDialog dialog(&Printer, host.DialogOwner());
+        QPrintDialog dialog(&Printer(), host.DialogOwner());
         dialog.setMinMax(1, pages);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -240,19 +246,19 @@ void TPrintController::act_PrintExecute() {
     if (!accepted)
         return;
     // Where the destination cannot repeat the document itself (a PDF file), the pages are printed that often.
-    SynEditPrint.Copies = Printer.supportsMultipleCopies() ? 1 : std::max(1, Printer.copyCount());
-    const bool printed = Printer.printRange() == QPrinter::PageRange && Printer.fromPage() > 0
-                             ? SynEditPrint.Print(Printer, Printer.fromPage(), Printer.toPage())
-                             : SynEditPrint.Print(Printer);
+    SynEditPrint.Copies = Printer().supportsMultipleCopies() ? 1 : std::max(1, Printer().copyCount());
+    const bool printed = Printer().printRange() == QPrinter::PageRange && Printer().fromPage() > 0
+                             ? SynEditPrint.Print(Printer(), Printer().fromPage(), Printer().toPage())
+                             : SynEditPrint.Print(Printer());
     SynEditPrint.Copies = 1; // the preview shows one copy
     if (!printed)
-        ShowError("\"" + Printer.outputFileName().toStdString() + "\" cannot be written.");
+        ShowError("\"" + Printer().outputFileName().toStdString() + "\" cannot be written.");
 }
 
 void TPrintController::act_PrintPreviewExecute() {
     if (!EditorToPrint())
         return;
-    TPrintPreviewForm form(host.DialogOwner(), Printer, SynEditPrint);
+    TPrintPreviewForm form(host.DialogOwner(), Printer(), SynEditPrint);
     form.Translate();
     if (ExecPreview)
         ExecPreview(form);
@@ -264,11 +270,11 @@ void TPrintController::act_PrinterSetupExecute() {
     if (NoPrinter())
         return;
     if (PrinterSetupDialog) {
-        PrinterSetupDialog(Printer);
+        PrinterSetupDialog(Printer());
         return;
     }
     // Qt's page setup refuses printers that are not native: the print dialog chooses printer and paper.
-    QPrintDialog dialog(&Printer, host.DialogOwner());
+    QPrintDialog dialog(&Printer(), host.DialogOwner());
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.exec();
 }

@@ -48,8 +48,9 @@ public:
     TSynEditPrint SynEditPrint;
     TPrintOptions Options;
     bool PrintPrepared = false;
-    // The printer (or PDF file) chosen in Printer Setup, used by Print and Print Preview.
-    QPrinter Printer{QPrinter::HighResolution};
+    // The printer (or PDF file) chosen in Printer Setup, used by Print and Print Preview. Made when first asked
+    // for: making it asks the print system for its printers, which the start does not need.
+    QPrinter& Printer();
 
     // Loads both header files and the stored options into the print object; false (after a message naming
     // what is missing or damaged) when one cannot be read, and PrintPrepared stays false.
@@ -86,6 +87,7 @@ public:
     std::function<void(const std::string& html)> SetClipboardHtml;
 
 private:
+    std::unique_ptr<QPrinter> printer;
     // Print and Print Preview: the active editor, once the printer check and the preparing passed, bound to the
     // print object with its file name as title; null (after any message) otherwise.
     TEditorForm* EditorToPrint();

@@ -1,10 +1,13 @@
 #include "CommandIcons.h"
 
+#include "PictureCache.h"
+
 #include <map>
 #include <memory>
 #include <tuple>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QImageReader>
@@ -62,6 +65,33 @@ QPixmap DrawPictogram(const QString& file, const QSize& size) {
     return QPixmap::fromImage(reader.read());
 }
 
+// The themes in use as a picture looked up now would see them, and what draws the pictures.
+const std::string& ThemeStamp() {
+    static const std::string stamp = [] {
+        // The program that draws them (a new build may draw otherwise) and the toolkit's version.
+        std::string text = FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" + qVersion() +
+                           (fallbackInUse ? "|fallback|" : "|desktop|") + QIcon::themeName().toStdString() + "|" +
+                           QIcon::fallbackThemeName().toStdString();
+        for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName()})
+            for (const QString& folder : QIcon::themeSearchPaths())
+                if (QFileInfo::exists(folder + "/" + theme + "/index.theme"))
+                    text += "|" + FileStamp((folder + "/" + theme + "/index.theme").toStdString());
+        return text;
+    }();
+    return stamp;
+}
+
+// Names a picture's files in the cache by everything its look-up and drawing depend on: the themes in use and
+// the dates of their index files, the standard name, and the pictogram folders with the pictogram in each.
+QString CommandPictureDigest(const TCommandPicture& picture, const std::vector<std::string>& folders) {
+    std::string text = ThemeStamp() + "|" + (picture.ThemeName ? picture.ThemeName : "") + "|" +
+                       (picture.Pictogram ? picture.Pictogram : "");
+    if (picture.Pictogram)
+        for (const std::string& folder : folders)
+            text += "|" + FileStamp(folder + "/" + picture.Pictogram + ".svg");
+    return PictureDigest(text);
+}
+
 // A command's picture is looked up only when it is first shown: most commands appear only in menus that may never
 // open. The toolkit's SVG engine parses its file again for every size and mode it draws; here the normal pixmap of
 // a size is drawn once, and the other modes are made from it as the toolkit's engines make them (by the style).
@@ -76,13 +106,25 @@ public:
         TPictureSource Source;
         std::map<std::tuple<int, int, int, int>, QPixmap> Pixmaps;
         std::map<std::tuple<int, int, int>, QSize> Sizes;
+        QString Digest; // names the picture's files in the cache, once asked for
     };
 
     explicit TCommandIconEngine(std::shared_ptr<TShared> shared) : shared(std::move(shared)) {}
 
     QIconEngine* clone() const override { return new TCommandIconEngine(shared); }
     QString key() const override { return QStringLiteral("TCommandIconEngine"); }
-    bool isNull() override { return Source().ThemeIcon.isNull() && Source().Pictogram.isEmpty(); }
+    bool isNull() override {
+        // A picture found before has its mark in the cache: no look-up is needed to know that it is there.
+        if (!shared->LookedUp && QFileInfo::exists(CacheFile("found")))
+            return false;
+        const bool null = Source().ThemeIcon.isNull() && Source().Pictogram.isEmpty();
+        if (!null)
+            WritePictureCacheFile(CacheFile("found"), [](const QString& part) {
+                QFile mark(part);
+                return mark.open(QIODevice::WriteOnly);
+            });
+        return null;
+    }
     QString iconName() override { return Source().ThemeIcon.name(); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Source().ThemeIcon.availableSizes(mode, state);
@@ -92,10 +134,8 @@ public:
         const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(state));
         auto it = shared->Sizes.find(key);
         if (it == shared->Sizes.end()) {
-            // The SVG engine's size is that of the pixmap it draws.
-            const QSize actual = Source().Pictogram.isEmpty()
-                                     ? Source().ThemeIcon.actualSize(size, QIcon::Normal, state)
-                                     : pixmap(size, QIcon::Normal, state).size();
+            // The engines' size is that of the pixmap they draw (at a device pixel ratio of 1).
+            const QSize actual = pixmap(size, QIcon::Normal, state).size();
             it = shared->Sizes.emplace(key, actual).first;
         }
         return it->second;
@@ -105,7 +145,18 @@ public:
         const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state));
         if (auto it = shared->Pixmaps.find(key); it != shared->Pixmaps.end())
             return it->second;
-        QPixmap pm;
+        const QString cached = CacheFile(QString("%1x%2-%3-%4%5")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(static_cast<int>(mode))
+                                             .arg(static_cast<int>(state))
+                                             .arg(mode == QIcon::Normal ? QString() : ModeStamp()) +
+                                         ".px");
+        QPixmap pm = ReadCachedPixmap(cached);
+        if (!pm.isNull()) {
+            shared->Pixmaps.emplace(key, pm);
+            return pm;
+        }
         if (mode == QIcon::Normal) {
             pm = Source().Pictogram.isEmpty() ? Source().ThemeIcon.pixmap(size, 1.0, QIcon::Normal, state)
                                               : DrawPictogram(Source().Pictogram, size);
@@ -116,6 +167,8 @@ public:
             if (pm.isNull())
                 pm = normal;
         }
+        if (!pm.isNull())
+            WriteCachedPixmap(cached, pm);
         shared->Pixmaps.emplace(key, pm);
         return pm;
     }
@@ -132,6 +185,21 @@ public:
     }
 
 private:
+    // A file of this picture in the cache: its digest and what follows.
+    QString CacheFile(const QString& suffix) {
+        if (shared->Digest.isEmpty())
+            shared->Digest = CommandPictureDigest(*shared->Picture, shared->Folders);
+        return PictureCacheFile(shared->Digest + "-" + suffix);
+    }
+
+    // What the other modes' pixmaps depend on besides the normal one: the style and its palette.
+    static QString ModeStamp() {
+        const QPalette palette = QGuiApplication::palette();
+        return "-" + QApplication::style()->name() + "-" +
+               QString::number(palette.color(QPalette::Disabled, QPalette::Window).rgba(), 16) + "-" +
+               QString::number(palette.color(QPalette::Active, QPalette::Highlight).rgba(), 16);
+    }
+
     const TPictureSource& Source() {
         if (!shared->LookedUp) {
             shared->LookedUp = true;

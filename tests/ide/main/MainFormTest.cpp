@@ -13,6 +13,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLayout>
 #include <QMenu>
 #include <QTabBar>
@@ -481,7 +482,10 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     Create();
     form->SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
     form->show();
-    QApplication::processEvents();
+    // The command line opens right after the first paint.
+    EXPECT_TRUE(calls.empty());
+    for (QDeadlineTimer deadline(5000); calls.empty() && !deadline.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(form->ShowCount, 1);
     std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),
                                       "ShowOpenedFile " + (dir / "w/b.c")};

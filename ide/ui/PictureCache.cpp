@@ -1,0 +1,111 @@
+#include "PictureCache.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString PictureCacheFolder() {
+    static const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/quarvel/icons";
+    return folder;
+}
+
+QString PictureCacheFile(const QString& name) {
+    return PictureCacheFolder() + "/" + name;
+}
+
+void WritePictureCacheFile(const QString& file, const std::function<bool(const QString& path)>& write) {
+    if (!QDir().mkpath(PictureCacheFolder()))
+        return;
+    const QString part = file + "." + QString::number(::getpid()) + ".part";
+    if (!write(part) || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0)
+        QFile::remove(part);
+}
+
+std::string FileStamp(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return file;
+    return file + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+           std::to_string(st.st_size);
+}
+
+namespace {
+
+// The head of a cache file: a mark, the size and the pixel format; the rows of 32-bit pixels follow.
+struct TPixelsHead {
+    char Mark[4];
+    int32_t Width;
+    int32_t Height;
+    int32_t Format;
+};
+constexpr char PixelsMark[4] = {'Q', 'V', 'P', '1'};
+
+} // namespace
+
+QPixmap ReadCachedPixmap(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = in.readAll();
+    TPixelsHead head{};
+    if (bytes.size() < static_cast<qsizetype>(sizeof head))
+        return {};
+    std::memcpy(&head, bytes.constData(), sizeof head);
+    const auto format = static_cast<QImage::Format>(head.Format);
+    if (std::memcmp(head.Mark, PixelsMark, sizeof PixelsMark) != 0 || head.Width <= 0 || head.Height <= 0 ||
+        head.Width > 4096 || head.Height > 4096 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        bytes.size() != static_cast<qsizetype>(sizeof head) + qsizetype{head.Width} * head.Height * 4)
+        return {};
+    QImage image(head.Width, head.Height, format);
+    for (int y = 0; y < head.Height; ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + sizeof head + size_t(y) * size_t(head.Width) * 4,
+                    size_t(head.Width) * 4);
+    return QPixmap::fromImage(std::move(image));
+}
+
+void WriteCachedPixmap(const QString& file, const QPixmap& picture) {
+    QImage image = picture.toImage();
+    if (image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    WritePictureCacheFile(file, [&image](const QString& path) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        TPixelsHead head{};
+        std::memcpy(head.Mark, PixelsMark, sizeof PixelsMark);
+        head.Width = image.width();
+        head.Height = image.height();
+        head.Format = static_cast<int32_t>(image.format());
+        bool ok = out.write(reinterpret_cast<const char*>(&head), sizeof head) == sizeof head;
+        for (int y = 0; ok && y < image.height(); ++y)
+            ok = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64{image.width()} * 4) ==
+                 qint64{image.width()} * 4;
+        return ok && out.flush();
+    });
+}
+
+QString PictureDigest(const std::string& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha1).toHex().left(24));
+}
+
+QPixmap CachedPicture(const std::string& key, const std::function<QPixmap()>& draw) {
+    const QString file = PictureCacheFile(PictureDigest(key) + ".px");
+    if (QPixmap picture = ReadCachedPixmap(file); !picture.isNull())
+        return picture;
+    QPixmap picture = draw();
+    if (!picture.isNull())
+        WriteCachedPixmap(file, picture);
+    return picture;
+}
