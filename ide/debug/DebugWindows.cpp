@@ -382,15 +382,16 @@ TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWid
     Translate();
 }
 
-void TInspectorForm::showEvent(QShowEvent* event) {
-    // The bold font loads when set: the window is hidden at start, so it is set with the first show.
-    if (!boldSet) {
+bool TInspectorForm::event(QEvent* event) {
+    // The bold font loads when set: the window is hidden at start, so it is set when the window is polished for
+    // its first show, before its children are (their style sheet takes the font they have then).
+    if (event->type() == QEvent::Polish && !boldSet) {
         boldSet = true;
         QFont bold = font();
         bold.setBold(true);
         setFont(bold);
     }
-    TDebugForm::showEvent(event);
+    return TDebugForm::event(event);
 }
 
 void TInspectorForm::Translate() {

@@ -152,7 +152,7 @@ public:
     TInspectorModel Model;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool boldSet = false;
