@@ -88,9 +88,15 @@ TConsoleForm::TConsoleForm(const QString& name, const QString& caption, QWidget*
 
 TConsoleForm::~TConsoleForm() = default;
 
-void TConsoleForm::ApplySettings() {
+void TConsoleForm::ApplyFonts() {
     memo_Console->setFont(FontOf(Settings.ConsoleFont));
     edit_Command->setFont(FontOf(Settings.CommandFont));
+}
+
+void TConsoleForm::ApplySettings() {
+    // Loading the fonts costs the start much, and the window is hidden then: they come with the first show.
+    if (shownOnce)
+        ApplyFonts();
     // "No colour" is a terminal's black: the default command colour is white.
     QPalette pane = memo_Console->palette();
     pane.setColor(QPalette::Base,
@@ -190,6 +196,10 @@ void TConsoleForm::closeEvent(QCloseEvent* event) {
 }
 
 void TConsoleForm::showEvent(QShowEvent* event) {
+    if (!shownOnce) {
+        shownOnce = true;
+        ApplyFonts();
+    }
     QWidget::showEvent(event);
     edit_Command->setFocus();
 }

@@ -56,9 +56,12 @@ protected:
 private:
     void Append(const std::string& text, TColor color);
     void ApplySettings();
+    void ApplyFonts();
     void ShowMenu(const QPoint& at);
 
     std::string settingsFile;
     bool settingsReadable = true;
+    // Shown at least once: the fonts of the settings are applied.
+    bool shownOnce = false;
     TRunExe* runner = nullptr;
 };

@@ -357,9 +357,6 @@ void TWatchForm::AddWatchFromEditor(const std::string& expression) {
 
 TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWidget* owner)
     : TDebugForm(name, caption, owner) {
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -383,6 +380,18 @@ TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWid
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
     resize(300, 250);
     Translate();
+}
+
+bool TInspectorForm::event(QEvent* event) {
+    // The bold font loads when set: the window is hidden at start, so it is set when the window is polished for
+    // its first show, before its children are (their style sheet takes the font they have then).
+    if (event->type() == QEvent::Polish && !boldSet) {
+        boldSet = true;
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+    return TDebugForm::event(event);
 }
 
 void TInspectorForm::Translate() {
@@ -443,6 +452,23 @@ TMemoryForm::TMemoryForm(const QString& name, const QString& caption, QWidget* o
     top->addWidget(edit_Address, 1);
     column->addLayout(top);
     connect(edit_Address, &QLineEdit::returnPressed, this, [this] { Dump(); });
+    memoColumn = column;
+    resize(460, 200);
+    Translate();
+}
+
+TMemoryForm::~TMemoryForm() {
+    if (memo_Memory) {
+        memo_Memory->OnKeyDown = nullptr;
+        memo_Memory->OnMouseUp = nullptr;
+    }
+}
+
+// The dump's edit control loads its fonts when made: the window is hidden at start, so it is made with the first
+// show or the first use.
+TSynEdit* TMemoryForm::Memo() {
+    if (memo_Memory)
+        return memo_Memory;
     memo_Memory = new TSynEdit(this);
     memo_Memory->setObjectName("memo_Memory");
     memo_Memory->setMinimumHeight(16);
@@ -473,14 +499,15 @@ TMemoryForm::TMemoryForm(const QString& name, const QString& caption, QWidget* o
         if (button == TMouseButton::mbLeft)
             MemoClick();
     };
-    column->addWidget(memo_Memory, 1);
-    resize(460, 200);
-    Translate();
+    memoColumn->addWidget(memo_Memory, 1);
+    // Made during a show, the child is shown by hand.
+    memo_Memory->show();
+    return memo_Memory;
 }
 
-TMemoryForm::~TMemoryForm() {
-    memo_Memory->OnKeyDown = nullptr;
-    memo_Memory->OnMouseUp = nullptr;
+void TMemoryForm::showEvent(QShowEvent* event) {
+    Memo();
+    TDebugForm::showEvent(event);
 }
 
 void TMemoryForm::Translate() {
@@ -499,39 +526,43 @@ void TMemoryForm::Dump() {
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
-    const TBufferCoord caret = memo_Memory->CaretXY();
-    memo_Memory->SetText(text);
+    TSynEdit* memo = Memo();
+    const TBufferCoord caret = memo->CaretXY();
+    memo->SetText(text);
     // A new dump keeps the caret on an allowed column.
     int target = caret.Char + 1;
     if (!CaretColumns.count(target))
         target = DebugViews::SnapColumn(CaretColumns, target, false);
-    memo_Memory->SetCaretXY({std::max(1, target - 1), std::min(std::max(1, caret.Line), memo_Memory->LineCount())});
+    memo->SetCaretXY({std::max(1, target - 1), std::min(std::max(1, caret.Line), memo->LineCount())});
 }
 
 void TMemoryForm::MemoClick() {
-    const TBufferCoord caret = memo_Memory->CaretXY();
-    const int line = std::min(caret.Line, memo_Memory->LineCount());
+    TSynEdit* memo = Memo();
+    const TBufferCoord caret = memo->CaretXY();
+    const int line = std::min(caret.Line, memo->LineCount());
     if (line < 1)
         return;
-    CaretColumns = DebugViews::CaretColumns(std::string(memo_Memory->LineText(line)));
+    CaretColumns = DebugViews::CaretColumns(std::string(memo->LineText(line)));
     int column = caret.Char;
     if (!CaretColumns.count(column))
         column = DebugViews::SnapColumn(CaretColumns, column, false);
-    memo_Memory->SetCaretXY({column, line});
+    memo->SetCaretXY({column, line});
 }
 
 void TMemoryForm::MoveSideways(bool right) {
-    const TBufferCoord caret = memo_Memory->CaretXY();
+    TSynEdit* memo = Memo();
+    const TBufferCoord caret = memo->CaretXY();
     int target = caret.Char + (right ? 1 : -1);
     if (!CaretColumns.count(target))
         target = DebugViews::SnapColumn(CaretColumns, target, !right);
-    memo_Memory->SetCaretXY({std::max(1, target), caret.Line});
+    memo->SetCaretXY({std::max(1, target), caret.Line});
 }
 
 void TMemoryForm::CloseWindow() {
     if (Host)
         Host->HideDebugWindow(this);
     edit_Address->clear();
-    memo_Memory->Clear();
+    if (memo_Memory)
+        memo_Memory->Clear();
     hide();
 }

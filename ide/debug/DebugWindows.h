@@ -11,6 +11,7 @@
 
 #include "DebugViews.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -149,6 +150,12 @@ public:
     QLabel* StatusBar = nullptr;
     QMenu* PopupMenu = nullptr;
     TInspectorModel Model;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool boldSet = false;
 };
 
 class TMemoryForm : public TDebugForm {
@@ -165,10 +172,16 @@ public:
     void MemoClick();
     void MoveSideways(bool right);
 
+    // The dump (made with the first show or use; Memo() makes it when missing).
+    TSynEdit* Memo();
     QLineEdit* edit_Address = nullptr;
     TSynEdit* memo_Memory = nullptr;
     std::set<int> CaretColumns;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* labelAddress = nullptr;
+    QBoxLayout* memoColumn = nullptr;
 };

@@ -12,6 +12,7 @@
 
 #include "ApplicationPrompts.h"
 #include "Installation.h"
+#include "LazyStyleIcons.h"
 #include "LogoForm.h"
 #include "MainForm.h"
 #include "MainSettings.h"
@@ -100,6 +101,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
 int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bramble");
+    UseLazyStyleIcons();
     TApplicationPrompts prompts;
     // SIGTERM, SIGHUP and SIGINT end the program as Exit does, so that it leaves no snapshot, lock or socket
     // behind and stores its settings.

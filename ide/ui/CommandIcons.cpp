@@ -12,6 +12,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
@@ -195,7 +196,11 @@ private:
     // What the other modes' pixmaps depend on besides the normal one: the style and its palette.
     static QString ModeStamp() {
         const QPalette palette = QGuiApplication::palette();
-        return "-" + QApplication::style()->name() + "-" +
+        // A proxy style (LazyStyleIcons) has no name of its own: the one it looks like names it.
+        const QStyle* style = QApplication::style();
+        if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+            style = proxy->baseStyle();
+        return "-" + style->name() + "-" +
                QString::number(palette.color(QPalette::Disabled, QPalette::Window).rgba(), 16) + "-" +
                QString::number(palette.color(QPalette::Active, QPalette::Highlight).rgba(), 16);
     }

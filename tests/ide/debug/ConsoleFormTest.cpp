@@ -1,4 +1,5 @@
-// The console window offscreen: Send follows the runner, lines and history, output, saving.
+// The console window offscreen: Send follows the runner, lines and history, output, saving; the fonts that the
+// console and the hidden debug windows take with their first show.
 #include "ConsoleForm.h"
 
 #include <fstream>
@@ -8,7 +9,9 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "DebugWindows.h"
 #include "RunExe.h"
+#include "SynEdit.h"
 #include "TempDir.h"
 
 namespace {
@@ -73,6 +76,44 @@ TEST(ConsoleForm, TextAndSaving) {
 
     form.SaveSettings();
     EXPECT_TRUE(std::filesystem::exists(dir / "Consoler.ini"));
+}
+
+TEST(ConsoleForm, TheFontsComeWithTheFirstShow) {
+    // The windows are made hidden at start; what they show must be what they always showed.
+    TTempDir dir;
+    TConsoleSettings settings;
+    settings.ConsoleFont = {"Mono", 11, 3};
+    settings.CommandFont = {"Sans", 13, 1};
+    ASSERT_TRUE(settings.Write(dir / "Consoler.ini"));
+    TConsoleForm console(dir / "Consoler.ini");
+    console.show();
+    EXPECT_EQ(console.memo_Console->font().family(), "Mono");
+    EXPECT_EQ(console.memo_Console->font().pointSize(), 11);
+    EXPECT_TRUE(console.memo_Console->font().bold() && console.memo_Console->font().italic());
+    EXPECT_EQ(console.edit_Command->font().family(), "Sans");
+    EXPECT_TRUE(console.edit_Command->font().bold());
+
+    TMemoryForm memory("MemoryForm", "Memory", nullptr);
+    memory.show();
+    ASSERT_NE(memory.memo_Memory, nullptr);
+    EXPECT_TRUE(memory.memo_Memory->isVisible());
+    EXPECT_EQ(memory.memo_Memory->font().family(), "Courier New");
+    EXPECT_EQ(memory.memo_Memory->font().pointSize(), 10);
+    EXPECT_FALSE(memory.memo_Memory->Gutter().Visible());
+    EXPECT_TRUE(memory.memo_Memory->ReadOnly());
+    // Closed, the dump is emptied; shown again, the same control.
+    TSynEdit* memo = memory.memo_Memory;
+    memory.memo_Memory->SetText("0x1000:\t05 00\r\n");
+    memory.CloseWindow();
+    EXPECT_EQ(memo->LineCount(), 0);
+    memory.show();
+    EXPECT_EQ(memory.memo_Memory, memo);
+
+    TInspectorForm inspector("InspectorForm", "Inspector", nullptr);
+    inspector.show();
+    EXPECT_TRUE(inspector.font().bold());
+    EXPECT_TRUE(inspector.edit_Info->font().bold());
+    EXPECT_TRUE(inspector.ListView->font().bold());
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The program's style: the platform's own, except that the pictures of the tool bars' extension buttons are
+// read when first drawn. Qt gives every tool bar such a button and asks the style for its picture as the bar is
+// made; reading it (and, the first time, finding Qt's image readers) is a good part of a start, while the button
+// shows only when a bar is too short for its buttons.
+#include <QProxyStyle>
+
+class TLazyStyleIcons : public QProxyStyle {
+    Q_OBJECT
+public:
+    // base: the style to look like (owned).
+    explicit TLazyStyleIcons(QStyle* base);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Makes the application's style a TLazyStyleIcons over a new instance of the style in force; nothing changes
+// when that style cannot be made again.
+void UseLazyStyleIcons();
