@@ -32,7 +32,8 @@ TEST(LazyStyleIcons, TheExtensionPicturesAreTheStylesOwn) {
             EXPECT_EQ(deferred.availableSizes(), expected.availableSizes());
             for (const int size : {8, 16, 24, 32})
                 for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
-                    EXPECT_EQ(deferred.actualSize(QSize(size, size), mode), expected.actualSize(QSize(size, size), mode));
+                    EXPECT_EQ(deferred.actualSize(QSize(size, size), mode),
+                              expected.actualSize(QSize(size, size), mode));
                     EXPECT_EQ(Picture(deferred, size, mode), Picture(expected, size, mode))
                         << which << " " << direction << " " << size << " " << mode;
                 }
