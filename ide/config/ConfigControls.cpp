@@ -68,12 +68,6 @@ void SetInputEnabled(QWidget* box, bool enabled) {
     box->setPalette(p);
 }
 
-void UseGuiFont(QWidget* form) {
-    QFont f = form->font();
-    SetDefaultGuiFont(f);
-    form->setFont(f);
-}
-
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& text) {
     auto* b = new QPushButton(text, owner);
     b->setObjectName(name);

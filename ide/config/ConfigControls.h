@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include "HelperfunctionsGui.h"
+
 class QAbstractButton;
 class QAction;
 class QDialog;
@@ -46,7 +48,6 @@ void TrOkCancel(QAbstractButton* ok, QAbstractButton* cancel);
 
 // The window colour when enabled, the inactive-border colour when disabled; enables or disables the box.
 void SetInputEnabled(QWidget* box, bool enabled);
-void UseGuiFont(QWidget* form);
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& text);
 
 // Runs a modal dialog of these pages: exec(), or the runner a test installs (which returns the result).

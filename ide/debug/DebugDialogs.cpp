@@ -28,12 +28,6 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel) {
     return row;
 }
 
-void UseGuiFont(QWidget* widget) {
-    QFont font = widget->font();
-    SetDefaultGuiFont(font);
-    widget->setFont(font);
-}
-
 } // namespace
 
 TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {

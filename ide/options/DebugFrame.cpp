@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "HelperfunctionsGui.h"
 #include "Language.h"
 #include "PromptService.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 QString Text(int id, const char* english) {
     return QString::fromStdString(LanguageText("form_debug", id, english));
-}
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 } // namespace

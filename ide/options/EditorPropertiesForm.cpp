@@ -4,6 +4,7 @@
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "HelpButton.h"
+#include "HelperfunctionsGui.h"
 #include "Language.h"
 #include "PromptService.h"
 #include "SynColors.h"
@@ -57,11 +58,6 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
-}
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 // Gives every label with a mnemonic the control beside it (or, when there is none or another label, the one

@@ -30,11 +30,6 @@ QString General(int id, const char* english) {
     return QString::fromStdString(LanguageText("cmd_general", id, english));
 }
 
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QSpinBox* UpDown(QWidget* owner, const char* name, int low, int high) {
     auto* box = Named(new QSpinBox(owner), name);
     box->setRange(low, high);

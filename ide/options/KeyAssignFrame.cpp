@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "HelperfunctionsGui.h"
 #include "Language.h"
 #include "PromptService.h"
 #include "VirtualKeys.h"
@@ -24,11 +25,6 @@ int Message(const std::string& english, int id, int flags, const std::string* ar
         return arg ? CurrentLanguage->ShowMessageFmt(english, id, flags, *arg)
                    : CurrentLanguage->ShowMessage(english, id, flags);
     return PromptService().MessageBox(arg ? FormatWithString(english, *arg) : english, ApplicationTitle(), flags);
-}
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 } // namespace

@@ -38,12 +38,6 @@ TAddToProjectForm* AddToProjectForm = nullptr;
 TFilePropertiesForm* FilePropertiesForm = nullptr;
 namespace {
 
-void UseGuiFont(QWidget* form) {
-    QFont f = form->font();
-    SetDefaultGuiFont(f);
-    form->setFont(f);
-}
-
 QPushButton* MakeButton(QWidget* owner, const char* name, const char* text) {
     auto* b = new QPushButton(text, owner);
     b->setObjectName(name);

@@ -28,22 +28,11 @@ QString Text(const char* section, int id, const char* english) {
     return QString::fromStdString(LanguageText(section, id, english));
 }
 
-void UseGuiFont(QWidget* widget) {
-    QFont font = widget->font();
-    SetDefaultGuiFont(font);
-    widget->setFont(font);
-}
-
 std::string ToolDisplayName(const std::string& name) {
     std::string shown = name;
     if (CurrentLanguage)
         CurrentLanguage->GetUserToolItem(name, shown);
     return shown;
-}
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 } // namespace
