@@ -71,7 +71,6 @@ TNewHelpForm::TNewHelpForm(QWidget* owner) : QDialog(owner) {
     connect(edit_Name, &QLineEdit::textChanged, this,
             [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_Type);
     column->addWidget(combox_Type);
@@ -157,12 +156,6 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     column->addLayout(fields);
     column->addLayout(bottom);
 
-    connect(edit_Name, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (filling || !Editor.SetName(text.toStdString()))
-            return;
-        listbox_Helps->item(Editor.Current)->setText(text);
-        ShowApply();
-    });
     // A target cannot be emptied here: an empty field keeps the old one.
     connect(edit_File, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (filling || !CurrentHelp() || text.isEmpty())
@@ -171,20 +164,8 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
         Editor.Changed();
         ShowApply();
     });
-    connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
-    connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
-    SetListBox(listbox_Helps);
     connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
-    connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
-    connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
-    connect(btn_Down, &QPushButton::clicked, this, [this] { btn_DownClick(); });
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
-    connect(btn_Apply, &QPushButton::clicked, this, [this] { btn_ApplyClick(); });
-    connect(btn_Ok, &QPushButton::clicked, this, [this] {
-        btn_ApplyClick();
-        accept();
-    });
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     AskNew = [this]() -> std::optional<TNewHelp> {
         TNewHelpForm dialog(this);
@@ -193,13 +174,10 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
         return TNewHelp{dialog.edit_Name->text().toStdString(), dialog.combox_Type->currentIndex()};
     };
 
+    std::vector<std::string> names;
     for (int i = 0; i < Editor.GetCount(); ++i)
-        listbox_Helps->addItem(QString::fromStdString(HelpDisplayName(Helps().GetHelp(i)->GetName())));
-    SelectItem(0);
-    if (Editor.GetCount() == 0)
-        EnableFields(false);
-    Editor.ApplyEnabled = false;
-    ShowApply();
+        names.push_back(HelpDisplayName(Helps().GetHelp(i)->GetName()));
+    ShowList(listbox_Helps, edit_Name, names);
     UseGuiFont(this);
     Translate();
     resize(480, 420);

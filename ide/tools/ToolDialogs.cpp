@@ -54,7 +54,6 @@ TNewToolForm::TNewToolForm(QWidget* owner) : QDialog(owner) {
     connect(edit_Name, &QLineEdit::textChanged, this,
             [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_Name);
     column->addWidget(edit_Name);
@@ -261,12 +260,6 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
             ShowApply();
         });
     connect(chkbox_CaptureOutput, &QCheckBox::clicked, this, [this] { chkbox_CaptureOutputClick(); });
-    connect(edit_Tool, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (filling || !Editor.SetName(text.toStdString()))
-            return;
-        listbox_Tools->item(Editor.Current)->setText(text);
-        ShowApply();
-    });
     auto textField = [this](QLineEdit* edit, void (TTool::*set)(const std::string&)) {
         connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& text) {
             if (filling || !CurrentTool())
@@ -279,22 +272,10 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
     textField(edit_Program, &TTool::SetProgram);
     textField(edit_Para, &TTool::SetParameters);
     textField(edit_WorkDir, &TTool::SetWorkingDir);
-    connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
-    connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
-    SetListBox(listbox_Tools);
     connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
-    connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
-    connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
-    connect(btn_Down, &QPushButton::clicked, this, [this] { btn_DownClick(); });
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
     connect(btn_Dir, &QPushButton::clicked, this, [this] { btn_DirClick(); });
     connect(btn_Macros, &QPushButton::clicked, this, [this] { btn_MacrosClick(); });
-    connect(btn_Apply, &QPushButton::clicked, this, [this] { btn_ApplyClick(); });
-    connect(btn_Ok, &QPushButton::clicked, this, [this] {
-        btn_ApplyClick();
-        accept();
-    });
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     AskName = [this]() -> std::optional<std::string> {
         TNewToolForm dialog(this);
@@ -307,16 +288,10 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
         dialog.exec();
     };
 
-    // The tools, the first one selected.
-    for (int i = 0; i < Editor.GetCount(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(ToolDisplayName(Tools().GetTool(i)->GetName())));
-        listbox_Tools->addItem(item);
-    }
-    SelectItem(0);
-    if (Editor.GetCount() == 0)
-        EnableFields(false);
-    Editor.ApplyEnabled = false;
-    ShowApply();
+    std::vector<std::string> names;
+    for (int i = 0; i < Editor.GetCount(); ++i)
+        names.push_back(ToolDisplayName(Tools().GetTool(i)->GetName()));
+    ShowList(listbox_Tools, edit_Tool, names);
     UseGuiFont(this);
     Translate();
     resize(720, 420);

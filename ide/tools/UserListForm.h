@@ -3,6 +3,7 @@
 // shortcut field, Delete, Up, Down and Apply, and adding an entry, over the dialog's TUserListEditor. Each
 // dialog makes its own widgets, names its list box, and fills, clears and enables its own fields.
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Helperfunctions.h"
 #include "PromptService.h"
@@ -69,10 +71,35 @@ protected:
 
     virtual void FillFields() = 0;
 
-    // The dialog's list box, once made; its current row follows the selection.
-    void SetListBox(QListWidget* box) {
+    // Takes the dialog's list box and name field, connects the controls every such dialog has, lists the entries
+    // by their shown names and selects the first one; Apply starts off.
+    void ShowList(QListWidget* box, QLineEdit* nameField, const std::vector<std::string>& names) {
         listBox = box;
         QObject::connect(box, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
+        QObject::connect(nameField, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (filling || !Editor.SetName(text.toStdString()))
+                return;
+            listBox->item(Editor.Current)->setText(text);
+            ShowApply();
+        });
+        QObject::connect(edit_Shortcut, &QLineEdit::textChanged, this, [this] { edit_ShortcutChange(); });
+        QObject::connect(btn_ClearShortcut, &QPushButton::clicked, edit_Shortcut, &QLineEdit::clear);
+        QObject::connect(btn_Delete, &QPushButton::clicked, this, [this] { btn_DeleteClick(); });
+        QObject::connect(btn_Up, &QPushButton::clicked, this, [this] { btn_UpClick(); });
+        QObject::connect(btn_Down, &QPushButton::clicked, this, [this] { btn_DownClick(); });
+        QObject::connect(btn_Apply, &QPushButton::clicked, this, [this] { btn_ApplyClick(); });
+        QObject::connect(btn_Ok, &QPushButton::clicked, this, [this] {
+            btn_ApplyClick();
+            accept();
+        });
+        QObject::connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+        for (const std::string& name : names)
+            box->addItem(QString::fromStdString(name));
+        SelectItem(0);
+        if (Editor.GetCount() == 0)
+            EnableFields(false);
+        Editor.ApplyEnabled = false;
+        ShowApply();
     }
     void ListClick() {
         Editor.Select(listBox->currentRow());
