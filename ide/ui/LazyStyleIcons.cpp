@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
@@ -67,7 +68,37 @@ private:
 
 } // namespace
 
-TLazyStyleIcons::TLazyStyleIcons(QStyle* base) : QProxyStyle(base) {}
+TLazyStyleIcons::TLazyStyleIcons(QStyle* base) : QProxyStyle(base) {
+    ownLines = baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0;
+}
+
+void TLazyStyleIcons::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(option);
+    if (element != CE_ToolBar || !ownLines || !bar || !(option->state & State_Horizontal) ||
+        bar->toolBarArea != Qt::TopToolBarArea || (widget && !qobject_cast<QMainWindow*>(widget->parentWidget()))) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The look of the base style's main-window tool bars, with their one-pixel lines filled as rectangles: drawn
+    // as lines, their translucent colours are blended pixel by pixel, in batches that the raster engine hands to
+    // its thread pool and waits for, a good part of a start's first paint.
+    const QRect& rect = option->rect;
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, option->palette.window().color().lighter(104));
+    gradient.setColorAt(1, option->palette.window().color());
+    painter->fillRect(rect, gradient);
+    const QColor light(255, 255, 255, 90);
+    const QColor shadow(0, 0, 0, 60);
+    auto row = [&](int y, const QColor& color) { painter->fillRect(QRect(rect.left(), y, rect.width(), 1), color); };
+    if (bar->positionOfLine == QStyleOptionToolBar::End || bar->positionOfLine == QStyleOptionToolBar::OnlyOne) {
+        row(rect.bottom(), light);
+        row(rect.bottom() - 1, shadow);
+    } else {
+        row(rect.bottom(), shadow);
+    }
+    row(rect.top(), light);
+}
 
 QIcon TLazyStyleIcons::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
     // Only the extension buttons' pictures: every other is asked for when it is about to be shown.

@@ -1,9 +1,10 @@
-// The program's style draws the tool bars' extension buttons with the pictures of the style it looks like.
+// The program's style draws the tool bars and their extension buttons as the style it looks like does.
 #include "LazyStyleIcons.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
@@ -57,4 +58,37 @@ TEST(LazyStyleIcons, AToolBarsExtensionButtonShowsThePicture) {
         EXPECT_EQ(Picture(extension->icon(), 16, QIcon::Normal), Picture(expected, 16, QIcon::Normal));
     }
     QApplication::setStyle(QStyleFactory::create(name));
+}
+
+TEST(LazyStyleIcons, ToolBarsLookAsTheStyleDrawsThem) {
+    QStyle* plain = QApplication::style();
+    TLazyStyleIcons own(QStyleFactory::create(plain->name()));
+    QMainWindow window;
+    QToolBar bar(&window);
+    QToolBar loose;
+    for (QToolBar* widget : {&bar, &loose, static_cast<QToolBar*>(nullptr)})
+        for (const Qt::ToolBarArea area :
+             {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea})
+            for (const auto line : {QStyleOptionToolBar::Beginning, QStyleOptionToolBar::Middle,
+                                    QStyleOptionToolBar::End, QStyleOptionToolBar::OnlyOne})
+                for (const QSize size : {QSize(1280, 30), QSize(300, 26), QSize(30, 400), QSize(100, 1), QSize(2, 2)})
+                    for (const QColor window : {QColor(239, 239, 239), QColor(40, 40, 60)}) {
+                        QStyleOptionToolBar option;
+                        option.rect = QRect(QPoint(3, 2), size);
+                        option.state = QStyle::State_Enabled;
+                        if (size.width() > size.height())
+                            option.state |= QStyle::State_Horizontal;
+                        option.toolBarArea = area;
+                        option.positionOfLine = line;
+                        option.palette.setColor(QPalette::Window, window);
+                        auto draw = [&](QStyle& style) {
+                            QImage image(size + QSize(6, 4), QImage::Format_ARGB32_Premultiplied);
+                            image.fill(QColor(200, 100, 50));
+                            QPainter painter(&image);
+                            style.drawControl(QStyle::CE_ToolBar, &option, &painter, widget);
+                            return image;
+                        };
+                        EXPECT_EQ(draw(own), draw(*plain)) << area << " " << line << " " << size.width() << "x"
+                                                           << size.height() << " " << qPrintable(window.name());
+                    }
 }
