@@ -386,14 +386,10 @@ QMenu* TMainForm::AddMenu(const char* buttonName, const char* menuName, const QS
     auto* menu = new QMenu(caption, this);
     menu->setObjectName(menuName);
     menu->menuAction()->setObjectName(menuName);
-    auto* button = new QToolButton(MainMenu_ToolBar);
+    auto* button = new TMenuBarButton(MainMenu_ToolBar);
     button->setObjectName(buttonName);
     button->setText(caption);
     button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    button->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
     MainMenu_ToolBar->addWidget(button);
     idleUpdater->WatchMenu(menu);
     menus.push_back(menu);

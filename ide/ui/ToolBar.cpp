@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolBar>
 
 QToolBar* AddActionToolBar(QMainWindow* window, const QString& name, const QString& title,
@@ -17,4 +19,18 @@ QToolBar* AddActionToolBar(QMainWindow* window, const QString& name, const QStri
     }
     window->addToolBar(Qt::TopToolBarArea, bar);
     return bar;
+}
+
+TMenuBarButton::TMenuBarButton(QWidget* parent) : QToolButton(parent) {
+    setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setAutoRaise(true);
+}
+
+void TMenuBarButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.features &= ~(QStyleOptionToolButton::Menu | QStyleOptionToolButton::HasMenu);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

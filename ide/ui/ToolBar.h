@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QString>
+#include <QToolButton>
 
 class QAction;
 class QMainWindow;
@@ -12,3 +13,15 @@ class QToolBar;
 // actions in order; a null entry is a separator. Icons are shown at 16 pixels, as the class library's were.
 QToolBar* AddActionToolBar(QMainWindow* window, const QString& name, const QString& title,
                            const std::vector<QAction*>& actions);
+
+// A button of a menu bar made of a tool bar: its menu drops down on a press and it shows no menu arrow. (Drawn
+// as the style draws a tool button without a menu; a style sheet hiding the arrow would route every paint and
+// size question of the button through the style sheet machinery.)
+class TMenuBarButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TMenuBarButton(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
