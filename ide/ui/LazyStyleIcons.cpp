@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 
 namespace {
 
@@ -70,6 +71,47 @@ private:
 
 TLazyStyleIcons::TLazyStyleIcons(QStyle* base) : QProxyStyle(base) {
     ownLines = baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// The pixels a one-pixel pen gives rect's outline (right and bottom lines at x + width and y + height), each once.
+void FillOutline(QPainter* painter, const QRect& rect, const QColor& color) {
+    const int right = rect.x() + rect.width();
+    const int bottom = rect.y() + rect.height();
+    painter->fillRect(QRect(QPoint(rect.x(), rect.y()), QPoint(right, rect.y())), color);
+    if (bottom != rect.y())
+        painter->fillRect(QRect(QPoint(rect.x(), bottom), QPoint(right, bottom)), color);
+    if (bottom - rect.y() > 1) {
+        painter->fillRect(QRect(QPoint(rect.x(), rect.y() + 1), QPoint(rect.x(), bottom - 1)), color);
+        if (right != rect.x())
+            painter->fillRect(QRect(QPoint(right, rect.y() + 1), QPoint(right, bottom - 1)), color);
+    }
+}
+
+} // namespace
+
+void TLazyStyleIcons::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+    if (element != PE_FrameTabWidget || !ownLines || !frame || option->rect.width() < 6 || option->rect.height() < 6 ||
+        option->palette.window().style() == Qt::TexturePattern) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // The base style's tab widget frame with its lines filled (see drawControl).
+    QColor button = option->palette.button().color();
+    button = button.lighter(100 + qMax(1, (180 - qGray(button.rgb())) / 6));
+    button.setHsv(button.hue(), button.saturation() * 0.75, button.value());
+    painter->fillRect(option->rect.adjusted(0, 0, -1, -1), button.lighter(104));
+    QRect rect = option->rect.adjusted(0, 0, -1, -1);
+    if (frame->shape != QTabBar::RoundedSouth) {
+        rect.adjust(0, 0, 0, -1);
+        const QRect& all = option->rect;
+        painter->fillRect(QRect(all.left(), all.bottom(), all.width(), 1), QColor(0, 0, 0, 15));
+    }
+    FillOutline(painter, rect, option->palette.window().color().darker(140));
+    FillOutline(painter, rect.adjusted(1, 1, -1, -1), QColor(255, 255, 255, 30));
 }
 
 void TLazyStyleIcons::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

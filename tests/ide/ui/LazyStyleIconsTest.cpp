@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -91,4 +92,30 @@ TEST(LazyStyleIcons, ToolBarsLookAsTheStyleDrawsThem) {
                         EXPECT_EQ(draw(own), draw(*plain)) << area << " " << line << " " << size.width() << "x"
                                                            << size.height() << " " << qPrintable(window.name());
                     }
+}
+
+TEST(LazyStyleIcons, TabFramesLookAsTheStyleDrawsThem) {
+    QStyle* plain = QApplication::style();
+    TLazyStyleIcons own(QStyleFactory::create(plain->name()));
+    for (const QTabBar::Shape shape : {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                       QTabBar::RoundedEast, QTabBar::TriangularSouth})
+        for (const QSize size :
+             {QSize(212, 600), QSize(400, 30), QSize(7, 6), QSize(6, 7), QSize(5, 5), QSize(3, 3), QSize(1, 1)})
+            for (const QColor window : {QColor(239, 239, 239), QColor(40, 40, 60)}) {
+                QStyleOptionTabWidgetFrame option;
+                option.rect = QRect(QPoint(3, 2), size);
+                option.state = QStyle::State_Enabled;
+                option.shape = shape;
+                option.palette.setColor(QPalette::Window, window);
+                option.palette.setColor(QPalette::Button, window.lighter(110));
+                auto draw = [&](QStyle& style) {
+                    QImage image(size + QSize(6, 4), QImage::Format_ARGB32_Premultiplied);
+                    image.fill(QColor(200, 100, 50));
+                    QPainter painter(&image);
+                    style.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+                    return image;
+                };
+                EXPECT_EQ(draw(own), draw(*plain))
+                    << shape << " " << size.width() << "x" << size.height() << " " << qPrintable(window.name());
+            }
 }
