@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QMainWindow>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
@@ -103,7 +105,8 @@ void TLazyStyleIcons::drawPrimitive(PrimitiveElement element, const QStyleOption
     QColor button = option->palette.button().color();
     button = button.lighter(100 + qMax(1, (180 - qGray(button.rgb())) / 6));
     button.setHsv(button.hue(), button.saturation() * 0.75, button.value());
-    painter->fillRect(option->rect.adjusted(0, 0, -1, -1), button.lighter(104));
+    const QColor face = button.lighter(104);
+    painter->fillRect(option->rect.adjusted(0, 0, -1, -1), face);
     QRect rect = option->rect.adjusted(0, 0, -1, -1);
     if (frame->shape != QTabBar::RoundedSouth) {
         rect.adjust(0, 0, 0, -1);
@@ -111,7 +114,18 @@ void TLazyStyleIcons::drawPrimitive(PrimitiveElement element, const QStyleOption
         painter->fillRect(QRect(all.left(), all.bottom(), all.width(), 1), QColor(0, 0, 0, 15));
     }
     FillOutline(painter, rect, option->palette.window().color().darker(140));
-    FillOutline(painter, rect.adjusted(1, 1, -1, -1), QColor(255, 255, 255, 30));
+    // The highlight lies on the opaque face: drawn in its blended colour, opaque, it gives the same pixels without
+    // blending every row of its sides on its own.
+    QColor highlight(255, 255, 255, 30);
+    if (face.alpha() == 255 && painter->opacity() == 1.0 &&
+        painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->paintEngine() &&
+        painter->paintEngine()->type() == QPaintEngine::Raster && painter->device()->depth() >= 24) {
+        QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+        dot.fill(face);
+        QPainter(&dot).fillRect(0, 0, 1, 1, highlight);
+        highlight = dot.pixelColor(0, 0);
+    }
+    FillOutline(painter, rect.adjusted(1, 1, -1, -1), highlight);
 }
 
 void TLazyStyleIcons::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -108,14 +108,20 @@ TEST(LazyStyleIcons, TabFramesLookAsTheStyleDrawsThem) {
                 option.shape = shape;
                 option.palette.setColor(QPalette::Window, window);
                 option.palette.setColor(QPalette::Button, window.lighter(110));
-                auto draw = [&](QStyle& style) {
-                    QImage image(size + QSize(6, 4), QImage::Format_ARGB32_Premultiplied);
-                    image.fill(QColor(200, 100, 50));
-                    QPainter painter(&image);
-                    style.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
-                    return image;
-                };
-                EXPECT_EQ(draw(own), draw(*plain))
-                    << shape << " " << size.width() << "x" << size.height() << " " << qPrintable(window.name());
+                for (const QImage::Format format :
+                     {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32})
+                    for (const qreal opacity : {1.0, 0.5}) {
+                        auto draw = [&](QStyle& style) {
+                            QImage image(size + QSize(6, 4), format);
+                            image.fill(QColor(200, 100, 50));
+                            QPainter painter(&image);
+                            painter.setOpacity(opacity);
+                            style.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+                            return image;
+                        };
+                        EXPECT_EQ(draw(own), draw(*plain))
+                            << shape << " " << size.width() << "x" << size.height() << " " << qPrintable(window.name())
+                            << " " << format << " " << opacity;
+                    }
             }
 }
