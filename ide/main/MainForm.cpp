@@ -261,7 +261,7 @@ void TMainForm::CreateCommands() {
         action->setStatusTip(Q(spec.Hint));
         QList<QKeySequence> keys;
         for (const std::string& k : spec.Shortcuts)
-            keys << QKeySequence(Q(k));
+            keys << QKeySequence(Q(k), QKeySequence::PortableText);
         action->setShortcuts(keys);
         // Two enabled actions on one key make Qt fire neither: a later holder of a key (the menu bar's close
         // button shares Alt+X with Close) keeps it on record but answers it only where it has the focus.

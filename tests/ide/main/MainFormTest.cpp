@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "CommandIcons.h"
+#include "CommandTable.h"
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
@@ -79,6 +80,15 @@ TEST_F(MainFormTest, StartsWithTheDesignTextsAndRecordsItsHandle) {
     EXPECT_EQ(form->Action("act_NewFileMenu")->statusTip().toStdString(), "Creates a new code file");
     EXPECT_EQ(form->Action("act_NewFileMenu")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(form->Action("act_ColumnSelection")->shortcuts().size(), 2);
+    // Every command's keys are the ones its texts name, as the keyboard and the menus show them.
+    for (const TCommandSpec& spec : CommandSpecs()) {
+        QList<QKeySequence> keys;
+        for (const std::string& k : spec.Shortcuts)
+            keys << QKeySequence(QString::fromStdString(k), QKeySequence::NativeText);
+        EXPECT_EQ(form->Action(spec.Name.c_str())->shortcuts(), keys) << spec.Name;
+        for (const QKeySequence& k : keys)
+            EXPECT_FALSE(k.isEmpty()) << spec.Name;
+    }
     EXPECT_EQ(form->Action("act_SetMarker4")->text().toStdString(), "Toggle Bookmark 4");
     // Close and the menu bar's close button share Alt+X; only one may answer it application-wide.
     EXPECT_EQ(form->Action("act_CloseChildButton")->shortcut(), QKeySequence("Alt+X"));
