@@ -288,19 +288,22 @@ TEST(DirFileForm, ACreationPutOffOnAShownWindowReadsAtOnce) {
 }
 
 // In the main window: a hidden tab has read nothing after the start, not even its drive list; chosen, it reads and
-// shows the last browsed folder as a creation at the start did. A tab shown at the start fills at the start.
+// shows the last browsed folder as a creation at the start did, and a close without it stores the folder that such a
+// creation made of FileBrowserDir. A tab shown at the start fills at the start.
 TEST(DirFileForm, TheMainWindowsDirectoryTabReadsWhenFirstShown) {
     TDrives drives;
-    const std::string folder = drives.c + "/src/main.c";
-    const TExpected expected = Expected(drives, folder);
-    for (const bool shownAtStart : {false, true}) {
-        SCOPED_TRACE(shownAtStart ? "shown at the start" : "hidden at the start");
+    enum TCase { HiddenThenChosen, HiddenThenClosed, ShownAtStart };
+    for (const TCase c : {HiddenThenChosen, HiddenThenClosed, ShownAtStart}) {
+        SCOPED_TRACE(c);
+        // A file that is gone: the folder that holds it is what the window browses.
+        const std::string folder = c == HiddenThenClosed ? drives.c + "/src/gone.c" : drives.c + "/src/main.c";
+        const TExpected expected = Expected(drives, folder);
         TTempDir dir;
         const std::string store = MakeDefaultStore(dir, [&](TRegistry& reg) {
             reg.WriteString("FileBrowserDir", folder);
             // The shipped layout's tab host: the file tree is page 3, the directory window page 2.
             EXPECT_TRUE(reg.OpenKey(SettingsKey + "\\Docking\\TabDockHost0", false));
-            reg.WriteString("ActivePage", shownAtStart ? "2" : "3");
+            reg.WriteString("ActivePage", c == ShownAtStart ? "2" : "3");
         });
         std::filesystem::create_directories(dir / "rt");
         std::vector<std::string> calls;
@@ -312,25 +315,34 @@ TEST(DirFileForm, TheMainWindowsDirectoryTabReadsWhenFirstShown) {
         form->show();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        ASSERT_EQ(DirFileForm->isVisible(), shownAtStart);
-        if (!shownAtStart) {
+        ASSERT_EQ(DirFileForm->isVisible(), c == ShownAtStart);
+        if (c != ShownAtStart) {
             EXPECT_TRUE(reads.None());
             EXPECT_EQ(DirFileForm->FileTreeView->topLevelItemCount(), 0);
             EXPECT_EQ(DirFileForm->DriveComboBox->count(), 0);
-            QTabWidget* tabs = nullptr;
-            for (QWidget* w = DirFileForm->parentWidget(); w && !tabs; w = w->parentWidget())
-                tabs = qobject_cast<QTabWidget*>(w);
-            ASSERT_NE(tabs, nullptr);
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i) == DirFileForm || tabs->widget(i)->isAncestorOf(DirFileForm))
-                    tabs->setCurrentIndex(i);
         }
-        ASSERT_TRUE(ProcessUntil([] { return DirFileForm->Filled(); }));
-        EXPECT_EQ(reads.Drives, 1);
-        EXPECT_EQ(DumpView(*DirFileForm->FileTreeView), expected.Tree);
-        EXPECT_EQ(DirFileForm->CurrentBrowsePath(), expected.BrowsePath);
-        EXPECT_EQ(DirFileForm->DriveComboBox->count(), 2);
-        EXPECT_EQ(DirFileForm->DriveComboBox->currentIndex(), 0);
+        if (c == HiddenThenClosed) {
+            ASSERT_TRUE(form->FormClose());
+            EXPECT_EQ(expected.BrowsePath, drives.c + "/src");
+            EXPECT_EQ(form->Settings().FileBrowserDir, expected.BrowsePath);
+            EXPECT_EQ(reads.Drives, 1);
+        } else {
+            if (c == HiddenThenChosen) {
+                QTabWidget* tabs = nullptr;
+                for (QWidget* w = DirFileForm->parentWidget(); w && !tabs; w = w->parentWidget())
+                    tabs = qobject_cast<QTabWidget*>(w);
+                ASSERT_NE(tabs, nullptr);
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == DirFileForm || tabs->widget(i)->isAncestorOf(DirFileForm))
+                        tabs->setCurrentIndex(i);
+            }
+            ASSERT_TRUE(ProcessUntil([] { return DirFileForm->Filled(); }));
+            EXPECT_EQ(reads.Drives, 1);
+            EXPECT_EQ(DumpView(*DirFileForm->FileTreeView), expected.Tree);
+            EXPECT_EQ(DirFileForm->CurrentBrowsePath(), expected.BrowsePath);
+            EXPECT_EQ(DirFileForm->DriveComboBox->count(), 2);
+            EXPECT_EQ(DirFileForm->DriveComboBox->currentIndex(), 0);
+        }
         form->hide();
         FreeSingleWindows();
     }
