@@ -16,34 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TEntry {
-    std::string Name;
-    bool Folder = false;
-};
-
-// Every entry of a folder but "." and "..", hidden ones included; false when it cannot be listed.
-bool ListFolder(const std::string& path, std::vector<TEntry>& out, size_t stopAt = SIZE_MAX) {
-    DIR* dir = opendir(path.c_str());
-    if (!dir)
-        return false;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        // The entry's kind comes with it on most file systems; links and the rest are looked up.
-        bool folder = e->d_type == DT_DIR;
-        if (e->d_type != DT_DIR && e->d_type != DT_REG) {
-            std::error_code ec;
-            folder = fs::is_directory(fs::path(path) / name, ec);
-        }
-        out.push_back({name, folder});
-        if (out.size() >= stopAt)
-            break;
-    }
-    closedir(dir);
-    return true;
-}
-
 // Mount points are written with octal escapes for blanks and the like.
 std::string Unescape(const std::string& s) {
     std::string out;
@@ -141,7 +113,29 @@ std::vector<TDriveEntry> TDirBrowser::SystemDrives() {
     return drives;
 }
 
-TDirBrowser::TDirBrowser() : ListDrives(&TDirBrowser::SystemDrives) {}
+bool TDirBrowser::SystemListFolder(const std::string& path, std::vector<TFolderEntry>& out, size_t stopAt) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+        return false;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        // The entry's kind comes with it on most file systems; links and the rest are looked up.
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type != DT_DIR && e->d_type != DT_REG) {
+            std::error_code ec;
+            folder = fs::is_directory(fs::path(path) / name, ec);
+        }
+        out.push_back({name, folder});
+        if (out.size() >= stopAt)
+            break;
+    }
+    closedir(dir);
+    return true;
+}
+
+TDirBrowser::TDirBrowser() : ListDrives(&TDirBrowser::SystemDrives), ListFolder(&TDirBrowser::SystemListFolder) {}
 
 void TDirBrowser::FillDriveCombo() {
     DriveItems = ListDrives ? ListDrives() : std::vector<TDriveEntry>{};
@@ -168,9 +162,9 @@ int TDirBrowser::DriveItemOf(const std::string& path) const {
 }
 
 void TDirBrowser::AddEntries(TDirNode* node, const std::string& path) {
-    std::vector<TEntry> entries;
-    ListFolder(path, entries);
-    for (const TEntry& e : entries) {
+    std::vector<TFolderEntry> entries;
+    ListFolder(path, entries, SIZE_MAX);
+    for (const TFolderEntry& e : entries) {
         auto child = std::make_unique<TDirNode>();
         child->Text = e.Name;
         child->Data = e.Folder ? 0 : 1;
@@ -189,7 +183,7 @@ void TDirBrowser::ShowDrive(const std::string& root) {
         return;
     Root.reset();
     Selected = nullptr;
-    std::vector<TEntry> probe;
+    std::vector<TFolderEntry> probe;
     if (ListFolder(root, probe, 1) && !probe.empty()) {
         Root = std::make_unique<TDirNode>();
         Root->Text = root;
@@ -201,8 +195,8 @@ void TDirBrowser::ShowDrive(const std::string& root) {
     CurrentDrive = root;
 }
 
-bool TDirBrowser::IsEmptyFolder(const std::string& path) {
-    std::vector<TEntry> entries;
+bool TDirBrowser::IsEmptyFolder(const std::string& path) const {
+    std::vector<TFolderEntry> entries;
     // A folder that cannot be listed counts as empty.
     return !ListFolder(path, entries, 1) || entries.empty();
 }

@@ -20,6 +20,11 @@ struct TDirNode {
     TDirNode* Child(const std::string& text) const; // exact name first, then without regard to case
 };
 
+struct TFolderEntry {
+    std::string Name;
+    bool Folder = false;
+};
+
 struct TDriveEntry {
     std::string Root;  // "/" or a mount point
     std::string Entry; // the drive list's text: the root and the text of its kind
@@ -31,15 +36,20 @@ public:
     static std::string DriveTypeText(int type);
     // "/" first, then the mount points of devices and network shares that are folders.
     static std::vector<TDriveEntry> SystemDrives();
+    // Every entry of a folder but "." and "..", hidden ones included, at most stopAt; false when the folder cannot
+    // be listed.
+    static bool SystemListFolder(const std::string& path, std::vector<TFolderEntry>& out, size_t stopAt);
 
     TDirBrowser();
 
     // The drive list source; tests give their own folders as drives.
     std::function<std::vector<TDriveEntry>()> ListDrives;
+    // The folder source: every listing of a folder goes through it, so that tests see what the window reads.
+    std::function<bool(const std::string& path, std::vector<TFolderEntry>& out, size_t stopAt)> ListFolder;
 
     void FillDriveCombo();
     void ShowDrive(const std::string& root);
-    static bool IsEmptyFolder(const std::string& path);
+    bool IsEmptyFolder(const std::string& path) const;
     void FillFolder(TDirNode* node, const std::string& path);
     std::string NodePath(const TDirNode* node) const;
     bool SelectPath(const std::string& path);

@@ -110,12 +110,30 @@ void TDirFileForm::ApplyLanguage() {
 }
 
 void TDirFileForm::FormCreate(const std::string& fileBrowserDir) {
+    createPending = false;
     browser.Create(fileBrowserDir);
     created = true;
     ShowSelection();
     ShowDrives();
     if (isVisible())
         FillAfterFirstPaint();
+}
+
+void TDirFileForm::FormCreateWhenUsed(const std::string& fileBrowserDir) {
+    pendingBrowserDir = fileBrowserDir;
+    createPending = true;
+    if (isVisible())
+        CreateIfPending();
+}
+
+void TDirFileForm::CreateIfPending() {
+    if (createPending)
+        FormCreate(pendingBrowserDir);
+}
+
+const std::string& TDirFileForm::CurrentBrowsePath() {
+    CreateIfPending();
+    return browser.CurrentBrowsePath;
 }
 
 // Until the window is first shown, the tree holds only the way from the root to the selected node: what a
@@ -147,6 +165,7 @@ void TDirFileForm::ShowSelection() {
 
 void TDirFileForm::showEvent(QShowEvent* event) {
     TDockableForm::showEvent(event);
+    CreateIfPending();
     FillAfterFirstPaint();
 }
 
@@ -171,6 +190,7 @@ bool TDirFileForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDirFileForm::FormEndDock() {
+    CreateIfPending();
     browser.EndDock();
     ShowDrives();
 }
@@ -237,6 +257,7 @@ void TDirFileForm::ShowDrives() {
 }
 
 void TDirFileForm::ShowBrowser() {
+    CreateIfPending();
     filled = true;
     filling = true;
     FileTreeView->clear();
@@ -257,6 +278,7 @@ void TDirFileForm::ShowBrowser() {
 }
 
 void TDirFileForm::DriveComboBoxChange(int index) {
+    CreateIfPending();
     browser.DriveItemIndex = index;
     const bool focus = browser.DriveChange();
     ShowBrowser();
@@ -265,22 +287,26 @@ void TDirFileForm::DriveComboBoxChange(int index) {
 }
 
 void TDirFileForm::FileTreeViewClick() {
+    CreateIfPending();
     browser.Selected = NodeOf(FileTreeView->currentItem());
     browser.Click();
 }
 
 void TDirFileForm::menu_OpenClick() {
+    CreateIfPending();
     std::string path;
     if (browser.SelectedFile(path) && OnOpenFile)
         OnOpenFile(path);
 }
 
 void TDirFileForm::menu_RefreshClick() {
+    CreateIfPending();
     browser.Refresh();
     ShowBrowser();
 }
 
 void TDirFileForm::menu_SortByNameClick() {
+    CreateIfPending();
     menu_SortByName->setChecked(true);
     menu_SortByType->setChecked(false);
     browser.SetSortByType(false);
@@ -288,6 +314,7 @@ void TDirFileForm::menu_SortByNameClick() {
 }
 
 void TDirFileForm::menu_SortByTypeClick() {
+    CreateIfPending();
     menu_SortByType->setChecked(true);
     menu_SortByName->setChecked(false);
     browser.SetSortByType(true);

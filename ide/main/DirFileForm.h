@@ -1,8 +1,9 @@
 #pragma once
 // The directory window: a drop-down list of the drives over a lazily filled tree of folders and files.
-// Its logic is TDirBrowser; the window shows it and forwards its events. The tree gets an item for every entry
-// when the window is first shown, right after its first paint, so that neither a hidden window nor a large folder
-// holds up the start; until then it holds the way to the selected node.
+// Its logic is TDirBrowser; the window shows it and forwards its events. In the main window it reads nothing until
+// it is first shown or its content is first asked for, so that a hidden tab costs the start nothing; the tree gets
+// an item for every entry when the window is first shown, right after its first paint, so that a large folder does
+// not hold up the start either; until then it holds the way to the selected node.
 #include <functional>
 #include <string>
 
@@ -22,14 +23,18 @@ public:
 
     // OnCreate's part that needs the settings: the drive list and the folder of FileBrowserDir.
     void FormCreate(const std::string& fileBrowserDir);
+    // FormCreate put off until the window is first shown or a caller needs what it reads (the browse path, a
+    // command of the window, the end of a dock); a window shown already creates at once.
+    void FormCreateWhenUsed(const std::string& fileBrowserDir);
     // The tree holds every entry of the browser's tree (the window has been shown).
     bool Filled() const { return filled; }
     void ApplyLanguage();
     // OnEndDock: the drive list is filled again and the current drive selected; the tree stays.
     void FormEndDock();
 
+    // The logic as it stands: before a creation put off has run, it has read nothing.
     TDirBrowser& Browser() { return browser; }
-    const std::string& CurrentBrowsePath() const { return browser.CurrentBrowsePath; }
+    const std::string& CurrentBrowsePath();
 
     // Rebuilds the tree view and the drive list from the browser.
     void ShowBrowser();
@@ -59,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateIfPending();
     void ShowSelection();
     void FillAfterFirstPaint();
     QTreeWidgetItem* MakeItem(const TDirNode* node, const QIcon& icon);
@@ -71,6 +77,8 @@ private:
     TDirBrowser browser;
     bool filling = false;
     bool created = false;
+    bool createPending = false;
+    std::string pendingBrowserDir;
     bool filled = false;
     bool fillAfterPaint = false;
     // The style's pictures, asked for once: each request decodes them again.

@@ -223,7 +223,7 @@ void TMainForm::AttachDockWindows() {
             DockLayer->AttachWindow(form, &reg, SettingsKey);
     if (DirFileForm && DirFileForm->OnOpenFile == nullptr) {
         DirFileForm->OnOpenFile = [this](const std::string& path) { OpenSourceFile(path); };
-        DirFileForm->FormCreate(settings.FileBrowserDir);
+        DirFileForm->FormCreateWhenUsed(settings.FileBrowserDir);
     }
     if (FullScreenForm)
         FullScreenForm->OnExitFullScreen = [this] { ExitFullScreen(); };

@@ -1,6 +1,6 @@
 // The directory window's tree gets an item for every entry only once the window is shown, after its first paint,
 // and then shows what the window filled at its creation used to show; until then it holds the way to the selected
-// node. Offscreen.
+// node. In the main window its creation waits for the first show or use: a hidden tab reads nothing. Offscreen.
 #include "DirFileForm.h"
 
 #include "IdeTestSupport.h"
@@ -181,4 +181,169 @@ TEST(DirFileForm, AHiddenTabOfTheShippedLayoutIsNotFilledAtTheStart) {
     EXPECT_EQ(DirFileForm->CurrentBrowsePath(), dir / "browsed");
     form->hide();
     FreeSingleWindows();
+}
+
+namespace {
+
+// Counts what a window's logic reads: drive lists and folder listings.
+struct TReads {
+    int Drives = 0, Folders = 0;
+
+    void Watch(TDirBrowser& browser, const TDrives& drives) {
+        browser.ListDrives = [this, list = drives.List()] {
+            ++Drives;
+            return list();
+        };
+        browser.ListFolder = [this](const std::string& path, std::vector<TFolderEntry>& out, size_t stopAt) {
+            ++Folders;
+            return TDirBrowser::SystemListFolder(path, out, stopAt);
+        };
+    }
+    bool None() const { return Drives == 0 && Folders == 0; }
+    bool operator==(const TReads&) const = default;
+};
+
+// What a user sees of the window and what the main window stores of it.
+struct TShown {
+    std::vector<std::string> Tree, Drives;
+    int Drive = -1;
+    std::string BrowsePath;
+    bool operator==(const TShown&) const = default;
+};
+
+TShown Shown(TDirFileForm& form) {
+    TShown s{DumpView(*form.FileTreeView), {}, form.DriveComboBox->currentIndex(), form.CurrentBrowsePath()};
+    for (int i = 0; i < form.DriveComboBox->count(); ++i)
+        s.Drives.push_back(form.DriveComboBox->itemText(i).toStdString());
+    return s;
+}
+
+} // namespace
+
+// A creation put off reads nothing until the window is shown or a caller needs its content; then it reads what the
+// creation at once read, and every way in shows what it showed after the creation at once.
+TEST(DirFileForm, ACreationPutOffReadsNothingUntilUsedAndThenShowsWhatTheCreationAtOnceShowed) {
+    TDrives drives;
+    const std::vector<std::pair<const char*, std::function<void(TDirFileForm&)>>> uses{
+        {"the browse path", [](TDirFileForm& f) { f.CurrentBrowsePath(); }},
+        {"the end of a dock", [](TDirFileForm& f) { f.FormEndDock(); }},
+        {"another drive chosen", [](TDirFileForm& f) { f.DriveComboBoxChange(1); }},
+        {"Refresh", [](TDirFileForm& f) { f.menu_RefreshClick(); }},
+        {"Sort By Type", [](TDirFileForm& f) { f.menu_SortByTypeClick(); }},
+        {"Open", [](TDirFileForm& f) { f.menu_OpenClick(); }},
+        {"the first show",
+         [](TDirFileForm& f) {
+             f.resize(300, 400);
+             f.show();
+             ASSERT_TRUE(ProcessUntil([&] { return f.Filled(); }));
+         }},
+    };
+    for (const std::string& folder : {drives.c + "/src/main.c", drives.c + "/src/lib", std::string()})
+        for (const auto& [name, use] : uses) {
+            SCOPED_TRACE(folder + ", " + name);
+            TReads atOnceReads, putOffReads;
+            TDirFileForm atOnce("DirFileForm", "Directory", nullptr), putOff("DirFileForm", "Directory", nullptr);
+            atOnceReads.Watch(atOnce.Browser(), drives);
+            putOffReads.Watch(putOff.Browser(), drives);
+            std::vector<std::string> opens;
+            for (TDirFileForm* f : {&atOnce, &putOff})
+                f->OnOpenFile = [&](const std::string& path) { opens.push_back(path); };
+            atOnce.FormCreate(folder);
+            putOff.FormCreateWhenUsed(folder);
+            QApplication::processEvents();
+            EXPECT_TRUE(putOffReads.None());
+            EXPECT_EQ(putOff.FileTreeView->topLevelItemCount(), 0);
+            EXPECT_EQ(putOff.DriveComboBox->count(), 0);
+            EXPECT_EQ(putOff.Browser().Root, nullptr);
+
+            use(atOnce);
+            use(putOff);
+            EXPECT_EQ(putOffReads, atOnceReads);
+            EXPECT_EQ(Shown(putOff), Shown(atOnce));
+            EXPECT_EQ(putOff.Filled(), atOnce.Filled());
+            if (opens.size() == 2)
+                EXPECT_EQ(opens[1], opens[0]);
+            else
+                EXPECT_TRUE(opens.empty());
+        }
+}
+
+// A window shown already has no reason to wait.
+TEST(DirFileForm, ACreationPutOffOnAShownWindowReadsAtOnce) {
+    TDrives drives;
+    TReads reads;
+    TDirFileForm form("DirFileForm", "Directory", nullptr);
+    reads.Watch(form.Browser(), drives);
+    form.resize(300, 400);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(reads.None());
+    form.FormCreateWhenUsed(drives.c + "/src");
+    EXPECT_EQ(reads.Drives, 1);
+    EXPECT_GT(reads.Folders, 0);
+    ASSERT_NE(form.FileTreeView->currentItem(), nullptr);
+    EXPECT_EQ(form.FileTreeView->currentItem()->text(0).toStdString(), "src");
+    ASSERT_TRUE(ProcessUntil([&] { return form.Filled(); }));
+    EXPECT_EQ(DumpView(*form.FileTreeView), Expected(drives, drives.c + "/src").Tree);
+}
+
+// In the main window: a hidden tab has read nothing after the start, not even its drive list; chosen, it reads and
+// shows the last browsed folder as a creation at the start did, and a close without it stores the folder that such a
+// creation made of FileBrowserDir. A tab shown at the start fills at the start.
+TEST(DirFileForm, TheMainWindowsDirectoryTabReadsWhenFirstShown) {
+    TDrives drives;
+    enum TCase { HiddenThenChosen, HiddenThenClosed, ShownAtStart };
+    for (const TCase c : {HiddenThenChosen, HiddenThenClosed, ShownAtStart}) {
+        SCOPED_TRACE(c);
+        // A file that is gone: the folder that holds it is what the window browses.
+        const std::string folder = c == HiddenThenClosed ? drives.c + "/src/gone.c" : drives.c + "/src/main.c";
+        const TExpected expected = Expected(drives, folder);
+        TTempDir dir;
+        const std::string store = MakeDefaultStore(dir, [&](TRegistry& reg) {
+            reg.WriteString("FileBrowserDir", folder);
+            // The shipped layout's tab host: the file tree is page 3, the directory window page 2.
+            EXPECT_TRUE(reg.OpenKey(SettingsKey + "\\Docking\\TabDockHost0", false));
+            reg.WriteString("ActivePage", c == ShownAtStart ? "2" : "3");
+        });
+        std::filesystem::create_directories(dir / "rt");
+        std::vector<std::string> calls;
+        TFakeLinks links(calls);
+        TReads reads;
+        auto form = std::make_unique<TMainForm>(links.Wiring(), TMainForm::TOptions{store, dir / "rt"});
+        CreateSingleWindows(form.get());
+        reads.Watch(DirFileForm->Browser(), drives);
+        form->show();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(DirFileForm->isVisible(), c == ShownAtStart);
+        if (c != ShownAtStart) {
+            EXPECT_TRUE(reads.None());
+            EXPECT_EQ(DirFileForm->FileTreeView->topLevelItemCount(), 0);
+            EXPECT_EQ(DirFileForm->DriveComboBox->count(), 0);
+        }
+        if (c == HiddenThenClosed) {
+            ASSERT_TRUE(form->FormClose());
+            EXPECT_EQ(expected.BrowsePath, drives.c + "/src");
+            EXPECT_EQ(form->Settings().FileBrowserDir, expected.BrowsePath);
+            EXPECT_EQ(reads.Drives, 1);
+        } else {
+            if (c == HiddenThenChosen) {
+                QTabWidget* tabs = nullptr;
+                for (QWidget* w = DirFileForm->parentWidget(); w && !tabs; w = w->parentWidget())
+                    tabs = qobject_cast<QTabWidget*>(w);
+                ASSERT_NE(tabs, nullptr);
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == DirFileForm || tabs->widget(i)->isAncestorOf(DirFileForm))
+                        tabs->setCurrentIndex(i);
+            }
+            ASSERT_TRUE(ProcessUntil([] { return DirFileForm->Filled(); }));
+            EXPECT_EQ(reads.Drives, 1);
+            EXPECT_EQ(DumpView(*DirFileForm->FileTreeView), expected.Tree);
+            EXPECT_EQ(DirFileForm->CurrentBrowsePath(), expected.BrowsePath);
+            EXPECT_EQ(DirFileForm->DriveComboBox->count(), 2);
+            EXPECT_EQ(DirFileForm->DriveComboBox->currentIndex(), 0);
+        }
+        form->hide();
+        FreeSingleWindows();
+    }
 }

@@ -117,10 +117,12 @@ TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
         ASSERT_FALSE(icon.isNull()) << i;
         EXPECT_EQ(icon.pixmap(16, 16).toImage(), DockTabImage(images[i]).toImage()) << i;
     }
-    // The directory window opened FileBrowserDir's folder with the file selected.
+    // The directory window, a page behind the file tree, has read nothing yet; asked for its folder, it opens
+    // FileBrowserDir's folder with the file selected.
+    EXPECT_EQ(DirFileForm->FileTreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(DirFileForm->CurrentBrowsePath(), dir / "browse/src/main.c");
     ASSERT_NE(DirFileForm->FileTreeView->currentItem(), nullptr);
     EXPECT_EQ(DirFileForm->FileTreeView->currentItem()->text(0).toStdString(), "main.c");
-    EXPECT_EQ(DirFileForm->CurrentBrowsePath(), dir / "browse/src/main.c");
     form->RunIdleUpdate();
     EXPECT_TRUE(form->Action("act_ViewFileTree")->isChecked());
     EXPECT_TRUE(form->Action("act_ViewDirectory")->isChecked());
