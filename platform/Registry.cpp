@@ -1,11 +1,16 @@
 #include "Registry.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AsciiText.h"
@@ -32,27 +37,55 @@ std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-// Handles come and go all through a start, and each one reads the whole store file: the last file parsed in this
-// process is kept, and the same bytes of the same file give the same store without being parsed again.
+// Handles come and go all through a start, and each new one reads the whole store file: the last store text
+// parsed or written in this process is kept with its store, and the same bytes of the same file give the same
+// store without being parsed again.
+struct TLastStoreText {
+    std::mutex mutex;
+    std::string file, bytes;
+    TRegistryStore store;
+};
+
+TLastStoreText& LastStoreText() {
+    static TLastStoreText last;
+    return last;
+}
+
+void RememberStoreText(const std::string& file, const std::string& bytes, const TRegistryStore& store) {
+    TLastStoreText& last = LastStoreText();
+    std::lock_guard lock(last.mutex);
+    last.file = file;
+    last.bytes = bytes;
+    last.store = store;
+}
+
 bool LoadStoreText(const std::string& file, const std::string& bytes, TRegistryStore& store, std::string& error) {
-    static std::mutex mutex;
-    static std::string lastFile, lastBytes;
-    static TRegistryStore lastStore;
     {
-        std::lock_guard lock(mutex);
-        if (file == lastFile && bytes == lastBytes) {
-            store = lastStore;
+        TLastStoreText& last = LastStoreText();
+        std::lock_guard lock(last.mutex);
+        if (file == last.file && bytes == last.bytes) {
+            store = last.store;
             return true;
         }
     }
     if (!store.Load(bytes, file, error))
         return false;
-    std::lock_guard lock(mutex);
-    lastFile = file;
-    lastBytes = bytes;
-    lastStore = store;
+    RememberStoreText(file, bytes, store);
     return true;
 }
+
+std::atomic<uint64_t> storeFileReads{0};
+
+int64_t Nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A file's times come from a clock that the kernel advances in ticks (at most 10 ms apart), so a change made in
+// the same tick as the one before it may leave all of them as they were. Times older than the moment of looking
+// by more than that margin cannot be those of a later change. File systems that keep whole (or even) seconds
+// need seconds of margin.
+constexpr int64_t fineTimesMarginNs = 50'000'000;
+constexpr int64_t wholeSecondsMarginNs = 3'000'000'000;
 
 } // namespace
 
@@ -271,21 +304,31 @@ bool TRegistry::ImportRegFile(const std::string& path) {
         return true;
     std::string flushError = lastError;
     pending.resize(before);
-    Refresh();
+    Reload(); // the store holds the dropped changes
     return Fail(flushError);
 }
 
 bool TRegistry::Refresh() {
+    std::optional<TStoreStamp> now = LookAtStore();
+    if (StoreCurrent(now))
+        return true;
     std::string bytes;
     TFileReadResult read;
     TRegistryStore fresh;
     if (!ReadStore(fresh, bytes, read)) {
         loaded = false;
+        stamp.reset();
         return false;
     }
     store = std::move(fresh);
+    KeepFileState(now, read, std::move(bytes));
     loaded = true;
     return true;
+}
+
+bool TRegistry::Reload() {
+    stamp.reset();
+    return Refresh();
 }
 
 bool TRegistry::Flush() {
@@ -300,20 +343,70 @@ bool TRegistry::Flush() {
     TFileLock lock(storeFile + ".lock");
     if (!lock.Locked())
         return Fail("cannot lock " + storeFile + ".lock");
-    // Under the lock: the file as other writers left it, then this handle's changes on top.
-    std::string bytes;
-    TFileReadResult read;
-    TRegistryStore fresh;
-    if (!ReadStore(fresh, bytes, read))
-        return false;
-    std::string error;
-    std::string text = fresh.Text();
-    if ((read != TFileReadResult::Ok || text != bytes) && !WriteFileAtomic(storeFile, text, &error))
-        return Fail(error);
+    // Under the lock: the file as other writers left it, then this handle's changes on top. A file unchanged
+    // since this handle read it is what the store already holds.
+    std::optional<TStoreStamp> now = LookAtStore();
+    if (!StoreCurrent(now)) {
+        std::string bytes;
+        TFileReadResult read;
+        TRegistryStore fresh;
+        if (!ReadStore(fresh, bytes, read))
+            return false;
+        store = std::move(fresh);
+        KeepFileState(now, read, std::move(bytes));
+        loaded = true;
+    }
+    std::string text = store.Text();
+    if (fileBytes != text) {
+        std::string error;
+        if (!WriteFileAtomic(storeFile, text, &error))
+            return Fail(error);
+        // The new file's times are too recent to tell a later change: the next look reads it, and finds the text
+        // that this process already parsed.
+        RememberStoreText(storeFile, text, store);
+        fileBytes = std::move(text);
+        stamp.reset();
+    }
     pending.clear();
-    store = std::move(fresh);
-    loaded = true;
     return true;
+}
+
+uint64_t TRegistry::StoreFileReads() {
+    return storeFileReads.load();
+}
+
+std::optional<TRegistry::TStoreStamp> TRegistry::LookAtStore() const {
+    // The clock is read first: a change after the look gets times from this moment on.
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    struct stat st {};
+    if (::stat(storeFile.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TStoreStamp{.missing = true};
+        return std::nullopt;
+    }
+    TStoreStamp now{.missing = false,
+                    .device = static_cast<uint64_t>(st.st_dev),
+                    .inode = static_cast<uint64_t>(st.st_ino),
+                    .size = static_cast<int64_t>(st.st_size),
+                    .modifiedNs = Nanoseconds(st.st_mtim),
+                    .changedNs = Nanoseconds(st.st_ctim)};
+    bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    int64_t margin = wholeSeconds ? wholeSecondsMarginNs : fineTimesMarginNs;
+    if (std::max(now.modifiedNs, now.changedNs) > Nanoseconds(clock) - margin)
+        return std::nullopt;
+    return now;
+}
+
+bool TRegistry::StoreCurrent(const std::optional<TStoreStamp>& now) const {
+    return loaded && now && stamp && *now == *stamp;
+}
+
+void TRegistry::KeepFileState(const std::optional<TStoreStamp>& now, TFileReadResult read, std::string bytes) {
+    bool missing = read == TFileReadResult::Missing;
+    fileBytes = missing ? std::nullopt : std::optional<std::string>(std::move(bytes));
+    // A file that came or went between the look and the read is looked at again next time.
+    stamp = now && now->missing == missing ? now : std::nullopt;
 }
 
 std::optional<std::string> TRegistry::Resolve(std::string_view key) {
@@ -331,6 +424,7 @@ std::optional<std::string> TRegistry::Resolve(std::string_view key) {
 }
 
 bool TRegistry::ReadStore(TRegistryStore& fresh, std::string& bytes, TFileReadResult& read) {
+    ++storeFileReads;
     read = ReadFileBytes(storeFile, bytes);
     if (read != TFileReadResult::Ok && read != TFileReadResult::Missing)
         return Fail("cannot read the settings store " + storeFile);

@@ -2,8 +2,10 @@
 // The settings store as callers use it: a handle in the manner of the class library's registry object over the
 // per-user store file. Changes are kept in the handle and written at CloseKey, Flush and destruction; a write
 // re-reads the file under a lock and applies this handle's changes on top, so handles (and processes) that
-// change different values keep each other's changes. A store file that cannot be read or parsed is reported
-// and never written over. Failures are results; LastError says why.
+// change different values keep each other's changes. Opening a key brings the handle up to date with the file;
+// the file is read again only when it changed since this handle last read it (its identity, size or times).
+// A store file that cannot be read or parsed is reported and never written over. Failures are results;
+// LastError says why.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,18 +74,38 @@ public:
     // kept.
     bool ImportRegFile(const std::string& path);
 
-    // Reads the store file again (this handle's unwritten changes stay on top); false when it cannot be read
-    // or is damaged.
+    // Brings the handle up to date with the store file, reading it again when it changed (this handle's
+    // unwritten changes stay on top); false when it cannot be read or is damaged.
     bool Refresh();
     // Writes this handle's changes; true when there were none.
     bool Flush();
 
     const std::string& LastError() const { return lastError; }
 
+    // How often handles of this process have read a store file: shows that an unchanged file is not read again.
+    static uint64_t StoreFileReads();
+
 private:
+    // What stat tells of the store file: that it is missing, or its identity, size and times.
+    struct TStoreStamp {
+        bool missing = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modifiedNs = 0, changedNs = 0;
+        bool operator==(const TStoreStamp&) const = default;
+    };
+    // The store file's stamp, when a change of the file would change it; empty when the file cannot be looked
+    // at or was changed too recently for its times to tell a later change.
+    std::optional<TStoreStamp> LookAtStore() const;
+    // Whether store still holds the file's content (with the pending changes on top), judged by its stamp now.
+    bool StoreCurrent(const std::optional<TStoreStamp>& now) const;
+
     std::optional<std::string> Resolve(std::string_view key);
     // The store file as it is now, with this handle's pending changes applied on top.
     bool ReadStore(TRegistryStore& fresh, std::string& bytes, TFileReadResult& read);
+    // Refresh that reads the file whatever its stamp (after store was changed beside the pending changes).
+    bool Reload();
+    // Records what was read: the file's stamp from before the read, its bytes (none: missing).
+    void KeepFileState(const std::optional<TStoreStamp>& now, TFileReadResult read, std::string bytes);
     bool EnsureLoaded();
     bool StoreWritable() const;
     bool NeedWritableStore();
@@ -99,5 +121,9 @@ private:
     bool loaded = false;
     TRegistryStore store;          // the file as last read, with the pending changes applied
     std::vector<TRegEdit> pending; // changes not yet written, in order
+    // The file as last read or written: its stamp when it was read (empty: read it again) and its bytes (empty:
+    // it was missing).
+    std::optional<TStoreStamp> stamp;
+    std::optional<std::string> fileBytes;
     std::string lastError;
 };

@@ -247,8 +247,14 @@ bool TRegistryStore::Load(std::string_view text, const std::string& fileName, st
     if (!ParseRegText(text, fileName, false, edits, error))
         return false;
     keys.clear();
-    for (const TRegEdit& edit : edits)
-        Apply(edit);
+    // Every key line keeps its key, also one that a sub-key listed before it already makes exist: a store
+    // written by Text reads back as it was, so a handle that wrote it can keep it without reading it again.
+    for (const TRegEdit& edit : edits) {
+        if (edit.kind != TRegEdit::TKind::CreateKey)
+            Apply(edit);
+        else if (!FindKey(edit.key))
+            keys.push_back(TKey{StoredSpelling(edit.key), {}});
+    }
     return true;
 }
 

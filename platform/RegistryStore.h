@@ -50,8 +50,8 @@ bool ParseRegText(std::string_view text, const std::string& fileName, bool allow
 
 class TRegistryStore {
 public:
-    // Replaces the content by what the text describes; a text without any line is an empty store.
-    // On damage the content is left as it was.
+    // Replaces the content by what the text describes; a text without any line is an empty store. The Text of
+    // a store loads as that same store. On damage the content is left as it was.
     bool Load(std::string_view text, const std::string& fileName, std::string& error);
     // The content in the ".reg" format, LF line ends.
     std::string Text() const;

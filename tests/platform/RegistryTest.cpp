@@ -1,7 +1,12 @@
 #include "Registry.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -491,4 +496,221 @@ TEST(RegistryTest, EachReadSeesTheFileAsItIsNow) {
     const std::string first = dir.Write("first.reg", damaged), second = dir.Write("second.reg", damaged);
     EXPECT_THAT(read(first), testing::HasSubstr(first + ":3: "));
     EXPECT_THAT(read(second), testing::HasSubstr(second + ":3: "));
+}
+
+namespace {
+
+// A store file holding one string value "a" under the settings key; the values used are all one character, so the
+// files have one size.
+std::string OneValueText(const std::string& value) {
+    return "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\n\"a\"=\"" + value + "\"\n\n";
+}
+
+uint64_t InodeOf(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Longer than the margin within which a handle does not trust a store file's times (a change in the same clock
+// tick could leave them as they were): a file older than this is read once and then judged by its stamp alone.
+void WaitUntilTimesAreTrusted() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+}
+
+} // namespace
+
+TEST(RegistryTest, AnOpenSeesEveryChangeOfTheFile) {
+    // Each case starts from a file (or none) that two handles read with changes of their own pending; then the
+    // file changes behind them. Opening a key shows the new file under the opener's change; a flush writes the
+    // flusher's change over the new file. Both look only after the file's new times are old enough to be trusted,
+    // so that the stamp alone tells the change.
+    struct TCase {
+        const char* name;
+        bool startsMissing;
+        std::function<void(const std::string& file)> change;
+        const char* expected; // "a" as read afterwards ("" when absent)
+    };
+    const TCase cases[] = {
+        {"another handle writes", false,
+         [](const std::string& file) {
+             TMachineRegistry other(file);
+             ASSERT_TRUE(other.OpenKey(settingsKey, false));
+             ASSERT_TRUE(other.WriteString("a", "2"));
+         },
+         "2"},
+        {"written in place, same size", false,
+         [](const std::string& file) {
+             const uint64_t inode = InodeOf(file);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << OneValueText("2");
+             EXPECT_EQ(InodeOf(file), inode);
+         },
+         "2"},
+        {"written in place, same size, modification time put back", false,
+         [](const std::string& file) {
+             const auto modified = std::filesystem::last_write_time(file);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << OneValueText("2");
+             std::filesystem::last_write_time(file, modified);
+         },
+         "2"},
+        {"replaced by a file of the same size and modification time", false,
+         [](const std::string& file) {
+             const std::string other = file + ".new";
+             std::ofstream(other, std::ios::binary) << OneValueText("2");
+             std::filesystem::last_write_time(other, std::filesystem::last_write_time(file));
+             std::filesystem::rename(other, file);
+         },
+         "2"},
+        {"removed", false, [](const std::string& file) { std::filesystem::remove(file); }, ""},
+        {"created where none was", true,
+         [](const std::string& file) { std::ofstream(file, std::ios::binary) << OneValueText("2"); }, "2"},
+    };
+    struct TRun {
+        std::unique_ptr<TTempDir> dir = std::make_unique<TTempDir>();
+        std::string file = *dir / "registry.reg";
+        std::unique_ptr<TMachineRegistry> opener, flusher;
+    };
+    std::vector<TRun> runs(std::size(cases));
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (!cases[i].startsMissing)
+            runs[i].dir->Write("registry.reg", OneValueText("1"));
+    WaitUntilTimesAreTrusted();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        TRun& run = runs[i];
+        run.opener = std::make_unique<TMachineRegistry>(run.file);
+        run.flusher = std::make_unique<TMachineRegistry>(run.file);
+        ASSERT_TRUE(run.opener->OpenKey(settingsKey, true)) << run.opener->LastError();
+        ASSERT_TRUE(run.opener->WriteInteger("Opener", 1));
+        ASSERT_TRUE(run.flusher->OpenKey(settingsKey, true)) << run.flusher->LastError();
+        ASSERT_TRUE(run.flusher->WriteInteger("Flusher", 2));
+        // Unchanged: opening again reads nothing.
+        const uint64_t reads = TRegistry::StoreFileReads();
+        ASSERT_TRUE(run.opener->OpenKey(settingsKey, false));
+        EXPECT_EQ(TRegistry::StoreFileReads(), reads);
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        cases[i].change(runs[i].file);
+    }
+    WaitUntilTimesAreTrusted();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        TRun& run = runs[i];
+        ASSERT_TRUE(run.opener->OpenKey(settingsKey, false)) << run.opener->LastError();
+        EXPECT_EQ(run.opener->ReadString("a"), cases[i].expected);
+        EXPECT_EQ(run.opener->ReadInteger("Opener"), 1);
+        EXPECT_FALSE(run.opener->ValueExists("Flusher"));
+        ASSERT_TRUE(run.flusher->Flush()) << run.flusher->LastError();
+        {
+            TMachineRegistry reader(run.file);
+            ASSERT_TRUE(reader.OpenKeyReadOnly(settingsKey)) << reader.LastError();
+            EXPECT_EQ(reader.ReadString("a"), cases[i].expected);
+            EXPECT_EQ(reader.ReadInteger("Flusher"), 2);
+            EXPECT_FALSE(reader.ValueExists("Opener"));
+        }
+        ASSERT_TRUE(run.opener->CloseKey()) << run.opener->LastError();
+        TMachineRegistry reader(run.file);
+        ASSERT_TRUE(reader.OpenKeyReadOnly(settingsKey)) << reader.LastError();
+        EXPECT_EQ(reader.ReadString("a"), cases[i].expected);
+        EXPECT_EQ(reader.ReadInteger("Flusher"), 2);
+        EXPECT_EQ(reader.ReadInteger("Opener"), 1);
+    }
+}
+
+TEST(RegistryTest, AnUnchangedFileIsNotReadAgain) {
+    TTempDir dir;
+    const std::string old = dir.Write("old.reg", OneValueText("1"));
+    const std::string future = dir.Write("future.reg", OneValueText("1"));
+    std::filesystem::last_write_time(future, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    const std::string readOnly = dir.Write("read-only.reg", OneValueText("1"));
+    MakeReadOnly(readOnly);
+    WaitUntilTimesAreTrusted();
+    struct TCase {
+        const char* name;
+        std::string file;
+        uint64_t reads; // by four looks at the file
+    };
+    const TCase cases[] = {
+        {"a file older than the margin", old, 1},
+        {"a missing file", dir / "missing.reg", 1},
+        // Times that are not yet past cannot tell a later change: such a file is read at every look.
+        {"a file with a future modification time", future, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMachineRegistry reg(c.file);
+        const uint64_t before = TRegistry::StoreFileReads();
+        reg.OpenKeyReadOnly(settingsKey);
+        reg.OpenKeyReadOnly(settingsKey);
+        EXPECT_TRUE(reg.Refresh());
+        reg.OpenKey(settingsKey, true);
+        EXPECT_EQ(TRegistry::StoreFileReads() - before, c.reads);
+    }
+
+    // A flush of an unchanged file does not read it under the lock; the file it wrote is read at the next look,
+    // its times being too recent to judge by.
+    TMachineRegistry reg(old);
+    ASSERT_TRUE(reg.OpenKey(settingsKey, false));
+    const uint64_t before = TRegistry::StoreFileReads();
+    ASSERT_TRUE(reg.WriteString("a", "2"));
+    ASSERT_TRUE(reg.CloseKey()) << reg.LastError();
+    EXPECT_EQ(TRegistry::StoreFileReads(), before);
+    EXPECT_EQ(ReadAllBytes(old), OneValueText("2"));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(settingsKey));
+    EXPECT_EQ(TRegistry::StoreFileReads(), before + 1);
+    EXPECT_EQ(reg.ReadString("a"), "2");
+
+    // An import that cannot be written leaves the handle as the file is, though the file did not change.
+    TMachineRegistry refused(readOnly);
+    ASSERT_TRUE(refused.OpenKeyReadOnly(settingsKey));
+    EXPECT_FALSE(refused.ImportRegFile(FixtureFile("settings.reg")));
+    ASSERT_TRUE(refused.OpenKeyReadOnly(settingsKey));
+    EXPECT_EQ(refused.ReadString("a"), "1");
+    EXPECT_FALSE(refused.ValueExists("InstallDir"));
+}
+
+TEST(RegistryTest, AStoreReadsBackAsItWasWritten) {
+    // A handle keeps the store it wrote instead of reading the file back, so the text of any store that edits can
+    // make must load as that same store.
+    auto set = [](const char* key, const char* name, const char* text) {
+        TRegEdit edit{TRegEdit::TKind::SetValue, key, {}};
+        edit.value.name = name;
+        edit.value.text = text;
+        return edit;
+    };
+    auto remove = [](const char* key, const char* name) {
+        TRegEdit edit{TRegEdit::TKind::DeleteValue, key, {}};
+        edit.value.name = name;
+        return edit;
+    };
+    auto create = [](const char* key) { return TRegEdit{TRegEdit::TKind::CreateKey, key, {}}; };
+    auto erase = [](const char* key) { return TRegEdit{TRegEdit::TKind::DeleteKey, key, {}}; };
+    struct TCase {
+        const char* name;
+        std::vector<TRegEdit> edits;
+    };
+    const TCase cases[] = {
+        {"a key emptied after its sub-key was stored",
+         {set("HKEY_LOCAL_MACHINE\\A\\B\\C", "x", "1"), set("HKEY_LOCAL_MACHINE\\A\\B", "y", "2"),
+          remove("HKEY_LOCAL_MACHINE\\A\\B", "y")}},
+        {"a parent kept by the deletion of its only sub-key",
+         {create("HKEY_LOCAL_MACHINE\\A\\B\\C"), set("HKEY_LOCAL_MACHINE\\D", "", "default"),
+          erase("HKEY_LOCAL_MACHINE\\A\\B\\C")}},
+        {"spellings that differ in case",
+         {set("HKEY_LOCAL_MACHINE\\Software\\A", "Name", "1"), set("HKEY_LOCAL_MACHINE\\SOFTWARE\\a\\Sub", "NAME", "2"),
+          set("HKEY_LOCAL_MACHINE\\software\\A", "name", "3")}},
+        {"texts that need the hex form or escapes",
+         {set("HKEY_LOCAL_MACHINE\\A", "two", "a\r\nb"), set("HKEY_LOCAL_MACHINE\\A", "q\"\\", "\"\\"),
+          set("HKEY_LOCAL_MACHINE\\A", "tab\tname", "x\ty")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRegistryStore made;
+        for (const TRegEdit& edit : c.edits)
+            made.Apply(edit);
+        TRegistryStore read;
+        std::string error;
+        ASSERT_TRUE(read.Load(made.Text(), "made.reg", error)) << error;
+        EXPECT_EQ(read.Text(), made.Text());
+    }
 }
