@@ -382,16 +382,16 @@ TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWid
     Translate();
 }
 
-bool TInspectorForm::event(QEvent* event) {
-    // The bold font loads when set: the window is hidden at start, so it is set when the window is polished for
-    // its first show, before its children are (their style sheet takes the font they have then).
-    if (event->type() == QEvent::Polish && !boldSet) {
+void TInspectorForm::setVisible(bool visible) {
+    // The bold font loads when set, and the window is hidden at start: it comes with the first show, ahead of the
+    // children's first show (their style sheet takes the font they have then).
+    if (visible && !boldSet) {
         boldSet = true;
         QFont bold = font();
         bold.setBold(true);
         setFont(bold);
     }
-    return TDebugForm::event(event);
+    TDebugForm::setVisible(visible);
 }
 
 void TInspectorForm::Translate() {

@@ -144,15 +144,14 @@ public:
     void menu_InspectChangeClick();
     void menu_ViewInMemoryClick();
     std::string Expression() const { return Model.Expression; }
+    // Turns the window bold before its first show.
+    void setVisible(bool visible) override;
 
     QLineEdit* edit_Info = nullptr;
     TDebugList* ListView = nullptr;
     QLabel* StatusBar = nullptr;
     QMenu* PopupMenu = nullptr;
     TInspectorModel Model;
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     bool boldSet = false;
