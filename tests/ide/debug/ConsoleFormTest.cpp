@@ -118,8 +118,8 @@ TEST(ConsoleForm, TheFontsComeWithTheFirstShow) {
     EXPECT_FALSE(inspector.font().bold());
     inspector.show();
     EXPECT_TRUE(inspector.font().bold());
-    EXPECT_TRUE(inspector.edit_Info->font().bold());
-    EXPECT_TRUE(inspector.ListView->font().bold());
+    EXPECT_TRUE(inspector.edit_Info()->font().bold());
+    EXPECT_TRUE(inspector.ListView()->font().bold());
 }
 
 } // namespace
