@@ -222,11 +222,11 @@ int main(int argc, char** argv) {
         inspect.Add(0, held);
         inspect.Add(1, bareInspect);
     }
-    if (locals.ListView->topLevelItemCount() < 300 || watch.ListView->topLevelItemCount() != 50 ||
-        inspector.ListView->topLevelItemCount() != 100) {
+    if (locals.ListView()->topLevelItemCount() < 300 || watch.ListView()->topLevelItemCount() != 50 ||
+        inspector.ListView()->topLevelItemCount() != 100) {
         std::fprintf(stderr, "the windows did not fill: %d locals, %d watches, %d elements\n",
-                     locals.ListView->topLevelItemCount(), watch.ListView->topLevelItemCount(),
-                     inspector.ListView->topLevelItemCount());
+                     locals.ListView()->topLevelItemCount(), watch.ListView()->topLevelItemCount(),
+                     inspector.ListView()->topLevelItemCount());
         return 1;
     }
     Report("Refresh after a step: 300 locals, 50 watches, a memory dump", refresh, 1.5);

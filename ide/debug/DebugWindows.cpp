@@ -149,6 +149,19 @@ TDebugForm::TDebugForm(const QString& name, const QString& caption, QWidget* own
     RunChangeDialog = [](TChangeForm& form) { return form.exec() == QDialog::Accepted; };
 }
 
+void TDebugForm::setVisible(bool visible) {
+    if (visible)
+        MakeControls();
+    QWidget::setVisible(visible);
+}
+
+void TDebugForm::MakeControls() {
+    if (controlsMade)
+        return;
+    controlsMade = true;
+    Make();
+}
+
 void TDebugForm::Attach(TDebugWindowsHost* host, const TDebugForms& forms) {
     Host = host;
     Forms = forms;
@@ -208,41 +221,64 @@ void TDebugForm::ViewInMemory(const std::string& fullName) {
 
 TLocalsForm::TLocalsForm(const QString& name, const QString& caption, QWidget* owner)
     : TDebugForm(name, caption, owner) {
+    // The caption strip is there from the start: the main window drags the window by it.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     AddCaption(column);
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(4, 2, 4, 0);
-    labelContext = new QLabel("&Context:", this);
-    edit_Context = new QLineEdit(this);
-    edit_Context->setObjectName("edit_Context");
-    edit_Context->setReadOnly(true);
-    labelContext->setBuddy(edit_Context);
-    top->addWidget(labelContext);
-    top->addWidget(edit_Context, 1);
-    column->addLayout(top);
-    ListView = new TDebugList(this, true);
-    ListView->setHeaderLabels({"Name", "Value"});
-    ListView->setColumnWidth(0, 163);
-    ListView->setColumnWidth(1, 237);
-    column->addWidget(ListView, 1);
-    PopupMenu = MakeMenu(this, ListView);
-    QAction* inspect =
-        AddItem(PopupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
-    PopupMenu->setDefaultAction(inspect);
-    AddItem(PopupMenu, "menu_ViewInMemory", "View variable in Memory", [this] { menu_ViewInMemoryClick(); });
-    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
     resize(400, 200);
     Translate();
 }
 
+void TLocalsForm::Make() {
+    auto* column = static_cast<QBoxLayout*>(layout());
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(4, 2, 4, 0);
+    labelContext = new QLabel("&Context:", this);
+    editContext = new QLineEdit(this);
+    editContext->setObjectName("edit_Context");
+    editContext->setReadOnly(true);
+    labelContext->setBuddy(editContext);
+    top->addWidget(labelContext);
+    top->addWidget(editContext, 1);
+    column->addLayout(top);
+    listView = new TDebugList(this, true);
+    listView->setHeaderLabels({"Name", "Value"});
+    listView->setColumnWidth(0, 163);
+    listView->setColumnWidth(1, 237);
+    column->addWidget(listView, 1);
+    popupMenu = MakeMenu(this, listView);
+    QAction* inspect =
+        AddItem(popupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
+    popupMenu->setDefaultAction(inspect);
+    AddItem(popupMenu, "menu_ViewInMemory", "View variable in Memory", [this] { menu_ViewInMemoryClick(); });
+    connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
+    Translate();
+}
+
+QLineEdit* TLocalsForm::edit_Context() {
+    MakeControls();
+    return editContext;
+}
+
+TDebugList* TLocalsForm::ListView() {
+    MakeControls();
+    return listView;
+}
+
+QMenu* TLocalsForm::PopupMenu() {
+    MakeControls();
+    return popupMenu;
+}
+
 void TLocalsForm::Translate() {
     setWindowTitle(Text("form_locals", 22001, "Locals"));
+    if (!ControlsMade())
+        return;
     labelContext->setText(Text("form_locals", 22002, "&Context:"));
-    ListView->setHeaderLabels({Text("form_locals", 22003, "Name"), Text("form_locals", 22004, "Value")});
-    PopupMenu->actions().at(0)->setText(Text("form_locals", 22005, "Inspect/Change"));
-    PopupMenu->actions().at(1)->setText(Text("form_locals", 22006, "View variable in Memory"));
+    listView->setHeaderLabels({Text("form_locals", 22003, "Name"), Text("form_locals", 22004, "Value")});
+    popupMenu->actions().at(0)->setText(Text("form_locals", 22005, "Inspect/Change"));
+    popupMenu->actions().at(1)->setText(Text("form_locals", 22006, "View variable in Memory"));
 }
 
 void TLocalsForm::Refresh() {
@@ -250,48 +286,39 @@ void TLocalsForm::Refresh() {
     if (!gdb)
         return;
     Model.Refresh(*gdb);
-    edit_Context->setText(QString::fromStdString(Model.Context));
-    ListView->ShowRows(Model.List);
+    edit_Context()->setText(QString::fromStdString(Model.Context));
+    ListView()->ShowRows(Model.List);
 }
 
 void TLocalsForm::CloseWindow() {
     if (Host)
         Host->HideDebugWindow(this);
     Model.Clear();
-    edit_Context->clear();
-    ListView->clear();
+    if (ControlsMade()) {
+        editContext->clear();
+        listView->clear();
+    }
     hide();
 }
 
 void TLocalsForm::menu_InspectChangeClick() {
     std::string value;
-    const std::string name = SelectedCaption(ListView, Model.List, &value);
+    const std::string name = SelectedCaption(ListView(), Model.List, &value);
     InspectChange(name, value);
 }
 
 void TLocalsForm::menu_ViewInMemoryClick() {
-    ViewInMemory(SelectedCaption(ListView, Model.List));
+    ViewInMemory(SelectedCaption(ListView(), Model.List));
 }
 
 // ---- TWatchForm
 
 TWatchForm::TWatchForm(const QString& name, const QString& caption, QWidget* owner) : TDebugForm(name, caption, owner) {
+    // The caption strip is there from the start: the main window drags the window by it.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     AddCaption(column);
-    ListView = new TDebugList(this, false);
-    ListView->setHeaderLabels({"Expression", "Value"});
-    ListView->setColumnWidth(0, 163);
-    ListView->setColumnWidth(1, 237);
-    column->addWidget(ListView, 1);
-    PopupMenu = MakeMenu(this, ListView);
-    AddItem(PopupMenu, "menu_AddWatch", "Add Watch...", [this] { menu_AddWatchClick(); });
-    QAction* remove = AddItem(PopupMenu, "menu_DeleteWatch", "Delete Watch", [this] { menu_DeleteWatchClick(); });
-    remove->setShortcut(QKeySequence(Qt::Key_Delete));
-    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ListView->addAction(remove);
-    AddItem(PopupMenu, "menu_DeleteAllWatches", "Delete All Watches", [this] { menu_DeleteAllWatchesClick(); });
     AskExpression = [this] {
         TAddWatchForm dialog(window());
         if (dialog.exec() != QDialog::Accepted)
@@ -302,26 +329,55 @@ TWatchForm::TWatchForm(const QString& name, const QString& caption, QWidget* own
     Translate();
 }
 
+void TWatchForm::Make() {
+    listView = new TDebugList(this, false);
+    listView->setHeaderLabels({"Expression", "Value"});
+    listView->setColumnWidth(0, 163);
+    listView->setColumnWidth(1, 237);
+    static_cast<QBoxLayout*>(layout())->addWidget(listView, 1);
+    popupMenu = MakeMenu(this, listView);
+    AddItem(popupMenu, "menu_AddWatch", "Add Watch...", [this] { menu_AddWatchClick(); });
+    QAction* remove = AddItem(popupMenu, "menu_DeleteWatch", "Delete Watch", [this] { menu_DeleteWatchClick(); });
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    listView->addAction(remove);
+    AddItem(popupMenu, "menu_DeleteAllWatches", "Delete All Watches", [this] { menu_DeleteAllWatchesClick(); });
+    Translate();
+}
+
+TDebugList* TWatchForm::ListView() {
+    MakeControls();
+    return listView;
+}
+
+QMenu* TWatchForm::PopupMenu() {
+    MakeControls();
+    return popupMenu;
+}
+
 void TWatchForm::Translate() {
     setWindowTitle(Text("form_watch", 23001, "Watch"));
-    ListView->setHeaderLabels({Text("form_watch", 23002, "Expression"), Text("form_watch", 23003, "Value")});
-    PopupMenu->actions().at(0)->setText(Text("form_watch", 23004, "Add Watch..."));
-    PopupMenu->actions().at(1)->setText(Text("form_watch", 23005, "Delete Watch"));
-    PopupMenu->actions().at(2)->setText(Text("form_watch", 23006, "Delete All Watches"));
     Model.NotAvailable = LanguageText("form_watch", 23007, "Not Available");
+    if (!ControlsMade())
+        return;
+    listView->setHeaderLabels({Text("form_watch", 23002, "Expression"), Text("form_watch", 23003, "Value")});
+    popupMenu->actions().at(0)->setText(Text("form_watch", 23004, "Add Watch..."));
+    popupMenu->actions().at(1)->setText(Text("form_watch", 23005, "Delete Watch"));
+    popupMenu->actions().at(2)->setText(Text("form_watch", 23006, "Delete All Watches"));
 }
 
 void TWatchForm::Refresh() {
     if (TRunGDB* gdb = Host ? Host->Session() : nullptr)
         Model.Refresh(*gdb);
-    ListView->ShowRows(Model.List);
+    ListView()->ShowRows(Model.List);
 }
 
 void TWatchForm::CloseWindow() {
     if (Host)
         Host->HideDebugWindow(this);
     Model.List.Clear();
-    ListView->clear();
+    if (ControlsMade())
+        listView->clear();
     hide();
 }
 
@@ -334,8 +390,8 @@ void TWatchForm::menu_AddWatchClick() {
 }
 
 void TWatchForm::menu_DeleteWatchClick() {
-    const std::string name = SelectedCaption(ListView, Model.List);
-    if (ListView->SelectedRow() < 0)
+    const std::string name = SelectedCaption(ListView(), Model.List);
+    if (ListView()->SelectedRow() < 0)
         return;
     RemoveWatch(name);
     Refresh();
@@ -360,45 +416,72 @@ TInspectorForm::TInspectorForm(const QString& name, const QString& caption, QWid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    edit_Info = new QLineEdit(this);
-    edit_Info->setObjectName("edit_Info");
-    edit_Info->setReadOnly(true);
-    column->addWidget(edit_Info);
-    ListView = new TDebugList(this, false);
-    ListView->setHeaderLabels({"Name", "Value"});
-    ListView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    column->addWidget(ListView, 1);
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName("StatusBar");
-    StatusBar->setFrameShape(QFrame::StyledPanel);
-    column->addWidget(StatusBar);
-    PopupMenu = MakeMenu(this, ListView);
-    QAction* inspect =
-        AddItem(PopupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
-    PopupMenu->setDefaultAction(inspect);
-    AddItem(PopupMenu, "menu_ViewInMemory", "View Variable In Memory", [this] { menu_ViewInMemoryClick(); });
-    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
     resize(300, 250);
     Translate();
 }
 
-bool TInspectorForm::event(QEvent* event) {
-    // The bold font loads when set: the window is hidden at start, so it is set when the window is polished for
-    // its first show, before its children are (their style sheet takes the font they have then).
-    if (event->type() == QEvent::Polish && !boldSet) {
+void TInspectorForm::Make() {
+    auto* column = static_cast<QBoxLayout*>(layout());
+    editInfo = new QLineEdit(this);
+    editInfo->setObjectName("edit_Info");
+    editInfo->setReadOnly(true);
+    column->addWidget(editInfo);
+    listView = new TDebugList(this, false);
+    listView->setHeaderLabels({"Name", "Value"});
+    listView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    column->addWidget(listView, 1);
+    statusBar = new QLabel(this);
+    statusBar->setObjectName("StatusBar");
+    statusBar->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(statusBar);
+    popupMenu = MakeMenu(this, listView);
+    QAction* inspect =
+        AddItem(popupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
+    popupMenu->setDefaultAction(inspect);
+    AddItem(popupMenu, "menu_ViewInMemory", "View Variable In Memory", [this] { menu_ViewInMemoryClick(); });
+    connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
+    Translate();
+}
+
+QLineEdit* TInspectorForm::edit_Info() {
+    MakeControls();
+    return editInfo;
+}
+
+TDebugList* TInspectorForm::ListView() {
+    MakeControls();
+    return listView;
+}
+
+QLabel* TInspectorForm::StatusBar() {
+    MakeControls();
+    return statusBar;
+}
+
+QMenu* TInspectorForm::PopupMenu() {
+    MakeControls();
+    return popupMenu;
+}
+
+void TInspectorForm::setVisible(bool visible) {
+    // The bold font loads when set, and the window is hidden at start: it comes with the first show, ahead of the
+    // children's first show (their style sheet takes the font they have then).
+    if (visible && !boldSet) {
         boldSet = true;
         QFont bold = font();
         bold.setBold(true);
         setFont(bold);
     }
-    return TDebugForm::event(event);
+    TDebugForm::setVisible(visible);
 }
 
 void TInspectorForm::Translate() {
     setWindowTitle(Text("form_inspector", 25001, "Inspector"));
-    ListView->setHeaderLabels({Text("form_inspector", 25002, "Name"), Text("form_inspector", 25003, "Value")});
-    PopupMenu->actions().at(0)->setText(Text("form_inspector", 25004, "Inspect/Change"));
-    PopupMenu->actions().at(1)->setText(Text("form_inspector", 25005, "View Variable In Memory"));
+    if (!ControlsMade())
+        return;
+    listView->setHeaderLabels({Text("form_inspector", 25002, "Name"), Text("form_inspector", 25003, "Value")});
+    popupMenu->actions().at(0)->setText(Text("form_inspector", 25004, "Inspect/Change"));
+    popupMenu->actions().at(1)->setText(Text("form_inspector", 25005, "View Variable In Memory"));
 }
 
 void TInspectorForm::Inspect(const std::string& expression) {
@@ -409,28 +492,29 @@ void TInspectorForm::Inspect(const std::string& expression) {
 void TInspectorForm::Refresh() {
     if (TRunGDB* gdb = Host ? Host->Session() : nullptr)
         Model.Refresh(*gdb);
-    edit_Info->setText(QString::fromStdString(Model.Info));
-    ListView->ShowRows(Model.List);
+    edit_Info()->setText(QString::fromStdString(Model.Info));
+    ListView()->ShowRows(Model.List);
     // A long array lists its first elements only; the status bar says how many.
-    StatusBar->setText(Model.Elements > 0 ? QString("%1 of %2 elements listed").arg(Model.Listed).arg(Model.Elements)
-                                          : QString());
+    StatusBar()->setText(Model.Elements > 0 ? QString("%1 of %2 elements listed").arg(Model.Listed).arg(Model.Elements)
+                                            : QString());
 }
 
 void TInspectorForm::CloseWindow() {
     Model.List.Clear();
-    ListView->clear();
+    if (ControlsMade())
+        listView->clear();
     hide();
 }
 
 void TInspectorForm::menu_InspectChangeClick() {
     std::string value;
-    const std::string caption = SelectedCaption(ListView, Model.List, &value);
+    const std::string caption = SelectedCaption(ListView(), Model.List, &value);
     if (!caption.empty())
         InspectChange(DebugViews::MemberName(Model.Expression, caption), value);
 }
 
 void TInspectorForm::menu_ViewInMemoryClick() {
-    const std::string caption = SelectedCaption(ListView, Model.List);
+    const std::string caption = SelectedCaption(ListView(), Model.List);
     if (!caption.empty())
         ViewInMemory(DebugViews::MemberName(Model.Expression, caption));
 }

@@ -76,9 +76,17 @@ public:
     // The Change dialog, run modally; a test may answer it instead.
     std::function<bool(TChangeForm&)> RunChangeDialog;
 
+    // Makes the controls before the first show, so that they are shown with the window.
+    void setVisible(bool visible) override;
+
 protected:
     // Floating, each stays on top of the main window.
     TDebugForm(const QString& name, const QString& caption, QWidget* owner);
+    // The windows are hidden at start, and making their lists and having them polished costs the start much: the
+    // controls besides the caption strip are made with the first show or the first use (MakeControls, once).
+    void MakeControls();
+    bool ControlsMade() const { return controlsMade; }
+    virtual void Make() {}
     void closeEvent(QCloseEvent* event) override;
     // The session when it answers queries now and is not busy; null otherwise.
     TRunGDB* IdleDebugger() const;
@@ -89,6 +97,9 @@ protected:
 
     TDebugWindowsHost* Host = nullptr;
     TDebugForms Forms;
+
+private:
+    bool controlsMade = false;
 };
 
 class TLocalsForm : public TDebugForm {
@@ -101,13 +112,20 @@ public:
     void menu_InspectChangeClick();
     void menu_ViewInMemoryClick();
 
-    QLineEdit* edit_Context = nullptr;
-    TDebugList* ListView = nullptr;
-    QMenu* PopupMenu = nullptr;
+    // The controls, made when first asked for.
+    QLineEdit* edit_Context();
+    TDebugList* ListView();
+    QMenu* PopupMenu();
     TLocalsModel Model;
+
+protected:
+    void Make() override;
 
 private:
     QLabel* labelContext = nullptr;
+    QLineEdit* editContext = nullptr;
+    TDebugList* listView = nullptr;
+    QMenu* popupMenu = nullptr;
 };
 
 class TWatchForm : public TDebugForm {
@@ -126,11 +144,19 @@ public:
     // The editor's Add Watch: shows the window when hidden, adds the expression and refreshes.
     void AddWatchFromEditor(const std::string& expression);
 
-    TDebugList* ListView = nullptr;
-    QMenu* PopupMenu = nullptr;
+    // The controls, made when first asked for.
+    TDebugList* ListView();
+    QMenu* PopupMenu();
     TWatchModel Model;
     // Asks for an expression (empty: cancelled); by default the Add Watch dialog.
     std::function<std::string()> AskExpression;
+
+protected:
+    void Make() override;
+
+private:
+    TDebugList* listView = nullptr;
+    QMenu* popupMenu = nullptr;
 };
 
 class TInspectorForm : public TDebugForm {
@@ -144,18 +170,25 @@ public:
     void menu_InspectChangeClick();
     void menu_ViewInMemoryClick();
     std::string Expression() const { return Model.Expression; }
+    // Turns the window bold before its first show.
+    void setVisible(bool visible) override;
 
-    QLineEdit* edit_Info = nullptr;
-    TDebugList* ListView = nullptr;
-    QLabel* StatusBar = nullptr;
-    QMenu* PopupMenu = nullptr;
+    // The controls, made when first asked for.
+    QLineEdit* edit_Info();
+    TDebugList* ListView();
+    QLabel* StatusBar();
+    QMenu* PopupMenu();
     TInspectorModel Model;
 
 protected:
-    bool event(QEvent* event) override;
+    void Make() override;
 
 private:
     bool boldSet = false;
+    QLineEdit* editInfo = nullptr;
+    TDebugList* listView = nullptr;
+    QLabel* statusBar = nullptr;
+    QMenu* popupMenu = nullptr;
 };
 
 class TMemoryForm : public TDebugForm {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -109,11 +110,16 @@ TEST(ConsoleForm, TheFontsComeWithTheFirstShow) {
     memory.show();
     EXPECT_EQ(memory.memo_Memory, memo);
 
+    // Made and polished (Qt polishes every new widget from the event loop), the Inspector has not loaded its bold
+    // font yet.
     TInspectorForm inspector("InspectorForm", "Inspector", nullptr);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(inspector.testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(inspector.font().bold());
     inspector.show();
     EXPECT_TRUE(inspector.font().bold());
-    EXPECT_TRUE(inspector.edit_Info->font().bold());
-    EXPECT_TRUE(inspector.ListView->font().bold());
+    EXPECT_TRUE(inspector.edit_Info()->font().bold());
+    EXPECT_TRUE(inspector.ListView()->font().bold());
 }
 
 } // namespace

@@ -212,14 +212,14 @@ TEST_F(DebugWindowsTest, LocalsFollowTheStops) {
     EXPECT_TRUE(WatchForm->isVisible());
     EXPECT_TRUE(MemoryForm->isVisible());
     EXPECT_FALSE(InspectorForm->isVisible());
-    EXPECT_EQ(LocalsForm->edit_Context->text(), " main () ");
+    EXPECT_EQ(LocalsForm->edit_Context()->text(), " main () ");
     ASSERT_NE(Row(LocalsForm->Model.List, "o"), nullptr);
-    EXPECT_EQ(LocalsForm->ListView->topLevelItemCount(), 6);
+    EXPECT_EQ(LocalsForm->ListView()->topLevelItemCount(), 6);
     EXPECT_EQ(Row(LocalsForm->Model.List, "arr")->Value, "{10, 20, 30}");
     // o.n changes: its row is marked (drawn red); after a stop without change it is plain again.
     StepOver(37);
     EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 1);
-    EXPECT_EQ(LocalsForm->ListView->topLevelItem(0)->data(1, Qt::UserRole + 1).toInt(), 1);
+    EXPECT_EQ(LocalsForm->ListView()->topLevelItem(0)->data(1, Qt::UserRole + 1).toInt(), 1);
     StepOver(38);
     EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 0);
     EXPECT_EQ(Row(LocalsForm->Model.List, "x")->Changed, 1);
@@ -232,7 +232,7 @@ TEST_F(DebugWindowsTest, LocalsClearOnEnteringAnotherFunction) {
     form->Action("act_StepInto")->trigger();
     ASSERT_TRUE(Until([&] { return debug->ExecLine() == 19; }));
     debug->Debugger->JoinWatcher();
-    EXPECT_NE(LocalsForm->edit_Context->text().toStdString().find("fill"), std::string::npos);
+    EXPECT_NE(LocalsForm->edit_Context()->text().toStdString().find("fill"), std::string::npos);
     EXPECT_EQ(Row(LocalsForm->Model.List, "arr"), nullptr);
     ASSERT_NE(Row(LocalsForm->Model.List, "sum"), nullptr);
     // Entering the loop's block and leaving it: the loop's i stays listed.
@@ -247,19 +247,19 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     WatchForm->menu_AddWatchClick();
     WatchForm->AddWatchFromEditor("o.n");
     WatchForm->AddWatchFromEditor("o.n");
-    ASSERT_EQ(WatchForm->ListView->topLevelItemCount(), 2);
+    ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 2);
     EXPECT_EQ(Row(WatchForm->Model.List, "nosuch")->Value, " Not Available");
     EXPECT_EQ(Row(WatchForm->Model.List, "o.n")->Value, "1");
     EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"nosuch", "o.n"}));
     StepOver(37);
     EXPECT_EQ(Row(WatchForm->Model.List, "o.n")->Value, "2");
-    Select(WatchForm->ListView, "nosuch");
+    Select(WatchForm->ListView(), "nosuch");
     WatchForm->menu_DeleteWatchClick();
     EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"o.n"}));
-    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 1);
+    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
     WatchForm->menu_DeleteAllWatchesClick();
     EXPECT_TRUE(debug->FileWatches.empty());
-    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 0);
+    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 0);
     // The editor's Add Watch starts with the selection and shows the hidden Watch window.
     WatchForm->close();
     EXPECT_TRUE(form->Settings().WatchHided);
@@ -277,31 +277,31 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     editor->popmenu_AddWatchClick();
     EXPECT_TRUE(WatchForm->isVisible());
     EXPECT_FALSE(form->Settings().WatchHided);
-    ASSERT_EQ(WatchForm->ListView->topLevelItemCount(), 1);
-    EXPECT_EQ(WatchForm->ListView->topLevelItem(0)->text(1), "{10, 20, 30}");
+    ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
+    EXPECT_EQ(WatchForm->ListView()->topLevelItem(0)->text(1), "{10, 20, 30}");
 }
 
 TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
     StartAt(36);
-    Select(LocalsForm->ListView, "arr");
+    Select(LocalsForm->ListView(), "arr");
     LocalsForm->menu_InspectChangeClick();
     EXPECT_TRUE(InspectorForm->isVisible());
-    EXPECT_EQ(InspectorForm->edit_Info->text(), "arr:int [3]");
-    ASSERT_EQ(InspectorForm->ListView->topLevelItemCount(), 3);
-    EXPECT_EQ(InspectorForm->ListView->topLevelItem(2)->text(1), "30");
+    EXPECT_EQ(InspectorForm->edit_Info()->text(), "arr:int [3]");
+    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView()->topLevelItem(2)->text(1), "30");
     // A structure with a nested one and a string holding ", }".
-    Select(LocalsForm->ListView, "o");
+    Select(LocalsForm->ListView(), "o");
     LocalsForm->menu_InspectChangeClick();
-    ASSERT_EQ(InspectorForm->ListView->topLevelItemCount(), 3);
-    EXPECT_EQ(InspectorForm->ListView->topLevelItem(2)->text(1), "\"a,b}\\000\\000\\000\"");
-    Select(InspectorForm->ListView, "in");
+    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView()->topLevelItem(2)->text(1), "\"a,b}\\000\\000\\000\"");
+    Select(InspectorForm->ListView(), "in");
     InspectorForm->menu_InspectChangeClick();
     EXPECT_EQ(InspectorForm->Expression(), "o.in");
-    ASSERT_EQ(InspectorForm->ListView->topLevelItemCount(), 2);
+    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 2);
 
     // Change writes through gdb and every window refreshes.
     WatchForm->AddWatchFromEditor("x");
-    Select(LocalsForm->ListView, "x");
+    Select(LocalsForm->ListView(), "x");
     LocalsForm->RunChangeDialog = [](TChangeForm& change) {
         EXPECT_EQ(change.label_Name->text(), "x");
         change.edit_Value->setText("5");
@@ -313,13 +313,13 @@ TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
 
     // View in Memory: the pointer's target, else the variable itself; the box gets the numeric address and the
     // next stop dumps it again.
-    Select(LocalsForm->ListView, "x");
+    Select(LocalsForm->ListView(), "x");
     LocalsForm->menu_ViewInMemoryClick();
     const QString address = MemoryForm->edit_Address->text();
     EXPECT_TRUE(address.startsWith("0x7ff")) << address.toStdString();
     EXPECT_EQ(MemoryForm->memo_Memory->LineCount(), 23);
     EXPECT_EQ(std::string(MemoryForm->memo_Memory->LineText(1)).substr(address.size(), 14), ":\t05 00 00 00 ");
-    Select(LocalsForm->ListView, "ptr");
+    Select(LocalsForm->ListView(), "ptr");
     LocalsForm->menu_ViewInMemoryClick();
     const std::string ptr = Row(LocalsForm->Model.List, "ptr")->Value;
     EXPECT_EQ(MemoryForm->edit_Address->text().toStdString(), ptr);
@@ -343,7 +343,7 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     form->Action("act_Locals")->trigger();
     EXPECT_TRUE(LocalsForm->isVisible());
     EXPECT_FALSE(form->Settings().LocalsHided);
-    EXPECT_EQ(LocalsForm->ListView->topLevelItemCount(), 6);
+    EXPECT_EQ(LocalsForm->ListView()->topLevelItemCount(), 6);
     // The Debug tool bar holds the session's commands only.
     QStringList names;
     for (QAction* action : form->ToolBar("DebugToolBar")->actions())
@@ -360,7 +360,7 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     EXPECT_FALSE(WatchForm->isVisible());
     EXPECT_TRUE(form->Settings().MemoryHided);
     EXPECT_FALSE(form->Settings().LocalsHided);
-    EXPECT_TRUE(LocalsForm->edit_Context->text().isEmpty());
+    EXPECT_TRUE(LocalsForm->edit_Context()->text().isEmpty());
 }
 
 TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
@@ -384,7 +384,7 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     QApplication::processEvents();
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
     EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
-    EXPECT_EQ(WatchForm->ListView->topLevelItemCount(), 0); // no watches: refreshed, none listed
+    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
     form->act_ViewMessageExecute();
     QApplication::processEvents();
@@ -428,7 +428,7 @@ TEST_F(DebugWindowsTest, DockingIntoThePanel) {
 
 TEST_F(DebugWindowsTest, TheMemoryCaret) {
     StartAt(36);
-    Select(LocalsForm->ListView, "x");
+    Select(LocalsForm->ListView(), "x");
     LocalsForm->menu_ViewInMemoryClick();
     const int p = MemoryForm->edit_Address->text().size(); // the ':' of every line
     TSynEdit* memo = MemoryForm->memo_Memory;

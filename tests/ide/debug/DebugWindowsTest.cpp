@@ -1,0 +1,130 @@
+// The Locals, Watch and Inspector windows offscreen: hidden at start they hold their caption strip only; the
+// first show or the first use makes their controls, laid out and named as the windows always had them.
+#include "DebugWindows.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The widgets of a window's layout, top to bottom (a row of widgets as its first one).
+std::vector<QWidget*> Column(QWidget& window) {
+    std::vector<QWidget*> widgets;
+    QLayout* layout = window.layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget())
+            widgets.push_back(item->widget());
+        else if (item->layout() && item->layout()->count() > 0)
+            widgets.push_back(item->layout()->itemAt(0)->widget());
+    }
+    return widgets;
+}
+
+std::vector<QString> Items(QMenu* menu) {
+    std::vector<QString> items;
+    for (QAction* action : menu->actions())
+        items.push_back(action->objectName() + "=" + action->text());
+    return items;
+}
+
+TEST(DebugWindows, HiddenAtStartTheyHoldTheirCaptionStripOnly) {
+    TLocalsForm locals("LocalsForm", "Locals", nullptr);
+    TWatchForm watch("WatchForm", "Watch", nullptr);
+    TInspectorForm inspector("InspectorForm", "Inspector", nullptr);
+    // Qt polishes every new widget from the event loop: nothing to polish but the strip.
+    QCoreApplication::sendPostedEvents();
+    for (QWidget* form : {static_cast<QWidget*>(&locals), static_cast<QWidget*>(&watch)}) {
+        EXPECT_EQ(form->findChildren<QWidget*>().size(), 1) << form->objectName().toStdString();
+        EXPECT_NE(form->findChild<QLabel*>("label_Caption"), nullptr);
+    }
+    EXPECT_TRUE(inspector.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(locals.windowTitle(), "Locals");
+    EXPECT_EQ(locals.size(), QSize(400, 200));
+    EXPECT_EQ(inspector.size(), QSize(300, 250));
+
+    // Closed before they were ever shown (the session's end), they make nothing.
+    locals.CloseWindow();
+    watch.CloseWindow();
+    inspector.CloseWindow();
+    EXPECT_EQ(locals.findChildren<QWidget*>().size(), 1);
+    EXPECT_EQ(watch.findChildren<QWidget*>().size(), 1);
+    EXPECT_TRUE(inspector.findChildren<QWidget*>().isEmpty());
+}
+
+TEST(DebugWindows, TheFirstShowMakesTheControlsAsTheyWere) {
+    TLocalsForm locals("LocalsForm", "Locals", nullptr);
+    QCoreApplication::sendPostedEvents();
+    locals.show();
+    const std::vector<QWidget*> column = Column(locals);
+    ASSERT_EQ(column.size(), 3u);
+    EXPECT_EQ(column[0]->objectName(), "label_Caption");
+    EXPECT_EQ(static_cast<QLabel*>(column[1])->text(), "&Context:");
+    EXPECT_EQ(static_cast<QLabel*>(column[1])->buddy(), locals.edit_Context());
+    EXPECT_EQ(column[2], locals.ListView());
+    for (QWidget* child : locals.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(child->isWindow() || child->isVisible()) << child->objectName().toStdString();
+    EXPECT_EQ(locals.edit_Context()->objectName(), "edit_Context");
+    EXPECT_TRUE(locals.edit_Context()->isReadOnly());
+    TDebugList* list = locals.ListView();
+    EXPECT_EQ(list->objectName(), "ListView");
+    EXPECT_TRUE(list->RedWhenSelected);
+    EXPECT_EQ(list->headerItem()->text(0), "Name");
+    EXPECT_EQ(list->headerItem()->text(1), "Value");
+    EXPECT_EQ(list->columnWidth(0), 163);
+    EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu);
+    // The grid lines come with the list's first show.
+    EXPECT_FALSE(list->styleSheet().isEmpty());
+    EXPECT_EQ(Items(locals.PopupMenu()),
+              (std::vector<QString>{"menu_InspectChange=Inspect/Change", "menu_ViewInMemory=View variable in Memory"}));
+    EXPECT_EQ(locals.PopupMenu()->defaultAction(), locals.PopupMenu()->actions().at(0));
+
+    TInspectorForm inspector("InspectorForm", "Inspector", nullptr);
+    inspector.show();
+    const std::vector<QWidget*> inspectorColumn = Column(inspector);
+    EXPECT_EQ(inspectorColumn,
+              (std::vector<QWidget*>{inspector.edit_Info(), inspector.ListView(), inspector.StatusBar()}));
+    EXPECT_TRUE(inspector.ListView()->isVisible() && inspector.StatusBar()->isVisible());
+    EXPECT_EQ(inspector.ListView()->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_FALSE(inspector.ListView()->RedWhenSelected);
+    EXPECT_EQ(Items(inspector.PopupMenu()),
+              (std::vector<QString>{"menu_InspectChange=Inspect/Change", "menu_ViewInMemory=View Variable In Memory"}));
+    // Shown again after a close, the same controls.
+    QLineEdit* info = inspector.edit_Info();
+    inspector.CloseWindow();
+    inspector.show();
+    EXPECT_EQ(inspector.edit_Info(), info);
+    EXPECT_EQ(inspector.findChildren<TDebugList*>().size(), 1);
+}
+
+TEST(DebugWindows, TheFirstUseMakesTheControlsOfAHiddenWindow) {
+    // Watches are added and listed while the window may be hidden; its list is there when it shows.
+    TWatchForm watch("WatchForm", "Watch", nullptr);
+    std::vector<std::string> watches;
+    watch.SetWatchList(&watches);
+    watch.AddWatch("x");
+    watch.Model.List.UpdateRow("x", "3"); // as a stop's refresh lists it
+    watch.Refresh();
+    EXPECT_TRUE(watch.isHidden());
+    TDebugList* list = watch.ListView();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "x");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "3");
+    EXPECT_EQ(list->headerItem()->text(0), "Expression");
+    EXPECT_EQ(Items(watch.PopupMenu()),
+              (std::vector<QString>{"menu_AddWatch=Add Watch...", "menu_DeleteWatch=Delete Watch",
+                                    "menu_DeleteAllWatches=Delete All Watches"}));
+    EXPECT_EQ(list->actions(), QList<QAction*>{watch.PopupMenu()->actions().at(1)});
+    watch.show();
+    EXPECT_EQ(watch.ListView(), list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(Column(watch).back(), list);
+}
+
+} // namespace
