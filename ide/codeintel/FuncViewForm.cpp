@@ -40,39 +40,61 @@ TFuncViewForm::TFuncViewForm(const QString& name, const QString& caption, QWidge
     QFont font = this->font();
     SetDefaultGuiFont(font);
     setFont(font);
+}
+
+void TFuncViewForm::setVisible(bool visible) {
+    if (visible)
+        MakeTree();
+    TDockableForm::setVisible(visible);
+}
+
+QTreeWidget* TFuncViewForm::FuncTreeView() {
+    MakeTree();
+    return treeView;
+}
+
+QMenu* TFuncViewForm::PopupMenuFuncInfo() {
+    MakeTree();
+    return popupMenu;
+}
+
+void TFuncViewForm::MakeTree() {
+    if (treeView)
+        return;
     auto* layout = new QVBoxLayout(Client());
     layout->setContentsMargins(0, 0, 0, 0);
-    FuncTreeView = new QTreeWidget(Client());
-    FuncTreeView->setObjectName("FuncTreeView");
-    FuncTreeView->setHeaderHidden(true);
-    FuncTreeView->setIndentation(19);
-    FuncTreeView->setIconSize(QSize(16, 16));
-    FuncTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    FuncTreeView->setToolTip(QString::fromStdString(LanguageText("form_funcview", 27002, "Functions")));
-    layout->addWidget(FuncTreeView);
+    treeView = new QTreeWidget(Client());
+    treeView->setObjectName("FuncTreeView");
+    treeView->setHeaderHidden(true);
+    treeView->setIndentation(19);
+    treeView->setIconSize(QSize(16, 16));
+    treeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    treeView->setToolTip(QString::fromStdString(LanguageText("form_funcview", 27002, "Functions")));
+    layout->addWidget(treeView);
 
-    PopupMenuFuncInfo = new QMenu(this);
-    PopupMenuFuncInfo->setObjectName("PopupMenuFuncInfo");
-    QAction* go = PopupMenuFuncInfo->addAction(
-        QString::fromStdString(LanguageText("form_funcview", 27003, "Go to Implementation")), this,
-        [this] { FuncTreeViewDblClick(); });
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName("PopupMenuFuncInfo");
+    QAction* go =
+        popupMenu->addAction(QString::fromStdString(LanguageText("form_funcview", 27003, "Go to Implementation")), this,
+                             [this] { FuncTreeViewDblClick(); });
     go->setObjectName("menu_Gotoimplementation");
-    PopupMenuFuncInfo->setDefaultAction(go);
-    connect(FuncTreeView, &QWidget::customContextMenuRequested, this, [this, go](const QPoint& at) {
-        QTreeWidgetItem* item = FuncTreeView->itemAt(at);
+    popupMenu->setDefaultAction(go);
+    connect(treeView, &QWidget::customContextMenuRequested, this, [this, go](const QPoint& at) {
+        QTreeWidgetItem* item = treeView->itemAt(at);
         if (item)
-            FuncTreeView->setCurrentItem(item);
-        go->setVisible(FuncTreeView->currentItem() != nullptr);
-        PopupMenuFuncInfo->popup(FuncTreeView->viewport()->mapToGlobal(at));
+            treeView->setCurrentItem(item);
+        go->setVisible(treeView->currentItem() != nullptr);
+        popupMenu->popup(treeView->viewport()->mapToGlobal(at));
     });
-    connect(FuncTreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Expanding(item); });
-    connect(FuncTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { Collapsing(item); });
-    connect(FuncTreeView, &QTreeWidget::itemClicked, this,
+    connect(treeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Expanding(item); });
+    connect(treeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { Collapsing(item); });
+    connect(treeView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { Model.NodeClicked(NodeOf(item)); });
-    connect(FuncTreeView, &QTreeWidget::currentItemChanged, this,
+    connect(treeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { Model.Selected = NodeOf(item); });
-    connect(FuncTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { FuncTreeViewDblClick(); });
-    FuncTreeView->setExpandsOnDoubleClick(false);
+    connect(treeView, &QTreeWidget::itemDoubleClicked, this, [this] { FuncTreeViewDblClick(); });
+    treeView->setExpandsOnDoubleClick(false);
+    SyncWidget();
 }
 
 void TFuncViewForm::Attach(TSourceParser* p, TNavigation* n, std::function<std::string()> active) {
@@ -130,13 +152,13 @@ void TFuncViewForm::Expanding(QTreeWidgetItem* item) {
     if (!node)
         return;
     if (Model.Busy) {
-        const QSignalBlocker block(FuncTreeView);
+        const QSignalBlocker block(treeView);
         item->setExpanded(false);
         return;
     }
     if (node == Model.ProjectNode) {
         if (!LoadProjectEntries()) {
-            const QSignalBlocker block(FuncTreeView);
+            const QSignalBlocker block(treeView);
             item->setExpanded(false);
             return;
         }
@@ -152,7 +174,7 @@ void TFuncViewForm::Collapsing(QTreeWidgetItem* item) {
     if (!node)
         return;
     if (Model.Busy) {
-        const QSignalBlocker block(FuncTreeView);
+        const QSignalBlocker block(treeView);
         item->setExpanded(true);
         return;
     }
@@ -164,7 +186,7 @@ void TFuncViewForm::ExpandItem(QTreeWidgetItem* item) {
 }
 
 void TFuncViewForm::FuncTreeViewDblClick() {
-    TFuncNode* node = NodeOf(FuncTreeView->currentItem());
+    TFuncNode* node = NodeOf(FuncTreeView()->currentItem());
     if (!CurrentProject || !node || Model.IsFixed(node) || !parser || !navigation)
         return;
     Model.Busy = true;
@@ -189,14 +211,16 @@ void TFuncViewForm::FuncTreeViewDblClick() {
 }
 
 QTreeWidgetItem* TFuncViewForm::ItemOf(const TFuncNode* node) const {
-    return ItemOfNode(FuncTreeView, node);
+    return treeView ? ItemOfNode(treeView, node) : nullptr;
 }
 
 void TFuncViewForm::SyncWidget() {
-    FuncTreeView->setUpdatesEnabled(false);
+    if (!treeView)
+        return;
+    treeView->setUpdatesEnabled(false);
     {
-        const QSignalBlocker block(FuncTreeView);
-        SyncTreeItems(FuncTreeView, nullptr, Model.Root, [this](QTreeWidgetItem& item, const TFuncNode& node) {
+        const QSignalBlocker block(treeView);
+        SyncTreeItems(treeView, nullptr, Model.Root, [this](QTreeWidgetItem& item, const TFuncNode& node) {
             if (item.data(0, Qt::UserRole).toInt() != node.ViewKind + 2) {
                 item.setData(0, Qt::UserRole, node.ViewKind + 2);
                 item.setIcon(0, ViewIcon(node.ViewKind));
@@ -208,7 +232,7 @@ void TFuncViewForm::SyncWidget() {
                 item.setExpanded(node.Expanded);
         });
         if (QTreeWidgetItem* selected = ItemOf(Model.Selected))
-            FuncTreeView->setCurrentItem(selected);
+            treeView->setCurrentItem(selected);
     }
-    FuncTreeView->setUpdatesEnabled(true);
+    treeView->setUpdatesEnabled(true);
 }

@@ -36,10 +36,15 @@ public:
     QTreeWidgetItem* ItemOf(const TFuncNode* node) const;
 
     TFuncViewModel Model;
-    QTreeWidget* FuncTreeView = nullptr;
-    QMenu* PopupMenuFuncInfo = nullptr;
+    // The tree and its menu, made with the window's first show or first use: the window is a hidden tab at most
+    // starts, and the model keeps everything they show until then.
+    QTreeWidget* FuncTreeView();
+    QMenu* PopupMenuFuncInfo();
+
+    void setVisible(bool visible) override;
 
 private:
+    void MakeTree();
     void SyncWidget();
     void Expanding(QTreeWidgetItem* item);
     void Collapsing(QTreeWidgetItem* item);
@@ -48,4 +53,6 @@ private:
     TSourceParser* parser = nullptr;
     TNavigation* navigation = nullptr;
     std::function<std::string()> activeFile;
+    QTreeWidget* treeView = nullptr;
+    QMenu* popupMenu = nullptr;
 };

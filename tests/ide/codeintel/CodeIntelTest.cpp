@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -380,7 +381,7 @@ TEST_F(CodeIntelTest, TheFunctionsViewWaitsForTheProjectAndGoesToImplementations
     host.funcView = &view;
     intel.HighlighterFound();
     intel.ResetFunctionView();
-    QTreeWidgetItem* projectItem = view.FuncTreeView->topLevelItem(0);
+    QTreeWidgetItem* projectItem = view.FuncTreeView()->topLevelItem(0);
     ASSERT_TRUE(projectItem);
     EXPECT_EQ(projectItem->text(0), "proj");
     // Before the project's files are parsed the expansion is refused with the wait message.
@@ -396,16 +397,42 @@ TEST_F(CodeIntelTest, TheFunctionsViewWaitsForTheProjectAndGoesToImplementations
     ASSERT_EQ(projectItem->childCount(), 3);
     QTreeWidgetItem* box = projectItem->child(2);
     EXPECT_EQ(box->text(0), "Box");
-    view.FuncTreeView->setCurrentItem(box);
+    view.FuncTreeView()->setCurrentItem(box);
     view.FuncTreeViewDblClick();
     ASSERT_EQ(host.jumps.size(), 1u);
     EXPECT_EQ(host.jumps[0].substr(0, host.jumps[0].find(':')), dir / "proj/box.h");
     // The fixed nodes lead nowhere.
-    view.FuncTreeView->setCurrentItem(projectItem->child(0));
+    view.FuncTreeView()->setCurrentItem(projectItem->child(0));
     view.FuncTreeViewDblClick();
     EXPECT_EQ(host.jumps.size(), 1u);
     CurrentProject = previous;
     host.funcView = nullptr;
+}
+
+TEST_F(CodeIntelTest, TheFunctionsViewMakesItsTreeWhenTheTabShows) {
+    TProject project("", dir / "proj.qvp", "2.0", false);
+    project.Discard();
+    TProject* previous = CurrentProject;
+    CurrentProject = &project;
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "File Tree");
+    TFuncViewForm view("FuncViewForm", "Functions", nullptr);
+    tabs.addTab(&view, "Functions");
+    view.ResetTree();
+    tabs.show();
+    QCoreApplication::sendPostedEvents();
+    // A hidden tab makes no tree; its content waits in the model.
+    EXPECT_EQ(view.findChild<QTreeWidget*>(), nullptr);
+    tabs.setCurrentWidget(&view);
+    auto* tree = view.findChild<QTreeWidget*>("FuncTreeView");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "proj");
+    EXPECT_EQ(tree->topLevelItem(0)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    tabs.removeTab(1);
+    view.setParent(nullptr);
+    CurrentProject = previous;
 }
 
 TEST_F(CodeIntelTest, SymbolPropertiesApplyToOptionsAndEditors) {

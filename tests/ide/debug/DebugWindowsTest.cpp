@@ -128,3 +128,33 @@ TEST(DebugWindows, TheFirstUseMakesTheControlsOfAHiddenWindow) {
 }
 
 } // namespace
+
+TEST(DebugWindows, DockedInAPanelTheyShowTheirControlsWithThePanel) {
+    QWidget panel;
+    auto* layout = new QHBoxLayout(&panel);
+    TLocalsForm locals("LocalsForm", "Locals", nullptr);
+    TWatchForm watch("WatchForm", "Watch", nullptr);
+    // Docked as the main window docks them: into the panel's layout, never shown on their own.
+    for (QWidget* form : {static_cast<QWidget*>(&locals), static_cast<QWidget*>(&watch)}) {
+        form->setParent(&panel, Qt::Widget);
+        layout->addWidget(form);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(locals.findChildren<QWidget*>().size(), 1);
+    panel.show();
+    // Made by the show itself, before anything asks for them.
+    for (QWidget* form : {static_cast<QWidget*>(&locals), static_cast<QWidget*>(&watch)}) {
+        auto* list = form->findChild<TDebugList*>();
+        ASSERT_NE(list, nullptr) << form->objectName().toStdString();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_FALSE(list->header()->isHidden());
+    }
+    EXPECT_TRUE(locals.edit_Context()->isVisible());
+    // A control made while the window shows is shown with it too.
+    TInspectorForm inspector("InspectorForm", "Inspector", nullptr);
+    inspector.setParent(&panel, Qt::Widget);
+    layout->addWidget(&inspector);
+    inspector.show();
+    EXPECT_TRUE(inspector.ListView()->isVisible());
+    EXPECT_TRUE(inspector.StatusBar()->isVisible());
+}
