@@ -69,14 +69,6 @@ private:
     bool made = false;
 };
 
-} // namespace
-
-TLazyStyleIcons::TLazyStyleIcons(QStyle* base) : QProxyStyle(base) {
-    ownLines = baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0;
-}
-
-namespace {
-
 // The pixels a one-pixel pen gives rect's outline (right and bottom lines at x + width and y + height), each once.
 void FillOutline(QPainter* painter, const QRect& rect, const QColor& color) {
     const int right = rect.x() + rect.width();
@@ -92,6 +84,10 @@ void FillOutline(QPainter* painter, const QRect& rect, const QColor& color) {
 }
 
 } // namespace
+
+TLazyStyleIcons::TLazyStyleIcons(QStyle* base) : QProxyStyle(base) {
+    ownLines = baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0;
+}
 
 void TLazyStyleIcons::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                     const QWidget* widget) const {
