@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -443,6 +444,22 @@ TEST_F(CodeIntelTest, ARebuildShowsTheTreeAndKeepsTheSelectedSymbolOrItsRow) {
     EXPECT_EQ(selectedText(), "a");
     parse("int first;\n");
     EXPECT_EQ(selectedText(), "-");
+
+    // A long tree scrolled down stays where it was; the row selected scrolls into view only when it is not in view.
+    editor->resize(600, 300);
+    editor->show();
+    std::string many;
+    for (int i = 0; i < 200; ++i)
+        many += "int f" + std::to_string(i) + "(void) { return 0; }\n";
+    parse(many);
+    QScrollBar* bar = panel.SymbolTree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    bar->setValue(50);
+    panel.SelectNode(panel.Tree.Root.Children[52].get());
+    EXPECT_EQ(bar->value(), 50);
+    parse(many + "int last(void) { return 1; }\n");
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(selectedText(), "f52");
 
     // A filter change empties the tree first: nothing stays selected.
     panel.SelectNode(panel.Tree.Root.Children[0].get());

@@ -1,10 +1,13 @@
 // The symbol tree without widgets: the kind table, the split of a tree line, the merge that keeps nodes and
 // lifts hidden directives and namespaces, the sorts, and the node around the caret.
 #include "SymbolTree.h"
+#include "TreeText.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -15,6 +18,35 @@ std::string Dump(const TSymbolNode& node, int depth = 0) {
         out += Dump(*c, depth + 1);
     }
     return out;
+}
+
+TEST(TreeText, DecimalNumberTakesWholeNumbersOfTheTypeOnly) {
+    const std::map<std::string, std::optional<long long>> cases = {
+        {"0", 0},
+        {"+7", 7},
+        {"-12", -12},
+        {"+-5", -5},
+        {"123456789012345678", 123456789012345678},
+        {"-1234567890123456789", -1234567890123456789},
+        {"9223372036854775807", 9223372036854775807},
+        {"-9223372036854775808", std::numeric_limits<long long>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"1a", std::nullopt},
+        {"12345678901234567a", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+    };
+    for (const auto& [text, number] : cases) {
+        long long value = 42;
+        EXPECT_EQ(DecimalNumber(text, value), number.has_value()) << text;
+        if (number) {
+            EXPECT_EQ(value, *number) << text;
+        }
+    }
 }
 
 TEST(SymbolTree, KindToImageFollowsTheTable) {
