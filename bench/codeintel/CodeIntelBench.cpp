@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
@@ -91,8 +91,7 @@ int TreeBench(TTempDir& dir) {
         return Ms(TClock::now() - start);
     };
     // The first build: the same hand-off into an empty tree.
-    panel->Tree.Clear();
-    panel->SymbolTree->clear();
+    panel->ClearTreeOnRebuild = true;
     panel->SetParseHandle(editor->ParseHandle);
     const double first = paintedIn();
     const int nodes = static_cast<int>(panel->Tree.DisplayOrder().size());

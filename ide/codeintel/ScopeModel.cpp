@@ -1,7 +1,24 @@
 #include "ScopeModel.h"
 
+#include <algorithm>
+
 #include "SymbolTree.h"
 #include "TreeText.h"
+
+namespace {
+
+// The image prefixes, made once: a file of tens of thousands of functions reads as many lines after every parse.
+const QString& ImagePrefix(int image) {
+    static const std::vector<QString> prefixes = [] {
+        std::vector<QString> all;
+        for (int i = -1; i < SymbolImageCount; ++i)
+            all.push_back(QString::number(i));
+        return all;
+    }();
+    return prefixes[static_cast<size_t>(image + 1)];
+}
+
+} // namespace
 
 std::vector<TScopeItem> ReadScopeEntries(std::string_view text) {
     std::vector<TScopeItem> items;
@@ -25,8 +42,18 @@ std::vector<TScopeItem> ReadScopeEntries(std::string_view text) {
             continue;
         const int image = kind < -1 || kind > 1000 ? -1 : KindToImage(static_cast<int>(kind));
         const std::string_view name = line.substr(0, dollar);
-        items.push_back({QString::number(image) + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                         static_cast<intptr_t>(entry)});
+        const QString& prefix = ImagePrefix(image);
+        QString item;
+        if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            // ASCII, as names mostly are: one allocation, its characters widened in place.
+            item.resize(prefix.size() + static_cast<qsizetype>(name.size()));
+            QChar* at = std::copy(prefix.begin(), prefix.end(), item.data());
+            for (char c : name)
+                *at++ = QLatin1Char(c);
+        } else {
+            item = prefix + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        }
+        items.push_back({std::move(item), static_cast<intptr_t>(entry)});
     }
     return items;
 }

@@ -10,10 +10,8 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
-
-#include <unordered_set>
 
 #include "CodeIntelHost.h"
 #include "Completion.h"
@@ -27,21 +25,8 @@
 #include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolImages.h"
+#include "SymbolTreeModel.h"
 #include "SynColors.h"
-#include "TreeItems.h"
-
-namespace {
-
-QIcon SymbolIcon(int image) {
-    static QIcon icons[23];
-    if (image < 0 || image >= 23)
-        return QIcon();
-    if (icons[image].isNull())
-        icons[image] = QIcon(SymbolImage(image));
-    return icons[image];
-}
-
-} // namespace
 
 TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial)
     : QWidget(nullptr), editor(editor), owner(owner), host(host), serial(serial) {
@@ -84,8 +69,10 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     connect(close, &QAction::triggered, this, [this] { SetSymbolPanelVisible(false); });
     layout->addWidget(SortToolBar);
 
-    SymbolTree = new QTreeWidget(this);
+    SymbolTree = new QTreeView(this);
     SymbolTree->setObjectName("SymbolTree");
+    model = new TSymbolTreeModel(Tree, SymbolTree);
+    SymbolTree->setModel(model);
     SymbolTree->setHeaderHidden(true);
     SymbolTree->setIndentation(19);
     SymbolTree->setIconSize(QSize(12, 12));
@@ -95,10 +82,10 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     SymbolTree->setMouseTracking(true);
     SymbolTree->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(SymbolTree, 1);
-    connect(SymbolTree, &QTreeWidget::itemClicked, this, [this] { SymbolTreeClick(); });
-    connect(SymbolTree, &QTreeWidget::itemDoubleClicked, this, [this] { SymbolTreeDblClick(); });
+    connect(SymbolTree, &QTreeView::clicked, this, [this] { SymbolTreeClick(); });
+    connect(SymbolTree, &QTreeView::doubleClicked, this, [this] { SymbolTreeDblClick(); });
     // Collapsing is refused: the tree stays fully expanded.
-    connect(SymbolTree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { item->setExpanded(true); });
+    connect(SymbolTree, &QTreeView::collapsed, this, [this](const QModelIndex& index) { SymbolTree->expand(index); });
 
     PopupMenu_Symbol = new QMenu(this);
     PopupMenu_Symbol->setObjectName("PopupMenu_Symbol");
@@ -115,9 +102,9 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     PopupMenu_Symbol->addSeparator();
     PopupMenu_Symbol->addAction("Hide", this, [this] { SetSymbolPanelVisible(false); });
     connect(SymbolTree, &QWidget::customContextMenuRequested, this, [this, select](const QPoint& at) {
-        if (QTreeWidgetItem* item = SymbolTree->itemAt(at))
-            SymbolTree->setCurrentItem(item);
-        select->setEnabled(SymbolTree->currentItem() != nullptr);
+        if (const QModelIndex index = SymbolTree->indexAt(at); index.isValid())
+            SymbolTree->setCurrentIndex(index);
+        select->setEnabled(SymbolTree->currentIndex().isValid());
         PopupMenu_Symbol->popup(SymbolTree->viewport()->mapToGlobal(at));
     });
 
@@ -313,52 +300,53 @@ void TSymbolPanel::ParseTimerTick(int tick) {
 }
 
 void TSymbolPanel::RebuildSymbolTree() {
-    if (ClearTreeOnRebuild) {
-        Tree.Clear();
-        SymbolTree->clear();
-        ClearTreeOnRebuild = false;
-    }
     std::string text;
     TSourceParser& parser = owner.Parser();
     if (parser.Bound())
         if (const char* t = parser.GetSerializedEntries(editor.ParseHandle, editor.SymbolSortOrder))
             text = t;
     TreeMergeInProgress = true;
-    Tree.Rebuild(text, static_cast<uint32_t>(editor.SymbolFilter), editor.SymbolSortOrder);
-    SyncWidget();
+    const QModelIndex current = SymbolTree->currentIndex();
+    const TSymbolNode* selected = TSymbolTreeModel::NodeOf(current);
+    std::vector<int> path = TSymbolTreeModel::PathOf(current);
+    const int scroll = SymbolTree->verticalScrollBar()->value();
+    SymbolTree->setUpdatesEnabled(false);
+    model->BeginRebuild();
+    if (ClearTreeOnRebuild) {
+        Tree.Clear();
+        selected = nullptr;
+        path.clear();
+        ClearTreeOnRebuild = false;
+    }
+    const bool kept = Tree.Rebuild(text, static_cast<uint32_t>(editor.SymbolFilter), editor.SymbolSortOrder, selected);
+    model->EndRebuild();
+    ShowRebuiltTree(selected, kept, path, scroll);
+    SymbolTree->setUpdatesEnabled(true);
     TreeMergeInProgress = false;
 }
 
-void TSymbolPanel::SyncWidget() {
-    TSymbolNode* selected = SelectedNode();
-    const int scroll = SymbolTree->verticalScrollBar()->value();
-    SymbolTree->setUpdatesEnabled(false);
+void TSymbolPanel::ShowRebuiltTree(const TSymbolNode* selected, bool kept, const std::vector<int>& path, int scroll) {
     const QSignalBlocker block(SymbolTree);
-    SyncTreeItems(SymbolTree, nullptr, Tree.Root, [](QTreeWidgetItem& item, const TSymbolNode& node) {
-        if (item.data(0, Qt::UserRole).toInt() != node.ImageIndex + 1) {
-            item.setData(0, Qt::UserRole, node.ImageIndex + 1);
-            item.setIcon(0, SymbolIcon(node.ImageIndex));
-        }
-    });
     SymbolTree->expandAll();
-    std::unordered_set<TSymbolNode*> alive;
-    for (TSymbolNode* n : Tree.DisplayOrder())
-        alive.insert(n);
-    if (selected && alive.count(selected))
+    if (selected && kept) {
         SelectNode(selected);
+    } else if (const QModelIndex at = model->IndexAtPath(path); at.isValid()) {
+        // The selection stays at the selected row's place, as a list that drops the selected row selects the one
+        // before it, or its parent when it was the only one.
+        SymbolTree->setCurrentIndex(at);
+    }
     SymbolTree->verticalScrollBar()->setValue(scroll);
-    SymbolTree->setUpdatesEnabled(true);
 }
 
 TSymbolNode* TSymbolPanel::SelectedNode() const {
-    return NodeOfItem<TSymbolNode>(SymbolTree->currentItem());
+    return TSymbolTreeModel::NodeOf(SymbolTree->currentIndex());
 }
 
-void TSymbolPanel::SelectNode(TSymbolNode* node) {
-    if (QTreeWidgetItem* item = ItemOfNode(SymbolTree, node)) {
+void TSymbolPanel::SelectNode(const TSymbolNode* node) {
+    if (const QModelIndex index = model->IndexOf(node); index.isValid()) {
         const QSignalBlocker block(SymbolTree);
-        SymbolTree->setCurrentItem(item);
-        SymbolTree->scrollToItem(item);
+        SymbolTree->setCurrentIndex(index);
+        SymbolTree->scrollTo(index);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QWidget>
 
@@ -20,14 +21,15 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TCodeIntelHost;
 class TCompletion;
 class THoverHint;
 class TParameterHints;
 class TScopeBar;
 class TEditorForm;
+
+class TSymbolTreeModel;
 
 class TSymbolPanel : public QWidget {
     Q_OBJECT
@@ -57,7 +59,7 @@ public:
     void SymbolTreeDblClick();
     // The node shown selected, or null.
     TSymbolNode* SelectedNode() const;
-    void SelectNode(TSymbolNode* node);
+    void SelectNode(const TSymbolNode* node);
 
     // The editor's messages 1234 to 1236, which the editor forwards.
     void Dispatch(TWindowMessage& message);
@@ -86,7 +88,8 @@ public:
 
     QSplitter* Splitter = nullptr;
     QToolBar* SortToolBar = nullptr;
-    QTreeWidget* SymbolTree = nullptr;
+    // The view of Tree, read straight from its nodes.
+    QTreeView* SymbolTree = nullptr;
     QMenu* PopupMenu_Symbol = nullptr;
     QToolButton* btn_AlphaSort = nullptr;
     QToolButton* btn_TypeSort = nullptr;
@@ -101,7 +104,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SyncWidget();
+    // Brings the view over the rebuilt tree back to what it showed: the node selected when it is still in the
+    // tree, else the row at the same place, and the scroll position.
+    void ShowRebuiltTree(const TSymbolNode* selected, bool kept, const std::vector<int>& path, int scroll);
     void ShowSortChecks();
     void Post(uint32_t message);
 
@@ -114,4 +119,5 @@ private:
     bool detached = false;
     std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
     QAction* sortActions[3] = {}; // alphabetical, by type, by line
+    TSymbolTreeModel* model = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The 23 symbol images of the parser's 39 kinds; -1 (no image) for any other number.
@@ -25,7 +26,7 @@ struct TSymbolNode {
 };
 
 // One line's raw text split as the tree text gives it: name "$" entry "`" kind.
-void SplitSymbolText(const std::string& raw, TSymbolNode& node);
+void SplitSymbolText(std::string_view raw, TSymbolNode& node);
 // Loads the tree text (depth = leading blanks and tabs) under root, each node split.
 void LoadSymbolTreeText(const std::string& text, TSymbolNode& root);
 
@@ -37,10 +38,13 @@ public:
     bool Empty() const { return Root.Children.empty(); }
     // Brings the shown tree into line with a loaded one under the mask (bit n = image n shown): hidden
     // "#-Directive" and "Namespace" nodes give their place to their shown descendants, other hidden nodes go with
-    // their subtrees; nodes of the same text are reused in place.
-    void Merge(const TSymbolNode& loaded, uint32_t filter);
-    // Loads, merges, expands every node and sorts (0 parser's order, 1 alphabetical, 2 top level by type).
-    void Rebuild(const std::string& text, uint32_t filter, int sortOrder);
+    // their subtrees; nodes of the same text are reused in place. Loaded nodes that have no shown node to reuse
+    // move into the tree, so the loaded tree is left taken apart. True when the node watched (if any) is still in
+    // the tree: its address alone cannot tell, as a new node may be given the address of one the merge dropped.
+    bool Merge(TSymbolNode& loaded, uint32_t filter, const TSymbolNode* watched = nullptr);
+    // Loads, merges, expands every node and sorts (0 parser's order, 1 alphabetical, 2 top level by type); true
+    // when the node watched is still in the tree.
+    bool Rebuild(const std::string& text, uint32_t filter, int sortOrder, const TSymbolNode* watched = nullptr);
     void ExpandAll();
     void SortAlphabetically();
     void SortTopLevelByType();

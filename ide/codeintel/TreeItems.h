@@ -1,5 +1,5 @@
 #pragma once
-// A tree widget that shows a tree of nodes (the symbol tree, the Functions view): each item carries its node, and
+// A tree widget that shows a tree of nodes (the Functions view): each item carries its node, and
 // the items follow the nodes by position, reused where they stand, so that a refresh neither flickers nor
 // rebuilds the widget.
 #include <vector>

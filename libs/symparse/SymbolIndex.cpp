@@ -8,6 +8,7 @@
 #include "symparse.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <functional>
 #include <span>
@@ -459,11 +460,14 @@ public:
     TShownTree(const TFileUnit& u, const std::function<bool(const TEntry&)>& shown) {
         size_t n = u.entries.size();
         std::vector<int> node(n, -1);
+        // The starts side by side: the sort compares them often, an entry is a lookup in its block.
+        std::vector<std::pair<int, int>> start(n);
         first.assign(n + 2, 0);
         for (size_t i = 0; i < n; ++i) {
             const TEntry& e = u.entries[i];
             if (!shown(e))
                 continue;
+            start[i] = {e.startLine, e.startColumn};
             int p = e.parent;
             while (p >= 0 && !shown(u.entries[p]))
                 p = u.entries[p].parent;
@@ -478,20 +482,45 @@ public:
             if (node[i] >= 0)
                 order[static_cast<size_t>(next[static_cast<size_t>(node[i])]++)] = static_cast<int>(i);
         for (size_t p = 0; p <= n; ++p)
-            Sort(p, [&](int a, int b) {
-                const TEntry& x = u.entries[a];
-                const TEntry& y = u.entries[b];
-                return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
-            });
+            Sort(p, [&](int a, int b) { return start[static_cast<size_t>(a)] < start[static_cast<size_t>(b)]; });
     }
 
     std::span<const int> Children(size_t p) const {
         return std::span<const int>(order).subspan(static_cast<size_t>(first[p]),
                                                    static_cast<size_t>(first[p + 1] - first[p]));
     }
-    // Reorders the children of p, keeping the order of equal ones.
+    // Reorders the children of p, keeping the order of equal ones. The entries of a file come in a few ordered runs
+    // (often one): the runs are merged in place, with the same result as a stable sort and without its passes.
     template <typename Less> void Sort(size_t p, Less less) {
-        std::stable_sort(order.begin() + first[p], order.begin() + first[p + 1], less);
+        auto from = order.begin() + first[p], to = order.begin() + first[p + 1];
+        std::vector<std::vector<int>::iterator> runs{from};
+        for (auto at = from; at != to && at + 1 != to; ++at)
+            if (less(at[1], at[0]))
+                runs.push_back(at + 1);
+        if (runs.size() == 1)
+            return;
+        if (runs.size() > 16) {
+            std::stable_sort(from, to, less);
+            return;
+        }
+        runs.push_back(to);
+        // Neighbouring runs merged pairwise: each merge keeps the earlier run's elements before equal later ones.
+        while (runs.size() > 2) {
+            std::vector<std::vector<int>::iterator> merged{runs[0]};
+            for (size_t k = 0; k + 1 < runs.size(); k += 2) {
+                if (k + 2 < runs.size())
+                    std::inplace_merge(runs[k], runs[k + 1], runs[k + 2], less);
+                merged.push_back(runs[std::min(k + 2, runs.size() - 1)]);
+            }
+            runs = std::move(merged);
+        }
+    }
+    // visit(entry, depth) for every node below p, parents before their children.
+    template <typename Visit> void Preorder(size_t p, int depth, const Visit& visit) const {
+        for (int i : Children(p)) {
+            visit(i, depth);
+            Preorder(static_cast<size_t>(i), depth + 1, visit);
+        }
     }
 
 private:
@@ -499,22 +528,37 @@ private:
     std::vector<int> order;
 };
 
-size_t Digits(int number) {
-    return std::to_string(number).size();
+// The count of characters of a number written in decimal, its sign included.
+size_t DecimalSize(int number) {
+    size_t size = number < 0 ? 2 : 1;
+    for (long long rest = number < 0 ? -static_cast<long long>(number) : number; rest >= 10; rest /= 10)
+        ++size;
+    return size;
 }
 
 size_t LineSize(int depth, std::string_view name, int number, int kind) {
-    return static_cast<size_t>(depth) + name.size() + Digits(number) + Digits(kind) + 3;
+    return static_cast<size_t>(depth) + name.size() + DecimalSize(number) + DecimalSize(kind) + 3;
+}
+
+// One line of a tree text into room of exactly LineSize, the name cleaned as CleanText cleans it; the end of the
+// line back. Written in place: texts of tens of thousands of lines are made on the IDE's main thread.
+char* WriteLine(char* at, int depth, std::string_view name, int number, int kind) {
+    at = std::fill_n(at, depth, '\t');
+    for (char c : name)
+        *at++ = c == '$' ? '_' : c == '\n' || c == '\r' ? ' ' : c;
+    char digits[12];
+    *at++ = '$';
+    at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, number).ptr, at);
+    *at++ = '`';
+    at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, kind).ptr, at);
+    *at++ = '\n';
+    return at;
 }
 
 void AppendLine(std::string& out, int depth, std::string_view name, int number, int kind) {
-    out.append(static_cast<size_t>(depth), '\t');
-    out += CleanText(name);
-    out += '$';
-    out += std::to_string(number);
-    out += '`';
-    out += std::to_string(kind);
-    out += '\n';
+    const size_t at = out.size();
+    out.resize(at + LineSize(depth, name, number, kind));
+    WriteLine(out.data() + at, depth, name, number, kind);
 }
 
 } // namespace
@@ -541,21 +585,14 @@ bool TSymbolIndex::SerializedEntries(int handle, int sortMode, std::string& out)
     }
     // Measured first, so that the text is made in one piece.
     size_t size = 0;
-    std::function<void(size_t, int)> measure = [&](size_t node, int depth) {
-        for (int i : tree.Children(node)) {
-            size += LineSize(depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
-            measure(static_cast<size_t>(i), depth + 1);
-        }
-    };
-    measure(root, 0);
-    out.reserve(size);
-    std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
-        for (int i : tree.Children(node)) {
-            AppendLine(out, depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
-            walk(static_cast<size_t>(i), depth + 1);
-        }
-    };
-    walk(root, 0);
+    tree.Preorder(root, 0, [&](int i, int depth) {
+        size += LineSize(depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
+    });
+    out.resize(size);
+    char* at = out.data();
+    tree.Preorder(root, 0, [&](int i, int depth) {
+        at = WriteLine(at, depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
+    });
     return true;
 }
 
@@ -570,18 +607,14 @@ bool TSymbolIndex::ScopeEntries(int handle, std::string& out) {
     });
     // Line order throughout: the IDE stops its walk at the first scope below the caret.
     std::vector<std::pair<int, int>> ordered; // index, depth
-    std::function<void(size_t, int)> walk = [&](size_t node, int depth) {
-        for (int i : tree.Children(node)) {
-            ordered.emplace_back(i, depth);
-            walk(static_cast<size_t>(i), depth + 1);
-        }
-    };
-    walk(u->entries.size(), 0);
-    std::stable_sort(ordered.begin(), ordered.end(), [&](auto a, auto b) {
+    tree.Preorder(u->entries.size(), 0, [&](int i, int depth) { ordered.emplace_back(i, depth); });
+    auto before = [&](auto a, auto b) {
         const TEntry& x = u->entries[a.first];
         const TEntry& y = u->entries[b.first];
         return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
-    });
+    };
+    if (!std::is_sorted(ordered.begin(), ordered.end(), before))
+        std::stable_sort(ordered.begin(), ordered.end(), before);
     for (auto [i, depth] : ordered)
         AppendLine(out, depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
     return true;

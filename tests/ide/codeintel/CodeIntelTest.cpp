@@ -28,9 +28,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -171,9 +173,9 @@ TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->ParseInProgress());
     EXPECT_EQ(panel->JumpCommandsState, 1);
-    ASSERT_EQ(panel->SymbolTree->topLevelItemCount(), 4);
-    EXPECT_EQ(panel->SymbolTree->topLevelItem(0)->text(0), "LIMIT");
-    EXPECT_EQ(panel->SymbolTree->topLevelItem(3)->text(0), "main");
+    ASSERT_EQ(panel->SymbolTree->model()->rowCount(), 4);
+    EXPECT_EQ(panel->SymbolTree->model()->index(0, 0).data().toString(), "LIMIT");
+    EXPECT_EQ(panel->SymbolTree->model()->index(3, 0).data().toString(), "main");
 
     // The caret inside Area selects it at the next tick; a click on main moves the caret there.
     editor->SynEditor->SetCaretXY({5, 4});
@@ -181,7 +183,7 @@ TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
     ASSERT_TRUE(panel->SelectedNode());
     EXPECT_EQ(panel->SelectedNode()->Text, "Area");
     EXPECT_EQ(host.autoSaveSteps, 1);
-    panel->SymbolTree->setCurrentItem(panel->SymbolTree->topLevelItem(3));
+    panel->SymbolTree->setCurrentIndex(panel->SymbolTree->model()->index(3, 0));
     panel->SymbolTreeClick();
     EXPECT_EQ(editor->SynEditor->CaretY(), 6);
 
@@ -368,6 +370,104 @@ TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTre
     Pump();
     EXPECT_EQ(editor->SymbolFilter, 0x7FFFFF);
     EXPECT_FALSE(panel.ClearTreeOnRebuild) << "the posted rebuild ran";
+}
+
+namespace {
+
+// The rows of the view against the nodes of the tree: texts, pictures, every parent expanded.
+void ExpectViewShowsTree(const QTreeView& view, const QModelIndex& at, const TSymbolNode& node) {
+    const QAbstractItemModel& model = *view.model();
+    ASSERT_EQ(model.rowCount(at), static_cast<int>(node.Children.size())) << node.Text;
+    for (int row = 0; row < model.rowCount(at); ++row) {
+        const QModelIndex index = model.index(row, 0, at);
+        const TSymbolNode& child = *node.Children[static_cast<size_t>(row)];
+        EXPECT_EQ(index.data().toString().toStdString(), child.Text);
+        EXPECT_EQ(index.data(Qt::DecorationRole).isValid(), child.ImageIndex >= 0) << child.Text;
+        EXPECT_TRUE(child.Children.empty() || view.isExpanded(index)) << child.Text;
+        ExpectViewShowsTree(view, index, child);
+    }
+}
+
+} // namespace
+
+TEST_F(CodeIntelTest, ARebuildShowsTheTreeAndKeepsTheSelectedSymbolOrItsRow) {
+    TFakeOwner owner;
+    ASSERT_EQ(owner.parser.Load(QV_SYMPARSE_LIB), 1);
+    int stop = 0;
+    owner.parser.InitSymParseDll(&stop, 0);
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    TSymbolPanel& panel = Panel(*editor, owner);
+    editor->SymbolFilter = 0x7FFFFF;
+    const std::string file = dir / "shapes.cpp";
+    auto parse = [&](const std::string& text) {
+        std::ofstream(file) << text;
+        panel.SetParseHandle(owner.parser.Parse(file.c_str(), owner.parser.NewOption(), 0));
+        Pump();
+    };
+    parse("struct Point {\n    int x;\n    int y;\n};\nint area(int w) { return w; }\n");
+    ASSERT_EQ(panel.Tree.Root.Children.size(), 2u);
+    ExpectViewShowsTree(*panel.SymbolTree, QModelIndex(), panel.Tree.Root);
+
+    // The selected member stays selected where the rebuild moves it.
+    TSymbolNode* y = panel.Tree.Root.Children[0]->Children[1].get();
+    ASSERT_EQ(y->Text, "y");
+    panel.SelectNode(y);
+    parse("int first;\nstruct Point {\n    int x;\n    int y;\n};\nint area(int w) { return w; }\n");
+    ExpectViewShowsTree(*panel.SymbolTree, QModelIndex(), panel.Tree.Root);
+    EXPECT_EQ(panel.SelectedNode(), y);
+    EXPECT_EQ(panel.SymbolTree->currentIndex().parent().row(), 1);
+    EXPECT_TRUE(panel.SymbolTree->selectionModel()->isSelected(panel.SymbolTree->currentIndex()));
+
+    // Renamed, its row stays selected with the symbol now there. Dropped as the last row, the row before it is
+    // selected; with no row left beside it, its parent.
+    parse("int first;\nstruct Point {\n    int x;\n    int z;\n};\nint area(int w) { return w; }\n");
+    auto selectedText = [&] {
+        const QModelIndexList rows = panel.SymbolTree->selectionModel()->selectedIndexes();
+        const TSymbolNode* current = panel.SelectedNode();
+        return rows.size() == 1 && rows[0] == panel.SymbolTree->currentIndex() && current ? current->Text
+                                                                                          : std::string("-");
+    };
+    EXPECT_EQ(selectedText(), "z");
+    parse("int first;\nstruct Point {\n    int x;\n};\nint area(int w) { return w; }\n");
+    EXPECT_EQ(selectedText(), "x");
+    parse("int first;\nstruct Point {\n};\nint area(int w) { return w; }\n");
+    EXPECT_EQ(selectedText(), "Point");
+    ExpectViewShowsTree(*panel.SymbolTree, QModelIndex(), panel.Tree.Root);
+    // The last top-level row dropped: the row before it.
+    panel.SelectNode(panel.Tree.Root.Children[2].get());
+    parse("int first;\nstruct Point {\n};\n");
+    EXPECT_EQ(selectedText(), "Point");
+    // A row whose parent row is dropped leaves nothing selected.
+    parse("int first;\nstruct Q {\n    int a;\n};\n");
+    panel.SelectNode(panel.Tree.Root.Children[1]->Children[0].get());
+    EXPECT_EQ(selectedText(), "a");
+    parse("int first;\n");
+    EXPECT_EQ(selectedText(), "-");
+
+    // A long tree scrolled down stays where it was; the row selected scrolls into view only when it is not in view.
+    editor->resize(600, 300);
+    editor->show();
+    std::string many;
+    for (int i = 0; i < 200; ++i)
+        many += "int f" + std::to_string(i) + "(void) { return 0; }\n";
+    parse(many);
+    QScrollBar* bar = panel.SymbolTree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    bar->setValue(50);
+    panel.SelectNode(panel.Tree.Root.Children[52].get());
+    EXPECT_EQ(bar->value(), 50);
+    parse(many + "int last(void) { return 1; }\n");
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(selectedText(), "f52");
+
+    // A filter change empties the tree first: nothing stays selected.
+    panel.SelectNode(panel.Tree.Root.Children[0].get());
+    panel.ClearTreeOnRebuild = true;
+    panel.RebuildSymbolTree();
+    EXPECT_EQ(panel.SelectedNode(), nullptr);
+    ExpectViewShowsTree(*panel.SymbolTree, QModelIndex(), panel.Tree.Root);
 }
 
 TEST_F(CodeIntelTest, TheFunctionsViewWaitsForTheProjectAndGoesToImplementations) {

@@ -31,6 +31,9 @@ TEST(ScopeEntries, ReadsNameEntryAndImageAndPassesOverOddLines) {
     EXPECT_EQ(items[2].Text, "-1odd") << "a kind outside the table keeps the prefix -1";
     EXPECT_EQ(items[3].Text, "0last");
     EXPECT_TRUE(ReadScopeEntries("").empty());
+    const auto wide = ReadScopeEntries("gr\u00f6\u00dfe$2`19\n"); // UTF-8 beyond ASCII
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].Text, QString::fromUtf8("15gr\u00f6\u00dfe"));
 }
 
 TEST(ScopeEntries, PrefixGivesImageIndentAndName) {

@@ -1,10 +1,13 @@
 // The symbol tree without widgets: the kind table, the split of a tree line, the merge that keeps nodes and
 // lifts hidden directives and namespaces, the sorts, and the node around the caret.
 #include "SymbolTree.h"
+#include "TreeText.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -15,6 +18,35 @@ std::string Dump(const TSymbolNode& node, int depth = 0) {
         out += Dump(*c, depth + 1);
     }
     return out;
+}
+
+TEST(TreeText, DecimalNumberTakesWholeNumbersOfTheTypeOnly) {
+    const std::map<std::string, std::optional<long long>> cases = {
+        {"0", 0},
+        {"+7", 7},
+        {"-12", -12},
+        {"+-5", -5},
+        {"123456789012345678", 123456789012345678},
+        {"-1234567890123456789", -1234567890123456789},
+        {"9223372036854775807", 9223372036854775807},
+        {"-9223372036854775808", std::numeric_limits<long long>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"1a", std::nullopt},
+        {"12345678901234567a", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+    };
+    for (const auto& [text, number] : cases) {
+        long long value = 42;
+        EXPECT_EQ(DecimalNumber(text, value), number.has_value()) << text;
+        if (number) {
+            EXPECT_EQ(value, *number) << text;
+        }
+    }
 }
 
 TEST(SymbolTree, KindToImageFollowsTheTable) {
@@ -117,6 +149,46 @@ TEST(SymbolTree, NodeAtCaretTakesTheInnermostAndLaterEqualRangeWins) {
     EXPECT_EQ(at(25, 1, 0), "-");
     EXPECT_EQ(at(31, 1, 0), "below");
     EXPECT_EQ(at(20, 3, 0), "-") << "after the end column of the last line";
+}
+
+TEST(SymbolTree, NewNodesAreFilteredBelowAsAboveAndTheWatchedNodeIsKeptOnlyWhileInTheTree) {
+    // Into an empty tree and below a node new to the tree, hidden nodes go as anywhere else: the method (image 17)
+    // with its subtree, the hidden namespace lifting its child.
+    const uint32_t mask = 0xFFFF & ~(1u << 17) & ~(1u << 13);
+    TSymbolTree tree;
+    tree.Rebuild("K$1`3\n\tm$2`36\n\t\tx$3`19\n\tns$4`22\n\t\tg$5`19\n\tf$6`19\n", mask, 0);
+    EXPECT_EQ(Dump(tree.Root), "4 K\n  15 g\n  15 f\n");
+    tree.Rebuild("A$7`19\nK$1`3\n\tf$6`19\n\tL$8`3\n\t\tm$9`36\n\t\th$10`19\n", mask, 0);
+    EXPECT_EQ(Dump(tree.Root), "15 A\n4 K\n  15 f\n  4 L\n    15 h\n");
+
+    TSymbolNode* k = tree.Root.Children[1].get();
+    TSymbolNode* f = k->Children[0].get();
+    TSymbolNode* h = k->Children[1]->Children[0].get();
+    struct TCase {
+        const char* text;
+        TSymbolNode* watched;
+        bool kept;
+    } cases[] = {
+        {"A$7`19\nK$1`3\n\tf$6`19\n\tL$8`3\n\t\th$10`19\n", h, true},
+        {"K$1`3\n\tf$6`19\n\tL$8`3\n\t\th$10`19\n", f, true}, // moved up a row
+        {"K$1`3\n\tL$8`3\n\t\th$10`19\n", f, false},          // dropped itself
+        {"K$1`3\n\tL$8`3\n", h, false},                       // dropped with no node left below L
+        {"B$1`19\n", k, false},                               // dropped with its whole subtree
+        {"", nullptr, false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(tree.Rebuild(c.text, mask, 0, c.watched), c.kept) << c.text;
+        if (!c.kept)
+            continue;
+        bool found = false;
+        for (TSymbolNode* n : tree.DisplayOrder())
+            found = found || n == c.watched;
+        EXPECT_TRUE(found) << c.text;
+    }
+    // A node dropped deep inside a dropped subtree is seen as dropped too.
+    tree.Rebuild("K$1`3\n\tL$8`3\n\t\th$10`19\n", mask, 0);
+    TSymbolNode* deep = tree.Root.Children[0]->Children[0]->Children[0].get();
+    EXPECT_FALSE(tree.Rebuild("Z$2`19\n", mask, 0, deep));
 }
 
 } // namespace

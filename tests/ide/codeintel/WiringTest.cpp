@@ -22,7 +22,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,8 +71,8 @@ TEST_F(CodeIntelWiringTest, OpeningASourceParsesItIntoItsTree) {
     EXPECT_NE(editor->ParseHandle, 0);
     TSymbolPanel* panel = Intel().PanelOf(editor);
     ASSERT_TRUE(panel);
-    ASSERT_EQ(panel->SymbolTree->topLevelItemCount(), 2);
-    EXPECT_EQ(panel->SymbolTree->topLevelItem(1)->text(0), "beta");
+    ASSERT_EQ(panel->SymbolTree->model()->rowCount(), 2);
+    EXPECT_EQ(panel->SymbolTree->model()->index(1, 0).data().toString(), "beta");
     EXPECT_TRUE(form->Links().CodeIntel->IsSymbolPanelVisible());
     form->Links().CodeIntel->SetSymbolPanelVisible(false);
     EXPECT_FALSE(panel->isVisibleTo(editor));
