@@ -13,22 +13,7 @@
 #include "HelpButton.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
-
-namespace {
-
-QString Text(const char* section, int id, const char* english) {
-    return QString::fromStdString(LanguageText(section, id, english));
-}
-
-QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
-}
-
-} // namespace
+#include "NameDialog.h"
 
 TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
     setObjectName("ParametersForm");
@@ -72,12 +57,12 @@ TParametersForm::TParametersForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TParametersForm::Translate() {
-    setWindowTitle(Text("form_parameters", 35001, "Parameters"));
-    label_Parameters->setText(Text("form_parameters", 35002, "&Parameters:"));
-    label_HostApp->setText(Text("form_parameters", 35003, "&Host Application:"));
-    btn_Browse->setText(Text("form_parameters", 35004, "&Browse..."));
-    btn_Ok->setText(Text("cmd_general", 20101, "OK"));
-    btn_Cancel->setText(Text("cmd_general", 20102, "Cancel"));
+    setWindowTitle(UiText("form_parameters", 35001, "Parameters"));
+    label_Parameters->setText(UiText("form_parameters", 35002, "&Parameters:"));
+    label_HostApp->setText(UiText("form_parameters", 35003, "&Host Application:"));
+    btn_Browse->setText(UiText("form_parameters", 35004, "&Browse..."));
+    btn_Ok->setText(UiText("cmd_general", 20101, "OK"));
+    btn_Cancel->setText(UiText("cmd_general", 20102, "Cancel"));
 }
 
 void TParametersForm::btn_BrowseClick() {
@@ -93,15 +78,15 @@ void TParametersForm::showEvent(QShowEvent* event) {
 
 TAddWatchForm::TAddWatchForm(QWidget* owner) : QDialog(owner) {
     setObjectName("AddWatchForm");
-    setWindowTitle(Text("form_addwatch", 39001, "Add Watch"));
-    auto* label = new QLabel(Text("form_addwatch", 39002, "&Expression:"), this);
+    setWindowTitle(UiText("form_addwatch", 39001, "Add Watch"));
+    auto* label = new QLabel(UiText("form_addwatch", 39002, "&Expression:"), this);
     edit_Expression = new QLineEdit(this);
     edit_Expression->setObjectName("edit_Expression");
     label->setBuddy(edit_Expression);
-    btn_OK = new QPushButton(Text("cmd_general", 20101, "OK"), this);
+    btn_OK = new QPushButton(UiText("cmd_general", 20101, "OK"), this);
     btn_OK->setObjectName("btn_OK");
     btn_OK->setDefault(true);
-    btn_Cancel = new QPushButton(Text("cmd_general", 20102, "Cancel"), this);
+    btn_Cancel = new QPushButton(UiText("cmd_general", 20102, "Cancel"), this);
     btn_Cancel->setObjectName("btn_Cancel");
     connect(btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -115,15 +100,15 @@ TAddWatchForm::TAddWatchForm(QWidget* owner) : QDialog(owner) {
 
 TChangeForm::TChangeForm(QWidget* owner) : QDialog(owner) {
     setObjectName("ChangeForm");
-    setWindowTitle(Text("form_change", 40001, "Change"));
+    setWindowTitle(UiText("form_change", 40001, "Change"));
     label_Name = new QLabel(this);
     label_Name->setObjectName("label_Name");
     edit_Value = new QLineEdit(this);
     edit_Value->setObjectName("edit_Value");
-    btn_Ok = new QPushButton(Text("form_change", 40002, "OK"), this);
+    btn_Ok = new QPushButton(UiText("form_change", 40002, "OK"), this);
     btn_Ok->setObjectName("btn_Ok");
     btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(Text("cmd_general", 20102, "Cancel"), this);
+    btn_Cancel = new QPushButton(UiText("cmd_general", 20102, "Cancel"), this);
     btn_Cancel->setObjectName("btn_Cancel");
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -24,10 +24,6 @@
 
 namespace {
 
-QString Text(const char* section, int id, const char* english) {
-    return QString::fromStdString(LanguageText(section, id, english));
-}
-
 constexpr int ChangedRole = Qt::UserRole + 1;
 
 // Draws a row as the windows always have: the caption at (left + 2, top), the value after the first column.
@@ -272,13 +268,13 @@ QMenu* TLocalsForm::PopupMenu() {
 }
 
 void TLocalsForm::Translate() {
-    setWindowTitle(Text("form_locals", 22001, "Locals"));
+    setWindowTitle(UiText("form_locals", 22001, "Locals"));
     if (!ControlsMade())
         return;
-    labelContext->setText(Text("form_locals", 22002, "&Context:"));
-    listView->setHeaderLabels({Text("form_locals", 22003, "Name"), Text("form_locals", 22004, "Value")});
-    popupMenu->actions().at(0)->setText(Text("form_locals", 22005, "Inspect/Change"));
-    popupMenu->actions().at(1)->setText(Text("form_locals", 22006, "View variable in Memory"));
+    labelContext->setText(UiText("form_locals", 22002, "&Context:"));
+    listView->setHeaderLabels({UiText("form_locals", 22003, "Name"), UiText("form_locals", 22004, "Value")});
+    popupMenu->actions().at(0)->setText(UiText("form_locals", 22005, "Inspect/Change"));
+    popupMenu->actions().at(1)->setText(UiText("form_locals", 22006, "View variable in Memory"));
 }
 
 void TLocalsForm::Refresh() {
@@ -356,14 +352,14 @@ QMenu* TWatchForm::PopupMenu() {
 }
 
 void TWatchForm::Translate() {
-    setWindowTitle(Text("form_watch", 23001, "Watch"));
+    setWindowTitle(UiText("form_watch", 23001, "Watch"));
     Model.NotAvailable = LanguageText("form_watch", 23007, "Not Available");
     if (!ControlsMade())
         return;
-    listView->setHeaderLabels({Text("form_watch", 23002, "Expression"), Text("form_watch", 23003, "Value")});
-    popupMenu->actions().at(0)->setText(Text("form_watch", 23004, "Add Watch..."));
-    popupMenu->actions().at(1)->setText(Text("form_watch", 23005, "Delete Watch"));
-    popupMenu->actions().at(2)->setText(Text("form_watch", 23006, "Delete All Watches"));
+    listView->setHeaderLabels({UiText("form_watch", 23002, "Expression"), UiText("form_watch", 23003, "Value")});
+    popupMenu->actions().at(0)->setText(UiText("form_watch", 23004, "Add Watch..."));
+    popupMenu->actions().at(1)->setText(UiText("form_watch", 23005, "Delete Watch"));
+    popupMenu->actions().at(2)->setText(UiText("form_watch", 23006, "Delete All Watches"));
 }
 
 void TWatchForm::Refresh() {
@@ -476,12 +472,12 @@ void TInspectorForm::setVisible(bool visible) {
 }
 
 void TInspectorForm::Translate() {
-    setWindowTitle(Text("form_inspector", 25001, "Inspector"));
+    setWindowTitle(UiText("form_inspector", 25001, "Inspector"));
     if (!ControlsMade())
         return;
-    listView->setHeaderLabels({Text("form_inspector", 25002, "Name"), Text("form_inspector", 25003, "Value")});
-    popupMenu->actions().at(0)->setText(Text("form_inspector", 25004, "Inspect/Change"));
-    popupMenu->actions().at(1)->setText(Text("form_inspector", 25005, "View Variable In Memory"));
+    listView->setHeaderLabels({UiText("form_inspector", 25002, "Name"), UiText("form_inspector", 25003, "Value")});
+    popupMenu->actions().at(0)->setText(UiText("form_inspector", 25004, "Inspect/Change"));
+    popupMenu->actions().at(1)->setText(UiText("form_inspector", 25005, "View Variable In Memory"));
 }
 
 void TInspectorForm::Inspect(const std::string& expression) {
@@ -595,8 +591,8 @@ void TMemoryForm::showEvent(QShowEvent* event) {
 }
 
 void TMemoryForm::Translate() {
-    setWindowTitle(Text("form_memory", 24001, "Memory"));
-    labelAddress->setText(Text("form_memory", 24002, "Address:"));
+    setWindowTitle(UiText("form_memory", 24001, "Memory"));
+    labelAddress->setText(UiText("form_memory", 24002, "Address:"));
 }
 
 void TMemoryForm::Dump() {

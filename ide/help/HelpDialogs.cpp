@@ -20,10 +20,6 @@
 
 namespace {
 
-QString Text(const char* section, int id, const char* english) {
-    return QString::fromStdString(LanguageText(section, id, english));
-}
-
 std::string HelpDisplayName(const std::string& name) {
     std::string shown = name;
     if (CurrentLanguage)
@@ -52,42 +48,20 @@ bool BrowseHelpFile(int type, std::string& file) {
 // ---------------------------------------------------------------------------------------------------------
 // New Help
 
-TNewHelpForm::TNewHelpForm(QWidget* owner) : QDialog(owner) {
+TNewHelpForm::TNewHelpForm(QWidget* owner) : TNameDialog(owner) {
     setObjectName("NewHelpForm");
     const char* s = "form_newhelp";
-    setWindowTitle(Text(s, 74001, "New Help"));
-    label_Type = Named(new QLabel(Text(s, 74002, "&Type:"), this), "label_Type");
+    setWindowTitle(UiText(s, 74001, "New Help"));
+    label_Type = Named(new QLabel(UiText(s, 74002, "&Type:"), this), "label_Type");
     combox_Type = Named(new QComboBox(this), "combox_Type");
-    combox_Type->addItems({Text(s, 74003, "Windows Help"), Text(s, 74004, "Html Help"), Text(s, 74005, "Web Help")});
+    combox_Type->addItems(
+        {UiText(s, 74003, "Windows Help"), UiText(s, 74004, "Html Help"), UiText(s, 74005, "Web Help")});
     combox_Type->setCurrentIndex(0);
     label_Type->setBuddy(combox_Type);
-    label_Name = Named(new QLabel(Text(s, 74006, "&Name:"), this), "label_Name");
-    edit_Name = Named(new QLineEdit(this), "edit_Name");
-    label_Name->setBuddy(edit_Name);
-    btn_Ok = Named(new QPushButton(Text("cmd_general", 20101, "OK"), this), "btn_Ok");
-    btn_Ok->setDefault(true);
-    btn_Ok->setEnabled(false);
-    btn_Cancel = Named(new QPushButton(Text("cmd_general", 20102, "Cancel"), this), "btn_Cancel");
-    connect(edit_Name, &QLineEdit::textChanged, this,
-            [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
-    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_Type);
     column->addWidget(combox_Type);
-    column->addWidget(label_Name);
-    column->addWidget(edit_Name);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(btn_Ok);
-    row->addWidget(btn_Cancel);
-    column->addLayout(row);
-    resize(300, sizeHint().height());
-    UseGuiFont(this);
-}
-
-void TNewHelpForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    edit_Name->setFocus();
+    AddNameRows(column, UiText(s, 74006, "&Name:"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -185,20 +159,20 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
 
 void TConfigHelpForm::Translate() {
     const char* s = "form_confighelp";
-    setWindowTitle(Text(s, 73001, "Configure Help"));
-    label_Helps->setText(Text(s, 73002, "&Help Files"));
-    btn_Add->setText(Text(s, 73003, "A&dd"));
-    btn_Delete->setText(Text(s, 73004, "D&elete"));
-    btn_Up->setText(Text(s, 73005, "&Up"));
-    btn_Down->setText(Text(s, 73006, "Do&wn"));
-    label_Name->setText(Text(s, 73007, "&Name:"));
-    label_Type->setText(Text(s, 73008, "&Type:"));
-    label_Shortcut->setText(Text(s, 73009, "&Shortcut:"));
-    btn_ClearShortcut->setText(Text(s, 73010, "&Clear"));
-    label_File->setText(Text(s, 73011, "&File:"));
-    btn_Ok->setText(Text("cmd_general", 20101, "OK"));
-    btn_Cancel->setText(Text("cmd_general", 20102, "Cancel"));
-    btn_Apply->setText(Text("cmd_general", 20107, "&Apply"));
+    setWindowTitle(UiText(s, 73001, "Configure Help"));
+    label_Helps->setText(UiText(s, 73002, "&Help Files"));
+    btn_Add->setText(UiText(s, 73003, "A&dd"));
+    btn_Delete->setText(UiText(s, 73004, "D&elete"));
+    btn_Up->setText(UiText(s, 73005, "&Up"));
+    btn_Down->setText(UiText(s, 73006, "Do&wn"));
+    label_Name->setText(UiText(s, 73007, "&Name:"));
+    label_Type->setText(UiText(s, 73008, "&Type:"));
+    label_Shortcut->setText(UiText(s, 73009, "&Shortcut:"));
+    btn_ClearShortcut->setText(UiText(s, 73010, "&Clear"));
+    label_File->setText(UiText(s, 73011, "&File:"));
+    btn_Ok->setText(UiText("cmd_general", 20101, "OK"));
+    btn_Cancel->setText(UiText("cmd_general", 20102, "Cancel"));
+    btn_Apply->setText(UiText("cmd_general", 20107, "&Apply"));
 }
 
 void TConfigHelpForm::EnableFields(bool enable) {

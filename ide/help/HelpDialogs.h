@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Help.h"
+#include "NameDialog.h"
 #include "ToolDialogs.h"
 #include "UserListForm.h"
 
@@ -23,20 +24,13 @@ class QToolButton;
 // True and file set on OK.
 bool BrowseHelpFile(int type, std::string& file);
 
-class TNewHelpForm : public QDialog {
+class TNewHelpForm : public TNameDialog {
     Q_OBJECT
 public:
     explicit TNewHelpForm(QWidget* owner);
 
     QLabel* label_Type = nullptr;
     QComboBox* combox_Type = nullptr;
-    QLabel* label_Name = nullptr;
-    QLineEdit* edit_Name = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 class TConfigHelpForm : public TUserListForm<THelps> {

@@ -24,10 +24,6 @@
 
 namespace {
 
-QString Text(const char* section, int id, const char* english) {
-    return QString::fromStdString(LanguageText(section, id, english));
-}
-
 std::string ToolDisplayName(const std::string& name) {
     std::string shown = name;
     if (CurrentLanguage)
@@ -40,35 +36,10 @@ std::string ToolDisplayName(const std::string& name) {
 // ---------------------------------------------------------------------------------------------------------
 // New Tool
 
-TNewToolForm::TNewToolForm(QWidget* owner) : QDialog(owner) {
+TNewToolForm::TNewToolForm(QWidget* owner) : TNameDialog(owner) {
     setObjectName("NewToolForm");
-    setWindowTitle(Text("form_newtool", 72024, "New Tool"));
-    label_Name = Named(new QLabel(Text("form_newtool", 72025, "&Name:"), this), "label_Name");
-    edit_Name = Named(new QLineEdit(this), "edit_Name");
-    label_Name->setBuddy(edit_Name);
-    btn_Ok = Named(new QPushButton(Text("cmd_general", 20101, "OK"), this), "btn_Ok");
-    btn_Ok->setDefault(true);
-    btn_Ok->setEnabled(false);
-    btn_Cancel = Named(new QPushButton(Text("cmd_general", 20102, "Cancel"), this), "btn_Cancel");
-    // A name of blanks only is a name.
-    connect(edit_Name, &QLineEdit::textChanged, this,
-            [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
-    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(label_Name);
-    column->addWidget(edit_Name);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(btn_Ok);
-    row->addWidget(btn_Cancel);
-    column->addLayout(row);
-    resize(300, sizeHint().height());
-    UseGuiFont(this);
-}
-
-void TNewToolForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    edit_Name->setFocus();
+    setWindowTitle(UiText("form_newtool", 72024, "New Tool"));
+    AddNameRows(new QVBoxLayout(this), UiText("form_newtool", 72025, "&Name:"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -98,19 +69,19 @@ const std::array<TToolMacroRow, 16>& ToolMacroRows() {
 
 TMacrosForm::TMacrosForm(QWidget* owner, QLineEdit* target) : QDialog(owner), Target(target) {
     setObjectName("MacrosForm");
-    setWindowTitle(Text("form_macros", 75001, "Macros"));
+    setWindowTitle(UiText("form_macros", 75001, "Macros"));
     ListView = Named(new QTreeWidget(this), "ListView");
     ListView->setRootIsDecorated(false);
     ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView->setHeaderLabels({Text("form_macros", 75002, "Macro"), Text("form_macros", 75003, "Description")});
+    ListView->setHeaderLabels({UiText("form_macros", 75002, "Macro"), UiText("form_macros", 75003, "Description")});
     const auto& rows = ToolMacroRows();
     for (size_t i = 0; i < rows.size(); ++i)
         new QTreeWidgetItem(ListView, {QString::fromLatin1(rows[i].Macro),
-                                       Text("form_macros", 75004 + static_cast<int>(i), rows[i].Description)});
+                                       UiText("form_macros", 75004 + static_cast<int>(i), rows[i].Description)});
     ListView->resizeColumnToContents(0);
-    btn_Insert = Named(new QPushButton(Text("form_macros", 75020, "&Insert"), this), "btn_Insert");
-    btn_Close = Named(new QPushButton(Text("form_macros", 75021, "Close"), this), "btn_Close");
+    btn_Insert = Named(new QPushButton(UiText("form_macros", 75020, "&Insert"), this), "btn_Insert");
+    btn_Close = Named(new QPushButton(UiText("form_macros", 75021, "Close"), this), "btn_Close");
     btn_Close->setDefault(true);
     connect(btn_Insert, &QPushButton::clicked, this, [this] { btn_InsertClick(); });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { btn_InsertClick(); });
@@ -299,32 +270,32 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
 
 void TConfigureToolsForm::Translate() {
     const char* s = "form_configtools";
-    setWindowTitle(Text(s, 72001, "Configure Tools"));
-    label_Tools->setText(Text(s, 72002, "&Tools:"));
-    btn_Add->setText(Text(s, 72003, "A&dd"));
-    btn_Delete->setText(Text(s, 72004, "D&elete"));
-    btn_Up->setText(Text(s, 72005, "&Up"));
-    btn_Down->setText(Text(s, 72006, "Do&wn"));
-    label_Tool->setText(Text(s, 72007, "Too&l:"));
-    label_Shortcut->setText(Text(s, 72008, "&Shortcut:"));
-    btn_ClearShortcut->setText(Text(s, 72009, "&Clear"));
-    label_Program->setText(Text(s, 72010, "&Program:"));
-    label_Para->setText(Text(s, 72011, "Pa&rameters:"));
-    btn_Macros->setText(Text(s, 72012, "&Macros"));
-    label_WorkDir->setText(Text(s, 72013, "Wor&king dir:"));
-    group_Output->setTitle(Text(s, 72014, "Output"));
-    chkbox_CaptureOutput->setText(Text(s, 72015, "Capture &Output"));
-    radio_OutToMsgWnd->setText(Text(s, 72016, "Output to Message W&indow"));
-    radio_OutToNewFile->setText(Text(s, 72017, "Output to &new file"));
-    radio_OutToActFile->setText(Text(s, 72018, "Add to acti&ve file"));
-    group_Control->setTitle(Text(s, 72019, "Control"));
-    chkbox_SaveAllFiles->setText(Text(s, 72020, "Save a&ll opened files before run"));
-    chkbox_SaveFile->setText(Text(s, 72021, "Save actived file be&fore run"));
-    chkbox_Pause->setText(Text(s, 72022, "Pause W&hen Done"));
-    chkbox_Beep->setText(Text(s, 72023, "&Beep When Done"));
-    btn_Ok->setText(Text("cmd_general", 20101, "OK"));
-    btn_Cancel->setText(Text("cmd_general", 20102, "Cancel"));
-    btn_Apply->setText(Text("cmd_general", 20107, "&Apply"));
+    setWindowTitle(UiText(s, 72001, "Configure Tools"));
+    label_Tools->setText(UiText(s, 72002, "&Tools:"));
+    btn_Add->setText(UiText(s, 72003, "A&dd"));
+    btn_Delete->setText(UiText(s, 72004, "D&elete"));
+    btn_Up->setText(UiText(s, 72005, "&Up"));
+    btn_Down->setText(UiText(s, 72006, "Do&wn"));
+    label_Tool->setText(UiText(s, 72007, "Too&l:"));
+    label_Shortcut->setText(UiText(s, 72008, "&Shortcut:"));
+    btn_ClearShortcut->setText(UiText(s, 72009, "&Clear"));
+    label_Program->setText(UiText(s, 72010, "&Program:"));
+    label_Para->setText(UiText(s, 72011, "Pa&rameters:"));
+    btn_Macros->setText(UiText(s, 72012, "&Macros"));
+    label_WorkDir->setText(UiText(s, 72013, "Wor&king dir:"));
+    group_Output->setTitle(UiText(s, 72014, "Output"));
+    chkbox_CaptureOutput->setText(UiText(s, 72015, "Capture &Output"));
+    radio_OutToMsgWnd->setText(UiText(s, 72016, "Output to Message W&indow"));
+    radio_OutToNewFile->setText(UiText(s, 72017, "Output to &new file"));
+    radio_OutToActFile->setText(UiText(s, 72018, "Add to acti&ve file"));
+    group_Control->setTitle(UiText(s, 72019, "Control"));
+    chkbox_SaveAllFiles->setText(UiText(s, 72020, "Save a&ll opened files before run"));
+    chkbox_SaveFile->setText(UiText(s, 72021, "Save actived file be&fore run"));
+    chkbox_Pause->setText(UiText(s, 72022, "Pause W&hen Done"));
+    chkbox_Beep->setText(UiText(s, 72023, "&Beep When Done"));
+    btn_Ok->setText(UiText("cmd_general", 20101, "OK"));
+    btn_Cancel->setText(UiText("cmd_general", 20102, "Cancel"));
+    btn_Apply->setText(UiText("cmd_general", 20107, "&Apply"));
 }
 
 QRadioButton* TConfigureToolsForm::Radio(int mode) const {

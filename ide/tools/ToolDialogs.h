@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "NameDialog.h"
 #include "Tools.h"
 #include "UserListForm.h"
 
@@ -22,18 +23,10 @@ class QRadioButton;
 class QToolButton;
 class QTreeWidget;
 
-class TNewToolForm : public QDialog {
+class TNewToolForm : public TNameDialog {
     Q_OBJECT
 public:
     explicit TNewToolForm(QWidget* owner);
-
-    QLabel* label_Name = nullptr;
-    QLineEdit* edit_Name = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // The tool macros as the Macros dialog lists them: the macro and its description's English text (language id

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QWidget>
 
+#include "Language.h"
+
 void SetDefaultGuiFont(QFont& font) {
     font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
@@ -12,4 +14,8 @@ void UseGuiFont(QWidget* form) {
     QFont font = form->font();
     SetDefaultGuiFont(font);
     form->setFont(font);
+}
+
+QString UiText(const char* section, int id, const char* english) {
+    return QString::fromStdString(LanguageText(section, id, english));
 }

@@ -1,5 +1,8 @@
 #pragma once
-// The helpers that need the GUI toolkit: the default font of forms, and naming the controls a form makes.
+// The helpers that need the GUI toolkit: the default font of forms, naming the controls a form makes, and the
+// language's texts as Qt strings.
+#include <QString>
+
 class QFont;
 class QWidget;
 
@@ -14,3 +17,6 @@ template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
 }
+
+// The language's text of id in section (english when it has none), for a control.
+QString UiText(const char* section, int id, const char* english);
