@@ -27,6 +27,7 @@ void TNameDialog::AddNameRows(QVBoxLayout* column, const QString& caption) {
     connect(edit_Name, &QLineEdit::textChanged, this,
             [this](const QString& text) { btn_Ok->setEnabled(!text.isEmpty()); });
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     column->addWidget(label_Name);
     column->addWidget(edit_Name);
     column->addLayout(ButtonRow(btn_Ok, btn_Cancel));

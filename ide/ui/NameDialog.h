@@ -1,7 +1,7 @@
 #pragma once
 // A dialog that asks for a name (New Tool, New Help): the name's label and edit below whatever the dialog puts
-// above them, then OK (the default, enabled only while there is a name; blanks are a name) and Cancel. The edit
-// has the focus when the dialog shows.
+// above them, then OK (the default, enabled only while there is a name; blanks are a name) and Cancel, which
+// closes the dialog. The edit has the focus when the dialog shows.
 #include <QDialog>
 
 class QHBoxLayout;

@@ -314,6 +314,13 @@ TEST_F(ToolDialogsTest, NewToolAndNewHelpNeedAName) {
     EXPECT_FALSE(help.btn_Ok->isEnabled());
     help.edit_Name->setText("x");
     EXPECT_TRUE(help.btn_Ok->isEnabled());
+    // Cancel closes either dialog, refused.
+    for (TNameDialog* dialog : {static_cast<TNameDialog*>(&tool), static_cast<TNameDialog*>(&help)}) {
+        dialog->show();
+        dialog->btn_Cancel->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
 }
 
 TEST_F(ToolDialogsTest, ConfigureHelpEditsTheHelpEntries) {
