@@ -382,19 +382,10 @@ TEST_F(EnvOptionsDialogTest, WithoutAKeyMapTheShortcutsPageIsDisabled) {
 
 // ---- the command in a wired main window
 
-class EnvOptionsCommandTest : public ::testing::Test {
+class EnvOptionsCommandTest : public TWiredMainFormTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-
-    std::string Install() const { return dir / "install"; }
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
+        TWiredMainFormTest::SetUp();
         for (const char* name : {"keys.dat", "default_keys.dat"})
             fs::copy_file(std::string(QV_KEYS_DIR) + "/" + name, Install() + "/" + name,
                           fs::copy_options::overwrite_existing);
@@ -403,10 +394,9 @@ protected:
                "\t\t<Shortcut>"
             << CtrlK << "</Shortcut>\r\n\t</Tool>\r\n</Tools>\r\n";
     }
-    void Open() { form = OpenWiredMainForm({store, dir / "rt"}); }
     void TearDown() override {
         TEnviramentOptionsForm::Run = nullptr;
-        CloseWiredMainForm(form);
+        TWiredMainFormTest::TearDown();
     }
     // Runs the command with drive in place of the user.
     void RunCommand(const std::function<void(TEnviramentOptionsForm&)>& drive) {

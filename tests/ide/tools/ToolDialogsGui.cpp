@@ -52,29 +52,20 @@ const char* const TwoTools = "<Tools version=\"1.0\">\r\n"
                              "\t\t<ControlOption>9</ControlOption>\r\n\t</Tool>\r\n"
                              "</Tools>\r\n";
 
-class ToolDialogsTest : public ::testing::Test {
+class ToolDialogsTest : public TWiredMainFormTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-
-    std::string Install() const { return dir / "install"; }
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
+        TWiredMainFormTest::SetUp();
         std::ofstream(Install() + "/Tools.dat", std::ios::binary) << TwoTools;
         fs::copy_file(std::string(QV_DATA_DIR) + "/Helps.dat", Install() + "/Helps.dat",
                       fs::copy_options::overwrite_existing);
         fs::copy_file(QV_HELPLINK_STUB, Install() + "/libhelplink.so");
         setenv("QUARVEL_HELPLINK_RECORD", (dir / "help.log").c_str(), 1);
-        form = OpenWiredMainForm({store, dir / "rt"});
+        Open();
     }
     void TearDown() override {
         unsetenv("QUARVEL_HELPLINK_RECORD");
-        CloseWiredMainForm(form);
+        TWiredMainFormTest::TearDown();
     }
     TToolsController& Tools() { return *dynamic_cast<TToolsController*>(form->Links().Tools); }
     THelpController& Help() { return *dynamic_cast<THelpController*>(form->Links().Help); }
@@ -85,12 +76,6 @@ protected:
     std::unique_ptr<TConfigHelpForm> HelpDialog() {
         return std::make_unique<TConfigHelpForm>(
             form.get(), *Help().Helps(), [this](const THelps& l) { Help().ApplyHelps(l); }, Help().IsShortCutUsed);
-    }
-    static std::vector<std::string> Texts(QMenu* menu) {
-        std::vector<std::string> texts;
-        for (QAction* a : menu->actions())
-            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-        return texts;
     }
     // The items after the fixed ones (the last is "Project Converter...").
     std::vector<std::string> ToolItems() {

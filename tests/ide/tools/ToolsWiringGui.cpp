@@ -23,19 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ToolsWiringTest : public ::testing::Test {
+class ToolsWiringTest : public TWiredMainFormTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-
-    std::string Install() const { return dir / "install"; }
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
+        TWiredMainFormTest::SetUp();
         fs::copy_file(std::string(QV_DATA_DIR) + "/Tools.dat", Install() + "/Tools.dat",
                       fs::copy_options::overwrite_existing);
         fs::copy_file(std::string(QV_DATA_DIR) + "/Helps.dat", Install() + "/Helps.dat",
@@ -43,17 +34,9 @@ protected:
         fs::copy_file(QV_HELPLINK_STUB, Install() + "/libhelplink.so");
         setenv("QUARVEL_HELPLINK_RECORD", (dir / "help.log").c_str(), 1);
     }
-    void Open() { form = OpenWiredMainForm({store, dir / "rt"}); }
     void TearDown() override {
         unsetenv("QUARVEL_HELPLINK_RECORD");
-        Close();
-    }
-    void Close() { CloseWiredMainForm(form); }
-    static std::vector<std::string> Texts(QMenu* menu) {
-        std::vector<std::string> texts;
-        for (QAction* a : menu->actions())
-            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-        return texts;
+        TWiredMainFormTest::TearDown();
     }
 };
 
