@@ -116,10 +116,17 @@ void TLazyStyleIcons::drawPrimitive(PrimitiveElement element, const QStyleOption
     if (face.alpha() == 255 && painter->opacity() == 1.0 &&
         painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->paintEngine() &&
         painter->paintEngine()->type() == QPaintEngine::Raster && painter->device()->depth() >= 24) {
-        QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
-        dot.fill(face);
-        QPainter(&dot).fillRect(0, 0, 1, 1, highlight);
-        highlight = dot.pixelColor(0, 0);
+        // Blended by the raster engine itself, once per face colour (frames repaint often, in one palette).
+        static QRgb blendedFace = 0;
+        static QColor blended;
+        if (!blended.isValid() || blendedFace != face.rgba()) {
+            QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+            dot.fill(face);
+            QPainter(&dot).fillRect(0, 0, 1, 1, highlight);
+            blended = dot.pixelColor(0, 0);
+            blendedFace = face.rgba();
+        }
+        highlight = blended;
     }
     FillOutline(painter, rect.adjusted(1, 1, -1, -1), highlight);
 }
