@@ -115,7 +115,7 @@ int TRunTool::SendCommand(const char* line, int length) {
             return 0;
         }
     }
-    const int written = WriteLine(s);
+    // The line shows before it is written: a quick answer of the tool must come after it.
     {
         std::lock_guard lock(textMutex);
         if (text.size() + s.size() + 2 <= MaxToolConsoleText)
@@ -123,5 +123,5 @@ int TRunTool::SendCommand(const char* line, int length) {
     }
     if (sink)
         sink->AddInput(s);
-    return written;
+    return WriteLine(s);
 }
