@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include <QApplication>
@@ -108,6 +109,7 @@ public:
         std::map<std::tuple<int, int, int, int>, QPixmap> Pixmaps;
         std::map<std::tuple<int, int, int>, QSize> Sizes;
         QString Digest; // names the picture's files in the cache, once asked for
+        std::optional<bool> Null;
     };
 
     explicit TCommandIconEngine(std::shared_ptr<TShared> shared) : shared(std::move(shared)) {}
@@ -115,16 +117,10 @@ public:
     QIconEngine* clone() const override { return new TCommandIconEngine(shared); }
     QString key() const override { return QStringLiteral("TCommandIconEngine"); }
     bool isNull() override {
-        // A picture found before has its mark in the cache: no look-up is needed to know that it is there.
-        if (!shared->LookedUp && QFileInfo::exists(CacheFile("found")))
-            return false;
-        const bool null = Source().ThemeIcon.isNull() && Source().Pictogram.isEmpty();
-        if (!null)
-            WritePictureCacheFile(CacheFile("found"), [](const QString& part) {
-                QFile mark(part);
-                return mark.open(QIODevice::WriteOnly);
-            });
-        return null;
+        // Styles ask at every paint: the answer is worked out once.
+        if (!shared->Null)
+            shared->Null = FindNull();
+        return *shared->Null;
     }
     QString iconName() override { return Source().ThemeIcon.name(); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
@@ -186,6 +182,19 @@ public:
     }
 
 private:
+    bool FindNull() {
+        // A picture found before has its mark in the cache: no look-up is needed to know that it is there.
+        if (!shared->LookedUp && QFileInfo::exists(CacheFile("found")))
+            return false;
+        const bool null = Source().ThemeIcon.isNull() && Source().Pictogram.isEmpty();
+        if (!null)
+            WritePictureCacheFile(CacheFile("found"), [](const QString& part) {
+                QFile mark(part);
+                return mark.open(QIODevice::WriteOnly);
+            });
+        return null;
+    }
+
     // A file of this picture in the cache: its digest and what follows.
     QString CacheFile(const QString& suffix) {
         if (shared->Digest.isEmpty())

@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "PictureCache.h"
 
 namespace {
 
@@ -75,4 +78,29 @@ TEST(CommandIcons, DrawAsTheToolkitsOwnEnginesInEveryMode) {
             }
         }
     }
+}
+
+TEST(CommandIcons, StylesAskingAtEveryPaintWriteNothingMore) {
+    // Styles ask whether an icon is null at each paint; after the first answer nothing is looked up or written.
+    // A cache folder of its own (when this process has not chosen one yet), as other tests write marks too.
+    QTemporaryDir home;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+    const QByteArray previous = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
+    ASSERT_TRUE(SetUpIconTheme());
+    const QIcon icon = CommandIcon("act_Help", {Pictograms});
+    ASSERT_FALSE(icon.name().isEmpty()); // looks the picture up
+    ASSERT_FALSE(icon.isNull());
+    QDir cache(PictureCacheFolder());
+    const QStringList marks = cache.entryList({"*-found"}, QDir::Files);
+    EXPECT_FALSE(marks.isEmpty());
+    for (const QString& mark : marks)
+        cache.remove(mark);
+    for (int paint = 0; paint < 3; ++paint)
+        EXPECT_FALSE(icon.isNull());
+    EXPECT_TRUE(cache.entryList({"*-found"}, QDir::Files).isEmpty());
+    if (wasSet)
+        qputenv("XDG_CACHE_HOME", previous);
+    else
+        qunsetenv("XDG_CACHE_HOME");
 }
