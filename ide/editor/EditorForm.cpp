@@ -278,6 +278,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             TParseSnapshot::Make(path);
         QueueParse();
     }
+    LoadParseQueued = parse;
     return true;
 }
 

@@ -179,6 +179,8 @@ public:
     std::string ReplacePrompt;
     bool RegexTextStale = false;
     bool NeedsReparse = false;
+    // The last LoadFile asked for a parse of the text it loaded.
+    bool LoadParseQueued = false;
     bool SymbolPanelVisible = false;
     int SymbolSortOrder = 0;
     int SymbolFilter = 0xFFFF;

@@ -211,6 +211,9 @@ bool TFileCommands::OpenFile(const std::string& path) {
         editor->SynEditor->SetCaretX(x);
     }
     editor->SynEditor->EndUpdate();
+    // The parse that loading asked for reads this text: the change the loading made asks for no other.
+    if (editor->LoadParseQueued)
+        editor->NeedsReparse = false;
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
     // A file the user may not write opens read-only; the open dialogs start in its folder from now on.

@@ -771,7 +771,7 @@ TEST_F(EditorWindowTest, SnapshotsBelongToTheirMaker) {
 }
 
 // A C/C++ file larger than the parser reads gets no snapshot beside it and no parse request; one at the bound
-// gets both.
+// gets both, and the timer asks for no second parse of the text just loaded.
 TEST_F(EditorWindowTest, AFileBeyondTheParsersBoundGetsNoSnapshotAndNoParse) {
     struct TQueue : TParseQueue {
         std::vector<std::string> files;
@@ -790,9 +790,11 @@ TEST_F(EditorWindowTest, AFileBeyondTheParsersBoundGetsNoSnapshotAndNoParse) {
     Open(beyond);
     EXPECT_FALSE(fs::exists(beyond + "~"));
     EXPECT_EQ(queue.files, std::vector<std::string>{});
-    Open(atBound);
+    const TEditorForm* parsed = Open(atBound);
     EXPECT_TRUE(fs::exists(atBound + "~"));
     EXPECT_EQ(queue.files, std::vector<std::string>{atBound});
+    // The request reads the text just loaded: the timer asks for no second parse of it.
+    EXPECT_FALSE(parsed->NeedsReparse);
     files->SetParseQueue(nullptr);
 }
 
