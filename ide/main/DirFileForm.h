@@ -1,9 +1,10 @@
 #pragma once
 // The directory window: a drop-down list of the drives over a lazily filled tree of folders and files.
 // Its logic is TDirBrowser; the window shows it and forwards its events. In the main window it reads nothing until
-// it is first shown or its content is first asked for, so that a hidden tab costs the start nothing; the tree gets
-// an item for every entry when the window is first shown, right after its first paint, so that a large folder does
-// not hold up the start either; until then it holds the way to the selected node.
+// it is first shown or its content is first asked for, and it makes its controls only with its first show or their
+// first use, so that a hidden tab costs the start nothing; the tree gets an item for every entry when the window is
+// first shown, right after its first paint, so that a large folder does not hold up the start either; until then it
+// holds the way to the selected node.
 #include <functional>
 #include <string>
 
