@@ -50,33 +50,61 @@ TConsoleForm::TConsoleForm(const std::string& settingsFile, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), settingsFile(settingsFile) {
     setObjectName("ConsoleForm");
     setWindowTitle("Consoler");
-    memo_Console = new QTextEdit(this);
-    memo_Console->setObjectName("memo_Console");
-    memo_Console->setReadOnly(true);
-    memo_Console->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(memo_Console, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
-    edit_Command = new QLineEdit(this);
-    edit_Command->setObjectName("edit_Command");
-    edit_Command->installEventFilter(this);
-    btn_Send = new QPushButton("&Enter", this);
-    btn_Send->setObjectName("btn_Send");
-    btn_Send->setDefault(true);
-    connect(btn_Send, &QPushButton::clicked, this, [this] { act_SendButtonExecute(); });
-    connect(edit_Command, &QLineEdit::returnPressed, this, [this] {
-        if (btn_Send->isEnabled())
-            act_SendButtonExecute();
-    });
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(edit_Command, 1);
-    bottom->addWidget(btn_Send);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->addWidget(memo_Console, 1);
-    column->addLayout(bottom);
     settingsReadable = Settings.Read(settingsFile);
     ApplySettings();
     Translate();
+}
+
+void TConsoleForm::setVisible(bool visible) {
+    if (visible)
+        MakeControls();
+    QWidget::setVisible(visible);
+}
+
+void TConsoleForm::MakeControls() {
+    if (memoConsole)
+        return;
+    memoConsole = new QTextEdit(this);
+    memoConsole->setObjectName("memo_Console");
+    memoConsole->setReadOnly(true);
+    memoConsole->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memoConsole, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
+    editCommand = new QLineEdit(this);
+    editCommand->setObjectName("edit_Command");
+    editCommand->installEventFilter(this);
+    btnSend = new QPushButton("&Enter", this);
+    btnSend->setObjectName("btn_Send");
+    btnSend->setDefault(true);
+    connect(btnSend, &QPushButton::clicked, this, [this] { act_SendButtonExecute(); });
+    connect(editCommand, &QLineEdit::returnPressed, this, [this] {
+        if (btnSend->isEnabled())
+            act_SendButtonExecute();
+    });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(editCommand, 1);
+    bottom->addWidget(btnSend);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->addWidget(memoConsole, 1);
+    column->addLayout(bottom);
+    ApplyControlSettings();
+    Translate();
     UpdateSend();
+}
+
+QTextEdit* TConsoleForm::memo_Console() {
+    MakeControls();
+    return memoConsole;
+}
+
+QLineEdit* TConsoleForm::edit_Command() {
+    MakeControls();
+    return editCommand;
+}
+
+QPushButton* TConsoleForm::btn_Send() {
+    MakeControls();
+    return btnSend;
 }
 
 TConsoleForm::TConsoleForm(const QString& name, const QString& caption, QWidget* owner)
@@ -89,30 +117,37 @@ TConsoleForm::TConsoleForm(const QString& name, const QString& caption, QWidget*
 TConsoleForm::~TConsoleForm() = default;
 
 void TConsoleForm::ApplyFonts() {
-    memo_Console->setFont(FontOf(Settings.ConsoleFont));
-    edit_Command->setFont(FontOf(Settings.CommandFont));
+    memoConsole->setFont(FontOf(Settings.ConsoleFont));
+    editCommand->setFont(FontOf(Settings.CommandFont));
 }
 
 void TConsoleForm::ApplySettings() {
-    // Loading the fonts costs the start much, and the window is hidden then: they come with the first show.
-    if (shownOnce)
-        ApplyFonts();
-    // "No colour" is a terminal's black: the default command colour is white.
-    QPalette pane = memo_Console->palette();
-    pane.setColor(QPalette::Base,
-                  Settings.BackColor == clNone ? QColor(Qt::black) : TColorToQColor(Settings.BackColor));
-    memo_Console->setPalette(pane);
-    QPalette command = edit_Command->palette();
-    command.setColor(QPalette::Text, TColorToQColor(Settings.CommandTextColor));
-    if (Settings.CommandBackColor != clNone)
-        command.setColor(QPalette::Base, TColorToQColor(Settings.CommandBackColor));
-    edit_Command->setPalette(command);
-    memo_Console->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    ApplyControlSettings();
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
     if (Settings.State == 2)
         setWindowState(Qt::WindowMaximized);
     else if (Settings.State == 1)
         setWindowState(Qt::WindowMinimized);
+}
+
+// The settings of the controls: at once when they are made, else when they are made.
+void TConsoleForm::ApplyControlSettings() {
+    if (!memoConsole)
+        return;
+    // Loading the fonts costs the start much, and the window is hidden then: they come with the first show.
+    if (shownOnce)
+        ApplyFonts();
+    // "No colour" is a terminal's black: the default command colour is white.
+    QPalette pane = memoConsole->palette();
+    pane.setColor(QPalette::Base,
+                  Settings.BackColor == clNone ? QColor(Qt::black) : TColorToQColor(Settings.BackColor));
+    memoConsole->setPalette(pane);
+    QPalette command = editCommand->palette();
+    command.setColor(QPalette::Text, TColorToQColor(Settings.CommandTextColor));
+    if (Settings.CommandBackColor != clNone)
+        command.setColor(QPalette::Base, TColorToQColor(Settings.CommandBackColor));
+    editCommand->setPalette(command);
+    memoConsole->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 void TConsoleForm::SetRunner(TRunExe* value) {
@@ -121,7 +156,8 @@ void TConsoleForm::SetRunner(TRunExe* value) {
 }
 
 void TConsoleForm::UpdateSend() {
-    btn_Send->setEnabled(runner && runner->AcceptsInput());
+    if (btnSend)
+        btnSend->setEnabled(runner && runner->AcceptsInput());
 }
 
 void TConsoleForm::SendLine(const std::string& line) {
@@ -132,26 +168,28 @@ void TConsoleForm::SendLine(const std::string& line) {
 void TConsoleForm::act_SendButtonExecute() {
     if (!runner || !runner->AcceptsInput())
         return;
-    const std::string line = edit_Command->text().toStdString();
+    const std::string line = edit_Command()->text().toStdString();
     SendLine(line);
     if (!line.empty()) {
         History.Add(line);
-        edit_Command->setFocus();
+        editCommand->setFocus();
     }
-    edit_Command->clear();
+    editCommand->clear();
 }
 
 void TConsoleForm::Append(const std::string& text, TColor color) {
-    QTextCursor cursor(memo_Console->document());
+    QTextEdit* memo = memo_Console();
+    QTextCursor cursor(memo->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(TColorToQColor(color, palette().color(QPalette::Text)));
     cursor.insertText(QString::fromStdString(text), format);
-    memo_Console->verticalScrollBar()->setValue(memo_Console->verticalScrollBar()->maximum());
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 
 void TConsoleForm::AddInput(const std::string& text) {
-    const bool atLineStart = memo_Console->document()->isEmpty() || memo_Console->toPlainText().endsWith('\n');
+    QTextEdit* memo = memo_Console();
+    const bool atLineStart = memo->document()->isEmpty() || memo->toPlainText().endsWith('\n');
     Append((atLineStart ? ">" : "\n>") + text + "\n", Settings.InputTextColor);
 }
 
@@ -162,7 +200,7 @@ void TConsoleForm::AddOutput(const std::string& text) {
 }
 
 std::string TConsoleForm::GetConsoleText() const {
-    return memo_Console->toPlainText().toStdString();
+    return memoConsole ? memoConsole->toPlainText().toStdString() : std::string();
 }
 
 bool TConsoleForm::SaveToFile(const std::string& name, bool allowReplace) {
@@ -201,15 +239,15 @@ void TConsoleForm::showEvent(QShowEvent* event) {
         ApplyFonts();
     }
     QWidget::showEvent(event);
-    edit_Command->setFocus();
+    edit_Command()->setFocus();
 }
 
 bool TConsoleForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_Command && event->type() == QEvent::KeyPress) {
+    if (watched == editCommand && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         std::string line;
         if ((key == Qt::Key_Up && History.Up(line)) || (key == Qt::Key_Down && History.Down(line))) {
-            edit_Command->setText(QString::fromStdString(line));
+            editCommand->setText(QString::fromStdString(line));
             return true;
         }
     }
@@ -227,7 +265,8 @@ QString T(int id, const char* english) {
 
 void TConsoleForm::Translate() {
     setWindowTitle(T(30001, "Consoler"));
-    btn_Send->setText(T(30016, "&Enter"));
+    if (btnSend)
+        btnSend->setText(T(30016, "&Enter"));
 }
 
 void TConsoleForm::ShowMenu(const QPoint& at) {
@@ -235,9 +274,9 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
     QMenu* console = menu.addMenu(T(30002, "Console Window"));
     console->addAction(T(30004, "Font..."), this, [this] {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, memo_Console->font(), this);
+        const QFont font = QFontDialog::getFont(&ok, memoConsole->font(), this);
         if (ok) {
-            memo_Console->setFont(font);
+            memoConsole->setFont(font);
             Settings.ConsoleFont = FontFrom(font);
         }
     });
@@ -255,9 +294,9 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
     QMenu* command = menu.addMenu(T(30003, "Command Window"));
     command->addAction(T(30008, "Font..."), this, [this] {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, edit_Command->font(), this);
+        const QFont font = QFontDialog::getFont(&ok, editCommand->font(), this);
         if (ok) {
-            edit_Command->setFont(font);
+            editCommand->setFont(font);
             Settings.CommandFont = FontFrom(font);
         }
     });
@@ -270,13 +309,13 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
         ApplySettings();
     });
     menu.addSeparator();
-    menu.addAction(T(30011, "Copy"), memo_Console, &QTextEdit::copy);
-    menu.addAction(T(30012, "Select All"), memo_Console, &QTextEdit::selectAll);
-    menu.addAction(T(30013, "Clear"), memo_Console, &QTextEdit::clear);
+    menu.addAction(T(30011, "Copy"), memoConsole, &QTextEdit::copy);
+    menu.addAction(T(30012, "Select All"), memoConsole, &QTextEdit::selectAll);
+    menu.addAction(T(30013, "Clear"), memoConsole, &QTextEdit::clear);
     menu.addSeparator();
     QAction* wrap = menu.addAction(T(30014, "Word Wrap"), this, [this] {
         Settings.WordWrap = !Settings.WordWrap;
-        memo_Console->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        memoConsole->setLineWrapMode(Settings.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     });
     wrap->setCheckable(true);
     wrap->setChecked(Settings.WordWrap);
@@ -299,5 +338,5 @@ void TConsoleForm::ShowMenu(const QPoint& at) {
             PromptService().MessageBox("Cannot write " + base + ".rtf", windowTitle().toStdString(),
                                        MB_OK | MB_ICONERROR);
     });
-    menu.exec(memo_Console->mapToGlobal(at));
+    menu.exec(memoConsole->mapToGlobal(at));
 }

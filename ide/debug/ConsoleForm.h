@@ -41,12 +41,17 @@ public:
     // allowReplace says so. False when not written.
     bool SaveToFile(const std::string& name, bool allowReplace);
 
-    QTextEdit* memo_Console = nullptr;
-    QLineEdit* edit_Command = nullptr;
-    QPushButton* btn_Send = nullptr;
+    // The controls, made when first asked for (a write to the pane makes them, so nothing written while the
+    // window is hidden is lost).
+    QTextEdit* memo_Console();
+    QLineEdit* edit_Command();
+    QPushButton* btn_Send();
     TConsoleHistory History;
     TConsoleSettings Settings;
     std::function<void()> OnClosed;
+
+    // Makes the controls before the first show, so that they are shown with the window.
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,11 +59,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window is hidden at start, and making its controls and giving them the settings costs the start much:
+    // they are made with the first show or the first use (once).
+    void MakeControls();
+    void ApplyControlSettings();
     void Append(const std::string& text, TColor color);
     void ApplySettings();
     void ApplyFonts();
     void ShowMenu(const QPoint& at);
 
+    QTextEdit* memoConsole = nullptr;
+    QLineEdit* editCommand = nullptr;
+    QPushButton* btnSend = nullptr;
     std::string settingsFile;
     bool settingsReadable = true;
     // Shown at least once: the fonts of the settings are applied.

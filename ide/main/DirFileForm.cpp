@@ -23,50 +23,62 @@ constexpr int NodeRole = Qt::UserRole + 1;
 
 TDirFileForm::TDirFileForm(const QString& name, const QString& caption, QWidget* owner)
     : TDockableForm(name, caption, 2, owner) {
+    ApplyLanguage();
+}
+
+void TDirFileForm::setVisible(bool visible) {
+    if (visible)
+        MakeControls();
+    TDockableForm::setVisible(visible);
+}
+
+void TDirFileForm::MakeControls() {
+    if (fileTreeView)
+        return;
     auto* column = new QVBoxLayout(Client());
     column->setContentsMargins(0, 1, 0, 0);
     column->setSpacing(2);
-    DriveComboBox = new QComboBox(Client());
-    DriveComboBox->setObjectName("DriveComboBox");
-    DriveComboBox->setEditable(false);
-    column->addWidget(DriveComboBox);
-    FileTreeView = new QTreeWidget(Client());
-    FileTreeView->setObjectName("FileTreeView");
-    FileTreeView->setHeaderHidden(true);
-    FileTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FileTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    column->addWidget(FileTreeView, 1);
+    driveComboBox = new QComboBox(Client());
+    driveComboBox->setObjectName("DriveComboBox");
+    driveComboBox->setEditable(false);
+    column->addWidget(driveComboBox);
+    fileTreeView = new QTreeWidget(Client());
+    fileTreeView->setObjectName("FileTreeView");
+    fileTreeView->setHeaderHidden(true);
+    fileTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(fileTreeView, 1);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName("PopupMenu");
-    menu_Open = PopupMenu->addAction("Open");
-    menu_Open->setObjectName("menu_Open");
-    QFont bold = menu_Open->font();
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName("PopupMenu");
+    menuOpen = popupMenu->addAction("Open");
+    menuOpen->setObjectName("menu_Open");
+    QFont bold = menuOpen->font();
     bold.setBold(true); // the default item
-    menu_Open->setFont(bold);
-    menu_Refresh = PopupMenu->addAction("Refresh this Directory");
-    menu_Refresh->setObjectName("menu_Refresh");
-    PopupMenu->addSeparator();
-    menu_SortByName = PopupMenu->addAction("Sort By Name");
-    menu_SortByName->setObjectName("menu_SortByName");
-    menu_SortByName->setCheckable(true);
-    menu_SortByName->setChecked(true);
-    menu_SortByType = PopupMenu->addAction("Sort By Type");
-    menu_SortByType->setObjectName("menu_SortByType");
-    menu_SortByType->setCheckable(true);
+    menuOpen->setFont(bold);
+    menuRefresh = popupMenu->addAction("Refresh this Directory");
+    menuRefresh->setObjectName("menu_Refresh");
+    popupMenu->addSeparator();
+    menuSortByName = popupMenu->addAction("Sort By Name");
+    menuSortByName->setObjectName("menu_SortByName");
+    menuSortByName->setCheckable(true);
+    menuSortByName->setChecked(true);
+    menuSortByType = popupMenu->addAction("Sort By Type");
+    menuSortByType->setObjectName("menu_SortByType");
+    menuSortByType->setCheckable(true);
 
-    connect(menu_Open, &QAction::triggered, this, &TDirFileForm::menu_OpenClick);
-    connect(menu_Refresh, &QAction::triggered, this, &TDirFileForm::menu_RefreshClick);
-    connect(menu_SortByName, &QAction::triggered, this, &TDirFileForm::menu_SortByNameClick);
-    connect(menu_SortByType, &QAction::triggered, this, &TDirFileForm::menu_SortByTypeClick);
-    connect(DriveComboBox, &QComboBox::activated, this, &TDirFileForm::DriveComboBoxChange);
-    connect(FileTreeView, &QTreeWidget::itemClicked, this, [this] { FileTreeViewClick(); });
-    connect(FileTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_OpenClick(); });
-    connect(FileTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    connect(menuOpen, &QAction::triggered, this, &TDirFileForm::menu_OpenClick);
+    connect(menuRefresh, &QAction::triggered, this, &TDirFileForm::menu_RefreshClick);
+    connect(menuSortByName, &QAction::triggered, this, &TDirFileForm::menu_SortByNameClick);
+    connect(menuSortByType, &QAction::triggered, this, &TDirFileForm::menu_SortByTypeClick);
+    connect(driveComboBox, &QComboBox::activated, this, &TDirFileForm::DriveComboBoxChange);
+    connect(fileTreeView, &QTreeWidget::itemClicked, this, [this] { FileTreeViewClick(); });
+    connect(fileTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_OpenClick(); });
+    connect(fileTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!filling)
             browser.Selected = NodeOf(item);
     });
-    connect(FileTreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    connect(fileTreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (filling)
             return;
         TDirNode* node = NodeOf(item);
@@ -77,24 +89,64 @@ TDirFileForm::TDirFileForm(const QString& name, const QString& caption, QWidget*
         if (lazy) {
             filling = true;
             FillItem(item, node);
-            FileTreeView->setCurrentItem(item);
+            fileTreeView->setCurrentItem(item);
             filling = false;
         }
     });
-    connect(FileTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    connect(fileTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (TDirNode* node = NodeOf(item); node && !filling)
             node->Expanded = false;
     });
-    connect(FileTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    connect(fileTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // A right click selects the node under the mouse first.
-        if (QTreeWidgetItem* item = FileTreeView->itemAt(pos))
-            FileTreeView->setCurrentItem(item);
+        if (QTreeWidgetItem* item = fileTreeView->itemAt(pos))
+            fileTreeView->setCurrentItem(item);
         if (browser.Selected) {
             browser.Click();
         }
-        PopupMenu->popup(FileTreeView->viewport()->mapToGlobal(pos));
+        popupMenu->popup(fileTreeView->viewport()->mapToGlobal(pos));
     });
-    ApplyLanguage();
+    TranslateMenu();
+    // A creation that ran before them (a question about the browse path, the end of a dock) is shown now.
+    if (created) {
+        ShowSelection();
+        ShowDrives();
+    }
+}
+
+QComboBox* TDirFileForm::DriveComboBox() {
+    MakeControls();
+    return driveComboBox;
+}
+
+QTreeWidget* TDirFileForm::FileTreeView() {
+    MakeControls();
+    return fileTreeView;
+}
+
+QMenu* TDirFileForm::PopupMenu() {
+    MakeControls();
+    return popupMenu;
+}
+
+QAction* TDirFileForm::menu_Open() {
+    MakeControls();
+    return menuOpen;
+}
+
+QAction* TDirFileForm::menu_Refresh() {
+    MakeControls();
+    return menuRefresh;
+}
+
+QAction* TDirFileForm::menu_SortByName() {
+    MakeControls();
+    return menuSortByName;
+}
+
+QAction* TDirFileForm::menu_SortByType() {
+    MakeControls();
+    return menuSortByType;
 }
 
 void TDirFileForm::ApplyLanguage() {
@@ -102,11 +154,19 @@ void TDirFileForm::ApplyLanguage() {
         return;
     const std::string section = "form_dirfile";
     TranslateForm(*CurrentLanguage, section, 28001, this);
-    TranslateMenuItem(*CurrentLanguage, section, 28002, menu_Open);
-    TranslateMenuItem(*CurrentLanguage, section, 28003, menu_Refresh);
-    TranslateMenuItem(*CurrentLanguage, section, 28004, menu_SortByName);
-    TranslateMenuItem(*CurrentLanguage, section, 28005, menu_SortByType);
+    TranslateMenu();
     TranslateHint(*CurrentLanguage, section, 28006, this);
+}
+
+// The menu's texts: at once when the menu is made, else when it is made.
+void TDirFileForm::TranslateMenu() {
+    if (!CurrentLanguage || !popupMenu)
+        return;
+    const std::string section = "form_dirfile";
+    TranslateMenuItem(*CurrentLanguage, section, 28002, menuOpen);
+    TranslateMenuItem(*CurrentLanguage, section, 28003, menuRefresh);
+    TranslateMenuItem(*CurrentLanguage, section, 28004, menuSortByName);
+    TranslateMenuItem(*CurrentLanguage, section, 28005, menuSortByType);
 }
 
 void TDirFileForm::FormCreate(const std::string& fileBrowserDir) {
@@ -139,8 +199,10 @@ const std::string& TDirFileForm::CurrentBrowsePath() {
 // Until the window is first shown, the tree holds only the way from the root to the selected node: what a
 // question about the selection needs, without an item for every entry of the folders on the way.
 void TDirFileForm::ShowSelection() {
+    if (!fileTreeView)
+        return; // made with the controls
     filling = true;
-    FileTreeView->clear();
+    fileTreeView->clear();
     std::vector<const TDirNode*> way;
     for (const TDirNode* node = browser.Selected ? browser.Selected : browser.Root.get(); node; node = node->Parent)
         way.insert(way.begin(), node);
@@ -155,10 +217,10 @@ void TDirFileForm::ShowSelection() {
         last = item;
     }
     if (top) {
-        FileTreeView->addTopLevelItem(top);
+        fileTreeView->addTopLevelItem(top);
         for (QTreeWidgetItem* item = top; item; item = item->childCount() ? item->child(0) : nullptr)
             item->setExpanded(NodeOf(item)->Expanded);
-        FileTreeView->setCurrentItem(last);
+        fileTreeView->setCurrentItem(last);
     }
     filling = false;
 }
@@ -173,12 +235,12 @@ void TDirFileForm::showEvent(QShowEvent* event) {
 void TDirFileForm::FillAfterFirstPaint() {
     if (!filled && created && !fillAfterPaint) {
         fillAfterPaint = true;
-        FileTreeView->viewport()->installEventFilter(this);
+        FileTreeView()->viewport()->installEventFilter(this);
     }
 }
 
 bool TDirFileForm::eventFilter(QObject* watched, QEvent* event) {
-    if (fillAfterPaint && watched == FileTreeView->viewport() && event->type() == QEvent::Paint) {
+    if (fillAfterPaint && fileTreeView && watched == fileTreeView->viewport() && event->type() == QEvent::Paint) {
         fillAfterPaint = false;
         watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
@@ -200,9 +262,9 @@ TDirNode* TDirFileForm::NodeOf(QTreeWidgetItem* item) const {
 }
 
 QTreeWidgetItem* TDirFileForm::ItemOf(const TDirNode* node) const {
-    if (!node)
+    if (!node || !fileTreeView)
         return nullptr;
-    for (QTreeWidgetItemIterator it(FileTreeView); *it; ++it)
+    for (QTreeWidgetItemIterator it(fileTreeView); *it; ++it)
         if (NodeOf(*it) == node)
             return *it;
     return nullptr;
@@ -248,30 +310,34 @@ void TDirFileForm::FillItem(QTreeWidgetItem* item, const TDirNode* node) {
 }
 
 void TDirFileForm::ShowDrives() {
-    const bool was = DriveComboBox->blockSignals(true);
-    DriveComboBox->clear();
+    if (!driveComboBox)
+        return; // made with the controls
+    QComboBox* drives = driveComboBox;
+    const bool was = drives->blockSignals(true);
+    drives->clear();
     for (const TDriveEntry& d : browser.DriveItems)
-        DriveComboBox->addItem(QString::fromStdString(d.Entry));
-    DriveComboBox->setCurrentIndex(browser.DriveItemIndex);
-    DriveComboBox->blockSignals(was);
+        drives->addItem(QString::fromStdString(d.Entry));
+    drives->setCurrentIndex(browser.DriveItemIndex);
+    drives->blockSignals(was);
 }
 
 void TDirFileForm::ShowBrowser() {
     CreateIfPending();
+    MakeControls(); // ahead of the fill: their making shows the selection
     filled = true;
     filling = true;
-    FileTreeView->clear();
+    FileTreeView()->clear();
     if (browser.Root) {
         if (driveIcon.isNull())
             driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
         QTreeWidgetItem* root = MakeItem(browser.Root.get(), driveIcon);
         AddChildItems(root, browser.Root.get());
-        FileTreeView->addTopLevelItem(root);
+        FileTreeView()->addTopLevelItem(root);
         ExpandAsNodes(root, browser.Root.get());
     }
     if (QTreeWidgetItem* item = ItemOf(browser.Selected)) {
-        FileTreeView->setCurrentItem(item);
-        FileTreeView->scrollToItem(item);
+        FileTreeView()->setCurrentItem(item);
+        FileTreeView()->scrollToItem(item);
     }
     filling = false;
     ShowDrives();
@@ -283,12 +349,12 @@ void TDirFileForm::DriveComboBoxChange(int index) {
     const bool focus = browser.DriveChange();
     ShowBrowser();
     if (focus)
-        FileTreeView->setFocus();
+        FileTreeView()->setFocus();
 }
 
 void TDirFileForm::FileTreeViewClick() {
     CreateIfPending();
-    browser.Selected = NodeOf(FileTreeView->currentItem());
+    browser.Selected = NodeOf(FileTreeView()->currentItem());
     browser.Click();
 }
 
@@ -307,16 +373,16 @@ void TDirFileForm::menu_RefreshClick() {
 
 void TDirFileForm::menu_SortByNameClick() {
     CreateIfPending();
-    menu_SortByName->setChecked(true);
-    menu_SortByType->setChecked(false);
+    menu_SortByName()->setChecked(true);
+    menu_SortByType()->setChecked(false);
     browser.SetSortByType(false);
     ShowBrowser();
 }
 
 void TDirFileForm::menu_SortByTypeClick() {
     CreateIfPending();
-    menu_SortByType->setChecked(true);
-    menu_SortByName->setChecked(false);
+    menu_SortByType()->setChecked(true);
+    menu_SortByName()->setChecked(false);
     browser.SetSortByType(true);
     ShowBrowser();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The directory window: a drop-down list of the drives over a lazily filled tree of folders and files.
 // Its logic is TDirBrowser; the window shows it and forwards its events. In the main window it reads nothing until
-// it is first shown or its content is first asked for, so that a hidden tab costs the start nothing; the tree gets
-// an item for every entry when the window is first shown, right after its first paint, so that a large folder does
-// not hold up the start either; until then it holds the way to the selected node.
+// it is first shown or its content is first asked for, and it makes its controls only with its first show or their
+// first use, so that a hidden tab costs the start nothing; the tree gets an item for every entry when the window is
+// first shown, right after its first paint, so that a large folder does not hold up the start either; until then it
+// holds the way to the selected node.
 #include <functional>
 #include <string>
 
@@ -51,19 +52,27 @@ public:
     // Opens a file: the main window's OpenFile and the file tree's ShowFile.
     std::function<void(const std::string&)> OnOpenFile;
 
-    QComboBox* DriveComboBox = nullptr;
-    QTreeWidget* FileTreeView = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* menu_Open = nullptr;
-    QAction* menu_Refresh = nullptr;
-    QAction* menu_SortByName = nullptr;
-    QAction* menu_SortByType = nullptr;
+    // The controls, made when first asked for.
+    QComboBox* DriveComboBox();
+    QTreeWidget* FileTreeView();
+    QMenu* PopupMenu();
+    QAction* menu_Open();
+    QAction* menu_Refresh();
+    QAction* menu_SortByName();
+    QAction* menu_SortByType();
+
+    // Makes the controls before the first show, so that they are shown with the window.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window is hidden at start, and making its controls costs the start much: they are made with the first
+    // show or the first use (once).
+    void MakeControls();
+    void TranslateMenu();
     void CreateIfPending();
     void ShowSelection();
     void FillAfterFirstPaint();
@@ -74,6 +83,13 @@ private:
     void ShowDrives();
     TDirNode* NodeOf(QTreeWidgetItem* item) const;
 
+    QComboBox* driveComboBox = nullptr;
+    QTreeWidget* fileTreeView = nullptr;
+    QMenu* popupMenu = nullptr;
+    QAction* menuOpen = nullptr;
+    QAction* menuRefresh = nullptr;
+    QAction* menuSortByName = nullptr;
+    QAction* menuSortByType = nullptr;
     TDirBrowser browser;
     bool filling = false;
     bool created = false;

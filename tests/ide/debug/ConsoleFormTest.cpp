@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugWindows.h"
+#include "Language.h"
 #include "RunExe.h"
 #include "SynEdit.h"
 #include "TempDir.h"
@@ -32,17 +33,17 @@ public:
 TEST(ConsoleForm, SendFollowsTheRunner) {
     TTempDir dir;
     TConsoleForm form(dir / "Consoler.ini");
-    EXPECT_FALSE(form.btn_Send->isEnabled());
-    form.edit_Command->setText("info locals");
+    EXPECT_FALSE(form.btn_Send()->isEnabled());
+    form.edit_Command()->setText("info locals");
     form.act_SendButtonExecute(); // no runner: nothing happens
-    EXPECT_EQ(form.edit_Command->text(), "info locals");
+    EXPECT_EQ(form.edit_Command()->text(), "info locals");
 
     TFakeRunner runner;
     form.SetRunner(&runner);
-    EXPECT_TRUE(form.btn_Send->isEnabled());
+    EXPECT_TRUE(form.btn_Send()->isEnabled());
     runner.busy = true;
     form.UpdateSend();
-    EXPECT_FALSE(form.btn_Send->isEnabled());
+    EXPECT_FALSE(form.btn_Send()->isEnabled());
     form.act_SendButtonExecute();
     EXPECT_TRUE(runner.sent.empty());
 
@@ -52,9 +53,9 @@ TEST(ConsoleForm, SendFollowsTheRunner) {
     form.act_SendButtonExecute(); // an empty line goes to the runner, not into the history
     EXPECT_EQ(runner.sent, (std::vector<std::string>{"info locals", ""}));
     EXPECT_EQ(form.History.Lines(), (std::vector<std::string>{"info locals"}));
-    EXPECT_TRUE(form.edit_Command->text().isEmpty());
+    EXPECT_TRUE(form.edit_Command()->text().isEmpty());
     form.SetRunner(nullptr);
-    EXPECT_FALSE(form.btn_Send->isEnabled());
+    EXPECT_FALSE(form.btn_Send()->isEnabled());
 }
 
 TEST(ConsoleForm, TextAndSaving) {
@@ -79,6 +80,56 @@ TEST(ConsoleForm, TextAndSaving) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Consoler.ini"));
 }
 
+// Hidden, the window has no controls; the first show or write makes them as the constructor made them, with the
+// settings and the texts, and keeps what was written while the window was hidden.
+TEST(ConsoleForm, TheControlsAreMadeWithTheFirstShowOrWrite) {
+    TTempDir dir;
+    TConsoleSettings settings;
+    settings.BackColor = 0x000080;
+    settings.CommandTextColor = 0x00FF00;
+    settings.WordWrap = false;
+    ASSERT_TRUE(settings.Write(dir / "Consoler.ini"));
+    TLanguage language(dir.Write("lang.ini", "[form_console]\n30001=Konsole\n30016=&Senden\n"));
+    CurrentLanguage = &language;
+    for (const bool byShow : {true, false}) {
+        SCOPED_TRACE(byShow);
+        TConsoleForm form(dir / "Consoler.ini");
+        EXPECT_EQ(form.findChild<QTextEdit*>(), nullptr);
+        EXPECT_EQ(form.findChild<QLineEdit*>(), nullptr);
+        EXPECT_EQ(form.findChild<QPushButton*>(), nullptr);
+        EXPECT_EQ(form.windowTitle(), "Konsole");
+        EXPECT_EQ(form.GetConsoleText(), "");
+        TFakeRunner runner;
+        form.SetRunner(&runner);
+        if (byShow) {
+            form.show();
+            form.AddOutput("shown\n");
+        } else {
+            form.AddOutput("hidden\n");
+            ASSERT_NE(form.findChild<QTextEdit*>(), nullptr);
+            form.show();
+        }
+        EXPECT_EQ(form.GetConsoleText(), byShow ? "shown\n" : "hidden\n");
+        QTextEdit* memo = form.findChild<QTextEdit*>("memo_Console");
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(form.memo_Console(), memo);
+        EXPECT_EQ(memo->toPlainText(), byShow ? "shown\n" : "hidden\n");
+        EXPECT_EQ(form.edit_Command(), form.findChild<QLineEdit*>("edit_Command"));
+        EXPECT_EQ(form.btn_Send(), form.findChild<QPushButton*>("btn_Send"));
+        EXPECT_EQ(form.btn_Send()->text(), "&Senden");
+        EXPECT_TRUE(form.btn_Send()->isEnabled());
+        EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(0x80, 0, 0));
+        EXPECT_EQ(form.edit_Command()->palette().color(QPalette::Text), QColor(0, 0xFF, 0));
+        EXPECT_EQ(memo->lineWrapMode(), QTextEdit::NoWrap);
+        // Connected: Enter in the command box sends the line.
+        form.edit_Command()->setText("next");
+        emit form.edit_Command()->returnPressed();
+        EXPECT_EQ(runner.sent, std::vector<std::string>{"next"});
+        form.hide();
+    }
+    CurrentLanguage = nullptr;
+}
+
 TEST(ConsoleForm, TheFontsComeWithTheFirstShow) {
     // The windows are made hidden at start; what they show must be what they always showed.
     TTempDir dir;
@@ -88,11 +139,11 @@ TEST(ConsoleForm, TheFontsComeWithTheFirstShow) {
     ASSERT_TRUE(settings.Write(dir / "Consoler.ini"));
     TConsoleForm console(dir / "Consoler.ini");
     console.show();
-    EXPECT_EQ(console.memo_Console->font().family(), "Mono");
-    EXPECT_EQ(console.memo_Console->font().pointSize(), 11);
-    EXPECT_TRUE(console.memo_Console->font().bold() && console.memo_Console->font().italic());
-    EXPECT_EQ(console.edit_Command->font().family(), "Sans");
-    EXPECT_TRUE(console.edit_Command->font().bold());
+    EXPECT_EQ(console.memo_Console()->font().family(), "Mono");
+    EXPECT_EQ(console.memo_Console()->font().pointSize(), 11);
+    EXPECT_TRUE(console.memo_Console()->font().bold() && console.memo_Console()->font().italic());
+    EXPECT_EQ(console.edit_Command()->font().family(), "Sans");
+    EXPECT_TRUE(console.edit_Command()->font().bold());
 
     TMemoryForm memory("MemoryForm", "Memory", nullptr);
     memory.show();

@@ -4,13 +4,16 @@
 #include "DirFileForm.h"
 
 #include "IdeTestSupport.h"
+#include "Language.h"
 #include "MainForm.h"
 #include "SingleWindows.h"
 
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -119,21 +122,21 @@ TEST(DirFileForm, FillsWhenFirstShownAfterItsFirstPaintWithWhatItsCreationMade) 
         QApplication::processEvents();
         // Unshown, it holds the selection and the path the main window stores at the end, not the entries.
         EXPECT_FALSE(form.Filled());
-        EXPECT_EQ(DumpView(*form.FileTreeView), expected.Way);
+        EXPECT_EQ(DumpView(*form.FileTreeView()), expected.Way);
         EXPECT_EQ(form.CurrentBrowsePath(), expected.BrowsePath);
-        ASSERT_EQ(form.DriveComboBox->count(), 2);
+        ASSERT_EQ(form.DriveComboBox()->count(), 2);
 
-        TFirstPaint firstPaint(form.FileTreeView);
+        TFirstPaint firstPaint(form.FileTreeView());
         form.resize(300, 400);
         form.show();
         ASSERT_TRUE(ProcessUntil([&] { return form.Filled(); }));
         EXPECT_EQ(firstPaint.Tree, expected.Way);
-        EXPECT_EQ(DumpView(*form.FileTreeView), expected.Tree);
+        EXPECT_EQ(DumpView(*form.FileTreeView()), expected.Tree);
         EXPECT_EQ(form.CurrentBrowsePath(), expected.BrowsePath);
-        EXPECT_EQ(form.DriveComboBox->itemText(1).toStdString(), drives.d + "     REMOTE(NETWORK)");
-        EXPECT_EQ(form.DriveComboBox->currentIndex(), folder.rfind(drives.d, 0) == 0 ? 1 : 0);
+        EXPECT_EQ(form.DriveComboBox()->itemText(1).toStdString(), drives.d + "     REMOTE(NETWORK)");
+        EXPECT_EQ(form.DriveComboBox()->currentIndex(), folder.rfind(drives.d, 0) == 0 ? 1 : 0);
         // Opening a folder still fills it on the spot.
-        QTreeWidgetItem* lib = form.FileTreeView->findItems("lib", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QTreeWidgetItem* lib = form.FileTreeView()->findItems("lib", Qt::MatchExactly | Qt::MatchRecursive).value(0);
         if (lib) {
             lib->setExpanded(true);
             ASSERT_EQ(lib->childCount(), 1);
@@ -161,7 +164,7 @@ TEST(DirFileForm, AHiddenTabOfTheShippedLayoutIsNotFilledAtTheStart) {
     EXPECT_FALSE(DirFileForm->Filled());
     // It holds the way from the root down to the folder, not the entries of the folders on it.
     int items = 0, way = 0;
-    for (QTreeWidgetItemIterator it(DirFileForm->FileTreeView); *it; ++it)
+    for (QTreeWidgetItemIterator it(DirFileForm->FileTreeView()); *it; ++it)
         ++items;
     for (const TDirNode* n = DirFileForm->Browser().Selected; n; n = n->Parent)
         ++way;
@@ -176,8 +179,8 @@ TEST(DirFileForm, AHiddenTabOfTheShippedLayoutIsNotFilledAtTheStart) {
         if (tabs->widget(i)->isAncestorOf(DirFileForm) || tabs->widget(i) == DirFileForm)
             tabs->setCurrentIndex(i);
     ASSERT_TRUE(ProcessUntil([] { return DirFileForm->Filled(); }));
-    ASSERT_NE(DirFileForm->FileTreeView->currentItem(), nullptr);
-    EXPECT_EQ(DirFileForm->FileTreeView->currentItem()->text(0).toStdString(), "browsed");
+    ASSERT_NE(DirFileForm->FileTreeView()->currentItem(), nullptr);
+    EXPECT_EQ(DirFileForm->FileTreeView()->currentItem()->text(0).toStdString(), "browsed");
     EXPECT_EQ(DirFileForm->CurrentBrowsePath(), dir / "browsed");
     form->hide();
     FreeSingleWindows();
@@ -212,9 +215,9 @@ struct TShown {
 };
 
 TShown Shown(TDirFileForm& form) {
-    TShown s{DumpView(*form.FileTreeView), {}, form.DriveComboBox->currentIndex(), form.CurrentBrowsePath()};
-    for (int i = 0; i < form.DriveComboBox->count(); ++i)
-        s.Drives.push_back(form.DriveComboBox->itemText(i).toStdString());
+    TShown s{DumpView(*form.FileTreeView()), {}, form.DriveComboBox()->currentIndex(), form.CurrentBrowsePath()};
+    for (int i = 0; i < form.DriveComboBox()->count(); ++i)
+        s.Drives.push_back(form.DriveComboBox()->itemText(i).toStdString());
     return s;
 }
 
@@ -252,8 +255,8 @@ TEST(DirFileForm, ACreationPutOffReadsNothingUntilUsedAndThenShowsWhatTheCreatio
             putOff.FormCreateWhenUsed(folder);
             QApplication::processEvents();
             EXPECT_TRUE(putOffReads.None());
-            EXPECT_EQ(putOff.FileTreeView->topLevelItemCount(), 0);
-            EXPECT_EQ(putOff.DriveComboBox->count(), 0);
+            EXPECT_EQ(putOff.FileTreeView()->topLevelItemCount(), 0);
+            EXPECT_EQ(putOff.DriveComboBox()->count(), 0);
             EXPECT_EQ(putOff.Browser().Root, nullptr);
 
             use(atOnce);
@@ -281,10 +284,10 @@ TEST(DirFileForm, ACreationPutOffOnAShownWindowReadsAtOnce) {
     form.FormCreateWhenUsed(drives.c + "/src");
     EXPECT_EQ(reads.Drives, 1);
     EXPECT_GT(reads.Folders, 0);
-    ASSERT_NE(form.FileTreeView->currentItem(), nullptr);
-    EXPECT_EQ(form.FileTreeView->currentItem()->text(0).toStdString(), "src");
+    ASSERT_NE(form.FileTreeView()->currentItem(), nullptr);
+    EXPECT_EQ(form.FileTreeView()->currentItem()->text(0).toStdString(), "src");
     ASSERT_TRUE(ProcessUntil([&] { return form.Filled(); }));
-    EXPECT_EQ(DumpView(*form.FileTreeView), Expected(drives, drives.c + "/src").Tree);
+    EXPECT_EQ(DumpView(*form.FileTreeView()), Expected(drives, drives.c + "/src").Tree);
 }
 
 // In the main window: a hidden tab has read nothing after the start, not even its drive list; chosen, it reads and
@@ -318,8 +321,10 @@ TEST(DirFileForm, TheMainWindowsDirectoryTabReadsWhenFirstShown) {
         ASSERT_EQ(DirFileForm->isVisible(), c == ShownAtStart);
         if (c != ShownAtStart) {
             EXPECT_TRUE(reads.None());
-            EXPECT_EQ(DirFileForm->FileTreeView->topLevelItemCount(), 0);
-            EXPECT_EQ(DirFileForm->DriveComboBox->count(), 0);
+            // Not even its controls are made.
+            EXPECT_EQ(DirFileForm->findChild<QTreeWidget*>(), nullptr);
+            EXPECT_EQ(DirFileForm->findChild<QComboBox*>(), nullptr);
+            EXPECT_EQ(DirFileForm->findChild<QMenu*>(), nullptr);
         }
         if (c == HiddenThenClosed) {
             ASSERT_TRUE(form->FormClose());
@@ -338,12 +343,72 @@ TEST(DirFileForm, TheMainWindowsDirectoryTabReadsWhenFirstShown) {
             }
             ASSERT_TRUE(ProcessUntil([] { return DirFileForm->Filled(); }));
             EXPECT_EQ(reads.Drives, 1);
-            EXPECT_EQ(DumpView(*DirFileForm->FileTreeView), expected.Tree);
+            EXPECT_EQ(DumpView(*DirFileForm->FileTreeView()), expected.Tree);
             EXPECT_EQ(DirFileForm->CurrentBrowsePath(), expected.BrowsePath);
-            EXPECT_EQ(DirFileForm->DriveComboBox->count(), 2);
-            EXPECT_EQ(DirFileForm->DriveComboBox->currentIndex(), 0);
+            EXPECT_EQ(DirFileForm->DriveComboBox()->count(), 2);
+            EXPECT_EQ(DirFileForm->DriveComboBox()->currentIndex(), 0);
         }
         form->hide();
         FreeSingleWindows();
     }
+}
+
+// The controls are made with the first show or the first use of one, as the constructor made them before: names,
+// the bold default item, the sort checks, the connections, and the language's texts applied before they existed.
+TEST(DirFileForm, TheControlsAreMadeWithTheFirstShowOrUse) {
+    TDrives drives;
+    TLanguage language(drives.dir.Write("lang.ini", "[form_dirfile]\n28001=Verzeichnis\n28002=Aufmachen\n"));
+    TLanguage later(drives.dir.Write("later.ini", "[form_dirfile]\n28005=Nach Art\n"));
+    CurrentLanguage = &language;
+    for (const bool byShow : {true, false}) {
+        SCOPED_TRACE(byShow);
+        TDirFileForm form("DirFileForm", "Directory", nullptr);
+        form.Browser().ListDrives = drives.List();
+        form.FormCreateWhenUsed(drives.c + "/src");
+        EXPECT_EQ(form.findChild<QTreeWidget*>(), nullptr);
+        EXPECT_EQ(form.findChild<QComboBox*>(), nullptr);
+        EXPECT_EQ(form.findChild<QMenu*>(), nullptr);
+        EXPECT_EQ(form.windowTitle(), "Verzeichnis");
+
+        QAction* open = nullptr;
+        if (byShow) {
+            form.resize(300, 400);
+            form.show();
+            EXPECT_TRUE(form.findChild<QTreeWidget*>("FileTreeView")->isVisible());
+            open = form.menu_Open();
+        } else {
+            open = form.menu_Open();
+            EXPECT_FALSE(form.isVisible());
+        }
+        QTreeWidget* tree = form.findChild<QTreeWidget*>("FileTreeView");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(form.FileTreeView(), tree);
+        EXPECT_EQ(form.DriveComboBox(), form.findChild<QComboBox*>("DriveComboBox"));
+        EXPECT_TRUE(tree->isHeaderHidden());
+        EXPECT_EQ(tree->contextMenuPolicy(), Qt::CustomContextMenu);
+        QMenu* menu = form.findChild<QMenu*>("PopupMenu");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(form.PopupMenu(), menu);
+        std::vector<std::string> items;
+        for (QAction* a : menu->actions())
+            items.push_back(a->objectName().toStdString() + "=" + a->text().toStdString() +
+                            (a->isChecked() ? "+" : "") + (a->font().bold() ? "!" : ""));
+        EXPECT_EQ(items, (std::vector<std::string>{"menu_Open=Aufmachen!", "menu_Refresh=Refresh this Directory", "=",
+                                                   "menu_SortByName=Sort By Name+", "menu_SortByType=Sort By Type"}));
+        EXPECT_EQ(open, menu->actions().value(0));
+        EXPECT_EQ(form.menu_Refresh(), menu->actions().value(1));
+        EXPECT_EQ(form.menu_SortByName(), menu->actions().value(3));
+
+        // Connected: a sort by type from the menu reads the folder and shows it; the language applies again.
+        form.menu_SortByType()->trigger();
+        EXPECT_TRUE(form.menu_SortByType()->isChecked());
+        EXPECT_FALSE(form.menu_SortByName()->isChecked());
+        EXPECT_TRUE(form.Filled());
+        EXPECT_EQ(form.DriveComboBox()->count(), 2);
+        CurrentLanguage = &later;
+        form.ApplyLanguage();
+        EXPECT_EQ(form.menu_SortByType()->text(), "Nach Art");
+        CurrentLanguage = &language;
+    }
+    CurrentLanguage = nullptr;
 }

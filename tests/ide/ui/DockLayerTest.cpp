@@ -119,10 +119,10 @@ TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
     }
     // The directory window, a page behind the file tree, has read nothing yet; asked for its folder, it opens
     // FileBrowserDir's folder with the file selected.
-    EXPECT_EQ(DirFileForm->FileTreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(DirFileForm->FileTreeView()->topLevelItemCount(), 0);
     EXPECT_EQ(DirFileForm->CurrentBrowsePath(), dir / "browse/src/main.c");
-    ASSERT_NE(DirFileForm->FileTreeView->currentItem(), nullptr);
-    EXPECT_EQ(DirFileForm->FileTreeView->currentItem()->text(0).toStdString(), "main.c");
+    ASSERT_NE(DirFileForm->FileTreeView()->currentItem(), nullptr);
+    EXPECT_EQ(DirFileForm->FileTreeView()->currentItem()->text(0).toStdString(), "main.c");
     form->RunIdleUpdate();
     EXPECT_TRUE(form->Action("act_ViewFileTree")->isChecked());
     EXPECT_TRUE(form->Action("act_ViewDirectory")->isChecked());
@@ -277,9 +277,9 @@ TEST_F(DockLayerTest, DirectoryWindowExpandsAndOpens) {
     Create();
     DirFileForm->Browser().ListDrives = [this] { return std::vector<TDriveEntry>{{dir / "browse", dir / "browse"}}; };
     DirFileForm->menu_RefreshClick();
-    EXPECT_EQ(DirFileForm->DriveComboBox->currentIndex(), -1);
+    EXPECT_EQ(DirFileForm->DriveComboBox()->currentIndex(), -1);
     DirFileForm->DriveComboBoxChange(0);
-    QTreeWidgetItem* root = DirFileForm->FileTreeView->topLevelItem(0);
+    QTreeWidgetItem* root = DirFileForm->FileTreeView()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(0).toStdString(), dir / "browse");
     QTreeWidgetItem* src = root->child(0);
@@ -288,7 +288,7 @@ TEST_F(DockLayerTest, DirectoryWindowExpandsAndOpens) {
     src->setExpanded(true); // fills lazily
     ASSERT_EQ(src->childCount(), 1);
     EXPECT_EQ(src->child(0)->text(0).toStdString(), "main.c");
-    DirFileForm->FileTreeView->setCurrentItem(src->child(0));
+    DirFileForm->FileTreeView()->setCurrentItem(src->child(0));
     DirFileForm->FileTreeViewClick();
     DirFileForm->menu_OpenClick();
     EXPECT_EQ(calls.back(), "ShowOpenedFile " + (dir / "browse/src/main.c"));
