@@ -326,18 +326,18 @@ void TDirFileForm::ShowBrowser() {
     MakeControls(); // ahead of the fill: their making shows the selection
     filled = true;
     filling = true;
-    FileTreeView()->clear();
+    fileTreeView->clear();
     if (browser.Root) {
         if (driveIcon.isNull())
             driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
         QTreeWidgetItem* root = MakeItem(browser.Root.get(), driveIcon);
         AddChildItems(root, browser.Root.get());
-        FileTreeView()->addTopLevelItem(root);
+        fileTreeView->addTopLevelItem(root);
         ExpandAsNodes(root, browser.Root.get());
     }
     if (QTreeWidgetItem* item = ItemOf(browser.Selected)) {
-        FileTreeView()->setCurrentItem(item);
-        FileTreeView()->scrollToItem(item);
+        fileTreeView->setCurrentItem(item);
+        fileTreeView->scrollToItem(item);
     }
     filling = false;
     ShowDrives();

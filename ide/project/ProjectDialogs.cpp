@@ -28,6 +28,7 @@
 #include "HelperfunctionsGui.h"
 #include "Language.h"
 #include "LanguageTranslators.h"
+#include "NameDialog.h"
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -49,14 +50,6 @@ void TranslateOkCancel(QPushButton* ok, QPushButton* cancel) {
         return;
     TranslateButton(*CurrentLanguage, "cmd_general", 20101, ok);
     TranslateButton(*CurrentLanguage, "cmd_general", 20102, cancel);
-}
-
-QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
 }
 
 } // namespace
