@@ -1,8 +1,10 @@
 #include "PictureCache.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,24 +56,40 @@ constexpr char PixelsMark[4] = {'Q', 'V', 'P', '1'};
 } // namespace
 
 QPixmap ReadCachedPixmap(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    // Read with one open, stat, read and close: the tool bars read a few dozen of these before their first paint,
+    // and a QFile takes twice the system calls.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    const QByteArray bytes = in.readAll();
+    QImage image;
+    struct stat st {};
     TPixelsHead head{};
-    if (bytes.size() < static_cast<qsizetype>(sizeof head))
+    if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(sizeof head) && st.st_size <= (1 << 26)) {
+        std::vector<char> bytes(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        std::memcpy(&head, bytes.data(), sizeof head);
+        const auto format = static_cast<QImage::Format>(head.Format);
+        if (got == bytes.size() && std::memcmp(head.Mark, PixelsMark, sizeof PixelsMark) == 0 && head.Width > 0 &&
+            head.Height > 0 && head.Width <= 4096 && head.Height <= 4096 &&
+            (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+            bytes.size() == sizeof head + size_t(head.Width) * size_t(head.Height) * 4) {
+            image = QImage(head.Width, head.Height, format);
+            for (int y = 0; y < head.Height; ++y)
+                std::memcpy(image.scanLine(y), bytes.data() + sizeof head + size_t(y) * size_t(head.Width) * 4,
+                            size_t(head.Width) * 4);
+        }
+    }
+    ::close(fd);
+    if (image.isNull())
         return {};
-    std::memcpy(&head, bytes.constData(), sizeof head);
-    const auto format = static_cast<QImage::Format>(head.Format);
-    if (std::memcmp(head.Mark, PixelsMark, sizeof PixelsMark) != 0 || head.Width <= 0 || head.Height <= 0 ||
-        head.Width > 4096 || head.Height > 4096 ||
-        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
-        bytes.size() != static_cast<qsizetype>(sizeof head) + qsizetype{head.Width} * head.Height * 4)
-        return {};
-    QImage image(head.Width, head.Height, format);
-    for (int y = 0; y < head.Height; ++y)
-        std::memcpy(image.scanLine(y), bytes.constData() + sizeof head + size_t(y) * size_t(head.Width) * 4,
-                    size_t(head.Width) * 4);
     return QPixmap::fromImage(std::move(image));
 }
 
