@@ -24,6 +24,7 @@
 #include "EditorLink.h"
 #include "Language.h"
 #include "MessagePropertiesForm.h"
+#include "MessageTabSet.h"
 #include "Registry.h"
 #include "SynColors.h"
 
@@ -181,13 +182,8 @@ TMessageForm::TMessageForm(const QString& name, const QString& caption, QWidget*
     strip->setFixedHeight(18);
     strip->setHandleWidth(3);
     strip->setChildrenCollapsible(false);
-    TabSet = new QTabBar(strip);
+    TabSet = new TMessageTabSet(strip);
     TabSet->setObjectName("TabSet");
-    TabSet->setDrawBase(false);
-    TabSet->setExpanding(false);
-    TabSet->setStyleSheet("QTabBar::tab { padding: 0px 8px; height: 16px; }"
-                          "QTabBar::tab:selected { background: palette(base); }"
-                          "QTabBar::tab:!selected { background: palette(button); }");
     TabSet->addTab("Build");
     TabSet->addTab("Find in files 1");
     TabSet->addTab("Find in files 2");
