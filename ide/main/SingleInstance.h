@@ -7,13 +7,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 
 #include <sys/stat.h>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // The longest path a hand-off carries: the receiver's buffer holds 259 characters and a terminating NUL.
 constexpr uint32_t MaxHandOffPath = 259;
@@ -67,7 +67,8 @@ enum class THandOffResult {
 // Sends one path to the instance listening under id and waits until it has been handled.
 THandOffResult SendHandOff(int32_t id, const std::string& path, const std::string& folder = {});
 
-// The receiving side, owned by the main window.
+// The receiving side, owned by the main window: a Unix-domain stream socket watched by the event loop, each
+// connection read as its bytes arrive, never waited for.
 class THandOffServer : public QObject {
     Q_OBJECT
 public:
@@ -84,11 +85,16 @@ public:
     std::function<void(const std::string&)> OnCopyData;
 
 private:
+    struct TConnection;
     void Accept();
     void RemovePrivateFolder();
-    void Read(QLocalSocket* socket);
+    void Read(TConnection* connection);
+    void Answer(TConnection* connection, char answer);
+    void Close(TConnection* connection);
 
-    QLocalServer* server = nullptr;
+    int listenFd = -1;
+    QSocketNotifier* listenNotifier = nullptr;
+    std::vector<std::unique_ptr<TConnection>> connections;
     int32_t id = 0;
     std::string endpoint;
     std::string privateFolder; // made for this endpoint, removed with it

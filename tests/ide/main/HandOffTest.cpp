@@ -3,13 +3,23 @@
 #include "MainThreadWait.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -109,6 +119,141 @@ TEST(HandOff, ReceiverRefusesA260BytePayload) {
     raw.join();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(answer, 2);
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+// A sender that speaks the wire protocol by hand: it writes the given pieces with pauses between them.
+class TRawSender {
+public:
+    explicit TRawSender(const std::string& endpoint) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, endpoint.c_str(), endpoint.size() + 1);
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            Close();
+    }
+    ~TRawSender() { Close(); }
+    TRawSender(const TRawSender&) = delete;
+    TRawSender& operator=(const TRawSender&) = delete;
+
+    bool Connected() const { return fd >= 0; }
+    void Send(const std::vector<std::string>& pieces) {
+        for (const std::string& piece : pieces) {
+            ASSERT_EQ(send(fd, piece.data(), piece.size(), MSG_NOSIGNAL), static_cast<ssize_t>(piece.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    // The receiver's answer byte; 0 when the connection ended without one, -1 when none came within 3 s.
+    int Answer() {
+        pollfd watch{fd, POLLIN, 0};
+        if (poll(&watch, 1, 3000) != 1)
+            return -1;
+        char answer = 0;
+        return recv(fd, &answer, 1, 0) == 1 ? answer : 0;
+    }
+    void Close() {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd = -1;
+};
+
+std::string Header(uint32_t length) {
+    std::string h(8, '\0');
+    for (int i = 0; i < 4; ++i)
+        h[4 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    return h;
+}
+
+// Runs work on a worker while the main thread serves the server.
+void Serving(const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    WaitServing([&] { return done.load(); });
+    worker.join();
+}
+
+} // namespace
+
+// Only the user may connect; a message arrives in any pieces; a sender that goes early or sends more than it
+// announced costs nothing; many senders at once are each answered once.
+TEST(HandOff, TheEndpointTakesMessagesInPiecesAndManySendersAtOnce) {
+    TTempDir dir;
+    THandOffServer server;
+    ASSERT_TRUE(server.Listen(dir.path.string()));
+    const std::string endpoint = HandOffEndpoint(server.Id(), dir.path.string());
+    struct stat st {};
+    ASSERT_EQ(lstat(endpoint.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    // Nothing else is left beside it (the socket is bound elsewhere and moved into place).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+
+    std::vector<std::string> got;
+    server.OnCopyData = [&](const std::string& p) { got.push_back(p); };
+    struct TCase {
+        const char* what;
+        std::vector<std::string> pieces;
+        int answer; // 1 handled, 2 refused, 0 none
+    } cases[] = {
+        {"header and path split over writes", {"\0\0\0"s, "\0\4\0\0"s, "\0/a"s, ".c"}, 1},
+        {"more than announced", {Header(4) + "/b.c and more"}, 1},
+        {"a refused length in pieces", {"\0\0\0\0\4"s, "\1\0\0"s}, 2},
+        {"nothing at all", {}, 0},
+        {"half a header", {"\0\0\0\0\4"s}, 0},
+        {"a header without its path", {Header(4), "/c"}, 0},
+    };
+    for (const TCase& c : cases) {
+        int answer = -1;
+        Serving([&] {
+            TRawSender sender(endpoint);
+            ASSERT_TRUE(sender.Connected());
+            sender.Send(c.pieces);
+            if (c.answer == 0)
+                return; // goes without waiting
+            answer = sender.Answer();
+        });
+        if (c.answer != 0) {
+            EXPECT_EQ(answer, c.answer) << c.what;
+        }
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"/a.c", "/b.c"}));
+
+    // Twelve connect first, then send in reverse order, each its message in two pieces.
+    got.clear();
+    std::vector<int> answers(12, -1);
+    Serving([&] {
+        std::vector<std::unique_ptr<TRawSender>> senders;
+        for (size_t i = 0; i < answers.size(); ++i)
+            senders.push_back(std::make_unique<TRawSender>(endpoint));
+        for (size_t i = answers.size(); i-- > 0;) {
+            const std::string path = "/f" + std::to_string(i) + ".c";
+            ASSERT_TRUE(senders[i]->Connected());
+            senders[i]->Send({Header(static_cast<uint32_t>(path.size())), path});
+        }
+        for (size_t i = 0; i < answers.size(); ++i)
+            answers[i] = senders[i]->Answer();
+    });
+    EXPECT_EQ(answers, std::vector<int>(12, 1));
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < answers.size(); ++i)
+        expected.push_back("/f" + std::to_string(i) + ".c");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    // The server still takes the ordinary sender after all that.
+    EXPECT_EQ(SendServing(server.Id(), "/last.c", dir.path.string()), THandOffResult::Delivered);
 }
 
 TEST(HandOff, StaleIdHasNoEndpoint) {
