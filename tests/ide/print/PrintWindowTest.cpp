@@ -194,6 +194,9 @@ TEST_F(PrintWindowTest, ThePrintLibraryLoadsOnFirstUseAndOneThatCannotLoadIsName
     print->ExecPreview = [&](TPrintPreviewForm&) { return int(shown = true); };
     print->PrinterSetupDialog = [&](TPrinterBackend&) { shown = true; };
     fs::rename(library, library + ".away");
+    const std::function<void()> commands[] = {[this] { print->act_PrintExecute(); },
+                                              [this] { print->act_PrintPreviewExecute(); },
+                                              [this] { print->act_PrinterSetupExecute(); }};
     const struct {
         const char* what;
         const char* reason;
@@ -203,10 +206,9 @@ TEST_F(PrintWindowTest, ThePrintLibraryLoadsOnFirstUseAndOneThatCannotLoadIsName
         if (std::string(c.what) == "foreign")
             fs::copy_file(QV_CPPHGL, library);
         prompts.shown.clear();
-        for (auto command : {&TPrintController::act_PrintExecute, &TPrintController::act_PrintPreviewExecute,
-                             &TPrintController::act_PrinterSetupExecute}) {
+        for (const auto& command : commands) {
             prompts.Answer(IDOK);
-            (print->*command)();
+            command();
         }
         ASSERT_EQ(prompts.shown.size(), 3u);
         for (const auto& box : prompts.shown) {
