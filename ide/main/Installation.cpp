@@ -66,10 +66,11 @@ void AddMissingTemplates(TRegistry& reg, const std::string& installedDir) {
     const std::string from = JoinPath(installedDir, "templates");
     const std::string to = JoinPath(installDir, "templates");
     std::error_code ec;
-    // The key maps, the tool and help lists, the help library and the help pages that came later: copied in
-    // where the copy lacks them; a file the copy has (the user's own) is never replaced.
+    // The key maps, the tool and help lists, the help and print libraries and the help pages that came later:
+    // copied in where the copy lacks them; a file the copy has (the user's own) is never replaced.
     if (!installDir.empty() && !SameFile(installDir, installedDir) && DirectoryExists(installDir))
-        for (const char* name : {"keys.dat", "default_keys.dat", "Tools.dat", "Helps.dat", "libhelplink.so", "help"}) {
+        for (const char* name :
+             {"keys.dat", "default_keys.dat", "Tools.dat", "Helps.dat", "libhelplink.so", "libprintlink.so", "help"}) {
             const std::string source = JoinPath(installedDir, name);
             const std::string target = JoinPath(installDir, name);
             if (std::filesystem::exists(source, ec) && !std::filesystem::exists(target, ec)) {

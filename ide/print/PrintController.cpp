@@ -1,9 +1,11 @@
 #include "PrintController.h"
 
 #include "Action.h"
+#include "DynamicLibrary.h"
 #include "EditorForm.h"
 #include "Language.h"
 #include "PageSetupForm.h"
+#include "Path.h"
 #include "PrintPreviewForm.h"
 #include "PromptService.h"
 #include "Registry.h"
@@ -18,12 +20,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QUrl>
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,21 @@ std::string Folder(const std::string& path) {
 
 TColor FormatColor(const QTextCharFormat& format) {
     return format.foreground().style() == Qt::NoBrush ? clNone : QColorToTColor(format.foreground().color());
+}
+
+// The print library's factory; null, with the reason in error, when the library cannot be loaded or lacks it. A
+// loaded library stays for the rest of the run: Qt Print Support registers types and plug-ins with Qt Core that
+// outlive every printer.
+TCreatePrinterBackend LoadPrinterBackend(const std::string& file, std::string& error) {
+    TDynamicLibrary library;
+    const auto create = library.Load(file) ? library.Function<TCreatePrinterBackend>(PrinterBackendFactory) : nullptr;
+    if (!create) {
+        error = library.Error();
+        return nullptr;
+    }
+    static auto* const kept = new std::vector<TDynamicLibrary>;
+    kept->push_back(std::move(library));
+    return create;
 }
 
 } // namespace
@@ -109,10 +126,19 @@ TPrintController::TPrintController(TPrintHost& host) : host(host) {
     };
 }
 
-QPrinter& TPrintController::Printer() {
+TPrinterBackend* TPrintController::Printer() {
+    if (printer)
+        return printer.get();
+    const std::string file = JoinPath(host.InstallDir(), PrinterBackendLibrary);
+    std::string error;
+    if (const TCreatePrinterBackend create = LoadPrinterBackend(file, error)) {
+        printer.reset(create(PrinterBackendVersion));
+        if (!printer)
+            error = "it belongs to another version of " + ApplicationTitle() + ".";
+    }
     if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer;
+        ShowError("Printing is not available: the print library \"" + file + "\" cannot be loaded.\n" + error);
+    return printer.get();
 }
 
 TPrintController::~TPrintController() {
@@ -209,7 +235,7 @@ void TPrintController::FillHeaderFooter(const QTextEdit& edit, bool header) {
 
 TEditorForm* TPrintController::EditorToPrint() {
     TEditorForm* editor = host.ActiveEditor();
-    if (!editor || NoPrinter())
+    if (!editor || NoPrinter() || !Printer())
         return nullptr;
     if (!PrintPrepared && !PrepareHeaderFooter())
         return nullptr;
@@ -219,10 +245,9 @@ TEditorForm* TPrintController::EditorToPrint() {
     // The print job's name is the file's name; a PDF file without a name yet goes beside the source, as
     // "<name>.pdf" (the dialog would otherwise put the whole path behind the current folder).
     const QFileInfo file(QString::fromStdString(SynEditPrint.Title));
-    Printer().setDocName(file.fileName());
-    if (Printer().outputFormat() == QPrinter::PdfFormat && Printer().outputFileName().isEmpty() &&
-        !file.fileName().isEmpty())
-        Printer().setOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
+    printer->SetDocName(file.fileName());
+    if (printer->PdfOutput() && printer->OutputFileName().isEmpty() && !file.fileName().isEmpty())
+        printer->SetOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
     return editor;
 }
 
@@ -230,35 +255,26 @@ void TPrintController::act_PrintExecute() {
     TEditorForm* editor = EditorToPrint();
     if (!editor)
         return;
-    const int pages = SynEditPrint.PageCount(Printer());
-    Printer().setPrintRange(QPrinter::PageRange);
-    Printer().setFromTo(1, pages);
-    bool accepted = false;
-    if (PrintDialog) {
-        accepted = PrintDialog(Printer(), pages);
-    } else {
-        QPrintDialog dialog(&Printer(), host.DialogOwner());
-        dialog.setMinMax(1, pages);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
+    TPrinterBackend& target = *printer;
+    const int pages = SynEditPrint.PageCount(target.Device());
+    target.SetPageRange(1, pages);
+    const bool accepted = PrintDialog ? PrintDialog(target, pages) : target.ExecPrintDialog(host.DialogOwner(), pages);
     if (!accepted)
         return;
     // Where the destination cannot repeat the document itself (a PDF file), the pages are printed that often.
-    SynEditPrint.Copies = Printer().supportsMultipleCopies() ? 1 : std::max(1, Printer().copyCount());
-    const bool printed = Printer().printRange() == QPrinter::PageRange && Printer().fromPage() > 0
-                             ? SynEditPrint.Print(Printer(), Printer().fromPage(), Printer().toPage())
-                             : SynEditPrint.Print(Printer());
+    SynEditPrint.Copies = target.SupportsMultipleCopies() ? 1 : std::max(1, target.CopyCount());
+    const bool printed = target.PageRangeChosen() && target.FromPage() > 0
+                             ? SynEditPrint.Print(target.Device(), target.FromPage(), target.ToPage())
+                             : SynEditPrint.Print(target.Device());
     SynEditPrint.Copies = 1; // the preview shows one copy
     if (!printed)
-        ShowError("\"" + Printer().outputFileName().toStdString() + "\" cannot be written.");
+        ShowError("\"" + target.OutputFileName().toStdString() + "\" cannot be written.");
 }
 
 void TPrintController::act_PrintPreviewExecute() {
     if (!EditorToPrint())
         return;
-    TPrintPreviewForm form(host.DialogOwner(), Printer(), SynEditPrint);
+    TPrintPreviewForm form(host.DialogOwner(), *printer, SynEditPrint);
     form.Translate();
     if (ExecPreview)
         ExecPreview(form);
@@ -267,16 +283,12 @@ void TPrintController::act_PrintPreviewExecute() {
 }
 
 void TPrintController::act_PrinterSetupExecute() {
-    if (NoPrinter())
+    if (NoPrinter() || !Printer())
         return;
-    if (PrinterSetupDialog) {
-        PrinterSetupDialog(Printer());
-        return;
-    }
-    // Qt's page setup refuses printers that are not native: the print dialog chooses printer and paper.
-    QPrintDialog dialog(&Printer(), host.DialogOwner());
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.exec();
+    if (PrinterSetupDialog)
+        PrinterSetupDialog(*printer);
+    else
+        printer->ExecSetupDialog(host.DialogOwner());
 }
 
 void TPrintController::act_PageSetupExecute() {

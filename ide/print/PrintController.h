@@ -6,10 +6,9 @@
 // injectable so that tests run every path offscreen.
 #include "EditorHost.h"
 #include "PrintOptions.h"
+#include "PrinterBackend.h"
 #include "RichText.h"
 #include "SynEditPrint.h"
-
-#include <QPrinter>
 
 #include <functional>
 #include <memory>
@@ -49,8 +48,9 @@ public:
     TPrintOptions Options;
     bool PrintPrepared = false;
     // The printer (or PDF file) chosen in Printer Setup, used by Print and Print Preview. Made when first asked
-    // for: making it asks the print system for its printers, which the start does not need.
-    QPrinter& Printer();
+    // for, from the print library loaded then: the start needs neither Qt Print Support nor the print system's
+    // printers. Null, after a message, when the library cannot be loaded (the next call tries again).
+    TPrinterBackend* Printer();
 
     // Loads both header files and the stored options into the print object; false (after a message naming
     // what is missing or damaged) when one cannot be read, and PrintPrepared stays false.
@@ -74,9 +74,9 @@ public:
     // Whether any print destination exists (the PDF file always does here).
     std::function<bool()> HasPrinter = [] { return true; };
     // The print dialog over the printer with the page limits; false when cancelled.
-    std::function<bool(QPrinter& printer, int pageCount)> PrintDialog;
+    std::function<bool(TPrinterBackend& printer, int pageCount)> PrintDialog;
     // The system's printer setup over the printer.
-    std::function<void(QPrinter& printer)> PrinterSetupDialog;
+    std::function<void(TPrinterBackend& printer)> PrinterSetupDialog;
     std::function<std::optional<TSaveDialogResult>(const TSaveDialogRequest&)> ExportDialog;
     // Runs a modal window and returns its result.
     std::function<int(TPageSetupForm&)> ExecPageSetup;
@@ -87,7 +87,7 @@ public:
     std::function<void(const std::string& html)> SetClipboardHtml;
 
 private:
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<TPrinterBackend> printer;
     // Print and Print Preview: the active editor, once the printer check and the preparing passed, bound to the
     // print object with its file name as title; null (after any message) otherwise.
     TEditorForm* EditorToPrint();

@@ -1,6 +1,7 @@
 #include "PrintPreviewForm.h"
 
 #include "Language.h"
+#include "PrinterBackend.h"
 #include "SynEditPrint.h"
 
 #include <QAction>
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -37,7 +36,7 @@ void SetHint(QAction* action, const QString& hint) {
 
 } // namespace
 
-TPrintPreviewForm::TPrintPreviewForm(QWidget* owner, QPrinter& printer, TSynEditPrint& print)
+TPrintPreviewForm::TPrintPreviewForm(QWidget* owner, TPrinterBackend& printer, TSynEditPrint& print)
     : QDialog(owner), printer(printer), print(print) {
     setObjectName("PrintPreviewForm");
     setWindowTitle("Print Preview");
@@ -95,14 +94,14 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner, QPrinter& printer, TSynEdit
     ToolBar1->addAction(CloseCmd);
     layout->addWidget(ToolBar1);
 
-    SynEditPrintPreview = new QPrintPreviewWidget(&printer, this);
-    SynEditPrintPreview->setObjectName("SynEditPrintPreview");
-    connect(SynEditPrintPreview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* target) { this->print.Print(*target); });
-    connect(SynEditPrintPreview, &QPrintPreviewWidget::previewChanged, this, [this] { PageChanged(); });
-    for (QGraphicsView* view : SynEditPrintPreview->findChildren<QGraphicsView*>())
+    SynEditPrintPreview = printer.CreatePreview(this);
+    QWidget* preview = SynEditPrintPreview->Widget();
+    preview->setObjectName("SynEditPrintPreview");
+    SynEditPrintPreview->SetPaint([this](QPagedPaintDevice& target) { this->print.Print(target); });
+    SynEditPrintPreview->SetChanged([this] { PageChanged(); });
+    for (QGraphicsView* view : preview->findChildren<QGraphicsView*>())
         view->viewport()->installEventFilter(this);
-    layout->addWidget(SynEditPrintPreview, 1);
+    layout->addWidget(preview, 1);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");
@@ -114,15 +113,15 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner, QPrinter& printer, TSynEdit
     StatusBar->addWidget(panelPage);
     layout->addWidget(StatusBar);
 
-    connect(FirstCmd, &QAction::triggered, this, [this] { SynEditPrintPreview->setCurrentPage(1); });
+    connect(FirstCmd, &QAction::triggered, this, [this] { SynEditPrintPreview->SetCurrentPage(1); });
     connect(PrevCmd, &QAction::triggered, this,
-            [this] { SynEditPrintPreview->setCurrentPage(std::max(1, SynEditPrintPreview->currentPage() - 1)); });
+            [this] { SynEditPrintPreview->SetCurrentPage(std::max(1, SynEditPrintPreview->CurrentPage() - 1)); });
     connect(NextCmd, &QAction::triggered, this, [this] {
-        SynEditPrintPreview->setCurrentPage(
-            std::min(SynEditPrintPreview->pageCount(), SynEditPrintPreview->currentPage() + 1));
+        SynEditPrintPreview->SetCurrentPage(
+            std::min(SynEditPrintPreview->PageCount(), SynEditPrintPreview->CurrentPage() + 1));
     });
     connect(LastCmd, &QAction::triggered, this,
-            [this] { SynEditPrintPreview->setCurrentPage(SynEditPrintPreview->pageCount()); });
+            [this] { SynEditPrintPreview->SetCurrentPage(SynEditPrintPreview->PageCount()); });
     connect(ZoomCmd, &QAction::triggered, this, [this] { ApplyScale(ZoomByTag(-1)); });
     connect(PrintCmd, &QAction::triggered, this, [this] { PrintCmdExecute(); });
     connect(CloseCmd, &QAction::triggered, this, &QDialog::reject);
@@ -144,26 +143,25 @@ void TPrintPreviewForm::Translate() {
     SetHint(CloseCmd, Text(48009, CloseCmd->data().toString()));
     SetHint(ZoomCmd, Text(48010, ZoomCmd->data().toString()));
     // With a printer selected, its name joins the print command's hint.
-    if (!printer.printerName().isEmpty())
-        SetHint(PrintCmd, PrintCmd->text() + " (" + printer.printerName() + ")");
+    if (!printer.PrinterName().isEmpty())
+        SetHint(PrintCmd, PrintCmd->text() + " (" + printer.PrinterName() + ")");
 }
 
 int TPrintPreviewForm::ShownPercent() const {
-    return static_cast<int>(std::lround(SynEditPrintPreview->zoomFactor() * 100));
+    return static_cast<int>(std::lround(SynEditPrintPreview->ZoomFactor() * 100));
 }
 
 void TPrintPreviewForm::ApplyScale(const TPreviewScale& value) {
     scale = value;
     switch (scale.Mode) {
     case TPreviewScaleMode::pscWholePage:
-        SynEditPrintPreview->fitInView();
+        SynEditPrintPreview->FitInView();
         break;
     case TPreviewScaleMode::pscPageWidth:
-        SynEditPrintPreview->fitToWidth();
+        SynEditPrintPreview->FitToWidth();
         break;
     case TPreviewScaleMode::pscUserScaled:
-        SynEditPrintPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        SynEditPrintPreview->setZoomFactor(scale.Percent / 100.0);
+        SynEditPrintPreview->SetZoomFactor(scale.Percent / 100.0);
         break;
     }
 }
@@ -174,8 +172,8 @@ void TPrintPreviewForm::PreviewMouseDown(bool leftButton) {
 
 void TPrintPreviewForm::PrintCmdExecute() {
     // Printing into a PDF file asks for the file, proposing the one chosen before.
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const std::string proposed = printer.outputFileName().toStdString();
+    if (printer.PdfOutput()) {
+        const std::string proposed = printer.OutputFileName().toStdString();
         std::optional<std::string> file;
         if (ChoosePdfFile) {
             file = ChoosePdfFile(proposed);
@@ -187,9 +185,9 @@ void TPrintPreviewForm::PrintCmdExecute() {
         }
         if (!file)
             return;
-        printer.setOutputFileName(QString::fromStdString(*file));
+        printer.SetOutputFileName(QString::fromStdString(*file));
     }
-    print.Print(printer);
+    print.Print(printer.Device());
 }
 
 bool TPrintPreviewForm::eventFilter(QObject* watched, QEvent* event) {
@@ -208,5 +206,5 @@ bool TPrintPreviewForm::event(QEvent* event) {
 
 void TPrintPreviewForm::PageChanged() {
     panelPage->setText(
-        QString(" Page %1 of %2").arg(SynEditPrintPreview->currentPage()).arg(SynEditPrintPreview->pageCount()));
+        QString(" Page %1 of %2").arg(SynEditPrintPreview->CurrentPage()).arg(SynEditPrintPreview->PageCount()));
 }

@@ -12,16 +12,16 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPrintPreviewWidget;
-class QPrinter;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class TPrintPreview;
+class TPrinterBackend;
 class TSynEditPrint;
 
 class TPrintPreviewForm : public QDialog {
 public:
-    TPrintPreviewForm(QWidget* owner, QPrinter& printer, TSynEditPrint& print);
+    TPrintPreviewForm(QWidget* owner, TPrinterBackend& printer, TSynEditPrint& print);
 
     // The texts of section "form_printpreview", and the print command's hint with the selected printer.
     void Translate();
@@ -38,7 +38,8 @@ public:
     std::function<std::optional<std::string>(const std::string& proposed)> ChoosePdfFile;
 
     QToolBar* ToolBar1;
-    QPrintPreviewWidget* SynEditPrintPreview;
+    // The pages, made by the printer; a child of this window.
+    TPrintPreview* SynEditPrintPreview;
     QStatusBar* StatusBar;
     QLabel* panelHint;
     QLabel* panelPage;
@@ -59,7 +60,7 @@ protected:
 private:
     void PageChanged();
 
-    QPrinter& printer;
+    TPrinterBackend& printer;
     TSynEditPrint& print;
     TPreviewScale scale;
 };

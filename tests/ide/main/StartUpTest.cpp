@@ -137,6 +137,7 @@ TEST(Installation, AnOlderUserCopyGainsTheTemplates) {
     TTempDir dir;
     std::string install = Installed(dir, "share/quarvel");
     dir.Write("share/quarvel/templates/a.cpt", "<ProjectType name=\"A\" tab=\"T\">\n");
+    dir.Write("share/quarvel/libprintlink.so", "print library");
     dir.Write("user/quarvel/config/GCC.cfg", "mine");
     std::string store = dir.Write("registry.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\r\n"
                                                   "\"InstallDir\"=\"" +
@@ -144,6 +145,7 @@ TEST(Installation, AnOlderUserCopyGainsTheTemplates) {
     TRegistry reg(store);
     AddMissingTemplates(reg, install);
     EXPECT_TRUE(std::filesystem::exists(dir / "user/quarvel/templates/a.cpt"));
+    EXPECT_EQ(ReadAllBytes(dir / "user/quarvel/libprintlink.so"), "print library");
     EXPECT_EQ(ReadAllBytes(dir / "user/quarvel/config/GCC.cfg"), "mine");
     // A copy that has templates keeps its own.
     dir.Write("share/quarvel/templates/b.cpt", "<ProjectType name=\"B\" tab=\"T\">\n");

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -52,6 +53,7 @@ protected:
     TPrintController* print = nullptr;
 
     std::string Install() const { return dir / "install"; }
+    std::string PrintLibrary() const { return Install() + "/libprintlink.so"; }
 
     void SetUp() override {
         scope = std::make_unique<TPromptServiceScope>(prompts);
@@ -60,6 +62,7 @@ protected:
         fs::create_directories(Install() + "/temp");
         fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
         fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        fs::copy_file(QV_PRINTLINK, PrintLibrary());
         fs::copy_file(std::string(QV_DATA_DIR) + "/printheader.rtf", Install() + "/printheader.rtf");
         fs::copy_file(std::string(QV_DATA_DIR) + "/printfooter.rtf", Install() + "/printfooter.rtf");
     }
@@ -153,7 +156,7 @@ TEST_F(PrintWindowTest, NoPrinterGives76012) {
     Open(Sample());
     print->HasPrinter = [] { return false; };
     bool dialog = false;
-    print->PrintDialog = [&](QPrinter&, int) { return dialog = true; };
+    print->PrintDialog = [&](TPrinterBackend&, int) { return dialog = true; };
     print->ExecPreview = [&](TPrintPreviewForm&) { return int(dialog = true); };
     const std::function<void()> commands[] = {[this] { print->act_PrintExecute(); },
                                               [this] { print->act_PrintPreviewExecute(); },
@@ -169,6 +172,69 @@ TEST_F(PrintWindowTest, NoPrinterGives76012) {
     }
     EXPECT_FALSE(dialog);
     EXPECT_FALSE(print->PrintPrepared);
+}
+
+TEST_F(PrintWindowTest, ThePrintLibraryLoadsOnFirstUseAndOneThatCannotLoadIsNamed) {
+    const std::string library = PrintLibrary();
+    auto loaded = [&] {
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle); // the look-up counted as a load
+        return handle != nullptr;
+    };
+    Create();
+    Open(Sample());
+    QApplication::processEvents(); // the idle updates of the print commands
+    EXPECT_FALSE(loaded()) << "the start loaded the print library";
+
+    // Missing, or a library without the factory: Print, Print Preview and Printer Setup each name it, show no
+    // window and prepare nothing.
+    bool shown = false;
+    print->PrintDialog = [&](TPrinterBackend&, int) { return shown = true; };
+    print->ExecPreview = [&](TPrintPreviewForm&) { return int(shown = true); };
+    print->PrinterSetupDialog = [&](TPrinterBackend&) { shown = true; };
+    fs::rename(library, library + ".away");
+    const std::function<void()> commands[] = {[this] { print->act_PrintExecute(); },
+                                              [this] { print->act_PrintPreviewExecute(); },
+                                              [this] { print->act_PrinterSetupExecute(); }};
+    const struct {
+        const char* what;
+        const char* reason;
+    } cases[] = {{"missing", "No such file"}, {"foreign", "CreatePrinterBackend"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "foreign")
+            fs::copy_file(QV_CPPHGL, library);
+        prompts.shown.clear();
+        for (const auto& command : commands) {
+            prompts.Answer(IDOK);
+            command();
+        }
+        ASSERT_EQ(prompts.shown.size(), 3u);
+        for (const auto& box : prompts.shown) {
+            EXPECT_NE(box.text.find("Printing is not available: the print library \"" + library + "\""),
+                      std::string::npos)
+                << box.text;
+            EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+            EXPECT_TRUE(box.flags & MB_ICONERROR);
+        }
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(print->PrintPrepared);
+    }
+
+    // Page Setup does without it.
+    print->ExecPageSetup = [&](TPageSetupForm&) { return int(QDialog::Rejected); };
+    print->act_PageSetupExecute();
+    EXPECT_TRUE(print->PrintPrepared);
+    EXPECT_FALSE(loaded());
+
+    // Back in place, the next command loads it.
+    fs::remove(library);
+    fs::rename(library + ".away", library);
+    print->act_PrinterSetupExecute();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(loaded());
+    EXPECT_EQ(prompts.shown.size(), 3u);
 }
 
 TEST_F(PrintWindowTest, PageSetupCancelChangesNothing) {
@@ -263,13 +329,13 @@ TEST_F(PrintWindowTest, PrintWritesThePdfFileChosenInTheDialog) {
     TEditorForm* editor = Open(Sample());
     ASSERT_NE(editor, nullptr);
     int limit = 0;
-    print->PrintDialog = [&](QPrinter& printer, int pages) {
+    print->PrintDialog = [&](TPrinterBackend& printer, int pages) {
         limit = pages;
         // The PDF file is proposed beside the source.
-        EXPECT_EQ(printer.outputFileName().toStdString(), dir / "main.pdf");
-        EXPECT_EQ(printer.docName().toStdString(), "main.c");
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(dir / "out.pdf"));
+        EXPECT_EQ(printer.OutputFileName().toStdString(), dir / "main.pdf");
+        EXPECT_EQ(printer.DocName().toStdString(), "main.c");
+        printer.SetPdfOutput(true);
+        printer.SetOutputFileName(QString::fromStdString(dir / "out.pdf"));
         return true;
     };
     print->act_PrintExecute();
@@ -287,7 +353,7 @@ TEST_F(PrintWindowTest, PreviewZoomsByMouseAndShowsThePage) {
     print->ExecPreview = [&](TPrintPreviewForm& f) {
         ran = true;
         f.show();
-        f.SynEditPrintPreview->updatePreview();
+        f.SynEditPrintPreview->UpdatePreview();
         QApplication::processEvents();
         EXPECT_EQ(f.panelPage->text(), " Page 1 of 1");
         EXPECT_EQ(f.FirstCmd->toolTip(), "First");
