@@ -48,9 +48,7 @@ protected:
         tabs->setGeometry(0, 30, width, 18);
     }
 
-    static QImage Picture(QWidget* widget) {
-        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    static QImage Picture(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // Where the two pictures differ ("" when they are the same).
     std::string Difference() const { return Difference(Picture(reference), Picture(tabs)); }
