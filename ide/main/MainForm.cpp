@@ -74,7 +74,8 @@ TPanelBevel BevelOf(TBevelKind kind) {
 
 } // namespace
 
-TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
+TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
+                     const std::function<void()>& beforeFirstFont)
     : QMainWindow(owner), links(unlinked.Links()), wiring(wiring), options(std::move(options)) {
     // The window and its controls; the lists the main window owns.
     setObjectName("MainForm");
@@ -114,7 +115,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner)
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
     BindDockCommands();
-    FormCreate();
+    FormCreate(beforeFirstFont);
 }
 
 void TMainForm::AssignCommandIcons() {
@@ -710,7 +711,9 @@ void TMainForm::ApplyCommandTexts() {
 // ---------------------------------------------------------------------------------------------------------
 // Life cycle
 
-void TMainForm::FormCreate() {
+void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
+    if (beforeFirstFont)
+        beforeFirstFont();
     // The tool bars as they were left; the Debug tool bar's width before it is first placed.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     DebugTBWidth = debugBar->sizeHint().width();

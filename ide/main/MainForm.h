@@ -52,8 +52,10 @@ public:
         std::string RuntimeFolder; // where the hand-off endpoint is made; default: the per-user runtime folder
     };
 
-    // Runs the constructor's steps (settings, language, texts) and then the create handler.
-    explicit TMainForm(const TWiring& wiring, TOptions options = {}, QWidget* owner = nullptr);
+    // Runs the constructor's steps (settings, language, texts) and then the create handler, which calls
+    // beforeFirstFont before its first font look-up.
+    explicit TMainForm(const TWiring& wiring, TOptions options = {}, QWidget* owner = nullptr,
+                       const std::function<void()>& beforeFirstFont = {});
     ~TMainForm() override;
 
     // The settings read failed and the application was asked to terminate.
@@ -73,7 +75,7 @@ public:
     void SetCommandLine(std::vector<std::string> arguments, std::string currentFolder);
 
     // Life cycle.
-    void FormCreate();
+    void FormCreate(const std::function<void()>& beforeFirstFont = {});
     void FormShow();
     // The close handler; true when the close goes on ("free"), false when a step cancelled it ("none").
     bool FormClose();
