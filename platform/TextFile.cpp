@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -31,6 +32,24 @@ bool WriteAll(int fd, std::string_view bytes) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// The process's file mode mask, read without changing it: setting it to read it back would give files that other
+// threads make meanwhile no mask at all.
+mode_t CurrentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 } // namespace
@@ -253,9 +272,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     if (exists)
         mode = st.st_mode & 07777;
     else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~CurrentUmask();
     }
     bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (!ok && error)

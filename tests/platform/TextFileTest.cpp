@@ -71,6 +71,19 @@ TEST(TextFile, AtomicWriteReplacesAndKeepsMode) {
     EXPECT_EQ(entries, 1); // no temporary file left behind
 }
 
+TEST(TextFile, ANewFileTakesTheProcessMaskWhichStaysAsItWas) {
+    TTempDir dir;
+    const mode_t before = ::umask(027);
+    const std::string file = (std::filesystem::path(dir.path) / "new").string();
+    ASSERT_TRUE(WriteFileAtomic(file, "x"));
+    // Read back without changing it: another thread's files must never see the mask cleared.
+    const mode_t during = ::umask(before);
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(during, 027u);
+}
+
 TEST(TextFile, FailedWriteLeavesTargetAndReports) {
     TTempDir dir;
     std::string error;
