@@ -148,6 +148,21 @@ TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 0);
 }
 
+TEST_F(MainFormTest, AStoreThatCannotBeWrittenIsTheSameFailure) {
+    // The store reads, but its lock cannot be taken: MainWndHandle cannot be stored.
+    std::filesystem::remove(store + ".lock");
+    std::filesystem::create_directory(store + ".lock");
+    std::string before = ReadAllBytes(store);
+    Create();
+    EXPECT_TRUE(form->TerminateRequested());
+    EXPECT_FALSE(form->SettingsLoaded());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Fail to get registry information, please reinstall Quarvel.");
+    Destroy();
+    EXPECT_EQ(ReadAllBytes(store), before);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 0);
+}
+
 TEST_F(MainFormTest, MissingKeyIsTheSameFailure) {
     store = dir.Write("empty.reg", "REGEDIT4\n");
     Create();
