@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileDescriptor.h"
+
 extern char** environ;
 
 // What a TProcess shares with the output thread. The thread alone reads and closes outputFd and pidFd once the
@@ -64,21 +66,6 @@ struct TProcessState {
 };
 
 namespace {
-
-class TFd {
-public:
-    TFd() = default;
-    ~TFd() { Close(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    void Close() {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-    int Release() { return std::exchange(fd, -1); }
-    int fd = -1;
-};
 
 bool MakePipe(TFd& readEnd, TFd& writeEnd) {
     int ends[2];

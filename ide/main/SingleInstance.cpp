@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include "FileDescriptor.h"
 #include "Path.h"
 #include "RunRecord.h"
 
@@ -52,22 +53,6 @@ int MsLeft(TClock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
-
-// Closes a descriptor when it goes out of scope.
-class TFd {
-public:
-    explicit TFd(int fd) : fd(fd) {}
-    ~TFd() {
-        if (fd >= 0)
-            close(fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
 
 // The socket address of a path; false when the path does not fit into one.
 bool SocketAddress(const std::string& path, sockaddr_un& address) {
@@ -257,23 +242,23 @@ THandOffResult SendHandOff(int32_t id, const std::string& path, const std::strin
     if (folder.empty() && InstanceRuntimeFolder().empty() && !FolderIsPrivate(PrivateEndpointFolder(id)))
         return THandOffResult::NoEndpoint;
     const TFd socket(ConnectEndpoint(HandOffEndpoint(id, folder), ConnectWaitMs));
-    if (socket.Get() < 0)
+    if (socket.fd < 0)
         return THandOffResult::NoEndpoint;
     std::string message;
     PutU32(message, 0);
     PutU32(message, static_cast<uint32_t>(path.size()));
     message += path;
-    if (!WriteAll(socket.Get(), message.data(), message.size(), WriteWaitMs))
+    if (!WriteAll(socket.fd, message.data(), message.size(), WriteWaitMs))
         return THandOffResult::Lost;
     // As a synchronous send: wait, however long the receiver's open takes (it may show a message box).
     for (;;) {
         char answer = 0;
-        const ssize_t n = recv(socket.Get(), &answer, 1, 0);
+        const ssize_t n = recv(socket.fd, &answer, 1, 0);
         if (n == 1)
             return answer == AnswerHandled ? THandOffResult::Delivered : THandOffResult::Refused;
         if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
             return THandOffResult::Lost;
-        pollfd watch{socket.Get(), POLLIN, 0};
+        pollfd watch{socket.fd, POLLIN, 0};
         if (poll(&watch, 1, 1000) < 0 && errno != EINTR)
             return THandOffResult::Lost;
     }

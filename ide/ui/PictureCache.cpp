@@ -1,10 +1,8 @@
 #include "PictureCache.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,9 +10,10 @@
 #include <QImage>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "TextFile.h"
 
 QString PictureCacheFolder() {
     static const QString folder =
@@ -56,40 +55,26 @@ constexpr char PixelsMark[4] = {'Q', 'V', 'P', '1'};
 } // namespace
 
 QPixmap ReadCachedPixmap(const QString& file) {
-    // Read with one open, stat, read and close: the tool bars read a few dozen of these before their first paint,
-    // and a QFile takes twice the system calls.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QImage image;
-    struct stat st {};
+    // Read with plain system calls: the tool bars read a few dozen of these before their first paint, and a QFile
+    // takes twice as many.
+    constexpr size_t MaxSide = 4096;
+    std::string bytes;
     TPixelsHead head{};
-    if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(sizeof head) && st.st_size <= (1 << 26)) {
-        std::vector<char> bytes(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        std::memcpy(&head, bytes.data(), sizeof head);
-        const auto format = static_cast<QImage::Format>(head.Format);
-        if (got == bytes.size() && std::memcmp(head.Mark, PixelsMark, sizeof PixelsMark) == 0 && head.Width > 0 &&
-            head.Height > 0 && head.Width <= 4096 && head.Height <= 4096 &&
-            (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
-            bytes.size() == sizeof head + size_t(head.Width) * size_t(head.Height) * 4) {
-            image = QImage(head.Width, head.Height, format);
-            for (int y = 0; y < head.Height; ++y)
-                std::memcpy(image.scanLine(y), bytes.data() + sizeof head + size_t(y) * size_t(head.Width) * 4,
-                            size_t(head.Width) * 4);
-        }
-    }
-    ::close(fd);
-    if (image.isNull())
+    if (ReadFileBytes(QFile::encodeName(file).toStdString(), bytes, sizeof head + MaxSide * MaxSide * 4) !=
+            TFileReadResult::Ok ||
+        bytes.size() < sizeof head)
         return {};
+    std::memcpy(&head, bytes.data(), sizeof head);
+    const auto format = static_cast<QImage::Format>(head.Format);
+    if (std::memcmp(head.Mark, PixelsMark, sizeof PixelsMark) != 0 || head.Width <= 0 || head.Height <= 0 ||
+        size_t(head.Width) > MaxSide || size_t(head.Height) > MaxSide ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        bytes.size() != sizeof head + size_t(head.Width) * size_t(head.Height) * 4)
+        return {};
+    QImage image(head.Width, head.Height, format);
+    for (int y = 0; y < head.Height; ++y)
+        std::memcpy(image.scanLine(y), bytes.data() + sizeof head + size_t(y) * size_t(head.Width) * 4,
+                    size_t(head.Width) * 4);
     return QPixmap::fromImage(std::move(image));
 }
 

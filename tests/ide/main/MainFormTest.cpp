@@ -44,6 +44,18 @@ protected:
         form = std::make_unique<TMainForm>(links->Wiring(), TMainForm::TOptions{store, dir / "rt"});
     }
     void Destroy() { form.reset(); }
+    // A start that cannot have its settings: the one message, and the application is to end.
+    void ExpectTheStartStopped() {
+        EXPECT_TRUE(form->TerminateRequested());
+        EXPECT_FALSE(form->SettingsLoaded());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "Fail to get registry information, please reinstall Quarvel.");
+    }
+    // After such a start the window's end writes nothing back.
+    void ExpectTheStoreUntouched(const std::string& before) {
+        EXPECT_EQ(ReadAllBytes(store), before);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 0);
+    }
     std::optional<int32_t> StoredInteger(const char* name) {
         TRegistry reg(store);
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -135,17 +147,13 @@ TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
     store = MakeDefaultStore(dir, [](TRegistry& r) { r.DeleteValue("MaxRecentFiles"); });
     std::string before = ReadAllBytes(store);
     Create();
-    EXPECT_TRUE(form->TerminateRequested());
-    EXPECT_FALSE(form->SettingsLoaded());
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Fail to get registry information, please reinstall Quarvel.");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStartStopped());
     EXPECT_EQ(prompts.shown[0].flags, MB_OK | MB_ICONERROR);
     // The window still exists with presets for the rest.
     EXPECT_EQ(form->Settings().MaxRecentProjects, 5);
     form->RecentFiles->Add("/x.c");
     Destroy();
-    EXPECT_EQ(ReadAllBytes(store), before);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 0);
+    ExpectTheStoreUntouched(before);
 }
 
 TEST_F(MainFormTest, AStoreThatCannotBeWrittenIsTheSameFailure) {
@@ -154,13 +162,9 @@ TEST_F(MainFormTest, AStoreThatCannotBeWrittenIsTheSameFailure) {
     std::filesystem::create_directory(store + ".lock");
     std::string before = ReadAllBytes(store);
     Create();
-    EXPECT_TRUE(form->TerminateRequested());
-    EXPECT_FALSE(form->SettingsLoaded());
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Fail to get registry information, please reinstall Quarvel.");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStartStopped());
     Destroy();
-    EXPECT_EQ(ReadAllBytes(store), before);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 0);
+    ExpectTheStoreUntouched(before);
 }
 
 TEST_F(MainFormTest, MissingKeyIsTheSameFailure) {
