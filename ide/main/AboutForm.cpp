@@ -68,7 +68,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowS
     auto* grid = new QGridLayout(this);
     Image = new QLabel(this);
     Image->setObjectName("Image");
-    Image->setPixmap(EmblemPicture(32));
+    Image->setPixmap(CachedEmblemPicture(32));
     Image->installEventFilter(this);
     grid->addWidget(Image, 0, 0, Qt::AlignTop);
     auto* title = new QLabel("Quarvel", this);

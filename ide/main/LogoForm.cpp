@@ -36,6 +36,13 @@ void TLogoForm::ShowNow() {
     if (QScreen* screen = QApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     show();
-    repaint();
+    // The show paints a window that the display exposes at once; another paint would only do the same again.
+    if (!painted)
+        repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TLogoForm::paintEvent(QPaintEvent* event) {
+    painted = true;
+    QWidget::paintEvent(event);
 }

@@ -15,8 +15,12 @@ public:
     QLabel* Image = nullptr;
     QLabel* label_Edition = nullptr;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void FormCreate();
+    bool painted = false;
 };
 
 extern TLogoForm* LogoForm;

@@ -81,7 +81,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     setObjectName("MainForm");
     messageSink = std::make_unique<TWindowMessageSink>(this);
     setWindowTitle(ApplicationCaption);
-    setWindowIcon(QIcon(EmblemPicture(32)));
+    setWindowIcon(QIcon(CachedEmblemPicture(32)));
     resize(1024, 720);
     CreateCommands();
     CreateMenus();
@@ -115,6 +115,9 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
     BindDockCommands();
+    // The hand-off endpoint and MainWndHandle were made meanwhile; a failure stops the start before the create
+    // handler, as a failed read does.
+    FinishReadSettings();
     FormCreate(beforeFirstFont);
 }
 
@@ -130,8 +133,9 @@ void TMainForm::AssignCommandIcons() {
 }
 
 void TMainForm::ReadSettings(const std::string& registryFile) {
-    TRegistry reg(registryFile.empty() ? RegistryStorePath() : registryFile);
-    TSettingsReadResult read = ReadMainSettings(reg, settings);
+    // Kept open for the thread that writes MainWndHandle.
+    auto reg = std::make_shared<TRegistry>(registryFile.empty() ? RegistryStorePath() : registryFile);
+    TSettingsReadResult read = ReadMainSettings(*reg, settings);
     if (read.Ok) {
         RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
         RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
@@ -143,21 +147,40 @@ void TMainForm::ReadSettings(const std::string& registryFile) {
         search.ReplaceTextHistory = settings.ReplaceTextHistory;
         RecentProjects->Restore(settings.RecentProjects);
         RecentFiles->Restore(settings.RecentFiles);
-        handOff = new THandOffServer(this);
-        if (!handOff->Listen(options.RuntimeFolder))
-            std::fprintf(stderr, "Bramble: no endpoint for a second start to hand files over to\n");
-        handOff->OnCopyData = [this](const std::string& path) {
-            TWindowMessage m;
-            m.Msg = WM_COPYDATA;
-            m.Text = path;
-            m.HasText = true;
-            Dispatch(m);
-        };
-        if (reg.WriteInteger("MainWndHandle", handOff->Id()) && reg.CloseKey()) {
-            settingsLoaded = true;
-            return;
-        }
+        // The endpoint's folder and socket and the store's rewrite (with its syncs to disk) are file-system work
+        // that the window's building need not wait for.
+        handOffStart = std::async(std::launch::async, [reg, folder = options.RuntimeFolder] {
+            THandOffStart start;
+            start.endpoint = THandOffEndpoint::Make(folder);
+            start.stored = reg->WriteInteger("MainWndHandle", start.endpoint.Id()) && reg->CloseKey();
+            return start;
+        });
+        return;
     }
+    SettingsFailed();
+}
+
+void TMainForm::FinishReadSettings() {
+    if (!handOffStart.valid())
+        return; // the read failed
+    THandOffStart start = handOffStart.get();
+    handOff = new THandOffServer(this);
+    if (!handOff->Adopt(std::move(start.endpoint)))
+        std::fprintf(stderr, "Bramble: no endpoint for a second start to hand files over to\n");
+    handOff->OnCopyData = [this](const std::string& path) {
+        TWindowMessage m;
+        m.Msg = WM_COPYDATA;
+        m.Text = path;
+        m.HasText = true;
+        Dispatch(m);
+    };
+    if (start.stored)
+        settingsLoaded = true;
+    else
+        SettingsFailed();
+}
+
+void TMainForm::SettingsFailed() {
     // The lists exist in any case, so that nothing later has to ask; they stay empty.
     RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
     RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);

@@ -5,6 +5,7 @@
 // of its message map. Everything else it reaches through the subsystems' doors (TLinks), which the wiring given
 // to the constructor sets.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "MainSettings.h"
 #include "ParserPanel.h"
 #include "Recent.h"
+#include "SingleInstance.h"
 #include "WindowMessage.h"
 
 class QComboBox;
@@ -31,7 +33,6 @@ class QTimer;
 class TIdleUpdater;
 class TMdiArea;
 class TStatusBar;
-class THandOffServer;
 class TMainForm;
 
 // What the wiring made for one main window; freed by the window's destructor after the settings are written.
@@ -213,6 +214,8 @@ protected:
 
 private:
     void ReadSettings(const std::string& registryFile);
+    void FinishReadSettings();
+    void SettingsFailed();
     void AssignCommandIcons();
     QWidget* CreateDockSites(QWidget* central);
     void BindDockCommands();
@@ -256,6 +259,13 @@ private:
     std::string commandLineFolder;
     bool commandLinePending = false; // the first show has come, the command line waits for the first paint
     THandOffServer* handOff = nullptr;
+    // The hand-off endpoint and whether its id went into the store as MainWndHandle: made on a thread of their own
+    // while the window is built (ReadSettings), taken by FinishReadSettings.
+    struct THandOffStart {
+        THandOffEndpoint endpoint;
+        bool stored = false;
+    };
+    std::future<THandOffStart> handOffStart;
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;
     std::unique_ptr<TFullScreenMode> fullScreen;

@@ -110,6 +110,13 @@ QPixmap ParserButtonImage(int index, bool greyed) {
     return pm;
 }
 
+QPixmap CachedEmblemPicture(int size) {
+    // No text: the program's drawing and the toolkit's alone make the picture.
+    return CachedPicture("emblem|" + FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" +
+                             qVersion() + "|" + std::to_string(size),
+                         [size] { return EmblemPicture(size); });
+}
+
 QPixmap CachedSplashPicture() {
     // The picture depends on the program's drawing, the toolkit and the fonts that fontconfig finds for the
     // default font: the program file, the toolkit's version, the font asked for and the dates of fontconfig's

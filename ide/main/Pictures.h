@@ -9,6 +9,8 @@ QPixmap SplashPicture(); // 404 x 95
 // The splash picture as drawn by an earlier start with the same fonts, else drawn (and kept for the next start).
 QPixmap CachedSplashPicture();
 QPixmap EmblemPicture(int size); // the program's emblem (also the window icon)
-QPixmap AuthorPicture();         // 64 x 64
+// The emblem as drawn by an earlier start of the same program, else drawn (and kept for the next start).
+QPixmap CachedEmblemPicture(int size);
+QPixmap AuthorPicture(); // 64 x 64
 // Images 0 to 2: Pause, Reparse, Clear under the mouse; 3 to 5 the same in their normal look.
 QPixmap ParserButtonImage(int index, bool greyed);

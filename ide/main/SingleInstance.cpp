@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -274,50 +275,76 @@ struct THandOffServer::TConnection {
 THandOffServer::THandOffServer(QObject* parent) : QObject(parent) {}
 
 THandOffServer::~THandOffServer() {
-    // The watches go with this object; each is stopped before its socket is closed.
+    // The watches go with this object; each is stopped before its socket is closed (the endpoint's with it).
     for (const std::unique_ptr<TConnection>& connection : connections) {
         connection->notifier->setEnabled(false);
         close(connection->fd);
     }
-    if (listenFd >= 0) {
+    if (listenNotifier)
         listenNotifier->setEnabled(false);
-        close(listenFd);
-        unlink(endpoint.c_str());
-    }
-    TRunRecord::Gone(endpoint);
-    RemovePrivateFolder();
 }
 
-void THandOffServer::RemovePrivateFolder() {
-    if (privateFolder.empty())
-        return;
-    rmdir(privateFolder.c_str());
-    TRunRecord::Gone(privateFolder);
+THandOffEndpoint::~THandOffEndpoint() {
+    Remove();
+}
+
+THandOffEndpoint::THandOffEndpoint(THandOffEndpoint&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), id(std::exchange(other.id, 0)), path(std::move(other.path)),
+      privateFolder(std::move(other.privateFolder)) {
+    other.path.clear();
+    other.privateFolder.clear();
+}
+
+THandOffEndpoint& THandOffEndpoint::operator=(THandOffEndpoint&& other) noexcept {
+    if (this != &other) {
+        Remove();
+        fd = std::exchange(other.fd, -1);
+        id = std::exchange(other.id, 0);
+        path = std::exchange(other.path, {});
+        privateFolder = std::exchange(other.privateFolder, {});
+    }
+    return *this;
+}
+
+void THandOffEndpoint::Remove() {
+    if (fd >= 0) {
+        close(fd);
+        unlink(path.c_str());
+        TRunRecord::Gone(path);
+    }
+    if (!privateFolder.empty()) {
+        rmdir(privateFolder.c_str());
+        TRunRecord::Gone(privateFolder);
+    }
+    fd = -1;
+    id = 0;
+    path.clear();
     privateFolder.clear();
 }
 
-bool THandOffServer::Listen(const std::string& folder) {
+THandOffEndpoint THandOffEndpoint::Make(const std::string& folder) {
     const std::string shared = folder.empty() ? InstanceRuntimeFolder() : folder;
     std::random_device device;
     std::uniform_int_distribution<int32_t> pick(1, 0x7FFFFFFF);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int32_t candidate = pick(device);
+        THandOffEndpoint made;
+        const int32_t candidate = pick(device);
         std::string base = shared;
         if (base.empty()) {
             // No runtime folder fit for it: a private folder, made afresh for this id; a name that exists is
             // someone else's and is passed over.
             base = PrivateEndpointFolder(candidate);
             TRunRecord::MadeFolder(base);
-            const bool made = mkdir(base.c_str(), 0700) == 0;
-            if (made)
+            const bool folderMade = mkdir(base.c_str(), 0700) == 0;
+            if (folderMade)
                 chmod(base.c_str(), 0700);
-            if (!made || !FolderIsPrivate(base)) {
-                if (made)
+            if (!folderMade || !FolderIsPrivate(base)) {
+                if (folderMade)
                     rmdir(base.c_str());
                 TRunRecord::Gone(base);
                 continue;
             }
-            privateFolder = base;
+            made.privateFolder = base;
         }
         std::string endpoint = HandOffEndpoint(candidate, base);
         // A socket file left by an instance that has ended names nobody; an id in use is never taken over.
@@ -328,23 +355,33 @@ bool THandOffServer::Listen(const std::string& folder) {
         unlink(endpoint.c_str());
         // Recorded first, so that a run that is killed does not leave its socket behind for good.
         TRunRecord::Made(endpoint);
-        listenFd = ListenAt(endpoint);
-        if (listenFd >= 0) {
-            id = candidate;
-            this->endpoint = endpoint;
-            listenNotifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, this);
-            connect(listenNotifier, &QSocketNotifier::activated, this, &THandOffServer::Accept);
-            return true;
+        made.fd = ListenAt(endpoint);
+        if (made.fd >= 0) {
+            made.id = candidate;
+            made.path = std::move(endpoint);
+            return made;
         }
         TRunRecord::Gone(endpoint);
-        RemovePrivateFolder();
     }
-    return false;
+    return {};
+}
+
+bool THandOffServer::Listen(const std::string& folder) {
+    return Adopt(THandOffEndpoint::Make(folder));
+}
+
+bool THandOffServer::Adopt(THandOffEndpoint made) {
+    if (!made.Made() || endpoint.Made())
+        return false;
+    endpoint = std::move(made);
+    listenNotifier = new QSocketNotifier(endpoint.fd, QSocketNotifier::Read, this);
+    connect(listenNotifier, &QSocketNotifier::activated, this, &THandOffServer::Accept);
+    return true;
 }
 
 void THandOffServer::Accept() {
     for (;;) {
-        const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = accept4(endpoint.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;

@@ -67,6 +67,34 @@ enum class THandOffResult {
 // Sends one path to the instance listening under id and waits until it has been handled.
 THandOffResult SendHandOff(int32_t id, const std::string& path, const std::string& folder = {});
 
+// A listening endpoint of the receiving side, not yet watched: made on any thread (its file-system work need not
+// hold up the main thread), then adopted by the server on the main thread. One that is never adopted is closed and
+// removed, with the private folder made for it.
+class THandOffEndpoint {
+public:
+    THandOffEndpoint() = default;
+    ~THandOffEndpoint();
+    THandOffEndpoint(THandOffEndpoint&& other) noexcept;
+    THandOffEndpoint& operator=(THandOffEndpoint&& other) noexcept;
+    THandOffEndpoint(const THandOffEndpoint&) = delete;
+    THandOffEndpoint& operator=(const THandOffEndpoint&) = delete;
+
+    // Listens under a fresh nonzero id, in folder when one is given, else in the runtime folder, else in a private
+    // folder made for the id; Made() is false when no endpoint could be made.
+    static THandOffEndpoint Make(const std::string& folder = {});
+    bool Made() const { return fd >= 0; }
+    int32_t Id() const { return id; }
+
+private:
+    friend class THandOffServer;
+    void Remove();
+
+    int fd = -1;
+    int32_t id = 0;
+    std::string path;
+    std::string privateFolder; // made for this endpoint, removed with it
+};
+
 // The receiving side, owned by the main window: a Unix-domain stream socket watched by the event loop, each
 // connection read as its bytes arrive, never waited for.
 class THandOffServer : public QObject {
@@ -75,10 +103,11 @@ public:
     explicit THandOffServer(QObject* parent = nullptr);
     ~THandOffServer() override;
 
-    // Listens under a fresh nonzero id, in folder when one is given, else in the runtime folder, else in a private
-    // folder made for the id; false when no endpoint could be made.
+    // Makes an endpoint (THandOffEndpoint::Make) and watches it; false when none could be made.
     bool Listen(const std::string& folder = {});
-    int32_t Id() const { return id; }
+    // Watches an endpoint made beforehand; false (and nothing watched) when it was not made.
+    bool Adopt(THandOffEndpoint made);
+    int32_t Id() const { return endpoint.Id(); }
 
     // Handles one received path (a copy owned by the call). Runs on the main thread before the sender is
     // answered.
@@ -87,15 +116,11 @@ public:
 private:
     struct TConnection;
     void Accept();
-    void RemovePrivateFolder();
     void Read(TConnection* connection);
     void Answer(TConnection* connection, char answer);
     void Close(TConnection* connection);
 
-    int listenFd = -1;
+    THandOffEndpoint endpoint;
     QSocketNotifier* listenNotifier = nullptr;
     std::vector<std::unique_ptr<TConnection>> connections;
-    int32_t id = 0;
-    std::string endpoint;
-    std::string privateFolder; // made for this endpoint, removed with it
 };

@@ -373,3 +373,51 @@ TEST(InstanceFolder, WithoutAPrivateRuntimeFolderTheEndpointHasAFolderOfItsOwn) 
     TInstanceLock second;
     EXPECT_EQ(second.State(), TInstanceLock::TState::AlreadyExists);
 }
+
+TEST(HandOff, AnEndpointMadeOnAnotherThreadIsWatchedOnceAdoptedAndRemovedWhenDropped) {
+    TTempDir dir;
+    TEnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
+    TEnvScope temp("TMPDIR", dir.path.string());
+    // No runtime folder fit for it: each endpoint gets a folder of its own.
+    const std::string open = dir / ("quarvel-" + std::to_string(geteuid()));
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    chmod(open.c_str(), 0777);
+    auto makeOnAThread = [] {
+        THandOffEndpoint made;
+        std::thread([&made] { made = THandOffEndpoint::Make(); }).join();
+        return made;
+    };
+
+    // Dropped without being adopted: nothing is left behind, not even the folder made for it.
+    std::string dropped;
+    {
+        THandOffEndpoint endpoint = makeOnAThread();
+        ASSERT_TRUE(endpoint.Made());
+        dropped = HandOffEndpoint(endpoint.Id());
+        EXPECT_TRUE(std::filesystem::exists(dropped));
+        THandOffEndpoint moved = std::move(endpoint);
+        EXPECT_FALSE(endpoint.Made());
+        EXPECT_TRUE(std::filesystem::exists(dropped));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dropped));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dropped).parent_path()));
+
+    // Adopted: the server answers under the endpoint's id and refuses a second endpoint or an unmade one.
+    THandOffEndpoint endpoint = makeOnAThread();
+    const int32_t id = endpoint.Id();
+    THandOffServer server;
+    EXPECT_FALSE(server.Adopt(THandOffEndpoint()));
+    ASSERT_TRUE(server.Adopt(std::move(endpoint)));
+    EXPECT_EQ(server.Id(), id);
+    const std::string second = [&] {
+        THandOffEndpoint other = makeOnAThread();
+        const std::string path = HandOffEndpoint(other.Id());
+        EXPECT_FALSE(server.Adopt(std::move(other)));
+        return path;
+    }();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(second).parent_path()));
+    std::vector<std::string> got;
+    server.OnCopyData = [&](const std::string& p) { got.push_back(p); };
+    EXPECT_EQ(SendServing(id, "/src/a.c", {}), THandOffResult::Delivered);
+    EXPECT_EQ(got, std::vector<std::string>{"/src/a.c"});
+}
