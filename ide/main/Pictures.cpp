@@ -112,8 +112,7 @@ QPixmap ParserButtonImage(int index, bool greyed) {
 
 QPixmap CachedEmblemPicture(int size) {
     // No text: the program's drawing and the toolkit's alone make the picture.
-    return CachedPicture("emblem|" + FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" +
-                             qVersion() + "|" + std::to_string(size),
+    return CachedPicture("emblem|" + ProgramStamp() + "|" + std::to_string(size),
                          [size] { return EmblemPicture(size); });
 }
 
@@ -121,8 +120,7 @@ QPixmap CachedSplashPicture() {
     // The picture depends on the program's drawing, the toolkit and the fonts that fontconfig finds for the
     // default font: the program file, the toolkit's version, the font asked for and the dates of fontconfig's
     // configuration and caches name its file.
-    std::string key = "splash|" + FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" + qVersion() +
-                      "|" + QGuiApplication::font().key().toStdString();
+    std::string key = "splash|" + ProgramStamp() + "|" + QGuiApplication::font().key().toStdString();
     const QString home = QDir::homePath();
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

@@ -288,11 +288,8 @@ THandOffEndpoint::~THandOffEndpoint() {
     Remove();
 }
 
-THandOffEndpoint::THandOffEndpoint(THandOffEndpoint&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), id(std::exchange(other.id, 0)), path(std::move(other.path)),
-      privateFolder(std::move(other.privateFolder)) {
-    other.path.clear();
-    other.privateFolder.clear();
+THandOffEndpoint::THandOffEndpoint(THandOffEndpoint&& other) noexcept {
+    *this = std::move(other);
 }
 
 THandOffEndpoint& THandOffEndpoint::operator=(THandOffEndpoint&& other) noexcept {

@@ -70,10 +70,8 @@ QPixmap DrawPictogram(const QString& file, const QSize& size) {
 // The themes in use as a picture looked up now would see them, and what draws the pictures.
 const std::string& ThemeStamp() {
     static const std::string stamp = [] {
-        // The program that draws them (a new build may draw otherwise) and the toolkit's version.
-        std::string text = FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" + qVersion() +
-                           (fallbackInUse ? "|fallback|" : "|desktop|") + QIcon::themeName().toStdString() + "|" +
-                           QIcon::fallbackThemeName().toStdString();
+        std::string text = ProgramStamp() + (fallbackInUse ? "|fallback|" : "|desktop|") +
+                           QIcon::themeName().toStdString() + "|" + QIcon::fallbackThemeName().toStdString();
         for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName()})
             for (const QString& folder : QIcon::themeSearchPaths())
                 if (QFileInfo::exists(folder + "/" + theme + "/index.theme"))

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,12 @@ std::string FileStamp(const std::string& file) {
         return file;
     return file + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
            std::to_string(st.st_size);
+}
+
+const std::string& ProgramStamp() {
+    static const std::string stamp =
+        FileStamp(QCoreApplication::applicationFilePath().toStdString()) + "|" + qVersion();
+    return stamp;
 }
 
 namespace {

@@ -23,6 +23,9 @@ void WritePictureCacheFile(const QString& file, const std::function<bool(const Q
 // "FILE@SECONDS.NANOSECONDS:SIZE" for a file that exists, the file alone for one that does not: what a picture
 // drawn from the file depends on.
 std::string FileStamp(const std::string& file);
+// What every picture the program draws depends on: the program file's stamp (a new build may draw otherwise) and the
+// toolkit's version. Looked at once per run.
+const std::string& ProgramStamp();
 
 // The picture kept in a cache file; null when the file is missing or damaged.
 QPixmap ReadCachedPixmap(const QString& file);
