@@ -62,39 +62,27 @@ private:
 
 // The maximised main window's first paint writes megabytes of new shared memory, the window's backing store, and
 // the kernel hands over each page at its first write: a millisecond or more of page faults inside the paint. So the
-// store is made before the show, and its pages are faulted in on a thread of their own while the window lays out its
-// docked windows. Only the page tables change. Should the paint need a store of another size (a window manager that
-// places the window otherwise), it makes one as before, and this thread's work is simply lost.
-class TBackingStoreWarmUp {
-public:
-    explicit TBackingStoreWarmUp(QWidget& window) {
-        window.winId();
-        QBackingStore* store = window.backingStore();
-        if (!store)
-            return;
-        store->resize(window.size());
-        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-        if (!image || image->sizeInBytes() <= 0)
-            return;
-        const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto bits = reinterpret_cast<std::uintptr_t>(image->constBits());
-        const std::uintptr_t begin = bits & ~(pageSize - 1);
-        const std::uintptr_t end = bits + static_cast<std::uintptr_t>(image->sizeInBytes());
-        thread = std::thread([begin, end] {
-            // A kernel without the call refuses it, and the paint faults the pages in itself.
-            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-        });
-    }
-    ~TBackingStoreWarmUp() {
-        if (thread.joinable())
-            thread.join();
-    }
-    TBackingStoreWarmUp(const TBackingStoreWarmUp&) = delete;
-    TBackingStoreWarmUp& operator=(const TBackingStoreWarmUp&) = delete;
-
-private:
-    std::thread thread;
-};
+// store is made before the show, and its pages are faulted in on a thread of their own (the one returned) while the
+// window lays out its docked windows. Only the page tables change. Should the paint need a store of another size (a
+// window manager that places the window otherwise), it makes one as before, and this thread's work is lost.
+std::jthread WarmUpBackingStore(QWidget& window) {
+    window.winId();
+    QBackingStore* store = window.backingStore();
+    if (!store)
+        return {};
+    store->resize(window.size());
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (!image || image->sizeInBytes() <= 0)
+        return {};
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto bits = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t begin = bits & ~(pageSize - 1);
+    const std::uintptr_t end = bits + static_cast<std::uintptr_t>(image->sizeInBytes());
+    return std::jthread([begin, end] {
+        // A kernel without the call refuses it, and the paint faults the pages in itself.
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    });
+}
 
 struct TSecondStartView {
     bool keyOpened = false;
@@ -156,7 +144,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
         // Without a window manager "maximised" means nothing: start with the screen's size all the same.
         if (QScreen* screen = QApplication::primaryScreen())
             MainForm->setGeometry(screen->availableGeometry());
-        TBackingStoreWarmUp backingStore(*MainForm);
+        const std::jthread backingStore = WarmUpBackingStore(*MainForm);
         MainForm->showMaximized();
         app.exec();
     }
