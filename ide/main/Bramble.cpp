@@ -1,6 +1,5 @@
 #include "Bramble.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,16 +7,12 @@
 #include <vector>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QDir>
 #include <QFontDatabase>
-#include <QImage>
 #include <QScreen>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "ApplicationPrompts.h"
 #include "Installation.h"
@@ -59,30 +54,6 @@ public:
 private:
     std::thread thread;
 };
-
-// The maximised main window's first paint writes megabytes of new shared memory, the window's backing store, and
-// the kernel hands over each page at its first write: a millisecond or more of page faults inside the paint. So the
-// store is made before the show, and its pages are faulted in on a thread of their own (the one returned) while the
-// window lays out its docked windows. Only the page tables change. Should the paint need a store of another size (a
-// window manager that places the window otherwise), it makes one as before, and this thread's work is lost.
-std::jthread WarmUpBackingStore(QWidget& window) {
-    window.winId();
-    QBackingStore* store = window.backingStore();
-    if (!store)
-        return {};
-    store->resize(window.size());
-    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-    if (!image || image->sizeInBytes() <= 0)
-        return {};
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto bits = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const std::uintptr_t begin = bits & ~(pageSize - 1);
-    const std::uintptr_t end = bits + static_cast<std::uintptr_t>(image->sizeInBytes());
-    return std::jthread([begin, end] {
-        // A kernel without the call refuses it, and the paint faults the pages in itself.
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-    });
-}
 
 struct TSecondStartView {
     bool keyOpened = false;
@@ -144,7 +115,6 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
         // Without a window manager "maximised" means nothing: start with the screen's size all the same.
         if (QScreen* screen = QApplication::primaryScreen())
             MainForm->setGeometry(screen->availableGeometry());
-        const std::jthread backingStore = WarmUpBackingStore(*MainForm);
         MainForm->showMaximized();
         app.exec();
     }
