@@ -17,7 +17,8 @@ out=$("$qvcheck" print "$sample" "$tmp/a.pdf" 2>/dev/null) || fail "print of the
 [ "$out" = "pages=1" ] || fail "answer '$out'"
 expect_pages "$tmp/a.pdf" 1
 [ "$(pdfinfo "$tmp/a.pdf" | sed -n 's/^Title: *//p')" = "$sample" ] || fail "the title is not the file"
-text=$(pdftotext -layout "$tmp/a.pdf" -)
+# A proportional font may set "fi" and "fl" as ligatures, which come back as one character each.
+text=$(pdftotext -layout "$tmp/a.pdf" - | sed 's/\xef\xac\x81/fi/g; s/\xef\xac\x82/fl/g')
 for want in "$sample" "Page: 1 of 1" "Printed by Quarvel" "1/1" "café" "return 0;"; do
     grep -qF -- "$want" <<<"$text" || fail "the page lacks '$want'"
 done
