@@ -79,6 +79,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     : QMainWindow(owner), links(unlinked.Links()), wiring(wiring), options(std::move(options)) {
     // The window and its controls; the lists the main window owns.
     setObjectName("MainForm");
+    BeginReadSettings();
     messageSink = std::make_unique<TWindowMessageSink>(this);
     setWindowTitle(ApplicationCaption);
     setWindowIcon(QIcon(CachedEmblemPicture(32)));
@@ -96,7 +97,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     setCentralWidget(central);
 
     // The settings, the recent lists and MainWndHandle.
-    ReadSettings(this->options.RegistryFile);
+    ReadSettings();
     // The commands' pictures: our own pictograms lie in the installation folder.
     AssignCommandIcons();
 
@@ -132,11 +133,34 @@ void TMainForm::AssignCommandIcons() {
             action->setIcon(CommandIcon(picture.Action, folders));
 }
 
-void TMainForm::ReadSettings(const std::string& registryFile) {
-    // Kept open for the thread that writes MainWndHandle.
-    auto reg = std::make_shared<TRegistry>(registryFile.empty() ? RegistryStorePath() : registryFile);
-    TSettingsReadResult read = ReadMainSettings(*reg, settings);
-    if (read.Ok) {
+void TMainForm::BeginReadSettings() {
+    // The store's read, the endpoint's folder and socket and the store's rewrite (with its syncs to disk) are
+    // file-system work that the window's building need not wait for. The read starts from the presets.
+    std::promise<TSettingsRead> read;
+    settingsRead = read.get_future();
+    handOffStart = std::async(
+        std::launch::async, [read = std::move(read), presets = settings,
+                             file = options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile,
+                             folder = options.RuntimeFolder]() mutable {
+            TRegistry reg(file);
+            TSettingsRead stored{std::move(presets), {}};
+            stored.result = ReadMainSettings(reg, stored.settings);
+            const bool ok = stored.result.Ok;
+            read.set_value(std::move(stored));
+            THandOffStart start;
+            // A failed read leaves the store untouched.
+            if (ok) {
+                start.endpoint = THandOffEndpoint::Make(folder);
+                start.stored = reg.WriteInteger("MainWndHandle", start.endpoint.Id()) && reg.CloseKey();
+            }
+            return start;
+        });
+}
+
+void TMainForm::ReadSettings() {
+    TSettingsRead read = settingsRead.get();
+    settings = std::move(read.settings);
+    if (read.result.Ok) {
         RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
         RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
         // The editors' shared search texts start from the stored ones.
@@ -147,16 +171,9 @@ void TMainForm::ReadSettings(const std::string& registryFile) {
         search.ReplaceTextHistory = settings.ReplaceTextHistory;
         RecentProjects->Restore(settings.RecentProjects);
         RecentFiles->Restore(settings.RecentFiles);
-        // The endpoint's folder and socket and the store's rewrite (with its syncs to disk) are file-system work
-        // that the window's building need not wait for.
-        handOffStart = std::async(std::launch::async, [reg, folder = options.RuntimeFolder] {
-            THandOffStart start;
-            start.endpoint = THandOffEndpoint::Make(folder);
-            start.stored = reg->WriteInteger("MainWndHandle", start.endpoint.Id()) && reg->CloseKey();
-            return start;
-        });
         return;
     }
+    handOffStart = {};
     SettingsFailed();
 }
 
@@ -800,13 +817,11 @@ void TMainForm::FormShow() {
     QTimer::singleShot(1000, this, [this] { OpenPendingCommandLine(); });
     // The global configuration in the tool bar's combo box.
     links.Build->ShowGlobalConfiguration();
-    // The splash window has served its purpose.
+    // The splash window has served its purpose: it goes from the screen now and is freed after the first paint
+    // (its freeing waits for the display).
     ++ShowCount;
-    if (LogoForm) {
+    if (LogoForm)
         LogoForm->close();
-        delete LogoForm;
-        LogoForm = nullptr;
-    }
     // The symbol-refresh timer.
     RefreshSymbolsTimer = new QTimer(this);
     RefreshSymbolsTimer->setObjectName("RefreshSymbolsTimer");
@@ -1105,6 +1120,8 @@ void TMainForm::OpenPendingCommandLine() {
     if (!commandLinePending)
         return;
     commandLinePending = false;
+    delete LogoForm;
+    LogoForm = nullptr;
     OpenCommandLine();
     // The commands' states follow what was opened, as after the first show.
     idleUpdater->RequestUpdate();

@@ -213,7 +213,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void ReadSettings(const std::string& registryFile);
+    void BeginReadSettings();
+    void ReadSettings();
     void FinishReadSettings();
     void SettingsFailed();
     void AssignCommandIcons();
@@ -259,12 +260,18 @@ private:
     std::string commandLineFolder;
     bool commandLinePending = false; // the first show has come, the command line waits for the first paint
     THandOffServer* handOff = nullptr;
-    // The hand-off endpoint and whether its id went into the store as MainWndHandle: made on a thread of their own
-    // while the window is built (ReadSettings), taken by FinishReadSettings.
+    // The stored settings, then the hand-off endpoint and whether its id went into the store as MainWndHandle: read
+    // and made on a thread of their own while the window is built (BeginReadSettings), taken by ReadSettings and
+    // FinishReadSettings.
+    struct TSettingsRead {
+        TMainSettings settings;
+        TSettingsReadResult result;
+    };
     struct THandOffStart {
         THandOffEndpoint endpoint;
         bool stored = false;
     };
+    std::future<TSettingsRead> settingsRead;
     std::future<THandOffStart> handOffStart;
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;
