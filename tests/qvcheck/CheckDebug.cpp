@@ -183,7 +183,9 @@ int CheckDebug(const std::vector<std::string>& args) {
         return 64;
     }
     TDriverHost host;
-    TRunGDB gdb(host, "gdb", args[0], "", "", false, 32, 100);
+    // A reply ends at gdb's prompt; the capture delay only bounds the wait for one that never comes. A busy machine
+    // can keep gdb from its first look at a frame's symbols for longer than the IDE's preset of 100 ms.
+    TRunGDB gdb(host, "gdb", args[0], "", "", false, 32, 3000);
     const int started = gdb.StartSession();
     if (started != 1) {
         std::string lower = gdb.ErrorText;
