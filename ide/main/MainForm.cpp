@@ -96,7 +96,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     column->addWidget(StatusBar);
     setCentralWidget(central);
 
-    // The settings, the recent lists and MainWndHandle.
+    // The settings (read meanwhile on the settings thread) and the recent lists.
     ReadSettings();
     // The commands' pictures: our own pictograms lie in the installation folder.
     AssignCommandIcons();
@@ -1120,6 +1120,7 @@ void TMainForm::OpenPendingCommandLine() {
     if (!commandLinePending)
         return;
     commandLinePending = false;
+    // The splash, hidden at the first show, is freed once the main window has painted.
     delete LogoForm;
     LogoForm = nullptr;
     OpenCommandLine();
