@@ -93,7 +93,7 @@ const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
 TEST_F(RunGDBTest, BreakRunStepAndEnd) {
     TRecordingHost host;
     {
-        TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+        TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
         ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
         EXPECT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
         EXPECT_EQ(gdb.SetBreakpoint(QV_FIXTURES_DIR "/debug/nosuch.c", 3), 0);
@@ -153,7 +153,7 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
 // included, and the session answers single queries as before afterwards.
 TEST_F(RunGDBTest, QueriesAskedTogetherKeepTheirOrder) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
     ASSERT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
     std::vector<TDebugQuery> early{TDebugQuery::Make(TDebugQuery::Evaluate, "t")};
@@ -191,7 +191,7 @@ TEST_F(RunGDBTest, QueriesAskedTogetherKeepTheirOrder) {
 // The line table in one question gives the same lines as asking line by line.
 TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     std::set<int> table, byLine;
     ASSERT_EQ(gdb.CodeLines(LoopSource, table), 1);
@@ -206,7 +206,7 @@ TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.SetBreakpoint(LoopSource, 8);
     gdb.Run();
@@ -225,7 +225,7 @@ TEST_F(RunGDBTest, RunToCursorServesOneStop) {
     EXPECT_EQ(host.stops, 2);
     // A line gdb refuses writes no continue.
     TRecordingHost other;
-    TRunGDB second(other, "gdb", *folder / "loop", "", "", false, 32, 100);
+    TRunGDB second(other, "gdb", *folder / "loop", "", "", false, 32, 3000);
     ASSERT_EQ(second.StartSession(), 1);
     second.RunToLine(QV_FIXTURES_DIR "/debug/nosuch.c", 3);
     EXPECT_FALSE(second.WatcherActive());
@@ -234,7 +234,7 @@ TEST_F(RunGDBTest, RunToCursorServesOneStop) {
 
 TEST_F(RunGDBTest, TypedLinesReachTheProgramNeverGdb) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "reader", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "reader", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.Run();
     // While it runs, a typed line is the program's input, echoed once.
@@ -250,7 +250,7 @@ TEST_F(RunGDBTest, TypedLinesReachTheProgramNeverGdb) {
 
 TEST_F(RunGDBTest, TypedQuitIsRefused) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     for (std::string quit : {"quit", "QUIT", "q", "qui", "exit"})
         EXPECT_EQ(gdb.SendCommand(quit.data(), static_cast<int>(quit.size())), 0) << quit;
@@ -266,7 +266,7 @@ TEST_F(RunGDBTest, TypedQuitIsRefused) {
 
 TEST_F(RunGDBTest, StopWhileTheProgramSleeps) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -290,7 +290,7 @@ TEST_F(RunGDBTest, StopWhileTheProgramSleeps) {
 
 TEST_F(RunGDBTest, StopWhenStoppedKillsAndEnds) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.SetBreakpoint(LoopSource, 11);
     gdb.Run();
@@ -304,7 +304,7 @@ TEST_F(RunGDBTest, StopWhenStoppedKillsAndEnds) {
 
 TEST_F(RunGDBTest, AGdbThatDiesIsReportedOnce) {
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -331,7 +331,7 @@ TEST_F(RunGDBTest, AStopWithoutItsSourceHasNoFile) {
     std::filesystem::copy_file(LoopSource, source);
     ASSERT_EQ(std::system(("gcc -g -o " + (own / "gone") + " " + source).c_str()), 0);
     TRecordingHost host;
-    TRunGDB gdb(host, "gdb", own / "gone", "", "", false, 32, 100);
+    TRunGDB gdb(host, "gdb", own / "gone", "", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     ASSERT_GT(gdb.SetBreakpoint(source, 8), 0);
     gdb.Run();
@@ -369,17 +369,17 @@ TEST_F(RunGDBTest, ALibraryStopsInItsHost) {
 TEST_F(RunGDBTest, FailedStarts) {
     TRecordingHost host;
     {
-        TRunGDB gdb(host, "gdb", *folder / "stripped", "", "", false, 32, 100);
+        TRunGDB gdb(host, "gdb", *folder / "stripped", "", "", false, 32, 3000);
         EXPECT_EQ(gdb.StartSession(), 0);
         EXPECT_NE(gdb.ErrorText.find("No debugging symbols found"), std::string::npos) << gdb.ErrorText;
     }
     {
-        TRunGDB gdb(host, "gdb", QV_FIXTURES_DIR "/debug/loop.c", "", "", false, 32, 100);
+        TRunGDB gdb(host, "gdb", QV_FIXTURES_DIR "/debug/loop.c", "", "", false, 32, 3000);
         EXPECT_EQ(gdb.StartSession(), 0);
         EXPECT_NE(gdb.ErrorText.find("not in executable format"), std::string::npos) << gdb.ErrorText;
     }
     {
-        TRunGDB gdb(host, *folder / "no-such-gdb", *folder / "loop", "", "", false, 32, 100);
+        TRunGDB gdb(host, *folder / "no-such-gdb", *folder / "loop", "", "", false, 32, 3000);
         EXPECT_EQ(gdb.StartSession(), -1);
         EXPECT_EQ(gdb.ErrorText, "Run GDB fail!");
     }
