@@ -22,13 +22,15 @@
 
 extern char** environ;
 
-// What a TProcess shares with the output thread. The thread alone reads and closes outputFd and pidFd once the
-// state is handed to it; everything else is guarded by mutex.
+// What a TProcess shares with its reader: the output thread, or the thread that waits for a child read in Wait.
+// The reader alone reads and closes outputFd and pidFd once the child has started; everything else is guarded
+// by mutex.
 struct TProcessState {
     pid_t pid = -1;
     TProcessOutputCallback onOutput; // fixed before the hand-over
     size_t collectLimit = SIZE_MAX;
     std::chrono::microseconds gatherOutput{0}; // fixed before the hand-over
+    bool readInWait = false;                   // the thread in Wait reads, not the output thread
     int outputFd = -1;
     int pidFd = -1; // -1: the end is found by asking now and then (no pidfd to be had)
 
@@ -213,6 +215,144 @@ int SpawnChild(pid_t& child, const std::vector<std::string>& argv, const std::st
     return ::posix_spawnp(&child, argv[0].c_str(), actions, attributes, args.data(), envp.data());
 }
 
+bool StopAsked(TProcessState& state) {
+    std::lock_guard lock(state.mutex);
+    return state.stopOutput;
+}
+
+bool Exited(TProcessState& state) {
+    std::lock_guard lock(state.mutex);
+    return state.exited;
+}
+
+void Deliver(TProcessState& state, std::string_view piece) {
+    if (state.onOutput)
+        state.onOutput(piece);
+    if (state.collectLimit > 0) {
+        std::lock_guard lock(state.mutex);
+        size_t room = state.collectLimit - std::min(state.collectLimit, state.collected.size());
+        state.collected.append(piece.substr(0, room));
+    }
+}
+
+// The descriptor is closed before anyone can see the output done: a finished process holds none.
+void EndOutput(TProcessState& state) {
+    CloseFd(state.outputFd);
+    std::lock_guard lock(state.mutex);
+    state.outputDone = true;
+    if (state.exited)
+        state.ReapLocked();
+    state.changed.notify_all();
+}
+
+// One read per wake-up, so that one busy child cannot starve the others.
+void ReadOnce(TProcessState& state, std::string& chunk) {
+    ssize_t n = ::read(state.outputFd, chunk.data(), chunk.size());
+    if (n > 0)
+        Deliver(state, std::string_view(chunk.data(), static_cast<size_t>(n)));
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+        EndOutput(state);
+}
+
+void Drain(TProcessState& state, std::string& chunk) {
+    for (;;) {
+        ssize_t n = ::read(state.outputFd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        Deliver(state, std::string_view(chunk.data(), static_cast<size_t>(n)));
+    }
+    EndOutput(state);
+}
+
+void SeeExit(TProcessState& state, int flags) {
+    // WNOWAIT leaves the child a zombie: its pid, and with it the group id, cannot be reused while Kill may
+    // still signal the group. It is reaped once its output has ended too.
+    siginfo_t info{};
+    int result;
+    do {
+        info = {};
+        result = ::waitid(P_PID, static_cast<id_t>(state.pid), &info, WEXITED | WNOWAIT | flags);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0 && info.si_pid == 0)
+        return; // still running
+    CloseFd(state.pidFd);
+    std::lock_guard lock(state.mutex);
+    state.exited = true;
+    if (result == 0) {
+        state.signaled = info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
+        state.exitCode = state.signaled ? 128 + info.si_status : info.si_status;
+    } else {
+        // Someone else took the status (SIGCHLD set to be ignored): nothing is left to reap.
+        state.reaped = true;
+    }
+    if (state.abandonOutput && !state.outputDone)
+        state.stopOutput = true;
+    if (state.outputDone)
+        state.ReapLocked();
+    state.changed.notify_all();
+}
+
+// What the output thread does for all its children, done by the thread in Wait for one child read there; false
+// when timeoutMs (>= 0) passed first.
+bool ReadUntilFinished(TProcessState& state, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    thread_local std::string chunk(64 * 1024, '\0');
+    for (;;) {
+        bool exited;
+        {
+            std::lock_guard lock(state.mutex);
+            if (state.Finished())
+                return true;
+            exited = state.exited;
+        }
+        if (state.outputFd >= 0 && StopAsked(state)) {
+            Drain(state, chunk);
+            continue;
+        }
+        int wait = -1;
+        bool last = false; // the time is up: one look without waiting, then the answer
+        if (timeoutMs >= 0) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            last = left <= 0;
+            wait = static_cast<int>(std::max<decltype(left)>(left, 0));
+        }
+        // Without a pidfd the end is asked for now and then. Once the child has ended, only processes it started
+        // hold the pipe; a Kill from another thread may abandon them, which is looked for now and then too.
+        const int slice = state.pidFd < 0 && !exited ? 10 : exited ? 100 : -1;
+        if (slice > 0)
+            wait = wait < 0 ? slice : std::min(wait, slice);
+        pollfd polled[2];
+        nfds_t count = 0;
+        const int outputFd = state.outputFd, pidFd = state.pidFd;
+        if (outputFd >= 0)
+            polled[count++] = {outputFd, POLLIN, 0};
+        if (pidFd >= 0)
+            polled[count++] = {pidFd, POLLIN, 0};
+        if (::poll(polled, count, wait) < 0 && errno != EINTR)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (nfds_t k = 0; k < count; ++k) {
+            if (polled[k].revents == 0)
+                continue;
+            if (polled[k].fd == outputFd) {
+                if (state.gatherOutput.count() > 0)
+                    std::this_thread::sleep_for(state.gatherOutput);
+                ReadOnce(state, chunk);
+            } else {
+                SeeExit(state, 0);
+            }
+        }
+        if (state.pidFd < 0 && !Exited(state))
+            SeeExit(state, WNOHANG);
+        if (last) {
+            std::lock_guard lock(state.mutex);
+            return state.Finished();
+        }
+    }
+}
+
 // The one thread that reads the output of every child and sees each one end. It polls the output pipes, a
 // pidfd per child (readable when the child has ended) and an eventfd that brings news from other threads.
 // Made on the first Start and kept for the rest of the program: a start costs no thread.
@@ -275,7 +415,7 @@ private:
             }
             for (auto& state : states)
                 if (state->outputFd >= 0 && StopAsked(*state))
-                    Drain(*state);
+                    Drain(*state, chunk);
             // Children that are done are no concern of this thread any more.
             std::erase_if(states, [](const auto& state) {
                 std::lock_guard lock(state->mutex);
@@ -313,7 +453,7 @@ private:
                     // The other children wait as long; only the debugger's gdb asks for it.
                     if (state.gatherOutput.count() > 0)
                         std::this_thread::sleep_for(state.gatherOutput);
-                    ReadOnce(state);
+                    ReadOnce(state, chunk);
                 } else {
                     SeeExit(state, 0);
                 }
@@ -323,85 +463,6 @@ private:
                     if (state->pidFd < 0 && !Exited(*state))
                         SeeExit(*state, WNOHANG);
         }
-    }
-
-    static bool StopAsked(TProcessState& state) {
-        std::lock_guard lock(state.mutex);
-        return state.stopOutput;
-    }
-
-    static bool Exited(TProcessState& state) {
-        std::lock_guard lock(state.mutex);
-        return state.exited;
-    }
-
-    void Deliver(TProcessState& state, std::string_view piece) {
-        if (state.onOutput)
-            state.onOutput(piece);
-        if (state.collectLimit > 0) {
-            std::lock_guard lock(state.mutex);
-            size_t room = state.collectLimit - std::min(state.collectLimit, state.collected.size());
-            state.collected.append(piece.substr(0, room));
-        }
-    }
-
-    // One read per wake-up, so that one busy child cannot starve the others.
-    void ReadOnce(TProcessState& state) {
-        ssize_t n = ::read(state.outputFd, chunk.data(), chunk.size());
-        if (n > 0)
-            Deliver(state, std::string_view(chunk.data(), static_cast<size_t>(n)));
-        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            EndOutput(state);
-    }
-
-    void Drain(TProcessState& state) {
-        for (;;) {
-            ssize_t n = ::read(state.outputFd, chunk.data(), chunk.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            Deliver(state, std::string_view(chunk.data(), static_cast<size_t>(n)));
-        }
-        EndOutput(state);
-    }
-
-    // The descriptor is closed before anyone can see the output done: a finished process holds none.
-    static void EndOutput(TProcessState& state) {
-        CloseFd(state.outputFd);
-        std::lock_guard lock(state.mutex);
-        state.outputDone = true;
-        if (state.exited)
-            state.ReapLocked();
-        state.changed.notify_all();
-    }
-
-    static void SeeExit(TProcessState& state, int flags) {
-        // WNOWAIT leaves the child a zombie: its pid, and with it the group id, cannot be reused while Kill may
-        // still signal the group. It is reaped once its output has ended too.
-        siginfo_t info{};
-        int result;
-        do {
-            info = {};
-            result = ::waitid(P_PID, static_cast<id_t>(state.pid), &info, WEXITED | WNOWAIT | flags);
-        } while (result < 0 && errno == EINTR);
-        if (result == 0 && info.si_pid == 0)
-            return; // still running
-        CloseFd(state.pidFd);
-        std::lock_guard lock(state.mutex);
-        state.exited = true;
-        if (result == 0) {
-            state.signaled = info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
-            state.exitCode = state.signaled ? 128 + info.si_status : info.si_status;
-        } else {
-            // Someone else took the status (SIGCHLD set to be ignored): nothing is left to reap.
-            state.reaped = true;
-        }
-        if (state.abandonOutput && !state.outputDone)
-            state.stopOutput = true;
-        if (state.outputDone)
-            state.ReapLocked();
-        state.changed.notify_all();
     }
 
     std::mutex mutex;
@@ -455,13 +516,14 @@ bool TProcess::Start(const std::vector<std::string>& argv, const std::string& wo
     shared->onOutput = options.onOutput;
     shared->collectLimit = options.collectLimit;
     shared->gatherOutput = options.gatherOutput;
+    shared->readInWait = options.readInWait;
     shared->outputDone = options.output != TProcessOutput::Capture;
     shared->outputFd = outRead.Release();
     // Without a pidfd (a kernel or sandbox that has none) the output thread asks for the end now and then.
     // (The call itself, as glibc 2.36's <sys/pidfd.h> cannot be included from C++.)
     shared->pidFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     std::string why;
-    if (!TOutputThread::Instance().Add(shared, why)) {
+    if (!shared->readInWait && !TOutputThread::Instance().Add(shared, why)) {
         ::kill(-child, SIGKILL);
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -513,7 +575,7 @@ bool TProcess::SignalGroup(int signal, bool abandon) {
         }
         sent = ::kill(-state->pid, signal) == 0;
     }
-    if (wake)
+    if (wake && !state->readInWait)
         TOutputThread::Instance().Wake();
     return sent;
 }
@@ -529,6 +591,8 @@ bool TProcess::Terminate() {
 bool TProcess::Wait(int timeoutMs) {
     if (!state)
         return true;
+    if (state->readInWait)
+        return ReadUntilFinished(*state, timeoutMs);
     std::unique_lock lock(state->mutex);
     auto done = [this] { return state->Finished(); };
     if (timeoutMs < 0) {

@@ -4,7 +4,8 @@
 // The child runs in a process group of its own, so that Kill and Terminate reach everything it started
 // (compilers started by make, the program under a debugger's shell). It inherits no descriptor of ours but
 // the three it is given. Children are spawned, not forked, so starting one costs the same from a large IDE
-// as from a small tool; one output thread, shared by every process, reads their output and sees them end.
+// as from a small tool; one output thread, shared by every process, reads their output and sees them end
+// (or the thread that waits for the child, see readInWait).
 //
 // SIGPIPE: the first Start sets SIGPIPE to ignored for the whole IDE (unless someone installed a handler),
 // so that writing to a child that has gone returns an error instead of ending the IDE. Children get the
@@ -51,6 +52,13 @@ struct TProcessOptions {
     // many tiny pieces (gdb writes one a token) then costs itself and the reader a few wake-ups rather than one
     // a piece; zero reads each piece at once.
     std::chrono::microseconds gatherOutput{0};
+    // The output is read, and the end seen, by the thread that calls Wait instead of the output thread: for a
+    // caller that waits for the child as soon as it has started it (a build's commands). The child's end then
+    // wakes that thread itself, as it wakes a make, and a chain of such children stays on the processors whose
+    // caches hold them; through the output thread a build of small compilations ran about 5% longer. Output
+    // callbacks run inside Wait, and only one thread may Wait. Until Wait is called nothing reads the pipe (a
+    // child that fills it waits), and Running and ExitCode learn of the end in Wait.
+    bool readInWait = false;
 };
 
 struct TProcessState;

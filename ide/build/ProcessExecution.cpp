@@ -221,7 +221,8 @@ int ExecuteCaptured(const std::vector<std::string>& argv, const std::string& wor
     TProcess process;
     TProcessOptions options;
     options.collectLimit = 0;
-    // Called on the output thread; the process's Wait returns only after the last call.
+    // The command is waited for at once: this thread reads its output (in the process's Wait).
+    options.readInWait = true;
     options.onOutput = [&output](std::string_view piece) { output.Append(piece); };
     return RunUnderSlot(process, argv, workDir, options, child, error);
 }

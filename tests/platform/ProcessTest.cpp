@@ -451,3 +451,82 @@ TEST(ProcessTest, ACallbackMayKillItsOwnChild) {
     EXPECT_EQ(process.ExitCode(), 128 + SIGKILL);
     EXPECT_EQ(process.TakeOutput(), "ready\n");
 }
+
+TEST(ProcessTest, AChildReadInWaitIsReadByTheThreadThatWaits) {
+    const std::thread::id waiting = std::this_thread::get_id();
+    const size_t threads = EntriesIn("/proc/self/task");
+    std::string seen;
+    bool elsewhere = false;
+    size_t threadsWhileReading = 0;
+    TProcessOptions options;
+    options.readInWait = true;
+    options.onOutput = [&](std::string_view piece) {
+        seen += piece;
+        elsewhere = elsewhere || std::this_thread::get_id() != waiting;
+        threadsWhileReading = EntriesIn("/proc/self/task");
+    };
+    TProcess process;
+    // Output and errors in order, more than a pipe holds, and a late writer the child left behind.
+    ASSERT_TRUE(process.Start(Shell("echo 1; echo 2 >&2; head -c 1000000 /dev/zero | tr '\\0' x; echo; "
+                                    "(sleep 0.3; echo late) & exit 3"),
+                              {}, options));
+    ASSERT_TRUE(process.Wait(60000));
+    EXPECT_FALSE(process.Running());
+    EXPECT_EQ(process.ExitCode(), 3);
+    EXPECT_EQ(seen, "1\n2\n" + std::string(1000000, 'x') + "\nlate\n");
+    EXPECT_EQ(process.TakeOutput(), seen);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(threadsWhileReading, threads);
+}
+
+TEST(ProcessTest, AChildReadInWaitEndsAsAnyOther) {
+    TProcessOptions options;
+    options.readInWait = true;
+
+    // Wait gives up while it runs; Kill then ends it.
+    {
+        TProcess process;
+        ASSERT_TRUE(process.Start(Shell("echo begun; sleep 30"), {}, options));
+        EXPECT_FALSE(process.Wait(100));
+        EXPECT_TRUE(process.Running());
+        EXPECT_EQ(process.ExitCode(), -1);
+        EXPECT_TRUE(process.Kill());
+        EXPECT_TRUE(process.Wait(10000));
+        EXPECT_EQ(process.ExitCode(), 128 + SIGKILL);
+        EXPECT_EQ(process.TakeOutput(), "begun\n");
+    }
+
+    // Kill from another thread while Wait waits for a pipe held by a process outside the group (after the
+    // leader has ended, or before: either way Wait returns).
+    {
+        TTempDir dir;
+        std::string pidFile = dir / "pid";
+        TProcess process;
+        ASSERT_TRUE(process.Start(Shell("setsid sh -c 'echo $$ > " + pidFile + "; exec sleep 30' & while [ ! -s " +
+                                        pidFile + " ]; do sleep 0.01; done; echo leader"),
+                                  {}, options));
+        const pid_t leader = process.Pid();
+        std::thread killing([&] {
+            BecomesGone(leader);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            process.Kill();
+        });
+        EXPECT_TRUE(process.Wait(10000));
+        killing.join();
+        EXPECT_EQ(process.TakeOutput(), "leader\n");
+        pid_t away = std::stoi(ReadAllBytes(pidFile));
+        EXPECT_FALSE(ProcessGone(away));
+        ::kill(away, SIGKILL);
+    }
+
+    // Nobody waits: the destructor ends a child that filled the pipe, and reaps it.
+    pid_t child;
+    {
+        TProcess process;
+        ASSERT_TRUE(process.Start(Shell("head -c 1000000 /dev/zero; sleep 30"), {}, options));
+        child = process.Pid();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
