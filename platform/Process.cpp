@@ -294,6 +294,18 @@ void SeeExit(TProcessState& state, int flags) {
     state.changed.notify_all();
 }
 
+// A child's output pipe (output) or pidfd is ready: read from the pipe, or see the end.
+void ServeReady(TProcessState& state, bool output, std::string& chunk) {
+    if (!output) {
+        SeeExit(state, 0);
+        return;
+    }
+    // The other children wait as long; only the debugger's gdb asks for it.
+    if (state.gatherOutput.count() > 0)
+        std::this_thread::sleep_for(state.gatherOutput);
+    ReadOnce(state, chunk);
+}
+
 // What the output thread does for all its children, done by the thread in Wait for one child read there; false
 // when timeoutMs (>= 0) passed first.
 bool ReadUntilFinished(TProcessState& state, int timeoutMs) {
@@ -319,9 +331,13 @@ bool ReadUntilFinished(TProcessState& state, int timeoutMs) {
             last = left <= 0;
             wait = static_cast<int>(std::max<decltype(left)>(left, 0));
         }
-        // Without a pidfd the end is asked for now and then. Once the child has ended, only processes it started
-        // hold the pipe; a Kill from another thread may abandon them, which is looked for now and then too.
-        const int slice = state.pidFd < 0 && !exited ? 10 : exited ? 100 : -1;
+        // Once the child has ended, only processes it started hold the pipe; a Kill from another thread may
+        // abandon them, which is looked for now and then. Without a pidfd the end itself is asked for so.
+        int slice = -1;
+        if (exited)
+            slice = 100;
+        else if (state.pidFd < 0)
+            slice = 10;
         if (slice > 0)
             wait = wait < 0 ? slice : std::min(wait, slice);
         pollfd polled[2];
@@ -333,17 +349,9 @@ bool ReadUntilFinished(TProcessState& state, int timeoutMs) {
             polled[count++] = {pidFd, POLLIN, 0};
         if (::poll(polled, count, wait) < 0 && errno != EINTR)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (nfds_t k = 0; k < count; ++k) {
-            if (polled[k].revents == 0)
-                continue;
-            if (polled[k].fd == outputFd) {
-                if (state.gatherOutput.count() > 0)
-                    std::this_thread::sleep_for(state.gatherOutput);
-                ReadOnce(state, chunk);
-            } else {
-                SeeExit(state, 0);
-            }
-        }
+        for (nfds_t k = 0; k < count; ++k)
+            if (polled[k].revents != 0)
+                ServeReady(state, polled[k].fd == outputFd, chunk);
         if (state.pidFd < 0 && !Exited(state))
             SeeExit(state, WNOHANG);
         if (last) {
@@ -448,15 +456,7 @@ private:
             for (size_t k = 1; k < polled.size(); ++k) {
                 if (polled[k].revents == 0)
                     continue;
-                TProcessState& state = *states[watches[k - 1].state];
-                if (watches[k - 1].output) {
-                    // The other children wait as long; only the debugger's gdb asks for it.
-                    if (state.gatherOutput.count() > 0)
-                        std::this_thread::sleep_for(state.gatherOutput);
-                    ReadOnce(state, chunk);
-                } else {
-                    SeeExit(state, 0);
-                }
+                ServeReady(*states[watches[k - 1].state], watches[k - 1].output, chunk);
             }
             if (asking)
                 for (auto& state : states)
