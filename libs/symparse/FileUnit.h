@@ -1,6 +1,6 @@
 #pragma once
 // What one parse of one file yields: its symbols (entries), locals with the blocks they live in, its
-// #include list and its text and tokens (kept for position queries).
+// #include list and its text (kept for position queries, which tokenize it again).
 //
 // A large file yields tens of thousands of entries: they and their texts live in storage of the unit's own
 // that grows in blocks and never moves what it holds, so that a parse makes no allocation per text and never
@@ -140,7 +140,7 @@ struct TFileUnit {
     std::vector<TIncludeRef> includes;
     std::vector<std::string> includeFolders; // the folders its last parse searched
     std::string text;
-    TTokenizedText tokens; // its directives are dropped once the scan has made entries of them
-    long long stamp = 0;   // modification time of the text parsed (header caching)
+    long long stamp = 0;  // modification time of the text parsed (header caching)
+    uint64_t serial = 0; // tells this parse's text from any other's, for the tokens made again from it
     int EntryId(int index) const { return firstId + index; }
 };

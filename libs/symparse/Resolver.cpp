@@ -313,7 +313,9 @@ std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const s
         ++first;
     if (first >= t.size() || !IsIdentText(t[first]))
         return t;
-    const std::vector<TToken>& tokens = unit->tokens.tokens;
+    std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*unit);
+    const std::string& source = unitTokens->text;
+    const std::vector<TToken>& tokens = unitTokens->tokens.tokens;
     auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
                                [](const TToken& tok, const std::pair<int, int>& pos) {
                                    return Before(static_cast<int>(tok.line), static_cast<int>(tok.column + tok.length),
@@ -321,13 +323,13 @@ std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const s
                                });
     size_t k = static_cast<size_t>(it - tokens.begin());
     for (; k < tokens.size() && static_cast<int>(tokens[k].line) == line; ++k)
-        if (TokenText(unit->text, tokens[k]) == t[first])
+        if (TokenText(source, tokens[k]) == t[first])
             break;
     if (k >= tokens.size() || static_cast<int>(tokens[k].line) != line)
         return t;
     std::vector<std::string> prefix;
     size_t j = k;
-    auto text = [&](size_t i) { return std::string(TokenText(unit->text, tokens[i])); };
+    auto text = [&](size_t i) { return std::string(TokenText(source, tokens[i])); };
     while (j >= 2 && prefix.size() < 64) {
         std::string op = text(j - 1);
         if (op != "." && op != "->" && op != "::")
@@ -543,7 +545,8 @@ int TSymbolIndex::FindSymbolClass(int handle, int line, int column, int length) 
     const TFileUnit* u = Unit(handle);
     if (!u)
         return SYMPARSE_CLASS_NONE;
-    const std::vector<TToken>& tokens = u->tokens.tokens;
+    std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*u);
+    const std::vector<TToken>& tokens = unitTokens->tokens.tokens;
     auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
                                [](const TToken& tok, const std::pair<int, int>& pos) {
                                    return Before(static_cast<int>(tok.line), static_cast<int>(tok.column), pos.first,
@@ -552,7 +555,7 @@ int TSymbolIndex::FindSymbolClass(int handle, int line, int column, int length) 
     if (it == tokens.end() || static_cast<int>(it->line) != line || static_cast<int>(it->column) != column ||
         it->type != TTokenType::Identifier || (length > 0 && static_cast<int>(it->length) != length))
         return SYMPARSE_CLASS_NONE;
-    std::string name(TokenText(u->text, *it));
+    std::string name(TokenText(unitTokens->text, *it));
     int best = SYMPARSE_CLASS_NONE;
     for (const TFound& f : Named(name)) {
         int k = f.Entry().kind;
@@ -583,16 +586,18 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
     TFound found;
     if (u) {
         // The word as a member: "x" of p->x at the given place is looked up in p's class.
-        const std::vector<TToken>& tokens = u->tokens.tokens;
+        std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*u);
+        const std::string& source = unitTokens->text;
+        const std::vector<TToken>& tokens = unitTokens->tokens.tokens;
         auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
                                    [](const TToken& tok, const std::pair<int, int>& pos) {
                                        return Before(static_cast<int>(tok.line),
                                                      static_cast<int>(tok.column + tok.length), pos.first, pos.second);
                                    });
-        if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(u->text, *it) == word &&
+        if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(source, *it) == word &&
             static_cast<int>(it->column) <= column) {
             size_t k = static_cast<size_t>(it - tokens.begin());
-            std::string op = k > 0 ? std::string(TokenText(u->text, tokens[k - 1])) : std::string();
+            std::string op = k > 0 ? std::string(TokenText(source, tokens[k - 1])) : std::string();
             if (op == "." || op == "->" || op == "::") {
                 std::vector<std::string> chain = HostTokens(u, word, line, static_cast<int>(it->column));
                 if (!chain.empty())
@@ -660,14 +665,19 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
         for (const TFileUnit* u : list) {
             if (t.local && u != target.unit)
                 continue;
-            for (const TToken& tok : u->tokens.tokens) {
+            // Only a text that holds the name can hold it as a word: the others are not tokenized.
+            if (u->text.find(t.Name()) == std::string::npos)
+                continue;
+            TTokenizedText tokenized;
+            Tokenize(u->text, tokenized, nullptr);
+            for (const TToken& tok : tokenized.tokens) {
                 if (tok.type != TTokenType::Identifier || TokenText(u->text, tok) != t.Name())
                     continue;
                 if (t.local &&
                     (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.line, t.column) ||
                      Before(t.endLine, t.endColumn, static_cast<int>(tok.line), static_cast<int>(tok.column))))
                     continue;
-                uint32_t ls = u->tokens.lineStarts[tok.line - 1];
+                uint32_t ls = tokenized.lineStarts[tok.line - 1];
                 size_t le = u->text.find('\n', ls);
                 std::string lineText =
                     Trim(std::string_view(u->text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
@@ -987,8 +997,9 @@ void TSymbolIndex::FileDependency(const std::string& fileName, std::vector<std::
             scratch.path = path;
             if (ReadFileBytes(path, scratch.text, SYMPARSE_MAX_FILE_BYTES) != TFileReadResult::Ok)
                 continue;
-            Tokenize(scratch.text, scratch.tokens, nullptr);
-            for (const TDirective& d : scratch.tokens.directives)
+            TTokenizedText tokenized;
+            Tokenize(scratch.text, tokenized, nullptr);
+            for (const TDirective& d : tokenized.directives)
                 if (d.kind == TDirectiveKind::Include && !d.skipped)
                     scratch.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
             ResolveIncludes(scratch, folders);

@@ -152,8 +152,9 @@ bool IsAllCapsMacroName(std::string_view w) {
 
 class TScanner {
 public:
-    TScanner(TFileUnit& unit, const int* stopWord)
-        : src(unit.text), t(unit.tokens.tokens), n(t.size()), unit(unit), out(unit.entries), stopWord(stopWord) {}
+    TScanner(TFileUnit& unit, const TTokenizedText& tokens, const int* stopWord)
+        : src(unit.text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries),
+          stopWord(stopWord) {}
 
     bool Run() {
         CollectDirectives();
@@ -167,6 +168,7 @@ private:
     const std::string& src;
     const std::vector<TToken>& t;
     size_t n;
+    const TTokenizedText& tokens;
     TFileUnit& unit;
     TEntryList& out;
     const int* stopWord;
@@ -192,7 +194,7 @@ private:
     uint32_t Indent(size_t i) const {
         if (i >= n)
             return 0;
-        const std::vector<uint32_t>& starts = unit.tokens.lineStarts;
+        const std::vector<uint32_t>& starts = tokens.lineStarts;
         size_t line = t[i].line;
         if (line == 0 || line > starts.size())
             return t[i].column;
@@ -301,7 +303,7 @@ private:
 
     void CollectDirectives() {
         std::unordered_set<std::string> defined;
-        for (const TDirective& d : unit.tokens.directives) {
+        for (const TDirective& d : tokens.directives) {
             if (d.kind == TDirectiveKind::Include) {
                 unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
                 if (d.skipped || d.name.empty())
@@ -1630,8 +1632,8 @@ std::string JoinTokens(const std::string& text, const std::vector<TToken>& token
     return clean;
 }
 
-bool ScanDeclarations(TFileUnit& unit, const int* stopWord) {
+bool ScanDeclarations(TFileUnit& unit, const TTokenizedText& tokens, const int* stopWord) {
     unit.entries.clear();
     unit.includes.clear();
-    return TScanner(unit, stopWord).Run();
+    return TScanner(unit, tokens, stopWord).Run();
 }

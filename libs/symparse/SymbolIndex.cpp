@@ -80,6 +80,10 @@ void TSymbolIndex::Destroy() {
 }
 
 void TSymbolIndex::ClearAll() {
+    {
+        std::lock_guard<std::mutex> lock(tokenMutex);
+        tokenCache.reset();
+    }
     std::unique_lock lock(mutex);
     units.assign(units.size(), nullptr);
     firstIds.clear();
@@ -164,13 +168,14 @@ std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, cons
 std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> unit, const TOption& option,
                                                     bool& stopped) {
     const int* stop = stopWord.load();
-    Tokenize(unit->text, unit->tokens, stop);
-    if (unit->tokens.stopped || !ScanDeclarations(*unit, stop)) {
+    // The tokens serve the scan only: a query about positions tokenizes the text again (TokensOf).
+    TTokenizedText tokens;
+    Tokenize(unit->text, tokens, stop);
+    if (tokens.stopped || !ScanDeclarations(*unit, tokens, stop)) {
         stopped = true;
         return nullptr;
     }
-    // The scan made entries and #include references of the directives; nothing asks for them again.
-    std::vector<TDirective>().swap(unit->tokens.directives);
+    unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
     return unit;
 }
@@ -365,6 +370,18 @@ const TFileUnit* TSymbolIndex::Unit(int handle) const {
     if (handle < 1 || handle > static_cast<int>(units.size()))
         return nullptr;
     return units[handle - 1].get();
+}
+
+std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit) const {
+    std::lock_guard<std::mutex> lock(tokenMutex);
+    if (!tokenCache || tokenCache->serial != unit.serial) {
+        auto made = std::make_shared<TUnitTokens>();
+        made->serial = unit.serial;
+        made->text = unit.text;
+        Tokenize(made->text, made->tokens, nullptr);
+        tokenCache = std::move(made);
+    }
+    return tokenCache;
 }
 
 TFound TSymbolIndex::ById(int entry) const {

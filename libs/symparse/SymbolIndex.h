@@ -41,6 +41,13 @@ struct TFound {
     explicit operator bool() const { return unit != nullptr; }
 };
 
+// A unit's text tokenized again for a query about positions.
+struct TUnitTokens {
+    uint64_t serial = 0; // the unit's
+    std::string text;
+    TTokenizedText tokens;
+};
+
 // What a host expression evaluates to: a class (its members), a namespace, or nothing.
 struct THostValue {
     TFound type;           // class, struct, union or enum
@@ -109,6 +116,8 @@ private:
 
     // ---- lookups (reader lock held) ----
     const TFileUnit* Unit(int handle) const;
+    // The tokens of the unit's text, kept for the last unit asked about: queries ask about one file at a time.
+    std::shared_ptr<const TUnitTokens> TokensOf(const TFileUnit& unit) const;
     TFound ById(int entry) const;
     std::vector<TFound> Named(std::string_view name) const;
     std::vector<TFound> Hosted(std::string_view qual) const;
@@ -135,6 +144,9 @@ private:
     TIdsByText byHost;                             // entry ids by qualified host
     int nextId = 1;
     std::atomic<int*> stopWord{nullptr};
+    std::atomic<uint64_t> nextSerial{0};
+    mutable std::mutex tokenMutex;
+    mutable std::shared_ptr<const TUnitTokens> tokenCache;
     std::string parsingPath;                   // the file a running parse works on (under mutex)
     std::unordered_set<std::string> attempted; // every file a parse was asked for, kept for the run
 
