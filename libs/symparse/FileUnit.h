@@ -142,5 +142,8 @@ struct TFileUnit {
     std::string text;
     long long stamp = 0;  // modification time of the text parsed (header caching)
     uint64_t serial = 0; // tells this parse's text from any other's, for the tokens made again from it
+    // The index's lists run through the unit: per entry the next id of the same name, then of the same host.
+    // Written by the index under its writer lock.
+    mutable std::vector<int> nextIds;
     int EntryId(int index) const { return firstId + index; }
 };

@@ -911,17 +911,17 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
         }
         std::unordered_set<const TFileUnit*> near;
         IncludedUnits(u, near);
-        std::vector<std::pair<const std::string*, const std::vector<int>*>> names;
-        for (const auto& [name, ids] : byName)
+        std::vector<std::pair<std::string_view, int>> names;
+        byName.ForEach([&](std::string_view name, int first) {
             if (name.size() >= word.size() && StartsWithText(name, word))
-                names.emplace_back(&name, &ids);
-        for (auto [name, ids] : names) {
+                names.emplace_back(name, first);
+        });
+        for (auto [name, first] : names) {
             TFound best;
             int bestGroup = 9;
-            for (int id : *ids) {
-                TFound f = ById(id);
+            for (TFound f = ById(first); f; f = NextListed(f, 0)) {
                 // Members of other classes are offered through their class, not as free words.
-                if (!f || f.Entry().hidden || f.Entry().kind == SK_Include || IsMemberKind(f.Entry().kind))
+                if (f.Entry().hidden || f.Entry().kind == SK_Include || IsMemberKind(f.Entry().kind))
                     continue;
                 int group = 2 + Preference(u, near, f);
                 if (group < bestGroup) {
@@ -930,7 +930,7 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
                 }
             }
             if (best)
-                offer(*name, best.Entry().kind, best.Id(), bestGroup);
+                offer(name, best.Entry().kind, best.Id(), bestGroup);
         }
     }
     std::sort(list.begin(), list.end(), [](const TCandidate& a, const TCandidate& b) {

@@ -87,8 +87,8 @@ void TSymbolIndex::ClearAll() {
     std::unique_lock lock(mutex);
     units.assign(units.size(), nullptr);
     firstIds.clear();
-    byName.clear();
-    byHost.clear();
+    byName.Clear();
+    byHost.Clear();
 }
 
 bool TSymbolIndex::StopRequested() const {
@@ -315,53 +315,56 @@ void TSymbolIndex::Install(std::shared_ptr<TFileUnit> unit) {
     attempted.insert(unit->path);
     if (const auto& old = units[handle - 1]) {
         RemoveFromIndexes(*old);
-        firstIds.erase(old->firstId);
+        firstIds.erase(FirstIdAt(old->firstId));
     }
     int count = static_cast<int>(unit->entries.size());
     if (nextId > INT_MAX - count - 2)
         nextId = 1; // after two thousand million entries the ids start again
     unit->firstId = nextId;
     nextId += count + 1;
-    firstIds[unit->firstId] = handle;
-    AddToIndexes(*unit);
+    firstIds.insert(FirstIdAt(unit->firstId), {unit->firstId, handle});
     units[handle - 1] = std::move(unit);
+    AddToIndexes(*units[handle - 1]);
+}
+
+std::vector<std::pair<int, int>>::iterator TSymbolIndex::FirstIdAt(int firstId) {
+    return std::lower_bound(firstIds.begin(), firstIds.end(), std::make_pair(firstId, 0));
 }
 
 void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
-    auto erase = [](TIdsByText& map, std::string_view key, int id) {
-        auto it = map.find(key);
-        if (it == map.end())
-            return;
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), id), v.end());
-        if (v.empty())
-            map.erase(it);
-    };
-    for (size_t i = 0; i < unit.entries.size(); ++i) {
-        const TEntry& e = unit.entries[i];
+    const int first = unit.firstId, last = unit.firstId + static_cast<int>(unit.entries.size());
+    // Each list is walked once, however many of the unit's entries it holds.
+    std::unordered_set<std::string_view> names, hosts;
+    for (const TEntry& e : unit.entries) {
         if (e.local)
             continue;
-        erase(byName, e.Name(), unit.EntryId(static_cast<int>(i)));
-        if (!e.Host().empty())
-            erase(byHost, e.Host(), unit.EntryId(static_cast<int>(i)));
+        if (names.insert(e.Name()).second)
+            byName.Remove(e.Name(), first, last);
+        if (!e.Host().empty() && hosts.insert(e.Host()).second)
+            byHost.Remove(e.Host(), first, last);
     }
 }
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
-    auto add = [](TIdsByText& map, std::string_view key, int id) {
-        auto it = map.find(key);
-        if (it == map.end())
-            it = map.emplace(std::string(key), std::vector<int>()).first;
-        it->second.push_back(id);
-    };
+    unit.nextIds.assign(unit.entries.size() * 2, 0);
     for (size_t i = 0; i < unit.entries.size(); ++i) {
         const TEntry& e = unit.entries[i];
         if (e.local)
             continue;
-        add(byName, e.Name(), unit.EntryId(static_cast<int>(i)));
+        byName.Add(e.Name(), unit.EntryId(static_cast<int>(i)));
         if (!e.Host().empty())
-            add(byHost, e.Host(), unit.EntryId(static_cast<int>(i)));
+            byHost.Add(e.Host(), unit.EntryId(static_cast<int>(i)));
     }
+}
+
+std::string_view TSymbolIndex::TListSource::Text(int id) const {
+    TFound f = index.ById(id);
+    return hosts ? f.Entry().Host() : f.Entry().Name();
+}
+
+int& TSymbolIndex::TListSource::Next(int id) const {
+    TFound f = index.ById(id);
+    return f.unit->nextIds[static_cast<size_t>(f.index) * 2 + (hosts ? 1 : 0)];
 }
 
 // ---------------------------------------------------------------- lookups
@@ -387,7 +390,7 @@ std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit)
 TFound TSymbolIndex::ById(int entry) const {
     if (entry <= 0)
         return {};
-    auto it = firstIds.upper_bound(entry);
+    auto it = std::upper_bound(firstIds.begin(), firstIds.end(), std::make_pair(entry, INT_MAX));
     if (it == firstIds.begin())
         return {};
     --it;
@@ -400,24 +403,23 @@ TFound TSymbolIndex::ById(int entry) const {
     return {u, index};
 }
 
-std::vector<TFound> TSymbolIndex::Named(std::string_view name) const {
+TFound TSymbolIndex::NextListed(const TFound& f, int field) const {
+    return ById(f.unit->nextIds[static_cast<size_t>(f.index) * 2 + static_cast<size_t>(field)]);
+}
+
+std::vector<TFound> TSymbolIndex::Listed(const TIdLists& lists, std::string_view text, int field) const {
     std::vector<TFound> r;
-    auto it = byName.find(name);
-    if (it != byName.end())
-        for (int id : it->second)
-            if (TFound f = ById(id))
-                r.push_back(f);
+    for (TFound f = ById(lists.First(text)); f; f = NextListed(f, field))
+        r.push_back(f);
     return r;
 }
 
+std::vector<TFound> TSymbolIndex::Named(std::string_view name) const {
+    return Listed(byName, name, 0);
+}
+
 std::vector<TFound> TSymbolIndex::Hosted(std::string_view qual) const {
-    std::vector<TFound> r;
-    auto it = byHost.find(qual);
-    if (it != byHost.end())
-        for (int id : it->second)
-            if (TFound f = ById(id))
-                r.push_back(f);
-    return r;
+    return Listed(byHost, qual, 1);
 }
 
 bool TSymbolIndex::LineColumn(int entry, int& line, int& column, std::string* file) {

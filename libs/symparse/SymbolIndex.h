@@ -5,6 +5,7 @@
 // and installs it under the writer lock; queries hold the reader lock; options and the ranking have their own
 // locks because both threads touch them.
 #include "FileUnit.h"
+#include "IdLists.h"
 
 #include <atomic>
 #include <map>
@@ -18,13 +19,6 @@
 
 // s with the characters that end fields and lines ('$', CR, LF) replaced.
 std::string CleanText(std::string_view s);
-
-// Entry ids by a text of theirs, looked up by any string or view.
-struct TTextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using TIdsByText = std::unordered_map<std::string, std::vector<int>, TTextHash, std::equal_to<>>;
 
 struct TOption {
     std::vector<std::string> folders; // include folders, without their trailing separator
@@ -111,6 +105,7 @@ private:
     void Install(std::shared_ptr<TFileUnit> unit);
     void RemoveFromIndexes(const TFileUnit& unit);
     void AddToIndexes(const TFileUnit& unit);
+    std::vector<std::pair<int, int>>::iterator FirstIdAt(int firstId);
     bool StopRequested() const;
     TOption OptionCopy(int option);
 
@@ -119,6 +114,9 @@ private:
     // The tokens of the unit's text, kept for the last unit asked about: queries ask about one file at a time.
     std::shared_ptr<const TUnitTokens> TokensOf(const TFileUnit& unit) const;
     TFound ById(int entry) const;
+    // The entries of a list of byName (field 0) or byHost (field 1), and the one after f in its list.
+    std::vector<TFound> Listed(const TIdLists& lists, std::string_view text, int field) const;
+    TFound NextListed(const TFound& f, int field) const;
     std::vector<TFound> Named(std::string_view name) const;
     std::vector<TFound> Hosted(std::string_view qual) const;
     void IncludedUnits(const TFileUnit* unit, std::unordered_set<const TFileUnit*>& seen) const;
@@ -139,9 +137,18 @@ private:
     mutable std::shared_mutex mutex;
     std::vector<std::shared_ptr<TFileUnit>> units; // index handle - 1; null after ClearAll
     std::unordered_map<std::string, int> handles;  // path -> handle, kept for the whole run
-    std::map<int, int> firstIds;                   // first entry id of a unit -> its handle
-    TIdsByText byName;                             // entry ids by simple name
-    TIdsByText byHost;                             // entry ids by qualified host
+    std::vector<std::pair<int, int>> firstIds;     // first entry id of each unit and its handle, by id
+    // The lists of byName and byHost run through the units' nextIds.
+    struct TListSource : TIdLists::TSource {
+        TListSource(const TSymbolIndex& index, bool hosts) : index(index), hosts(hosts) {}
+        std::string_view Text(int id) const override;
+        int& Next(int id) const override;
+        const TSymbolIndex& index;
+        bool hosts;
+    };
+    TListSource nameSource{*this, false}, hostSource{*this, true};
+    TIdLists byName{nameSource}; // entry ids by simple name
+    TIdLists byHost{hostSource}; // entry ids by qualified host
     int nextId = 1;
     std::atomic<int*> stopWord{nullptr};
     std::atomic<uint64_t> nextSerial{0};

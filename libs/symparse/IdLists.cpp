@@ -1,0 +1,116 @@
+#include "IdLists.h"
+
+#include <cstring>
+
+uint32_t TIdLists::Hash(std::string_view text) {
+    // Eight bytes at a time: names are short, and this runs for every entry a parse makes.
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    const char* p = text.data();
+    size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+    }
+    if (n > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        h = (h ^ word) * 0x94D049BB133111EBULL;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
+size_t TIdLists::Find(std::string_view text, uint32_t hash) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const TSlot& slot = slots[at];
+        if (slot.head == 0 || (slot.hash == hash && source.Text(slot.head) == text))
+            return at;
+    }
+}
+
+void TIdLists::Grow() {
+    std::vector<TSlot> old(slots.empty() ? 1024 : slots.size() * 2);
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const TSlot& slot : old) {
+        if (slot.head == 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].head != 0)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
+void TIdLists::Add(std::string_view text, int id) {
+    if ((used + 1) * 4 > slots.size() * 3)
+        Grow();
+    const uint32_t hash = Hash(text);
+    TSlot& slot = slots[Find(text, hash)];
+    source.Next(id) = 0;
+    if (slot.head == 0) {
+        slot = {hash, id, id};
+        ++used;
+    } else {
+        source.Next(slot.tail) = id;
+        slot.tail = id;
+    }
+}
+
+void TIdLists::Remove(std::string_view text, int first, int last) {
+    if (slots.empty())
+        return;
+    const size_t at = Find(text, Hash(text));
+    TSlot& slot = slots[at];
+    if (slot.head == 0)
+        return;
+    int kept = 0; // the last id of the list that stays
+    for (int id = slot.head; id != 0;) {
+        int next = source.Next(id);
+        if (id >= first && id < last) {
+            if (kept == 0)
+                slot.head = next;
+            else
+                source.Next(kept) = next;
+        } else {
+            kept = id;
+        }
+        id = next;
+    }
+    slot.tail = kept;
+    if (slot.head == 0)
+        Erase(at);
+}
+
+// Closes the gap a freed slot leaves, so that every later slot of a probe run stays reachable.
+void TIdLists::Erase(size_t at) {
+    const size_t mask = slots.size() - 1;
+    slots[at] = TSlot();
+    --used;
+    for (size_t next = (at + 1) & mask; slots[next].head != 0; next = (next + 1) & mask) {
+        const size_t home = slots[next].hash & mask;
+        // The slot may move into the gap when its home does not lie in the stretch after the gap.
+        const bool movable = at <= next ? (home <= at || home > next) : (home <= at && home > next);
+        if (movable) {
+            slots[at] = slots[next];
+            slots[next] = TSlot();
+            at = next;
+        }
+    }
+}
+
+int TIdLists::First(std::string_view text) const {
+    if (slots.empty())
+        return 0;
+    return slots[Find(text, Hash(text))].head;
+}
+
+void TIdLists::Clear() {
+    std::vector<TSlot>().swap(slots);
+    used = 0;
+}
