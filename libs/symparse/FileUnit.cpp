@@ -1,5 +1,7 @@
 #include "FileUnit.h"
 
+#include "IdLists.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -7,34 +9,68 @@
 
 namespace {
 
-constexpr size_t LargestBlock = 64 * 1024;
+constexpr size_t MaxVarint = 10;
+constexpr size_t SharedPiece = 4; // shorter pieces are cheaper written again than referred to
+
+void PutVarint(std::string& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+uint64_t GetVarint(const char*& p) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        v |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return v;
+    }
+}
+
+// The bytes of the piece whose header is at p, following a reference to the piece it repeats.
+std::string_view ReadPiece(const char* p) {
+    const char* header = p;
+    uint64_t h = GetVarint(p);
+    if (h & 1) {
+        p = header - (h >> 1);
+        h = GetVarint(p);
+    }
+    return std::string_view(p, h >> 1);
+}
+
+void SkipPiece(const char*& p) {
+    const uint64_t h = GetVarint(p);
+    if (!(h & 1))
+        p += h >> 1;
+}
 
 } // namespace
 
-char* TTextArena::Allocate(size_t size) {
-    if (size > room) {
-        // A text larger than half a block gets a block of its own; the current one stays in use.
-        if (size > nextBlock / 2) {
-            blocks.emplace_back(new char[size]);
-            return blocks.back().get();
-        }
-        blocks.emplace_back(new char[nextBlock]);
-        free = blocks.back().get();
-        room = nextBlock;
-        nextBlock = std::min(nextBlock * 2, LargestBlock);
-    }
-    char* at = free;
-    free += size;
-    room -= size;
-    return at;
+std::string_view TEntry::Piece(int k) const {
+    if (!texts)
+        return {};
+    const char* p = texts;
+    for (int i = 0; i < k; ++i)
+        SkipPiece(p);
+    return ReadPiece(p);
 }
 
-std::string_view TTextArena::Keep(std::string_view text) {
-    if (text.empty())
-        return {};
-    char* at = Allocate(text.size());
-    std::memcpy(at, text.data(), text.size());
-    return std::string_view(at, text.size());
+std::string TEntry::Text() const {
+    std::string_view ops = Piece(4);
+    std::string text;
+    for (const char* p = ops.data(); p < ops.data() + ops.size();) {
+        const uint64_t op = GetVarint(p);
+        if (op & 1) {
+            text += Piece(static_cast<int>(op >> 1));
+        } else {
+            text.append(p, op >> 1);
+            p += op >> 1;
+        }
+    }
+    return text;
 }
 
 std::string TEntry::QualifiedName() const {
@@ -46,35 +82,172 @@ std::string TEntry::QualifiedName() const {
     return qualified;
 }
 
-void TEntry::SetTexts(TTextArena& arena, const TEntryTexts& t) {
-    const std::string* pieces[] = {&t.name, &t.host, &t.type, &t.args, &t.text, &t.label};
-    size_t total = 0;
-    for (size_t k = 0; k < ends.size(); ++k) {
-        total += pieces[k]->size();
-        ends[k] = static_cast<uint32_t>(total);
-    }
-    if (total == 0) {
-        texts = "";
-        return;
-    }
-    char* at = arena.Allocate(total);
-    texts = at;
-    for (const std::string* piece : pieces) {
-        std::memcpy(at, piece->data(), piece->size());
-        at += piece->size();
-    }
-}
-
 TEntryTexts TEntry::Texts() const {
     return {std::string(Name()), std::string(Host()), std::string(Type()),
-            std::string(Args()), std::string(Text()), std::string(Label())};
+            std::string(Args()), Text(),             std::string(Label())};
 }
 
+// The declaration text mostly repeats the other texts ("int f(int a)" of type "int", name "f", args "(int a)"):
+// it is written as literal runs and copies of them, taking at each step the earliest piece that occurs, the
+// longest at one place.
+void TTextStore::EncodeText(const TEntryTexts& t) {
+    const std::string_view text = t.text;
+    const std::string_view pieces[] = {t.name, t.host, t.type, t.args};
+    size_t next[4]; // where each piece occurs next; npos: no more
+    for (size_t k = 0; k < 4; ++k)
+        next[k] = pieces[k].size() < 2 ? std::string_view::npos : text.find(pieces[k]);
+    operations.clear();
+    auto literal = [&](size_t from, size_t to) {
+        if (to > from) {
+            PutVarint(operations, (to - from) << 1);
+            operations.append(text.substr(from, to - from));
+        }
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t best = std::string_view::npos, bestK = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            if (next[k] != std::string_view::npos && next[k] < at)
+                next[k] = text.find(pieces[k], at);
+            if (next[k] < best || (next[k] == best && next[k] != std::string_view::npos &&
+                                   pieces[k].size() > pieces[bestK].size())) {
+                best = next[k];
+                bestK = k;
+            }
+        }
+        if (best == std::string_view::npos)
+            break;
+        literal(at, best);
+        PutVarint(operations, (bestK << 1) | 1);
+        at = best + pieces[bestK].size();
+    }
+    literal(at, text.size());
+}
+
+void TTextStore::Piece(std::string_view piece) {
+    const size_t header = buffer.size();
+    if (piece.size() < SharedPiece) {
+        PutVarint(buffer, piece.size() << 1);
+        buffer.append(piece);
+        return;
+    }
+    if ((seenCount + 1) * 2 > seen.size()) {
+        std::vector<uint32_t> old(std::max<size_t>(seen.size() * 2, 256), 0);
+        old.swap(seen);
+        for (uint32_t offset : old) {
+            if (offset == 0)
+                continue;
+            const size_t mask = seen.size() - 1;
+            size_t at = TIdLists::Hash(ReadPiece(buffer.data() + offset - 1)) & mask;
+            while (seen[at] != 0)
+                at = (at + 1) & mask;
+            seen[at] = offset;
+        }
+    }
+    const size_t mask = seen.size() - 1;
+    for (size_t at = TIdLists::Hash(piece) & mask;; at = (at + 1) & mask) {
+        if (seen[at] == 0) {
+            // Offsets are kept plus one, so that the piece at the start of the buffer is not a free slot.
+            seen[at] = static_cast<uint32_t>(header + 1);
+            ++seenCount;
+            PutVarint(buffer, piece.size() << 1);
+            buffer.append(piece);
+            return;
+        }
+        const size_t earlier = seen[at] - 1;
+        if (ReadPiece(buffer.data() + earlier) == piece) {
+            PutVarint(buffer, ((header - earlier) << 1) | 1);
+            return;
+        }
+    }
+}
+
+// How far the buffer's bytes moved from old: the distance between two allocations, taken as addresses.
+std::ptrdiff_t TTextStore::MovedFrom(const char* old) const {
+    return static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(buffer.data()) - reinterpret_cast<uintptr_t>(old));
+}
+
+void TTextStore::Reserve(size_t more, std::ptrdiff_t& moved) {
+    moved = 0;
+    if (buffer.size() + more <= buffer.capacity())
+        return;
+    const char* old = buffer.data();
+    buffer.reserve(std::max(buffer.size() + more, buffer.capacity() + buffer.capacity() / 2 + 4096));
+    moved = MovedFrom(old);
+}
+
+const char* TTextStore::Put(const TEntryTexts& t, std::ptrdiff_t& moved) {
+    EncodeText(t);
+    Reserve(t.name.size() + t.host.size() + t.type.size() + t.args.size() + operations.size() + t.label.size() +
+                6 * MaxVarint,
+            moved);
+    const size_t record = buffer.size();
+    for (std::string_view piece : {std::string_view(t.name), std::string_view(t.host), std::string_view(t.type),
+                                   std::string_view(t.args), std::string_view(operations), std::string_view(t.label)})
+        Piece(piece);
+    return buffer.data() + record;
+}
+
+std::ptrdiff_t TTextStore::Seal() {
+    std::vector<uint32_t>().swap(seen);
+    seenCount = 0;
+    std::string().swap(operations);
+    const char* old = buffer.data();
+    buffer.shrink_to_fit();
+    return MovedFrom(old);
+}
+
+void TFileUnit::MoveTexts(std::ptrdiff_t moved) {
+    if (moved == 0)
+        return;
+    for (TEntry& e : entries)
+        if (e.texts)
+            e.texts = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(e.texts) + static_cast<uintptr_t>(moved));
+}
+
+void TFileUnit::SetTexts(TEntry& entry, const TEntryTexts& t) {
+    std::ptrdiff_t moved = 0;
+    const char* record = texts.Put(t, moved);
+    MoveTexts(moved);
+    entry.texts = record;
+}
+
+void TFileUnit::Seal() {
+    entries.Seal();
+    MoveTexts(texts.Seal());
+}
+
+namespace {
+
+TEntry* Reallocate(TEntry* block, size_t entries) {
+    auto* r = static_cast<TEntry*>(std::realloc(block, entries * sizeof(TEntry)));
+    if (!r)
+        throw std::bad_alloc();
+    return r;
+}
+
+} // namespace
+
 void TEntryList::push_back(const TEntry& entry) {
-    static_assert(std::is_trivially_destructible_v<TEntry>, "blocks are freed without destroying their entries");
+    static_assert(std::is_trivially_copyable_v<TEntry>, "blocks are moved and freed as bytes");
     size_t capacity = FirstBlock * ((size_t{1} << blocks.size()) - 1);
     if (count == capacity)
-        blocks.emplace_back(static_cast<TEntry*>(::operator new((FirstBlock << blocks.size()) * sizeof(TEntry))));
+        blocks.emplace_back(Reallocate(nullptr, FirstBlock << blocks.size()));
     new (&At(count)) TEntry(entry);
     ++count;
+}
+
+void TEntryList::Seal() {
+    if (blocks.empty())
+        return;
+    const size_t before = FirstBlock * ((size_t{1} << (blocks.size() - 1)) - 1); // in the blocks before the last
+    if (count == before) {
+        blocks.pop_back();
+        return;
+    }
+    // A shrink that fails leaves the block as it was.
+    if (auto* shrunk = static_cast<TEntry*>(std::realloc(blocks.back().get(), (count - before) * sizeof(TEntry)))) {
+        (void)blocks.back().release();
+        blocks.back().reset(shrunk);
+    }
 }

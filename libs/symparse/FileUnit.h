@@ -2,32 +2,19 @@
 // What one parse of one file yields: its symbols (entries), locals with the blocks they live in, its
 // #include list and its text (kept for position queries, which tokenize it again).
 //
-// A large file yields tens of thousands of entries: they and their texts live in storage of the unit's own
-// that grows in blocks and never moves what it holds, so that a parse makes no allocation per text and never
-// copies the entries it has made.
+// A tree of headers yields a million entries: each is forty bytes, and its texts are one record in a buffer of
+// its unit, where a text met before in the unit is a reference to it and the declaration text refers to the
+// entry's other texts for the parts it repeats, so that the texts take about half the room of the file.
+#include "TextPack.h"
 #include "Tokenizer.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Texts that live as long as their unit: copied in once, never moved.
-class TTextArena {
-public:
-    std::string_view Keep(std::string_view text);
-    // Room for size bytes, kept like a text.
-    char* Allocate(size_t size);
-
-private:
-    std::vector<std::unique_ptr<char[]>> blocks;
-    char* free = nullptr;
-    size_t room = 0;
-    size_t nextBlock = 1024;
-};
 
 // The texts of an entry, as the scanner builds them.
 struct TEntryTexts {
@@ -40,38 +27,59 @@ struct TEntryTexts {
 };
 
 struct TEntry {
-    int kind = 0;
-    int access = 0;
-    int parent = -1;                                                // index of the enclosing entry in the unit, -1 none
-    int depth = 0;                                                  // nesting level among the shown entries
-    int line = 0, column = 0;                                       // where the name stands
+    const char* texts = nullptr; // the record of the texts in the unit's TTextStore
+    int parent = -1;             // index of the enclosing entry in the unit, -1 none
+    int line = 0, column = 0;    // where the name stands
     int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0; // the whole declaration; end exclusive
-    bool definition = false; // a body (function, class) or a defining declaration (variable)
-    bool local = false;      // local variable or parameter: visible from startLine/Column to the block's end
-    bool hidden = false;     // kept for lookups only (anonymous types, locals)
+    int kind : 8 = 0;
+    int access : 3 = 0;
+    bool definition : 1 = false; // a body (function, class) or a defining declaration (variable)
+    bool local : 1 = false;      // local variable or parameter: visible from startLine/Column to the block's end
+    bool hidden : 1 = false;     // kept for lookups only (anonymous types, locals)
+    // Nesting level among the shown entries. Each level is a nested call of the scanner, whose stack ends long
+    // before this field does.
+    int depth : 18 = 0;
 
-    // The texts (see TEntryTexts), in the arena of the entry's unit.
     std::string_view Name() const { return Piece(0); }
     std::string_view Host() const { return Piece(1); }
     std::string_view Type() const { return Piece(2); }
     std::string_view Args() const { return Piece(3); }
-    std::string_view Text() const { return Piece(4); }
+    std::string Text() const;
     std::string_view Label() const { return Piece(5); }
     std::string_view Shown() const { return Label().empty() ? Name() : Label(); }
     std::string QualifiedName() const;
-
-    // Copies the texts into the arena, one after another.
-    void SetTexts(TTextArena& arena, const TEntryTexts& texts);
     TEntryTexts Texts() const;
 
 private:
-    std::string_view Piece(size_t k) const {
-        size_t begin = k == 0 ? 0 : ends[k - 1];
-        return std::string_view(texts + begin, ends[k] - begin);
-    }
+    std::string_view Piece(int k) const;
+};
+static_assert(sizeof(TEntry) == 40);
 
-    const char* texts = "";
-    std::array<uint32_t, 6> ends{}; // where each text ends after the start of the first
+// The records of a unit's entry texts. A record holds six pieces (name, host, type, args, text, label), each a
+// varint header: an even header is twice the length of the bytes that follow, an odd one is twice the distance
+// back to the header of an equal piece, plus one. The text piece is a list of operations: an even varint is
+// twice the length of literal bytes that follow, an odd one twice the number of a piece (0 to 3) it copies,
+// plus one.
+class TTextStore {
+public:
+    // Writes the record of texts and returns where it starts; the records written before may move: moved
+    // tells how far (0: they stayed), and the caller moves the pointers it holds.
+    const char* Put(const TEntryTexts& texts, std::ptrdiff_t& moved);
+    // Gives back the room kept for more records and the table of pieces met; the records move as Put tells.
+    std::ptrdiff_t Seal();
+    size_t Size() const { return buffer.size(); }
+
+private:
+    void Reserve(size_t more, std::ptrdiff_t& moved);
+    std::ptrdiff_t MovedFrom(const char* old) const;
+    void Piece(std::string_view piece);
+    void EncodeText(const TEntryTexts& texts);
+
+    std::string buffer;
+    // Pieces of four bytes or more met before: their header offsets, open addressing by hash (0: free).
+    std::vector<uint32_t> seen;
+    size_t seenCount = 0;
+    std::string operations; // the text piece being encoded
 };
 
 // The entries of a unit in blocks of doubling size: an entry stays where it was put, and a growing list
@@ -88,6 +96,8 @@ public:
         blocks.clear();
         count = 0;
     }
+    // Gives back the room of the last block that no entry uses; the entries of that block may move.
+    void Seal();
 
     template <typename List, typename Item> class TIterator {
     public:
@@ -118,7 +128,7 @@ private:
 
     // Raw storage: an entry is made when it is put in, so that the untouched end of a block costs no memory.
     struct TFreeBlock {
-        void operator()(TEntry* block) const { ::operator delete(block); }
+        void operator()(TEntry* block) const { std::free(block); }
     };
     std::vector<std::unique_ptr<TEntry, TFreeBlock>> blocks;
     size_t count = 0;
@@ -136,14 +146,21 @@ struct TFileUnit {
     std::string path;
     int firstId = 0; // entry ids are firstId + index
     TEntryList entries;
-    TTextArena texts; // the entries' texts
+    TTextStore texts; // the entries' texts
     std::vector<TIncludeRef> includes;
     std::vector<std::string> includeFolders; // the folders its last parse searched
-    std::string text;
+    TPackedText text;     // the text parsed
     long long stamp = 0;  // modification time of the text parsed (header caching)
     uint64_t serial = 0; // tells this parse's text from any other's, for the tokens made again from it
     // The index's lists run through the unit: per entry the next id of the same name, then of the same host.
     // Written by the index under its writer lock.
     mutable std::vector<int> nextIds;
     int EntryId(int index) const { return firstId + index; }
+    // Stores the texts of an entry, which may be in entries or not yet.
+    void SetTexts(TEntry& entry, const TEntryTexts& texts);
+    // Called when the scan has made every entry: the room kept for more entries and texts is given back.
+    void Seal();
+
+private:
+    void MoveTexts(std::ptrdiff_t moved);
 };

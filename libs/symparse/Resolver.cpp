@@ -666,21 +666,22 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
             if (t.local && u != target.unit)
                 continue;
             // Only a text that holds the name can hold it as a word: the others are not tokenized.
-            if (u->text.find(t.Name()) == std::string::npos)
+            const std::string text = u->text.Unpack();
+            if (text.find(t.Name()) == std::string::npos)
                 continue;
             TTokenizedText tokenized;
-            Tokenize(u->text, tokenized, nullptr);
+            Tokenize(text, tokenized, nullptr);
             for (const TToken& tok : tokenized.tokens) {
-                if (tok.type != TTokenType::Identifier || TokenText(u->text, tok) != t.Name())
+                if (tok.type != TTokenType::Identifier || TokenText(text, tok) != t.Name())
                     continue;
                 if (t.local &&
                     (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.line, t.column) ||
                      Before(t.endLine, t.endColumn, static_cast<int>(tok.line), static_cast<int>(tok.column))))
                     continue;
                 uint32_t ls = tokenized.lineStarts[tok.line - 1];
-                size_t le = u->text.find('\n', ls);
+                size_t le = text.find('\n', ls);
                 std::string lineText =
-                    Trim(std::string_view(u->text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
+                    Trim(std::string_view(text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
                 if (lineText.empty())
                     lineText = t.Name();
                 records.push_back(std::to_string(t.kind) + "$" + CleanText(u->path) + "$" + std::to_string(tok.line) +
@@ -995,10 +996,11 @@ void TSymbolIndex::FileDependency(const std::string& fileName, std::vector<std::
             // Not parsed (yet): the file's own #include lines.
             TFileUnit scratch;
             scratch.path = path;
-            if (ReadFileBytes(path, scratch.text, SYMPARSE_MAX_FILE_BYTES) != TFileReadResult::Ok)
+            std::string text;
+            if (ReadFileBytes(path, text, SYMPARSE_MAX_FILE_BYTES) != TFileReadResult::Ok)
                 continue;
             TTokenizedText tokenized;
-            Tokenize(scratch.text, tokenized, nullptr);
+            Tokenize(text, tokenized, nullptr);
             for (const TDirective& d : tokenized.directives)
                 if (d.kind == TDirectiveKind::Include && !d.skipped)
                     scratch.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});

@@ -152,8 +152,8 @@ bool IsAllCapsMacroName(std::string_view w) {
 
 class TScanner {
 public:
-    TScanner(TFileUnit& unit, const TTokenizedText& tokens, const int* stopWord)
-        : src(unit.text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries),
+    TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const int* stopWord)
+        : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries),
           stopWord(stopWord) {}
 
     bool Run() {
@@ -165,7 +165,7 @@ public:
     }
 
 private:
-    const std::string& src;
+    std::string_view src;
     const std::vector<TToken>& t;
     size_t n;
     const TTokenizedText& tokens;
@@ -274,7 +274,7 @@ private:
     // Puts the entry into the unit, its texts into the unit's arena.
     int Put(const TDraft& e) {
         TEntry stored = e;
-        stored.SetTexts(unit.texts, e);
+        unit.SetTexts(stored, e);
         out.push_back(stored);
         return static_cast<int>(out.size()) - 1;
     }
@@ -283,7 +283,7 @@ private:
     template <typename Change> void Retext(TEntry& e, Change change) {
         TEntryTexts texts = e.Texts();
         change(texts);
-        e.SetTexts(unit.texts, texts);
+        unit.SetTexts(e, texts);
     }
 
     // ---- directives ----
@@ -1597,7 +1597,7 @@ private:
 
 } // namespace
 
-std::string JoinTokens(const std::string& text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
     std::string r;
     bool prevWord = false;
     for (size_t i = from; i < to && i < tokens.size(); ++i) {
@@ -1632,8 +1632,10 @@ std::string JoinTokens(const std::string& text, const std::vector<TToken>& token
     return clean;
 }
 
-bool ScanDeclarations(TFileUnit& unit, const TTokenizedText& tokens, const int* stopWord) {
+bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const int* stopWord) {
     unit.entries.clear();
     unit.includes.clear();
-    return TScanner(unit, tokens, stopWord).Run();
+    const bool finished = TScanner(unit, text, tokens, stopWord).Run();
+    unit.Seal();
+    return finished;
 }

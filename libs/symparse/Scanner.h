@@ -5,9 +5,9 @@
 // live in. It is tolerant: unbalanced or half-typed code closes scopes early instead of swallowing the file.
 #include "FileUnit.h"
 
-// Fills unit.entries and unit.includes (unresolved) from unit.text and its tokens.
+// Fills unit.entries and unit.includes (unresolved) from the unit's text and its tokens.
 // Returns false when the stop word ended the scan.
-bool ScanDeclarations(TFileUnit& unit, const TTokenizedText& tokens, const int* stopWord);
+bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const int* stopWord);
 
 // "( int  a ,char*b )" style token ranges are joined with the spacing this library uses in its texts.
-std::string JoinTokens(const std::string& text, const std::vector<TToken>& tokens, size_t from, size_t to);
+std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to);

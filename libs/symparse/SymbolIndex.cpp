@@ -13,7 +13,10 @@
 #include <functional>
 #include <span>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +154,53 @@ bool TSymbolIndex::IsProjectFile(const std::string& fileName, int option) {
 
 // ---------------------------------------------------------------- parsing
 
+namespace {
+
+// Reads the file into the scratch's text, using its room again; false when it cannot be read or is larger
+// than a parse reads.
+bool ReadSource(const std::string& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= MaxFileBytes;
+    // A file that grows while it is read is followed to its end.
+    text.resize(ok ? static_cast<size_t>(st.st_size) + 1 : 0);
+    size_t used = 0;
+    while (ok) {
+        if (used == text.size())
+            text.resize(std::min(text.size() * 2, MaxFileBytes + 1));
+        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        used += static_cast<size_t>(n);
+        ok = used <= MaxFileBytes;
+    }
+    ::close(fd);
+    text.resize(used);
+    return ok;
+}
+
+} // namespace
+
+std::unique_ptr<TParseScratch> TSymbolIndex::TakeScratch() {
+    std::lock_guard<std::mutex> lock(scratchMutex);
+    return spareScratch ? std::move(spareScratch) : std::make_unique<TParseScratch>();
+}
+
+void TSymbolIndex::KeepScratch(std::unique_ptr<TParseScratch> scratch) {
+    // The room of a large file goes back at once: kept, it would stay with the index for good.
+    constexpr size_t Kept = 256 << 10;
+    if (scratch->text.capacity() > Kept)
+        return;
+    std::lock_guard<std::mutex> lock(scratchMutex);
+    spareScratch = std::move(scratch);
+}
+
 std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, const TOption& option, bool& stopped) {
     auto unit = std::make_shared<TFileUnit>();
     unit->path = path;
@@ -159,22 +209,27 @@ std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, cons
     auto ignore = option.values.find(1);
     const bool snapshotUsable = ignore == option.values.end() || ignore->second != 1;
     std::string source = snapshotUsable && FileExists(snapshot) ? snapshot : path;
-    if (ReadFileBytes(source, unit->text, MaxFileBytes) != TFileReadResult::Ok)
+    std::unique_ptr<TParseScratch> scratch = TakeScratch();
+    if (!ReadSource(source, scratch->text)) {
+        KeepScratch(std::move(scratch));
         return nullptr;
+    }
     unit->stamp = FileStamp(source);
-    return FinishUnit(std::move(unit), option, stopped);
+    unit = FinishUnit(std::move(unit), *scratch, option, stopped);
+    KeepScratch(std::move(scratch));
+    return unit;
 }
 
-std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> unit, const TOption& option,
-                                                    bool& stopped) {
+std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> unit, TParseScratch& scratch,
+                                                    const TOption& option, bool& stopped) {
     const int* stop = stopWord.load();
     // The tokens serve the scan only: a query about positions tokenizes the text again (TokensOf).
-    TTokenizedText tokens;
-    Tokenize(unit->text, tokens, stop);
-    if (tokens.stopped || !ScanDeclarations(*unit, tokens, stop)) {
+    Tokenize(scratch.text, scratch.tokens, stop);
+    if (scratch.tokens.stopped || !ScanDeclarations(*unit, scratch.text, scratch.tokens, stop)) {
         stopped = true;
         return nullptr;
     }
+    unit->text = TPackedText(scratch.text);
     unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
     return unit;
@@ -291,9 +346,10 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
 int TSymbolIndex::ParseText(const std::string& path, const std::string& text) {
     auto unit = std::make_shared<TFileUnit>();
     unit->path = CleanPath(path);
-    unit->text = text.substr(0, MaxFileBytes);
+    TParseScratch scratch;
+    scratch.text = text.substr(0, MaxFileBytes);
     bool stopped = false;
-    unit = FinishUnit(std::move(unit), TOption(), stopped);
+    unit = FinishUnit(std::move(unit), scratch, TOption(), stopped);
     if (!unit)
         return 0;
     Install(unit);
@@ -380,8 +436,10 @@ std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit)
     if (!tokenCache || tokenCache->serial != unit.serial) {
         auto made = std::make_shared<TUnitTokens>();
         made->serial = unit.serial;
-        made->text = unit.text;
+        made->text = unit.text.Unpack();
         Tokenize(made->text, made->tokens, nullptr);
+        made->tokens.tokens.shrink_to_fit();
+        made->tokens.lineStarts.shrink_to_fit();
         tokenCache = std::move(made);
     }
     return tokenCache;

@@ -42,6 +42,13 @@ struct TUnitTokens {
     TTokenizedText tokens;
 };
 
+// What a parse works in: the file's bytes and their tokens. One is kept between parses, so that a tree of
+// files is read and tokenized without fresh memory for each.
+struct TParseScratch {
+    std::string text;
+    TTokenizedText tokens;
+};
+
 // What a host expression evaluates to: a class (its members), a namespace, or nothing.
 struct THostValue {
     TFound type;           // class, struct, union or enum
@@ -100,7 +107,10 @@ private:
 
     // ---- parsing ----
     std::shared_ptr<TFileUnit> BuildUnit(const std::string& path, const TOption& option, bool& stopped);
-    std::shared_ptr<TFileUnit> FinishUnit(std::shared_ptr<TFileUnit> unit, const TOption& option, bool& stopped);
+    std::shared_ptr<TFileUnit> FinishUnit(std::shared_ptr<TFileUnit> unit, TParseScratch& scratch,
+                                          const TOption& option, bool& stopped);
+    std::unique_ptr<TParseScratch> TakeScratch();
+    void KeepScratch(std::unique_ptr<TParseScratch> scratch);
     void ResolveIncludes(TFileUnit& unit, const std::vector<std::string>& folders);
     void Install(std::shared_ptr<TFileUnit> unit);
     void RemoveFromIndexes(const TFileUnit& unit);
@@ -152,6 +162,8 @@ private:
     int nextId = 1;
     std::atomic<int*> stopWord{nullptr};
     std::atomic<uint64_t> nextSerial{0};
+    std::mutex scratchMutex;
+    std::unique_ptr<TParseScratch> spareScratch;
     mutable std::mutex tokenMutex;
     mutable std::shared_ptr<const TUnitTokens> tokenCache;
     std::string parsingPath;                   // the file a running parse works on (under mutex)

@@ -449,13 +449,10 @@ private:
 } // namespace
 
 void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord) {
-    out = TTokenizedText();
+    // The room of an earlier text is used again: a parse of many files tokenizes them into one.
+    out.tokens.clear();
+    out.directives.clear();
+    out.lineStarts.clear();
+    out.stopped = false;
     TTokenizer(text, out, stopWord).Run();
-    // The tokens stay with their file for as long as it is known: a small file gives back the room it did not
-    // use (a large file's unused room is memory of its own that was never touched).
-    constexpr size_t Small = 1 << 20;
-    if (out.tokens.capacity() * sizeof(TToken) < Small)
-        out.tokens.shrink_to_fit();
-    if (out.lineStarts.capacity() * sizeof(uint32_t) < Small)
-        out.lineStarts.shrink_to_fit();
 }

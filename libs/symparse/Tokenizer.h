@@ -55,8 +55,8 @@ struct TTokenizedText {
     bool stopped = false;             // the stop word ended the work early
 };
 
-// Tokenizes text (of at most MaxTokenizedBytes); stopWord (may be null) is polled now and then and a value of
-// 1 ends the work.
+// Tokenizes text (of at most MaxTokenizedBytes) into out, whose room is used again; stopWord (may be null) is
+// polled now and then and a value of 1 ends the work.
 void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord);
 
 inline std::string_view TokenText(std::string_view text, const TToken& t) {
