@@ -24,9 +24,14 @@ uint32_t TIdLists::Hash(std::string_view text) {
     return static_cast<uint32_t>(h);
 }
 
+// Any table length: the hash scaled to it, so that the table can grow by half and stay fuller than one of a
+// power of two.
+size_t TIdLists::Home(uint32_t hash) const {
+    return static_cast<size_t>((static_cast<uint64_t>(hash) * slots.size()) >> 32);
+}
+
 size_t TIdLists::Find(std::string_view text, uint32_t hash) const {
-    const size_t mask = slots.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (size_t at = Home(hash);; at = at + 1 == slots.size() ? 0 : at + 1) {
         const TSlot& slot = slots[at];
         if (slot.head == 0 || (slot.hash == hash && source.Text(slot.head) == text))
             return at;
@@ -34,21 +39,20 @@ size_t TIdLists::Find(std::string_view text, uint32_t hash) const {
 }
 
 void TIdLists::Grow() {
-    std::vector<TSlot> old(slots.empty() ? 1024 : slots.size() * 2);
+    std::vector<TSlot> old(slots.empty() ? 1024 : slots.size() + slots.size() / 2);
     old.swap(slots);
-    const size_t mask = slots.size() - 1;
     for (const TSlot& slot : old) {
         if (slot.head == 0)
             continue;
-        size_t at = slot.hash & mask;
+        size_t at = Home(slot.hash);
         while (slots[at].head != 0)
-            at = (at + 1) & mask;
+            at = at + 1 == slots.size() ? 0 : at + 1;
         slots[at] = slot;
     }
 }
 
 void TIdLists::Add(std::string_view text, int id) {
-    if ((used + 1) * 4 > slots.size() * 3)
+    if ((used + 1) * 5 > slots.size() * 4)
         Grow();
     const uint32_t hash = Hash(text);
     TSlot& slot = slots[Find(text, hash)];
@@ -89,11 +93,11 @@ void TIdLists::Remove(std::string_view text, int first, int last) {
 
 // Closes the gap a freed slot leaves, so that every later slot of a probe run stays reachable.
 void TIdLists::Erase(size_t at) {
-    const size_t mask = slots.size() - 1;
     slots[at] = TSlot();
     --used;
-    for (size_t next = (at + 1) & mask; slots[next].head != 0; next = (next + 1) & mask) {
-        const size_t home = slots[next].hash & mask;
+    for (size_t next = at + 1 == slots.size() ? 0 : at + 1; slots[next].head != 0;
+         next = next + 1 == slots.size() ? 0 : next + 1) {
+        const size_t home = Home(slots[next].hash);
         // The slot may move into the gap when its home does not lie in the stretch after the gap.
         const bool movable = at <= next ? (home <= at || home > next) : (home <= at && home > next);
         if (movable) {

@@ -44,12 +44,13 @@ private:
         int tail = 0;
     };
 
+    size_t Home(uint32_t hash) const;
     // The slot holding text, or the free slot where it would go.
     size_t Find(std::string_view text, uint32_t hash) const;
     void Grow();
     void Erase(size_t at);
 
     const TSource& source;
-    std::vector<TSlot> slots; // open addressing, a power of two long
+    std::vector<TSlot> slots; // open addressing, at most four fifths used
     size_t used = 0;
 };

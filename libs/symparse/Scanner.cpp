@@ -23,8 +23,39 @@ struct TScope {
 // An entry being made: its texts as strings until it is put into the unit.
 struct TDraft : TEntry, TEntryTexts {};
 
+// A fixed set of words, asked about for nearly every token: open addressing on the length and the outer
+// letters, which tell the words apart without hashing them whole.
+class TWordSet {
+public:
+    TWordSet(std::initializer_list<std::string_view> words) {
+        for (std::string_view w : words) {
+            size_t at = Home(w);
+            while (!slots[at].empty())
+                at = (at + 1) % Slots;
+            slots[at] = w;
+        }
+    }
+    bool Has(std::string_view w) const {
+        if (w.empty())
+            return false;
+        for (size_t at = Home(w); !slots[at].empty(); at = (at + 1) % Slots)
+            if (slots[at] == w)
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t Slots = 256;
+    static size_t Home(std::string_view w) {
+        return (w.size() * 31 + static_cast<unsigned char>(w[0]) * 7 + static_cast<unsigned char>(w.back()) * 3 +
+                static_cast<unsigned char>(w[w.size() / 2])) %
+               Slots;
+    }
+    std::string_view slots[Slots];
+};
+
 bool IsKeyword(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {"alignas",
+    static const TWordSet words = {"alignas",
                                                                "alignof",
                                                                "asm",
                                                                "auto",
@@ -117,24 +148,24 @@ bool IsKeyword(std::string_view w) {
                                                                "restrict",
                                                                "__restrict",
                                                                "__restrict__"};
-    return words.count(w) != 0;
+    return words.Has(w);
 }
 
 bool IsBuiltinType(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
+    static const TWordSet words = {
         "auto",     "bool",   "char",   "char8_t",  "char16_t", "char32_t", "double",  "float",    "int",
         "long",     "short",  "signed", "unsigned", "void",     "wchar_t",  "_Bool",   "_Complex", "const",
         "volatile", "struct", "class",  "union",    "enum",     "typename", "decltype"};
-    return words.count(w) != 0;
+    return words.Has(w);
 }
 
 // Storage and function specifiers: dropped from the type texts.
 bool IsDeclSpecifier(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
+    static const TWordSet words = {
         "static",        "inline",       "virtual",       "explicit",      "constexpr", "consteval",
         "constinit",     "thread_local", "mutable",       "register",      "__inline",  "__inline__",
         "__forceinline", "_Noreturn",    "_Thread_local", "__extension__", "export"};
-    return words.count(w) != 0;
+    return words.Has(w);
 }
 
 bool IsAllCapsMacroName(std::string_view w) {
@@ -150,14 +181,22 @@ bool IsAllCapsMacroName(std::string_view w) {
     return letter;
 }
 
+bool IsSkippableMacroBody(std::string_view body) {
+    if (body.empty())
+        return true;
+    return body.starts_with("__attribute__") || body.starts_with("__declspec") || body.starts_with("[[") ||
+           body == "static" || body == "inline" || body == "static inline" || body == "extern" ||
+           body == "extern \"C\"";
+}
+
 class TScanner {
 public:
-    TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const int* stopWord)
+    TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const TNameSet& skipMacros,
+             const int* stopWord)
         : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries),
-          stopWord(stopWord) {}
+          stopWord(stopWord), skipMacros(skipMacros) {}
 
     bool Run() {
-        CollectDirectives();
         scopes.push_back({TScopeKind::File, -1, "", "", AC_None, 0, 0});
         ScanScope(0, false);
         CloseOpenEntries();
@@ -176,7 +215,7 @@ private:
     size_t pollCount = 0;
     int anonymousCount = 0;
     std::vector<TScope> scopes;
-    std::unordered_set<std::string> skipMacros; // object-like macros that stand for nothing a declaration needs
+    const TNameSet& skipMacros;
     std::unordered_set<std::string> namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
 
@@ -271,7 +310,7 @@ private:
         return Put(e);
     }
 
-    // Puts the entry into the unit, its texts into the unit's arena.
+    // Puts the entry into the unit, its texts into the unit's store.
     int Put(const TDraft& e) {
         TEntry stored = e;
         unit.SetTexts(stored, e);
@@ -284,57 +323,6 @@ private:
         TEntryTexts texts = e.Texts();
         change(texts);
         unit.SetTexts(e, texts);
-    }
-
-    // ---- directives ----
-    // An entry at the directive's name, spanning the whole directive.
-    static TDraft DirectiveEntry(const TDirective& d) {
-        TDraft e;
-        e.name = d.name;
-        e.line = static_cast<int>(d.nameLine);
-        e.column = static_cast<int>(d.nameColumn);
-        e.startLine = static_cast<int>(d.line);
-        e.startColumn = static_cast<int>(d.column);
-        e.endLine = static_cast<int>(d.endLine);
-        e.endColumn = static_cast<int>(d.endColumn);
-        e.parent = -1;
-        return e;
-    }
-
-    void CollectDirectives() {
-        std::unordered_set<std::string> defined;
-        for (const TDirective& d : tokens.directives) {
-            if (d.kind == TDirectiveKind::Include) {
-                unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
-                if (d.skipped || d.name.empty())
-                    continue;
-                TDraft e = DirectiveEntry(d);
-                e.kind = SK_Include;
-                e.text = std::string("#include ") + (d.angle ? "<" : "\"") + d.name + (d.angle ? ">" : "\"");
-                Put(e);
-            } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
-                if (d.params.empty() && IsSkippableMacroBody(d.body))
-                    skipMacros.insert(d.name);
-                if (d.skipped && defined.count(d.name))
-                    continue;
-                defined.insert(d.name);
-                TDraft e = DirectiveEntry(d);
-                e.kind = SK_Macro;
-                e.args = d.params;
-                e.type = d.body.size() > 200 ? d.body.substr(0, 200) : d.body;
-                e.text = "#define " + d.name + d.params + (e.type.empty() ? "" : " " + e.type);
-                e.definition = true;
-                Put(e);
-            }
-        }
-    }
-
-    static bool IsSkippableMacroBody(const std::string& body) {
-        if (body.empty())
-            return true;
-        return body.starts_with("__attribute__") || body.starts_with("__declspec") || body.starts_with("[[") ||
-               body == "static" || body == "inline" || body == "static inline" || body == "extern" ||
-               body == "extern \"C\"";
     }
 
     // ---- scopes ----
@@ -359,7 +347,7 @@ private:
 
     // A macro call standing alone at a statement start (Q_OBJECT, DECLARE_X(y)) without a semicolon.
     bool SkipMacroLine(size_t i, size_t& next) const {
-        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.count(std::string(Text(i))))
+        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.count(Text(i)))
             return false;
         size_t j = i + 1;
         if (IsPunct(j, '(')) {
@@ -555,7 +543,7 @@ private:
                 }
                 continue;
             }
-            if (IsId(k) && skipMacros.count(std::string(w))) {
+            if (IsId(k) && skipMacros.count(w)) {
                 ++k;
                 continue;
             }
@@ -1111,9 +1099,10 @@ private:
                                   Is(p + 1, "true") || Is(p + 1, "false"));
             if (literalArgs && term == ';' && !ret.empty() && !isTypedef)
                 return Variables(s, k, e, term, isTypedef, isExtern, inClass);
+            // The parameters become locals of a body only.
             std::vector<TParam> params;
             TDraft f;
-            f.args = Params(p, close, &params);
+            f.args = Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
             f.name = name;
             std::string trailing;
             for (size_t q = close + 1; q < e; ++q) {
@@ -1354,7 +1343,7 @@ private:
 
     // Recognises "Type name [= ...], *name2 ..." at i; records the locals. "for (int i = 0; ...)" too.
     void LocalDeclaration(size_t i, size_t limit, int function, std::vector<TBlock>& blocks) {
-        static const std::unordered_set<std::string_view> notTypes = {
+        static const TWordSet notTypes = {
             "return", "delete",  "throw",     "goto",     "case",     "default",       "else",      "new",
             "sizeof", "using",   "typedef",   "break",    "continue", "co_return",     "co_yield",  "co_await",
             "if",     "for",     "while",     "switch",   "do",       "try",           "catch",     "this",
@@ -1363,7 +1352,7 @@ private:
         size_t j = i;
         while (j < limit && IsId(j) && (IsDeclSpecifier(Text(j)) || Text(j) == "const" || Text(j) == "volatile"))
             ++j;
-        if (j >= limit || !IsId(j) || notTypes.count(Text(j)))
+        if (j >= limit || !IsId(j) || notTypes.Has(Text(j)))
             return;
         size_t typeStart = j;
         if (Is(j, "struct") || Is(j, "class") || Is(j, "union") || Is(j, "enum") || Is(j, "typename"))
@@ -1598,44 +1587,88 @@ private:
 } // namespace
 
 std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+    to = std::min(to, tokens.size());
     std::string r;
+    if (from >= to)
+        return r;
+    size_t most = 0; // each token and the blanks it may bring
+    for (size_t i = from; i < to; ++i)
+        most += tokens[i].length + 2;
+    r.reserve(most);
+    // Blanks are never doubled: a blank after a blank is dropped as it comes (also inside literals).
+    auto put = [&r](std::string_view piece) {
+        for (char c : piece)
+            if (!(c == ' ' && !r.empty() && r.back() == ' '))
+                r.push_back(c);
+    };
     bool prevWord = false;
-    for (size_t i = from; i < to && i < tokens.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const TToken& t = tokens[i];
         std::string_view w = TokenText(text, t);
         bool word = t.type != TTokenType::Punct;
         if (word && prevWord)
-            r += ' ';
+            put(" ");
         else if (word && !r.empty() && (r.back() == '*' || r.back() == '&' || r.back() == '>'))
-            r += ' '; // "char* name", "vector<int> v"
-
-        else if (!r.empty() && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||")) {
-            r += ' ';
-        } else if (!r.empty() && word && (r.back() == '=' || r.back() == ',')) {
-            r += ' ';
-        }
-        r.append(w);
+            put(" "); // "char* name", "vector<int> v"
+        else if (!r.empty() && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||"))
+            put(" ");
+        else if (!r.empty() && word && (r.back() == '=' || r.back() == ','))
+            put(" ");
+        put(w);
         if (w == "=")
-            r += ' ', word = false;
+            put(" "), word = false;
         prevWord = word;
         if (w == ",")
-            r += ' ';
+            put(" ");
     }
-    // Collapse the doubled blanks the rules above may leave.
-    std::string clean;
-    clean.reserve(r.size());
-    for (char c : r)
-        if (!(c == ' ' && !clean.empty() && clean.back() == ' '))
-            clean.push_back(c);
-    while (!clean.empty() && clean.back() == ' ')
-        clean.pop_back();
-    return clean;
+    while (!r.empty() && r.back() == ' ')
+        r.pop_back();
+    return r;
 }
 
-bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const int* stopWord) {
-    unit.entries.clear();
-    unit.includes.clear();
-    const bool finished = TScanner(unit, text, tokens, stopWord).Run();
+// The entry of a directive at its name, spanning it whole; its texts are made in room used again.
+void TDirectiveEntries::Put(const TDirective& d, int kind) {
+    TEntry e;
+    e.kind = kind;
+    e.line = static_cast<int>(d.nameLine);
+    e.column = static_cast<int>(d.nameColumn);
+    e.startLine = static_cast<int>(d.line);
+    e.startColumn = static_cast<int>(d.column);
+    e.endLine = static_cast<int>(d.endLine);
+    e.endColumn = static_cast<int>(d.endColumn);
+    e.definition = kind == SK_Macro;
+    texts.name = d.name;
+    unit.SetTexts(e, texts);
+    unit.entries.push_back(e);
+}
+
+void TDirectiveEntries::Take(const TDirective& d) {
+    if (d.kind == TDirectiveKind::Include) {
+        unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
+        if (d.skipped || d.name.empty())
+            return;
+        texts.args.clear();
+        texts.type.clear();
+        texts.text.assign("#include ").append(d.angle ? "<" : "\"").append(d.name).append(d.angle ? ">" : "\"");
+        Put(d, SK_Include);
+    } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
+        if (d.params.empty() && IsSkippableMacroBody(d.body))
+            skipMacros.insert(d.name);
+        if (d.skipped && defined.count(d.name))
+            return;
+        defined.insert(d.name);
+        texts.args = d.params;
+        texts.type.assign(d.body, 0, 200);
+        texts.text.assign("#define ").append(d.name).append(d.params);
+        if (!texts.type.empty())
+            texts.text.append(" ").append(texts.type);
+        Put(d, SK_Macro);
+    }
+}
+
+bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,
+                      const TDirectiveEntries& directives, const int* stopWord) {
+    const bool finished = TScanner(unit, text, tokens, directives.SkippedMacros(), stopWord).Run();
     unit.Seal();
     return finished;
 }

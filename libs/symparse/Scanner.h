@@ -4,10 +4,39 @@
 // argument texts, exact ranges and access, plus the locals and parameters of each function with the block they
 // live in. It is tolerant: unbalanced or half-typed code closes scopes early instead of swallowing the file.
 #include "FileUnit.h"
+#include "IdLists.h"
 
-// Fills unit.entries and unit.includes (unresolved) from the unit's text and its tokens.
-// Returns false when the stop word ended the scan.
-bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const int* stopWord);
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return TIdLists::Hash(s); }
+};
+using TNameSet = std::unordered_set<std::string, TNameHash, std::equal_to<>>;
+
+// Makes the entries and #include references of a unit's directives as the tokenizer meets them, ahead of the
+// declarations, and keeps the object-like macros that stand for nothing a declaration needs ("#define API").
+class TDirectiveEntries : public TDirectiveSink {
+public:
+    explicit TDirectiveEntries(TFileUnit& unit) : unit(unit) {}
+    void Take(const TDirective& d) override;
+    const TNameSet& SkippedMacros() const { return skipMacros; }
+
+private:
+    void Put(const TDirective& d, int kind);
+
+    TFileUnit& unit;
+    TEntryTexts texts; // host and label stay empty
+    TNameSet defined;
+    TNameSet skipMacros;
+};
+
+// Fills unit.entries (after those of the directives) and unit.includes (unresolved) from the unit's text and
+// its tokens. Returns false when the stop word ended the scan.
+bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,
+                      const TDirectiveEntries& directives, const int* stopWord);
 
 // "( int  a ,char*b )" style token ranges are joined with the spacing this library uses in its texts.
 std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to);

@@ -224,8 +224,9 @@ std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> u
                                                     const TOption& option, bool& stopped) {
     const int* stop = stopWord.load();
     // The tokens serve the scan only: a query about positions tokenizes the text again (TokensOf).
-    Tokenize(scratch.text, scratch.tokens, stop);
-    if (scratch.tokens.stopped || !ScanDeclarations(*unit, scratch.text, scratch.tokens, stop)) {
+    TDirectiveEntries directives(*unit);
+    Tokenize(scratch.text, scratch.tokens, stop, &directives);
+    if (scratch.tokens.stopped || !ScanDeclarations(*unit, scratch.text, scratch.tokens, directives, stop)) {
         stopped = true;
         return nullptr;
     }

@@ -18,8 +18,8 @@ struct TCondGroup {
 
 class TTokenizer {
 public:
-    TTokenizer(std::string_view text, TTokenizedText& out, const int* stopWord)
-        : s(text), n(text.size()), out(out), stopWord(stopWord) {}
+    TTokenizer(std::string_view text, TTokenizedText& out, const int* stopWord, TDirectiveSink* sink)
+        : s(text), n(text.size()), out(out), stopWord(stopWord), sink(sink) {}
 
     void Run() {
         // Dense code has a token in every four or five bytes: room for all of them at once, so that the vector
@@ -107,6 +107,9 @@ private:
     size_t n;
     TTokenizedText& out;
     const int* stopWord;
+    TDirectiveSink* sink;
+    TDirective d;     // the directive being read, its room used again
+    std::string rest; // its logical line
     size_t i = 0;
     uint32_t line = 1;
     size_t lineBegin = 0;
@@ -283,9 +286,9 @@ private:
         }
     }
 
-    // Reads the logical line of a directive (continuations joined, comments dropped) from i on.
-    std::string LogicalLine(std::vector<std::pair<size_t, size_t>>* pieces = nullptr) {
-        std::string text;
+    // Reads the logical line of a directive (continuations joined, comments dropped) from i on into text.
+    void LogicalLine(std::string& text) {
+        text.clear();
         while (i < n && s[i] != '\n') {
             char c = s[i];
             if (c == '\\' && i + 1 < n && (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {
@@ -313,8 +316,6 @@ private:
                 text.push_back(c);
             ++i;
         }
-        (void)pieces;
-        return text;
     }
 
     static std::string_view TrimSv(std::string_view v) {
@@ -327,7 +328,12 @@ private:
     }
 
     void Directive() {
-        TDirective d;
+        d.kind = TDirectiveKind::Other;
+        d.name.clear();
+        d.params.clear();
+        d.body.clear();
+        d.angle = false;
+        d.nameLine = d.nameColumn = 0;
         d.line = line;
         d.column = Column(i);
         ++i; // '#'
@@ -336,10 +342,10 @@ private:
         size_t wordStart = i;
         while (i < n && IsIdentChar(s[i]))
             ++i;
-        std::string word(s.substr(wordStart, i - wordStart));
+        std::string_view word = s.substr(wordStart, i - wordStart);
         uint32_t afterWordLine = line;
         size_t afterWordCol = i - lineBegin + 1;
-        std::string rest = LogicalLine();
+        LogicalLine(rest);
         d.endLine = line;
         d.endColumn = Column(i);
         std::string_view r = TrimSv(rest);
@@ -351,7 +357,7 @@ private:
             d.kind = word == "if"      ? TDirectiveKind::If
                      : word == "ifdef" ? TDirectiveKind::Ifdef
                                        : TDirectiveKind::Ifndef;
-            d.name = std::string(r);
+            d.name.assign(r);
         } else if (word == "elif" || word == "else") {
             d.kind = word == "else" ? TDirectiveKind::Else : TDirectiveKind::Elif;
             if (!groups.empty()) {
@@ -374,52 +380,56 @@ private:
             size_t nameStart = k;
             while (k < rest.size() && IsIdentChar(rest[k]))
                 ++k;
-            d.name = rest.substr(nameStart, k - nameStart);
+            d.name.assign(rest, nameStart, k - nameStart);
             d.nameLine = afterWordLine;
             d.nameColumn = static_cast<uint32_t>(afterWordCol + nameStart);
             if (k < rest.size() && rest[k] == '(') {
                 size_t close = rest.find(')', k);
-                std::string raw = rest.substr(k, close == std::string::npos ? std::string::npos : close - k + 1);
-                d.params = NormalizeParams(raw);
+                std::string_view raw =
+                    std::string_view(rest).substr(k, close == std::string::npos ? std::string::npos : close - k + 1);
+                NormalizeParams(raw, d.params);
                 k = close == std::string::npos ? rest.size() : close + 1;
             }
-            d.body = std::string(TrimSv(std::string_view(rest).substr(k)));
+            d.body.assign(TrimSv(std::string_view(rest).substr(k)));
         } else if (word == "include" || word == "include_next" || word == "import") {
             d.kind = TDirectiveKind::Include;
             if (!r.empty() && (r[0] == '<' || r[0] == '"')) {
                 char close = r[0] == '<' ? '>' : '"';
                 size_t e = r.find(close, 1);
                 d.angle = r[0] == '<';
-                d.name = std::string(r.substr(1, e == std::string_view::npos ? std::string_view::npos : e - 1));
+                d.name.assign(r.substr(1, e == std::string_view::npos ? std::string_view::npos : e - 1));
             } else {
-                d.name = std::string(r);
+                d.name.assign(r);
             }
             d.nameLine = afterWordLine;
             d.nameColumn = static_cast<uint32_t>(afterWordCol + (rest.size() - TrimSv(rest).size() > 0 ? 1 : 0));
         } else if (word == "undef") {
             d.kind = TDirectiveKind::Undef;
-            d.name = std::string(r);
+            d.name.assign(r);
         } else if (word == "pragma") {
             d.kind = TDirectiveKind::Pragma;
-            d.name = std::string(r);
+            d.name.assign(r);
         } else if (word == "error" || word == "warning") {
             d.kind = TDirectiveKind::Error;
-            d.name = std::string(r);
+            d.name.assign(r);
         } else {
             d.kind = TDirectiveKind::Other;
-            d.name = word;
+            d.name.assign(word);
         }
         d.skipped = !parentTaking;
         if (d.nameLine == 0) {
             d.nameLine = d.line;
             d.nameColumn = d.column;
         }
-        out.directives.push_back(std::move(d));
+        if (sink)
+            sink->Take(d);
+        else
+            out.directives.push_back(d);
     }
 
     // "( a ,b )" -> "(a, b)"
-    static std::string NormalizeParams(std::string_view raw) {
-        std::string r = "(";
+    static void NormalizeParams(std::string_view raw, std::string& r) {
+        r = "(";
         std::string_view inner = raw;
         if (!inner.empty() && inner.front() == '(')
             inner.remove_prefix(1);
@@ -442,17 +452,16 @@ private:
             start = comma + 1;
         }
         r += ")";
-        return r;
     }
 };
 
 } // namespace
 
-void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord) {
+void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord, TDirectiveSink* sink) {
     // The room of an earlier text is used again: a parse of many files tokenizes them into one.
     out.tokens.clear();
     out.directives.clear();
     out.lineStarts.clear();
     out.stopped = false;
-    TTokenizer(text, out, stopWord).Run();
+    TTokenizer(text, out, stopWord, sink).Run();
 }
