@@ -12,12 +12,18 @@ namespace {
 constexpr size_t MaxVarint = 10;
 constexpr size_t SharedPiece = 4; // shorter pieces are cheaper written again than referred to
 
-void PutVarint(std::string& out, uint64_t v) {
+char* PutVarint(char* out, uint64_t v) {
     while (v >= 0x80) {
-        out.push_back(static_cast<char>(v | 0x80));
+        *out++ = static_cast<char>(v | 0x80);
         v >>= 7;
     }
-    out.push_back(static_cast<char>(v));
+    *out++ = static_cast<char>(v);
+    return out;
+}
+
+void PutVarint(std::string& out, uint64_t v) {
+    char bytes[MaxVarint];
+    out.append(bytes, static_cast<size_t>(PutVarint(bytes, v) - bytes));
 }
 
 uint64_t GetVarint(const char*& p) {
@@ -90,12 +96,29 @@ TEntryTexts TEntry::Texts() const {
 // The declaration text mostly repeats the other texts ("int f(int a)" of type "int", name "f", args "(int a)"):
 // it is written as literal runs and copies of them, taking at each step the earliest piece that occurs, the
 // longest at one place.
+namespace {
+
+// Where piece first occurs in text from on, npos when it does not: its first byte looked for with memchr.
+size_t Find(std::string_view text, std::string_view piece, size_t from) {
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data() + from; static_cast<size_t>(end - p) >= piece.size(); ++p) {
+        p = static_cast<const char*>(std::memchr(p, piece[0], static_cast<size_t>(end - p) - piece.size() + 1));
+        if (!p)
+            break;
+        if (std::memcmp(p + 1, piece.data() + 1, piece.size() - 1) == 0)
+            return static_cast<size_t>(p - text.data());
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 void TTextStore::EncodeText(const TEntryTexts& t) {
     const std::string_view text = t.text;
     const std::string_view pieces[] = {t.name, t.host, t.type, t.args};
     size_t next[4]; // where each piece occurs next; npos: no more
     for (size_t k = 0; k < 4; ++k)
-        next[k] = pieces[k].size() < 2 ? std::string_view::npos : text.find(pieces[k]);
+        next[k] = pieces[k].size() < 2 ? std::string_view::npos : Find(text, pieces[k], 0);
     operations.clear();
     auto literal = [&](size_t from, size_t to) {
         if (to > from) {
@@ -108,7 +131,7 @@ void TTextStore::EncodeText(const TEntryTexts& t) {
         size_t best = std::string_view::npos, bestK = 0;
         for (size_t k = 0; k < 4; ++k) {
             if (next[k] != std::string_view::npos && next[k] < at)
-                next[k] = text.find(pieces[k], at);
+                next[k] = Find(text, pieces[k], at);
             if (next[k] < best || (next[k] == best && next[k] != std::string_view::npos &&
                                    pieces[k].size() > pieces[bestK].size())) {
                 best = next[k];
@@ -124,77 +147,95 @@ void TTextStore::EncodeText(const TEntryTexts& t) {
     literal(at, text.size());
 }
 
-void TTextStore::Piece(std::string_view piece) {
-    const size_t header = buffer.size();
-    if (piece.size() < SharedPiece) {
-        PutVarint(buffer, piece.size() << 1);
-        buffer.append(piece);
-        return;
-    }
+char* TTextStore::Piece(char* out, size_t k, std::string_view piece) {
+    const char* base = buffer.get();
+    const size_t header = static_cast<size_t>(out - base);
+    auto inline_ = [&]() {
+        out = PutVarint(out, piece.size() << 1);
+        std::memcpy(out, piece.data(), piece.size());
+        return out + piece.size();
+    };
+    auto refer = [&](size_t earlier) {
+        last[k] = static_cast<uint32_t>(earlier + 1);
+        return PutVarint(out, ((header - earlier) << 1) | 1);
+    };
+    if (piece.size() < SharedPiece)
+        return inline_();
+    if (last[k] != 0 && ReadPiece(base + last[k] - 1) == piece)
+        return refer(last[k] - 1);
     if ((seenCount + 1) * 2 > seen.size()) {
-        std::vector<uint32_t> old(std::max<size_t>(seen.size() * 2, 256), 0);
+        std::vector<TSeen> old(std::max<size_t>(seen.size() * 2, 256));
         old.swap(seen);
-        for (uint32_t offset : old) {
-            if (offset == 0)
+        for (const TSeen& s : old) {
+            if (s.at == 0)
                 continue;
-            const size_t mask = seen.size() - 1;
-            size_t at = TIdLists::Hash(ReadPiece(buffer.data() + offset - 1)) & mask;
-            while (seen[at] != 0)
-                at = (at + 1) & mask;
-            seen[at] = offset;
+            size_t at = s.hash & (seen.size() - 1);
+            while (seen[at].at != 0)
+                at = (at + 1) & (seen.size() - 1);
+            seen[at] = s;
         }
     }
+    const uint32_t hash = TIdLists::Hash(piece);
     const size_t mask = seen.size() - 1;
-    for (size_t at = TIdLists::Hash(piece) & mask;; at = (at + 1) & mask) {
-        if (seen[at] == 0) {
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        if (seen[at].at == 0) {
             // Offsets are kept plus one, so that the piece at the start of the buffer is not a free slot.
-            seen[at] = static_cast<uint32_t>(header + 1);
+            seen[at] = {hash, static_cast<uint32_t>(header + 1)};
             ++seenCount;
-            PutVarint(buffer, piece.size() << 1);
-            buffer.append(piece);
-            return;
+            last[k] = static_cast<uint32_t>(header + 1);
+            return inline_();
         }
-        const size_t earlier = seen[at] - 1;
-        if (ReadPiece(buffer.data() + earlier) == piece) {
-            PutVarint(buffer, ((header - earlier) << 1) | 1);
-            return;
-        }
+        if (seen[at].hash == hash && ReadPiece(base + seen[at].at - 1) == piece)
+            return refer(seen[at].at - 1);
     }
-}
-
-// How far the buffer's bytes moved from old: the distance between two allocations, taken as addresses.
-std::ptrdiff_t TTextStore::MovedFrom(const char* old) const {
-    return static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(buffer.data()) - reinterpret_cast<uintptr_t>(old));
 }
 
 void TTextStore::Reserve(size_t more, std::ptrdiff_t& moved) {
     moved = 0;
-    if (buffer.size() + more <= buffer.capacity())
+    if (size + more <= capacity)
         return;
-    const char* old = buffer.data();
-    buffer.reserve(std::max(buffer.size() + more, buffer.capacity() + buffer.capacity() / 2 + 4096));
-    moved = MovedFrom(old);
+    const size_t grown = std::max(size + more, capacity + capacity / 2 + 4096);
+    const auto old = reinterpret_cast<uintptr_t>(buffer.get());
+    char* bigger = static_cast<char*>(std::realloc(buffer.get(), grown));
+    if (!bigger)
+        throw std::bad_alloc();
+    (void)buffer.release();
+    buffer.reset(bigger);
+    capacity = grown;
+    moved = static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(bigger) - old);
 }
 
 const char* TTextStore::Put(const TEntryTexts& t, std::ptrdiff_t& moved) {
     EncodeText(t);
-    Reserve(t.name.size() + t.host.size() + t.type.size() + t.args.size() + operations.size() + t.label.size() +
-                6 * MaxVarint,
-            moved);
-    const size_t record = buffer.size();
-    for (std::string_view piece : {std::string_view(t.name), std::string_view(t.host), std::string_view(t.type),
-                                   std::string_view(t.args), std::string_view(operations), std::string_view(t.label)})
-        Piece(piece);
-    return buffer.data() + record;
+    const std::string_view pieces[] = {t.name, t.host, t.type, t.args, operations, t.label};
+    size_t most = 0;
+    for (std::string_view piece : pieces)
+        most += MaxVarint + piece.size();
+    Reserve(most, moved);
+    char* record = buffer.get() + size;
+    char* out = record;
+    for (size_t k = 0; k < 6; ++k)
+        out = Piece(out, k, pieces[k]);
+    size = static_cast<size_t>(out - buffer.get());
+    return record;
 }
 
 std::ptrdiff_t TTextStore::Seal() {
-    std::vector<uint32_t>().swap(seen);
+    std::vector<TSeen>().swap(seen);
     seenCount = 0;
     std::string().swap(operations);
-    const char* old = buffer.data();
-    buffer.shrink_to_fit();
-    return MovedFrom(old);
+    std::ptrdiff_t moved = 0;
+    if (size < capacity && size > 0) {
+        // A shrink that fails leaves the buffer as it was.
+        const auto old = reinterpret_cast<uintptr_t>(buffer.get());
+        if (char* exact = static_cast<char*>(std::realloc(buffer.get(), size))) {
+            (void)buffer.release();
+            buffer.reset(exact);
+            capacity = size;
+            moved = static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(exact) - old);
+        }
+    }
+    return moved;
 }
 
 void TFileUnit::MoveTexts(std::ptrdiff_t moved) {

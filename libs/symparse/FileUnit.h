@@ -67,18 +67,28 @@ public:
     const char* Put(const TEntryTexts& texts, std::ptrdiff_t& moved);
     // Gives back the room kept for more records and the table of pieces met; the records move as Put tells.
     std::ptrdiff_t Seal();
-    size_t Size() const { return buffer.size(); }
+    size_t Size() const { return size; }
 
 private:
+    struct TFree {
+        void operator()(char* p) const { std::free(p); }
+    };
+    struct TSeen {
+        uint32_t hash = 0;
+        uint32_t at = 0; // header offset plus one; 0: a free slot
+    };
+
     void Reserve(size_t more, std::ptrdiff_t& moved);
-    std::ptrdiff_t MovedFrom(const char* old) const;
-    void Piece(std::string_view piece);
+    char* Piece(char* out, size_t k, std::string_view piece);
     void EncodeText(const TEntryTexts& texts);
 
-    std::string buffer;
-    // Pieces of four bytes or more met before: their header offsets, open addressing by hash (0: free).
-    std::vector<uint32_t> seen;
+    std::unique_ptr<char, TFree> buffer; // size bytes used of capacity
+    size_t size = 0, capacity = 0;
+    // Pieces of four bytes or more met before, by hash; and the last one written of each kind, which the next
+    // record most often repeats (the host and type of a class's members).
+    std::vector<TSeen> seen;
     size_t seenCount = 0;
+    uint32_t last[6] = {};
     std::string operations; // the text piece being encoded
 };
 

@@ -14,8 +14,17 @@ uint32_t TIdLists::Hash(std::string_view text) {
         h ^= h >> 31;
     }
     if (n > 0) {
-        uint64_t word = 0;
-        std::memcpy(&word, p, n);
+        // The last one to seven bytes, read as two overlapping halves or, below four, as three single bytes.
+        uint64_t word;
+        if (n >= 4) {
+            uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = (static_cast<uint64_t>(high) << 32) | low;
+        } else {
+            word = static_cast<unsigned char>(p[0]) | (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+                   (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+        }
         h = (h ^ word) * 0x94D049BB133111EBULL;
     }
     h ^= h >> 29;

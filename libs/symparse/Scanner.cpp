@@ -1019,7 +1019,7 @@ private:
                 if (j > start) {
                     if (!first)
                         r += ", ";
-                    r += Join(start, j);
+                    AppendJoined(r, src, t, start, j);
                     first = false;
                     if (params) {
                         size_t stop = j;
@@ -1032,9 +1032,11 @@ private:
                         for (size_t q = start; q < stop; ++q)
                             if (IsName(q) && q > start)
                                 nameTok = q;
-                        if (nameTok < stop && !(nameTok + 1 < stop && IsPunct(nameTok + 1, '(')))
-                            params->push_back(
-                                {Join(start, nameTok) + Join(nameTok + 1, stop), std::string(Text(nameTok)), nameTok});
+                        if (nameTok < stop && !(nameTok + 1 < stop && IsPunct(nameTok + 1, '('))) {
+                            TParam& param = params->emplace_back(TParam{{}, std::string(Text(nameTok)), nameTok});
+                            AppendJoined(param.type, src, t, start, nameTok);
+                            AppendJoined(param.type, src, t, nameTok + 1, stop);
+                        }
                     }
                 }
                 start = j + 1;
@@ -1586,19 +1588,27 @@ private:
 
 } // namespace
 
-std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+void AppendJoined(std::string& r, std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
     to = std::min(to, tokens.size());
-    std::string r;
     if (from >= to)
-        return r;
-    size_t most = 0; // each token and the blanks it may bring
+        return;
+    const size_t base = r.size(); // the joined text starts here: what stands before is not looked at
+    size_t most = 0;              // each token and the blanks it may bring
     for (size_t i = from; i < to; ++i)
         most += tokens[i].length + 2;
-    r.reserve(most);
+    r.reserve(base + most);
     // Blanks are never doubled: a blank after a blank is dropped as it comes (also inside literals).
-    auto put = [&r](std::string_view piece) {
+    auto blank = [&]() {
+        if (r.size() == base || r.back() != ' ')
+            r.push_back(' ');
+    };
+    auto put = [&](std::string_view piece) {
+        if (piece.find(' ') == std::string_view::npos) {
+            r.append(piece); // a token never starts with a blank
+            return;
+        }
         for (char c : piece)
-            if (!(c == ' ' && !r.empty() && r.back() == ' '))
+            if (c != ' ' || r.size() == base || r.back() != ' ')
                 r.push_back(c);
     };
     bool prevWord = false;
@@ -1606,23 +1616,30 @@ std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens,
         const TToken& t = tokens[i];
         std::string_view w = TokenText(text, t);
         bool word = t.type != TTokenType::Punct;
+        const bool any = r.size() > base;
+        const char back = any ? r.back() : ' ';
         if (word && prevWord)
-            put(" ");
-        else if (word && !r.empty() && (r.back() == '*' || r.back() == '&' || r.back() == '>'))
-            put(" "); // "char* name", "vector<int> v"
-        else if (!r.empty() && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||"))
-            put(" ");
-        else if (!r.empty() && word && (r.back() == '=' || r.back() == ','))
-            put(" ");
+            blank();
+        else if (word && any && (back == '*' || back == '&' || back == '>'))
+            blank(); // "char* name", "vector<int> v"
+        else if (any && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||"))
+            blank();
+        else if (any && word && (back == '=' || back == ','))
+            blank();
         put(w);
         if (w == "=")
-            put(" "), word = false;
+            blank(), word = false;
         prevWord = word;
         if (w == ",")
-            put(" ");
+            blank();
     }
-    while (!r.empty() && r.back() == ' ')
+    while (r.size() > base && r.back() == ' ')
         r.pop_back();
+}
+
+std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+    std::string r;
+    AppendJoined(r, text, tokens, from, to);
     return r;
 }
 

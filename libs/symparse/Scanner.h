@@ -38,5 +38,7 @@ private:
 bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,
                       const TDirectiveEntries& directives, const int* stopWord);
 
-// "( int  a ,char*b )" style token ranges are joined with the spacing this library uses in its texts.
+// "( int  a ,char*b )" style token ranges are joined with the spacing this library uses in its texts; the
+// second form appends the joined text to r as JoinTokens would make it.
 std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to);
+void AppendJoined(std::string& r, std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to);

@@ -1,5 +1,6 @@
 #include "Tokenizer.h"
 
+#include <array>
 #include <cstring>
 
 bool StopRequested(const int* stopWord) {
@@ -16,6 +17,38 @@ struct TCondGroup {
     bool zeroGroup; // "#if 0": a later branch is taken instead
 };
 
+// What a byte starts, looked up once per byte of the text.
+enum TByteClass : uint8_t { BC_Punct, BC_Space, BC_Newline, BC_Ident, BC_Digit, BC_Special };
+
+constexpr std::array<uint8_t, 256> ByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        classes[c] = IsIdentStart(ch)                                         ? BC_Ident
+                     : c >= '0' && c <= '9'                                   ? BC_Digit
+                     : c == '\n'                                              ? BC_Newline
+                     : c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' ? BC_Space
+                     : c == '\\' || c == '/' || c == '#' || c == '"' || c == '\'' || c == '.' ? BC_Special
+                                                                              : BC_Punct;
+    }
+    return classes;
+}();
+
+constexpr std::array<bool, 256> IdentBytes = [] {
+    std::array<bool, 256> ident{};
+    for (int c = 0; c < 256; ++c)
+        ident[c] = IsIdentChar(static_cast<char>(c));
+    return ident;
+}();
+
+// Bytes after which a directive's line is no longer plain text to copy.
+constexpr std::array<bool, 256> LineSpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {'\\', '/', '"', '\'', '\r'})
+        special[c] = true;
+    return special;
+}();
+
 class TTokenizer {
 public:
     TTokenizer(std::string_view text, TTokenizedText& out, const int* stopWord, TDirectiveSink* sink)
@@ -23,7 +56,7 @@ public:
 
     void Run() {
         // Dense code has a token in every four or five bytes: room for all of them at once, so that the vector
-        // is not copied while it grows (see Tokenize for the room left over).
+        // is not copied while it grows.
         out.tokens.reserve(n / 3 + 16);
         out.lineStarts.reserve(n / 30 + 16);
         out.lineStarts.push_back(0);
@@ -37,38 +70,29 @@ public:
                     return;
                 }
             }
-            char c = s[i];
-            if (c == '\n') {
+            const char c = s[i];
+            const size_t start = i;
+            TTokenType type;
+            switch (ByteClasses[static_cast<unsigned char>(c)]) {
+            case BC_Space:
+                // Indentation comes in runs: eight blanks at a time, then one by one.
+                for (++i; i + 8 <= n; i += 8) {
+                    uint64_t word;
+                    std::memcpy(&word, s.data() + i, 8);
+                    if (word != 0x2020202020202020ULL)
+                        break;
+                }
+                while (i < n && ByteClasses[static_cast<unsigned char>(s[i])] == BC_Space)
+                    ++i;
+                continue;
+            case BC_Newline:
                 NewLine(i + 1);
                 ++i;
                 lineStart = true;
                 continue;
-            }
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            case BC_Ident:
                 ++i;
-                continue;
-            }
-            if (c == '\\' && i + 1 < n && (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {
-                i += s[i + 1] == '\n' ? 1 : 2;
-                continue;
-            }
-            if (c == '/' && i + 1 < n && s[i + 1] == '/') {
-                SkipLineComment();
-                continue;
-            }
-            if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-                SkipBlockComment();
-                continue;
-            }
-            if (c == '#' && lineStart) {
-                Directive();
-                continue;
-            }
-            lineStart = false;
-            size_t start = i;
-            TTokenType type;
-            if (IsIdentStart(c)) {
-                while (i < n && IsIdentChar(s[i]))
+                while (i < n && IdentBytes[static_cast<unsigned char>(s[i])])
                     ++i;
                 // Raw and prefixed string literals: R"x(...)x", u8"...", L'x'.
                 if (i < n && (s[i] == '"' || s[i] == '\'') && IsLiteralPrefix(s.substr(start, i - start))) {
@@ -81,22 +105,46 @@ public:
                 } else {
                     type = TTokenType::Identifier;
                 }
-            } else if (c >= '0' && c <= '9') {
+                break;
+            case BC_Digit:
                 Number();
                 type = TTokenType::Number;
-            } else if (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') {
-                Number();
-                type = TTokenType::Number;
-            } else if (c == '"') {
-                Quoted('"');
-                type = TTokenType::String;
-            } else if (c == '\'') {
-                Quoted('\'');
-                type = TTokenType::Char;
-            } else {
+                break;
+            case BC_Special:
+                if (c == '\\' && i + 1 < n &&
+                    (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {
+                    i += s[i + 1] == '\n' ? 1 : 2;
+                    continue;
+                }
+                if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+                    SkipLineComment();
+                    continue;
+                }
+                if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+                    SkipBlockComment();
+                    continue;
+                }
+                if (c == '#' && lineStart) {
+                    Directive();
+                    continue;
+                }
+                if (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') {
+                    Number();
+                    type = TTokenType::Number;
+                } else if (c == '"' || c == '\'') {
+                    Quoted(c);
+                    type = c == '"' ? TTokenType::String : TTokenType::Char;
+                } else {
+                    i += PunctLength();
+                    type = TTokenType::Punct;
+                }
+                break;
+            default:
                 i += PunctLength();
                 type = TTokenType::Punct;
+                break;
             }
+            lineStart = false;
             if (Taking())
                 Emit(start, i - start, type);
         }
@@ -117,6 +165,7 @@ private:
     uint32_t countLine = 0;
     size_t countPos = 0;
     size_t continuations = 0;
+    uint32_t plainLine = 0; // the line known to hold no byte above 127 (0: none)
 
     bool Taking() const { return groups.empty() || groups.back().taking; }
 
@@ -126,29 +175,53 @@ private:
         out.lineStarts.push_back(static_cast<uint32_t>(next));
     }
 
+    // The continuation bytes of UTF-8 sequences in [from, to): eight bytes at a time where none is one. With
+    // any, the count is only told apart from 0: a byte above 127 counts one.
+    size_t Continuations(size_t from, size_t to, bool any = false) const {
+        size_t count = 0;
+        for (; from + 8 <= to; from += 8) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + from, 8);
+            if ((word & 0x8080808080808080ULL) == 0)
+                continue;
+            if (any)
+                return 1;
+            for (size_t k = from; k < from + 8; ++k)
+                count += (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
+        }
+        for (; from < to; ++from)
+            count += any ? static_cast<unsigned char>(s[from]) >= 0x80 : (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80;
+        return count;
+    }
+
     // Columns count characters as the editor does: the continuation bytes of UTF-8 sequences are not counted.
     // Tokens come in order, so the count is carried along the line.
     uint32_t TokenColumn(size_t start) {
         if (start < lineBegin)
             return 1;
+        // Most lines are ASCII: looked at once, their columns are plain offsets.
+        if (plainLine == line)
+            return static_cast<uint32_t>(start - lineBegin + 1);
+        if (countLine != line) {
+            const auto* nl = static_cast<const char*>(std::memchr(s.data() + lineBegin, '\n', n - lineBegin));
+            if (Continuations(lineBegin, nl ? static_cast<size_t>(nl - s.data()) : n, true) == 0) {
+                plainLine = line;
+                return static_cast<uint32_t>(start - lineBegin + 1);
+            }
+        }
         if (countLine != line || countPos < lineBegin || countPos > start) {
             countLine = line;
             countPos = lineBegin;
             continuations = 0;
         }
-        for (; countPos < start; ++countPos)
-            if ((static_cast<unsigned char>(s[countPos]) & 0xC0) == 0x80)
-                ++continuations;
+        continuations += Continuations(countPos, start);
+        countPos = start;
         return static_cast<uint32_t>(start - lineBegin + 1 - continuations);
     }
     uint32_t Column(size_t pos) const {
         if (pos < lineBegin)
             return 1;
-        size_t cont = 0;
-        for (size_t k = lineBegin; k < pos && k < n; ++k)
-            if ((static_cast<unsigned char>(s[k]) & 0xC0) == 0x80)
-                ++cont;
-        return static_cast<uint32_t>(pos - lineBegin + 1 - cont);
+        return static_cast<uint32_t>(pos - lineBegin + 1 - Continuations(lineBegin, std::min(pos, n)));
     }
 
     void Emit(size_t start, size_t len, TTokenType type) {
@@ -167,27 +240,43 @@ private:
                p == "u8R";
     }
 
+    // A line comment goes on over a backslash that ends its line; it stops before the line break.
     void SkipLineComment() {
-        while (i < n && s[i] != '\n') {
-            if (s[i] == '\\' && i + 1 < n && s[i + 1] == '\n') {
-                i += 2;
-                NewLine(i);
-                continue;
+        for (;;) {
+            const auto* nl = static_cast<const char*>(std::memchr(s.data() + i, '\n', n - i));
+            if (!nl) {
+                i = n;
+                return;
             }
-            ++i;
+            const size_t at = static_cast<size_t>(nl - s.data());
+            if (s[at - 1] != '\\') {
+                i = at;
+                return;
+            }
+            i = at + 1;
+            NewLine(i);
         }
     }
 
     void SkipBlockComment() {
         i += 2;
         while (i < n) {
-            if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
-                i += 2;
+            const auto* nl = static_cast<const char*>(std::memchr(s.data() + i, '\n', n - i));
+            const size_t lineEnd = nl ? static_cast<size_t>(nl - s.data()) : n;
+            for (const char* star = static_cast<const char*>(std::memchr(s.data() + i, '*', lineEnd - i)); star;) {
+                const size_t at = static_cast<size_t>(star - s.data());
+                if (at + 1 < n && s[at + 1] == '/') {
+                    i = at + 2;
+                    return;
+                }
+                star = static_cast<const char*>(std::memchr(star + 1, '*', lineEnd - at - 1));
+            }
+            if (lineEnd == n) {
+                i = n;
                 return;
             }
-            if (s[i] == '\n')
-                NewLine(i + 1);
-            ++i;
+            i = lineEnd + 1;
+            NewLine(i);
         }
     }
 
@@ -289,6 +378,17 @@ private:
     // Reads the logical line of a directive (continuations joined, comments dropped) from i on into text.
     void LogicalLine(std::string& text) {
         text.clear();
+        // Most directive lines have no continuation, comment, literal or CR: copied in one piece.
+        const auto* nl = static_cast<const char*>(std::memchr(s.data() + i, '\n', n - i));
+        const size_t lineEnd = nl ? static_cast<size_t>(nl - s.data()) : n;
+        size_t plain = i;
+        while (plain < lineEnd && !LineSpecialBytes[static_cast<unsigned char>(s[plain])])
+            ++plain;
+        if (plain == lineEnd) {
+            text.assign(s.substr(i, lineEnd - i));
+            i = lineEnd;
+            return;
+        }
         while (i < n && s[i] != '\n') {
             char c = s[i];
             if (c == '\\' && i + 1 < n && (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {

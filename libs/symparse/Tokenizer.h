@@ -72,10 +72,10 @@ void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord, T
 inline std::string_view TokenText(std::string_view text, const TToken& t) {
     return text.substr(t.offset, t.length);
 }
-inline bool IsIdentStart(char c) {
+constexpr bool IsIdentStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
-inline bool IsIdentChar(char c) {
+constexpr bool IsIdentChar(char c) {
     return IsIdentStart(c) || (c >= '0' && c <= '9');
 }
 bool StopRequested(const int* stopWord);
