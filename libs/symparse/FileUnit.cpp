@@ -120,12 +120,7 @@ void TTextStore::EncodeText(const TEntryTexts& t) {
     for (size_t k = 0; k < 4; ++k)
         next[k] = pieces[k].size() < 2 ? std::string_view::npos : Find(text, pieces[k], 0);
     operations.clear();
-    auto literal = [&](size_t from, size_t to) {
-        if (to > from) {
-            PutVarint(operations, (to - from) << 1);
-            operations.append(text.substr(from, to - from));
-        }
-    };
+    auto literal = [&](size_t from, size_t to) { TTextOperations::Literal(operations, text.substr(from, to - from)); };
     size_t at = 0;
     while (at < text.size()) {
         size_t best = std::string_view::npos, bestK = 0;
@@ -141,7 +136,7 @@ void TTextStore::EncodeText(const TEntryTexts& t) {
         if (best == std::string_view::npos)
             break;
         literal(at, best);
-        PutVarint(operations, (bestK << 1) | 1);
+        TTextOperations::Copy(operations, static_cast<int>(bestK));
         at = best + pieces[bestK].size();
     }
     literal(at, text.size());
@@ -205,9 +200,21 @@ void TTextStore::Reserve(size_t more, std::ptrdiff_t& moved) {
     moved = static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(bigger) - old);
 }
 
-const char* TTextStore::Put(const TEntryTexts& t, std::ptrdiff_t& moved) {
-    EncodeText(t);
-    const std::string_view pieces[] = {t.name, t.host, t.type, t.args, operations, t.label};
+void TTextOperations::Literal(std::string& ops, std::string_view bytes) {
+    if (!bytes.empty()) {
+        PutVarint(ops, bytes.size() << 1);
+        ops.append(bytes);
+    }
+}
+
+void TTextOperations::Copy(std::string& ops, int piece) {
+    PutVarint(ops, (static_cast<uint64_t>(piece) << 1) | 1);
+}
+
+const char* TTextStore::Put(const TEntryTexts& t, std::ptrdiff_t& moved, const std::string* given) {
+    if (!given)
+        EncodeText(t);
+    const std::string_view pieces[] = {t.name, t.host, t.type, t.args, given ? *given : operations, t.label};
     size_t most = 0;
     for (std::string_view piece : pieces)
         most += MaxVarint + piece.size();
@@ -246,9 +253,9 @@ void TFileUnit::MoveTexts(std::ptrdiff_t moved) {
             e.texts = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(e.texts) + static_cast<uintptr_t>(moved));
 }
 
-void TFileUnit::SetTexts(TEntry& entry, const TEntryTexts& t) {
+void TFileUnit::SetTexts(TEntry& entry, const TEntryTexts& t, const std::string* operations) {
     std::ptrdiff_t moved = 0;
-    const char* record = texts.Put(t, moved);
+    const char* record = texts.Put(t, moved, operations);
     MoveTexts(moved);
     entry.texts = record;
 }

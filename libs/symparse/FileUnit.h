@@ -55,6 +55,12 @@ private:
 };
 static_assert(sizeof(TEntry) == 40);
 
+// The operations of a declaration text: literal bytes, and copies of the entry's name, host, type or args.
+struct TTextOperations {
+    static void Literal(std::string& ops, std::string_view bytes);
+    static void Copy(std::string& ops, int piece); // 0 name, 1 host, 2 type, 3 args
+};
+
 // The records of a unit's entry texts. A record holds six pieces (name, host, type, args, text, label), each a
 // varint header: an even header is twice the length of the bytes that follow, an odd one is twice the distance
 // back to the header of an equal piece, plus one. The text piece is a list of operations: an even varint is
@@ -63,8 +69,9 @@ static_assert(sizeof(TEntry) == 40);
 class TTextStore {
 public:
     // Writes the record of texts and returns where it starts; the records written before may move: moved
-    // tells how far (0: they stayed), and the caller moves the pointers it holds.
-    const char* Put(const TEntryTexts& texts, std::ptrdiff_t& moved);
+    // tells how far (0: they stayed), and the caller moves the pointers it holds. A caller that knows how its
+    // declaration text is made of the other texts gives it as operations (see below); text is then unused.
+    const char* Put(const TEntryTexts& texts, std::ptrdiff_t& moved, const std::string* operations = nullptr);
     // Gives back the room kept for more records and the table of pieces met; the records move as Put tells.
     std::ptrdiff_t Seal();
     size_t Size() const { return size; }
@@ -166,8 +173,8 @@ struct TFileUnit {
     // Written by the index under its writer lock.
     mutable std::vector<int> nextIds;
     int EntryId(int index) const { return firstId + index; }
-    // Stores the texts of an entry, which may be in entries or not yet.
-    void SetTexts(TEntry& entry, const TEntryTexts& texts);
+    // Stores the texts of an entry, which may be in entries or not yet (operations: see TTextStore::Put).
+    void SetTexts(TEntry& entry, const TEntryTexts& texts, const std::string* operations = nullptr);
     // Called when the scan has made every entry: the room kept for more entries and texts is given back.
     void Seal();
 

@@ -216,6 +216,7 @@ private:
     int anonymousCount = 0;
     std::vector<TScope> scopes;
     const TNameSet& skipMacros;
+    std::string ops; // the operations of the text being put
     std::unordered_set<std::string> namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
 
@@ -302,21 +303,33 @@ private:
         e.column = static_cast<int>(t[i].column);
     }
 
-    int Add(TDraft& e) {
+    int Add(TDraft& e, const std::string* text = nullptr) {
         const TScope& sc = scopes.back();
         if (e.parent == -2)
             e.parent = sc.entry;
         e.depth = sc.depth;
-        return Put(e);
+        return Put(e, text);
     }
 
-    // Puts the entry into the unit, its texts into the unit's store.
-    int Put(const TDraft& e) {
+    // Puts the entry into the unit, its texts into the unit's store; text: the declaration text as operations
+    // (Operations), when the draft's text is not made.
+    int Put(const TDraft& e, const std::string* text = nullptr) {
         TEntry stored = e;
-        unit.SetTexts(stored, e);
+        unit.SetTexts(stored, e, text);
         out.push_back(stored);
         return static_cast<int>(out.size()) - 1;
     }
+
+    // The operations of a declaration text made of literals and copies of the draft's other texts: a piece is
+    // a string (a literal) or one of the Copy values.
+    enum TCopy { CopyName = 0, CopyHost = 1, CopyType = 2, CopyArgs = 3 };
+    template <typename... Pieces> const std::string* Operations(const Pieces&... pieces) {
+        ops.clear();
+        (OperationOf(pieces), ...);
+        return &ops;
+    }
+    void OperationOf(TCopy piece) { TTextOperations::Copy(ops, piece); }
+    void OperationOf(std::string_view literal) { TTextOperations::Literal(ops, literal); }
 
     // Changes texts of an entry already put: they are stored anew.
     template <typename Change> void Retext(TEntry& e, Change change) {
@@ -924,9 +937,11 @@ private:
                 size_t vEnd = j + 1;
                 while (vEnd < limit && !IsPunct(vEnd, ','))
                     ++vEnd;
-                std::string value = IsPunct(j + 1, '=') ? Join(j + 2, vEnd) : std::string();
-                c.text = (out[index].hidden ? std::string() : enumName + "{.") + c.name +
-                         (value.empty() ? "" : " = " + value);
+                std::string value = IsPunct(j + 1, '=') ? " = " + Join(j + 2, vEnd) : std::string();
+                if (value == " = ")
+                    value.clear();
+                const std::string* text = out[index].hidden ? Operations(CopyName, value)
+                                                            : Operations(CopyType, "{.", CopyName, value);
                 c.parent = index;
                 c.depth = scopes.back().depth + 1;
                 c.definition = true;
@@ -935,7 +950,7 @@ private:
                 SetEnd(c, vEnd > j + 1 ? vEnd - 1 : j);
                 if (scopes.back().kind == TScopeKind::Class)
                     c.access = scopes.back().access;
-                Put(c);
+                Put(c, text);
             }
         }
         return close >= n ? n : close;
@@ -1136,18 +1151,26 @@ private:
             }
             f.access = inClass ? sc.access : AC_None;
             f.definition = body;
-            std::string shown = qualifier.empty() ? name : qualifier + "::" + name;
-            f.text = (ret.empty() ? "" : ret + " ") +
-                     (inClass ? sc.qual + "::" + name : (f.host.empty() ? name : f.host + "::" + name)) + f.args +
-                     trailing;
-            if (isTypedef)
-                f.text = "typedef " + ret + " " + name + f.args;
+            if (!qualifier.empty())
+                f.label = qualifier + "::" + name;
+            // "ret host::name(args) const", the host the class's own for a member.
+            const std::string* text = &ops;
+            if (isTypedef) {
+                Operations("typedef ", CopyType, " ", CopyName, CopyArgs);
+            } else {
+                ops.clear();
+                if (!ret.empty())
+                    OperationOf(CopyType), OperationOf(" ");
+                if (inClass && !qualifier.empty())
+                    OperationOf(sc.qual + "::");
+                else if (inClass || !f.host.empty())
+                    OperationOf(CopyHost), OperationOf("::");
+                OperationOf(CopyName), OperationOf(CopyArgs), OperationOf(trailing);
+            }
             f.parent = -2;
             SetName(f, nameTok);
             SetStart(f, s);
-            int index = Add(f);
-            if (!qualifier.empty())
-                Retext(out[index], [&](TEntryTexts& texts) { texts.label = shown; });
+            int index = Add(f, text);
             if (!body) {
                 SetEnd(out[index], e);
                 return term == ';' ? e + 1 : After(e, term);
@@ -1275,13 +1298,18 @@ private:
             v.kind = isTypedef ? SK_Typedef : inClass ? SK_MemberVariable : SK_Variable;
             v.access = inClass ? scopes.back().access : AC_None;
             v.definition = !isExtern && !isTypedef;
-            v.text = (isTypedef ? "typedef " : isExtern ? "extern " : "") + v.type + " " + v.name + arr;
+            const std::string_view prefix = isTypedef ? "typedef " : isExtern ? "extern " : "";
+            const std::string* text = nullptr;
+            if (arr.empty())
+                text = Operations(prefix, CopyType, " ", CopyName);
+            else
+                v.text = std::string(prefix) + v.type + " " + v.name + arr;
             v.type += arr;
             v.parent = -2;
             SetName(v, nameTok);
             SetStart(v, d == 0 ? s : a);
             SetEnd(v, e);
-            Add(v);
+            Add(v, text);
         }
         return After(e, term);
     }
@@ -1332,14 +1360,13 @@ private:
         l.kind = SK_Variable;
         l.name = std::string(Text(nameTok));
         l.type = type;
-        l.text = type + " " + l.name;
         l.local = true;
         l.hidden = true;
         l.parent = function;
         l.definition = true;
         SetName(l, nameTok);
         SetStart(l, nameTok);
-        Put(l);
+        Put(l, Operations(CopyType, " ", CopyName));
         blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
     }
 
@@ -1478,14 +1505,13 @@ private:
             l.kind = SK_Variable;
             l.name = p.name;
             l.type = p.type;
-            l.text = p.type + " " + p.name;
             l.local = true;
             l.hidden = true;
             l.parent = function;
             l.definition = true;
             SetName(l, p.nameTok);
             SetStart(l, open);
-            Put(l);
+            Put(l, Operations(CopyType, " ", CopyName));
             blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
         }
         bool stmtStart = true;
@@ -1643,7 +1669,8 @@ std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens,
     return r;
 }
 
-// The entry of a directive at its name, spanning it whole; its texts are made in room used again.
+// The entry of a directive at its name, spanning it whole; its texts are made in room used again, its text
+// as operations ("#define " and copies of the name, args and body).
 void TDirectiveEntries::Put(const TDirective& d, int kind) {
     TEntry e;
     e.kind = kind;
@@ -1655,7 +1682,7 @@ void TDirectiveEntries::Put(const TDirective& d, int kind) {
     e.endColumn = static_cast<int>(d.endColumn);
     e.definition = kind == SK_Macro;
     texts.name = d.name;
-    unit.SetTexts(e, texts);
+    unit.SetTexts(e, texts, &operations);
     unit.entries.push_back(e);
 }
 
@@ -1666,7 +1693,10 @@ void TDirectiveEntries::Take(const TDirective& d) {
             return;
         texts.args.clear();
         texts.type.clear();
-        texts.text.assign("#include ").append(d.angle ? "<" : "\"").append(d.name).append(d.angle ? ">" : "\"");
+        operations.clear();
+        TTextOperations::Literal(operations, d.angle ? "#include <" : "#include \"");
+        TTextOperations::Copy(operations, 0);
+        TTextOperations::Literal(operations, d.angle ? ">" : "\"");
         Put(d, SK_Include);
     } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
         if (d.params.empty() && IsSkippableMacroBody(d.body))
@@ -1676,9 +1706,15 @@ void TDirectiveEntries::Take(const TDirective& d) {
         defined.insert(d.name);
         texts.args = d.params;
         texts.type.assign(d.body, 0, 200);
-        texts.text.assign("#define ").append(d.name).append(d.params);
-        if (!texts.type.empty())
-            texts.text.append(" ").append(texts.type);
+        operations.clear();
+        TTextOperations::Literal(operations, "#define ");
+        TTextOperations::Copy(operations, 0);
+        if (!texts.args.empty())
+            TTextOperations::Copy(operations, 3);
+        if (!texts.type.empty()) {
+            TTextOperations::Literal(operations, " ");
+            TTextOperations::Copy(operations, 2);
+        }
         Put(d, SK_Macro);
     }
 }

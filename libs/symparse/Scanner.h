@@ -28,7 +28,8 @@ private:
     void Put(const TDirective& d, int kind);
 
     TFileUnit& unit;
-    TEntryTexts texts; // host and label stay empty
+    TEntryTexts texts;      // host, text and label stay empty
+    std::string operations; // the text
     TNameSet defined;
     TNameSet skipMacros;
 };

@@ -404,6 +404,7 @@ void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
     unit.nextIds.assign(unit.entries.size() * 2, 0);
+    nameSource.installing = hostSource.installing = &unit;
     for (size_t i = 0; i < unit.entries.size(); ++i) {
         const TEntry& e = unit.entries[i];
         if (e.local)
@@ -412,15 +413,23 @@ void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
         if (!e.Host().empty())
             byHost.Add(e.Host(), unit.EntryId(static_cast<int>(i)));
     }
+    nameSource.installing = hostSource.installing = nullptr;
+}
+
+TFound TSymbolIndex::TListSource::Find(int id) const {
+    // Most of the ids an install asks about are the unit's own.
+    if (installing && id >= installing->firstId && id - installing->firstId < static_cast<int>(installing->entries.size()))
+        return {installing, id - installing->firstId};
+    return index.ById(id);
 }
 
 std::string_view TSymbolIndex::TListSource::Text(int id) const {
-    TFound f = index.ById(id);
+    TFound f = Find(id);
     return hosts ? f.Entry().Host() : f.Entry().Name();
 }
 
 int& TSymbolIndex::TListSource::Next(int id) const {
-    TFound f = index.ById(id);
+    TFound f = Find(id);
     return f.unit->nextIds[static_cast<size_t>(f.index) * 2 + (hosts ? 1 : 0)];
 }
 
@@ -535,7 +544,7 @@ namespace {
 // Flat arrays rather than a list per entry: a file of a hundred thousand lines makes as many entries.
 class TShownTree {
 public:
-    TShownTree(const TFileUnit& u, const std::function<bool(const TEntry&)>& shown) {
+    template <typename Shown> TShownTree(const TFileUnit& u, Shown shown) {
         size_t n = u.entries.size();
         std::vector<int> node(n, -1);
         // The starts side by side: the sort compares them often, an entry is a lookup in its block.
@@ -571,6 +580,9 @@ public:
     // (often one): the runs are merged in place, with the same result as a stable sort and without its passes.
     template <typename Less> void Sort(size_t p, Less less) {
         auto from = order.begin() + first[p], to = order.begin() + first[p + 1];
+        // Most nodes have no children or children in order: nothing to do, nothing to allocate.
+        if (std::is_sorted(from, to, less))
+            return;
         std::vector<std::vector<int>::iterator> runs{from};
         for (auto at = from; at != to && at + 1 != to; ++at)
             if (less(at[1], at[0]))

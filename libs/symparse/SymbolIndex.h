@@ -153,8 +153,10 @@ private:
         TListSource(const TSymbolIndex& index, bool hosts) : index(index), hosts(hosts) {}
         std::string_view Text(int id) const override;
         int& Next(int id) const override;
+        TFound Find(int id) const;
         const TSymbolIndex& index;
         bool hosts;
+        const TFileUnit* installing = nullptr; // the unit being added, under the writer lock
     };
     TListSource nameSource{*this, false}, hostSource{*this, true};
     TIdLists byName{nameSource}; // entry ids by simple name
