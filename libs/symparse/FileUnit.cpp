@@ -53,29 +53,95 @@ void SkipPiece(const char*& p) {
         p += h >> 1;
 }
 
+uint64_t Zigzag(int v) {
+    return (static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31);
+}
+
+int Unzigzag(uint64_t v) {
+    return static_cast<int>(static_cast<uint32_t>(v >> 1) ^ (0u - static_cast<uint32_t>(v & 1)));
+}
+
+constexpr unsigned NameLink = 1u << 6, HostLink = 1u << 7;
+
+int LinkCount(const char* record) {
+    const auto present = static_cast<unsigned char>(record[0]);
+    return ((present & NameLink) ? 1 : 0) + ((present & HostLink) ? 1 : 0);
+}
+
+int ReadInt(const char* p) {
+    int v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
 } // namespace
+
+const char* TEntry::Fixed() const {
+    return texts + 1;
+}
+
+TPositions TEntry::Positions() const {
+    TPositions at;
+    if (!texts)
+        return at;
+    const char* p = Fixed() + 4 * LinkCount(texts);
+    at.endLine = ReadInt(p);
+    at.endColumn = ReadInt(p + 4);
+    p += 8;
+    at.line = Unzigzag(GetVarint(p));
+    at.column = Unzigzag(GetVarint(p));
+    at.startLine = at.line + Unzigzag(GetVarint(p));
+    at.startColumn = Unzigzag(GetVarint(p));
+    return at;
+}
+
+int TEntry::EndLine() const {
+    return texts ? ReadInt(Fixed() + 4 * LinkCount(texts)) : 0;
+}
+
+int TEntry::EndColumn() const {
+    return texts ? ReadInt(Fixed() + 4 * LinkCount(texts) + 4) : 0;
+}
+
+void TEntry::SetEnd(int line, int column) {
+    // The record is the unit's, written as the entry is: its bytes are not const.
+    char* p = const_cast<char*>(Fixed()) + 4 * LinkCount(texts);
+    std::memcpy(p, &line, 4);
+    std::memcpy(p + 4, &column, 4);
+}
+
+int TEntry::NextId(int list) const {
+    const auto present = static_cast<unsigned char>(texts[0]);
+    const unsigned bit = list == ListByName ? NameLink : HostLink;
+    if (!(present & bit))
+        return 0;
+    return ReadInt(Fixed() + (list == ListByHost && (present & NameLink) ? 4 : 0));
+}
+
+void TEntry::SetNextId(int list, int id) const {
+    const auto present = static_cast<unsigned char>(texts[0]);
+    char* p = const_cast<char*>(Fixed()) + (list == ListByHost && (present & NameLink) ? 4 : 0);
+    std::memcpy(p, &id, 4);
+}
 
 std::string_view TEntry::Piece(int k) const {
     if (!texts)
         return {};
-    const char* p = texts;
-    for (int i = 0; i < k; ++i)
+    const auto present = static_cast<unsigned char>(texts[0]);
+    if (!(present & (1u << k)))
+        return {};
+    const char* p = Fixed() + 4 * LinkCount(texts) + 8;
+    for (int i = 0; i < 4; ++i) // the positions
+        while (static_cast<unsigned char>(*p++) >= 0x80) {
+        }
+    for (int i = std::popcount(present & ((1u << k) - 1)); i > 0; --i)
         SkipPiece(p);
     return ReadPiece(p);
 }
 
 std::string TEntry::Text() const {
-    std::string_view ops = Piece(4);
     std::string text;
-    for (const char* p = ops.data(); p < ops.data() + ops.size();) {
-        const uint64_t op = GetVarint(p);
-        if (op & 1) {
-            text += Piece(static_cast<int>(op >> 1));
-        } else {
-            text.append(p, op >> 1);
-            p += op >> 1;
-        }
-    }
+    TTextOperations::Apply(Piece(4), *this, text);
     return text;
 }
 
@@ -200,10 +266,43 @@ void TTextStore::Reserve(size_t more, std::ptrdiff_t& moved) {
     moved = static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(bigger) - old);
 }
 
+namespace {
+
+// The common literals, codes 4 on: the prefixes, keys and separators the scanner puts into texts.
+constexpr std::string_view CommonLiterals[] = {
+    " ",        "::",          " const",      "{.",          "#define ",  "#include <", "#include \"", ">",
+    "\"",       "typedef ",    "class ",      "struct ",     "union ",    "enum ",      "using ",      "namespace ",
+    " = ",      " : ",         "extern ",     "static ",     "typedef struct ", "typedef enum ", "using namespace ",
+    "enum class ", " volatile", " const volatile",
+};
+constexpr int FirstCommon = 4;
+
+} // namespace
+
 void TTextOperations::Literal(std::string& ops, std::string_view bytes) {
-    if (!bytes.empty()) {
-        PutVarint(ops, bytes.size() << 1);
-        ops.append(bytes);
+    if (bytes.empty())
+        return;
+    for (size_t k = 0; k < std::size(CommonLiterals); ++k) {
+        if (CommonLiterals[k] == bytes) {
+            PutVarint(ops, ((FirstCommon + k) << 1) | 1);
+            return;
+        }
+    }
+    PutVarint(ops, bytes.size() << 1);
+    ops.append(bytes);
+}
+
+void TTextOperations::Apply(std::string_view ops, const TEntry& entry, std::string& text) {
+    for (const char* p = ops.data(); p < ops.data() + ops.size();) {
+        const uint64_t op = GetVarint(p);
+        if (!(op & 1)) {
+            text.append(p, op >> 1);
+            p += op >> 1;
+        } else if ((op >> 1) < FirstCommon) {
+            text += entry.Piece(static_cast<int>(op >> 1));
+        } else if ((op >> 1) - FirstCommon < std::size(CommonLiterals)) {
+            text += CommonLiterals[(op >> 1) - FirstCommon];
+        }
     }
 }
 
@@ -211,38 +310,88 @@ void TTextOperations::Copy(std::string& ops, int piece) {
     PutVarint(ops, (static_cast<uint64_t>(piece) << 1) | 1);
 }
 
-const char* TTextStore::Put(const TEntryTexts& t, std::ptrdiff_t& moved, const std::string* given) {
+const char* TTextStore::Put(const TPositions& at, const TEntryTexts& t, unsigned links, std::ptrdiff_t& moved,
+                            const std::string* given) {
     if (!given)
         EncodeText(t);
     const std::string_view pieces[] = {t.name, t.host, t.type, t.args, given ? *given : operations, t.label};
-    size_t most = 0;
-    for (std::string_view piece : pieces)
-        most += MaxVarint + piece.size();
+    size_t most = 1 + 8 + 8 + 4 * MaxVarint;
+    unsigned present = links;
+    for (size_t k = 0; k < 6; ++k) {
+        most += MaxVarint + pieces[k].size();
+        present |= pieces[k].empty() ? 0u : 1u << k;
+    }
     Reserve(most, moved);
     char* record = buffer.get() + size;
     char* out = record;
+    *out++ = static_cast<char>(present);
+    const int zero = 0;
+    for (unsigned bit : {NameLink, HostLink})
+        if (present & bit)
+            std::memcpy(out, &zero, 4), out += 4;
+    std::memcpy(out, &at.endLine, 4);
+    std::memcpy(out + 4, &at.endColumn, 4);
+    out += 8;
+    out = PutVarint(out, Zigzag(at.line));
+    out = PutVarint(out, Zigzag(at.column));
+    out = PutVarint(out, Zigzag(at.startLine - at.line));
+    out = PutVarint(out, Zigzag(at.startColumn));
     for (size_t k = 0; k < 6; ++k)
-        out = Piece(out, k, pieces[k]);
+        if (!pieces[k].empty())
+            out = Piece(out, k, pieces[k]);
     size = static_cast<size_t>(out - buffer.get());
     return record;
 }
 
-std::ptrdiff_t TTextStore::Seal() {
+TTextStore& TTextStore::operator=(TTextStore&& other) noexcept {
+    buffer = std::move(other.buffer);
+    size = std::exchange(other.size, 0);
+    capacity = std::exchange(other.capacity, 0);
+    seen = std::move(other.seen);
+    seenCount = std::exchange(other.seenCount, 0);
+    std::copy(std::begin(other.last), std::end(other.last), std::begin(last));
+    std::fill(std::begin(other.last), std::end(other.last), 0);
+    operations = std::move(other.operations);
+    return *this;
+}
+
+void TTextStore::Clear() {
+    size = 0;
+    if (seen.size() > 4096)
+        std::vector<TSeen>(256).swap(seen);
+    else
+        std::fill(seen.begin(), seen.end(), TSeen());
+    seenCount = 0;
+    std::fill(std::begin(last), std::end(last), 0);
+}
+
+std::ptrdiff_t TTextStore::Shrink() {
     std::vector<TSeen>().swap(seen);
     seenCount = 0;
     std::string().swap(operations);
-    std::ptrdiff_t moved = 0;
-    if (size < capacity && size > 0) {
-        // A shrink that fails leaves the buffer as it was.
-        const auto old = reinterpret_cast<uintptr_t>(buffer.get());
-        if (char* exact = static_cast<char*>(std::realloc(buffer.get(), size))) {
-            (void)buffer.release();
-            buffer.reset(exact);
-            capacity = size;
-            moved = static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(exact) - old);
-        }
+    if (size == 0 || size == capacity)
+        return 0;
+    // A shrink that fails leaves the buffer as it was.
+    const auto old = reinterpret_cast<uintptr_t>(buffer.get());
+    char* exact = static_cast<char*>(std::realloc(buffer.get(), size));
+    if (!exact)
+        return 0;
+    (void)buffer.release();
+    buffer.reset(exact);
+    capacity = size;
+    return static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(exact) - old);
+}
+
+TTextStore TTextStore::ExactCopy() const {
+    TTextStore copy;
+    if (size > 0) {
+        copy.buffer.reset(static_cast<char*>(std::malloc(size)));
+        if (!copy.buffer)
+            throw std::bad_alloc();
+        std::memcpy(copy.buffer.get(), buffer.get(), size);
+        copy.size = copy.capacity = size;
     }
-    return moved;
+    return copy;
 }
 
 void TFileUnit::MoveTexts(std::ptrdiff_t moved) {
@@ -253,49 +402,79 @@ void TFileUnit::MoveTexts(std::ptrdiff_t moved) {
             e.texts = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(e.texts) + static_cast<uintptr_t>(moved));
 }
 
-void TFileUnit::SetTexts(TEntry& entry, const TEntryTexts& t, const std::string* operations) {
+void TFileUnit::SetTexts(TEntry& entry, const TPositions& at, const TEntryTexts& t, const std::string* operations) {
+    // Only what the index lists has room for the lists' links.
+    const unsigned links = entry.local ? 0u : t.host.empty() ? NameLink : NameLink | HostLink;
     std::ptrdiff_t moved = 0;
-    const char* record = texts.Put(t, moved, operations);
+    const char* record = texts.Put(at, t, links, moved, operations);
     MoveTexts(moved);
     entry.texts = record;
 }
 
-void TFileUnit::Seal() {
-    entries.Seal();
-    MoveTexts(texts.Seal());
+void TFileUnit::BuildIn(TUnitRoom& room) {
+    entries = std::move(room.entries);
+    entries.clear();
+    texts = std::move(room.texts);
+    texts.Clear();
 }
 
-namespace {
-
-TEntry* Reallocate(TEntry* block, size_t entries) {
-    auto* r = static_cast<TEntry*>(std::realloc(block, entries * sizeof(TEntry)));
-    if (!r)
-        throw std::bad_alloc();
-    return r;
+void TFileUnit::Seal(TUnitRoom& room, bool keepRoom) {
+    if (!keepRoom) {
+        entries.Shrink();
+        MoveTexts(texts.Shrink());
+        return;
+    }
+    TEntryList keptEntries = entries.ExactCopy();
+    TTextStore keptTexts = texts.ExactCopy();
+    const auto moved = static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(keptTexts.Base()) -
+                                                   reinterpret_cast<uintptr_t>(texts.Base()));
+    room.entries = std::move(entries);
+    room.texts = std::move(texts);
+    entries = std::move(keptEntries);
+    texts = std::move(keptTexts);
+    MoveTexts(moved);
 }
 
-} // namespace
+TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
+    data = std::move(other.data);
+    count = std::exchange(other.count, 0);
+    capacity = std::exchange(other.capacity, 0);
+    return *this;
+}
 
 void TEntryList::push_back(const TEntry& entry) {
-    static_assert(std::is_trivially_copyable_v<TEntry>, "blocks are moved and freed as bytes");
-    size_t capacity = FirstBlock * ((size_t{1} << blocks.size()) - 1);
-    if (count == capacity)
-        blocks.emplace_back(Reallocate(nullptr, FirstBlock << blocks.size()));
-    new (&At(count)) TEntry(entry);
-    ++count;
+    static_assert(std::is_trivially_copyable_v<TEntry>, "the list is moved and freed as bytes");
+    if (count == capacity) {
+        const size_t grown = std::max<size_t>(capacity * 2, 64);
+        auto* bigger = static_cast<TEntry*>(std::realloc(data.get(), grown * sizeof(TEntry)));
+        if (!bigger)
+            throw std::bad_alloc();
+        (void)data.release();
+        data.reset(bigger);
+        capacity = grown;
+    }
+    data.get()[count++] = entry;
 }
 
-void TEntryList::Seal() {
-    if (blocks.empty())
+void TEntryList::Shrink() {
+    if (count == 0 || count == capacity)
         return;
-    const size_t before = FirstBlock * ((size_t{1} << (blocks.size() - 1)) - 1); // in the blocks before the last
-    if (count == before) {
-        blocks.pop_back();
-        return;
+    // A shrink that fails leaves the list as it was.
+    if (auto* exact = static_cast<TEntry*>(std::realloc(data.get(), count * sizeof(TEntry)))) {
+        (void)data.release();
+        data.reset(exact);
+        capacity = count;
     }
-    // A shrink that fails leaves the block as it was.
-    if (auto* shrunk = static_cast<TEntry*>(std::realloc(blocks.back().get(), (count - before) * sizeof(TEntry)))) {
-        (void)blocks.back().release();
-        blocks.back().reset(shrunk);
+}
+
+TEntryList TEntryList::ExactCopy() const {
+    TEntryList copy;
+    if (count > 0) {
+        copy.data.reset(static_cast<TEntry*>(std::malloc(count * sizeof(TEntry))));
+        if (!copy.data)
+            throw std::bad_alloc();
+        std::memcpy(static_cast<void*>(copy.data.get()), data.get(), count * sizeof(TEntry));
+        copy.count = copy.capacity = count;
     }
+    return copy;
 }

@@ -65,12 +65,12 @@ void TIdLists::Add(std::string_view text, int id) {
         Grow();
     const uint32_t hash = Hash(text);
     TSlot& slot = slots[Find(text, hash)];
-    source.Next(id) = 0;
+    source.SetNext(id, 0);
     if (slot.head == 0) {
         slot = {hash, id, id};
         ++used;
     } else {
-        source.Next(slot.tail) = id;
+        source.SetNext(slot.tail, id);
         slot.tail = id;
     }
 }
@@ -89,7 +89,7 @@ void TIdLists::Remove(std::string_view text, int first, int last) {
             if (kept == 0)
                 slot.head = next;
             else
-                source.Next(kept) = next;
+                source.SetNext(kept, next);
         } else {
             kept = id;
         }

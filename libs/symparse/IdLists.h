@@ -13,7 +13,8 @@ public:
     class TSource {
     public:
         virtual std::string_view Text(int id) const = 0;
-        virtual int& Next(int id) const = 0;
+        virtual int Next(int id) const = 0;
+        virtual void SetNext(int id, int next) const = 0;
 
     protected:
         ~TSource() = default;

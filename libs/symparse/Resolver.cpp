@@ -17,7 +17,7 @@ bool Before(int l1, int c1, int l2, int c2) {
     return l1 < l2 || (l1 == l2 && c1 < c2);
 }
 bool Within(const TEntry& e, int line, int column) {
-    return !Before(line, column, e.startLine, e.startColumn) && !Before(e.endLine, e.endColumn, line, column);
+    return !Before(line, column, e.StartLine(), e.StartColumn()) && !Before(e.EndLine(), e.EndColumn(), line, column);
 }
 
 std::vector<std::string> TokenStrings(std::string_view text) {
@@ -104,7 +104,7 @@ TFound TSymbolIndex::InnermostFunction(const TFileUnit& unit, int line, int colu
         const TEntry& e = unit.entries[i];
         if ((e.kind != SK_Function && e.kind != SK_Method) || !e.definition || !Within(e, line, column))
             continue;
-        if (!best || Before(best.Entry().startLine, best.Entry().startColumn, e.startLine, e.startColumn))
+        if (!best || Before(best.Entry().StartLine(), best.Entry().StartColumn(), e.StartLine(), e.StartColumn()))
             best = {&unit, static_cast<int>(i)};
     }
     return best;
@@ -126,7 +126,7 @@ TFound TSymbolIndex::Local(const TFileUnit& unit, const TFound& function, const 
             continue;
         if (line > 0 && !Within(e, line, column))
             continue;
-        if (!best || Before(best.Entry().startLine, best.Entry().startColumn, e.startLine, e.startColumn))
+        if (!best || Before(best.Entry().StartLine(), best.Entry().StartColumn(), e.StartLine(), e.StartColumn()))
             best = {&unit, static_cast<int>(i)};
     }
     return best;
@@ -508,8 +508,8 @@ std::string TSymbolIndex::FindRecord(const TFound& f) const {
     std::string text = CleanText(e.Text().empty() ? e.Name() : e.Text());
     if (text.empty())
         text = "?";
-    return std::to_string(e.kind) + "$" + CleanText(f.unit->path) + "$" + std::to_string(e.line) + "$" +
-           std::to_string(e.column) + "$" + text + "$`";
+    return std::to_string(e.kind) + "$" + CleanText(f.unit->path) + "$" + std::to_string(e.Line()) + "$" +
+           std::to_string(e.Column()) + "$" + text + "$`";
 }
 
 std::string TSymbolIndex::MemberRecord(const TFound& f) const {
@@ -622,7 +622,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
         // On an #include line the word names the included file.
         for (size_t i = 0; i < u->entries.size(); ++i) {
             const TEntry& e = u->entries[i];
-            if (e.kind == SK_Include && e.startLine == line && e.Name().find(word) != std::string::npos) {
+            if (e.kind == SK_Include && e.StartLine() == line && e.Name().find(word) != std::string::npos) {
                 found = {u, static_cast<int>(i)};
                 break;
             }
@@ -650,8 +650,8 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
         if (scope && (scope.Entry().kind == SK_Function || scope.Entry().kind == SK_Method))
             target = Local(*scope.unit, scope, word, 0, 0);
         if (!target)
-            target = LookupVisible(scope ? scope.unit : nullptr, word, scope ? scope.Entry().startLine : 0,
-                                   scope ? scope.Entry().startColumn : 0);
+            target = LookupVisible(scope ? scope.unit : nullptr, word, scope ? scope.Entry().StartLine() : 0,
+                                   scope ? scope.Entry().StartColumn() : 0);
     }
     if (!target)
         return word.empty() ? SYMPARSE_FIND_ERROR : SYMPARSE_FIND_NONE;
@@ -675,8 +675,8 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
                 if (tok.type != TTokenType::Identifier || TokenText(text, tok) != t.Name())
                     continue;
                 if (t.local &&
-                    (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.line, t.column) ||
-                     Before(t.endLine, t.endColumn, static_cast<int>(tok.line), static_cast<int>(tok.column))))
+                    (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.Line(), t.Column()) ||
+                     Before(t.EndLine(), t.EndColumn(), static_cast<int>(tok.line), static_cast<int>(tok.column))))
                     continue;
                 uint32_t ls = tokenized.lineStarts[tok.line - 1];
                 size_t le = text.find('\n', ls);

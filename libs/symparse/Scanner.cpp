@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
 
@@ -21,7 +20,7 @@ struct TScope {
 };
 
 // An entry being made: its texts as strings until it is put into the unit.
-struct TDraft : TEntry, TEntryTexts {};
+struct TDraft : TEntry, TEntryTexts, TPositions {};
 
 // A fixed set of words, asked about for nearly every token: open addressing on the length and the outer
 // letters, which tell the words apart without hashing them whole.
@@ -217,7 +216,7 @@ private:
     std::vector<TScope> scopes;
     const TNameSet& skipMacros;
     std::string ops; // the operations of the text being put
-    std::unordered_set<std::string> namespaceNames;
+    TNameSet namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
 
     // ---- token helpers ----
@@ -277,11 +276,12 @@ private:
 
     std::string Join(size_t from, size_t to) const { return JoinTokens(src, t, from, to); }
 
-    void SetStart(TEntry& e, size_t i) const {
+    // Positions of a draft.
+    void SetStart(TPositions& e, size_t i) const {
         e.startLine = static_cast<int>(t[i].line);
         e.startColumn = static_cast<int>(t[i].column);
     }
-    void SetEnd(TEntry& e, size_t i) const {
+    void SetEnd(TPositions& e, size_t i) const {
         if (i >= n) {
             SetEndAtFileEnd(e);
             return;
@@ -289,7 +289,7 @@ private:
         e.endLine = static_cast<int>(t[i].line);
         e.endColumn = static_cast<int>(t[i].column + t[i].length);
     }
-    void SetEndAtFileEnd(TEntry& e) const {
+    void SetEndAtFileEnd(TPositions& e) const {
         if (n == 0) {
             e.endLine = e.startLine;
             e.endColumn = e.startColumn;
@@ -298,9 +298,20 @@ private:
         e.endLine = static_cast<int>(t[n - 1].line);
         e.endColumn = static_cast<int>(t[n - 1].column + t[n - 1].length);
     }
-    void SetName(TEntry& e, size_t i) const {
+    void SetName(TPositions& e, size_t i) const {
         e.line = static_cast<int>(t[i].line);
         e.column = static_cast<int>(t[i].column);
+    }
+    // The end of an entry already put.
+    void EndAt(TEntry& e, size_t i) const {
+        TPositions at = e.Positions();
+        SetEnd(at, i);
+        e.SetEnd(at.endLine, at.endColumn);
+    }
+    void EndAtFileEnd(TEntry& e) const {
+        TPositions at = e.Positions();
+        SetEndAtFileEnd(at);
+        e.SetEnd(at.endLine, at.endColumn);
     }
 
     int Add(TDraft& e, const std::string* text = nullptr) {
@@ -315,7 +326,7 @@ private:
     // (Operations), when the draft's text is not made.
     int Put(const TDraft& e, const std::string* text = nullptr) {
         TEntry stored = e;
-        unit.SetTexts(stored, e, text);
+        unit.SetTexts(stored, e, e, text);
         out.push_back(stored);
         return static_cast<int>(out.size()) - 1;
     }
@@ -331,11 +342,12 @@ private:
     void OperationOf(TCopy piece) { TTextOperations::Copy(ops, piece); }
     void OperationOf(std::string_view literal) { TTextOperations::Literal(ops, literal); }
 
-    // Changes texts of an entry already put: they are stored anew.
+    // Changes texts (and the name's place) of an entry already put: its record is written anew.
     template <typename Change> void Retext(TEntry& e, Change change) {
         TEntryTexts texts = e.Texts();
-        change(texts);
-        unit.SetTexts(e, texts);
+        TPositions at = e.Positions();
+        change(texts, at);
+        unit.SetTexts(e, at, texts);
     }
 
     // ---- scopes ----
@@ -360,7 +372,7 @@ private:
 
     // A macro call standing alone at a statement start (Q_OBJECT, DECLARE_X(y)) without a semicolon.
     bool SkipMacroLine(size_t i, size_t& next) const {
-        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.count(Text(i)))
+        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.Contains(Text(i)))
             return false;
         size_t j = i + 1;
         if (IsPunct(j, '(')) {
@@ -504,9 +516,9 @@ private:
         size_t r = StatementAt(s);
         if (cutAt < n && cutAt > 0) {
             for (size_t i = before; i < out.size(); ++i) // what the cut statement declared ends before the cut
-                if (out[i].endLine == static_cast<int>(t[cutAt].line) &&
-                    out[i].endColumn == static_cast<int>(t[cutAt].column + t[cutAt].length))
-                    SetEnd(out[i], cutAt - 1);
+                if (out[i].EndLine() == static_cast<int>(t[cutAt].line) &&
+                    out[i].EndColumn() == static_cast<int>(t[cutAt].column + t[cutAt].length))
+                    EndAt(out[i], cutAt - 1);
         }
         return r > cutAt ? cutAt : r;
     }
@@ -556,7 +568,7 @@ private:
                 }
                 continue;
             }
-            if (IsId(k) && skipMacros.count(w)) {
+            if (IsId(k) && skipMacros.Contains(w)) {
                 ++k;
                 continue;
             }
@@ -622,7 +634,7 @@ private:
             SetEnd(a, e);
             a.definition = true;
             Add(a);
-            namespaceNames.insert(name);
+            namespaceNames.Insert(name);
             return e + 1;
         }
         if (term != '{')
@@ -641,9 +653,9 @@ private:
             SetName(ns, nameTok);
             SetStart(ns, s);
             index = Add(ns);
-            namespaceNames.insert(name);
+            namespaceNames.Insert(name);
             size_t sep = name.rfind("::");
-            namespaceNames.insert(sep == std::string::npos ? name : name.substr(sep + 2));
+            namespaceNames.Insert(sep == std::string::npos ? name : name.substr(sep + 2));
             inner.entry = index;
             inner.qual = scopes.back().qual.empty() ? name : scopes.back().qual + "::" + name;
             inner.depth = scopes.back().depth + 1;
@@ -654,7 +666,7 @@ private:
         size_t close = ScanScope(e + 1, true);
         scopes.pop_back();
         if (index >= 0)
-            SetEnd(out[index], close);
+            EndAt(out[index], close);
         return close < n ? close + 1 : n;
     }
 
@@ -827,9 +839,9 @@ private:
         }
         bool closed = close < n && IsPunct(close, '}');
         if (closed || close >= n)
-            SetEnd(out[index], close);
+            EndAt(out[index], close);
         else
-            SetEnd(out[index], close - 1); // never closed: it ends before the definition that follows
+            EndAt(out[index], close - 1); // never closed: it ends before the definition that follows
         // Declarators after the closing brace: "} a, *b;" or the names of a typedef.
         size_t r = closed ? close + 1 : close;
         size_t semi = r;
@@ -852,12 +864,12 @@ private:
         if (isTypedef && !names.empty()) {
             if (anonymous) {
                 className = std::string(Text(names[0]));
-                Retext(out[index], [&](TEntryTexts& texts) {
+                Retext(out[index], [&](TEntryTexts& texts, TPositions& at) {
                     texts.name = className;
                     texts.text += className;
+                    SetName(at, names[0]);
                 });
                 out[index].hidden = false;
-                SetName(out[index], names[0]);
                 newQual = hostQual.empty() ? className : hostQual + "::" + className;
                 fixHosts = true;
             }
@@ -903,9 +915,11 @@ private:
             for (size_t q = index + 1; q < out.size(); ++q) {
                 TEntry& m = out[q];
                 if (m.Host() == qual)
-                    Retext(m, [&](TEntryTexts& texts) { texts.host = newQual; });
+                    Retext(m, [&](TEntryTexts& texts, TPositions&) { texts.host = newQual; });
                 else if (m.Host().starts_with(qual + "::"))
-                    Retext(m, [&](TEntryTexts& texts) { texts.host = newQual + texts.host.substr(qual.size()); });
+                    Retext(m, [&](TEntryTexts& texts, TPositions&) {
+                        texts.host = newQual + texts.host.substr(qual.size());
+                    });
                 if (m.parent == index && out[index].hidden)
                     m.parent = out[index].parent;
             }
@@ -1140,7 +1154,7 @@ private:
             bool body = term == '{';
             std::string lastQual =
                 qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
-            bool method = inClass || (!qualifier.empty() && !namespaceNames.count(lastQual));
+            bool method = inClass || (!qualifier.empty() && !namespaceNames.Contains(lastQual));
             if (isTypedef) {
                 f.kind = SK_FunctionTypedef;
                 body = false;
@@ -1172,11 +1186,11 @@ private:
             SetStart(f, s);
             int index = Add(f, text);
             if (!body) {
-                SetEnd(out[index], e);
+                EndAt(out[index], e);
                 return term == ';' ? e + 1 : After(e, term);
             }
             size_t end = Body(e, index, Indent(s), params);
-            SetEnd(out[index], end);
+            EndAt(out[index], end);
             return end < n ? end + 1 : n;
         }
         if (term == '{' && p >= e) {
@@ -1465,9 +1479,9 @@ private:
     void CloseBlock(std::vector<TBlock>& blocks, size_t closeTok) {
         for (int l : blocks.back().locals) {
             if (closeTok < n)
-                SetEnd(out[l], closeTok);
+                EndAt(out[l], closeTok);
             else
-                SetEndAtFileEnd(out[l]);
+                EndAtFileEnd(out[l]);
         }
         blocks.pop_back();
     }
@@ -1607,8 +1621,8 @@ private:
 
     void CloseOpenEntries() {
         for (TEntry& e : out)
-            if (e.endLine == 0 && e.startLine != 0)
-                SetEndAtFileEnd(e);
+            if (e.EndLine() == 0 && e.StartLine() != 0)
+                EndAtFileEnd(e);
     }
 };
 
@@ -1669,20 +1683,58 @@ std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens,
     return r;
 }
 
+size_t TNameSet::Find(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const TSlot& slot = slots[at];
+        if (slot.at == 0 ||
+            (slot.hash == hash && std::string_view(bytes).substr(slot.at - 1, slot.size) == name))
+            return at;
+    }
+}
+
+bool TNameSet::Contains(std::string_view name) const {
+    return used > 0 && slots[Find(name, TIdLists::Hash(name))].at != 0;
+}
+
+bool TNameSet::Insert(std::string_view name) {
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<TSlot> old(std::max<size_t>(slots.size() * 2, 64));
+        old.swap(slots);
+        for (const TSlot& slot : old) {
+            if (slot.at == 0)
+                continue;
+            size_t at = slot.hash & (slots.size() - 1);
+            while (slots[at].at != 0)
+                at = (at + 1) & (slots.size() - 1);
+            slots[at] = slot;
+        }
+    }
+    const uint32_t hash = TIdLists::Hash(name);
+    TSlot& slot = slots[Find(name, hash)];
+    if (slot.at != 0)
+        return false;
+    slot = {hash, static_cast<uint32_t>(bytes.size() + 1), static_cast<uint32_t>(name.size())};
+    bytes.append(name);
+    ++used;
+    return true;
+}
+
 // The entry of a directive at its name, spanning it whole; its texts are made in room used again, its text
 // as operations ("#define " and copies of the name, args and body).
 void TDirectiveEntries::Put(const TDirective& d, int kind) {
     TEntry e;
     e.kind = kind;
-    e.line = static_cast<int>(d.nameLine);
-    e.column = static_cast<int>(d.nameColumn);
-    e.startLine = static_cast<int>(d.line);
-    e.startColumn = static_cast<int>(d.column);
-    e.endLine = static_cast<int>(d.endLine);
-    e.endColumn = static_cast<int>(d.endColumn);
     e.definition = kind == SK_Macro;
+    TPositions at;
+    at.line = static_cast<int>(d.nameLine);
+    at.column = static_cast<int>(d.nameColumn);
+    at.startLine = static_cast<int>(d.line);
+    at.startColumn = static_cast<int>(d.column);
+    at.endLine = static_cast<int>(d.endLine);
+    at.endColumn = static_cast<int>(d.endColumn);
     texts.name = d.name;
-    unit.SetTexts(e, texts, &operations);
+    unit.SetTexts(e, at, texts, &operations);
     unit.entries.push_back(e);
 }
 
@@ -1700,10 +1752,10 @@ void TDirectiveEntries::Take(const TDirective& d) {
         Put(d, SK_Include);
     } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
         if (d.params.empty() && IsSkippableMacroBody(d.body))
-            skipMacros.insert(d.name);
-        if (d.skipped && defined.count(d.name))
+            skipMacros.Insert(d.name);
+        if (d.skipped && defined.Contains(d.name))
             return;
-        defined.insert(d.name);
+        defined.Insert(d.name);
         texts.args = d.params;
         texts.type.assign(d.body, 0, 200);
         operations.clear();
@@ -1721,7 +1773,5 @@ void TDirectiveEntries::Take(const TDirective& d) {
 
 bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,
                       const TDirectiveEntries& directives, const int* stopWord) {
-    const bool finished = TScanner(unit, text, tokens, directives.SkippedMacros(), stopWord).Run();
-    unit.Seal();
-    return finished;
+    return TScanner(unit, text, tokens, directives.SkippedMacros(), stopWord).Run();
 }

@@ -8,13 +8,28 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
-struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return TIdLists::Hash(s); }
+// Names met while a file is parsed (macros, namespaces): their bytes in one buffer, found by hash. A header of
+// thousands of macros costs no allocation per name.
+class TNameSet {
+public:
+    // False when the name was in the set already.
+    bool Insert(std::string_view name);
+    bool Contains(std::string_view name) const;
+
+private:
+    struct TSlot {
+        uint32_t hash = 0;
+        uint32_t at = 0; // offset in bytes plus one; 0: a free slot
+        uint32_t size = 0;
+    };
+    size_t Find(std::string_view name, uint32_t hash) const;
+
+    std::string bytes;
+    std::vector<TSlot> slots; // a power of two long, at most half used
+    size_t used = 0;
 };
-using TNameSet = std::unordered_set<std::string, TNameHash, std::equal_to<>>;
 
 // Makes the entries and #include references of a unit's directives as the tokenizer meets them, ahead of the
 // declarations, and keeps the object-like macros that stand for nothing a declaration needs ("#define API").

@@ -187,15 +187,20 @@ bool ReadSource(const std::string& path, std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The room a parse of a larger text used goes back at once: kept, it would stay with the index for good.
+constexpr size_t KeptRoomText = 64 << 10;
+
+} // namespace
+
 std::unique_ptr<TParseScratch> TSymbolIndex::TakeScratch() {
     std::lock_guard<std::mutex> lock(scratchMutex);
     return spareScratch ? std::move(spareScratch) : std::make_unique<TParseScratch>();
 }
 
 void TSymbolIndex::KeepScratch(std::unique_ptr<TParseScratch> scratch) {
-    // The room of a large file goes back at once: kept, it would stay with the index for good.
-    constexpr size_t Kept = 256 << 10;
-    if (scratch->text.capacity() > Kept)
+    if (scratch->text.capacity() > KeptRoomText)
         return;
     std::lock_guard<std::mutex> lock(scratchMutex);
     spareScratch = std::move(scratch);
@@ -224,13 +229,19 @@ std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> u
                                                     const TOption& option, bool& stopped) {
     const int* stop = stopWord.load();
     // The tokens serve the scan only: a query about positions tokenizes the text again (TokensOf).
+    unit->BuildIn(scratch.room);
     TDirectiveEntries directives(*unit);
     Tokenize(scratch.text, scratch.tokens, stop, &directives);
     if (scratch.tokens.stopped || !ScanDeclarations(*unit, scratch.text, scratch.tokens, directives, stop)) {
         stopped = true;
         return nullptr;
     }
-    unit->text = TPackedText(scratch.text);
+    // A large text's tokens go before the unit's exact copies are made, which its room does not serve.
+    const bool large = scratch.text.size() > KeptRoomText;
+    if (large)
+        scratch.tokens = TTokenizedText();
+    unit->Seal(scratch.room, !large);
+    unit->text = TPackedText(scratch.text, large ? nullptr : &scratch.packRoom);
     unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
     return unit;
@@ -403,7 +414,6 @@ void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
 }
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
-    unit.nextIds.assign(unit.entries.size() * 2, 0);
     nameSource.installing = hostSource.installing = &unit;
     for (size_t i = 0; i < unit.entries.size(); ++i) {
         const TEntry& e = unit.entries[i];
@@ -428,9 +438,12 @@ std::string_view TSymbolIndex::TListSource::Text(int id) const {
     return hosts ? f.Entry().Host() : f.Entry().Name();
 }
 
-int& TSymbolIndex::TListSource::Next(int id) const {
-    TFound f = Find(id);
-    return f.unit->nextIds[static_cast<size_t>(f.index) * 2 + (hosts ? 1 : 0)];
+int TSymbolIndex::TListSource::Next(int id) const {
+    return Find(id).Entry().NextId(hosts ? ListByHost : ListByName);
+}
+
+void TSymbolIndex::TListSource::SetNext(int id, int next) const {
+    Find(id).Entry().SetNextId(hosts ? ListByHost : ListByName, next);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -472,7 +485,7 @@ TFound TSymbolIndex::ById(int entry) const {
 }
 
 TFound TSymbolIndex::NextListed(const TFound& f, int field) const {
-    return ById(f.unit->nextIds[static_cast<size_t>(f.index) * 2 + static_cast<size_t>(field)]);
+    return ById(f.Entry().NextId(field));
 }
 
 std::vector<TFound> TSymbolIndex::Listed(const TIdLists& lists, std::string_view text, int field) const {
@@ -498,8 +511,8 @@ bool TSymbolIndex::LineColumn(int entry, int& line, int& column, std::string* fi
         column = -1;
         return false;
     }
-    line = f.Entry().line;
-    column = f.Entry().column;
+    line = f.Entry().Line();
+    column = f.Entry().Column();
     if (file)
         *file = f.unit->path;
     return true;
@@ -519,10 +532,10 @@ bool TSymbolIndex::EntryScope(int entry, int& sl, int& sc, int& el, int& ec) {
         return false;
     }
     const TEntry& e = f.Entry();
-    sl = e.startLine;
-    sc = e.startColumn;
-    el = e.endLine;
-    ec = e.endColumn;
+    sl = e.StartLine();
+    sc = e.StartColumn();
+    el = e.EndLine();
+    ec = e.EndColumn();
     return true;
 }
 
@@ -554,7 +567,7 @@ public:
             const TEntry& e = u.entries[i];
             if (!shown(e))
                 continue;
-            start[i] = {e.startLine, e.startColumn};
+            start[i] = {e.StartLine(), e.StartColumn()};
             int p = e.parent;
             while (p >= 0 && !shown(u.entries[p]))
                 p = u.entries[p].parent;
@@ -678,6 +691,9 @@ bool TSymbolIndex::SerializedEntries(int handle, int sortMode, std::string& out)
     tree.Preorder(root, 0, [&](int i, int depth) {
         size += LineSize(depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
     });
+    // The text stays with the caller until the next call: the room of a much larger one goes back.
+    if (out.capacity() > 2 * size + (64 << 10))
+        std::string().swap(out);
     out.resize(size);
     char* at = out.data();
     tree.Preorder(root, 0, [&](int i, int depth) {
@@ -701,7 +717,7 @@ bool TSymbolIndex::ScopeEntries(int handle, std::string& out) {
     auto before = [&](auto a, auto b) {
         const TEntry& x = u->entries[a.first];
         const TEntry& y = u->entries[b.first];
-        return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
+        return std::make_pair(x.StartLine(), x.StartColumn()) < std::make_pair(y.StartLine(), y.StartColumn());
     };
     if (!std::is_sorted(ordered.begin(), ordered.end(), before))
         std::stable_sort(ordered.begin(), ordered.end(), before);

@@ -47,6 +47,8 @@ struct TUnitTokens {
 struct TParseScratch {
     std::string text;
     TTokenizedText tokens;
+    TUnitRoom room;
+    TPackRoom packRoom;
 };
 
 // What a host expression evaluates to: a class (its members), a namespace, or nothing.
@@ -124,7 +126,7 @@ private:
     // The tokens of the unit's text, kept for the last unit asked about: queries ask about one file at a time.
     std::shared_ptr<const TUnitTokens> TokensOf(const TFileUnit& unit) const;
     TFound ById(int entry) const;
-    // The entries of a list of byName (field 0) or byHost (field 1), and the one after f in its list.
+    // The entries of a list of byName (field ListByName) or byHost (ListByHost), and the one after f in it.
     std::vector<TFound> Listed(const TIdLists& lists, std::string_view text, int field) const;
     TFound NextListed(const TFound& f, int field) const;
     std::vector<TFound> Named(std::string_view name) const;
@@ -148,11 +150,12 @@ private:
     std::vector<std::shared_ptr<TFileUnit>> units; // index handle - 1; null after ClearAll
     std::unordered_map<std::string, int> handles;  // path -> handle, kept for the whole run
     std::vector<std::pair<int, int>> firstIds;     // first entry id of each unit and its handle, by id
-    // The lists of byName and byHost run through the units' nextIds.
+    // The lists of byName and byHost run through the entries' records.
     struct TListSource : TIdLists::TSource {
         TListSource(const TSymbolIndex& index, bool hosts) : index(index), hosts(hosts) {}
         std::string_view Text(int id) const override;
-        int& Next(int id) const override;
+        int Next(int id) const override;
+        void SetNext(int id, int next) const override;
         TFound Find(int id) const;
         const TSymbolIndex& index;
         bool hosts;

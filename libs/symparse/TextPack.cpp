@@ -84,16 +84,30 @@ char* PutStep(char* out, const char* literals, size_t count, size_t distance, si
 
 } // namespace
 
-TPackedText::TPackedText(std::string_view text) : size(text.size()) {
+char* TPackRoom::Reserve(size_t size) {
+    if (size > capacity) {
+        bytes.reset(static_cast<char*>(std::malloc(size)));
+        if (!bytes) {
+            capacity = 0;
+            throw std::bad_alloc();
+        }
+        capacity = size;
+    }
+    return bytes.get();
+}
+
+TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.size()) {
     const char* s = text.data();
     const size_t n = text.size();
     // A table of the last place of each hashed four bytes, sized to the text: small files are most files.
     const int bits = std::clamp(static_cast<int>(std::bit_width(n / 4)), 8, 14);
-    std::vector<uint32_t> last(size_t{1} << bits, 0);
+    std::vector<uint32_t> ownTable;
+    std::vector<uint32_t>& last = pack ? pack->Table() : ownTable;
+    last.assign(size_t{1} << bits, 0);
     auto slot = [&](size_t at) -> uint32_t& { return last[(Read32(s + at) * 2654435761u) >> (32 - bits)]; };
-    // Room for the worst case, text that does not repeat at all (one count byte per 255 literals), given back
-    // at the end.
-    char* room = static_cast<char*>(std::malloc(n + n / 255 + 16));
+    // Room for the worst case, text that does not repeat at all (one count byte per 255 literals).
+    const size_t most = n + n / 255 + 16;
+    char* room = pack ? pack->Reserve(most) : static_cast<char*>(std::malloc(most));
     if (!room)
         throw std::bad_alloc();
     char* out = room;
@@ -121,12 +135,19 @@ TPackedText::TPackedText(std::string_view text) : size(text.size()) {
     }
     out = PutLiterals(out, s + anchor, n - anchor, 0);
     packedSize = static_cast<size_t>(out - room);
-    char* shrunk = static_cast<char*>(std::realloc(room, packedSize));
-    if (!shrunk) {
-        std::free(room); // a shrink that failed left it as it was
-        throw std::bad_alloc();
+    if (!pack) {
+        packed.reset(room);
+        // A shrink that fails leaves the room as it was.
+        if (char* exact = static_cast<char*>(std::realloc(packed.get(), packedSize))) {
+            (void)packed.release();
+            packed.reset(exact);
+        }
+        return;
     }
-    packed.reset(shrunk);
+    packed.reset(static_cast<char*>(std::malloc(packedSize)));
+    if (!packed)
+        throw std::bad_alloc();
+    std::memcpy(packed.get(), room, packedSize);
 }
 
 std::string TPackedText::Unpack() const {

@@ -3,15 +3,33 @@
 // queries read again. A fast LZ77 form (byte-aligned literal runs and copies from up to 64 KiB back) packs
 // source text to about a third and unpacks at memory speed.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Room a text is packed in before the packed form is kept in room of its own size, used again from text to
+// text. Without room (a large text) the packed form is made in room of its own, then shrunk.
+class TPackRoom {
+public:
+    char* Reserve(size_t bytes);
+    std::vector<uint32_t>& Table() { return table; }
+
+private:
+    struct TFree {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, TFree> bytes;
+    size_t capacity = 0;
+    std::vector<uint32_t> table; // where each hashed four bytes last stood
+};
 
 class TPackedText {
 public:
     TPackedText() = default;
-    explicit TPackedText(std::string_view text);
+    TPackedText(std::string_view text, TPackRoom* room);
 
     size_t Size() const { return size; }
     // The text as it was given.
