@@ -95,6 +95,21 @@ TPositions TEntry::Positions() const {
     return at;
 }
 
+std::pair<int, int> TEntry::Start() const {
+    if (!texts)
+        return {0, 0};
+    const char* p = Fixed() + 4 * LinkCount(texts) + 8;
+    const int line = Unzigzag(GetVarint(p));
+    while (static_cast<unsigned char>(*p++) >= 0x80) { // the column
+    }
+    const int startLine = line + Unzigzag(GetVarint(p));
+    return {startLine, Unzigzag(GetVarint(p))};
+}
+
+std::string_view TEntry::Shown() const {
+    return texts && (static_cast<unsigned char>(texts[0]) & (1u << 5)) ? Label() : Name();
+}
+
 int TEntry::EndLine() const {
     return texts ? ReadInt(Fixed() + 4 * LinkCount(texts)) : 0;
 }
@@ -134,7 +149,8 @@ std::string_view TEntry::Piece(int k) const {
     for (int i = 0; i < 4; ++i) // the positions
         while (static_cast<unsigned char>(*p++) >= 0x80) {
         }
-    for (int i = std::popcount(present & ((1u << k) - 1)); i > 0; --i)
+    // The pieces before k: a count of bits without a popcount instruction, which the build does not assume.
+    for (unsigned before = present & ((1u << k) - 1); before != 0; before &= before - 1)
         SkipPiece(p);
     return ReadPiece(p);
 }

@@ -51,8 +51,9 @@ struct TEntry {
     TPositions Positions() const;
     int Line() const { return Positions().line; }
     int Column() const { return Positions().column; }
-    int StartLine() const { return Positions().startLine; }
-    int StartColumn() const { return Positions().startColumn; }
+    int StartLine() const { return Start().first; }
+    int StartColumn() const { return Start().second; }
+    std::pair<int, int> Start() const; // line and column
     int EndLine() const;
     int EndColumn() const;
     // The end is the one position that changes once an entry is stored: a body closes after its head.
@@ -64,7 +65,7 @@ struct TEntry {
     std::string_view Args() const { return Piece(3); }
     std::string Text() const;
     std::string_view Label() const { return Piece(5); }
-    std::string_view Shown() const { return Label().empty() ? Name() : Label(); }
+    std::string_view Shown() const;
     std::string QualifiedName() const;
     TEntryTexts Texts() const;
 

@@ -193,7 +193,12 @@ public:
     TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const TNameSet& skipMacros,
              const int* stopWord)
         : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries),
-          stopWord(stopWord), skipMacros(skipMacros) {}
+          stopWord(stopWord), skipMacros(skipMacros), punct(n) {
+        // The scan asks whether a token is a given one-byte punctuator far more often than anything else.
+        for (size_t i = 0; i < n; ++i)
+            if (t[i].type == TTokenType::Punct && t[i].length == 1)
+                punct[i] = src[t[i].offset];
+    }
 
     bool Run() {
         scopes.push_back({TScopeKind::File, -1, "", "", AC_None, 0, 0});
@@ -215,7 +220,8 @@ private:
     int anonymousCount = 0;
     std::vector<TScope> scopes;
     const TNameSet& skipMacros;
-    std::string ops; // the operations of the text being put
+    std::vector<char> punct; // per token its byte when it is a one-byte punctuator, else 0
+    std::string ops;         // the operations of the text being put
     TNameSet namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
 
@@ -224,9 +230,7 @@ private:
     bool Is(size_t i, std::string_view s) const { return i < n && Text(i) == s; }
     bool IsId(size_t i) const { return i < n && t[i].type == TTokenType::Identifier; }
     bool IsName(size_t i) const { return IsId(i) && !IsKeyword(Text(i)); }
-    bool IsPunct(size_t i, char c) const {
-        return i < n && t[i].type == TTokenType::Punct && t[i].length == 1 && src[t[i].offset] == c;
-    }
+    bool IsPunct(size_t i, char c) const { return i < n && punct[i] == c; }
     bool FirstOnLine(size_t i) const { return i == 0 || t[i - 1].line != t[i].line; }
     // The column a token shows at with tabs every 8 columns: the unbalanced-code rules compare indentation, and
     // code that mixes tabs and blanks only lines up visually.
@@ -259,9 +263,9 @@ private:
         size_t end = std::min(limit, i + span);
         int depth = 0;
         for (size_t j = i; j < end; ++j) {
-            if (t[j].type != TTokenType::Punct || t[j].length != 1)
+            const char c = punct[j];
+            if (c == 0)
                 continue;
-            char c = src[t[j].offset];
             if (c == open) {
                 ++depth;
             } else if (c == close) {
@@ -446,13 +450,9 @@ private:
                 cutAt = j;
                 return j;
             }
-            if (t[j].type != TTokenType::Punct)
+            const char c = punct[j];
+            if (c == 0)
                 continue;
-            std::string_view p = Text(j);
-            if (p.size() != 1) {
-                continue;
-            }
-            char c = p[0];
             if (c == '(' || c == '[') {
                 ++paren;
             } else if (c == ')' || c == ']') {
@@ -1535,8 +1535,7 @@ private:
             if (Poll())
                 break;
             const TToken& tok = t[j];
-            if (tok.type == TTokenType::Punct && tok.length == 1) {
-                char c = src[tok.offset];
+            if (const char c = punct[j]; c != 0) {
                 if (c == '{') {
                     blocks.push_back({j, {}});
                     stmtStart = true;

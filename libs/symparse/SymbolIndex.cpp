@@ -567,7 +567,7 @@ public:
             const TEntry& e = u.entries[i];
             if (!shown(e))
                 continue;
-            start[i] = {e.StartLine(), e.StartColumn()};
+            start[i] = e.Start();
             int p = e.parent;
             while (p >= 0 && !shown(u.entries[p]))
                 p = u.entries[p].parent;

@@ -9,19 +9,13 @@
 #include <vector>
 
 // The packed form is a list of steps, each a head byte (high four bits: literal count, low four: copy length
-// less four; 15 in either continues in bytes of 255 and a last one below) followed by the literal bytes, then
+// less six; 15 in either continues in bytes of 255 and a last one below) followed by the literal bytes, then
 // the two bytes (low first) of the distance back to the copy. The last step has literals only.
 
 namespace {
 
-constexpr size_t MinCopy = 4;
+constexpr size_t MinCopy = 6; // shorter copies cost more steps than they save in source text
 constexpr size_t MaxDistance = 65535;
-
-uint32_t Read32(const char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 uint64_t Read64(const char* p) {
     uint64_t v;
@@ -64,17 +58,24 @@ bool GetCount(const unsigned char*& p, const unsigned char* end, size_t& count) 
     }
 }
 
-char* PutLiterals(char* out, const char* literals, size_t count, size_t more) {
+// Literals are mostly a few bytes: sixteen are copied at once when the text and the room have that many left
+// (the room is made sixteen bytes larger for it).
+constexpr size_t WideCopy = 16;
+
+char* PutLiterals(char* out, const char* literals, size_t count, size_t more, const char* textEnd) {
     *out++ = static_cast<char>((std::min<size_t>(count, 15) << 4) | std::min<size_t>(more, 15));
     if (count >= 15)
         out = PutCount(out, count - 15);
-    std::memcpy(out, literals, count);
+    if (count <= WideCopy && static_cast<size_t>(textEnd - literals) >= WideCopy)
+        std::memcpy(out, literals, WideCopy);
+    else
+        std::memcpy(out, literals, count);
     return out + count;
 }
 
-char* PutStep(char* out, const char* literals, size_t count, size_t distance, size_t copy) {
+char* PutStep(char* out, const char* literals, size_t count, size_t distance, size_t copy, const char* textEnd) {
     const size_t more = copy - MinCopy;
-    out = PutLiterals(out, literals, count, more);
+    out = PutLiterals(out, literals, count, more, textEnd);
     *out++ = static_cast<char>(distance & 0xFF);
     *out++ = static_cast<char>(distance >> 8);
     if (more >= 15)
@@ -99,14 +100,15 @@ char* TPackRoom::Reserve(size_t size) {
 TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.size()) {
     const char* s = text.data();
     const size_t n = text.size();
-    // A table of the last place of each hashed four bytes, sized to the text: small files are most files.
+    // A table of the last place of each hashed six bytes, sized to the text: small files are most files.
     const int bits = std::clamp(static_cast<int>(std::bit_width(n / 4)), 8, 14);
     std::vector<uint32_t> ownTable;
     std::vector<uint32_t>& last = pack ? pack->Table() : ownTable;
     last.assign(size_t{1} << bits, 0);
-    auto slot = [&](size_t at) -> uint32_t& { return last[(Read32(s + at) * 2654435761u) >> (32 - bits)]; };
+    auto six = [&](size_t at) { return Read64(s + at) << 16; }; // the six bytes at at, as the high ones
+    auto slot = [&](size_t at) -> uint32_t& { return last[(six(at) * 0x9E3779B97F4A7C15ULL) >> (64 - bits)]; };
     // Room for the worst case, text that does not repeat at all (one count byte per 255 literals).
-    const size_t most = n + n / 255 + 16;
+    const size_t most = n + n / 255 + 16 + WideCopy;
     char* room = pack ? pack->Reserve(most) : static_cast<char*>(std::malloc(most));
     if (!room)
         throw std::bad_alloc();
@@ -117,7 +119,7 @@ TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.siz
         uint32_t& seen = slot(at);
         size_t from = seen;
         seen = static_cast<uint32_t>(at);
-        if (from >= at || at - from > MaxDistance || Read32(s + from) != Read32(s + at)) {
+        if (from >= at || at - from > MaxDistance || six(from) != six(at)) {
             at += 1 + (misses++ >> 5); // text that does not repeat is passed over ever faster
             continue;
         }
@@ -126,14 +128,14 @@ TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.siz
             --from;
         }
         const size_t copy = MinCopy + SameBytes(s + at + MinCopy, s + from + MinCopy, s + n);
-        out = PutStep(out, s + anchor, at - anchor, at - from, copy);
+        out = PutStep(out, s + anchor, at - anchor, at - from, copy, s + n);
         at += copy;
         anchor = at;
         misses = 0;
         if (at - 2 < limit)
             slot(at - 2) = static_cast<uint32_t>(at - 2);
     }
-    out = PutLiterals(out, s + anchor, n - anchor, 0);
+    out = PutLiterals(out, s + anchor, n - anchor, 0, s + n);
     packedSize = static_cast<size_t>(out - room);
     if (!pack) {
         packed.reset(room);

@@ -23,7 +23,7 @@ private:
     };
     std::unique_ptr<char, TFree> bytes;
     size_t capacity = 0;
-    std::vector<uint32_t> table; // where each hashed four bytes last stood
+    std::vector<uint32_t> table; // where each hashed six bytes last stood
 };
 
 class TPackedText {

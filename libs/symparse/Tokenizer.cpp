@@ -378,19 +378,17 @@ private:
     // Reads the logical line of a directive (continuations joined, comments dropped) from i on into text.
     void LogicalLine(std::string& text) {
         text.clear();
-        // Most directive lines have no continuation, comment, literal or CR: copied in one piece.
-        const auto* nl = static_cast<const char*>(std::memchr(s.data() + i, '\n', n - i));
-        const size_t lineEnd = nl ? static_cast<size_t>(nl - s.data()) : n;
-        size_t plain = i;
-        while (plain < lineEnd && !LineSpecialBytes[static_cast<unsigned char>(s[plain])])
-            ++plain;
-        if (plain == lineEnd) {
-            text.assign(s.substr(i, lineEnd - i));
-            i = lineEnd;
-            return;
-        }
         while (i < n && s[i] != '\n') {
             char c = s[i];
+            // Runs without continuations, comments, literals or CRs are copied whole: most lines are one.
+            if (!LineSpecialBytes[static_cast<unsigned char>(c)]) {
+                size_t run = i + 1;
+                while (run < n && s[run] != '\n' && !LineSpecialBytes[static_cast<unsigned char>(s[run])])
+                    ++run;
+                text.append(s.substr(i, run - i));
+                i = run;
+                continue;
+            }
             if (c == '\\' && i + 1 < n && (s[i + 1] == '\n' || (s[i + 1] == '\r' && i + 2 < n && s[i + 2] == '\n'))) {
                 i += s[i + 1] == '\n' ? 2 : 3;
                 NewLine(i);
