@@ -195,7 +195,7 @@ size_t Find(std::string_view text, std::string_view piece, size_t from) {
 
 } // namespace
 
-void TTextStore::EncodeText(const TEntryTexts& t) {
+void TTextStore::EncodeText(const TEntryTextViews& t) {
     const std::string_view text = t.text;
     const std::string_view pieces[] = {t.name, t.host, t.type, t.args};
     size_t next[4]; // where each piece occurs next; npos: no more
@@ -326,7 +326,7 @@ void TTextOperations::Copy(std::string& ops, int piece) {
     PutVarint(ops, (static_cast<uint64_t>(piece) << 1) | 1);
 }
 
-const char* TTextStore::Put(const TPositions& at, const TEntryTexts& t, unsigned links, std::ptrdiff_t& moved,
+const char* TTextStore::Put(const TPositions& at, const TEntryTextViews& t, unsigned links, std::ptrdiff_t& moved,
                             const std::string* given) {
     if (!given)
         EncodeText(t);
@@ -418,7 +418,8 @@ void TFileUnit::MoveTexts(std::ptrdiff_t moved) {
             e.texts = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(e.texts) + static_cast<uintptr_t>(moved));
 }
 
-void TFileUnit::SetTexts(TEntry& entry, const TPositions& at, const TEntryTexts& t, const std::string* operations) {
+void TFileUnit::SetTexts(TEntry& entry, const TPositions& at, const TEntryTextViews& t,
+                         const std::string* operations) {
     // Only what the index lists has room for the lists' links.
     const unsigned links = entry.local ? 0u : t.host.empty() ? NameLink : NameLink | HostLink;
     std::ptrdiff_t moved = 0;

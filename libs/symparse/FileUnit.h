@@ -27,6 +27,15 @@ struct TEntryTexts {
     std::string label; // name shown in the trees when it differs from name ("A::f" of an out-of-class body)
 };
 
+// The same texts as views, which the store takes.
+struct TEntryTextViews {
+    TEntryTextViews(std::string_view name, std::string_view host, std::string_view type, std::string_view args,
+                    std::string_view text, std::string_view label)
+        : name(name), host(host), type(type), args(args), text(text), label(label) {}
+    TEntryTextViews(const TEntryTexts& t) : TEntryTextViews(t.name, t.host, t.type, t.args, t.text, t.label) {}
+    std::string_view name, host, type, args, text, label;
+};
+
 // Where an entry stands.
 struct TPositions {
     int line = 0, column = 0;                                       // where the name stands
@@ -108,7 +117,7 @@ public:
     // tells how far (0: they stayed), and the caller moves the pointers it holds. A caller that knows how its
     // declaration text is made of the other texts gives it as operations (see below); text is then unused.
     // links: the bits 6 and 7 of the record's first byte.
-    const char* Put(const TPositions& at, const TEntryTexts& texts, unsigned links, std::ptrdiff_t& moved,
+    const char* Put(const TPositions& at, const TEntryTextViews& texts, unsigned links, std::ptrdiff_t& moved,
                     const std::string* operations = nullptr);
     size_t Size() const { return size; }
     const char* Base() const { return buffer.get(); }
@@ -130,7 +139,7 @@ private:
 
     void Reserve(size_t more, std::ptrdiff_t& moved);
     char* Piece(char* out, size_t k, std::string_view piece);
-    void EncodeText(const TEntryTexts& texts);
+    void EncodeText(const TEntryTextViews& texts);
 
     std::unique_ptr<char, TFree> buffer; // size bytes used of capacity
     size_t size = 0, capacity = 0;
@@ -196,7 +205,7 @@ struct TFileUnit {
     int EntryId(int index) const { return firstId + index; }
     // Stores the positions and texts of an entry, which may be in entries or not yet (operations: see
     // TTextStore::Put); the entry's local flag is set.
-    void SetTexts(TEntry& entry, const TPositions& at, const TEntryTexts& texts,
+    void SetTexts(TEntry& entry, const TPositions& at, const TEntryTextViews& texts,
                   const std::string* operations = nullptr);
     // A parse builds the entries and their texts in the room of earlier parses, and when the scan has made them
     // all, keeps exact copies and gives the room back; the room of a large file is made exact and kept instead

@@ -1721,7 +1721,7 @@ bool TNameSet::Insert(std::string_view name) {
 
 // The entry of a directive at its name, spanning it whole; its texts are made in room used again, its text
 // as operations ("#define " and copies of the name, args and body).
-void TDirectiveEntries::Put(const TDirective& d, int kind) {
+void TDirectiveEntries::Put(const TDirective& d, int kind, const TEntryTextViews& texts) {
     TEntry e;
     e.kind = kind;
     e.definition = kind == SK_Macro;
@@ -1732,7 +1732,6 @@ void TDirectiveEntries::Put(const TDirective& d, int kind) {
     at.startColumn = static_cast<int>(d.column);
     at.endLine = static_cast<int>(d.endLine);
     at.endColumn = static_cast<int>(d.endColumn);
-    texts.name = d.name;
     unit.SetTexts(e, at, texts, &operations);
     unit.entries.push_back(e);
 }
@@ -1742,31 +1741,28 @@ void TDirectiveEntries::Take(const TDirective& d) {
         unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
         if (d.skipped || d.name.empty())
             return;
-        texts.args.clear();
-        texts.type.clear();
         operations.clear();
         TTextOperations::Literal(operations, d.angle ? "#include <" : "#include \"");
         TTextOperations::Copy(operations, 0);
         TTextOperations::Literal(operations, d.angle ? ">" : "\"");
-        Put(d, SK_Include);
+        Put(d, SK_Include, {d.name, {}, {}, {}, {}, {}});
     } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
         if (d.params.empty() && IsSkippableMacroBody(d.body))
             skipMacros.Insert(d.name);
         if (d.skipped && defined.Contains(d.name))
             return;
         defined.Insert(d.name);
-        texts.args = d.params;
-        texts.type.assign(d.body, 0, 200);
+        const std::string_view body = std::string_view(d.body).substr(0, 200);
         operations.clear();
         TTextOperations::Literal(operations, "#define ");
         TTextOperations::Copy(operations, 0);
-        if (!texts.args.empty())
+        if (!d.params.empty())
             TTextOperations::Copy(operations, 3);
-        if (!texts.type.empty()) {
+        if (!body.empty()) {
             TTextOperations::Literal(operations, " ");
             TTextOperations::Copy(operations, 2);
         }
-        Put(d, SK_Macro);
+        Put(d, SK_Macro, {d.name, {}, body, d.params, {}, {}});
     }
 }
 

@@ -40,11 +40,10 @@ public:
     const TNameSet& SkippedMacros() const { return skipMacros; }
 
 private:
-    void Put(const TDirective& d, int kind);
+    void Put(const TDirective& d, int kind, const TEntryTextViews& texts);
 
     TFileUnit& unit;
-    TEntryTexts texts;      // host, text and label stay empty
-    std::string operations; // the text
+    std::string operations; // the text of the entry being put
     TNameSet defined;
     TNameSet skipMacros;
 };

@@ -97,16 +97,32 @@ char* TPackRoom::Reserve(size_t size) {
     return bytes.get();
 }
 
+uint32_t* TPackRoom::Table(size_t textSize, uint32_t& base) {
+    if (table.empty() || next > UINT32_MAX - textSize - 1) {
+        table.assign(size_t{1} << TableBits, 0);
+        next = 1;
+    }
+    base = next;
+    next += static_cast<uint32_t>(textSize) + 1;
+    return table.data();
+}
+
 TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.size()) {
     const char* s = text.data();
     const size_t n = text.size();
-    // A table of the last place of each hashed six bytes, sized to the text: small files are most files.
-    const int bits = std::clamp(static_cast<int>(std::bit_width(n / 4)), 8, 14);
     std::vector<uint32_t> ownTable;
-    std::vector<uint32_t>& last = pack ? pack->Table() : ownTable;
-    last.assign(size_t{1} << bits, 0);
+    uint32_t base = 1;
+    uint32_t* last;
+    if (pack) {
+        last = pack->Table(n, base);
+    } else {
+        ownTable.assign(size_t{1} << TPackRoom::TableBits, 0);
+        last = ownTable.data();
+    }
     auto six = [&](size_t at) { return Read64(s + at) << 16; }; // the six bytes at at, as the high ones
-    auto slot = [&](size_t at) -> uint32_t& { return last[(six(at) * 0x9E3779B97F4A7C15ULL) >> (64 - bits)]; };
+    auto slot = [&](size_t at) -> uint32_t& {
+        return last[(six(at) * 0x9E3779B97F4A7C15ULL) >> (64 - TPackRoom::TableBits)];
+    };
     // Room for the worst case, text that does not repeat at all (one count byte per 255 literals).
     const size_t most = n + n / 255 + 16 + WideCopy;
     char* room = pack ? pack->Reserve(most) : static_cast<char*>(std::malloc(most));
@@ -117,8 +133,8 @@ TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.siz
     const size_t limit = n > 12 ? n - 12 : 0; // every read of four or eight bytes stays inside the text
     while (at < limit) {
         uint32_t& seen = slot(at);
-        size_t from = seen;
-        seen = static_cast<uint32_t>(at);
+        size_t from = seen >= base ? seen - base : at; // at: nothing of this text
+        seen = base + static_cast<uint32_t>(at);
         if (from >= at || at - from > MaxDistance || six(from) != six(at)) {
             at += 1 + (misses++ >> 5); // text that does not repeat is passed over ever faster
             continue;
@@ -133,7 +149,7 @@ TPackedText::TPackedText(std::string_view text, TPackRoom* pack) : size(text.siz
         anchor = at;
         misses = 0;
         if (at - 2 < limit)
-            slot(at - 2) = static_cast<uint32_t>(at - 2);
+            slot(at - 2) = base + static_cast<uint32_t>(at - 2);
     }
     out = PutLiterals(out, s + anchor, n - anchor, 0, s + n);
     packedSize = static_cast<size_t>(out - room);

@@ -14,8 +14,12 @@
 // text. Without room (a large text) the packed form is made in room of its own, then shrunk.
 class TPackRoom {
 public:
+    static constexpr int TableBits = 14;
+
     char* Reserve(size_t bytes);
-    std::vector<uint32_t>& Table() { return table; }
+    // The table of where each hashed six bytes last stood, and in base the place of the text's first byte:
+    // places run on from text to text, so that one of an earlier text (below base) needs no clearing.
+    uint32_t* Table(size_t textSize, uint32_t& base);
 
 private:
     struct TFree {
@@ -23,7 +27,8 @@ private:
     };
     std::unique_ptr<char, TFree> bytes;
     size_t capacity = 0;
-    std::vector<uint32_t> table; // where each hashed six bytes last stood
+    std::vector<uint32_t> table;
+    uint32_t next = 1;
 };
 
 class TPackedText {
