@@ -65,14 +65,11 @@ void TIdLists::Add(std::string_view text, int id) {
         Grow();
     const uint32_t hash = Hash(text);
     TSlot& slot = slots[Find(text, hash)];
-    source.SetNext(id, 0);
-    if (slot.head == 0) {
-        slot = {hash, id, id};
+    // The newest id comes first: only the new entry is written, never the last one of a long list.
+    source.SetNext(id, slot.head);
+    if (slot.head == 0)
         ++used;
-    } else {
-        source.SetNext(slot.tail, id);
-        slot.tail = id;
-    }
+    slot = {hash, id};
 }
 
 void TIdLists::Remove(std::string_view text, int first, int last) {
@@ -82,7 +79,7 @@ void TIdLists::Remove(std::string_view text, int first, int last) {
     TSlot& slot = slots[at];
     if (slot.head == 0)
         return;
-    int kept = 0; // the last id of the list that stays
+    int kept = 0; // the last id before id that stays
     for (int id = slot.head; id != 0;) {
         int next = source.Next(id);
         if (id >= first && id < last) {
@@ -95,7 +92,6 @@ void TIdLists::Remove(std::string_view text, int first, int last) {
         }
         id = next;
     }
-    slot.tail = kept;
     if (slot.head == 0)
         Erase(at);
 }

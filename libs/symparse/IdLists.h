@@ -1,5 +1,5 @@
 #pragma once
-// Entry ids by a text of theirs (a simple name, a host), each text's ids in the order they were added. The
+// Entry ids by a text of theirs (a simple name, a host), each text's ids from the last added to the first. The
 // list of a text runs through its entries, each of which knows the next id with the same text, so the table
 // keeps one small slot per distinct text and no copy of the text: a tree of headers has hundreds of thousands
 // of names, which a map of strings to vectors kept at several times the size.
@@ -22,11 +22,11 @@ public:
 
     explicit TIdLists(const TSource& source) : source(source) {}
 
-    // Appends id to the list of text.
+    // Puts id at the front of the list of text.
     void Add(std::string_view text, int id);
     // Takes the ids from first to last (exclusive) out of the list of text.
     void Remove(std::string_view text, int first, int last);
-    // The first id of the list of text, 0 when there is none.
+    // The first id of the list of text (the last added), 0 when there is none.
     int First(std::string_view text) const;
     void Clear();
     // visit(text, first id) for every text that has ids.
@@ -42,7 +42,6 @@ private:
     struct TSlot {
         uint32_t hash = 0;
         int head = 0; // 0: a free slot
-        int tail = 0;
     };
 
     size_t Home(uint32_t hash) const;

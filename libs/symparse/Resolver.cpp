@@ -920,7 +920,7 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
         for (auto [name, first] : names) {
             TFound best;
             int bestGroup = 9;
-            for (TFound f = ById(first); f; f = NextListed(f, 0)) {
+            for (const TFound& f : Listed(first, ListByName)) {
                 // Members of other classes are offered through their class, not as free words.
                 if (f.Entry().hidden || f.Entry().kind == SK_Include || IsMemberKind(f.Entry().kind))
                     continue;

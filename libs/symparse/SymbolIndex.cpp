@@ -489,9 +489,14 @@ TFound TSymbolIndex::NextListed(const TFound& f, int field) const {
 }
 
 std::vector<TFound> TSymbolIndex::Listed(const TIdLists& lists, std::string_view text, int field) const {
+    return Listed(lists.First(text), field);
+}
+
+std::vector<TFound> TSymbolIndex::Listed(int first, int field) const {
     std::vector<TFound> r;
-    for (TFound f = ById(lists.First(text)); f; f = NextListed(f, field))
+    for (TFound f = ById(first); f; f = NextListed(f, field))
         r.push_back(f);
+    std::reverse(r.begin(), r.end()); // the lists run from the last added
     return r;
 }
 

@@ -126,8 +126,10 @@ private:
     // The tokens of the unit's text, kept for the last unit asked about: queries ask about one file at a time.
     std::shared_ptr<const TUnitTokens> TokensOf(const TFileUnit& unit) const;
     TFound ById(int entry) const;
-    // The entries of a list of byName (field ListByName) or byHost (ListByHost), and the one after f in it.
+    // The entries of a list of byName (field ListByName) or byHost (ListByHost) in the order they were added,
+    // from its text or its first id; and the one after f in the list as it is kept (from the last added).
     std::vector<TFound> Listed(const TIdLists& lists, std::string_view text, int field) const;
+    std::vector<TFound> Listed(int first, int field) const;
     TFound NextListed(const TFound& f, int field) const;
     std::vector<TFound> Named(std::string_view name) const;
     std::vector<TFound> Hosted(std::string_view qual) const;

@@ -49,6 +49,27 @@ constexpr std::array<bool, 256> LineSpecialBytes = [] {
     return special;
 }();
 
+// Whether any of the eight bytes of w is c: a byte of w ^ c*0x01..01 is zero.
+constexpr uint64_t HasByte(uint64_t w, unsigned char c) {
+    const uint64_t x = w ^ (0x0101010101010101ULL * c);
+    return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+}
+
+// The first place from i on (up to n) that holds a line break or a byte of LineSpecialBytes: eight bytes are
+// looked at together while none of them is one.
+size_t PlainEnd(std::string_view s, size_t i, size_t n) {
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (HasByte(w, '\n') | HasByte(w, '\\') | HasByte(w, '/') | HasByte(w, '"') | HasByte(w, '\'') |
+            HasByte(w, '\r'))
+            break;
+    }
+    while (i < n && s[i] != '\n' && !LineSpecialBytes[static_cast<unsigned char>(s[i])])
+        ++i;
+    return i;
+}
+
 class TTokenizer {
 public:
     TTokenizer(std::string_view text, TTokenizedText& out, const int* stopWord, TDirectiveSink* sink)
@@ -382,9 +403,7 @@ private:
             char c = s[i];
             // Runs without continuations, comments, literals or CRs are copied whole: most lines are one.
             if (!LineSpecialBytes[static_cast<unsigned char>(c)]) {
-                size_t run = i + 1;
-                while (run < n && s[run] != '\n' && !LineSpecialBytes[static_cast<unsigned char>(s[run])])
-                    ++run;
+                const size_t run = PlainEnd(s, i + 1, n);
                 text.append(s.substr(i, run - i));
                 i = run;
                 continue;
