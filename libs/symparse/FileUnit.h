@@ -184,6 +184,24 @@ private:
 
 struct TUnitRoom;
 
+// A unit's text: as read until it is packed, which may happen on another thread (TTextPacker).
+class TUnitText {
+public:
+    void SetRaw(std::string text) { raw = std::move(text); }
+    void SetPacked(TPackedText text) {
+        packed = std::move(text);
+        std::string().swap(raw);
+        isPacked = true;
+    }
+    std::string_view Raw() const { return raw; }
+    std::string Get() const { return isPacked ? packed.Unpack() : raw; }
+
+private:
+    std::string raw;
+    TPackedText packed;
+    bool isPacked = false;
+};
+
 struct TIncludeRef {
     std::string name;     // as written
     std::string resolved; // full path, empty when not found
@@ -199,7 +217,7 @@ struct TFileUnit {
     TTextStore texts; // the entries' texts
     std::vector<TIncludeRef> includes;
     std::vector<std::string> includeFolders; // the folders its last parse searched
-    TPackedText text;     // the text parsed
+    TUnitText text;       // the text parsed
     long long stamp = 0;  // modification time of the text parsed (header caching)
     uint64_t serial = 0; // tells this parse's text from any other's, for the tokens made again from it
     int EntryId(int index) const { return firstId + index; }

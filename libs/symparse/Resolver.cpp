@@ -666,7 +666,7 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
             if (t.local && u != target.unit)
                 continue;
             // Only a text that holds the name can hold it as a word: the others are not tokenized.
-            const std::string text = u->text.Unpack();
+            const std::string text = u->text.Get();
             if (text.find(t.Name()) == std::string::npos)
                 continue;
             TTokenizedText tokenized;

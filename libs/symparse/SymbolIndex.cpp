@@ -60,6 +60,12 @@ bool IsScopeKind(int k) {
 
 } // namespace
 
+// The packed text replaces the text as read under the writer lock: queries read it under the reader lock.
+void TSymbolIndex::Packed(const std::shared_ptr<TFileUnit>& unit, TPackedText packed) {
+    std::unique_lock lock(mutex);
+    unit->text.SetPacked(std::move(packed));
+}
+
 TSymbolIndex& TSymbolIndex::Instance() {
     static TSymbolIndex index; // destroyed when the library is unloaded
     return index;
@@ -70,6 +76,7 @@ void TSymbolIndex::Init(int* stop) {
 }
 
 void TSymbolIndex::Destroy() {
+    packer.Stop();
     ClearAll();
     {
         std::lock_guard<std::mutex> lock(optionMutex);
@@ -236,12 +243,14 @@ std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> u
         stopped = true;
         return nullptr;
     }
-    // A large text's tokens go before the unit's exact copies are made, which its room does not serve.
+    // A large text's tokens go before the unit's exact copies are made, which its room does not serve; its
+    // text goes to the unit as it is, a smaller one's as a copy.
     const bool large = scratch.text.size() > KeptRoomText;
     if (large)
         scratch.tokens = TTokenizedText();
     unit->Seal(scratch.room, !large);
-    unit->text = TPackedText(scratch.text, large ? nullptr : &scratch.packRoom);
+    unit->text.SetRaw(large ? std::move(scratch.text) : scratch.text);
+    packer.Pack(unit, scratch.packRoom);
     unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
     return unit;
@@ -459,7 +468,7 @@ std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit)
     if (!tokenCache || tokenCache->serial != unit.serial) {
         auto made = std::make_shared<TUnitTokens>();
         made->serial = unit.serial;
-        made->text = unit.text.Unpack();
+        made->text = unit.text.Get();
         Tokenize(made->text, made->tokens, nullptr);
         made->tokens.tokens.shrink_to_fit();
         made->tokens.lineStarts.shrink_to_fit();

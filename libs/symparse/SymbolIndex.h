@@ -6,6 +6,7 @@
 // locks because both threads touch them.
 #include "FileUnit.h"
 #include "IdLists.h"
+#include "TextPacker.h"
 
 #include <atomic>
 #include <map>
@@ -106,6 +107,7 @@ public:
 
 private:
     TSymbolIndex() = default;
+    void Packed(const std::shared_ptr<TFileUnit>& unit, TPackedText packed);
 
     // ---- parsing ----
     std::shared_ptr<TFileUnit> BuildUnit(const std::string& path, const TOption& option, bool& stopped);
@@ -183,4 +185,9 @@ private:
     std::mutex rankMutex;
     std::unordered_map<std::string, unsigned long long> chosen; // name -> when last chosen
     unsigned long long rankClock = 0;
+
+    // Last, so that its thread ends before the members it uses go.
+    TTextPacker packer{[this](const std::shared_ptr<TFileUnit>& unit, TPackedText packed) {
+        Packed(unit, std::move(packed));
+    }};
 };
