@@ -72,21 +72,24 @@ void TIdLists::Add(std::string_view text, int id) {
     slot = {hash, id};
 }
 
-void TIdLists::Remove(std::string_view text, int first, int last) {
+void TIdLists::Remove(std::string_view text, int first, int last, int count) {
     if (slots.empty())
         return;
     const size_t at = Find(text, Hash(text));
     TSlot& slot = slots[at];
     if (slot.head == 0)
         return;
+    // The walk ends with the last of the ids: a file parsed again soon has few entries of its names before its
+    // own, however long the lists.
     int kept = 0; // the last id before id that stays
-    for (int id = slot.head; id != 0;) {
+    for (int id = slot.head; id != 0 && count > 0;) {
         int next = source.Next(id);
         if (id >= first && id < last) {
             if (kept == 0)
                 slot.head = next;
             else
                 source.SetNext(kept, next);
+            --count;
         } else {
             kept = id;
         }

@@ -24,8 +24,8 @@ public:
 
     // Puts id at the front of the list of text.
     void Add(std::string_view text, int id);
-    // Takes the ids from first to last (exclusive) out of the list of text.
-    void Remove(std::string_view text, int first, int last);
+    // Takes the count ids that lie from first to last (exclusive) out of the list of text.
+    void Remove(std::string_view text, int first, int last, int count);
     // The first id of the list of text (the last added), 0 when there is none.
     int First(std::string_view text) const;
     void Clear();

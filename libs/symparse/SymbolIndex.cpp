@@ -410,16 +410,19 @@ std::vector<std::pair<int, int>>::iterator TSymbolIndex::FirstIdAt(int firstId) 
 
 void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
     const int first = unit.firstId, last = unit.firstId + static_cast<int>(unit.entries.size());
-    // Each list is walked once, however many of the unit's entries it holds.
-    std::unordered_set<std::string_view> names, hosts;
+    // Each list is walked once, to the last of the unit's entries it holds.
+    std::unordered_map<std::string_view, int> names, hosts;
     for (const TEntry& e : unit.entries) {
         if (e.local)
             continue;
-        if (names.insert(e.Name()).second)
-            byName.Remove(e.Name(), first, last);
-        if (!e.Host().empty() && hosts.insert(e.Host()).second)
-            byHost.Remove(e.Host(), first, last);
+        ++names[e.Name()];
+        if (!e.Host().empty())
+            ++hosts[e.Host()];
     }
+    for (const auto& [name, count] : names)
+        byName.Remove(name, first, last, count);
+    for (const auto& [host, count] : hosts)
+        byHost.Remove(host, first, last, count);
 }
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {

@@ -8,12 +8,14 @@ namespace {
 
 // What may wait: enough that the thread rarely holds a parse up, little beside the index it builds.
 constexpr size_t MostWaiting = 2 << 20;
+// A smaller text is packed at once: waking the thread would cost about as much.
+constexpr size_t LeastHandedOver = 16 << 10;
 
 } // namespace
 
 void TTextPacker::Pack(const std::shared_ptr<TFileUnit>& unit, TPackRoom& callerRoom) {
     const size_t bytes = unit->text.Raw().size();
-    {
+    if (bytes >= LeastHandedOver) {
         std::lock_guard<std::mutex> lock(mutex);
         if (waitingBytes + bytes <= MostWaiting) {
             if (!thread.joinable()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Packs the texts of parsed files on a thread of its own, so that a parse goes on with the next file while the
 // last one's text is packed: on a tree of headers packing is a tenth of the work. Texts wait in a queue of a
-// few megabytes; beyond it, or without a thread, the caller packs at once.
+// few megabytes; beyond it, without a thread, or for a small text, the caller packs at once.
 #include "TextPack.h"
 
 #include <condition_variable>
