@@ -3,6 +3,7 @@
 #include "IdLists.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -295,13 +296,25 @@ constexpr int FirstCommon = 4;
 
 } // namespace
 
+// The common literals of each length, as bits of their places in CommonLiterals.
+constexpr size_t LongestCommon = 16;
+constexpr std::array<uint32_t, LongestCommon + 1> CommonBySize = [] {
+    std::array<uint32_t, LongestCommon + 1> bits{};
+    for (size_t k = 0; k < std::size(CommonLiterals); ++k)
+        bits[CommonLiterals[k].size()] |= 1u << k;
+    return bits;
+}();
+
 void TTextOperations::Literal(std::string& ops, std::string_view bytes) {
     if (bytes.empty())
         return;
-    for (size_t k = 0; k < std::size(CommonLiterals); ++k) {
-        if (CommonLiterals[k] == bytes) {
-            PutVarint(ops, ((FirstCommon + k) << 1) | 1);
-            return;
+    if (bytes.size() <= LongestCommon) {
+        for (uint32_t bits = CommonBySize[bytes.size()]; bits != 0; bits &= bits - 1) {
+            const auto k = static_cast<size_t>(std::countr_zero(bits));
+            if (CommonLiterals[k] == bytes) {
+                PutVarint(ops, ((FirstCommon + k) << 1) | 1);
+                return;
+            }
         }
     }
     PutVarint(ops, bytes.size() << 1);

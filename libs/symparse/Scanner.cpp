@@ -1719,9 +1719,9 @@ bool TNameSet::Insert(std::string_view name) {
     return true;
 }
 
-// The entry of a directive at its name, spanning it whole; its texts are made in room used again, its text
-// as operations ("#define " and copies of the name, args and body).
-void TDirectiveEntries::Put(const TDirective& d, int kind, const TEntryTextViews& texts) {
+// The entry of a directive at its name, spanning it whole: its texts are views of the directive's, its text
+// one of the forms made for the file.
+void TDirectiveEntries::Put(const TDirective& d, int kind, const TEntryTextViews& texts, const std::string& text) {
     TEntry e;
     e.kind = kind;
     e.definition = kind == SK_Macro;
@@ -1732,8 +1732,29 @@ void TDirectiveEntries::Put(const TDirective& d, int kind, const TEntryTextViews
     at.startColumn = static_cast<int>(d.column);
     at.endLine = static_cast<int>(d.endLine);
     at.endColumn = static_cast<int>(d.endColumn);
-    unit.SetTexts(e, at, texts, &operations);
+    unit.SetTexts(e, at, texts, &text);
     unit.entries.push_back(e);
+}
+
+TDirectiveEntries::TDirectiveEntries(TFileUnit& unit) : unit(unit) {
+    // The texts of directives come in six forms: made once per file rather than once per directive.
+    for (bool angle : {false, true}) {
+        std::string& ops = includeTexts[angle];
+        TTextOperations::Literal(ops, angle ? "#include <" : "#include \"");
+        TTextOperations::Copy(ops, 0);
+        TTextOperations::Literal(ops, angle ? ">" : "\"");
+    }
+    for (int form = 0; form < 4; ++form) {
+        std::string& ops = defineTexts[form];
+        TTextOperations::Literal(ops, "#define ");
+        TTextOperations::Copy(ops, 0);
+        if (form & 1)
+            TTextOperations::Copy(ops, 3); // the parameters
+        if (form & 2) {
+            TTextOperations::Literal(ops, " ");
+            TTextOperations::Copy(ops, 2); // the body
+        }
+    }
 }
 
 void TDirectiveEntries::Take(const TDirective& d) {
@@ -1741,11 +1762,7 @@ void TDirectiveEntries::Take(const TDirective& d) {
         unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
         if (d.skipped || d.name.empty())
             return;
-        operations.clear();
-        TTextOperations::Literal(operations, d.angle ? "#include <" : "#include \"");
-        TTextOperations::Copy(operations, 0);
-        TTextOperations::Literal(operations, d.angle ? ">" : "\"");
-        Put(d, SK_Include, {d.name, {}, {}, {}, {}, {}});
+        Put(d, SK_Include, {d.name, {}, {}, {}, {}, {}}, includeTexts[d.angle]);
     } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
         if (d.params.empty() && IsSkippableMacroBody(d.body))
             skipMacros.Insert(d.name);
@@ -1753,16 +1770,8 @@ void TDirectiveEntries::Take(const TDirective& d) {
             return;
         defined.Insert(d.name);
         const std::string_view body = std::string_view(d.body).substr(0, 200);
-        operations.clear();
-        TTextOperations::Literal(operations, "#define ");
-        TTextOperations::Copy(operations, 0);
-        if (!d.params.empty())
-            TTextOperations::Copy(operations, 3);
-        if (!body.empty()) {
-            TTextOperations::Literal(operations, " ");
-            TTextOperations::Copy(operations, 2);
-        }
-        Put(d, SK_Macro, {d.name, {}, body, d.params, {}, {}});
+        Put(d, SK_Macro, {d.name, {}, body, d.params, {}, {}},
+            defineTexts[(d.params.empty() ? 0 : 1) + (body.empty() ? 0 : 2)]);
     }
 }
 

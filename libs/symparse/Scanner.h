@@ -35,15 +35,17 @@ private:
 // declarations, and keeps the object-like macros that stand for nothing a declaration needs ("#define API").
 class TDirectiveEntries : public TDirectiveSink {
 public:
-    explicit TDirectiveEntries(TFileUnit& unit) : unit(unit) {}
+    explicit TDirectiveEntries(TFileUnit& unit);
     void Take(const TDirective& d) override;
     const TNameSet& SkippedMacros() const { return skipMacros; }
 
 private:
-    void Put(const TDirective& d, int kind, const TEntryTextViews& texts);
+    void Put(const TDirective& d, int kind, const TEntryTextViews& texts, const std::string& text);
 
     TFileUnit& unit;
-    std::string operations; // the text of the entry being put
+    // The texts as operations (TTextOperations): "#include \"name\"" and "<name>"; "#define name" with
+    // parameters (1) and a body (2).
+    std::string includeTexts[2], defineTexts[4];
     TNameSet defined;
     TNameSet skipMacros;
 };
