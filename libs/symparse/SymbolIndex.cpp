@@ -163,38 +163,34 @@ bool TSymbolIndex::IsProjectFile(const std::string& fileName, int option) {
 
 namespace {
 
-// Reads the file into the scratch's text, using its room again; false when it cannot be read or is larger
-// than a parse reads.
-bool ReadSource(const std::string& path, std::string& text) {
+// Reads the file into the first size bytes of bytes, using its room again; false when it cannot be read or is
+// larger than a parse reads.
+bool ReadSource(const std::string& path, std::string& bytes, size_t& size) {
+    size = 0;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= MaxFileBytes;
     // A file that grows while it is read is followed to its end.
-    text.resize(ok ? static_cast<size_t>(st.st_size) + 1 : 0);
-    size_t used = 0;
+    if (ok && bytes.size() < static_cast<size_t>(st.st_size) + 1)
+        bytes.resize(static_cast<size_t>(st.st_size) + 1);
     while (ok) {
-        if (used == text.size())
-            text.resize(std::min(text.size() * 2, MaxFileBytes + 1));
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (size == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, MaxFileBytes + 1));
+        const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        used += static_cast<size_t>(n);
-        ok = used <= MaxFileBytes;
+        size += static_cast<size_t>(n);
+        ok = size <= MaxFileBytes;
     }
     ::close(fd);
-    text.resize(used);
     return ok;
 }
-
-} // namespace
-
-namespace {
 
 // The room a parse of a larger text used goes back at once: kept, it would stay with the index for good.
 constexpr size_t KeptRoomText = 64 << 10;
@@ -207,7 +203,7 @@ std::unique_ptr<TParseScratch> TSymbolIndex::TakeScratch() {
 }
 
 void TSymbolIndex::KeepScratch(std::unique_ptr<TParseScratch> scratch) {
-    if (scratch->text.capacity() > KeptRoomText)
+    if (scratch->bytes.capacity() > KeptRoomText)
         return;
     std::lock_guard<std::mutex> lock(scratchMutex);
     spareScratch = std::move(scratch);
@@ -222,7 +218,7 @@ std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, cons
     const bool snapshotUsable = ignore == option.values.end() || ignore->second != 1;
     std::string source = snapshotUsable && FileExists(snapshot) ? snapshot : path;
     std::unique_ptr<TParseScratch> scratch = TakeScratch();
-    if (!ReadSource(source, scratch->text)) {
+    if (!ReadSource(source, scratch->bytes, scratch->size)) {
         KeepScratch(std::move(scratch));
         return nullptr;
     }
@@ -238,18 +234,24 @@ std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> u
     // The tokens serve the scan only: a query about positions tokenizes the text again (TokensOf).
     unit->BuildIn(scratch.room);
     TDirectiveEntries directives(*unit);
-    Tokenize(scratch.text, scratch.tokens, stop, &directives);
-    if (scratch.tokens.stopped || !ScanDeclarations(*unit, scratch.text, scratch.tokens, directives, stop)) {
+    const std::string_view text = scratch.Text();
+    Tokenize(text, scratch.tokens, stop, &directives);
+    if (scratch.tokens.stopped || !ScanDeclarations(*unit, text, scratch.tokens, directives, stop)) {
         stopped = true;
         return nullptr;
     }
     // A large text's tokens go before the unit's exact copies are made, which its room does not serve; its
     // text goes to the unit as it is, a smaller one's as a copy.
-    const bool large = scratch.text.size() > KeptRoomText;
+    const bool large = scratch.size > KeptRoomText;
     if (large)
         scratch.tokens = TTokenizedText();
     unit->Seal(scratch.room, !large);
-    unit->text.SetRaw(large ? std::move(scratch.text) : scratch.text);
+    if (large) {
+        scratch.bytes.resize(scratch.size);
+        unit->text.SetRaw(std::move(scratch.bytes));
+    } else {
+        unit->text.SetRaw(std::string(text));
+    }
     packer.Pack(unit, scratch.packRoom);
     unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
@@ -368,7 +370,8 @@ int TSymbolIndex::ParseText(const std::string& path, const std::string& text) {
     auto unit = std::make_shared<TFileUnit>();
     unit->path = CleanPath(path);
     TParseScratch scratch;
-    scratch.text = text.substr(0, MaxFileBytes);
+    scratch.bytes = text.substr(0, MaxFileBytes);
+    scratch.size = scratch.bytes.size();
     bool stopped = false;
     unit = FinishUnit(std::move(unit), scratch, TOption(), stopped);
     if (!unit)

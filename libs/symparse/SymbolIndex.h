@@ -46,7 +46,9 @@ struct TUnitTokens {
 // What a parse works in: the file's bytes and their tokens. One is kept between parses, so that a tree of
 // files is read and tokenized without fresh memory for each.
 struct TParseScratch {
-    std::string text;
+    std::string bytes; // the file's bytes in its first size bytes: it never shrinks, so that reading a file
+    size_t size = 0;   // into it fills no room with zeros first
+    std::string_view Text() const { return std::string_view(bytes).substr(0, size); }
     TTokenizedText tokens;
     TUnitRoom room;
     TPackRoom packRoom;

@@ -1,7 +1,12 @@
 #include "Tokenizer.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 bool StopRequested(const int* stopWord) {
     return stopWord && __atomic_load_n(stopWord, __ATOMIC_RELAXED) == 1;
@@ -55,9 +60,19 @@ constexpr uint64_t HasByte(uint64_t w, unsigned char c) {
     return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
 }
 
-// The first place from i on (up to n) that holds a line break or a byte of LineSpecialBytes: eight bytes are
-// looked at together while none of them is one.
+// The first place from i on (up to n) that holds a line break or a byte of LineSpecialBytes: sixteen or eight
+// bytes are looked at together while none of them is one.
 size_t PlainEnd(std::string_view s, size_t i, size_t n) {
+#if defined(__SSE2__)
+    auto same = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_or_si128(same(v, '\n'), same(v, '\\')), same(v, '/')),
+                                           _mm_or_si128(_mm_or_si128(same(v, '"'), same(v, '\'')), same(v, '\r')));
+        if (const int bits = _mm_movemask_epi8(found))
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(bits)));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
         std::memcpy(&w, s.data() + i, 8);
