@@ -1038,13 +1038,14 @@ private:
         bool first = true;
         for (size_t j = open + 1; j <= close && j < n; ++j) {
             bool end = j == close;
+            const char c = punct[j];
             if (!end) {
-                if (IsPunct(j, '(') || IsPunct(j, '[') || IsPunct(j, '{') || IsPunct(j, '<'))
+                if (c == '(' || c == '[' || c == '{' || c == '<')
                     ++depth;
-                else if (IsPunct(j, ')') || IsPunct(j, ']') || IsPunct(j, '}') || IsPunct(j, '>'))
+                else if (c == ')' || c == ']' || c == '}' || c == '>')
                     --depth;
             }
-            if (end || (depth == 0 && IsPunct(j, ','))) {
+            if (end || (depth == 0 && c == ',')) {
                 if (j > start) {
                     if (!first)
                         r += ", ";
@@ -1641,9 +1642,10 @@ void AppendJoined(std::string& r, std::string_view text, const std::vector<TToke
         if (r.size() == base || r.back() != ' ')
             r.push_back(' ');
     };
-    auto put = [&](std::string_view piece) {
-        if (piece.find(' ') == std::string_view::npos) {
-            r.append(piece); // a token never starts with a blank
+    // Only literals hold blanks: other tokens go in whole.
+    auto put = [&](std::string_view piece, TTokenType type) {
+        if (type != TTokenType::String && type != TTokenType::Char) {
+            r.append(piece);
             return;
         }
         for (char c : piece)
@@ -1665,7 +1667,7 @@ void AppendJoined(std::string& r, std::string_view text, const std::vector<TToke
             blank();
         else if (any && word && (back == '=' || back == ','))
             blank();
-        put(w);
+        put(w, t.type);
         if (w == "=")
             blank(), word = false;
         prevWord = word;

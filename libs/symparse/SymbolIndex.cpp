@@ -8,6 +8,7 @@
 #include "symparse.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <functional>
@@ -665,10 +666,18 @@ size_t LineSize(int depth, std::string_view name, int number, int kind) {
 
 // One line of a tree text into room of exactly LineSize, the name cleaned as CleanText cleans it; the end of the
 // line back. Written in place: texts of tens of thousands of lines are made on the IDE's main thread.
+// Each byte as CleanText leaves it.
+constexpr std::array<char, 256> CleanBytes = [] {
+    std::array<char, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[c] = c == '$' ? '_' : c == '\n' || c == '\r' ? ' ' : static_cast<char>(c);
+    return bytes;
+}();
+
 char* WriteLine(char* at, int depth, std::string_view name, int number, int kind) {
     at = std::fill_n(at, depth, '\t');
     for (char c : name)
-        *at++ = c == '$' ? '_' : c == '\n' || c == '\r' ? ' ' : c;
+        *at++ = CleanBytes[static_cast<unsigned char>(c)];
     char digits[12];
     *at++ = '$';
     at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, number).ptr, at);

@@ -54,6 +54,28 @@ constexpr std::array<bool, 256> LineSpecialBytes = [] {
     return special;
 }();
 
+// The end of the identifier that goes on at i: the first place (up to n) of a byte no identifier holds.
+size_t IdentEnd(std::string_view s, size_t i, size_t n) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: letters (either case), digits, '_' and every byte above 127 (negative here).
+    auto within = [](__m128i v, char low, char high) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(high + 1))));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const __m128i ident = _mm_or_si128(
+            _mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z'), within(v, '0', '9')),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        if (const int other = ~_mm_movemask_epi8(ident) & 0xFFFF)
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(other)));
+    }
+#endif
+    while (i < n && IdentBytes[static_cast<unsigned char>(s[i])])
+        ++i;
+    return i;
+}
+
 // Whether any of the eight bytes of w is c: a byte of w ^ c*0x01..01 is zero.
 constexpr uint64_t HasByte(uint64_t w, unsigned char c) {
     const uint64_t x = w ^ (0x0101010101010101ULL * c);
@@ -127,9 +149,7 @@ public:
                 lineStart = true;
                 continue;
             case BC_Ident:
-                ++i;
-                while (i < n && IdentBytes[static_cast<unsigned char>(s[i])])
-                    ++i;
+                i = IdentEnd(s, i + 1, n);
                 // Raw and prefixed string literals: R"x(...)x", u8"...", L'x'.
                 if (i < n && (s[i] == '"' || s[i] == '\'') && IsLiteralPrefix(s.substr(start, i - start))) {
                     char q = s[i];
