@@ -152,8 +152,8 @@ TRun Measure(const std::vector<std::string>& argv) {
 
 // Runs both sides in pairs and prints their figures; per is what a second of our time is counted in (lines or
 // megabytes). Returns false when our side failed; ctags that cannot run is reported and skipped.
-bool Compare(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, int pairs,
-             double amount, const char* per) {
+bool Compare(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, int pairs, double amount,
+             const char* per) {
     if (!Measure(ours).ok) {
         std::printf("  symparse: failed\n");
         return false;

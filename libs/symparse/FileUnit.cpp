@@ -172,8 +172,8 @@ std::string TEntry::QualifiedName() const {
 }
 
 TEntryTexts TEntry::Texts() const {
-    return {std::string(Name()), std::string(Host()), std::string(Type()),
-            std::string(Args()), Text(),             std::string(Label())};
+    return {std::string(Name()), std::string(Host()), std::string(Type()), std::string(Args()), Text(),
+            std::string(Label())};
 }
 
 // The declaration text mostly repeats the other texts ("int f(int a)" of type "int", name "f", args "(int a)"):
@@ -210,8 +210,8 @@ void TTextStore::EncodeText(const TEntryTextViews& t) {
         for (size_t k = 0; k < 4; ++k) {
             if (next[k] != std::string_view::npos && next[k] < at)
                 next[k] = Find(text, pieces[k], at);
-            if (next[k] < best || (next[k] == best && next[k] != std::string_view::npos &&
-                                   pieces[k].size() > pieces[bestK].size())) {
+            if (next[k] < best ||
+                (next[k] == best && next[k] != std::string_view::npos && pieces[k].size() > pieces[bestK].size())) {
                 best = next[k];
                 bestK = k;
             }
@@ -287,10 +287,32 @@ namespace {
 
 // The common literals, codes 4 on: the prefixes, keys and separators the scanner puts into texts.
 constexpr std::string_view CommonLiterals[] = {
-    " ",        "::",          " const",      "{.",          "#define ",  "#include <", "#include \"", ">",
-    "\"",       "typedef ",    "class ",      "struct ",     "union ",    "enum ",      "using ",      "namespace ",
-    " = ",      " : ",         "extern ",     "static ",     "typedef struct ", "typedef enum ", "using namespace ",
-    "enum class ", " volatile", " const volatile",
+    " ",
+    "::",
+    " const",
+    "{.",
+    "#define ",
+    "#include <",
+    "#include \"",
+    ">",
+    "\"",
+    "typedef ",
+    "class ",
+    "struct ",
+    "union ",
+    "enum ",
+    "using ",
+    "namespace ",
+    " = ",
+    " : ",
+    "extern ",
+    "static ",
+    "typedef struct ",
+    "typedef enum ",
+    "using namespace ",
+    "enum class ",
+    " volatile",
+    " const volatile",
 };
 constexpr int FirstCommon = 4;
 
@@ -428,11 +450,11 @@ void TFileUnit::MoveTexts(std::ptrdiff_t moved) {
         return;
     for (TEntry& e : entries)
         if (e.texts)
-            e.texts = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(e.texts) + static_cast<uintptr_t>(moved));
+            e.texts =
+                reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(e.texts) + static_cast<uintptr_t>(moved));
 }
 
-void TFileUnit::SetTexts(TEntry& entry, const TPositions& at, const TEntryTextViews& t,
-                         const std::string* operations) {
+void TFileUnit::SetTexts(TEntry& entry, const TPositions& at, const TEntryTextViews& t, const std::string* operations) {
     // Only what the index lists has room for the lists' links.
     const unsigned links = entry.local ? 0u : t.host.empty() ? NameLink : NameLink | HostLink;
     std::ptrdiff_t moved = 0;

@@ -217,8 +217,8 @@ struct TFileUnit {
     TTextStore texts; // the entries' texts
     std::vector<TIncludeRef> includes;
     std::vector<std::string> includeFolders; // the folders its last parse searched
-    TUnitText text;       // the text parsed
-    long long stamp = 0;  // modification time of the text parsed (header caching)
+    TUnitText text;                          // the text parsed
+    long long stamp = 0;                     // modification time of the text parsed (header caching)
     uint64_t serial = 0; // tells this parse's text from any other's, for the tokens made again from it
     int EntryId(int index) const { return firstId + index; }
     // Stores the positions and texts of an entry, which may be in entries or not yet (operations: see

@@ -22,7 +22,8 @@ uint32_t TIdLists::Hash(std::string_view text) {
             std::memcpy(&high, p + n - 4, 4);
             word = (static_cast<uint64_t>(high) << 32) | low;
         } else {
-            word = static_cast<unsigned char>(p[0]) | (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+            word = static_cast<unsigned char>(p[0]) |
+                   (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
                    (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
         }
         h = (h ^ word) * 0x94D049BB133111EBULL;

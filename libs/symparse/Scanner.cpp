@@ -55,115 +55,115 @@ private:
 
 bool IsKeyword(std::string_view w) {
     static const TWordSet words = {"alignas",
-                                                               "alignof",
-                                                               "asm",
-                                                               "auto",
-                                                               "bool",
-                                                               "break",
-                                                               "case",
-                                                               "catch",
-                                                               "char",
-                                                               "char8_t",
-                                                               "char16_t",
-                                                               "char32_t",
-                                                               "class",
-                                                               "const",
-                                                               "consteval",
-                                                               "constexpr",
-                                                               "constinit",
-                                                               "const_cast",
-                                                               "continue",
-                                                               "co_await",
-                                                               "co_return",
-                                                               "co_yield",
-                                                               "decltype",
-                                                               "default",
-                                                               "delete",
-                                                               "do",
-                                                               "double",
-                                                               "dynamic_cast",
-                                                               "else",
-                                                               "enum",
-                                                               "explicit",
-                                                               "export",
-                                                               "extern",
-                                                               "false",
-                                                               "float",
-                                                               "for",
-                                                               "friend",
-                                                               "goto",
-                                                               "if",
-                                                               "inline",
-                                                               "int",
-                                                               "long",
-                                                               "mutable",
-                                                               "namespace",
-                                                               "new",
-                                                               "noexcept",
-                                                               "nullptr",
-                                                               "operator",
-                                                               "private",
-                                                               "protected",
-                                                               "public",
-                                                               "register",
-                                                               "reinterpret_cast",
-                                                               "return",
-                                                               "short",
-                                                               "signed",
-                                                               "sizeof",
-                                                               "static",
-                                                               "static_assert",
-                                                               "static_cast",
-                                                               "struct",
-                                                               "switch",
-                                                               "template",
-                                                               "this",
-                                                               "thread_local",
-                                                               "throw",
-                                                               "true",
-                                                               "try",
-                                                               "typedef",
-                                                               "typeid",
-                                                               "typename",
-                                                               "union",
-                                                               "unsigned",
-                                                               "using",
-                                                               "virtual",
-                                                               "void",
-                                                               "volatile",
-                                                               "wchar_t",
-                                                               "while",
-                                                               "_Bool",
-                                                               "_Complex",
-                                                               "_Noreturn",
-                                                               "_Static_assert",
-                                                               "_Thread_local",
-                                                               "__attribute__",
-                                                               "__declspec",
-                                                               "__extension__",
-                                                               "__inline",
-                                                               "__inline__",
-                                                               "__forceinline",
-                                                               "restrict",
-                                                               "__restrict",
-                                                               "__restrict__"};
+                                   "alignof",
+                                   "asm",
+                                   "auto",
+                                   "bool",
+                                   "break",
+                                   "case",
+                                   "catch",
+                                   "char",
+                                   "char8_t",
+                                   "char16_t",
+                                   "char32_t",
+                                   "class",
+                                   "const",
+                                   "consteval",
+                                   "constexpr",
+                                   "constinit",
+                                   "const_cast",
+                                   "continue",
+                                   "co_await",
+                                   "co_return",
+                                   "co_yield",
+                                   "decltype",
+                                   "default",
+                                   "delete",
+                                   "do",
+                                   "double",
+                                   "dynamic_cast",
+                                   "else",
+                                   "enum",
+                                   "explicit",
+                                   "export",
+                                   "extern",
+                                   "false",
+                                   "float",
+                                   "for",
+                                   "friend",
+                                   "goto",
+                                   "if",
+                                   "inline",
+                                   "int",
+                                   "long",
+                                   "mutable",
+                                   "namespace",
+                                   "new",
+                                   "noexcept",
+                                   "nullptr",
+                                   "operator",
+                                   "private",
+                                   "protected",
+                                   "public",
+                                   "register",
+                                   "reinterpret_cast",
+                                   "return",
+                                   "short",
+                                   "signed",
+                                   "sizeof",
+                                   "static",
+                                   "static_assert",
+                                   "static_cast",
+                                   "struct",
+                                   "switch",
+                                   "template",
+                                   "this",
+                                   "thread_local",
+                                   "throw",
+                                   "true",
+                                   "try",
+                                   "typedef",
+                                   "typeid",
+                                   "typename",
+                                   "union",
+                                   "unsigned",
+                                   "using",
+                                   "virtual",
+                                   "void",
+                                   "volatile",
+                                   "wchar_t",
+                                   "while",
+                                   "_Bool",
+                                   "_Complex",
+                                   "_Noreturn",
+                                   "_Static_assert",
+                                   "_Thread_local",
+                                   "__attribute__",
+                                   "__declspec",
+                                   "__extension__",
+                                   "__inline",
+                                   "__inline__",
+                                   "__forceinline",
+                                   "restrict",
+                                   "__restrict",
+                                   "__restrict__"};
     return words.Has(w);
 }
 
 bool IsBuiltinType(std::string_view w) {
-    static const TWordSet words = {
-        "auto",     "bool",   "char",   "char8_t",  "char16_t", "char32_t", "double",  "float",    "int",
-        "long",     "short",  "signed", "unsigned", "void",     "wchar_t",  "_Bool",   "_Complex", "const",
-        "volatile", "struct", "class",  "union",    "enum",     "typename", "decltype"};
+    static const TWordSet words = {"auto",    "bool",  "char",     "char8_t", "char16_t", "char32_t", "double",
+                                   "float",   "int",   "long",     "short",   "signed",   "unsigned", "void",
+                                   "wchar_t", "_Bool", "_Complex", "const",   "volatile", "struct",   "class",
+                                   "union",   "enum",  "typename", "decltype"};
     return words.Has(w);
 }
 
 // Storage and function specifiers: dropped from the type texts.
 bool IsDeclSpecifier(std::string_view w) {
-    static const TWordSet words = {
-        "static",        "inline",       "virtual",       "explicit",      "constexpr", "consteval",
-        "constinit",     "thread_local", "mutable",       "register",      "__inline",  "__inline__",
-        "__forceinline", "_Noreturn",    "_Thread_local", "__extension__", "export"};
+    static const TWordSet words = {"static",        "inline",     "virtual",       "explicit",  "constexpr",
+                                   "consteval",     "constinit",  "thread_local",  "mutable",   "register",
+                                   "__inline",      "__inline__", "__forceinline", "_Noreturn", "_Thread_local",
+                                   "__extension__", "export"};
     return words.Has(w);
 }
 
@@ -192,8 +192,8 @@ class TScanner {
 public:
     TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const TNameSet& skipMacros,
              const int* stopWord)
-        : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries),
-          stopWord(stopWord), skipMacros(skipMacros), punct(n) {
+        : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries), stopWord(stopWord),
+          skipMacros(skipMacros), punct(n) {
         // The scan asks whether a token is a given one-byte punctuator far more often than anything else.
         for (size_t i = 0; i < n; ++i)
             if (t[i].type == TTokenType::Punct && t[i].length == 1)
@@ -954,8 +954,8 @@ private:
                 std::string value = IsPunct(j + 1, '=') ? " = " + Join(j + 2, vEnd) : std::string();
                 if (value == " = ")
                     value.clear();
-                const std::string* text = out[index].hidden ? Operations(CopyName, value)
-                                                            : Operations(CopyType, "{.", CopyName, value);
+                const std::string* text =
+                    out[index].hidden ? Operations(CopyName, value) : Operations(CopyType, "{.", CopyName, value);
                 c.parent = index;
                 c.depth = scopes.back().depth + 1;
                 c.definition = true;
@@ -1688,8 +1688,7 @@ size_t TNameSet::Find(std::string_view name, uint32_t hash) const {
     const size_t mask = slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const TSlot& slot = slots[at];
-        if (slot.at == 0 ||
-            (slot.hash == hash && std::string_view(bytes).substr(slot.at - 1, slot.size) == name))
+        if (slot.at == 0 || (slot.hash == hash && std::string_view(bytes).substr(slot.at - 1, slot.size) == name))
             return at;
     }
 }

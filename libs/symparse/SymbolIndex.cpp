@@ -444,7 +444,8 @@ void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
 
 TFound TSymbolIndex::TListSource::Find(int id) const {
     // Most of the ids an install asks about are the unit's own.
-    if (installing && id >= installing->firstId && id - installing->firstId < static_cast<int>(installing->entries.size()))
+    if (installing && id >= installing->firstId &&
+        id - installing->firstId < static_cast<int>(installing->entries.size()))
         return {installing, id - installing->firstId};
     return index.ById(id);
 }

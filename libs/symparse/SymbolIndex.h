@@ -189,7 +189,6 @@ private:
     unsigned long long rankClock = 0;
 
     // Last, so that its thread ends before the members it uses go.
-    TTextPacker packer{[this](const std::shared_ptr<TFileUnit>& unit, TPackedText packed) {
-        Packed(unit, std::move(packed));
-    }};
+    TTextPacker packer{
+        [this](const std::shared_ptr<TFileUnit>& unit, TPackedText packed) { Packed(unit, std::move(packed)); }};
 };

@@ -29,12 +29,12 @@ constexpr std::array<uint8_t, 256> ByteClasses = [] {
     std::array<uint8_t, 256> classes{};
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
-        classes[c] = IsIdentStart(ch)                                         ? BC_Ident
-                     : c >= '0' && c <= '9'                                   ? BC_Digit
-                     : c == '\n'                                              ? BC_Newline
-                     : c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' ? BC_Space
+        classes[c] = IsIdentStart(ch)                                                         ? BC_Ident
+                     : c >= '0' && c <= '9'                                                   ? BC_Digit
+                     : c == '\n'                                                              ? BC_Newline
+                     : c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'           ? BC_Space
                      : c == '\\' || c == '/' || c == '#' || c == '"' || c == '\'' || c == '.' ? BC_Special
-                                                                              : BC_Punct;
+                                                                                              : BC_Punct;
     }
     return classes;
 }();
@@ -64,9 +64,9 @@ size_t IdentEnd(std::string_view s, size_t i, size_t n) {
     };
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        const __m128i ident = _mm_or_si128(
-            _mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z'), within(v, '0', '9')),
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        const __m128i ident =
+            _mm_or_si128(_mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z'), within(v, '0', '9')),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
         if (const int other = ~_mm_movemask_epi8(ident) & 0xFFFF)
             return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(other)));
     }
@@ -246,7 +246,8 @@ private:
                 count += (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
         }
         for (; from < to; ++from)
-            count += any ? static_cast<unsigned char>(s[from]) >= 0x80 : (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80;
+            count += any ? static_cast<unsigned char>(s[from]) >= 0x80
+                         : (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80;
         return count;
     }
 

@@ -1,7 +1,7 @@
 // The parser library through its C interface, loaded the way the IDE loads it: snapshots, handles and entry
 // ids, bounded buffers, the ranking, the include depth option, the stop word and the two threads.
-#include "Path.h"
 #include "SymparseApi.h"
+#include "Path.h"
 #include "TempDir.h"
 #include "TextFile.h"
 #include "Tokenizer.h"
