@@ -8,7 +8,6 @@
 #include "TextPack.h"
 #include "Tokenizer.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
