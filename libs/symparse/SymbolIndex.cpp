@@ -297,7 +297,7 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
     {
         std::unique_lock lock(mutex);
         parsingPath = path;
-        attempted.insert(path);
+        handles.try_emplace(path, 0); // asked for, even when it cannot be read
     }
     struct TDone {
         TSymbolIndex* self;
@@ -337,7 +337,7 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
             {
                 std::shared_lock lock(mutex);
                 auto h = handles.find(header);
-                if (h != handles.end() && units[h->second - 1]) {
+                if (h != handles.end() && h->second > 0 && units[h->second - 1]) {
                     const TFileUnit& known = *units[h->second - 1];
                     std::string snap = header + "~";
                     long long stamp = FileStamp(FileExists(snap) ? snap : header);
@@ -383,17 +383,12 @@ int TSymbolIndex::ParseText(const std::string& path, const std::string& text) {
 
 void TSymbolIndex::Install(std::shared_ptr<TFileUnit> unit) {
     std::unique_lock lock(mutex);
-    int handle;
-    auto h = handles.find(unit->path);
-    if (h == handles.end()) {
+    int& handle = handles[unit->path];
+    if (handle == 0) {
         units.push_back(nullptr);
         handle = static_cast<int>(units.size());
-        handles[unit->path] = handle;
-    } else {
-        handle = h->second;
     }
     unit->handle = handle;
-    attempted.insert(unit->path);
     if (const auto& old = units[handle - 1]) {
         RemoveFromIndexes(*old);
         firstIds.erase(FirstIdAt(old->firstId));
@@ -782,7 +777,7 @@ bool TSymbolIndex::ProjectEntries(int option, std::string& out) {
         return false;
     // A C/C++ file of the project that no parse has tried yet: the project's parse is still under way.
     for (const std::string& f : o.files)
-        if (!attempted.count(f) && IsSourceName(f) && FileExists(f))
+        if (!handles.count(f) && IsSourceName(f) && FileExists(f))
             return false;
     std::vector<const TFileUnit*> list;
     for (const std::string& f : o.files) {

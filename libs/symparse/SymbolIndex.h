@@ -154,8 +154,9 @@ private:
 
     mutable std::shared_mutex mutex;
     std::vector<std::shared_ptr<TFileUnit>> units; // index handle - 1; null after ClearAll
-    std::unordered_map<std::string, int> handles;  // path -> handle, kept for the whole run
-    std::vector<std::pair<int, int>> firstIds;     // first entry id of each unit and its handle, by id
+    // Every file a parse was asked for, with its handle (0 while it has none), kept for the whole run.
+    std::unordered_map<std::string, int> handles;
+    std::vector<std::pair<int, int>> firstIds; // first entry id of each unit and its handle, by id
     // The lists of byName and byHost run through the entries' records.
     struct TListSource : TIdLists::TSource {
         TListSource(const TSymbolIndex& index, bool hosts) : index(index), hosts(hosts) {}
@@ -177,8 +178,7 @@ private:
     std::unique_ptr<TParseScratch> spareScratch;
     mutable std::mutex tokenMutex;
     mutable std::shared_ptr<const TUnitTokens> tokenCache;
-    std::string parsingPath;                   // the file a running parse works on (under mutex)
-    std::unordered_set<std::string> attempted; // every file a parse was asked for, kept for the run
+    std::string parsingPath; // the file a running parse works on (under mutex)
 
     std::mutex optionMutex;
     std::map<int, TOption> options;
