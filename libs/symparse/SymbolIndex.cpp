@@ -253,9 +253,10 @@ std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> u
     } else {
         unit->text.SetRaw(std::string(text));
     }
-    packer.Pack(unit, scratch.packRoom);
     unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
+    // Last: the packer's thread may replace the unit's text from here on.
+    packer.Pack(unit, scratch.packRoom);
     return unit;
 }
 

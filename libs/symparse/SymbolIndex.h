@@ -2,8 +2,8 @@
 // The library's state: every parsed file (one unit per path, its handle stable across parses), the entries of
 // all units with their ids, name and host indexes over them, the option objects and the most-recently-chosen
 // ranking. The parser thread parses while the main thread queries: a parse builds its unit without the lock
-// and installs it under the writer lock; queries hold the reader lock; options and the ranking have their own
-// locks because both threads touch them.
+// and installs it under the writer lock, as the packer's thread replaces a unit's text by its packed form;
+// queries hold the reader lock; options and the ranking have their own locks because both threads touch them.
 #include "FileUnit.h"
 #include "IdLists.h"
 #include "TextPacker.h"
