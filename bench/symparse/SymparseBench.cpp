@@ -3,8 +3,9 @@
 //     the file, writes its symbols), ctags writes JSON with the fields our entries carry;
 //   - two trees of this machine's headers, listed at run time: every header of Qt 6 (the include folder that
 //     pkg-config gives for Qt6Core) and every header under /usr/include. Our side parses each file into the
-//     index as the IDE's parser thread parses a file without an editor and writes each file's symbol text to a
-//     file; ctags runs as "ctags -L LIST -o FILE".
+//     index as the IDE's parser thread parses a file without an editor (#include files followed four levels
+//     deep, but no include folder given: ctags reads each header on its own) and writes each file's symbol
+//     text to a file; ctags runs as "ctags -L LIST -o FILE".
 // Both sides are started and reaped the same way and run alternately (A B A B ...) after one warm-up run each.
 // Printed for each input: the median time and the peak RSS of each side, the median of the per-pair speed
 // ratios (ctags' time / ours) and the memory ratio (our peak / ctags'), each with its goal and verdict.
