@@ -201,13 +201,14 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     ScopeEdit->installEventFilter(this);
     ScopeList->viewport()->installEventFilter(this);
 
-    // The editor's own context menu carries the three jump commands too.
-    if (editor.PopupMenu) {
-        editor.PopupMenu->addSeparator();
-        menu_JumptoDefinition2 = editor.PopupMenu->addAction("Jump to Definition", this, [this] { JumpToSymbol(0); });
-        menu_JumptoDeclaration2 = editor.PopupMenu->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
-        menu_FindReference2 = editor.PopupMenu->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
-    }
+    // The editor's own context menu carries the three jump commands too: its entries, made with the menu.
+    QAction** jumpItems[] = {&menu_JumptoDefinition2, &menu_JumptoDeclaration2, &menu_FindReference2};
+    for (int kind = 0; kind < 3 && editor.PopupMenu; ++kind)
+        if (auto* item =
+                editor.PopupMenu->findChild<QAction*>(TEditorForm::JumpItems[kind].Item, Qt::FindDirectChildrenOnly)) {
+            *jumpItems[kind] = item;
+            connect(item, &QAction::triggered, this, [this, kind] { JumpToSymbol(kind); });
+        }
     EnableJumpCommands(-1);
 }
 
