@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "DebugGutter.h"
+#include "EditorOptions.h"
 #include "SynEdit.h"
 #include "WindowMessage.h"
 
@@ -193,7 +194,7 @@ public:
     bool LoadParseQueued = false;
     bool SymbolPanelVisible = false;
     int SymbolSortOrder = 0;
-    int SymbolFilter = 0xFFFF;
+    int SymbolFilter = AllSymbolKinds;
     bool ParseInProgress = false;
     bool MouseButtonDown = false;
     int ParseHandle = 0;

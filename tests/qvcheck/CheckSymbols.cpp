@@ -64,7 +64,7 @@ void PrintSymbols(const TSymbolNode& node, int depth) {
 }
 
 int Symbols(const std::vector<std::string>& args) {
-    long long sort = 0, mask = 0xFFFF;
+    long long sort = 0, mask = AllSymbolKinds;
     std::string file;
     for (size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "--sort" || args[i] == "--mask") && i + 1 < args.size()) {

@@ -364,11 +364,11 @@ TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTre
     EXPECT_TRUE(panel.btn_LineSort->isChecked());
     EXPECT_FALSE(panel.btn_AlphaSort->isChecked());
 
-    host.options.SymbolType = 0x7FFFFF;
+    host.options.SymbolType = 0xFFFF;
     panel.ApplySymbolWindowOptions();
     EXPECT_TRUE(panel.ClearTreeOnRebuild);
     Pump();
-    EXPECT_EQ(editor->SymbolFilter, 0x7FFFFF);
+    EXPECT_EQ(editor->SymbolFilter, 0xFFFF);
     EXPECT_FALSE(panel.ClearTreeOnRebuild) << "the posted rebuild ran";
 }
 
@@ -538,6 +538,7 @@ TEST_F(CodeIntelTest, TheFunctionsViewMakesItsTreeWhenTheTabShows) {
 TEST_F(CodeIntelTest, SymbolPropertiesApplyToOptionsAndEditors) {
     TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
     TEditorForm* editor = OpenEditor(Write("o.c", "int o;\n"));
+    host.options.SymbolType = 0xFFFF;
     TSymbolPropertiesForm dialog(nullptr, host.options);
     EXPECT_EQ(dialog.GetTypeMask(), 0xFFFFu);
     dialog.SetAllTypes(true);

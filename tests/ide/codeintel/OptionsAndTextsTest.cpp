@@ -1,6 +1,7 @@
 // The plain pieces around the parser: the binding of the library, the include folders of a request, the
 // dependency list, the find-result text and the kind mask of the symbol-window options.
 #include "CodeIntel.h"
+#include "EditorOptions.h"
 #include "FindResult.h"
 #include "SourceParser.h"
 #include "SymbolTypeMask.h"
@@ -71,8 +72,12 @@ TEST(FindResultText, RecordsUntilTheFirstMalformedOne) {
     EXPECT_EQ(list[1].Column, 0);
 }
 
-TEST(SymbolTypeMask, DefaultMaskTicksTheFirstSixteenImages) {
+TEST(SymbolTypeMask, TheDefaultTicksEveryKindAndAStoredMaskItsOwn) {
     TSymbolTypeMask mask;
+    mask.SetTypeMask(static_cast<uint32_t>(TEditorOptions().SymbolType));
+    for (int node = 0; node < 23; ++node)
+        EXPECT_EQ(mask.State(node), 1) << SymbolTypeRows[static_cast<size_t>(node)].Text;
+    EXPECT_EQ(mask.GetTypeMask(), 0x7FFFFFu);
     mask.SetTypeMask(0xFFFF);
     for (int node = 0; node < 23; ++node) {
         const bool ticked = SymbolTypeRows[static_cast<size_t>(node)].Image < 16;
