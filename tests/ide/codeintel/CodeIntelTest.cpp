@@ -11,6 +11,7 @@
 #include "FileCommands.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
+#include "Language.h"
 #include "ParameterHints.h"
 #include "ParseSnapshot.h"
 #include "Project.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -370,6 +372,33 @@ TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTre
     Pump();
     EXPECT_EQ(editor->SymbolFilter, 0xFFFF);
     EXPECT_FALSE(panel.ClearTreeOnRebuild) << "the posted rebuild ran";
+}
+
+// The symbol panel's and the scope bar's menus speak the language file's words.
+TEST_F(CodeIntelTest, ThePanelMenusTakeTheirTextsFromTheLanguage) {
+    TLanguage language(Write("lang.ini", "[form_editor]\n32006=Verbergen\n32007=Symbol zeigen\n32008=Nach Namen\n"
+                                         "32009=Nach Art\n32010=Nach Zeile\n32011=Eigenschaften...\n"
+                                         "[form_editor_hint]\n32056=Blendet aus\n32061=Zeigt die Eigenschaften\n"));
+    CurrentLanguage = &language;
+    TFakeOwner owner;
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    TSymbolPanel& panel = Panel(*editor, owner);
+    CurrentLanguage = nullptr;
+    QStringList texts;
+    for (const QAction* a : panel.PopupMenu_Symbol->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts,
+              (QStringList{"Symbol zeigen", "Nach Namen", "Nach Art", "Nach Zeile", "Eigenschaften...", "Verbergen"}));
+    const auto* properties = panel.PopupMenu_Symbol->findChild<QAction*>("menu_SymbolProperties");
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->statusTip(), "Zeigt die Eigenschaften");
+    const auto* hide = panel.ScopeBar->PopupMenu_Scope->findChild<QAction*>("menu_HideScopePanel");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->text(), "Verbergen");
+    EXPECT_EQ(hide->statusTip(), "Blendet aus");
 }
 
 namespace {
