@@ -534,6 +534,28 @@ TEST_F(CodeIntelTest, TheFunctionsViewWaitsForTheProjectAndGoesToImplementations
     view.FuncTreeView()->setCurrentItem(projectItem->child(0));
     view.FuncTreeViewDblClick();
     EXPECT_EQ(host.jumps.size(), 1u);
+
+    // The view's look-ups follow the project's files: a file added is refreshed and looked in, one removed is not.
+    auto goTo = [&](const std::string& name) {
+        for (TFuncNode* n : view.Model.TreeOrder())
+            if (n->Text == name) {
+                view.FuncTreeView()->setCurrentItem(view.ItemOf(n));
+                view.FuncTreeViewDblClick();
+                return host.jumps.back().substr(0, host.jumps.back().find(':'));
+            }
+        return std::string("no node");
+    };
+    const std::string extra = dir / "proj/extra.cpp";
+    std::ofstream(extra) << "int Extra(void) { return 1; }\n";
+    ASSERT_TRUE(project.AddFile("Source Files", extra));
+    const int option = intel.Parser().NewOption();
+    const int handle = intel.Parser().Parse(extra.c_str(), option, 1);
+    intel.Parser().DeleteOption(option);
+    view.RefreshFile(extra, handle);
+    EXPECT_EQ(goTo("Extra"), extra);
+    EXPECT_EQ(goTo("Volume"), dir / "proj/box.cpp");
+    project.RemoveFile(dir / "proj/box.cpp");
+    EXPECT_EQ(goTo("Volume"), dir / "proj/box.h") << "only the declaration is left in the project";
     CurrentProject = previous;
     host.funcView = nullptr;
 }
