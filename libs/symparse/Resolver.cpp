@@ -740,6 +740,7 @@ std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const
     const auto ids = byName.find(name);
     if (!host || ids == byName.end() || ids->second.size() < GroupedFrom)
         return Named(name);
+    const std::hash<std::string_view> hash;
     std::lock_guard<std::mutex> lock(groupMutex);
     auto groups = hostGroups.find(name);
     if (groups == hostGroups.end())
@@ -747,37 +748,38 @@ std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const
     THostGroups& g = groups->second;
     if (nextId < g.upTo) // the ids started again: group anew
         g = THostGroups();
-    // The ids installed since the last look-up stand at the end of the name's list, in install order.
+    // The ids installed since the last look-up stand at the end of the name's list, in install order. An enum
+    // constant is grouped under its enum's name too. Equal hashes of other names only add candidates that the
+    // caller's own test of the host turns away.
     const std::vector<int>& list = ids->second;
     size_t fresh = list.size();
     while (fresh > 0 && list[fresh - 1] > g.upTo)
         --fresh;
-    auto add = [&g](std::string_view key, int id) {
-        auto it = g.byLast.find(key);
-        if (it == g.byLast.end())
-            it = g.byLast.emplace(std::string(key), std::vector<int>()).first;
-        it->second.push_back(id);
-    };
+    const size_t grouped = g.byLastPart.size();
     for (size_t i = fresh; i < list.size(); ++i) {
         const TFound f = ById(list[i]);
         if (!f)
             continue;
         const TEntry& e = f.Entry();
-        const std::string_view last = LastPart(e.Host());
-        add(last, list[i]);
-        if (e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].Name() != last)
-            add(f.unit->entries[e.parent].Name(), list[i]);
+        const size_t last = hash(LastPart(e.Host()));
+        g.byLastPart.emplace_back(last, list[i]);
+        if (e.kind == SK_EnumConstant && e.parent >= 0 && hash(f.unit->entries[e.parent].Name()) != last)
+            g.byLastPart.emplace_back(hash(f.unit->entries[e.parent].Name()), list[i]);
         g.upTo = std::max(g.upTo, list[i]);
     }
+    std::sort(g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped), g.byLastPart.end());
+    std::inplace_merge(g.byLastPart.begin(), g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped),
+                       g.byLastPart.end());
+    const size_t key = hash(LastPart(*host));
+    auto from = std::lower_bound(g.byLastPart.begin(), g.byLastPart.end(), std::pair<size_t, int>(key, 0));
+    auto to = from;
     std::vector<TFound> found;
-    const auto group = g.byLast.find(LastPart(*host));
-    if (group != g.byLast.end())
-        std::erase_if(group->second, [&](int id) {
-            const TFound f = ById(id);
-            if (f)
-                found.push_back(f);
-            return !f; // an entry gone with its file's new parse
-        });
+    for (; to != g.byLastPart.end() && to->first == key; ++to)
+        if (const TFound f = ById(to->second))
+            found.push_back(f);
+        else
+            to->second = 0; // an entry gone with its file's new parse
+    g.byLastPart.erase(std::remove_if(from, to, [](const auto& p) { return p.second == 0; }), to);
     return found;
 }
 

@@ -153,12 +153,12 @@ private:
     std::map<int, TOption> options;
     int nextOption = 1;
 
-    // ProjectCandidates' ids of a common name by the last part of their host, made at the name's first look-up
-    // and brought up to date at each later one (ids grow with every install; ids of entries gone are dropped
-    // when met): Go to Implementation then walks a common name's entries once, not once per look-up.
+    // ProjectCandidates' ids of a common name by the hash of their host's last part, made at the name's first
+    // look-up and brought up to date at each later one (ids grow with every install; ids of entries gone are
+    // dropped when met): Go to Implementation then walks a common name's entries once, not once per look-up.
     struct THostGroups {
-        int upTo = 0; // the name's ids up to this one are grouped
-        TIdsByText byLast;
+        int upTo = 0;                                   // the name's ids up to this one are grouped
+        std::vector<std::pair<size_t, int>> byLastPart; // (hash, id), sorted
     };
     mutable std::mutex groupMutex;
     mutable std::unordered_map<std::string, THostGroups, TTextHash, std::equal_to<>> hostGroups;
