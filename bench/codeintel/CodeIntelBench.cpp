@@ -236,6 +236,8 @@ int FunctionsBench(TTempDir& dir, int count) {
         lookups.ms.push_back(Ms(TClock::now() - at));
     }
     const double whole = Ms(TClock::now() - start);
+    // The slowest as first timed: a common name's first look-up, which has the parser group its entries.
+    const double firstSlowest = lookups.Slowest();
     // A slow look-up is timed twice more and keeps its fastest time: a busy machine's pause is not the look-up's.
     const std::vector<TFuncNode*> nodes = view.TreeOrder();
     for (size_t i = 0; i < nodes.size(); ++i)
@@ -274,9 +276,10 @@ int FunctionsBench(TTempDir& dir, int count) {
     std::printf("functions: %d files, %zu nodes (%zu found) in %.2f s, parse %.2f s (goal < 5 s); ctags -R %.2f s\n"
                 "  Go to Implementation %.3f ms, slowest %.3f ms; \"%s\" (%d nodes) right after a parse %.3f ms "
                 "(goal < 1 ms): %s\n"
-                "  refresh after a parse %.2f ms, slowest %.2f ms\n",
+                "  a common name's first look-up %.2f ms; refresh after a parse %.2f ms, slowest %.2f ms\n",
                 count, nodes.size(), found, whole / 1000, parsed / 1000, ctags / 1000, lookup, lookups.Slowest(),
-                common.c_str(), counts[common], first, met ? "met" : "MISSED", refresh, refreshes.Slowest());
+                common.c_str(), counts[common], first, met ? "met" : "MISSED", firstSlowest, refresh,
+                refreshes.Slowest());
     return met ? 0 : 1;
 }
 
