@@ -813,9 +813,10 @@ void TEditorForm::CreatePopupMenu() {
     };
     action("popmenu_Close", "act_CloseMenu");
     PopupMenu->addSeparator();
-    action("menu_JumptoDefinition2", "act_GotoDefinition");
-    action("menu_JumptoDeclaration2", "act_GotoDeclaration");
-    action("menu_FindReference2", "act_GotoReference");
+    // The jump entries are the editor's own: code intelligence enables them from this editor's parse, while the
+    // main window's commands follow only whether an editor is active. They show the commands' captions and keys.
+    for (const TJumpItem& jump : JumpItems)
+        item(jump.Item, jump.Caption, nullptr)->setEnabled(false);
     PopupMenu->addSeparator();
     action("popmenu_Cut", "act_CutMenu");
     action("popmenu_Copy", "act_CopyMenu");
@@ -886,6 +887,14 @@ void TEditorForm::ApplyLanguage() {
 }
 
 void TEditorForm::PopupMenuPopup() {
+    for (const TJumpItem& jump : JumpItems) {
+        auto* item = PopupMenu->findChild<QAction*>(jump.Item, Qt::FindDirectChildrenOnly);
+        if (const QAction* command = host.CommandAction(jump.Command); item && command) {
+            const QKeySequence keys = command->shortcut();
+            item->setText(keys.isEmpty() ? command->text()
+                                         : command->text() + '\t' + keys.toString(QKeySequence::NativeText));
+        }
+    }
     auto* templates = PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate");
     if (templates) {
         templates->clear();

@@ -386,9 +386,13 @@ void TMainForm::BindCommandHandlers() {
         };
     }
     // Code intelligence's jumps, Go to Scope and All Symbols work on the active editor.
+    auto jumpsEnabled = [this](TAction& act) { act.setEnabled(links.CodeIntel->JumpCommandsEnabled()); };
     const char* jumpActions[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"};
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = 0; kind < 3; ++kind) {
+        Action(jumpActions[kind])->OnUpdate = jumpsEnabled;
         Action(jumpActions[kind])->OnExecute = [this, kind](TAction&) { links.CodeIntel->JumpToSymbol(kind); };
+    }
+    Action("act_GotoScopeMenu")->OnUpdate = jumpsEnabled;
     Action("act_GotoScopeMenu")->OnExecute = [this](TAction&) { links.CodeIntel->GotoScope(); };
     Action("act_AllSymbolsMenu")->OnUpdate = [this](TAction& act) {
         act.setEnabled(links.CodeIntel->AllSymbolsEnabled());
