@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <functional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Helperfunctions.h"
 #include "Language.h"
 #include "RegexLibrary.h"
 #include "SynUtf8.h"
@@ -102,41 +100,6 @@ bool TFindInFilesRun::MatchesFileTypes(const std::string& extension) const {
             }))
             return true;
     return false;
-}
-
-void TFindInFilesRun::ListFolder(const std::string& folder, std::vector<TFindHit>& problems,
-                                 const std::atomic<bool>& stop) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        problems.push_back({UnreadableLine(folder), 0});
-        return;
-    }
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        if (stop)
-            break;
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    // The file system lists in hash order; by name, a run lists the same way every time.
-    std::sort(names.begin(), names.end());
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const std::string& name : names) {
-        if (stop)
-            return;
-        const std::string path = prefix + name;
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0)
-            continue;
-        if (S_ISDIR(info.st_mode)) {
-            if (request.SubFolders)
-                ListFolder(path, problems, stop);
-        } else if (S_ISREG(info.st_mode)) {
-            files.push_back(path);
-        }
-    }
 }
 
 TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
@@ -277,13 +240,17 @@ std::string TFindInFilesRun::SummaryLine(const std::string& format, int files, i
 
 void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& stop) {
     sink.ShowListing();
-    std::vector<TFindHit> problems;
-    if (request.Scope == 2)
-        ListFolder(request.Folder, problems, stop);
-    else
+    if (request.Scope == 2) {
+        std::vector<std::string> unreadable;
+        ListFilesByName(files, unreadable, request.Folder, request.SubFolders, &stop);
+        std::vector<TFindHit> problems;
+        for (const std::string& folder : unreadable)
+            problems.push_back({UnreadableLine(folder), 0});
+        if (!problems.empty())
+            sink.Lines(problems);
+    } else {
         files = request.Paths;
-    if (!problems.empty())
-        sink.Lines(problems);
+    }
     // The worker's own copy of the checked pattern, freed at its end.
     const TRegexFunctions& rx = RegexLibrary();
     bool patternReady = false;

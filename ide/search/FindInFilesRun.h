@@ -64,8 +64,6 @@ public:
 
 private:
     void ParseFileTypes();
-    // Depth first, each folder's entries by name; unreadable folders get a line.
-    void ListFolder(const std::string& folder, std::vector<TFindHit>& problems, const std::atomic<bool>& stop);
 
     TFindInFilesRequest request;
     std::vector<std::string> files;

@@ -132,6 +132,20 @@ TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
                                                  "Complete search 1 file(s), 1 occurrence(s) have been found."}));
 }
 
+TEST_F(FindInFilesRunTest, LinksAreFollowedWithoutCircles) {
+    const std::string a = Write("a.c", "key\n");
+    const std::string b = Write("sub/b.c", "key\n");
+    fs::create_directory_symlink("..", dir.path / "sub/up");
+    fs::create_symlink("a.c", dir.path / "link.c");
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.SearchText = "key";
+    r.SubFolders = true;
+    // Each real folder once; a link to a file is a file of its own.
+    EXPECT_EQ(Run(r).lines, (std::vector<std::string>{a + ":1:key", dir / "link.c:1:key", b + ":1:key",
+                                                      "Complete search 3 file(s), 3 occurrence(s) have been found."}));
+}
+
 TEST_F(FindInFilesRunTest, RegularExpressions) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
