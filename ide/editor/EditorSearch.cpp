@@ -140,8 +140,9 @@ void TEditorSearch::MatchText() {
             text += model.LineText(line);
             text += "\r\n";
         }
+        // The whole text by its length: a zero byte in it ends no search.
         if (rx.DoMatch)
-            rx.DoMatch(text.c_str(), 0, -1);
+            rx.DoMatch(text.data(), 0, static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF)));
         RegexTextStale = false;
     }
     shared.RegexMatchedEditor = owner;
