@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "Language.h"
 
 TGotoLineForm::TGotoLineForm(QWidget* owner, int lineCount, int currentLine) : QDialog(owner) {
@@ -29,6 +31,8 @@ TGotoLineForm::TGotoLineForm(QWidget* owner, int lineCount, int currentLine) : Q
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_Ok");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
+    HelpSpeedButton = MakeHelpButton(this, 36001);
+    buttons->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

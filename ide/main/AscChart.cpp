@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "Language.h"
 #include "Path.h"
 
@@ -70,6 +72,8 @@ TASCForm::TASCForm(QWidget* owner, const std::string& installDir, std::function<
     close->button(QDialogButtonBox::Close)->setObjectName("btn_Close");
     close->button(QDialogButtonBox::Close)->setText(QString::fromStdString(LanguageText("form_ascii", 42007, "Close")));
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    HelpSpeedButton = MakeHelpButton(this, 42001);
+    close->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
     layout->addWidget(close);
     resize(460, 420);
 

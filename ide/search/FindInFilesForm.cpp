@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "HistoryField.h"
 #include "Language.h"
 #include "PromptService.h"
@@ -83,6 +84,8 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_OK");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
+    HelpSpeedButton = MakeHelpButton(this, 37001);
+    buttons->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
