@@ -218,6 +218,11 @@ TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir
     row->addWidget(cbReplaceText, 1);
     row->addWidget(hint);
     Rows()->insertLayout(1, row);
+    // Tab goes from the search text to the replace text (typing on fills it), then to the two hint buttons.
+    auto* searchHint = findChild<QToolButton*>("btn_SearchHint");
+    setTabOrder(cbSearchText, cbReplaceText);
+    setTabOrder(cbReplaceText, searchHint);
+    setTabOrder(searchHint, hint);
     popmenu_ReplaceHint = new QMenu(this);
     popmenu_ReplaceHint->setObjectName("popmenu_ReplaceHint");
     static const std::vector<THintItem> items = {
