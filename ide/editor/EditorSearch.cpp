@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Language.h"
 #include "RegexLibrary.h"
 #include "SynUtf8.h"
 
@@ -24,6 +25,15 @@ std::string ExpandReplaceText(const std::string& matched, const std::string& rep
     }
     out.append(replaceTemplate, pos, std::string::npos);
     return out;
+}
+
+std::string SearchStoppedMessage(const std::string& pattern, int line) {
+    // The number first: the pattern may hold a conversion of its own.
+    return ReplacePlaceholder(FormatWithNumber(LanguageText("form_search", 45012,
+                                                            "The regular expression \"%s\" reached the matching limit "
+                                                            "at line %d; the search stopped there."),
+                                               line),
+                              pattern);
 }
 
 namespace {
@@ -83,9 +93,20 @@ void TEditorSearch::FindNext(bool backward) {
 }
 
 void TEditorSearch::NotFoundAndCollapse(bool backward) {
-    if (ShowNotFound)
+    if (!ReportStopped(0) && ShowNotFound)
         ShowNotFound(SharedSearch().SearchText);
     model.CollapseSelection(!backward);
+}
+
+bool TEditorSearch::ReportStopped(int lineDelta) {
+    const int at = RegexMatchStoppedAt();
+    if (at < 0)
+        return false;
+    int line = 0, byte = 0;
+    LineAndByte(at, line, byte);
+    if (ShowSearchStopped)
+        ShowSearchStopped(SearchStoppedMessage(SharedSearch().SearchText, line + 1 + lineDelta));
+    return true;
 }
 
 void TEditorSearch::SearchReplace(bool replace, bool backward) {
@@ -265,12 +286,14 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         if (action == raReplaceAll) {
             model.BeginUpdate();
             model.BeginUndoBlock();
+            int lineDelta = 0;
             if (backward)
                 ReplaceAllBackward(start, length);
             else
-                ReplaceAllForward(start, length);
+                lineDelta = ReplaceAllForward(start, length);
             model.EndUndoBlock();
             model.EndUpdate();
+            ReportStopped(lineDelta);
             RegexTextStale = true;
             break;
         }
@@ -321,7 +344,7 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
     }
 }
 
-void TEditorSearch::ReplaceAllForward(int start, int length) {
+int TEditorSearch::ReplaceAllForward(int start, int length) {
     const TSharedSearch& shared = SharedSearch();
     // Positions of the matched text move by what the replacements before them changed: lines by the line
     // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
@@ -362,4 +385,5 @@ void TEditorSearch::ReplaceAllForward(int start, int length) {
         start = next;
         length = nextLength;
     }
+    return lineDelta;
 }

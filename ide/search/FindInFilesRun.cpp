@@ -66,6 +66,13 @@ std::string Shown(const std::string& line) {
 
 } // namespace
 
+std::string StoppedLine(const std::string& pattern) {
+    return ReplacePlaceholder(LanguageText("form_findinfiles", 37042,
+                                           "The regular expression \"%s\" reached the matching limit here; the rest "
+                                           "of the file was not searched."),
+                              pattern);
+}
+
 std::string UnreadableLine(const std::string& path) {
     return ReplacePlaceholder(LanguageText("form_findinfiles", 37041, "Can not read \"%s\"."), path);
 }
@@ -176,7 +183,8 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
     return count;
 }
 
-int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits) {
+int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped) {
+    stopped = false;
     const TRegexFunctions& rx = RegexLibrary();
     if (!rx.DoMatch || !rx.GetNextRef)
         return 0;
@@ -187,19 +195,21 @@ int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindH
     const size_t zero = text.find('\0');
     if (zero != std::string::npos)
         text.resize(zero);
-    if (!rx.DoMatch(text.c_str(), 0, static_cast<int>(text.size())))
-        return 0;
+    const bool any = rx.DoMatch(text.c_str(), 0, static_cast<int>(text.size()));
     int count = 0, line = 1;
     size_t lineStart = 0; // the start of the line that holds the last match's start
-    int next = 0, start = 0, length = 0;
-    while (rx.GetNextRef(next, &start, &length)) {
-        const size_t s = static_cast<size_t>(start);
-        // Line feeds are passed once per file: the line start only moves forward.
-        for (size_t lf = text.find('\n', lineStart); lf != std::string::npos && lf < s;
+    // Line feeds are passed once per file: the line start only moves forward.
+    auto passLines = [&](size_t to) {
+        for (size_t lf = text.find('\n', lineStart); lf != std::string::npos && lf < to;
              lf = text.find('\n', lineStart)) {
             ++line;
             lineStart = lf + 1;
         }
+    };
+    int next = 0, start = 0, length = 0;
+    while (any && rx.GetNextRef(next, &start, &length)) {
+        const size_t s = static_cast<size_t>(start);
+        passLines(s);
         if (length == 0) {
             next = start + 1;
             continue;
@@ -219,6 +229,13 @@ int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindH
             matched.size() - static_cast<size_t>(std::count(matched.begin(), matched.end(), '\r'));
         hits.push_back(HitLine(path, line, lineText, column, matchLength));
         ++count;
+    }
+    // The library gave up at a line (one of its limits): what was found stays, the line says where it stopped.
+    const int stoppedAt = RegexMatchStoppedAt();
+    if (stoppedAt >= 0) {
+        passLines(static_cast<size_t>(stoppedAt));
+        hits.push_back({path + ":" + std::to_string(line) + ": " + StoppedLine(request.SearchText), 0});
+        stopped = true;
     }
     return count;
 }
@@ -265,14 +282,16 @@ void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& s
         hits.clear();
         sink.ShowSearchingFile(path);
         int found = 0;
+        bool stopped = false;
         if (request.RegularExpression)
-            found = patternReady ? SearchFileRegex(path, hits) : 0;
+            found = patternReady ? SearchFileRegex(path, hits, stopped) : 0;
         else
             found = SearchFilePlain(path, hits);
         if (found < 0) {
             hits.assign(1, {UnreadableLine(path), 0});
+            ++filesNotSearched;
         } else {
-            ++filesSearched;
+            ++(stopped ? filesNotSearched : filesSearched);
             occurrences += found;
         }
         if (!hits.empty())
@@ -282,5 +301,9 @@ void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& s
         rx.ResetPattern();
     const std::string format =
         LanguageText("form_findinfiles", 37040, "Complete search %d file(s), %d occurrence(s) have been found.");
-    sink.Lines({{SummaryLine(format, filesSearched, occurrences), 0}});
+    std::string summary = SummaryLine(format, filesSearched, occurrences);
+    if (filesNotSearched > 0)
+        summary += " " + FormatWithNumber(LanguageText("form_findinfiles", 37043, "%d file(s) could not be searched."),
+                                          filesNotSearched);
+    sink.Lines({{summary, 0}});
 }

@@ -74,6 +74,10 @@ int Find(const std::vector<std::string>& args) {
     bool searchFromCaret = true, stale = true, notFound = false;
     TEditorSearch search(model, &model, searchFromCaret, stale);
     search.ShowNotFound = [&](const std::string&) { notFound = true; };
+    search.ShowSearchStopped = [&](const std::string& message) {
+        std::printf("%s\n", message.c_str());
+        notFound = true;
+    };
     // From the end backwards: the caret goes there first.
     if (o.b)
         model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
@@ -105,6 +109,8 @@ int Replace(const std::vector<std::string>& args) {
     bool searchFromCaret = true, stale = true;
     TEditorSearch search(model, &model, searchFromCaret, stale);
     search.ShowNotFound = [](const std::string&) {};
+    std::string stopped;
+    search.ShowSearchStopped = [&](const std::string& message) { stopped = message; };
     search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
     if (o.b)
         model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
@@ -121,6 +127,8 @@ int Replace(const std::vector<std::string>& args) {
     ::unlink(name);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::printf("\nreplaced=%d\n", search.Replaced);
+    if (!stopped.empty())
+        std::printf("%s\n", stopped.c_str());
     return 0;
 }
 

@@ -143,6 +143,19 @@ TEST_F(EditorSearchTest, PromptedRegexReplaceAndOneUndoOfReplaceAll) {
     EXPECT_EQ(prompts.shown[0].text, "Search string \"b\\N\" not found.");
 }
 
+TEST_F(EditorSearchTest, AMatchLimitIsReportedInsteadOfNotFound) {
+    TEditorForm* e = Open("x!\n" + std::string(32, 'a') + "!\n");
+    TSearchOptions regex;
+    regex.RegularExpressions = true;
+    Dialog("(a+)+$|!", regex);
+    form->Action("act_FindMenu")->Execute();
+    EXPECT_EQ(e->GetCaretXY(), QPoint(3, 1));
+    form->Action("act_FindNextMenu")->Execute();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "The regular expression \"(a+)+$|!\" reached the matching limit at line 2; the search stopped there.");
+}
+
 TEST_F(EditorSearchTest, PlainReplaceLineBreaksAndSelfReplacement) {
     TEditorForm* e = Open("k k\nk\n");
     Dialog("k", {}, "a\\nb");

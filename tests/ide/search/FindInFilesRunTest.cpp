@@ -119,7 +119,8 @@ TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
         ::chmod(a.c_str(), 0);
         s = Run(r);
         EXPECT_EQ(s.lines[0], "Can not read \"" + a + "\".");
-        EXPECT_EQ(s.lines.back(), "Complete search 2 file(s), 3 occurrence(s) have been found.");
+        EXPECT_EQ(s.lines.back(),
+                  "Complete search 2 file(s), 3 occurrence(s) have been found. 1 file(s) could not be searched.");
         ::chmod(a.c_str(), 0644);
     }
     // Open files and project files are given as paths.
@@ -129,7 +130,8 @@ TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
     given.Paths = {b, dir / "missing.h"};
     s = Run(given);
     EXPECT_EQ(s.lines, (std::vector<std::string>{b + ":1:key", "Can not read \"" + (dir / "missing.h") + "\".",
-                                                 "Complete search 1 file(s), 1 occurrence(s) have been found."}));
+                                                 "Complete search 1 file(s), 1 occurrence(s) have been found. 1 "
+                                                 "file(s) could not be searched."}));
 }
 
 TEST_F(FindInFilesRunTest, LinksAreFollowedWithoutCircles) {
