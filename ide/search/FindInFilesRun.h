@@ -48,7 +48,7 @@ public:
 
     bool MatchesFileTypes(const std::string& extension) const;
     // The hits of one file; -1 when it could not be read.
-    int SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) const;
+    int SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits);
     // stopped: the library gave up before the file's end; the hits before it are kept and a line says where.
     int SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped);
     // "path:line:text" (tabs as four blanks) with the tag of a match at byteColumn of byteLength in the line.
@@ -72,6 +72,8 @@ private:
     bool allTypes = false;
     int filesSearched = 0;
     int filesNotSearched = 0; // could not be read, or not to their end
+    // Each file is read into the same buffer (and upper-cased into the other), kept for the run.
+    std::string readBuffer, upperBuffer;
     int occurrences = 0;
 };
 

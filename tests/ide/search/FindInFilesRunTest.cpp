@@ -98,6 +98,15 @@ TEST_F(FindInFilesRunTest, PlainSearchLinesAndTags) {
     r.CaseSensitive = true;
     s = Run(r);
     EXPECT_EQ(s.lines.size(), 3u);
+    // Line numbers over lines of every length, line feeds next to each other and at every byte of a word.
+    std::string many;
+    for (int i = 1; i <= 300; ++i)
+        many += (i == 17 || i == 300 ? std::string("key") : std::string(static_cast<size_t>(i % 19), 'x')) + "\n";
+    const std::string m = Write("m.c", many);
+    r.SearchText = "key";
+    s = Run(r);
+    EXPECT_EQ(s.lines, (std::vector<std::string>{m + ":17:key", m + ":300:key",
+                                                 "Complete search 2 file(s), 2 occurrence(s) have been found."}));
 }
 
 TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
