@@ -156,6 +156,10 @@ void TEditorSearch::MatchText() {
         lineStarts.clear();
         const int count = model.LineCount();
         lineStarts.reserve(static_cast<size_t>(count));
+        size_t size = 0;
+        for (int line = 1; line <= count; ++line)
+            size += model.LineText(line).size() + 2;
+        text.reserve(size);
         for (int line = 1; line <= count; ++line) {
             lineStarts.push_back(static_cast<int>(text.size()));
             text += model.LineText(line);
@@ -204,13 +208,12 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
            static_cast<int>(SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(0, pos.Char - 1))));
 }
 
-int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched) {
+int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after) {
     const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
     // A long run stays undoable: the undo limit doubles as it comes near.
     if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
         model.SetMaxUndo(model.MaxUndo() * 2);
-    model.SetCaretAndSelection(end, start, end);
-    model.SetSelTextExternal(inserted);
+    after = model.ReplaceText(start, end, inserted);
     ++Replaced;
     return CrLfLength(inserted);
 }
@@ -299,7 +302,9 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         }
         // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
         // start, so the inserted text is never offered.
-        const int n = ReplaceMatch(matchStart, matchEnd, matched);
+        TBufferCoord after;
+        const int n = ReplaceMatch(matchStart, matchEnd, matched, after);
+        model.SetCaretAndSelection(after, after, after);
         shared.RegexScopeLength += n - length;
         RegexTextStale = true;
         resumeAt = backward ? start : start + n + (length == 0 ? 1 : 0);
@@ -329,10 +334,11 @@ bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length)
 
 void TEditorSearch::ReplaceAllBackward(int start, int length) {
     const TSharedSearch& shared = SharedSearch();
+    TBufferCoord after;
     // Replacing from the end leaves every earlier position where it was.
     for (;;) {
         const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
-        ReplaceMatch(CoordOf(start), CoordOf(start + length), matched);
+        ReplaceMatch(CoordOf(start), CoordOf(start + length), matched, after);
         int next = 0, nextLength = 0;
         if (!Lookup(true, start, next, nextLength))
             break;
@@ -342,6 +348,8 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
         start = next;
         length = nextLength;
     }
+    // The caret behind the last replacement, as after each single one.
+    model.SetCaretAndSelection(after, after, after);
 }
 
 int TEditorSearch::ReplaceAllForward(int start, int length) {
@@ -349,6 +357,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
     // Positions of the matched text move by what the replacements before them changed: lines by the line
     // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
     int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
+    TBufferCoord after;
     auto map = [&](int offset, int& line, int& byte) {
         LineAndByte(offset, line, byte);
         if (line == lastOrigLine) {
@@ -366,7 +375,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         map(start + length, endLine, endByte);
         const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
         const std::string inserted = ExpandReplaceText(matched, shared.ReplaceText);
-        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched);
+        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
         // Where the inserted text ends now.
         const size_t lastBreak = inserted.rfind('\n');
         const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
@@ -385,5 +394,6 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         start = next;
         length = nextLength;
     }
+    model.SetCaretAndSelection(after, after, after);
     return lineDelta;
 }
