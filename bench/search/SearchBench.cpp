@@ -3,7 +3,8 @@
 // per-round ratios are printed with the goal's verdict.
 //  - Replace All of 100,000 matches in a 1,000,000-line file of about 40 MB, as whole processes: "qvcheck replace"
 //    (the file loaded into an editor's text, Replace All, the text written out), plain and with a regular
-//    expression, beside "sed s/AAA/B/g" on the same file, with each one's peak memory. Goal: within 2x sed's time.
+//    expression, beside sed doing the same replacement on the same file, with each one's peak memory. Goal: within
+//    2x sed's time.
 //    Beside them, the Replace All step alone in this process.
 //  - Find in Files ("*.*", subfolders) of a fixed word over SOURCE_TREE (default /usr/include) copied to about
 //    200 MB, beside "grep -rn -F" on the same tree, both warm. Goal: at least 0.9x grep's speed.
@@ -148,10 +149,12 @@ double ReplaceAllStep(const std::string& file, bool regex, int& replaced) {
 void ReplaceAllFigures(const fs::path& scratch, int pairs) {
     const std::string file = MakeFile(scratch / "replace.c", 1000000, 10);
     const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    // Ours and sed's, plain and regular expression.
     const std::vector<std::vector<std::string>> sides = {
         {QV_QVCHECK, "replace", file, "AAA", "B", "c"},
         {QV_QVCHECK, "replace", file, "A+", "B", "rc"},
         {"sed", "s/AAA/B/g", file},
+        {"sed", "-E", "s/A+/B/g", file},
     };
     std::vector<long> peaks(sides.size());
     auto run = [&](size_t side) {
@@ -173,15 +176,14 @@ void ReplaceAllFigures(const fs::path& scratch, int pairs) {
             steps.Add(static_cast<size_t>(regex), ReplaceAllStep(file, regex != 0, replaced[regex]));
     }
     std::printf("replace all: %.0f MB, 100,000 matches, %d pairs, whole processes\n", mb, pairs);
-    std::printf("  sed s/AAA/B/g: %.0f ms, peak %.0f MiB\n", series.Median(2) * 1000,
-                static_cast<double>(peaks[2]) / 1024);
     for (int regex = 0; regex < 2; ++regex) {
-        const size_t side = static_cast<size_t>(regex);
-        const double ratio = series.MedianRatio(side, 2);
-        std::printf("  qvcheck replace (%s): %.0f ms, peak %.0f MiB; %.2f times sed's time (goal <= 2: %s); the "
-                    "Replace All step alone %.0f ms (%d replaced)\n",
+        const size_t side = static_cast<size_t>(regex), sed = side + 2;
+        const double ratio = series.MedianRatio(side, sed);
+        std::printf("  %s: qvcheck replace %.0f ms, peak %.0f MiB; sed %.0f ms, peak %.0f MiB; %.2f times sed's time "
+                    "(goal <= 2: %s); the Replace All step alone %.0f ms (%d replaced)\n",
                     regex ? "regular expression" : "plain", series.Median(side) * 1000,
-                    static_cast<double>(peaks[side]) / 1024, ratio, Verdict(ratio, 2), steps.Median(side),
+                    static_cast<double>(peaks[side]) / 1024, series.Median(sed) * 1000,
+                    static_cast<double>(peaks[sed]) / 1024, ratio, Verdict(ratio, 2), steps.Median(side),
                     replaced[regex]);
     }
 }
