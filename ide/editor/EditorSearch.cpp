@@ -159,11 +159,14 @@ void TEditorSearch::MatchText() {
         size_t size = 0;
         for (int line = 1; line <= count; ++line)
             size += model.LineText(line).size() + 2;
-        text.reserve(size);
+        text.resize(size);
+        char* out = text.data();
         for (int line = 1; line <= count; ++line) {
-            lineStarts.push_back(static_cast<int>(text.size()));
-            text += model.LineText(line);
-            text += "\r\n";
+            lineStarts.push_back(static_cast<int>(out - text.data()));
+            const std::string_view lineText = model.LineText(line);
+            out = std::copy(lineText.begin(), lineText.end(), out);
+            *out++ = '\r';
+            *out++ = '\n';
         }
         // The whole text by its length: a zero byte in it ends no search.
         if (rx.DoMatch)
