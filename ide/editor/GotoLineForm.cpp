@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "HelpButton.h"
@@ -32,10 +31,9 @@ TGotoLineForm::TGotoLineForm(QWidget* owner, int lineCount, int currentLine) : Q
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_Ok");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
     HelpSpeedButton = MakeHelpButton(this, 36001);
-    buttons->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
     FormCreate();
     edit_LineNumber->selectAll();
     edit_LineNumber->setFocus();

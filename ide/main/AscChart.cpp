@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -73,8 +72,7 @@ TASCForm::TASCForm(QWidget* owner, const std::string& installDir, std::function<
     close->button(QDialogButtonBox::Close)->setText(QString::fromStdString(LanguageText("form_ascii", 42007, "Close")));
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     HelpSpeedButton = MakeHelpButton(this, 42001);
-    close->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
-    layout->addWidget(close);
+    layout->addLayout(HelpButtonRow(HelpSpeedButton, close));
     resize(460, 420);
 
     // A missing file leaves the list empty.

@@ -85,10 +85,9 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_OK");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
     HelpSpeedButton = MakeHelpButton(this, 37001);
-    buttons->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
     popmenu_SearchHint = new QMenu(this);
     popmenu_SearchHint->setObjectName("popmenu_SearchHint");

@@ -134,10 +134,9 @@ void TSearchTextForm::Build() {
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
     HelpSpeedButton = MakeHelpButton(this, replace ? 46001 : 45001);
-    buttons->addButton(HelpSpeedButton, QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    rows->addWidget(buttons);
+    rows->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
     popmenu_SearchHint = new QMenu(this);
     popmenu_SearchHint->setObjectName("popmenu_SearchHint");
