@@ -103,6 +103,9 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     CreatePopupMenu();
     search = std::make_unique<TEditorSearch>(*SynEditor, this, SearchFromCaret, RegexTextStale);
     search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
+    search->ShowSearchStopped = [](const std::string& message) {
+        PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONWARNING);
+    };
     search->AskReplace = [this](const std::string& found, const std::string& replacement, int line, int column) {
         return static_cast<TSynReplaceAction>(SynEditorReplaceText(found, replacement, line, column));
     };
