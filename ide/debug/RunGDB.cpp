@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 
 #include "GdbReplies.h"
 
@@ -17,6 +18,17 @@ std::string Quoted(const std::string& path) {
         out += c;
     }
     return out + '"';
+}
+
+// A prompt of the session's own, begun by a control character: gdb prints the prompt as it stands but shows
+// a control character escaped in every value (and in "show prompt"), so no other output of gdb holds it, and
+// the random part keeps the program from printing it.
+std::string SessionPrompt() {
+    std::random_device random;
+    std::string prompt = "\x1f(gdb ";
+    for (int i = 0; i < 16; ++i)
+        prompt += "0123456789abcdef"[random() & 15];
+    return prompt + ") ";
 }
 
 std::string Absolute(const std::string& path) {
@@ -73,7 +85,8 @@ TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std
                  const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
                  int captureDelayMs)
     : TRunExe(gdbCommandLine, pipeSizeKB), host(host), programPath(Absolute(programPath)), parameters(parameters),
-      hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100) {
+      hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100),
+      sessionPrompt(SessionPrompt()) {
     // gdb writes its replies a token at a time: read as they come, the 300 lines of a large "info locals" cost
     // some 1,500 wake-ups of the reading thread, each one taking gdb's turn on a busy machine.
     OutputGather = std::chrono::microseconds(50);
@@ -102,7 +115,9 @@ int TRunGDB::StartSession() {
         state = dsGone;
         return -1;
     }
-    ReadReply(false); // the greeting
+    // The greeting ends at gdb's own prompt, which nothing counts: the replies end at the session's from here.
+    // "set prompt" writes the control character as an octal escape.
+    WriteCommand("set prompt \\037" + sessionPrompt.substr(1), false);
     for (const char* setup : {"set width 0", "set height 0", "set confirm off", "set debuginfod enabled off",
                               "set filename-display absolute"})
         WriteCommand(setup, false);
@@ -111,9 +126,8 @@ int TRunGDB::StartSession() {
     const std::string reply = ReadReply(true);
     if (!GdbReplies::SymbolsLoaded(reply, programPath)) {
         ErrorText = reply;
-        const size_t prompt = ErrorText.rfind(GdbReplies::Prompt);
-        if (prompt != std::string::npos)
-            ErrorText.erase(prompt);
+        if (ErrorText.ends_with(GdbReplies::Prompt))
+            ErrorText.resize(ErrorText.size() - std::string_view(GdbReplies::Prompt).size());
         while (!ErrorText.empty() && (ErrorText.back() == '\n' || ErrorText.back() == '\r' || ErrorText.back() == ' '))
             ErrorText.pop_back();
         if (ErrorText.empty() && TRunExe::GetState() == 0)
@@ -157,7 +171,7 @@ int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEc
         // The replies of earlier lines nobody read are dropped, unless a running command's reply is still
         // awaited: that reader takes these lines' replies with its own.
         if (!runningUnread)
-            dropThrough = linesWritten + 1;
+            dropThrough = linesWritten;
         linesWritten += static_cast<long>(lines.size());
     }
     const int written = WriteLine(text);
@@ -179,53 +193,41 @@ std::string TRunGDB::ReadReply(bool wait) {
 
 std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
     busy = true;
-    const std::string prompt = GdbReplies::Prompt;
     std::vector<std::string> replies;
-    std::string reply;
     std::unique_lock lock(OutputMutex);
-    const auto started = std::chrono::steady_clock::now();
-    const auto takeUpTo = [&](size_t end) {
-        reply.append(Output, taken, end - taken);
-        taken = end;
-        wakeScan = taken;
-        wakePrompts = 0;
-    };
+    const auto delay = std::chrono::milliseconds(captureDelayMs);
     for (;;) {
-        // The greeting ends at the first prompt; each line written adds one.
-        while (promptsTaken < linesWritten + 1) {
-            const size_t at = Output.find(prompt, taken);
+        // Each line written is answered by one prompt.
+        while (promptsTaken < linesWritten) {
+            const size_t at = Output.find(sessionPrompt, taken);
             if (at == std::string::npos)
                 break;
-            ++promptsTaken;
-            if (promptsTaken <= dropThrough) {
-                taken = wakeScan = at + prompt.size();
-                wakePrompts = 0;
-                reply.clear();
-            } else {
-                takeUpTo(at + prompt.size());
-                replies.push_back(std::move(reply));
-                reply.clear();
-            }
+            if (++promptsTaken > dropThrough)
+                replies.push_back(Output.substr(taken, at - taken) + GdbReplies::Prompt);
+            taken = wakeScan = at + sessionPrompt.size();
+            wakePrompts = 0;
         }
-        if (promptsTaken >= linesWritten + 1)
+        if (promptsTaken >= linesWritten)
             break;
-        const bool question = Output.find("(y or n) ", taken) != std::string::npos;
-        if (question || stopFlag || OutputEnded) {
-            takeUpTo(Output.size());
-            break;
-        }
-        const auto giveUp = std::max(started, LastArrival) + std::chrono::milliseconds(captureDelayMs);
-        if (!wait && std::chrono::steady_clock::now() >= giveUp) {
-            takeUpTo(Output.size());
+        // Silence before gdb has begun to answer is gdb at work (its first read of a large program's symbols can
+        // take seconds): only silence part-way through a reply gives up, a capture delay after the last output.
+        const bool begun = Output.size() > taken;
+        const auto now = std::chrono::steady_clock::now();
+        if (stopFlag || OutputEnded || (!wait && begun && now >= LastArrival + delay)) {
+            if (begun)
+                replies.push_back(Output.substr(taken));
+            taken = wakeScan = Output.size();
+            wakePrompts = 0;
             break;
         }
+        // Output only wakes this thread at a prompt: the start of a reply, and silence in it, are looked for.
         if (wait)
             OutputChanged.wait(lock);
+        else if (begun)
+            OutputChanged.wait_until(lock, LastArrival + delay);
         else
-            OutputChanged.wait_until(lock, giveUp);
+            OutputChanged.wait_for(lock, delay);
     }
-    if (!reply.empty())
-        replies.push_back(std::move(reply));
     // Taken text is not kept: a long session does not grow.
     if (taken > (1u << 20)) {
         Output.erase(0, taken);
@@ -382,20 +384,18 @@ void TRunGDB::ProcessEnded() {
     ReportGone();
 }
 
-bool TRunGDB::OutputWakes(size_t from) {
-    // The reader waits for the prompt that answers the last line written, or for a question (no prompt follows
-    // it); the replies before them only gather. Each wake-up costs the reader a turn on a busy machine.
-    const std::string_view prompt = GdbReplies::Prompt;
-    const std::string_view question = "(y or n) ";
+bool TRunGDB::OutputWakes(size_t) {
+    // The reader waits for the prompt that answers the last line written; the replies before it only gather.
+    // Each wake-up costs the reader a turn on a busy machine.
     wakeScan = std::max(wakeScan, taken);
-    for (size_t at = Output.find(prompt, wakeScan); at != std::string::npos; at = Output.find(prompt, wakeScan)) {
+    for (size_t at = Output.find(sessionPrompt, wakeScan); at != std::string::npos;
+         at = Output.find(sessionPrompt, wakeScan)) {
         ++wakePrompts;
-        wakeScan = at + prompt.size();
+        wakeScan = at + sessionPrompt.size();
     }
     // A prompt cut between two pieces is found with the next one.
-    wakeScan = std::max(wakeScan, Output.size() - std::min(Output.size(), prompt.size() - 1));
-    return promptsTaken + wakePrompts >= linesWritten + 1 ||
-           Output.find(question, from - std::min(from, question.size() - 1)) != std::string::npos;
+    wakeScan = std::max(wakeScan, Output.size() - std::min(Output.size(), sessionPrompt.size() - 1));
+    return promptsTaken + wakePrompts >= linesWritten;
 }
 
 void TRunGDB::ReportGone() {

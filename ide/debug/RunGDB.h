@@ -1,8 +1,9 @@
 #pragma once
 // The front end of gdb: drives its plain command line over the pipes of TRunExe. Each command is one line;
-// its reply ends at the prompt that answers it. After a command that lets the program run, a watcher thread
-// waits for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the command-line
-// driver each give a host.
+// its reply ends at the prompt that answers it, a prompt of the session's own that no value gdb prints can
+// hold (the console shows it as "(gdb) "). After a command that lets the program run, a watcher thread waits
+// for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the command-line driver
+// each give a host.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -50,8 +51,10 @@ public:
     int StartSession();
 
     int WriteCommand(const std::string& text, bool echo);
-    // The reply to the last line written: everything up to the prompt that answers it (the replies of earlier
-    // lines nobody read are dropped). wait false gives up after the capture delay without output.
+    // The reply to the last line written: everything up to the prompt that answers it, which ends it as
+    // "(gdb) " (the replies of earlier lines nobody read are dropped). It ends early only when gdb ends or Stop
+    // is called, and, with wait false, when gdb fell silent for the capture delay part-way through a reply;
+    // never while gdb has not begun to answer.
     std::string ReadReply(bool wait);
 
     int SendCommand(const char* text, int length) override;
@@ -129,6 +132,8 @@ private:
     std::string hostPath;
     bool useHost;
     int captureDelayMs;
+    // What gdb prints when it waits for the next command (set at the session's start).
+    const std::string sessionPrompt;
     TPseudoTerminal terminal;
 
     std::atomic<TDebugState> state{dsOther};

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-
 #include <set>
+#include <thread>
+
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include "DebugViews.h"
 #include "TempDir.h"
 
 namespace {
@@ -141,6 +143,9 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
         ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
         EXPECT_EQ(gdb.ExitReport, "43");
         EXPECT_NE(host.console.find("exited with code 053"), std::string::npos);
+        // The console shows gdb's usual prompt, never the session's own.
+        EXPECT_NE(host.console.find("(gdb) "), std::string::npos);
+        EXPECT_EQ(host.console.find('\x1f'), std::string::npos);
         // A query on a session that has gone fails at once.
         EXPECT_EQ(gdb.Evaluate("i", value), 0);
         gdb.Stop();
@@ -202,6 +207,51 @@ TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
     EXPECT_FALSE(table.empty());
     std::set<int> none;
     EXPECT_EQ(gdb.CodeLines(QV_FIXTURES_DIR "/debug/nosuch.c", none), -1);
+}
+
+// A query waits for gdb's answer however long gdb takes to begin it: the Locals of the first stop are filled
+// when gdb's first look at the program's symbols takes seconds.
+TEST_F(RunGDBTest, LocalsWaitForALateFirstAnswer) {
+    struct TRefreshingHost : TRecordingHost {
+        void Stopped() override {
+            locals.Refresh(*gdb);
+            TRecordingHost::Stopped();
+        }
+        TRunGDB* gdb = nullptr;
+        TLocalsModel locals;
+    } host;
+    TRunGDB gdb(host, "sh " QV_FIXTURES_DIR "/debug/late-gdb.sh 2", *folder / "loop", "", "", false, 32, 100);
+    host.gdb = &gdb;
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    ASSERT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
+    gdb.Run();
+    gdb.JoinWatcher();
+    ASSERT_EQ(host.stops, 1);
+    std::vector<std::string> rows;
+    for (const TValueRow& row : host.locals.List.Rows)
+        rows.push_back(row.Name + " = " + row.Value);
+    EXPECT_EQ(rows, (std::vector<std::string>{"p = {x = 1, y = 2}", "i = 0", "t = 0"}));
+}
+
+// A query that gdb never answers is ended by Stop from another thread.
+TEST_F(RunGDBTest, StopEndsAQueryGdbNeverAnswers) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "sh " QV_FIXTURES_DIR "/debug/late-gdb.sh 3600", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    ASSERT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
+    gdb.Run();
+    gdb.JoinWatcher();
+    std::thread stopper([&] {
+        // Once the query waits for its answer.
+        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!gdb.IsBusy() && std::chrono::steady_clock::now() < ceiling)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gdb.Stop();
+    });
+    std::string text;
+    EXPECT_FALSE(gdb.InfoLocals(text));
+    stopper.join();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
 }
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {
