@@ -99,7 +99,13 @@ TRunGDB::~TRunGDB() {
     if (GetState() != dsGone && TRunExe::GetState() && !busy && !runningUnread)
         WriteCommand("quit", false);
     Terminate();
-    JoinWatcher();
+    {
+        std::lock_guard lock(watchMutex);
+        watcherEnds = true;
+    }
+    watchChanged.notify_all();
+    if (watcher.joinable())
+        watcher.join();
     terminal.Close();
 }
 
@@ -290,9 +296,13 @@ TDebugState TRunGDB::Stop() {
 
 TDebugState TRunGDB::StartStopWatcher() {
     if (TRunExe::GetState() && state != dsGone) {
-        JoinWatcher();
-        watcherActive = true;
-        watcher = std::thread([this] { StopWatcherThread(); });
+        {
+            std::lock_guard lock(watchMutex);
+            ++watchesDue;
+            if (!watcher.joinable())
+                watcher = std::thread([this] { WatcherLoop(); });
+        }
+        watchChanged.notify_all();
         return state;
     }
     runningUnread = false;
@@ -301,23 +311,45 @@ TDebugState TRunGDB::StartStopWatcher() {
     return state;
 }
 
-void TRunGDB::JoinWatcher() {
-    if (watcher.joinable() && watcher.get_id() != std::this_thread::get_id())
-        watcher.join();
+bool TRunGDB::WatcherActive() {
+    std::lock_guard lock(watchMutex);
+    return watchesDue > 0;
 }
 
-void TRunGDB::StopWatcherThread() {
+void TRunGDB::JoinWatcher() {
+    std::unique_lock lock(watchMutex);
+    // The watcher cannot wait for itself (a host's Stopped that runs a command).
+    if (watcher.get_id() == std::this_thread::get_id())
+        return;
+    watchChanged.wait(lock, [this] { return watchesDue == 0; });
+}
+
+void TRunGDB::WatcherLoop() {
+    std::unique_lock lock(watchMutex);
+    for (;;) {
+        // A command due when the session ends is still watched: gdb has gone by then, so it ends at once.
+        watchChanged.wait(lock, [this] { return watchesDue > 0 || watcherEnds; });
+        if (watchesDue == 0)
+            return;
+        lock.unlock();
+        WatchStop();
+        lock.lock();
+        --watchesDue;
+        watchChanged.notify_all();
+    }
+}
+
+void TRunGDB::WatchStop() {
     std::unique_lock reader(readerMutex);
     std::string reply = ReadReply(true);
     runningUnread = false;
-    const auto end = [this] { watcherActive = false; };
     if (stopFlag || state == dsGone || !TRunExe::GetState())
-        return end();
+        return;
     const std::string report = GdbReplies::ExitReport(reply);
     if (!report.empty())
         ExitReport = report;
     if (GdbReplies::LeftMain(reply))
-        return end();
+        return;
     // A stepping command's reply that shows where the program stands needs no "info prog": one question less
     // per step. A typed line, or a reply that shows no place, is asked about.
     const bool shown = !typedLine && GdbReplies::ShowsStop(reply);
@@ -336,16 +368,15 @@ void TRunGDB::StopWatcherThread() {
         reader.unlock();
         if (!stopFlag)
             host.Stopped();
-        return end();
+        return;
     }
     if (GdbReplies::ProgramNotRunning(reply)) {
         state = dsFinished;
         reader.unlock();
         Quit(); // gdb's end is reported when its process has ended
-        return end();
+        return;
     }
     state = dsOther;
-    end();
 }
 
 std::string TRunGDB::Ask(const std::string& command) {

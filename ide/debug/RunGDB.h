@@ -1,10 +1,11 @@
 #pragma once
 // The front end of gdb: drives its plain command line over the pipes of TRunExe. Each command is one line;
 // its reply ends at the prompt that answers it, a prompt of the session's own that no value gdb prints can
-// hold (the console shows it as "(gdb) "). After a command that lets the program run, a watcher thread waits
-// for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the command-line driver
-// each give a host.
+// hold (the console shows it as "(gdb) "). After a command that lets the program run, the session's watcher
+// thread waits for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the
+// command-line driver each give a host.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -72,9 +73,10 @@ public:
     TDebugState StartStopWatcher();
     void LocateStopPoint();
 
-    // A watcher thread has not ended yet (the IDE waits for it serving its calls before it frees this).
-    bool WatcherActive() const { return watcherActive; }
-    // Waits for the current watcher to end.
+    // The watcher has not finished with every running command yet (the IDE waits for it serving its calls
+    // before it frees this).
+    bool WatcherActive();
+    // Waits until the watcher has finished with every running command written so far.
     void JoinWatcher();
     // The program is running: a running command's reply is still awaited.
     bool ProgramRunning() const { return runningUnread; }
@@ -114,7 +116,9 @@ protected:
 
 private:
     TDebugState Running(const char* command);
-    void StopWatcherThread();
+    // The watcher thread: the reply of one running command and the stop after another, as they come due.
+    void WatcherLoop();
+    void WatchStop();
     // Writes and reads one silent command; the reader lock is held.
     std::string Ask(const std::string& command);
     // Writes the command lines with one write; the replies of earlier lines nobody read are dropped.
@@ -143,7 +147,6 @@ private:
     std::atomic<bool> runningUnread{false};
     std::atomic<bool> goneReported{false};
     std::atomic<bool> destroying{false};
-    std::atomic<bool> watcherActive{false};
     // The running command was typed in the console: its reply is not trusted to show the stop.
     std::atomic<bool> typedLine{false};
 
@@ -158,5 +161,11 @@ private:
     size_t wakeScan = 0;
     long wakePrompts = 0;
     std::mutex writeMutex;
+
+    // The session's watcher, made at the first running command and ended with the session.
     std::thread watcher;
+    std::mutex watchMutex;
+    std::condition_variable watchChanged;
+    int watchesDue = 0; // running commands the watcher has not finished with; guarded by watchMutex
+    bool watcherEnds = false;
 };

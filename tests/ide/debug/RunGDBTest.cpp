@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ public:
     void Stopped() override {
         std::lock_guard lock(mutex);
         ++stops;
+        stopThreads.insert(gettid());
         changed.notify_all();
     }
     void Gone() override {
@@ -54,6 +56,7 @@ public:
     std::vector<std::string> inputs;
     std::string console, program;
     int stops = 0, gone = 0;
+    std::set<pid_t> stopThreads; // the threads that reported stops
 };
 
 class RunGDBTest : public testing::Test {
@@ -152,6 +155,8 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
     }
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(host.stops, 4);
+    // One watcher thread serves the whole session.
+    EXPECT_EQ(host.stopThreads.size(), 1u);
 }
 
 // The queries of one refresh go out together: each answer lands on its own query, a failing one in the middle
