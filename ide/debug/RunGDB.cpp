@@ -9,7 +9,7 @@
 
 namespace {
 
-// A path inside gdb's double quotes: backslashes and quotes escaped.
+// A path inside double quotes as gdb's argument splitting reads it ("file"): backslashes and quotes escaped.
 std::string Quoted(const std::string& path) {
     std::string out = "\"";
     for (char c : path) {
@@ -18,6 +18,20 @@ std::string Quoted(const std::string& path) {
         out += c;
     }
     return out + '"';
+}
+
+// A source file as a linespec names it. The linespec reads a quoted name as it stands, without escapes, and no
+// name that holds a quote can be quoted: such a path is named by its folders after the last one that holds a
+// quote, which gdb matches at the end of the file's full name (a file whose own name holds one goes bare).
+// Quoted, blanks, commas, "$" and keywords such as "if" stay part of the name.
+std::string SourceSpec(const std::string& path) {
+    const size_t quote = path.find_last_of("'\"");
+    if (quote == std::string::npos)
+        return '"' + path + '"';
+    const size_t folderEnd = path.find('/', quote);
+    if (folderEnd == std::string::npos)
+        return path.substr(path.rfind('/') + 1);
+    return '"' + path.substr(folderEnd + 1) + '"';
 }
 
 // A prompt of the session's own, begun by a control character: gdb prints the prompt as it stands but shows
@@ -437,12 +451,18 @@ void TRunGDB::ReportGone() {
 
 // ---- breakpoints and queries
 
-int TRunGDB::SetBreakpoint(const std::string& file, int line) {
+int TRunGDB::SetBreakpoint(const std::string& file, int line, std::string* refusal) {
+    if (refusal)
+        refusal->clear();
     std::unique_lock reader(readerMutex, std::try_to_lock);
     if (!reader || runningUnread || state == dsGone)
         return 0;
-    WriteCommand("break " + Quoted(file) + ":" + std::to_string(line), true);
-    return GdbReplies::BreakpointNumber(ReadReply(false));
+    WriteCommand("break " + SourceSpec(file) + ":" + std::to_string(line), true);
+    const std::string reply = ReadReply(false);
+    const int number = GdbReplies::BreakpointNumber(reply);
+    if (number == 0 && refusal)
+        *refusal = GdbReplies::FirstLine(reply);
+    return number;
 }
 
 void TRunGDB::DeleteBreakpoint(int number) {
@@ -457,7 +477,8 @@ int TRunGDB::CheckSourceLine(const std::string& file, int line) {
     std::unique_lock reader(readerMutex, std::try_to_lock);
     if (!reader || runningUnread || state == dsGone)
         return -1;
-    return static_cast<int>(GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":" + std::to_string(line))));
+    return static_cast<int>(
+        GdbReplies::SourceLineCheck(Ask("info line " + SourceSpec(file) + ":" + std::to_string(line))));
 }
 
 int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
@@ -466,7 +487,7 @@ int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
         return 0;
     // The first line's check reads the file's symbols in (the table lists only those read) and tells an
     // unknown file.
-    if (GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":1")) == TLineCheck::UnknownFile)
+    if (GdbReplies::SourceLineCheck(Ask("info line " + SourceSpec(file) + ":1")) == TLineCheck::UnknownFile)
         return -1;
     // The command takes a pattern: the file's name with its special characters escaped.
     std::string pattern;

@@ -84,8 +84,9 @@ public:
     bool WriteProgramInput(const std::string& text);
 
     // ---- breakpoints and queries; a query fails at once while another reader waits for gdb.
-    // gdb's number for the breakpoint, 0 when it set none. file: the full path.
-    int SetBreakpoint(const std::string& file, int line);
+    // gdb's number for the breakpoint, 0 when it set none. file: the full path. refusal, when given, receives
+    // the first line of gdb's answer when gdb set none (empty when gdb could not be asked).
+    int SetBreakpoint(const std::string& file, int line, std::string* refusal = nullptr);
     void DeleteBreakpoint(int number);
     void SetCondition(const std::string& number, const std::string& expression);
     // 1: code at the line; 0: none; -1: gdb knows no such source file (also when gdb cannot be asked now).

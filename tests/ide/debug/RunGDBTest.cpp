@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugViews.h"
+#include "Process.h"
 #include "TempDir.h"
 
 namespace {
@@ -196,6 +197,41 @@ TEST_F(RunGDBTest, QueriesAskedTogetherKeepTheirOrder) {
     EXPECT_EQ(value, "= 0");
     gdb.Stop();
     gdb.JoinWatcher();
+}
+
+// A breakpoint is set, its line checked and the program stops there whatever the folder of its source is called:
+// gdb's linespec takes no escapes and cannot quote a quote.
+TEST_F(RunGDBTest, BreakpointsInFoldersOfAnyName) {
+    const struct {
+        std::string folder, file;
+    } cases[] = {
+        {"Bob's", "loop.c"},    {"say\"hi", "loop.c"},   {"a b", "loop.c"}, {"d$x", "loop.c"},
+        {"back\\sl", "loop.c"}, {"it's,x if", "loop.c"}, {"q'a", "it's.c"}, {"plain", "it\"s.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + "/" + c.file);
+        TTempDir own;
+        const std::filesystem::path folder = std::filesystem::path(own / c.folder) / "src";
+        std::filesystem::create_directories(folder);
+        // The program itself lies in a plain folder: gdb starts it through a shell, which would take a backslash
+        // in its path as an escape.
+        const std::string source = (folder / c.file).string(), program = own / "loop";
+        std::filesystem::copy_file(LoopSource, source);
+        ASSERT_EQ(RunCaptured({"gcc", "-g", "-o", program, source}, folder.string()).exitCode, 0);
+        TRecordingHost host;
+        TRunGDB gdb(host, "gdb", program, "", "", false, 32, 3000);
+        ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+        EXPECT_EQ(gdb.CheckSourceLine(source, 11), 1);
+        std::set<int> lines;
+        EXPECT_EQ(gdb.CodeLines(source, lines), 1);
+        EXPECT_EQ(lines.count(11), 1u);
+        EXPECT_GT(gdb.SetBreakpoint(source, 11), 0);
+        gdb.Run();
+        gdb.JoinWatcher();
+        EXPECT_EQ(host.stops, 1);
+        EXPECT_EQ(gdb.StopFileName, source);
+        EXPECT_EQ(gdb.StopLine, 11);
+    }
 }
 
 // The line table in one question gives the same lines as asking line by line.
