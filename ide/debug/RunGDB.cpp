@@ -100,11 +100,7 @@ TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std
                  int captureDelayMs)
     : TRunExe(gdbCommandLine, pipeSizeKB), host(host), programPath(Absolute(programPath)), parameters(parameters),
       hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100),
-      sessionPrompt(SessionPrompt()) {
-    // gdb writes its replies a token at a time: read as they come, the 300 lines of a large "info locals" cost
-    // some 1,500 wake-ups of the reading thread, each one taking gdb's turn on a busy machine.
-    OutputGather = std::chrono::microseconds(50);
-}
+      sessionPrompt(SessionPrompt()) {}
 
 TRunGDB::~TRunGDB() {
     destroying = true;
@@ -552,10 +548,15 @@ void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
     lines.reserve(queries.size());
     for (const TDebugQuery& query : queries)
         lines.push_back(QueryCommand(query));
+    // gdb writes its replies a token at a time: read as they come, the 300 lines of a large "info locals" cost
+    // some 1,500 wake-ups of the reading thread, each one taking gdb's turn on a busy machine. Other replies
+    // are read at once: a step's few pieces would only wait, a scheduler's turn on a busy machine.
+    SetOutputGather(std::chrono::microseconds(50));
     // gdb answers the lines one after another, each reply ending at a prompt: one wait for all of them instead
     // of a round trip through the reader thread for each.
     WriteCommands(lines, false);
     const std::vector<std::string> replies = ReadReplies(false);
+    SetOutputGather(std::chrono::microseconds(0));
     // A query whose reply never came (gdb fell silent) has no answer.
     for (size_t i = 0; i < queries.size() && i < replies.size(); ++i)
         TakeReply(queries[i], replies[i]);
