@@ -335,16 +335,20 @@ void TRunGDB::JoinWatcher() {
 }
 
 void TRunGDB::WatcherLoop() {
-    std::unique_lock lock(watchMutex);
     for (;;) {
-        // A command due when the session ends is still watched: gdb has gone by then, so it ends at once.
-        watchChanged.wait(lock, [this] { return watchesDue > 0 || watcherEnds; });
-        if (watchesDue == 0)
-            return;
-        lock.unlock();
+        {
+            std::unique_lock lock(watchMutex);
+            // A command due when the session ends is still watched: gdb has gone by then, so it ends at once.
+            watchChanged.wait(lock, [this] { return watchesDue > 0 || watcherEnds; });
+            if (watchesDue == 0)
+                return;
+        }
         WatchStop();
-        lock.lock();
-        --watchesDue;
+        {
+            std::lock_guard lock(watchMutex);
+            --watchesDue;
+        }
+        // Outside the lock: a waiter woken inside it would only wait for it again.
         watchChanged.notify_all();
     }
 }
