@@ -226,11 +226,12 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
         if (promptsTaken >= linesWritten)
             break;
         // Silence before gdb has begun to answer is gdb at work (its first read of a large program's symbols can
-        // take seconds): only silence part-way through a reply gives up, a capture delay after the last output.
-        const bool begun = Output.size() > taken;
+        // take seconds, and so can an earlier line whose reply is dropped): only silence part-way through an
+        // awaited reply gives up, a capture delay after the last output.
+        const bool begun = promptsTaken >= dropThrough && Output.size() > taken;
         const auto now = std::chrono::steady_clock::now();
         if (stopFlag || OutputEnded || (!wait && begun && now >= LastArrival + delay)) {
-            if (begun)
+            if (Output.size() > taken)
                 replies.push_back(Output.substr(taken));
             taken = wakeScan = Output.size();
             wakePrompts = 0;
