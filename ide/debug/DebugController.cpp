@@ -16,6 +16,7 @@
 #include "EditorLink.h"
 #include "Language.h"
 #include "MainThreadWait.h"
+#include "MessageLine.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "Registry.h"
@@ -322,7 +323,7 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
             for (const auto& b : project->GetBreakpoints()) {
                 if (b->GetFileName().empty())
                     continue;
-                const int number = Debugger->SetBreakpoint(b->GetFileName(), b->GetLine());
+                const int number = SetBreakpoint(b->GetFileName(), b->GetLine());
                 b->SetNumber(number);
                 if (number > 0 && !b->GetCondition().empty())
                     Debugger->SetCondition(std::to_string(number), b->GetCondition());
@@ -417,7 +418,14 @@ int TDebugController::CheckSourceLine(const std::string& file, int line) {
 }
 
 int TDebugController::SetBreakpoint(const std::string& file, int line) {
-    return Debugger ? Debugger->SetBreakpoint(file, line) : 0;
+    if (!Debugger)
+        return 0;
+    std::string refusal;
+    const int number = Debugger->SetBreakpoint(file, line, &refusal);
+    // A line that names the place, so that it opens from the message window.
+    if (number == 0 && !refusal.empty())
+        host.ShowInMessageWindow(WarningPrefix + file + ":" + std::to_string(line) + ": no breakpoint set: " + refusal);
+    return number;
 }
 
 void TDebugController::DeleteBreakpoint(int number) {

@@ -35,6 +35,8 @@ public:
     virtual void DebugSessionStarted() {}
     virtual void ShowDebugWindow(QWidget* /*window*/) {}
     virtual void HideDebugWindow(QWidget* /*window*/) {}
+    // A line added to the message window's Build page, shown for it (a breakpoint gdb refused).
+    virtual void ShowInMessageWindow(const std::string& /*line*/) {}
 };
 
 // The debug windows (Locals, Watch, Memory, Inspector): refreshed after every stop, closed at the end.

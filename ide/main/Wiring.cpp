@@ -299,6 +299,13 @@ public:
         if (form.Settings().MessageHidden)
             form.act_ViewMessageExecute();
     }
+    void ShowInMessageWindow(const std::string& line) override {
+        if (!MessageForm)
+            return;
+        ShowMessageWindow();
+        MessageForm->TabSet->setCurrentIndex(0);
+        MessageForm->AddLine(line, 0, static_cast<int32_t>(TMessageKind::Output));
+    }
 
     TBuildController* build = nullptr;
 

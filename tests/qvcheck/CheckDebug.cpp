@@ -183,8 +183,8 @@ int CheckDebug(const std::vector<std::string>& args) {
         return 64;
     }
     TDriverHost host;
-    // A reply ends at gdb's prompt; the capture delay only bounds the wait for one that never comes. A busy machine
-    // can keep gdb from its first look at a frame's symbols for longer than the IDE's preset of 100 ms.
+    // A reply ends at gdb's prompt; the capture delay only bounds a silence part-way through a reply, and a busy
+    // machine can hold gdb up there for longer than the IDE's preset of 100 ms.
     TRunGDB gdb(host, "gdb", args[0], "", "", false, 32, 3000);
     const int started = gdb.StartSession();
     if (started != 1) {

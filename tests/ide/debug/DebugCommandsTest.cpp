@@ -26,6 +26,7 @@
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "MessageForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "VirtualKeys.h"
@@ -165,6 +166,32 @@ TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
     EXPECT_EQ(prompts.shown.size(), 3u);
     EXPECT_FALSE(debug->HasDebugger());
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
+}
+
+// A breakpoint gdb refuses (its file is no part of the program) is reported in the message window, which shows
+// for it, instead of vanishing.
+TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
+    const std::string program = Compile("loop");
+    const std::string other = dir / "other.c";
+    fs::copy_file(QV_FIXTURES_DIR "/debug/lib.c", other);
+    ASSERT_TRUE(files->OpenFile(other));
+    TEditorForm* editor = files->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->DebugSupport->ToggleBreakpoint(3);
+    form->HideMessageWindow();
+    Request("gdb", program);
+    // Nothing stops the program: the session ends with it.
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_EQ(editor->Breakpoints[0]->GetNumber(), 0);
+    EXPECT_TRUE(MessageForm->isVisible());
+    MessageForm->TabSet->setCurrentIndex(0);
+    std::vector<std::string> reports;
+    for (const TMessageLine& line : MessageForm->Model.Lines())
+        if (line.Text.find(other + ":3:") != std::string::npos)
+            reports.push_back(line.Text);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("[Warning] " + other + ":3: ", 0), 0u) << reports[0];
+    EXPECT_NE(reports[0].find("No source file named"), std::string::npos) << reports[0];
 }
 
 // A session on views.c stopped at line 36 (o.n = 2), with the debug windows shown.
