@@ -184,7 +184,7 @@ std::vector<std::string> DumpLines(const std::string& reply, std::string& addres
         const size_t hex = line.find("0x");
         const size_t colon = hex == std::string::npos ? std::string::npos : line.find(':', hex);
         // A dump line: an address, a colon and bytes each written as "0x" and two hex digits. Anything else
-        // (gdb's "Cannot access memory" line) is a message, shown as gdb wrote it.
+        // (gdb's "Cannot access memory" line) is a message, shown as gdb wrote it with the blanks every line gets.
         bool dump = colon != std::string::npos;
         int byteCount = 0;
         for (size_t at = dump ? line.find("0x", hex + 2) : std::string::npos; at != std::string::npos && byteCount < 8;
@@ -192,7 +192,7 @@ std::vector<std::string> DumpLines(const std::string& reply, std::string& addres
             if (at + 4 > line.size() || !IsHexDigit(line[at + 2]) || !IsHexDigit(line[at + 3]))
                 dump = false;
         if (!dump || byteCount == 0) {
-            lines.push_back(line);
+            lines.push_back(line + "   ");
             continue;
         }
         if (first) {

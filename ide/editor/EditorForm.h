@@ -122,10 +122,8 @@ public:
     QMenu* PopupMenu = nullptr;
     void PopupMenuPopup();
     void popmenu_CommentBlockClick();
-    // Add Watch (offered while debugging): the selection, or the word under the mouse, as the first expression.
+    // Add Watch (offered while debugging): the selection, or the hover hint's word, as the first expression.
     void popmenu_AddWatchClick();
-    // Where the context menu was asked for, in the edit control's viewport.
-    QPoint PopupAt;
     void popmenu_UncommentBlockClick();
     void popmenu_CommentLinesClick();
     void popmenu_UncommentLinesClick();

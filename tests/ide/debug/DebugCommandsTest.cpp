@@ -279,6 +279,20 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     EXPECT_FALSE(form->Settings().WatchHided);
     ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
     EXPECT_EQ(WatchForm->ListView()->topLevelItem(0)->text(1), "{10, 20, 30}");
+
+    // Without a selection it proposes the word of the hover hint shown, not the word under the right click (which
+    // put the caret on "arr"), and nothing while no hint is shown.
+    editor->SynEditor->SetCaretXY({10, 29});
+    std::vector<QString> proposed;
+    debug->RunAddWatchDialog = [&](TAddWatchForm& dialog) {
+        proposed.push_back(dialog.edit_Expression->text());
+        return false;
+    };
+    editor->HintText = "ptr";
+    editor->popmenu_AddWatchClick();
+    editor->HintText.clear();
+    editor->popmenu_AddWatchClick();
+    EXPECT_EQ(proposed, (std::vector<QString>{"ptr", ""}));
 }
 
 TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {

@@ -135,15 +135,16 @@ TEST(DebugViews, DumpOfRealReplies) {
     EXPECT_EQ(address, "0x555555558010 ");
     EXPECT_EQ(lines[0], "0x555555558010 :\t07 00 00 00 00 00 00 00   .");
     EXPECT_EQ(lines[2], "0x555555558020 :\t00 00 00 00 00 00 00 00   ");
-    // An unreadable address: gdb's line as it came, and the address box keeps its text.
+    // An unreadable address: gdb's line as it came with the three blanks every line gets, and the address box
+    // keeps its text.
     address = "0";
     lines = DebugViews::DumpLines(Reply("x-memory-unreadable"), address);
     EXPECT_EQ(address, "0");
-    EXPECT_EQ(lines, (std::vector<std::string>{"0x0:\tCannot access memory at address 0x0"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0x0:\tCannot access memory at address 0x0   "}));
     // Control bytes cannot break a line; a line cut short is a message.
     address.clear();
     lines = DebugViews::DumpLines("0x10:\t0x41\t0x0a\t0x09\t0x42\t0x00\t0x43\t0x44\t0x45\n0x18:\t0x4\n(gdb) ", address);
-    EXPECT_EQ(lines, (std::vector<std::string>{"0x10:\t41 0a 09 42 00 43 44 45   A..B", "0x18:\t0x4"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0x10:\t41 0a 09 42 00 43 44 45   A..B", "0x18:\t0x4   "}));
     EXPECT_EQ(address, "0x10");
 }
 
