@@ -40,11 +40,9 @@ TDebugController::TDebugController(TDebugHost& host, TEditorLink& editors, TNavi
 
 void TDebugController::AttachConsoleForm(TConsoleForm* console) {
     Console = console;
+    // Closed by the user during a session, it stays closed at the next start.
     if (Console)
-        Console->OnClosed = [this] {
-            if (Debugger)
-                ConsoleHided = true;
-        };
+        Console->OnClosed = [this] { host.HideDebugWindow(Console); };
 }
 
 void TDebugController::AttachDebugWindows(const TDebugForms& forms) {
@@ -181,24 +179,24 @@ void TDebugController::BindActions() {
             return !host.BuildThreadRunning() && !DebuggerBusy() &&
                    (CurrentProject() || (editor && editor->IsCppSource()));
         });
-    bind(
-        "act_Console",
-        [this] {
-            if (!Console)
+    if (TAction* console = host.Action("act_Console")) {
+        console->setCheckable(true);
+        console->OnExecute = [this](TAction&) {
+            if (!Debugger || !Console)
                 return;
-            if (Console && Console->isVisible()) {
+            if (host.DebugWindowHidden(Console))
+                host.ShowDebugWindow(Console);
+            else
                 Console->close();
-            } else {
-                ConsoleHided = false;
-                Console->show();
-            }
-        },
-        [this] {
+        };
+        console->OnUpdate = [this](TAction& a) {
             // The console's Send follows the session on the same idle pass.
             if (Console)
                 Console->UpdateSend();
-            return Console != nullptr;
-        });
+            a.setEnabled(Debugger && Console);
+            a.setChecked(!(Console && host.DebugWindowHidden(Console)));
+        };
+    }
 }
 
 void TDebugController::act_StartDebugExecute() {
@@ -290,8 +288,8 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
                                          PipeBufferSize, CaptureOutputDelay);
     if (Console) {
         Console->SetRunner(Debugger.get());
-        if (!ConsoleHided)
-            Console->show();
+        if (!host.DebugWindowHidden(Console))
+            host.ShowDebugWindow(Console);
     }
     const int started = Debugger->StartSession();
     if (started != 1) {

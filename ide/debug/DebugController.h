@@ -109,7 +109,6 @@ public:
     TDebugForms Forms;
     // Not owned; none in a program without one, and gone once the program's entry freed it.
     QPointer<TConsoleForm> Console;
-    bool ConsoleHided = false;
     bool DebugRebuildAsked = false;
     bool MessageHiddenBeforeDebug = false;
     int PipeBufferSize = 32;

@@ -35,6 +35,8 @@ public:
     virtual void DebugSessionStarted() {}
     virtual void ShowDebugWindow(QWidget* /*window*/) {}
     virtual void HideDebugWindow(QWidget* /*window*/) {}
+    // The user closed the window during a session (any window but Locals, Watch and Memory is the console).
+    virtual bool DebugWindowHidden(QWidget* /*window*/) { return false; }
 };
 
 // The debug windows (Locals, Watch, Memory, Inspector): refreshed after every stop, closed at the end.

@@ -186,6 +186,10 @@ void TMainForm::ShowDebugWindow(QWidget* window) {
         OpenDebugWindowPanel();
 }
 
+bool TMainForm::DebugWindowHidden(QWidget* window) {
+    return *FlagsOf(settings, window).Hided;
+}
+
 void TMainForm::HideDebugWindow(QWidget* window) {
     if (links.Debug->HasDebugger())
         *FlagsOf(settings, window).Hided = true;

@@ -293,6 +293,7 @@ public:
     void DebugSessionStarted() override { form.DebugSessionStarted(); }
     void ShowDebugWindow(QWidget* window) override { form.ShowDebugWindow(window); }
     void HideDebugWindow(QWidget* window) override { form.HideDebugWindow(window); }
+    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindowHidden(window); }
     bool MessageHidden() override { return form.Settings().MessageHidden; }
     void HideMessageWindow() override { form.HideMessageWindow(); }
     void ShowMessageWindow() override {

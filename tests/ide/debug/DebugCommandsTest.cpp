@@ -144,6 +144,51 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
+    const std::string program = Compile("loop");
+    ASSERT_TRUE(files->OpenFile(program + ".c"));
+    files->ActiveEditor()->DebugSupport->ToggleBreakpoint(11);
+    TAction* console = form->Action("act_Console");
+    const auto update = [&] {
+        form->RunIdleUpdate();
+        return std::pair(console->isEnabled(), console->isChecked());
+    };
+    // Between sessions there is nothing to show.
+    EXPECT_EQ(update(), std::pair(false, true));
+    const auto startStopped = [&] {
+        Request("gdb", program);
+        ASSERT_TRUE(debug->HasDebugger());
+        ASSERT_TRUE(Until([&] { return debug->ExecLine() == 11; }));
+        debug->Debugger->JoinWatcher();
+    };
+    const auto stop = [&] {
+        form->Action("act_StopDebugging")->trigger();
+        ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    };
+    startStopped();
+    EXPECT_TRUE(ConsoleForm->isVisible());
+    EXPECT_EQ(update(), std::pair(true, true));
+    // Closed by the command during a session: unchecked, and the choice outlives the session.
+    console->trigger();
+    EXPECT_FALSE(ConsoleForm->isVisible());
+    EXPECT_TRUE(form->Settings().ConsoleHided);
+    EXPECT_EQ(update(), std::pair(true, false));
+    stop();
+    EXPECT_EQ(update(), std::pair(false, false));
+    console->trigger(); // disabled: an idle shortcut does nothing
+    startStopped();
+    EXPECT_FALSE(ConsoleForm->isVisible());
+    // Shown by the command: checked again, and shown at the next start.
+    console->trigger();
+    EXPECT_TRUE(ConsoleForm->isVisible());
+    EXPECT_FALSE(form->Settings().ConsoleHided);
+    EXPECT_EQ(update(), std::pair(true, true));
+    stop();
+    EXPECT_FALSE(ConsoleForm->isVisible());
+    startStopped();
+    EXPECT_TRUE(ConsoleForm->isVisible());
+}
+
 TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
     const std::string stripped = Compile("stripped", true);
     Request("gdb", stripped);
