@@ -320,7 +320,7 @@ void TMainForm::DebugWindowPanelDockDrop(QWidget* window, int index) {
     row->removeWidget(window);
     if (index < 0 || index > row->count())
         index = row->count();
-    row->insertWidget(index, window);
+    row->insertWidget(index, window, 1);
     window->show();
     *flags.Docked = true;
     *flags.Hided = false;

@@ -432,6 +432,13 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
     EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
     EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    // They share its whole width.
+    const int width = form->DebugWindowPanel->width();
+    EXPECT_EQ(LocalsForm->x(), 0);
+    EXPECT_GE(MemoryForm->geometry().right(), width - 1 - form->DebugWindowPanel->layout()->spacing());
+    for (QWidget* window :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
+        EXPECT_GE(window->width(), width / 4) << window->objectName().toStdString();
     // Closing every docked window collapses it; showing one opens it again.
     for (const char* action : {"act_Locals", "act_Watch", "act_Memory"}) {
         form->RunIdleUpdate();
