@@ -341,6 +341,7 @@ void TInspectorModel::Clear() {
     Info.clear();
     Elements = Listed = 0;
     List.Clear();
+    elements.clear();
 }
 
 void TInspectorModel::Refresh(TDebugQueries& gdb) {
@@ -352,28 +353,64 @@ void TInspectorModel::Refresh(TDebugQueries& gdb) {
         return;
     }
     const std::string info = Expression + ":" + type;
-    if (info != Info)
+    if (info != Info) {
         List.Clear();
+        elements.clear();
+    }
     Info = info;
     Elements = DebugViews::ArraySize(type);
-    Listed = 0;
+    Listed = std::min(Elements, MaxElements);
     if (Elements > 0) {
-        // One query an element: a long array lists its first elements only.
-        const long count = std::min(Elements, MaxElements);
-        std::vector<TDebugQuery> queries;
-        queries.reserve(static_cast<size_t>(count));
-        for (long i = 0; i < count; ++i)
-            queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, Expression + "[" + std::to_string(i) + "]"));
-        gdb.AskAll(queries);
-        for (const TDebugQuery& query : queries)
-            if (query.Result)
-                List.UpdateRow(query.Expression.substr(Expression.size()), DebugViews::ShownValue(query.Answer));
-        Listed = count;
+        for (auto& [index, element] : elements)
+            element.Current = false;
         return;
     }
     std::string value;
     if (gdb.Evaluate(Expression, value))
         DebugViews::SplitMembers(value, List);
+}
+
+void TInspectorModel::ReadElements(TDebugQueries& gdb, long first, long last) {
+    first = std::max(first, 0L);
+    last = std::min(last, Listed - 1);
+    if (first > last || !gdb.Answers())
+        return;
+    std::vector<TDebugQuery> queries;
+    std::vector<long> indexes;
+    for (long i = first; i <= last; ++i) {
+        const auto it = elements.find(i);
+        if (it != elements.end() && it->second.Current)
+            continue;
+        queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, Expression + "[" + std::to_string(i) + "]"));
+        indexes.push_back(i);
+    }
+    if (queries.empty())
+        return;
+    gdb.AskAll(queries);
+    for (size_t k = 0; k < queries.size(); ++k) {
+        // An element gdb cannot read shows no value.
+        const std::string value = queries[k].Result ? DebugViews::ShownValue(queries[k].Answer) : std::string();
+        const auto [it, added] = elements.try_emplace(indexes[k]);
+        TElement& element = it->second;
+        element.Changed = !added && element.Value != value ? 1 : 0;
+        element.Value = value;
+        element.Current = true;
+    }
+}
+
+long TInspectorModel::RowCount() const {
+    return Elements > 0 ? Listed : List.RowCount();
+}
+
+TValueRow TInspectorModel::Row(long index) const {
+    if (Elements <= 0)
+        return List.Row(index);
+    TValueRow row{"[" + std::to_string(index) + "]", {}, 0};
+    if (const auto it = elements.find(index); it != elements.end()) {
+        row.Value = it->second.Value;
+        row.Changed = it->second.Changed;
+    }
+    return row;
 }
 
 TInspectAction InspectOrChange(TDebugQueries& gdb, const std::string& fullName, const std::string& value) {

@@ -4,9 +4,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <QTreeWidget>
+#include <QTableView>
 #include <QWidget>
 
 #include "DebugViews.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TChangeForm;
+class TDebugListModel;
 class TInspectorForm;
 class TLocalsForm;
 class TMemoryForm;
@@ -47,21 +49,37 @@ struct TDebugForms {
     TInspectorForm* Inspector = nullptr;
 };
 
-// A two-column report list of name/value rows: the selected row on navy in white, a changed value in red.
-class TDebugList : public QTreeWidget {
+// A two-column report list of name/value rows: the selected row on navy in white, a changed value in red. It
+// asks its rows of a source by index, only those it shows, so that a list of millions opens at once.
+class TDebugList : public QTableView {
     Q_OBJECT
 public:
     TDebugList(QWidget* parent, bool redWhenSelected);
-    void ShowRows(const TValueRows& rows);
+    ~TDebugList() override;
+    void SetHeaderLabels(const QStringList& labels);
+    // Shows the rows of source, which stays alive while the list shows it; the selected row stays selected.
+    void ShowRows(const TRowSource& source);
+    // The rows first to last of the source changed (read anew).
+    void RowsChanged(int first, int last);
+    void Clear();
     // The selected row's index, or -1.
     int SelectedRow() const;
+    // The first and last row in view; -1 and -1 without rows.
+    std::pair<int, int> RowsInView() const;
+    // Other rows came into view (a scroll, a resize, new rows): called once after a burst of them.
+    std::function<void(int first, int last)> OnRowsInView;
     const bool RedWhenSelected;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool styled = false;
+    void FitRowHeight();
+    void RowsInViewChanged();
+
+    TDebugListModel* rows;
+    bool inViewPending = false;
 };
 
 // What Locals, Watch, Memory and Inspector share: the host, each other, and hiding on close.
@@ -184,6 +202,9 @@ protected:
     void Make() override;
 
 private:
+    // Reads the array elements first to last that were not read since the last stop (none without a debugger).
+    void ReadElements(TRunGDB* gdb, int first, int last);
+
     bool boldSet = false;
     QLineEdit* editInfo = nullptr;
     TDebugList* listView = nullptr;

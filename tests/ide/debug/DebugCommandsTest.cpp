@@ -242,9 +242,9 @@ protected:
     }
     static const TValueRow* Row(const TValueRows& rows, const std::string& name) { return rows.Find(name); }
     static int Select(TDebugList* list, const std::string& name) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0).toStdString() == name) {
-                list->setCurrentItem(list->topLevelItem(i));
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            if (list->model()->index(i, 0).data().toString().toStdString() == name) {
+                list->selectRow(i);
                 return i;
             }
         return -1;
@@ -259,12 +259,12 @@ TEST_F(DebugWindowsTest, LocalsFollowTheStops) {
     EXPECT_FALSE(InspectorForm->isVisible());
     EXPECT_EQ(LocalsForm->edit_Context()->text(), " main () ");
     ASSERT_NE(Row(LocalsForm->Model.List, "o"), nullptr);
-    EXPECT_EQ(LocalsForm->ListView()->topLevelItemCount(), 6);
+    EXPECT_EQ(LocalsForm->ListView()->model()->rowCount(), 6);
     EXPECT_EQ(Row(LocalsForm->Model.List, "arr")->Value, "{10, 20, 30}");
     // o.n changes: its row is marked (drawn red); after a stop without change it is plain again.
     StepOver(37);
     EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 1);
-    EXPECT_EQ(LocalsForm->ListView()->topLevelItem(0)->data(1, Qt::UserRole + 1).toInt(), 1);
+    EXPECT_EQ(LocalsForm->ListView()->model()->index(0, 1).data(Qt::UserRole + 1).toInt(), 1);
     StepOver(38);
     EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 0);
     EXPECT_EQ(Row(LocalsForm->Model.List, "x")->Changed, 1);
@@ -292,7 +292,7 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     WatchForm->menu_AddWatchClick();
     WatchForm->AddWatchFromEditor("o.n");
     WatchForm->AddWatchFromEditor("o.n");
-    ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 2);
+    ASSERT_EQ(WatchForm->ListView()->model()->rowCount(), 2);
     EXPECT_EQ(Row(WatchForm->Model.List, "nosuch")->Value, " Not Available");
     EXPECT_EQ(Row(WatchForm->Model.List, "o.n")->Value, "1");
     EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"nosuch", "o.n"}));
@@ -301,10 +301,10 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     Select(WatchForm->ListView(), "nosuch");
     WatchForm->menu_DeleteWatchClick();
     EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"o.n"}));
-    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
+    EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 1);
     WatchForm->menu_DeleteAllWatchesClick();
     EXPECT_TRUE(debug->FileWatches.empty());
-    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0);
     // The editor's Add Watch starts with the selection and shows the hidden Watch window.
     WatchForm->close();
     EXPECT_TRUE(form->Settings().WatchHided);
@@ -322,8 +322,8 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     editor->popmenu_AddWatchClick();
     EXPECT_TRUE(WatchForm->isVisible());
     EXPECT_FALSE(form->Settings().WatchHided);
-    ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
-    EXPECT_EQ(WatchForm->ListView()->topLevelItem(0)->text(1), "{10, 20, 30}");
+    ASSERT_EQ(WatchForm->ListView()->model()->rowCount(), 1);
+    EXPECT_EQ(WatchForm->ListView()->model()->index(0, 1).data().toString(), "{10, 20, 30}");
 
     // Without a selection it proposes the word of the hover hint shown, not the word under the right click (which
     // put the caret on "arr"), and nothing while no hint is shown.
@@ -346,17 +346,25 @@ TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
     LocalsForm->menu_InspectChangeClick();
     EXPECT_TRUE(InspectorForm->isVisible());
     EXPECT_EQ(InspectorForm->edit_Info()->text(), "arr:int [3]");
-    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 3);
-    EXPECT_EQ(InspectorForm->ListView()->topLevelItem(2)->text(1), "30");
+    ASSERT_EQ(InspectorForm->ListView()->model()->rowCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView()->model()->index(2, 1).data().toString(), "30");
     // A structure with a nested one and a string holding ", }".
     Select(LocalsForm->ListView(), "o");
     LocalsForm->menu_InspectChangeClick();
-    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 3);
-    EXPECT_EQ(InspectorForm->ListView()->topLevelItem(2)->text(1), "\"a,b}\\000\\000\\000\"");
+    ASSERT_EQ(InspectorForm->ListView()->model()->rowCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView()->model()->index(2, 1).data().toString(), "\"a,b}\\000\\000\\000\"");
     Select(InspectorForm->ListView(), "in");
     InspectorForm->menu_InspectChangeClick();
     EXPECT_EQ(InspectorForm->Expression(), "o.in");
-    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 2);
+    ASSERT_EQ(InspectorForm->ListView()->model()->rowCount(), 2);
+    // A long array lists every element; those scrolled into view are read.
+    InspectorForm->Inspect("big");
+    TDebugList* elements = InspectorForm->ListView();
+    ASSERT_EQ(elements->model()->rowCount(), 1000000);
+    EXPECT_EQ(elements->model()->index(0, 1).data().toString(), "0");
+    elements->scrollTo(elements->model()->index(999, 0));
+    EXPECT_TRUE(Until([&] { return elements->model()->index(999, 1).data().toString() == "999"; }));
+    EXPECT_EQ(elements->model()->index(500000, 1).data().toString(), "");
 
     // Change writes through gdb and every window refreshes.
     WatchForm->AddWatchFromEditor("x");
@@ -402,7 +410,7 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     form->Action("act_Locals")->trigger();
     EXPECT_TRUE(LocalsForm->isVisible());
     EXPECT_FALSE(form->Settings().LocalsHided);
-    EXPECT_EQ(LocalsForm->ListView()->topLevelItemCount(), 6);
+    EXPECT_EQ(LocalsForm->ListView()->model()->rowCount(), 6);
     // The Debug tool bar holds the session's commands only.
     QStringList names;
     for (QAction* action : form->ToolBar("DebugToolBar")->actions())
@@ -450,7 +458,7 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     QApplication::processEvents();
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
     EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
-    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 0); // no watches: refreshed, none listed
+    EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
     form->act_ViewMessageExecute();
     QApplication::processEvents();

@@ -75,12 +75,11 @@ TEST(DebugWindows, TheFirstShowMakesTheControlsAsTheyWere) {
     TDebugList* list = locals.ListView();
     EXPECT_EQ(list->objectName(), "ListView");
     EXPECT_TRUE(list->RedWhenSelected);
-    EXPECT_EQ(list->headerItem()->text(0), "Name");
-    EXPECT_EQ(list->headerItem()->text(1), "Value");
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Value");
     EXPECT_EQ(list->columnWidth(0), 163);
     EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu);
-    // The grid lines come with the list's first show.
-    EXPECT_FALSE(list->styleSheet().isEmpty());
+    EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(Items(locals.PopupMenu()),
               (std::vector<QString>{"menu_InspectChange=Inspect/Change", "menu_ViewInMemory=View variable in Memory"}));
     EXPECT_EQ(locals.PopupMenu()->defaultAction(), locals.PopupMenu()->actions().at(0));
@@ -91,7 +90,7 @@ TEST(DebugWindows, TheFirstShowMakesTheControlsAsTheyWere) {
     EXPECT_EQ(inspectorColumn,
               (std::vector<QWidget*>{inspector.edit_Info(), inspector.ListView(), inspector.StatusBar()}));
     EXPECT_TRUE(inspector.ListView()->isVisible() && inspector.StatusBar()->isVisible());
-    EXPECT_EQ(inspector.ListView()->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_EQ(inspector.ListView()->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
     EXPECT_FALSE(inspector.ListView()->RedWhenSelected);
     EXPECT_EQ(Items(inspector.PopupMenu()),
               (std::vector<QString>{"menu_InspectChange=Inspect/Change", "menu_ViewInMemory=View Variable In Memory"}));
@@ -113,10 +112,10 @@ TEST(DebugWindows, TheFirstUseMakesTheControlsOfAHiddenWindow) {
     watch.Refresh();
     EXPECT_TRUE(watch.isHidden());
     TDebugList* list = watch.ListView();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), "x");
-    EXPECT_EQ(list->topLevelItem(0)->text(1), "3");
-    EXPECT_EQ(list->headerItem()->text(0), "Expression");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "x");
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "3");
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Expression");
     EXPECT_EQ(Items(watch.PopupMenu()),
               (std::vector<QString>{"menu_AddWatch=Add Watch...", "menu_DeleteWatch=Delete Watch",
                                     "menu_DeleteAllWatches=Delete All Watches"}));
@@ -147,7 +146,7 @@ TEST(DebugWindows, DockedInAPanelTheyShowTheirControlsWithThePanel) {
         auto* list = form->findChild<TDebugList*>();
         ASSERT_NE(list, nullptr) << form->objectName().toStdString();
         EXPECT_TRUE(list->isVisible());
-        EXPECT_FALSE(list->header()->isHidden());
+        EXPECT_FALSE(list->horizontalHeader()->isHidden());
     }
     EXPECT_TRUE(locals.edit_Context()->isVisible());
     // A control made while the window shows is shown with it too.
