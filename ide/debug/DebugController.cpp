@@ -1,9 +1,12 @@
 #include "DebugController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QStyle>
 #include <QToolBar>
 
 #include "Action.h"
@@ -29,6 +32,24 @@ bool ContainsNoSymbols(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text.find("no debugging symbols found") != std::string::npos;
+}
+
+// Where a line's text stands on the screen: from the left of the text area to the end of its last character.
+QRect LineTextRect(TSynEdit& edit, int line) {
+    const std::string_view bytes = edit.LineText(line);
+    const auto characters =
+        static_cast<int>(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).size());
+    const QPoint start = edit.RowColumnToPixels({1, line});
+    const QPoint end = edit.RowColumnToPixels({characters + 1, line});
+    return QRect(edit.viewport()->mapToGlobal(QPoint(0, start.y())), QSize(end.x(), edit.LineHeight()));
+}
+
+// The message window's line at a session's end: the program's exit code when it ended by itself.
+std::string SessionEndLine(const std::string& exitReport) {
+    const bool code = !exitReport.empty() && std::all_of(exitReport.begin(), exitReport.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    return code ? "Exit code = " + exitReport : "Debug finished.";
 }
 
 } // namespace
@@ -288,8 +309,11 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
                                          PipeBufferSize, CaptureOutputDelay);
     if (Console) {
         Console->SetRunner(Debugger.get());
-        if (!host.DebugWindowHidden(Console))
+        if (!host.DebugWindowHidden(Console)) {
+            if (!Console->HasPlace())
+                PlaceBesideCurrentLine(Console);
             host.ShowDebugWindow(Console);
+        }
     }
     const int started = Debugger->StartSession();
     if (started != 1) {
@@ -347,9 +371,31 @@ void TDebugController::DebugState(int state) {
         ShowExecutionPoint(Debugger->StopFileName, Debugger->StopLine);
         debugWindows->RefreshDebugWindows();
         host.RunIdleUpdate();
-    } else if (state == 0) {
+    } else if (state == 0 && Debugger) {
+        const std::string exitReport = Debugger->ExitReport;
         FreeDebugger();
+        host.AddMessageLine(SessionEndLine(exitReport));
     }
+}
+
+void TDebugController::PlaceBesideCurrentLine(QWidget* window) {
+    TEditorForm* editor = execEditor ? execEditor : editors.ActiveEditor();
+    if (!window || !editor)
+        return;
+    const int line = editor == execEditor && execLine > 0 ? execLine : editor->GetCaretLine();
+    const QRect text = LineTextRect(*editor->SynEditor, line);
+    // Inside the editors' space, not over the menus and tool bars.
+    QWidget* space = editor;
+    for (QWidget* w = editor->parentWidget(); w; w = w->parentWidget())
+        if (auto* mdi = qobject_cast<QMdiArea*>(w)) {
+            space = mdi->viewport();
+            break;
+        }
+    // Before its first show a window's frame is not known: its title bar is reckoned in.
+    QSize size = window->frameGeometry().size();
+    if (size == window->size())
+        size.rheight() += window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    window->move(PlaceBesideLine(QRect(space->mapToGlobal(QPoint(0, 0)), space->size()), text, size));
 }
 
 void TDebugController::FreeDebugger() {

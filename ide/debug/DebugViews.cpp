@@ -260,6 +260,13 @@ std::set<int> CaretColumns(const std::string& line) {
     return columns;
 }
 
+uint32_t CellTextColor(bool selected, bool changedValue, bool redWhenSelected, uint32_t plainText) {
+    if (!selected)
+        return changedValue ? 0xFF0000 : plainText;
+    // Pure red on navy is hard to read.
+    return changedValue && redWhenSelected ? 0xFFAAAA : 0xFFFFFF;
+}
+
 int SnapColumn(const std::set<int>& columns, int x, bool backward) {
     if (columns.empty())
         return x;

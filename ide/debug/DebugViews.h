@@ -92,6 +92,12 @@ std::set<int> CaretColumns(const std::string& line);
 // The allowed column nearest to x; x itself when the set is empty.
 int SnapColumn(const std::set<int>& columns, int x, bool backward);
 
+// A selected row is drawn on navy.
+inline constexpr uint32_t SelectedRowColor = 0x000080;
+// The colour (0xRRGGBB) of a cell's text: plain the list's own text colour, on a selected row white; a changed
+// value red, on a selected row only where the list marks it there (Locals), in a red light enough to read on navy.
+uint32_t CellTextColor(bool selected, bool changedValue, bool redWhenSelected, uint32_t plainText);
+
 } // namespace DebugViews
 
 // Locals: the rows of the current function.

@@ -32,6 +32,10 @@ namespace {
 
 constexpr int ChangedRole = Qt::UserRole + 1;
 
+QColor RgbColor(uint32_t rgb) {
+    return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+}
+
 // Draws a row as the windows always have: the caption at (left + 2, top), the value after the first column.
 class TRowDelegate : public QStyledItemDelegate {
 public:
@@ -40,11 +44,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->fillRect(option.rect, selected ? QColor(0, 0, 128) : option.palette.base().color());
-        QColor color = selected ? Qt::white : option.palette.text().color();
-        if (index.column() == 1 && index.data(ChangedRole).toInt() == 1 && (red || !selected))
-            color = Qt::red;
-        painter->setPen(color);
+        painter->fillRect(option.rect,
+                          selected ? RgbColor(DebugViews::SelectedRowColor) : option.palette.base().color());
+        const bool changed = index.column() == 1 && index.data(ChangedRole).toInt() == 1;
+        const QColor plain = option.palette.text().color();
+        painter->setPen(RgbColor(DebugViews::CellTextColor(selected, changed, red, plain.rgb() & 0xFFFFFF)));
         painter->setFont(option.font);
         const QRect text = option.rect.adjusted(2, 0, -2, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -240,6 +244,24 @@ std::pair<int, int> TDebugList::RowsInView() const {
         return {-1, -1};
     const int last = rowAt(viewport()->height() - 1);
     return {first, last < 0 ? count - 1 : last};
+}
+
+QPoint PlaceBesideLine(const QRect& area, const QRect& line, const QSize& size) {
+    constexpr int margin = 8;
+    const int x = std::max(area.left(), area.right() + 1 - margin - size.width());
+    const int lowest = area.bottom() + 1 - size.height();
+    const int below = line.bottom() + 1 + margin;
+    const int above = line.top() - margin - size.height();
+    int y;
+    if (x > line.right() + margin)
+        y = std::min(line.top(), lowest);
+    else if (below <= lowest)
+        y = below;
+    else if (above >= area.top())
+        y = above;
+    else // on the side with more room, as far inside the area as it goes
+        y = area.bottom() - line.bottom() >= line.top() - area.top() ? lowest : area.top();
+    return {x, std::max(area.top(), y)};
 }
 
 // ---- TDebugForm
@@ -577,6 +599,11 @@ void TInspectorForm::setVisible(bool visible) {
         QFont bold = font();
         bold.setBold(true);
         setFont(bold);
+    }
+    // Its first show during a session puts it beside the current line; afterwards it opens where it was left.
+    if (visible && !placed && Host && Host->Session()) {
+        placed = true;
+        Host->PlaceBesideCurrentLine(this);
     }
     TDebugForm::setVisible(visible);
 }

@@ -35,6 +35,8 @@ public:
     // A window's close: remembers during a session that the user closed it.
     virtual void HideDebugWindow(QWidget* window) = 0;
     virtual void RefreshDebugWindows() = 0;
+    // Puts a floating window beside or below the current line inside the main window (its first show).
+    virtual void PlaceBesideCurrentLine(QWidget* /*window*/) {}
 };
 
 class TDebugForm;
@@ -81,6 +83,11 @@ private:
     TDebugListModel* rows;
     bool inViewPending = false;
 };
+
+// Where a floating window of size (its frame) goes inside area beside the current line's text (line), all in screen
+// coordinates: at the area's right edge, level with the line when that leaves the text free, else below the line
+// where it fits, else above it, else on the side with more room.
+QPoint PlaceBesideLine(const QRect& area, const QRect& line, const QSize& size);
 
 // What Locals, Watch, Memory and Inspector share: the host, each other, and hiding on close.
 class TDebugForm : public QWidget {
@@ -188,7 +195,7 @@ public:
     void menu_InspectChangeClick();
     void menu_ViewInMemoryClick();
     std::string Expression() const { return Model.Expression; }
-    // Turns the window bold before its first show.
+    // Turns the window bold and places it before its first show.
     void setVisible(bool visible) override;
 
     // The controls, made when first asked for.
@@ -206,6 +213,7 @@ private:
     void ReadElements(TRunGDB* gdb, int first, int last);
 
     bool boldSet = false;
+    bool placed = false;
     QLineEdit* editInfo = nullptr;
     TDebugList* listView = nullptr;
     QLabel* statusBar = nullptr;

@@ -26,6 +26,8 @@
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "MdiArea.h"
+#include "MessageForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "VirtualKeys.h"
@@ -142,6 +144,16 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     EXPECT_FALSE(editor->DebugLinesChecked);
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
     EXPECT_TRUE(prompts.shown.empty());
+    // The message window reports the end, as the build reported the start.
+    ASSERT_FALSE(MessageForm->Model.Lines().empty());
+    EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Debug finished.");
+    EXPECT_TRUE(MessageForm->isVisible());
+
+    // A program that ends by itself (its breakpoint went): its exit code.
+    Request("gdb", program);
+    ASSERT_TRUE(debug->HasDebugger());
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 3");
 }
 
 TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
@@ -395,6 +407,50 @@ TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
     StepOver(37);
     EXPECT_EQ(MemoryForm->edit_Address->text().toStdString(), ptr);
     EXPECT_EQ(MemoryForm->memo_Memory->LineCount(), 23);
+}
+
+TEST_F(DebugWindowsTest, TheInspectorAndTheConsoleOpenBesideTheLine) {
+    form->resize(1200, 1100);
+    QApplication::processEvents();
+    const std::string program = Compile("views", false, "views.c");
+    ASSERT_TRUE(files->OpenFile(program + ".c"));
+    editor = files->ActiveEditor();
+    editor->DebugSupport->ToggleBreakpoint(36);
+    editor->SynEditor->SetCaretXY({1, 16});
+    QWidget* space = form->MdiArea->viewport();
+    const QRect area(space->mapToGlobal(QPoint(0, 0)), space->size());
+    // The text of a line, on the screen.
+    const auto text = [&](int line) {
+        TSynEdit* edit = editor->SynEditor;
+        const QPoint start = edit->viewport()->mapToGlobal(edit->RowColumnToPixels({1, line}));
+        const int end = edit->RowColumnToPixels({static_cast<int>(edit->LineText(line).size()) + 1, line}).x();
+        return QRect(start, QSize(end - edit->RowColumnToPixels({1, line}).x(), edit->LineHeight()));
+    };
+    // The console comes with the start, inside the editors' space, level with or below the caret line and off its
+    // text (its settings hold no place of the user's: it stands at the preset one).
+    const TConsoleSettings preset;
+    ConsoleForm->setGeometry(preset.Left, preset.Top, preset.Width, preset.Height);
+    const QRect caretLine = text(16);
+    Request("gdb", program);
+    ASSERT_TRUE(debug->HasDebugger());
+    const QRect console = ConsoleForm->frameGeometry();
+    EXPECT_TRUE(area.contains(console)) << console.x() << "," << console.y();
+    EXPECT_GE(console.top(), caretLine.top());
+    EXPECT_FALSE(console.intersects(caretLine));
+    ASSERT_TRUE(Until([&] { return debug->ExecLine() == 36; }));
+    debug->Debugger->JoinWatcher();
+    // The Inspector: inside the editors' space, off the execution line's text.
+    Select(LocalsForm->ListView(), "arr");
+    LocalsForm->menu_InspectChangeClick();
+    ASSERT_TRUE(InspectorForm->isVisible());
+    const QRect inspector = InspectorForm->frameGeometry();
+    EXPECT_TRUE(area.contains(inspector.topLeft())) << inspector.x() << "," << inspector.y();
+    EXPECT_FALSE(inspector.intersects(text(36)));
+    // Moved by the user, closed and opened again: where it was left.
+    InspectorForm->move(inspector.topLeft() + QPoint(-40, 30));
+    InspectorForm->close();
+    LocalsForm->menu_InspectChangeClick();
+    EXPECT_EQ(InspectorForm->pos(), inspector.topLeft() + QPoint(-40, 30));
 }
 
 TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {

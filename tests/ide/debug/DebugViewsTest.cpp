@@ -4,6 +4,7 @@
 #include "GdbFixture.h"
 #include "GdbReplies.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -317,6 +318,33 @@ TEST(DebugViews, TheInspectorListsEveryElementAndReadsThoseInView) {
     inspector.Inspect(gdb, "huge");
     EXPECT_EQ(inspector.Elements, 4294967296L);
     EXPECT_EQ(inspector.RowCount(), TInspectorModel::MaxElements);
+}
+
+TEST(DebugViews, EveryTextOfASelectedRowReadsWellOnNavy) {
+    // WCAG's contrast ratio of two colours.
+    const auto luminance = [](uint32_t rgb) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int k = 0; k < 3; ++k) {
+            const double c = ((rgb >> (16 - 8 * k)) & 0xFF) / 255.0;
+            sum += weights[k] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const auto contrast = [&](uint32_t a, uint32_t b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const bool changed : {false, true})
+        for (const bool red : {false, true}) {
+            const uint32_t text = DebugViews::CellTextColor(true, changed, red, 0x000000);
+            EXPECT_GE(contrast(text, DebugViews::SelectedRowColor), 7.0) << changed << red;
+        }
+    // The changed mark stays visible on a selected Locals row, and in plain red elsewhere.
+    EXPECT_NE(DebugViews::CellTextColor(true, true, true, 0), DebugViews::CellTextColor(true, false, true, 0));
+    EXPECT_EQ(DebugViews::CellTextColor(true, true, false, 0), 0xFFFFFFu);
+    EXPECT_EQ(DebugViews::CellTextColor(false, true, false, 0x123456), 0xFF0000u);
+    EXPECT_EQ(DebugViews::CellTextColor(false, false, true, 0x123456), 0x123456u);
 }
 
 } // namespace

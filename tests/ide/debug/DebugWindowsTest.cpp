@@ -128,6 +128,35 @@ TEST(DebugWindows, TheFirstUseMakesTheControlsOfAHiddenWindow) {
 
 } // namespace
 
+TEST(DebugWindows, PlaceBesideLine) {
+    const QSize size(300, 250);
+    const struct {
+        QRect area, line;
+        QPoint place;
+    } cases[] = {
+        // At the area's right edge level with a short line, as low as the area lets it.
+        {{0, 100, 1000, 600}, {0, 200, 400, 16}, {692, 200}},
+        {{0, 100, 1000, 600}, {0, 600, 400, 16}, {692, 450}},
+        // Below a long line; above it where there is no room below.
+        {{0, 100, 1000, 600}, {0, 200, 900, 16}, {692, 224}},
+        {{0, 100, 1000, 600}, {0, 600, 900, 16}, {692, 342}},
+        // Room on neither side: as far inside as it goes on the side with more room.
+        {{0, 100, 1000, 300}, {0, 250, 900, 16}, {692, 100}},
+        {{0, 100, 1000, 300}, {0, 220, 900, 16}, {692, 150}},
+        // Narrower than the window: its left edge. A line scrolled out of the area does not take it out.
+        {{50, 100, 200, 600}, {0, 200, 200, 16}, {50, 224}},
+        {{0, 100, 1000, 600}, {0, -400, 400, 16}, {692, 100}},
+        {{0, 100, 1000, 600}, {0, 2000, 400, 16}, {692, 450}},
+    };
+    for (const auto& c : cases) {
+        const QPoint place = PlaceBesideLine(c.area, c.line, size);
+        EXPECT_EQ(place, c.place) << c.line.top() << " " << c.line.width();
+        if (c.area.height() >= 2 * size.height() + c.line.height() + 16) {
+            EXPECT_FALSE(QRect(place, size).intersects(c.line)) << c.line.top() << " " << c.line.width();
+        }
+    }
+}
+
 TEST(DebugWindows, DockedInAPanelTheyShowTheirControlsWithThePanel) {
     QWidget panel;
     auto* layout = new QHBoxLayout(&panel);
