@@ -848,16 +848,14 @@ void TEditorForm::CreatePopupMenu() {
     ApplyLanguage();
     SynEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SynEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupAt = at;
         PopupMenuPopup();
         PopupMenu->popup(SynEditor->viewport()->mapToGlobal(at));
     });
 }
 
 void TEditorForm::popmenu_AddWatchClick() {
-    const std::string initial =
-        SynEditor->SelAvail() ? SynEditor->SelText()
-                              : SynEditor->GetWordAtRowCol(SynEditor->PixelsToRowColumn(PopupAt.x(), PopupAt.y()));
+    // Without a selection, the word of the hover hint shown (none without a hint).
+    const std::string initial = SynEditor->SelAvail() ? SynEditor->SelText() : HintText;
     if (TEditorDebugger* debugger = host.Debugger(); debugger && debugger->HasDebugger())
         debugger->AddWatch(initial);
 }

@@ -133,10 +133,8 @@ public:
         {"menu_JumptoDeclaration2", "act_GotoDeclaration", "Jump to Declaration"},
         {"menu_FindReference2", "act_GotoReference", "Find Reference..."}};
     void popmenu_CommentBlockClick();
-    // Add Watch (offered while debugging): the selection, or the word under the mouse, as the first expression.
+    // Add Watch (offered while debugging): the selection, or the hover hint's word, as the first expression.
     void popmenu_AddWatchClick();
-    // Where the context menu was asked for, in the edit control's viewport.
-    QPoint PopupAt;
     void popmenu_UncommentBlockClick();
     void popmenu_CommentLinesClick();
     void popmenu_UncommentLinesClick();

@@ -801,7 +801,7 @@ void TMainForm::FormShow() {
             PlaceBottomPanels(false);
         }
     }
-    // The debug windows that were docked go back into their panel, aligned right.
+    // The debug windows that were docked go back into their panel, sharing its width.
     struct TDocked {
         QWidget* window;
         bool docked;
@@ -811,7 +811,7 @@ void TMainForm::FormShow() {
                       {MemoryForm, settings.MemoryDocked}})
         if (d.window && d.docked) {
             d.window->setParent(DebugWindowPanel, Qt::Widget);
-            DebugWindowPanel->layout()->addWidget(d.window);
+            static_cast<QBoxLayout*>(DebugWindowPanel->layout())->addWidget(d.window, 1);
         }
     // The docking layout.
     LoadDockingLayout();
