@@ -10,7 +10,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,6 +26,7 @@
 #include "ProjectDialogs.h"
 #include "ProjectGroup.h"
 #include "PromptService.h"
+#include "UserFolders.h"
 #include "WaitCursor.h"
 
 // ---------------------------------------------------------------------------------------------------------
@@ -773,8 +773,7 @@ void TProjectController::NewProjectCreated(const TNewProjectChoice& choice) {
         return;
     TOperationScope scope(*this);
     host.SetNewProjectDir(choice.Location, choice.LocationHistory);
-    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, documents);
+    const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, UserDocumentsFolder());
     TProjectOperations operations(*this);
     if (choice.AddToGroup) {
         if (!operations.OpenInGroup(file, true))
