@@ -82,12 +82,16 @@ TSecondStartView ReadSecondStartView() {
     return v;
 }
 
-// A signal during the start (the splash runs the event loop) is acted on once the main window exists.
+// A signal during the start (the splash runs the event loop) is acted on once the main window exists. Meanwhile a
+// question of the start (such as a message box of the main window's making) is answered as nobody watches, so
+// that the start goes on to that point instead of waiting for the user.
 void EndOnSignal() {
-    if (MainForm)
+    if (MainForm) {
         MainForm->EndOnSignal();
-    else
-        QTimer::singleShot(100, [] { EndOnSignal(); });
+        return;
+    }
+    BeginUnattendedEnd();
+    QTimer::singleShot(100, [] { EndOnSignal(); });
 }
 
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
