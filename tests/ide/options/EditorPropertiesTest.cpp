@@ -277,26 +277,35 @@ TEST_F(EditorPropertiesTest, AnUnwritableDefinitionIsNamedAndStopsApplyAndOk) {
 }
 
 TEST_F(EditorPropertiesTest, TheFontBoxListsFixedPitchFontsAndShowsTheOneInUse) {
-    for (const char* stored : {"No Such Font Quarvel", "first fixed-pitch font"}) {
-        TEditorPropertiesForm& first = Dialog();
-        ASSERT_GT(first.combox_Font->count(), 0);
-        for (int i = 0; i < first.combox_Font->count(); ++i)
-            EXPECT_TRUE(QFontDatabase::isFixedPitch(first.combox_Font->itemText(i)))
-                << first.combox_Font->itemText(i).toStdString();
-        const std::string name = std::string(stored) == "No Such Font Quarvel"
-                                     ? stored
-                                     : first.combox_Font->itemText(first.combox_Font->count() - 1).toStdString();
-        dialog.reset();
-        files->EditorOptions().EditorFontName = name;
+    QStringList fixed;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family))
+            fixed << family;
+    ASSERT_FALSE(fixed.isEmpty());
+    files->LoadEditorOptions();
+    // A font this machine lacks: the box shows the one the preview (and every editor) shows instead. An installed
+    // one: the box shows it.
+    const struct {
+        std::string stored;
+        bool installed;
+    } cases[] = {{"No Such Font Quarvel", false}, {fixed.back().toStdString(), true}};
+    for (const auto& c : cases) {
+        files->EditorOptions().EditorFontName = c.stored;
         TEditorPropertiesForm& d = Dialog();
-        // The box shows what the preview (and every editor) shows: the stored font, or the one standing in for it.
-        EXPECT_FALSE(d.combox_Font->currentText().isEmpty()) << name;
-        EXPECT_EQ(d.combox_Font->currentText(), QFontInfo(d.SynEditor->font()).family()) << name;
+        const QString shown = d.combox_Font->currentText();
+        EXPECT_EQ(shown, c.installed ? QString::fromStdString(c.stored) : QFontInfo(d.SynEditor->font()).family())
+            << c.stored;
+        for (int i = 0; i < d.combox_Font->count(); ++i) {
+            if (i != d.combox_Font->currentIndex()) {
+                EXPECT_TRUE(fixed.contains(d.combox_Font->itemText(i))) << d.combox_Font->itemText(i).toStdString();
+            }
+        }
         // Showing it changes nothing: OK keeps the stored name.
         EXPECT_FALSE(d.btn_Apply->isEnabled());
         d.btn_Ok->click();
         d.ApplyEditorProperties();
-        EXPECT_EQ(files->EditorOptions().EditorFontName, name);
+        EXPECT_EQ(files->EditorOptions().EditorFontName, c.stored);
+        dialog.reset();
     }
 }
 
