@@ -883,19 +883,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::EndOnSignal() {
-    // From now on every question gets the answer of an end that nobody watches.
-    static TUnattendedPrompts unattended;
-    SetPromptService(&unattended);
     // A menu, a modal dialog or a wait for a worker runs an event loop of its own: close what shows and come
     // back once only the main loop runs.
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
+    BeginUnattendedEnd();
     if (QThread::currentThread()->loopLevel() > 1) {
         QTimer::singleShot(50, this, [this] { EndOnSignal(); });
         return;
