@@ -164,6 +164,17 @@ bool IsPlainFileName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
+bool IsInsideFolder(std::string_view folder, std::string_view path) {
+    std::string prefix = CleanPath(folder);
+    if (prefix.empty() || prefix.back() != '/')
+        prefix += '/';
+    const std::string clean = CleanPath(path);
+    // A relative folder cleans to "" when it is the current one; "../x" parts that stay must match as written.
+    if (prefix == "/" && !IsAbsolutePath(folder))
+        return !clean.empty() && !IsAbsolutePath(clean) && clean != ".." && !clean.starts_with("../");
+    return clean.size() > prefix.size() && clean.starts_with(prefix);
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -42,6 +42,9 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // A name that stays inside the folder it is joined to: not empty, and without '/', '\\' or "..". Plug-ins that
 // a project or configuration names must be such names.
 bool IsPlainFileName(std::string_view name);
+// Whether path names something below folder once both are cleaned (CleanPath): not the folder itself, and not
+// reached by ".." parts that climb out of it. Lexical only: symbolic links are not followed.
+bool IsInsideFolder(std::string_view folder, std::string_view path);
 
 bool FileExists(const std::string& path); // a file (not a folder) is there
 bool DirectoryExists(const std::string& path);
