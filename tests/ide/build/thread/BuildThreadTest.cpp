@@ -113,6 +113,41 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
 }
 
+// Clean removes what the build makes and nothing else: a target name that names a folder is refused before any
+// command runs, and a command whose target is one of the project's own files does not run.
+TEST_F(BuildThreadTest, CleanNeverRemovesTheProjectsFilesOrWhatLiesOutsideTheTarget) {
+    const struct {
+        const char* what;
+        const char* targetName;
+        const char* kept;  // below the scratch folder; must survive the Clean
+        const char* shown; // on the Build page
+    } cases[] = {
+        {"a target name with a parent folder", "../outside.c", "outside.c", "names a folder"},
+        {"a target name with a backslash", "..\\outside.c", "outside.c", "names a folder"},
+        {"a target that is the project's source", "hello.c", "hello/hello.c", "is one of the project's files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir scratch;
+        const std::string folder = scratch / "hello";
+        fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", folder, fs::copy_options::recursive);
+        scratch.Write("outside.c", "int outside;\n");
+        const std::string kept = scratch / c.kept;
+        const std::string before = ReadAllBytes(kept);
+        auto project = OpenProject(folder + "/hello.qvp");
+        openProject = project.get();
+        config.SetTargetName(c.targetName);
+        config.SetTargetType("");
+        config.SetTargetDir("");
+
+        TRecordingHost clean(install);
+        EXPECT_FALSE(Run("Clean", clean));
+        EXPECT_EQ(ReadAllBytes(kept), before) << clean.All();
+        EXPECT_EQ(clean.Count(c.shown), 1) << clean.All();
+        EXPECT_EQ(clean.Count("Removing " + kept), 0) << clean.All();
+    }
+}
+
 // The shipped configuration keeps the two build modes apart: after a Debug Make, switching to Release and
 // Make builds the Release program from Release objects, and the Debug program stays as it was.
 TEST_F(BuildThreadTest, SwitchingToReleaseBuildsTheOtherModeBesideTheFirst) {
