@@ -25,20 +25,24 @@ bool IsAbsolutePath(std::string_view path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || IsDriveForm(path);
 }
 
-std::string CleanPath(std::string_view path) {
+namespace {
+
+// CleanPath with the separators given: both for stored paths, '/' alone for native ones.
+std::string CleanWith(std::string_view path, const char* separators) {
+    auto separator = [separators](char c) { return std::string_view(separators).find(c) != std::string_view::npos; };
     std::string root;
-    if (IsDriveForm(path)) {
+    if (separator('\\') && IsDriveForm(path)) {
         root = std::string(path.substr(0, 2));
         path.remove_prefix(2);
-        if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+        if (!path.empty() && separator(path[0]))
             root += '/';
-    } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+    } else if (!path.empty() && separator(path[0])) {
         root = "/";
     }
     std::vector<std::string_view> kept;
     size_t start = 0;
     while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
+        size_t end = path.find_first_of(separators, start);
         if (end == std::string_view::npos)
             end = path.size();
         std::string_view part = path.substr(start, end - start);
@@ -61,6 +65,16 @@ std::string CleanPath(std::string_view path) {
     return r;
 }
 
+} // namespace
+
+std::string CleanPath(std::string_view path) {
+    return CleanWith(path, "/\\");
+}
+
+std::string CleanNativePath(std::string_view path) {
+    return CleanWith(path, "/");
+}
+
 std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path) {
     if (IsAbsolutePath(path))
         return CleanPath(path);
@@ -68,6 +82,15 @@ std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path) {
     joined += '/';
     joined += path;
     return CleanPath(joined);
+}
+
+std::string MakeAbsoluteNativePath(std::string_view baseDir, std::string_view path) {
+    if (!path.empty() && path[0] == '/')
+        return CleanNativePath(path);
+    std::string joined(baseDir);
+    joined += '/';
+    joined += path;
+    return CleanNativePath(joined);
 }
 
 std::string AbsoluteToCurrentDir(std::string_view path) {

@@ -65,6 +65,10 @@ TEST(Path, AbsoluteAndRelativeForms) {
     EXPECT_EQ(MakeRelativePath("/p/q", "/p/r/a.c"), "../r/a.c");
     EXPECT_EQ(MakeRelativePath("/p/q", "C:/x.c"), "C:/x.c");
     EXPECT_EQ(ToNativePath("src\\sub\\a.c"), "src/sub/a.c");
+    // In a native path a backslash is a letter of a name.
+    EXPECT_EQ(CleanNativePath("/p/a\\b/../c\\d.c"), "/p/c\\d.c");
+    EXPECT_EQ(MakeAbsoluteNativePath("/p/q", "..\\r.c"), "/p/q/..\\r.c");
+    EXPECT_EQ(MakeAbsoluteNativePath("/p/q", "C:x.c"), "/p/q/C:x.c");
 }
 
 TEST(Path, FileNameParts) {
