@@ -62,6 +62,11 @@ protected:
     bool OutputEnded = false;
     // How long the child's output gathers before it is read (TProcessOptions::gatherOutput); set before Start.
     std::chrono::microseconds OutputGather{0};
+    // For a reader that takes Output as it comes: at most about this many bytes wait in it, and the child waits
+    // meanwhile (its output is then read on the worker, which may wait). Such a reader notifies OutputTaken. 0:
+    // no bound. Set before Start.
+    size_t OutputBound = 0;
+    std::condition_variable OutputTaken;
     std::atomic<bool> running{false};
     int ExitCode = 0;
     const size_t PipeSize;
