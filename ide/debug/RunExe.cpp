@@ -30,7 +30,6 @@ bool TRunExe::Start(const std::string& workDir) {
     options.input = TProcessInput::Pipe;
     options.output = TProcessOutput::Capture;
     options.collectLimit = 0;
-    options.gatherOutput = OutputGather;
     options.readInWait = OutputBound > 0;
     options.onOutput = [this](std::string_view piece) {
         bool wakes;

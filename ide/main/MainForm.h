@@ -151,6 +151,8 @@ public:
     // cleared, closed with it set during a session; the debug window panel opens for a docked one.
     void ShowDebugWindow(QWidget* window);
     void HideDebugWindow(QWidget* window);
+    // The window's hidden flag: the user closed it during a session.
+    bool DebugWindowHidden(QWidget* window);
     void OpenDebugWindowPanel();
     // Locals, Watch and Memory docking into the debug window panel (at a place in its row; -1: at its end) and
     // leaving it to float at a screen point; a drop at a screen point decides between the two, and over another

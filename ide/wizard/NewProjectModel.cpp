@@ -107,7 +107,9 @@ void TNewProjectModel::LocationChanged() {
 }
 
 void TNewProjectModel::NameChanged() {
-    LocationText = BaseLocation + "/" + ProjectName;
+    // Without a base location the name alone is relative (it goes under the Documents folder), not "/name" at
+    // the file-system root.
+    LocationText = BaseLocation.empty() ? ProjectName : BaseLocation + "/" + ProjectName;
     ProjectFolder = LocationText;
 }
 

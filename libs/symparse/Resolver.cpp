@@ -725,24 +725,78 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     return static_cast<int>(records.size());
 }
 
+namespace {
+
+std::string_view LastPart(std::string_view qualified) {
+    const size_t sep = qualified.rfind("::");
+    return sep == std::string_view::npos ? qualified : qualified.substr(sep + 2);
+}
+
+} // namespace
+
+std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const std::string* host) const {
+    // A rare name is walked as it is; grouping pays for itself only when many files hold the name.
+    constexpr size_t GroupedFrom = 64;
+    const auto ids = byName.find(name);
+    if (!host || ids == byName.end() || ids->second.size() < GroupedFrom)
+        return Named(name);
+    const std::hash<std::string_view> hash;
+    std::lock_guard<std::mutex> lock(groupMutex);
+    auto groups = hostGroups.find(name);
+    if (groups == hostGroups.end())
+        groups = hostGroups.emplace(std::string(name), THostGroups()).first;
+    THostGroups& g = groups->second;
+    if (nextId < g.upTo) // the ids started again: group anew
+        g = THostGroups();
+    // The ids installed since the last look-up stand at the end of the name's list, in install order. An enum
+    // constant is grouped under its enum's name too. Equal hashes of other names only add candidates that the
+    // caller's own test of the host turns away.
+    const std::vector<int>& list = ids->second;
+    size_t fresh = list.size();
+    while (fresh > 0 && list[fresh - 1] > g.upTo)
+        --fresh;
+    const size_t grouped = g.byLastPart.size();
+    for (size_t i = fresh; i < list.size(); ++i) {
+        const TFound f = ById(list[i]);
+        if (!f)
+            continue;
+        const TEntry& e = f.Entry();
+        const size_t last = hash(LastPart(e.Host()));
+        g.byLastPart.emplace_back(last, list[i]);
+        if (e.kind == SK_EnumConstant && e.parent >= 0 && hash(f.unit->entries[e.parent].Name()) != last)
+            g.byLastPart.emplace_back(hash(f.unit->entries[e.parent].Name()), list[i]);
+        g.upTo = std::max(g.upTo, list[i]);
+    }
+    std::sort(g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped), g.byLastPart.end());
+    std::inplace_merge(g.byLastPart.begin(), g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped),
+                       g.byLastPart.end());
+    const size_t key = hash(LastPart(*host));
+    auto from = std::lower_bound(g.byLastPart.begin(), g.byLastPart.end(), std::pair<size_t, int>(key, 0));
+    auto to = from;
+    std::vector<TFound> found;
+    for (; to != g.byLastPart.end() && to->first == key; ++to)
+        if (const TFound f = ById(to->second))
+            found.push_back(f);
+        else
+            to->second = 0; // an entry gone with its file's new parse
+    g.byLastPart.erase(std::remove_if(from, to, [](const auto& p) { return p.second == 0; }), to);
+    return found;
+}
+
 int TSymbolIndex::FindProjectDefinition(const std::string& name, int kind, const std::string* host, int option,
                                         std::vector<std::string>& records) {
     TOption o = OptionCopy(option);
     std::shared_lock lock(mutex);
-    std::unordered_set<const TFileUnit*> allowed;
-    for (const std::string& f : o.files) {
-        auto h = handles.find(f);
-        if (h != handles.end())
-            if (const TFileUnit* u = Unit(h->second))
-                allowed.insert(u);
-    }
+    // A found entry's unit is the one installed for its path, so the option's files are asked for its path.
+    const bool everyFile = !o.files || o.files->list.empty();
+    const std::string qualifiedHost = host ? "::" + *host : std::string();
     std::vector<TFound> definitions, declarations;
-    for (const TFound& f : Named(name)) {
+    for (const TFound& f : ProjectCandidates(name, host)) {
         const TEntry& e = f.Entry();
-        if (e.local || (!o.files.empty() && !allowed.count(f.unit)))
+        if (e.local || (!everyFile && !o.HasFile(f.unit->path)))
             continue;
         if (host) {
-            if (e.Host() != *host && !e.Host().ends_with("::" + *host)) {
+            if (e.Host() != *host && !e.Host().ends_with(qualifiedHost)) {
                 // An enum constant stands under its enum in the tree.
                 bool underEnum =
                     e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].Name() == *host;

@@ -102,8 +102,10 @@ TEST(EditorOptionsTest, EachValueOnItsOwn) {
     // No key: the defaults stay.
     EXPECT_FALSE(options.Load(reg, EditorKey));
     EXPECT_EQ(options.EditorFontSize, 9);
+    EXPECT_EQ(options.SymbolType, 0x7FFFFF) << "the symbol tree shows all 23 kinds";
     ASSERT_TRUE(reg.OpenKey(EditorKey, true));
     reg.WriteInteger("EditorFontSize", 14);
+    reg.WriteInteger("SymbolType", 0xFFFF);    // a user's choice, also when it equals an earlier default
     reg.WriteString("EditorTabWidth", "wide"); // of the wrong kind
     reg.WriteInteger("ShowLineNumber", 0);
     reg.WriteString("EditorFontName", "Mono Sans");
@@ -116,6 +118,7 @@ TEST(EditorOptionsTest, EachValueOnItsOwn) {
     EXPECT_FALSE(options.ShowLineNumber);
     EXPECT_EQ(options.EditorFontName, "Mono Sans");
     EXPECT_EQ(options.SavedLine, 0x123456);
+    EXPECT_EQ(options.SymbolType, 0xFFFF);
     EXPECT_NE(skipped.find("EditorTabWidth"), std::string::npos);
 
     options.SelBackColor = 0x00ff00;

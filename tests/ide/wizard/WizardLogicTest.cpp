@@ -236,6 +236,13 @@ TEST(NewProjectLocation, NameAndLocationTrackEachOther) {
     model.ProjectName.clear();
     model.FolderChosen("/");
     EXPECT_EQ(model.LocationText, "/");
+    // An emptied Location box: the name alone, a relative location that the check puts under Documents.
+    model.LocationText.clear();
+    model.LocationChanged();
+    model.ProjectName = "Demo";
+    model.NameChanged();
+    EXPECT_EQ(model.LocationText, "Demo");
+    EXPECT_EQ(model.ProjectFolder, "Demo");
 }
 
 TEST(NewProjectLocation, HistoryKeepsTenWithTheLastOnTop) {
