@@ -174,7 +174,7 @@ void TMainForm::ReadSettings() {
         return;
     }
     handOffStart = {};
-    SettingsFailed();
+    SettingsFailed(read.result.StoreError);
 }
 
 void TMainForm::FinishReadSettings() {
@@ -197,11 +197,14 @@ void TMainForm::FinishReadSettings() {
         SettingsFailed();
 }
 
-void TMainForm::SettingsFailed() {
+void TMainForm::SettingsFailed(const std::string& storeError) {
     // The lists exist in any case, so that nothing later has to ask; they stay empty.
     RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
     RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
-    ShowMessageBox("Fail to get registry information, please reinstall Quarvel.", MB_OK | MB_ICONERROR);
+    std::string text = "Fail to get registry information, please reinstall Quarvel.";
+    if (!storeError.empty())
+        text += "\n\n" + storeError;
+    ShowMessageBox(text, MB_OK | MB_ICONERROR);
     terminateRequested = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -283,8 +283,9 @@ TEST(NewProjectCheck, RefusesInOrderWithTheirMessages) {
         {"a?b", "bad:location", 76086},     {"a|b", "/x", 76086},
         {"Demo", dir / "x:y", 76087},       {"Demo", "C:", 0},
         {"Taken", dir / "taken", 76088},    {"Busy", dir / "busy/Busy", 76089},
-        {"Deep", dir / "deep/Deep", 76089}, {"Demo", "rel/Demo", 76088}, // relative: under Documents
-        {"Demo", dir / "fresh/Demo", 0},
+        {"Deep", dir / "deep/Deep", 76089}, {"Demo", "rel/Demo", 76088},  // relative: under Documents
+        {"Demo", dir / "fresh/Demo", 0},    {"..", dir / "up/..", 76086}, // the folder above the location
+        {".", dir / "up/.", 76086},         {"...", dir / "up/...", 0},
     };
     for (const auto& c : cases) {
         TNewProjectModel model("");
