@@ -35,6 +35,7 @@ bool TConsoleSettings::Read(const std::string& fileName) {
     ReadFont(ini, "Command", CommandFont);
     CommandTextColor = ini.ReadInteger("Command", "TextColor", CommandTextColor);
     CommandBackColor = ini.ReadInteger("Command", "BackColor", CommandBackColor);
+    PlaceStored = ini.ValueExists("Window", "Top") && ini.ValueExists("Window", "Left");
     Top = ini.ReadInteger("Window", "Top", Top);
     Left = ini.ReadInteger("Window", "Left", Left);
     Width = ini.ReadInteger("Window", "Width", Width);

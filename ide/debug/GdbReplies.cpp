@@ -169,9 +169,11 @@ bool TypeOf(const std::string& reply, std::string& type) {
 std::string LocalsText(const std::string& reply) {
     std::string text = WithoutCr(reply);
     FoldStructValue(text);
-    const size_t prompt = text.find("(gdb)");
-    if (prompt != std::string::npos)
-        text.erase(prompt);
+    // Only the prompt that ends the reply, on a line of its own: a value may hold its text too.
+    const size_t last = text.rfind('\n');
+    const size_t lineStart = last == std::string::npos ? 0 : last + 1;
+    if (text.compare(lineStart, 5, "(gdb)") == 0)
+        text.erase(lineStart);
     return text;
 }
 

@@ -30,11 +30,13 @@ bool TRunExe::Start(const std::string& workDir) {
     options.input = TProcessInput::Pipe;
     options.output = TProcessOutput::Capture;
     options.collectLimit = 0;
-    options.gatherOutput = OutputGather;
+    options.readInWait = OutputBound > 0;
     options.onOutput = [this](std::string_view piece) {
         bool wakes;
         {
-            std::lock_guard lock(OutputMutex);
+            std::unique_lock lock(OutputMutex);
+            if (OutputBound > 0)
+                OutputTaken.wait(lock, [this] { return Output.size() < OutputBound; });
             const size_t from = Output.size();
             Output.append(piece);
             LastArrival = std::chrono::steady_clock::now();

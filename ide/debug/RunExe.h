@@ -60,8 +60,14 @@ protected:
     std::string Output;
     std::chrono::steady_clock::time_point LastArrival; // when the last piece came
     bool OutputEnded = false;
-    // How long the child's output gathers before it is read (TProcessOptions::gatherOutput); set before Start.
-    std::chrono::microseconds OutputGather{0};
+    // How long the child's output gathers before it is read from now on (TProcessOptions::gatherOutput; not at
+    // all at the start).
+    void SetOutputGather(std::chrono::microseconds gather) { process.SetGatherOutput(gather); }
+    // For a reader that takes Output as it comes: at most about this many bytes wait in it, and the child waits
+    // meanwhile (its output is then read on the worker, which may wait). Such a reader notifies OutputTaken. 0:
+    // no bound. Set before Start.
+    size_t OutputBound = 0;
+    std::condition_variable OutputTaken;
     std::atomic<bool> running{false};
     int ExitCode = 0;
     const size_t PipeSize;

@@ -736,24 +736,78 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     return static_cast<int>(records.size());
 }
 
+namespace {
+
+std::string_view LastPart(std::string_view qualified) {
+    const size_t sep = qualified.rfind("::");
+    return sep == std::string_view::npos ? qualified : qualified.substr(sep + 2);
+}
+
+} // namespace
+
+std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const std::string* host) const {
+    // A rare name is walked as it is; grouping pays for itself only when many files hold the name.
+    constexpr size_t GroupedFrom = 64;
+    const TFound head = host ? ById(byName.First(name)) : TFound();
+    size_t listed = 0;
+    for (TFound f = head; f && listed < GroupedFrom; f = NextListed(f, ListByName))
+        ++listed;
+    if (listed < GroupedFrom)
+        return Named(name);
+    std::lock_guard<std::mutex> lock(groupMutex);
+    auto groups = hostGroups.find(name);
+    if (groups == hostGroups.end())
+        groups = hostGroups.emplace(std::string(name), THostGroups()).first;
+    THostGroups& g = groups->second;
+    if (nextId < g.upTo) // the ids started again: group anew
+        g = THostGroups();
+    // The ids installed since the last look-up stand at the front of the name's list, the newest first. An enum
+    // constant is grouped under its enum's name too. Equal hashes of other names only add candidates that the
+    // caller's own test of the host turns away.
+    const size_t grouped = g.byLastPart.size();
+    int newest = g.upTo;
+    for (TFound f = head; f && f.Id() > g.upTo; f = NextListed(f, ListByName)) {
+        const TEntry& e = f.Entry();
+        const uint32_t last = TIdLists::Hash(LastPart(e.Host()));
+        g.byLastPart.emplace_back(last, f.Id());
+        if (e.kind == SK_EnumConstant && e.parent >= 0) {
+            const uint32_t enumName = TIdLists::Hash(f.unit->entries[e.parent].Name());
+            if (enumName != last)
+                g.byLastPart.emplace_back(enumName, f.Id());
+        }
+        newest = std::max(newest, f.Id());
+    }
+    g.upTo = newest;
+    std::sort(g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped), g.byLastPart.end());
+    std::inplace_merge(g.byLastPart.begin(), g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped),
+                       g.byLastPart.end());
+    const uint32_t key = TIdLists::Hash(LastPart(*host));
+    auto from = std::lower_bound(g.byLastPart.begin(), g.byLastPart.end(), std::pair<uint32_t, int>(key, 0));
+    auto to = from;
+    std::vector<TFound> found;
+    for (; to != g.byLastPart.end() && to->first == key; ++to)
+        if (const TFound f = ById(to->second))
+            found.push_back(f);
+        else
+            to->second = 0; // an entry gone with its file's new parse
+    g.byLastPart.erase(std::remove_if(from, to, [](const auto& p) { return p.second == 0; }), to);
+    return found;
+}
+
 int TSymbolIndex::FindProjectDefinition(const std::string& name, int kind, const std::string* host, int option,
                                         std::vector<std::string>& records) {
     TOption o = OptionCopy(option);
     std::shared_lock lock(mutex);
-    std::unordered_set<const TFileUnit*> allowed;
-    for (const std::string& f : o.files) {
-        auto h = handles.find(f);
-        if (h != handles.end())
-            if (const TFileUnit* u = Unit(h->second))
-                allowed.insert(u);
-    }
+    // A found entry's unit is the one installed for its path, so the option's files are asked for its path.
+    const bool everyFile = !o.files || o.files->list.empty();
+    const std::string qualifiedHost = host ? "::" + *host : std::string();
     std::vector<TFound> definitions, declarations;
-    for (const TFound& f : Named(name)) {
+    for (const TFound& f : ProjectCandidates(name, host)) {
         const TEntry& e = f.Entry();
-        if (e.local || (!o.files.empty() && !allowed.count(f.unit)))
+        if (e.local || (!everyFile && !o.HasFile(f.unit->path)))
             continue;
         if (host) {
-            if (e.Host() != *host && !e.Host().ends_with("::" + *host)) {
+            if (e.Host() != *host && !e.Host().ends_with(qualifiedHost)) {
                 // An enum constant stands under its enum in the tree.
                 bool underEnum =
                     e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].Name() == *host;

@@ -100,6 +100,8 @@ void TSymbolIndex::ClearAll() {
     firstIds.clear();
     byName.Clear();
     byHost.Clear();
+    std::lock_guard<std::mutex> groupLock(groupMutex);
+    hostGroups.clear();
 }
 
 bool TSymbolIndex::StopRequested() const {
@@ -144,7 +146,14 @@ void TSymbolIndex::AddPath(int option, const std::string& path) {
             folder.pop_back();
         it->second.folders.push_back(folder);
     } else {
-        it->second.files.push_back(CleanPath(path));
+        // Copied first when a query still holds the files (it must not see them change).
+        std::shared_ptr<TOptionFiles>& files = it->second.files;
+        if (!files)
+            files = std::make_shared<TOptionFiles>();
+        else if (files.use_count() > 1)
+            files = std::make_shared<TOptionFiles>(*files);
+        files->list.push_back(CleanPath(path));
+        files->set.insert(files->list.back());
     }
 }
 
@@ -155,9 +164,7 @@ TOption TSymbolIndex::OptionCopy(int option) {
 }
 
 bool TSymbolIndex::IsProjectFile(const std::string& fileName, int option) {
-    TOption o = OptionCopy(option);
-    std::string path = CleanPath(fileName);
-    return std::find(o.files.begin(), o.files.end(), path) != o.files.end();
+    return OptionCopy(option).HasFile(CleanPath(fileName));
 }
 
 // ---------------------------------------------------------------- parsing
@@ -774,14 +781,16 @@ bool TSymbolIndex::ProjectEntries(int option, std::string& out) {
     TOption o = OptionCopy(option);
     std::shared_lock lock(mutex);
     out.clear();
-    if (!parsingPath.empty() && std::find(o.files.begin(), o.files.end(), parsingPath) != o.files.end())
+    if (!parsingPath.empty() && o.HasFile(parsingPath))
         return false;
+    const std::vector<std::string> none;
+    const std::vector<std::string>& files = o.files ? o.files->list : none;
     // A C/C++ file of the project that no parse has tried yet: the project's parse is still under way.
-    for (const std::string& f : o.files)
+    for (const std::string& f : files)
         if (!handles.count(f) && IsSourceName(f) && FileExists(f))
             return false;
     std::vector<const TFileUnit*> list;
-    for (const std::string& f : o.files) {
+    for (const std::string& f : files) {
         auto h = handles.find(f);
         if (h != handles.end())
             if (const TFileUnit* u = Unit(h->second))
@@ -884,9 +893,12 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
             case SK_MemberVariable:
             case SK_MemberFunctionPointer: {
                 int access = e.access;
-                if (access == AC_None) // defined outside its class: the declaration inside tells the access
-                    for (const TFound& f : Named(e.Name()))
-                        if (f.Entry().Host() == e.Host() && f.Entry().access != AC_None) {
+                // Defined outside its class: the declaration inside tells the access. The host's entries are
+                // few where the name's may be one in every file of a project.
+                if (access == AC_None)
+                    for (const TFound& f : e.Host().empty() ? Named(e.Name()) : Hosted(e.Host()))
+                        if (f.Entry().Name() == e.Name() && f.Entry().Host() == e.Host() &&
+                            f.Entry().access != AC_None) {
                             access = f.Entry().access;
                             break;
                         }

@@ -21,10 +21,18 @@
 // s with the characters that end fields and lines ('$', CR, LF) replaced.
 std::string CleanText(std::string_view s);
 
+// An option's project files, in the order added and as a set. Copies of the option share them, so that a query
+// over a project of thousands of files copies no list and looks a file up at once.
+struct TOptionFiles {
+    std::vector<std::string> list;
+    std::unordered_set<std::string> set;
+};
+
 struct TOption {
-    std::vector<std::string> folders; // include folders, without their trailing separator
-    std::vector<std::string> files;   // project files
-    std::map<int, int> values;        // SetOption slots
+    std::vector<std::string> folders;    // include folders, without their trailing separator
+    std::shared_ptr<TOptionFiles> files; // project files; null for none, never changed while a copy holds it
+    std::map<int, int> values;           // SetOption slots
+    bool HasFile(const std::string& path) const { return files && files->set.count(path) != 0; }
 };
 
 // One symbol found for a query, with the unit that holds it.
@@ -148,6 +156,9 @@ private:
     void MembersOf(const TFound& cls, std::vector<TFound>& members, int depth = 0) const;
     THostValue EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& tokens, int line, int column) const;
     std::vector<std::string> HostTokens(const TFileUnit* unit, const std::string& host, int line, int column) const;
+    // The entries of a name that FindProjectDefinition weighs for a host: all of them without a host, else
+    // those whose host ends in the host's last part (or, for an enum constant, whose enum has that name).
+    std::vector<TFound> ProjectCandidates(std::string_view name, const std::string* host) const;
     std::string FindRecord(const TFound& f) const;
     std::string MemberRecord(const TFound& f) const;
     void TreeText(const std::vector<const TFileUnit*>& units, std::string& out) const;
@@ -183,6 +194,20 @@ private:
     std::mutex optionMutex;
     std::map<int, TOption> options;
     int nextOption = 1;
+
+    // ProjectCandidates' ids of a common name by the hash of their host's last part, made at the name's first
+    // look-up and brought up to date at each later one (ids grow with every install; ids of entries gone are
+    // dropped when met): Go to Implementation then walks a common name's entries once, not once per look-up.
+    struct THostGroups {
+        int upTo = 0;                                     // the name's ids up to this one are grouped
+        std::vector<std::pair<uint32_t, int>> byLastPart; // (hash, id), sorted
+    };
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return TIdLists::Hash(s); }
+    };
+    mutable std::mutex groupMutex; // taken under the reader lock or the writer lock, never the other way
+    mutable std::unordered_map<std::string, THostGroups, TNameHash, std::equal_to<>> hostGroups;
 
     std::mutex rankMutex;
     std::unordered_map<std::string, unsigned long long> chosen; // name -> when last chosen

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -416,6 +417,53 @@ TEST_F(SymparseApi, QueriesReadTheTextOfTheLastParse) {
     ASSERT_EQ(api.FindReference(0, entry, "alpha_ref", buffer.data(), 10240), 2);
     EXPECT_EQ(std::string(buffer.data()), "15$" + dir / "u.cpp" + "$1$13$/* \xc3\xa9 */ int alpha_ref = 1;$`15$" +
                                               dir / "big.cpp" + "$100001$9$int x = alpha_ref;$`");
+}
+
+// A name that many project files hold (a method of every file's class, an enum constant of every file's enum)
+// is found under its host only, follows its file's new parse, and is not found in a file outside the project.
+TEST_F(SymparseApi, ProjectDefinitionsOfACommonNameFollowHostsAndNewParses) {
+    auto unit = [&](int i, const std::string& lead) {
+        const std::string n = std::to_string(i);
+        return dir.Write("unit" + n + ".cpp", lead + "struct Box" + n + " { int Area(); };\nint Box" + n +
+                                                  "::Area() { return " + n + "; }\nenum Color" + n + " { Red };\n");
+    };
+    int option = api.NewOption();
+    for (int i = 0; i < 100; ++i)
+        api.AddPath(option, unit(i, "").c_str());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NE(ParseFile(dir / ("unit" + std::to_string(i) + ".cpp")), 0);
+    const std::string outside =
+        dir.Write("outside.cpp", "struct Box7 { int Area(); };\nint Box7::Area() { return 0; }\n");
+    ASSERT_NE(ParseFile(outside), 0);
+    // "file:line" of each record.
+    auto find = [&](const char* name, const char* host) {
+        std::vector<char> buffer(10240);
+        std::vector<std::string> places;
+        if (api.FindProjectDefinition(name, 0, host, buffer.data(), 10240, option) > 0)
+            for (std::string_view rest = buffer.data(); rest.find("$`") != std::string_view::npos;) {
+                const std::string_view record = rest.substr(0, rest.find("$`"));
+                rest.remove_prefix(record.size() + 2);
+                const size_t file = record.find('$') + 1, line = record.find('$', file) + 1;
+                places.push_back(
+                    std::filesystem::path(std::string(record.substr(file, line - 1 - file))).filename().string() + ":" +
+                    std::string(record.substr(line, record.find('$', line) - line)));
+            }
+        return places;
+    };
+    for (int round = 0; round < 2; ++round) { // the second round asks what the first one grouped
+        EXPECT_EQ(find("Area", "Box7"), std::vector<std::string>{"unit7.cpp:2"});
+        EXPECT_EQ(find("Area", "Box42"), std::vector<std::string>{"unit42.cpp:2"});
+        EXPECT_EQ(find("Red", "Color9"), std::vector<std::string>{"unit9.cpp:3"});
+    }
+    EXPECT_TRUE(find("Area", "Box100").empty());
+    unit(42, "\n\n");
+    ASSERT_NE(ParseFile(dir / "unit42.cpp"), 0);
+    EXPECT_EQ(find("Area", "Box42"), std::vector<std::string>{"unit42.cpp:4"});
+    dir.Write("unit9.cpp", "int nothing;\n");
+    ASSERT_NE(ParseFile(dir / "unit9.cpp"), 0);
+    EXPECT_TRUE(find("Red", "Color9").empty());
+    EXPECT_TRUE(find("Area", "Box9").empty());
+    api.DeleteOption(option);
 }
 
 // Preprocessor and literal edge cases reach the scanner as the right tokens.

@@ -42,6 +42,7 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     const std::string file = dir / "Consoler.ini";
     TConsoleSettings settings;
     EXPECT_TRUE(settings.Read(file)); // missing: the defaults
+    EXPECT_FALSE(settings.PlaceStored);
     EXPECT_EQ(settings.ConsoleFont.Name, "Terminal");
     EXPECT_EQ(settings.TextColor, 32768);
     EXPECT_EQ(settings.BackColor, clNone);
@@ -59,6 +60,7 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     EXPECT_FALSE(back.WordWrap);
     EXPECT_EQ(back.InputTextColor, 255);
     EXPECT_EQ(back.Left, 10);
+    EXPECT_TRUE(back.PlaceStored);
 
     // Maximised: the place of the normal window stays in the file.
     back.State = 2;
@@ -79,6 +81,7 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     EXPECT_EQ(damaged.ConsoleFont.Size, 9);
     EXPECT_EQ(damaged.TextColor, 32768);
     EXPECT_EQ(damaged.State, 0);
+    EXPECT_FALSE(damaged.PlaceStored);
 
     // A file that cannot be read gives the defaults and is never written over.
     const std::string unreadable = dir / "folder.ini";

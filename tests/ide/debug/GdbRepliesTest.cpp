@@ -80,6 +80,8 @@ TEST(GdbReplies, Locals) {
     const std::string text = GdbReplies::LocalsText(Reply("info-locals"));
     EXPECT_EQ(text.find("(gdb)"), std::string::npos);
     EXPECT_EQ(GdbReplies::LocalsText(Reply("info-locals-pretty")).substr(0, 24), "o = {n = 1,in = {a = 2,b");
+    // Only the prompt that ends the reply goes: a value holding its text stays whole.
+    EXPECT_EQ(GdbReplies::LocalsText(Reply("info-locals-prompt")), "s = \"x(gdb) y\"\nq = \"(y or n) \"\nk = 6\n");
 }
 
 TEST(GdbReplies, CurrentFunction) {
