@@ -2,10 +2,11 @@
 
 #include "ProcessExecution.h"
 
+#include <algorithm>
 #include <chrono>
 
 TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink)
-    : TRunExe(commandLine, pipeSizeKB), sink(sink) {}
+    : TRunExe(commandLine, pipeSizeKB, TReader::Owner), sink(sink) {}
 
 TRunTool::~TRunTool() {
     Kill();
@@ -15,26 +16,11 @@ bool TRunTool::Start(const std::string& workDir) {
     if (!TRunExe::Start(workDir))
         return false;
     started = true;
-    reader = std::thread([this] { ReadOutput(); });
     return true;
 }
 
-void TRunTool::ReadOutput() {
-    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
-    for (;;) {
-        std::string piece;
-        bool ended = false;
-        {
-            std::unique_lock lock(OutputMutex);
-            OutputChanged.wait(lock, [this] { return !Output.empty() || OutputEnded; });
-            piece.swap(Output);
-            ended = OutputEnded;
-        }
-        if (!piece.empty())
-            Capture(piece);
-        else if (ended)
-            return;
-    }
+void TRunTool::OutputArrived(std::string_view piece) {
+    Capture(std::string(piece));
 }
 
 void TRunTool::Capture(const std::string& piece) {
@@ -51,11 +37,8 @@ void TRunTool::Capture(const std::string& piece) {
 int TRunTool::WaitForExit() {
     if (!started)
         return ExecuteFailed;
-    {
-        std::unique_lock lock(OutputMutex);
-        OutputChanged.wait(lock, [this] { return OutputEnded && !running; });
-    }
-    JoinReader();
+    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
+    AwaitEnd();
     std::lock_guard lock(OutputMutex);
     return ExitCode;
 }
@@ -63,13 +46,6 @@ int TRunTool::WaitForExit() {
 void TRunTool::Kill() {
     Release();
     Terminate();
-    JoinReader();
-}
-
-void TRunTool::JoinReader() {
-    std::lock_guard lock(readerMutex);
-    if (reader.joinable())
-        reader.join();
 }
 
 void TRunTool::WriteToConsole(const std::string& prompt) {
