@@ -238,3 +238,7 @@ bool TIniFile::Fail(std::string message) {
     lastError = std::move(message);
     return false;
 }
+
+std::string TIniFile::WriteError() const {
+    return "Unable to write to " + fileName + (lastError.empty() ? "" : ": " + lastError);
+}

@@ -28,6 +28,8 @@ public:
     bool LoadOk() const { return loadOk; }
     // Why the last load or write failed.
     const std::string& LastError() const { return lastError; }
+    // The message of a failed write: "Unable to write to FILE", with the reason after a colon when one is known.
+    std::string WriteError() const;
 
     // At most maxLength bytes of the value (or of deflt when the key is missing), like a read into a buffer.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view deflt,

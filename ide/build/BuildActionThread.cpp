@@ -230,6 +230,15 @@ void TBuildActionThread::Execute() {
         SyncAddText(text, TMessageKind::User);
         WriteBuildLog(text);
     }
+    // A target name with a folder in it would be built, and cleaned away, outside the target folder.
+    if (request.Project.Open && request.Project.Version != "1.0") {
+        const std::string fault = TargetNameFault(config.GetTargetName());
+        if (!fault.empty()) {
+            SyncAddText(fault, TMessageKind::User);
+            WriteBuildLog(fault);
+            return;
+        }
+    }
     succeeded = RunAction(action, projectMode) && !child.StopRequested();
 }
 
@@ -318,10 +327,30 @@ bool TBuildActionThread::RunCommandGroup(TBuilderCommand* command) {
             macros->AddFile(macros->GetTarget());
             continue;
         }
+        // Without a Target template the target is the file itself, which the command only reads.
+        if (!command->GetTarget().empty() && IsProjectUnit(macros->GetTarget())) {
+            std::string text = "\"" + macros->GetTarget() + "\" is one of the project's files: \"" +
+                               command->GetName() + "\" does not run, as it would overwrite or remove it.";
+            SyncAddText(text, TMessageKind::User);
+            WriteBuildLog(text);
+            return false;
+        }
         if (!RunCommand(command))
             return false;
     }
     return true;
+}
+
+bool TBuildActionThread::IsProjectUnit(const std::string& path) {
+    if (!request.Project.Open || path.empty())
+        return false;
+    if (!unitKeysMade) {
+        TSameFileKeys keys;
+        for (const std::string& file : request.Project.Files)
+            unitKeys.insert(keys.Key(file));
+        unitKeysMade = true;
+    }
+    return unitKeys.count(SameFileKey(path)) != 0;
 }
 
 bool TBuildActionThread::LocateProgram(std::string& program) {

@@ -305,6 +305,14 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
         }
         hostApp = resolved;
     }
+    // gdb reads its commands line by line: a file name with a line break in it cannot be handed over.
+    for (const std::string& path : {info.Target, info.IsDll ? hostApp : std::string()})
+        if (path.find_first_of("\r\n") != std::string::npos) {
+            PromptService().MessageBox("The program \"" + path +
+                                           "\" cannot be debugged: gdb takes no file name that holds a line break.",
+                                       "Bramble", MB_OK | MB_ICONWARNING);
+            return 0;
+        }
     ReadDebugSettings();
     Debugger = std::make_unique<TRunGDB>(*this, info.Program, info.Target, info.Parameters, hostApp, info.IsDll != 0,
                                          PipeBufferSize, CaptureOutputDelay);

@@ -58,7 +58,7 @@ protected:
     // TReader::Owner: reads the output on this thread until the child has ended and all its output arrived.
     void AwaitEnd();
     // Whether the output that has just arrived (Output from position from on) wakes the readers; called on the
-    // output thread with OutputMutex held. A reader that waits for a mark is woken only when it comes, not by
+    // reading thread with OutputMutex held. A reader that waits for a mark is woken only when it comes, not by
     // every piece before it.
     virtual bool OutputWakes(size_t from) {
         (void)from;

@@ -174,7 +174,7 @@ void TMainForm::ReadSettings() {
         return;
     }
     handOffStart = {};
-    SettingsFailed();
+    SettingsFailed(read.result.StoreError);
 }
 
 void TMainForm::FinishReadSettings() {
@@ -197,11 +197,14 @@ void TMainForm::FinishReadSettings() {
         SettingsFailed();
 }
 
-void TMainForm::SettingsFailed() {
+void TMainForm::SettingsFailed(const std::string& storeError) {
     // The lists exist in any case, so that nothing later has to ask; they stay empty.
     RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
     RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
-    ShowMessageBox("Fail to get registry information, please reinstall Quarvel.", MB_OK | MB_ICONERROR);
+    std::string text = "Fail to get registry information, please reinstall Quarvel.";
+    if (!storeError.empty())
+        text += "\n\n" + storeError;
+    ShowMessageBox(text, MB_OK | MB_ICONERROR);
     terminateRequested = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -883,19 +886,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::EndOnSignal() {
-    // From now on every question gets the answer of an end that nobody watches.
-    static TUnattendedPrompts unattended;
-    SetPromptService(&unattended);
     // A menu, a modal dialog or a wait for a worker runs an event loop of its own: close what shows and come
     // back once only the main loop runs.
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
+    BeginUnattendedEnd();
     if (QThread::currentThread()->loopLevel() > 1) {
         QTimer::singleShot(50, this, [this] { EndOnSignal(); });
         return;

@@ -218,7 +218,8 @@ private:
     void BeginReadSettings();
     void ReadSettings();
     void FinishReadSettings();
-    void SettingsFailed();
+    // storeError: why the store could not be read (it names the file and line of damage), "" when it could.
+    void SettingsFailed(const std::string& storeError = std::string());
     void AssignCommandIcons();
     QWidget* CreateDockSites(QWidget* central);
     void BindDockCommands();

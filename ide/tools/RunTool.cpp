@@ -1,18 +1,24 @@
 #include "RunTool.h"
 
 #include "ProcessExecution.h"
+#include "TempFile.h"
 
-#include <algorithm>
 #include <chrono>
 
-TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink)
-    : TRunExe(commandLine, pipeSizeKB, TReader::Owner), sink(sink) {}
+TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink, std::string installDir)
+    : TRunExe(commandLine, pipeSizeKB, TReader::Owner), sink(sink), installDir(std::move(installDir)) {}
 
 TRunTool::~TRunTool() {
     Kill();
 }
 
 bool TRunTool::Start(const std::string& workDir) {
+    {
+        std::lock_guard lock(textMutex);
+        const std::string folder = TempFolderOf(installDir, &textError);
+        if (!folder.empty())
+            text.Open(folder, &textError);
+    }
     if (!TRunExe::Start(workDir))
         return false;
     started = true;
@@ -26,9 +32,7 @@ void TRunTool::OutputArrived(std::string_view piece) {
 void TRunTool::Capture(const std::string& piece) {
     {
         std::lock_guard lock(textMutex);
-        const size_t room = text.size() < MaxToolConsoleText ? MaxToolConsoleText - text.size() : 0;
-        text.append(piece, 0, std::min(room, piece.size()));
-        dropped += piece.size() - std::min(room, piece.size());
+        text.Append(piece);
     }
     if (sink)
         sink->AddOutput(piece);
@@ -55,9 +59,14 @@ void TRunTool::WriteToConsole(const std::string& prompt) {
 
 std::string TRunTool::GetConsoleText() const {
     std::lock_guard lock(textMutex);
-    if (dropped == 0)
-        return text;
-    return text + "\n[" + std::to_string(dropped) + " more bytes of output were not kept]\n";
+    uint64_t skipped = 0;
+    std::string shown = text.Tail(MaxToolConsoleText, skipped);
+    if (skipped > 0)
+        shown.insert(0, "[" + std::to_string(skipped) + " bytes of output before these lines are not shown]\n");
+    const std::string& why = textError.empty() ? text.Error() : textError;
+    if (!why.empty())
+        shown += "[the output could not be kept: " + why + "]\n";
+    return shown;
 }
 
 void TRunTool::Pause(const std::string& prompt, const std::atomic<bool>& stop) {
@@ -94,8 +103,7 @@ int TRunTool::SendCommand(const char* line, int length) {
     // The line shows before it is written: a quick answer of the tool must come after it.
     {
         std::lock_guard lock(textMutex);
-        if (text.size() + s.size() + 2 <= MaxToolConsoleText)
-            text += ">" + s + "\n";
+        text.Append(">" + s + "\n");
     }
     if (sink)
         sink->AddInput(s);

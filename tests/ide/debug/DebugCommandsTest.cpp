@@ -224,6 +224,20 @@ TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
 }
 
+// gdb reads its commands line by line, so a program whose path holds a line break is refused with a message.
+TEST_F(DebugCommandsTest, AProgramWhosePathHoldsALineBreakIsRefusedWithAMessage) {
+    const std::string program = Compile("loop");
+    const std::string odd = dir / "line\nbreak";
+    fs::create_directories(odd);
+    fs::copy_file(program, odd + "/loop");
+    Request("gdb", odd + "/loop");
+    ASSERT_TRUE(Until([&] { return !prompts.shown.empty(); }));
+    EXPECT_FALSE(debug->HasDebugger());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("line break"), std::string::npos) << prompts.shown[0].text;
+    EXPECT_NE(prompts.shown[0].text.find(odd + "/loop"), std::string::npos) << prompts.shown[0].text;
+}
+
 // A breakpoint gdb refuses (its file is no part of the program) is reported in the message window, which shows
 // for it, instead of vanishing.
 TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
