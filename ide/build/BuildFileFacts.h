@@ -17,8 +17,9 @@ struct TFileTime {
     int64_t nanoseconds = 0;
 };
 
-// Which file a path named at one moment, and whether it may have been written since: a rewrite changes the
-// change time even when it keeps the size and sets the modification time back.
+// Which file a path named at one moment, and whether it may have been written since. The modification time alone
+// cannot tell: it comes from the kernel's coarse clock, which may lag a clock reading taken just before a command
+// started, and a copy may set it back; a rewrite changes the change time even when it keeps the size.
 struct TFileStamp {
     bool Exists = false;
     dev_t Device = 0;

@@ -376,8 +376,8 @@ void TBuildMacros::SetCurrentFile(const std::string& file, const std::string& in
     // interim folder and mode.
     const std::string mode = BuildModeName();
     if (interimDir != objectFolder.interimDir || mode != objectFolder.mode) {
-        objectFolder = {interimDir, mode, ToNativePath(WithBuildMode(interimDir)), {}};
-        const std::string& interim = objectFolder.interim;
+        objectFolder = {interimDir, mode, {}};
+        const std::string interim = ToNativePath(WithBuildMode(interimDir));
         if (IsAbsolutePath(interim))
             objectFolder.path = WithTrailingSeparator(interim);
         else if (!interim.empty() && project.Open)

@@ -165,7 +165,7 @@ private:
     // The object folder that SetCurrentFile last worked out: for interimDir in mode, empty when it is each
     // file's own folder.
     struct {
-        std::string interimDir, mode, interim, path;
+        std::string interimDir, mode, path;
     } objectFolder;
     std::string hostApplication;
     std::string parameters;
