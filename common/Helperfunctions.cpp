@@ -143,24 +143,36 @@ bool BrowseForFolder(std::string& path) {
 }
 
 bool MatchFileFilter(const std::string& fileName, const std::string& filter) {
-    std::vector<std::string> words;
-    for (const std::string& piece : SplitText(filter, ';')) {
+    // Asked for every file of a build by every command: no piece or word is copied.
+    const std::string ext = ExtractFileExt(fileName);
+    const std::string_view extWord = ext.empty() ? std::string_view() : std::string_view(ext).substr(1);
+    const std::string_view pieces(filter);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(pieces.find(';', start), pieces.size());
+        const std::string_view piece = pieces.substr(start, end - start);
         if (piece == "*" || piece == "*.*")
             return true;
-        std::string word;
-        for (char c : piece)
-            if (c != '*' && c != '.')
-                word += c;
-        if (!word.empty())
-            words.push_back(std::move(word));
+        if (!ext.empty()) {
+            // The piece's word (without '*' and '.') against the extension's, letter by letter.
+            size_t matched = 0;
+            bool same = true, anyLetter = false;
+            for (char c : piece) {
+                if (c == '*' || c == '.')
+                    continue;
+                anyLetter = true;
+                if (matched == extWord.size() || UpCaseAscii(c) != UpCaseAscii(extWord[matched])) {
+                    same = false;
+                    break;
+                }
+                ++matched;
+            }
+            if (anyLetter && same && matched == extWord.size())
+                return true;
+        }
+        if (end == pieces.size())
+            return false;
+        start = end + 1;
     }
-    std::string ext = ExtractFileExt(fileName);
-    if (ext.empty())
-        return false;
-    for (const std::string& word : words)
-        if (SameText(ext, "." + word))
-            return true;
-    return false;
 }
 
 void ListFiles(std::vector<std::string>& out, const std::string& folder, bool recurse, const std::atomic<bool>* stop) {

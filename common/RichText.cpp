@@ -353,7 +353,8 @@ private:
                 if (tableFont >= 0)
                     fonts[tableFont] = tableName;
                 tableName.clear();
-            } else {
+            } else if (c >= 0x20 && c != '{' && c != '}' && c != '\\') {
+                // A name keeps what Write can write of it: no control characters, braces or backslashes.
                 AppendCharacter(tableName, c);
             }
             return;
@@ -369,7 +370,8 @@ private:
         case TDestination::Text:
             break;
         }
-        if (c == '\r' || c == '\n' || c == 0)
+        // Line ends and the other control characters but the tab are no text (nor written as text).
+        if (c < 0x20 && c != '\t')
             return;
         const TRichFont font = CurrentFont();
         if (current.Runs.empty() || !(current.Runs.back().Font == font))

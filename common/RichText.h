@@ -26,7 +26,7 @@ struct TRichFont {
 };
 
 struct TRichRun {
-    std::string Text; // UTF-8, no line breaks
+    std::string Text; // UTF-8, no line breaks (as read: no control character but the tab)
     TRichFont Font;
     friend bool operator==(const TRichRun&, const TRichRun&) = default;
 };

@@ -154,6 +154,7 @@ void TEditorSearch::MatchText() {
         lastMatchStart = -1;
         text.clear();
         lineStarts.clear();
+        lineHint = 0;
         const int count = model.LineCount();
         lineStarts.reserve(static_cast<size_t>(count));
         size_t size = 0;
@@ -182,8 +183,21 @@ void TEditorSearch::LineAndByte(int offset, int& line, int& byte) const {
         byte = 0;
         return;
     }
-    auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    line = std::max(0, static_cast<int>(it - lineStarts.begin()) - 1);
+    // The last line that starts at or before offset. Offsets asked one after another mostly lie on the line found
+    // last or a few after it (Replace All walks the text forward): those are reached by stepping on from it.
+    const size_t count = lineStarts.size();
+    size_t found = lineHint;
+    if (found < count && lineStarts[found] <= offset)
+        for (int steps = 0; steps < 16 && found + 1 < count && lineStarts[found + 1] <= offset; ++steps)
+            ++found;
+    const bool right =
+        found < count && lineStarts[found] <= offset && (found + 1 == count || lineStarts[found + 1] > offset);
+    if (!right) {
+        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+        found = after == lineStarts.begin() ? 0 : static_cast<size_t>(after - lineStarts.begin()) - 1;
+    }
+    lineHint = found;
+    line = static_cast<int>(found);
     // The line's length in the matched text (the control may have changed since).
     const size_t next = static_cast<size_t>(line) + 1;
     const int length = (next < lineStarts.size() ? lineStarts[next] : static_cast<int>(text.size())) -

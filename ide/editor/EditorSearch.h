@@ -90,4 +90,5 @@ private:
     int lastMatchLength = 0;
     std::string text;            // what rxmatch holds
     std::vector<int> lineStarts; // byte offset of each line in text
+    mutable size_t lineHint = 0; // the line LineAndByte found last
 };

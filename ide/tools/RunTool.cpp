@@ -3,14 +3,10 @@
 #include "ProcessExecution.h"
 #include "TempFile.h"
 
-#include <algorithm>
 #include <chrono>
 
 TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink, std::string installDir)
-    : TRunExe(commandLine, pipeSizeKB), sink(sink), installDir(std::move(installDir)) {
-    // A tool that prints faster than its output is kept waits for it, instead of filling the memory.
-    OutputBound = std::max<size_t>(PipeSize, 256 * 1024);
-}
+    : TRunExe(commandLine, pipeSizeKB, TReader::Owner), sink(sink), installDir(std::move(installDir)) {}
 
 TRunTool::~TRunTool() {
     Kill();
@@ -26,27 +22,11 @@ bool TRunTool::Start(const std::string& workDir) {
     if (!TRunExe::Start(workDir))
         return false;
     started = true;
-    reader = std::thread([this] { ReadOutput(); });
     return true;
 }
 
-void TRunTool::ReadOutput() {
-    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
-    for (;;) {
-        std::string piece;
-        bool ended = false;
-        {
-            std::unique_lock lock(OutputMutex);
-            OutputChanged.wait(lock, [this] { return !Output.empty() || OutputEnded; });
-            piece.swap(Output);
-            ended = OutputEnded;
-        }
-        OutputTaken.notify_all();
-        if (!piece.empty())
-            Capture(piece);
-        else if (ended)
-            return;
-    }
+void TRunTool::OutputArrived(std::string_view piece) {
+    Capture(std::string(piece));
 }
 
 void TRunTool::Capture(const std::string& piece) {
@@ -61,11 +41,8 @@ void TRunTool::Capture(const std::string& piece) {
 int TRunTool::WaitForExit() {
     if (!started)
         return ExecuteFailed;
-    {
-        std::unique_lock lock(OutputMutex);
-        OutputChanged.wait(lock, [this] { return OutputEnded && !running; });
-    }
-    JoinReader();
+    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
+    AwaitEnd();
     std::lock_guard lock(OutputMutex);
     return ExitCode;
 }
@@ -73,13 +50,6 @@ int TRunTool::WaitForExit() {
 void TRunTool::Kill() {
     Release();
     Terminate();
-    JoinReader();
-}
-
-void TRunTool::JoinReader() {
-    std::lock_guard lock(readerMutex);
-    if (reader.joinable())
-        reader.join();
 }
 
 void TRunTool::WriteToConsole(const std::string& prompt) {

@@ -1,6 +1,7 @@
 #pragma once
-// A console tool's run: the child on pipes (TRunExe), a reader thread that copies everything the child prints
-// into the console sink and into the run's own captured text, and the pause after the end.
+// A console tool's run: the child on pipes (TRunExe), read by the run's own thread while it waits for the end, which
+// copies everything the child prints into the console sink and into the run's captured text; and the pause after
+// the end.
 #include "CapturedOutput.h"
 #include "RunExe.h"
 
@@ -8,9 +9,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <string_view>
 
-// Where a console run's text goes while it runs (the IDE's console window). Called on the reader thread.
+// Where a console run's text goes while it runs (the IDE's console window). Called on the thread that waits for
+// the run (WaitForExit).
 class TToolConsoleSink {
 public:
     virtual ~TToolConsoleSink() = default;
@@ -28,11 +30,13 @@ public:
     TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink, std::string installDir);
     ~TRunTool() override;
 
-    // Starts the child in workDir and the reader; false (StartError() says why) when the child cannot start.
+    // Starts the child in workDir; false (StartError() says why) when the child cannot start. The caller's thread
+    // calls WaitForExit next: until then nothing reads the child's output.
     bool Start(const std::string& workDir);
-    // Waits until the child has ended and all its output was read; its exit code (-65536 when it never started).
+    // Reads the child's output until the child has ended and all its output was read; its exit code (-65536 when
+    // it never started).
     int WaitForExit();
-    // Ends the child and the reader.
+    // Ends the child; the WaitForExit in progress returns.
     void Kill();
     // Text of the IDE's own (the pause prompt): shown in the console, never part of the captured text.
     void WriteToConsole(const std::string& text);
@@ -51,14 +55,12 @@ public:
     bool IsBusy() override { return false; }
 
 private:
-    void ReadOutput();
+    // Each piece is kept before the next is read: a tool that prints faster than that waits for it.
+    void OutputArrived(std::string_view piece) override;
     void Capture(const std::string& piece);
-    void JoinReader();
 
     TToolConsoleSink* sink;
     std::string installDir;
-    std::thread reader;
-    std::mutex readerMutex; // WaitForExit and Kill may both join the reader
     bool started = false;
     mutable std::mutex textMutex;
     TCapturedOutput text;

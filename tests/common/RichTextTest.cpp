@@ -203,6 +203,22 @@ TEST(RichTextTest, RoundTripsKeepTextFontsAndStyles) {
     }
 }
 
+// The documents of tests/fixtures/richtext/corpus (the fuzz target's seeds, its findings among them) read back as
+// they were read, and write the same document again.
+TEST(RichTextTest, CorpusDocumentsReadBackAsRead) {
+    for (const auto& entry : std::filesystem::directory_iterator(QV_FIXTURES_DIR "/richtext/corpus")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        TRichText rich;
+        std::string error;
+        ASSERT_TRUE(rich.LoadFromFile(entry.path().string(), &error)) << error;
+        const std::string written = rich.Write();
+        TRichText back;
+        ASSERT_TRUE(back.Read(written, &error)) << error;
+        EXPECT_EQ(back.Lines, rich.Lines) << written;
+        EXPECT_EQ(back.Write(), written);
+    }
+}
+
 TEST(RichTextTest, FilesNameThemselvesInErrors) {
     const auto dir = std::filesystem::path(testing::TempDir()) / "richtext";
     std::filesystem::create_directories(dir);

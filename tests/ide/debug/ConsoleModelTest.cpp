@@ -83,6 +83,21 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     EXPECT_EQ(damaged.State, 0);
     EXPECT_FALSE(damaged.PlaceStored);
 
+    // A font name the file could not hold again (a lone CR) keeps its default, so that the settings are still saved.
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "[Console]\r\nFontName=\"Count\r2 New\"\r\n";
+    }
+    TConsoleSettings lone;
+    lone.Read(file);
+    EXPECT_EQ(lone.ConsoleFont.Name, "Terminal");
+    lone.Width = 640;
+    ASSERT_TRUE(lone.Write(file));
+    TConsoleSettings saved;
+    saved.Read(file);
+    EXPECT_EQ(saved.ConsoleFont.Name, "Terminal");
+    EXPECT_EQ(saved.Width, 640);
+
     // A file that cannot be read gives the defaults and is never written over.
     const std::string unreadable = dir / "folder.ini";
     std::filesystem::create_directory(unreadable);

@@ -165,6 +165,20 @@ TEST_F(ToolRunFixture, BareNamesAreFoundOnPathAndStopEndsAPausedRun) {
     EXPECT_EQ(run->ExitCode(), 0);
 }
 
+// The run's own thread reads a console tool's output while it waits: a Stop while the tool still prints or sleeps
+// ends that wait, as it ends the tool and what it started.
+TEST_F(ToolRunFixture, StopEndsARunningConsoleToolAndItsChildren) {
+    auto run = Run(Request(Script("slow.sh", "sleep 60 & echo started; sleep 60\n"), ""));
+    for (int i = 0; i < 1000 && sink.Shown().find("started") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(sink.Shown().find("started"), std::string::npos);
+    EXPECT_FALSE(WaitDone(0));
+    run->Stop();
+    ASSERT_TRUE(WaitDone());
+    run->Wait();
+    EXPECT_EQ(run->GetConsoleText(), "started\n");
+}
+
 TEST(ToolKind, ScriptsAreConsoleProgramsOtherFilesAreNot) {
     TTempDir dir;
     std::string script = dir.Write("s", "#!/bin/sh\n");

@@ -100,6 +100,12 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_EQ(second.Count("Compiling"), 0) << second.All();
     EXPECT_EQ(second.Count("Linking"), 0) << second.All();
     EXPECT_EQ(second.lines.back().text, "Make finished: 0 error(s), 0 warning(s).");
+    // The session keeps what the check read: the next up-to-date Make reads no file again.
+    const size_t reads = includes->Reads();
+    TRecordingHost third(install);
+    ASSERT_TRUE(Run("Make", third)) << third.All();
+    EXPECT_EQ(third.Count("Compiling"), 0) << third.All();
+    EXPECT_EQ(includes->Reads(), reads);
 
     TRecordingHost clean(install);
     ASSERT_TRUE(Run("Clean", clean)) << clean.All();
@@ -108,7 +114,7 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_TRUE(FileExists(folder + "/hello.c"));
 
     std::string log = ReadAllBytes(install + "/build.log");
-    EXPECT_EQ(CountOf(log, "\tCommand: Make\n"), 2);
+    EXPECT_EQ(CountOf(log, "\tCommand: Make\n"), 3);
     EXPECT_NE(log.find("Run program Ok, exit code=0"), std::string::npos);
     EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
 }
