@@ -1,6 +1,7 @@
 #pragma once
-// The wired main window over a scratch installation with the C/C++ highlighter, for the editor tests that drive
-// it offscreen: a test makes the window without the tool windows (CreateMainForm), opens files and runs commands.
+// The wired main window over a scratch installation with the C/C++ highlighter, for the tests that drive its editors
+// offscreen: a test makes the window without the tool windows (CreateMainForm), opens files and runs commands. Its
+// test program defines QV_DATA_DIR and QV_CPPHGL.
 #include <filesystem>
 #include <memory>
 #include <string>
