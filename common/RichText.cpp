@@ -1,5 +1,6 @@
 #include "RichText.h"
 
+#include "AsciiText.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -16,24 +17,12 @@ constexpr char32_t RawByteBase = 0x110000;
 // In a document such a byte is written as a lone low surrogate, U+DC80 to U+DCFF (what no valid text holds).
 constexpr char32_t RawByteSurrogate = 0xDC00;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c >= RawByteBase) {
+// A character as its UTF-8 form, a raw byte as that byte.
+void AppendCharacter(std::string& out, char32_t c) {
+    if (c >= RawByteBase)
         out += static_cast<char>(c - RawByteBase);
-    } else if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    else
+        AppendUtf8(out, c);
 }
 
 // The next character of UTF-8 text. A byte that starts no valid sequence (a stray byte, a cut sequence, an
@@ -366,7 +355,7 @@ private:
                 tableName.clear();
             } else if (c >= 0x20 && c != '{' && c != '}' && c != '\\') {
                 // A name keeps what Write can write of it: no control characters, braces or backslashes.
-                AppendUtf8(tableName, c);
+                AppendCharacter(tableName, c);
             }
             return;
         case TDestination::ColorTable:
@@ -387,7 +376,7 @@ private:
         const TRichFont font = CurrentFont();
         if (current.Runs.empty() || !(current.Runs.back().Font == font))
             current.Runs.push_back(TRichRun{{}, font});
-        AppendUtf8(current.Runs.back().Text, c);
+        AppendCharacter(current.Runs.back().Text, c);
     }
 
     TRichFont CurrentFont() const {

@@ -48,3 +48,22 @@ std::string JoinText(const std::vector<std::string>& parts, std::string_view sep
 
 // Replaces every occurrence of what (not empty) by with, left to right, in one pass.
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with);
+
+// Appends a code point (at most U+10FFFF) as UTF-8. Inline: text loading calls it for every byte.
+inline void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}

@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,10 +22,10 @@
 #include "CaptionStrip.h"
 #include "EditorLink.h"
 #include "Language.h"
+#include "MessagePainting.h"
 #include "MessagePropertiesForm.h"
 #include "MessageTabSet.h"
 #include "Registry.h"
-#include "SynColors.h"
 
 namespace {
 
@@ -42,16 +41,6 @@ std::string FormText(int id, const std::string& english) {
 }
 
 } // namespace
-
-QFont StyleFont(const TMessageStyle& style) {
-    QFont font(Q(style.FontName));
-    if (style.FontName.empty() || !QFontInfo(font).exactMatch())
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(style.FontSize > 0 ? style.FontSize : 9);
-    font.setBold(style.FontStyle & 1);
-    font.setItalic(style.FontStyle & 2);
-    return font;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // The list
@@ -400,52 +389,6 @@ void TMessageForm::DrawItem(QPainter& painter, int index, const QRect& rect, boo
                     Model.ScrollPos, palette());
 }
 
-void DrawMessageLine(QPainter& painter, const TMessageStyles& styles, bool buildPage, const TMessageLine& line,
-                     const QRect& rect, bool selected, int scrollPos, const QPalette& pal) {
-    const QString text = QString::fromUtf8(line.Text.data(), static_cast<int>(line.Text.size()));
-    const int p = scrollPos;
-    const QColor selection = pal.color(QPalette::Highlight);
-    if (text.size() < p) {
-        if (selected)
-            painter.fillRect(rect, selection);
-        return;
-    }
-    auto apply = [&](const TMessageStyle& style) -> QColor {
-        painter.setFont(StyleFont(style));
-        painter.setPen(selected ? QColor(Qt::white) : TColorToQColor(style.Fg, pal.color(QPalette::Text)));
-        return selected ? selection : TColorToQColor(style.Bg, pal.color(QPalette::Base));
-    };
-    auto drawAt = [&](int x, const QString& part) {
-        painter.drawText(QRect(x, rect.top() + 1, rect.right() - x + 1, rect.height() - 1),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, part);
-    };
-    const TMessageStyle* style = nullptr;
-    std::optional<TFindStyle> findStyle;
-    if (buildPage) {
-        style = &styles.BuildStyle(BuildStyleOf(styles.RichText, line.Tag, line.Text));
-    } else {
-        findStyle = FindStyleOf(styles.FIFRichText, line.Tag);
-        if (findStyle)
-            style = &styles.Find[*findStyle];
-    }
-    if (style) {
-        painter.fillRect(rect, apply(*style));
-        drawAt(rect.left() + 2, text.mid(p));
-        return;
-    }
-    // A match line in three runs; the line's own brush is the one the last style left (the list's).
-    painter.fillRect(rect, selected ? selection : pal.color(QPalette::Base));
-    int x = rect.left() + 2;
-    for (const TFindRun& run : FindRuns(static_cast<int>(text.size()), line.Tag, p)) {
-        const QColor back = apply(styles.Find[run.Style]);
-        const QString part = text.mid(run.From, run.To - run.From);
-        const int width = painter.fontMetrics().horizontalAdvance(part);
-        painter.fillRect(QRect(x, rect.top(), width, rect.height()), back);
-        drawAt(x, part);
-        x += width;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Popup menu
 
@@ -473,7 +416,7 @@ void TMessageForm::menu_CopyAllClick() {
 
 void TMessageForm::menu_PropertiesClick() {
     LoadStyles();
-    TMessagePropertiesForm dialog(this);
+    TMessagePropertiesForm dialog(this, Model, [this](const TMessageStyles& styles) { ApplyProperties(styles); });
     const int result = ExecProperties ? ExecProperties(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
         ApplyProperties(dialog.Styles);

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include <QAbstractScrollArea>
-#include <QFont>
-#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -67,13 +65,6 @@ private:
     TMessageForm& form;
     bool syncing = false;
 };
-
-// The font of a style; a stored font name this machine lacks ("MS Sans Serif" and the like) falls back to the
-// interface font.
-QFont StyleFont(const TMessageStyle& style);
-// Draws a message line in the styles, as the Build page (buildPage) or a find page shows it.
-void DrawMessageLine(QPainter& painter, const TMessageStyles& styles, bool buildPage, const TMessageLine& line,
-                     const QRect& rect, bool selected, int scrollPos, const QPalette& palette);
 
 class TMessagePropertiesForm;
 

@@ -2,7 +2,7 @@
 
 #include "HelpButton.h"
 #include "Language.h"
-#include "MessageForm.h"
+#include "MessagePainting.h"
 #include "SynColors.h"
 
 #include <QColorDialog>
@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -49,7 +51,9 @@ private:
 
 } // namespace
 
-TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(owner), owner(*owner) {
+TMessagePropertiesForm::TMessagePropertiesForm(QWidget* owner, const TMessageFormModel& model,
+                                               std::function<void(const TMessageStyles&)> apply)
+    : QDialog(owner), apply(std::move(apply)) {
     setObjectName("MessagePropertiesForm");
     setWindowTitle(T(70001, "Message Properties"));
     auto* layout = new QVBoxLayout(this);
@@ -82,13 +86,13 @@ TMessagePropertiesForm::TMessagePropertiesForm(TMessageForm* owner) : QDialog(ow
     layout->addLayout(buttons);
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btn_Apply, &QPushButton::clicked, this, [this] { this->owner.ApplyProperties(Styles); });
+    connect(btn_Apply, &QPushButton::clicked, this, [this] { this->apply(Styles); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { FillSample(); });
     connect(listbox_Sample, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { SampleClicked(listbox_Sample->row(item)); });
 
     // 1.-4. The copies, the sample, the radio buttons, the first type selected.
-    Styles = owner->Model.Styles;
+    Styles = model.Styles;
     FillSample();
     (Styles.RichText ? Pages[0].RichText : Pages[0].PlainText)->setChecked(true);
     RadioClicked(0);

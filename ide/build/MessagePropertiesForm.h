@@ -1,7 +1,7 @@
 #pragma once
 // The "Message Properties" dialog: copies of the message window's eleven styles and its two rich-text
-// switches, shown at once in a sample list drawn as the message window draws its lines. OK (through the
-// message window) and Apply hand them back.
+// switches, shown at once in a sample list drawn as the message window draws its lines. Apply hands them to the
+// callback it is given; after OK the caller takes them from Styles.
 #include "MessageFormModel.h"
 
 #include <QDialog>
@@ -15,11 +15,12 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
-class TMessageForm;
 
 class TMessagePropertiesForm : public QDialog {
 public:
-    explicit TMessagePropertiesForm(TMessageForm* owner);
+    // The dialog starts from the model's styles; apply takes them at each Apply.
+    TMessagePropertiesForm(QWidget* owner, const TMessageFormModel& model,
+                           std::function<void(const TMessageStyles&)> apply);
 
     // The working copies.
     TMessageStyles Styles;
@@ -70,5 +71,5 @@ private:
     void BuildPage(int page);
     void RadioClicked(int page);
 
-    TMessageForm& owner;
+    std::function<void(const TMessageStyles&)> apply;
 };

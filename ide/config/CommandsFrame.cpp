@@ -17,7 +17,7 @@
 #include "Helperfunctions.h"
 #include "Path.h"
 
-TCommandsFrame::TCommandsFrame(QWidget* parent) : QWidget(parent) {
+TCommandsFrame::TCommandsFrame(QWidget* parent) : TConfigModelPage(parent) {
     setObjectName("CommandsFrame");
     Tabs = new QTabWidget(this);
     Tabs->setTabPosition(QTabWidget::West);

@@ -1,8 +1,6 @@
 #pragma once
 // The "Commands" page: the program, command line and extensions of each command and the pre- and post-action
 // commands of each action of the configuration.
-#include <QWidget>
-
 #include "CommandsPageModel.h"
 #include "ConfigControls.h"
 
@@ -14,12 +12,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-class TCommandsFrame : public QWidget, public TConfigPage {
+class TCommandsFrame : public TConfigModelPage<TCommandsPageModel> {
     Q_OBJECT
 public:
     explicit TCommandsFrame(QWidget* parent = nullptr);
-
-    TCommandsPageModel Model;
 
     QTabWidget* Tabs = nullptr;
     QWidget* tab_Execution = nullptr;
@@ -46,8 +42,6 @@ public:
     void ApplyLanguage() override;
     void EnableControls(bool enable) override;
     void ClearControls() override;
-    bool IsModified() const override { return Model.Modified; }
-    void SetModified(bool modified) override { Model.Modified = modified; }
 
 private:
     void ShowLists();

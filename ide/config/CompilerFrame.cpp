@@ -1,31 +1,22 @@
 #include "CompilerFrame.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TCompilerFrame::TCompilerFrame(QWidget* parent) : QWidget(parent) {
+TCompilerFrame::TCompilerFrame(QWidget* parent) : TConfigModelPage(parent) {
     setObjectName("CompilerOptionsFrame");
     label_Category = new QLabel("&Category:", this);
     combox_Category = new QComboBox(this);
     combox_Category->setObjectName("combox_Category");
     label_Category->setBuddy(combox_Category);
-    btn_Function = new QToolButton(this);
-    btn_Function->setObjectName("btn_Function");
-    btn_Function->setText(">");
-    PopupMenu = new QMenu(this);
-    menu_LoadDefault = PopupMenu->addAction("Load Default");
-    menu_LoadDefault->setObjectName("menu_LoadDefault");
-    menu_SaveasDefault = PopupMenu->addAction("Save as Default");
-    menu_SaveasDefault->setObjectName("menu_SaveasDefault");
+    btn_Function = MakeDefaultsButton(this, PopupMenu, menu_LoadDefault, menu_SaveasDefault);
     chkbox_Options = new QListWidget(this);
     chkbox_Options->setObjectName("chkbox_Options");
     label_RawOptions = new QLabel("&Raw Options: (You can edit following raw options to customize compiler)", this);
@@ -45,7 +36,6 @@ TCompilerFrame::TCompilerFrame(QWidget* parent) : QWidget(parent) {
     layout->addWidget(label_RawOptions);
     layout->addWidget(memo_RawOptions, 1);
 
-    connect(btn_Function, &QToolButton::clicked, this, &TCompilerFrame::btn_FunctionClick);
     connect(menu_LoadDefault, &QAction::triggered, this, [this] {
         Model.LoadDefault();
         ShowRawOptions();
@@ -111,15 +101,10 @@ void TCompilerFrame::ShowRawOptions() {
         memo_RawOptions->setPlainText(Q(Model.RawOptions));
 }
 
-void TCompilerFrame::btn_FunctionClick() {
-    PopupMenu->popup(QCursor::pos());
-}
-
 void TCompilerFrame::ApplyLanguage() {
     TrLabel("form_compiler", 50001, label_Category);
     TrLabel("form_compiler", 50002, label_RawOptions);
-    TrMenu("form_compiler", 50003, menu_LoadDefault);
-    TrMenu("form_compiler", 50004, menu_SaveasDefault);
+    TrDefaultsMenu(menu_LoadDefault, menu_SaveasDefault);
 }
 
 void TCompilerFrame::EnableControls(bool enable) {

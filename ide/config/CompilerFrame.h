@@ -1,8 +1,6 @@
 #pragma once
 // The "Compiler" page: the compiler's raw options of the current build mode with a check list of the options
 // the configuration offers by category, and Load Default / Save as Default.
-#include <QWidget>
-
 #include "CompilerPageModel.h"
 #include "ConfigControls.h"
 
@@ -15,12 +13,10 @@ class QPlainTextEdit;
 class QToolButton;
 class TBuilderOptions;
 
-class TCompilerFrame : public QWidget, public TConfigPage {
+class TCompilerFrame : public TConfigModelPage<TCompilerPageModel> {
     Q_OBJECT
 public:
     explicit TCompilerFrame(QWidget* parent = nullptr);
-
-    TCompilerPageModel Model;
 
     QLabel* label_Category = nullptr;
     QComboBox* combox_Category = nullptr;
@@ -33,13 +29,10 @@ public:
     QPlainTextEdit* memo_RawOptions = nullptr;
 
     void SetOptions(TBuilderOptions* options);
-    void btn_FunctionClick();
 
     void ApplyLanguage() override;
     void EnableControls(bool enable) override;
     void ClearControls() override;
-    bool IsModified() const override { return Model.Modified; }
-    void SetModified(bool modified) override { Model.Modified = modified; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,14 +2,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStylePainter>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "ConfigNames.h"
 #include "HelperfunctionsGui.h"
@@ -72,6 +75,31 @@ QPushButton* MakeButton(QWidget* owner, const char* name, const QString& text) {
     auto* b = new QPushButton(text, owner);
     b->setObjectName(name);
     return b;
+}
+
+QToolButton* MakeArrowButton(QWidget* owner, const char* name, Qt::ArrowType arrow) {
+    auto* b = new QToolButton(owner);
+    b->setObjectName(name);
+    b->setArrowType(arrow);
+    return b;
+}
+
+QToolButton* MakeDefaultsButton(QWidget* page, QMenu*& menu, QAction*& loadDefault, QAction*& saveAsDefault) {
+    auto* button = new QToolButton(page);
+    button->setObjectName("btn_Function");
+    button->setText(">");
+    menu = new QMenu(page);
+    loadDefault = menu->addAction("Load Default");
+    loadDefault->setObjectName("menu_LoadDefault");
+    saveAsDefault = menu->addAction("Save as Default");
+    saveAsDefault->setObjectName("menu_SaveasDefault");
+    QObject::connect(button, &QToolButton::clicked, menu, [menu] { menu->popup(QCursor::pos()); });
+    return button;
+}
+
+void TrDefaultsMenu(QAction* loadDefault, QAction* saveAsDefault) {
+    TrMenu("form_compiler", 50003, loadDefault);
+    TrMenu("form_compiler", 50004, saveAsDefault);
 }
 
 int RunConfigDialog(QDialog& dialog) {

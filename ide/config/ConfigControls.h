@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QWidget>
 
 #include "HelperfunctionsGui.h"
 
@@ -16,8 +17,9 @@ class QAction;
 class QDialog;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
-class QWidget;
+class QToolButton;
 
 // The operations every option page offers its host.
 class TConfigPage {
@@ -28,6 +30,17 @@ public:
     virtual void ClearControls() = 0;
     virtual bool IsModified() const = 0;
     virtual void SetModified(bool modified) = 0;
+};
+
+// An option page over its model, which keeps whether the page changed anything.
+template <typename TModel> class TConfigModelPage : public QWidget, public TConfigPage {
+public:
+    using QWidget::QWidget;
+
+    TModel Model;
+
+    bool IsModified() const override { return Model.Modified; }
+    void SetModified(bool modified) override { Model.Modified = modified; }
 };
 
 inline QString Q(const std::string& s) {
@@ -49,6 +62,11 @@ void TrOkCancel(QAbstractButton* ok, QAbstractButton* cancel);
 // The window colour when enabled, the inactive-border colour when disabled; enables or disables the box.
 void SetInputEnabled(QWidget* box, bool enabled);
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& text);
+// A list's up or down button: an arrow.
+QToolButton* MakeArrowButton(QWidget* owner, const char* name, Qt::ArrowType arrow);
+// The ">" button of a page and its menu, Load Default and Save as Default, which the button pops up.
+QToolButton* MakeDefaultsButton(QWidget* page, QMenu*& menu, QAction*& loadDefault, QAction*& saveAsDefault);
+void TrDefaultsMenu(QAction* loadDefault, QAction* saveAsDefault);
 
 // Runs a modal dialog of these pages: exec(), or the runner a test installs (which returns the result).
 int RunConfigDialog(QDialog& dialog);

@@ -34,7 +34,7 @@ protected:
 
 } // namespace
 
-TDirectoriesFrame::TDirectoriesFrame(QWidget* parent) : QWidget(parent) {
+TDirectoriesFrame::TDirectoriesFrame(QWidget* parent) : TConfigModelPage(parent) {
     setObjectName("DirectoriesFrame");
     label_Directories = new QLabel("&Show directories for:", this);
     combox_Directories = new QComboBox(this);
@@ -45,12 +45,8 @@ TDirectoriesFrame::TDirectoriesFrame(QWidget* parent) : QWidget(parent) {
     listbox_Directories->setObjectName("listbox_Directories");
     listbox_Directories->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listbox_Directories->setItemDelegate(new TMissingFolderDelegate(listbox_Directories));
-    btn_Up = new QToolButton(this);
-    btn_Up->setObjectName("btn_Up");
-    btn_Up->setArrowType(Qt::UpArrow);
-    btn_Down = new QToolButton(this);
-    btn_Down->setObjectName("btn_Down");
-    btn_Down->setArrowType(Qt::DownArrow);
+    btn_Up = MakeArrowButton(this, "btn_Up", Qt::UpArrow);
+    btn_Down = MakeArrowButton(this, "btn_Down", Qt::DownArrow);
     btn_AddNew = MakeButton(this, "btn_AddNew", "&Add");
     btn_Remove = MakeButton(this, "btn_Remove", "&Delete");
     btn_DeleteInvalid = MakeButton(this, "btn_DeleteInvalid", "Delete &Invalid Dirs. ");

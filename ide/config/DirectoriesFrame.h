@@ -1,8 +1,6 @@
 #pragma once
 // The "Directories" page: the include, library and program folders of the configuration, and Auto-detect,
 // which finds installations of its compiler and appends the folders below them that its patterns pick.
-#include <QWidget>
-
 #include "ConfigControls.h"
 #include "DirectoriesPageModel.h"
 
@@ -13,12 +11,11 @@ class QPushButton;
 class QToolButton;
 class TConfigHost;
 
-class TDirectoriesFrame : public QWidget, public TConfigPage {
+class TDirectoriesFrame : public TConfigModelPage<TDirectoriesPageModel> {
     Q_OBJECT
 public:
     explicit TDirectoriesFrame(QWidget* parent = nullptr);
 
-    TDirectoriesPageModel Model;
     // The settings store whose HKEY_LOCAL_MACHINE keys the <Reg> rules read.
     std::string SettingsStoreFile;
 
@@ -40,8 +37,6 @@ public:
     void ApplyLanguage() override;
     void EnableControls(bool enable) override;
     void ClearControls() override;
-    bool IsModified() const override { return Model.Modified; }
-    void SetModified(bool modified) override { Model.Modified = modified; }
 
 private:
     void ShowItems();

@@ -1,11 +1,9 @@
 #include "LinkerFrame.h"
 
-#include <QCursor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -14,28 +12,17 @@
 
 #include "AddLibararyForm.h"
 
-TLinkerFrame::TLinkerFrame(QWidget* parent) : QWidget(parent) {
+TLinkerFrame::TLinkerFrame(QWidget* parent) : TConfigModelPage(parent) {
     setObjectName("LinkerOptionsFrame");
     label_Libraries = new QLabel("Link &Libraries:", this);
     listbox_Libraries = new QListWidget(this);
     listbox_Libraries->setObjectName("listbox_Libraries");
     label_Libraries->setBuddy(listbox_Libraries);
-    btn_Up = new QToolButton(this);
-    btn_Up->setObjectName("btn_Up");
-    btn_Up->setArrowType(Qt::UpArrow);
-    btn_Down = new QToolButton(this);
-    btn_Down->setObjectName("btn_Down");
-    btn_Down->setArrowType(Qt::DownArrow);
+    btn_Up = MakeArrowButton(this, "btn_Up", Qt::UpArrow);
+    btn_Down = MakeArrowButton(this, "btn_Down", Qt::DownArrow);
     btn_Add = MakeButton(this, "btn_Add", "&Add");
     btn_Delete = MakeButton(this, "btn_Delete", "D&elete");
-    btn_Function = new QToolButton(this);
-    btn_Function->setObjectName("btn_Function");
-    btn_Function->setText(">");
-    PopupMenu = new QMenu(this);
-    menu_LoadDefault = PopupMenu->addAction("Load Default");
-    menu_LoadDefault->setObjectName("menu_LoadDefault");
-    menu_SaveasDefault = PopupMenu->addAction("Save as Default");
-    menu_SaveasDefault->setObjectName("menu_SaveasDefault");
+    btn_Function = MakeDefaultsButton(this, PopupMenu, menu_LoadDefault, menu_SaveasDefault);
     label_Options = new QLabel("Linker O&ptions:", this);
     memo_Options = new QPlainTextEdit(this);
     memo_Options->setObjectName("memo_Options");
@@ -68,7 +55,6 @@ TLinkerFrame::TLinkerFrame(QWidget* parent) : QWidget(parent) {
     connect(btn_Down, &QToolButton::clicked, this, after(&TLinkerPageModel::MoveDown));
     connect(btn_Delete, &QPushButton::clicked, this, after(&TLinkerPageModel::Delete));
     connect(btn_Add, &QPushButton::clicked, this, &TLinkerFrame::btn_AddClick);
-    connect(btn_Function, &QToolButton::clicked, this, &TLinkerFrame::btn_FunctionClick);
     connect(menu_LoadDefault, &QAction::triggered, this, [this] {
         Model.LoadDefault();
         ShowLibraries();
@@ -107,13 +93,8 @@ void TLinkerFrame::btn_AddClick() {
     ShowLibraries();
 }
 
-void TLinkerFrame::btn_FunctionClick() {
-    PopupMenu->popup(QCursor::pos());
-}
-
 void TLinkerFrame::ApplyLanguage() {
-    TrMenu("form_compiler", 50003, menu_LoadDefault);
-    TrMenu("form_compiler", 50004, menu_SaveasDefault);
+    TrDefaultsMenu(menu_LoadDefault, menu_SaveasDefault);
     TrLabel("form_linker", 53001, label_Libraries);
     TrButton("form_linker", 53002, btn_Add);
     TrButton("form_linker", 53003, btn_Delete);

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <QWidget>
-
 #include "ConfigControls.h"
 #include "LinkerPageModel.h"
 
@@ -19,12 +17,11 @@ class QPushButton;
 class QToolButton;
 class TBuilderOptions;
 
-class TLinkerFrame : public QWidget, public TConfigPage {
+class TLinkerFrame : public TConfigModelPage<TLinkerPageModel> {
     Q_OBJECT
 public:
     explicit TLinkerFrame(QWidget* parent = nullptr);
 
-    TLinkerPageModel Model;
     // The filter of the Add Library dialog's browse button.
     std::string LibraryFilter;
 
@@ -43,13 +40,10 @@ public:
 
     void SetOptions(TBuilderOptions* options);
     void btn_AddClick();
-    void btn_FunctionClick();
 
     void ApplyLanguage() override;
     void EnableControls(bool enable) override;
     void ClearControls() override;
-    bool IsModified() const override { return Model.Modified; }
-    void SetModified(bool modified) override { Model.Modified = modified; }
 
 private:
     void ShowLibraries();

@@ -17,7 +17,7 @@
 
 std::function<std::optional<std::string>(const TFileDialogRequest&)> TOthersFrame::SaveLogDialog;
 
-TOthersFrame::TOthersFrame(QWidget* parent) : QWidget(parent) {
+TOthersFrame::TOthersFrame(QWidget* parent) : TConfigModelPage(parent) {
     setObjectName("OthersFrame");
     group_Extensions = new QGroupBox("File Extensions", this);
     auto edit = [this](const char* name, const char* text, QLabel*& label, QLineEdit*& box) {

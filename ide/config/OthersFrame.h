@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <QWidget>
-
 #include "ConfigControls.h"
 #include "OthersPageModel.h"
 #include "PromptService.h"
@@ -17,12 +15,11 @@ class QLineEdit;
 class QPushButton;
 class TBuilderFile;
 
-class TOthersFrame : public QWidget, public TConfigPage {
+class TOthersFrame : public TConfigModelPage<TOthersPageModel> {
     Q_OBJECT
 public:
     explicit TOthersFrame(QWidget* parent = nullptr);
 
-    TOthersPageModel Model;
     std::string LogFilter;
     // The save dialog of the log file's browse button (default: the platform's); empty when cancelled.
     static std::function<std::optional<std::string>(const TFileDialogRequest&)> SaveLogDialog;
@@ -47,8 +44,6 @@ public:
     void ApplyLanguage() override;
     void EnableControls(bool enable) override;
     void ClearControls() override;
-    bool IsModified() const override { return Model.Modified; }
-    void SetModified(bool modified) override { Model.Modified = modified; }
 
 private:
     void ShowValues();

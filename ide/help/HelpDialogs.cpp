@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "HelpButton.h"
+#include <tuple>
+
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
@@ -71,13 +71,7 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
                                  std::function<bool(int)> inUse)
     : TUserListForm(owner, list, std::move(apply), std::move(inUse)) {
     setObjectName("ConfigHelpForm");
-    label_Helps = Named(new QLabel(this), "label_Helps");
-    listbox_Helps = Named(new QListWidget(this), "listbox_Helps");
-    label_Helps->setBuddy(listbox_Helps);
-    btn_Add = Named(new QPushButton(this), "btn_Add");
-    btn_Delete = Named(new QPushButton(this), "btn_Delete");
-    btn_Up = Named(new QPushButton(this), "btn_Up");
-    btn_Down = Named(new QPushButton(this), "btn_Down");
+    std::tie(label_Helps, listbox_Helps) = MakeList("label_Helps", "listbox_Helps");
     label_Name = Named(new QLabel(this), "label_Name");
     edit_Name = Named(new QLineEdit(this), "edit_Name");
     label_Name->setBuddy(edit_Name);
@@ -87,27 +81,13 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     combox_Type->addItems({"Windows Help", "Html Help", "Web Help"});
     combox_Type->setEnabled(false);
     label_Type->setBuddy(combox_Type);
-    label_Shortcut = Named(new QLabel(this), "label_Shortcut");
-    edit_Shortcut = Named(new TShortcutEdit(this), "edit_Shortcut");
-    label_Shortcut->setBuddy(edit_Shortcut);
-    btn_ClearShortcut = Named(new QPushButton(this), "btn_ClearShortcut");
+    MakeShortcutField();
     label_File = Named(new QLabel(this), "label_File");
     edit_File = Named(new QLineEdit(this), "edit_File");
     label_File->setBuddy(edit_File);
     btn_Browse = Named(new QPushButton("...", this), "btn_Browse");
-    btn_Ok = Named(new QPushButton(this), "btn_Ok");
-    btn_Ok->setDefault(true);
-    btn_Cancel = Named(new QPushButton(this), "btn_Cancel");
-    btn_Apply = Named(new QPushButton(this), "btn_Apply");
-    HelpSpeedButton = MakeHelpButton(this, 73001);
+    MakeDialogButtons(73001);
 
-    auto* listButtons = new QVBoxLayout;
-    for (QPushButton* b : {btn_Add, btn_Delete, btn_Up, btn_Down})
-        listButtons->addWidget(b);
-    listButtons->addStretch(1);
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(listbox_Helps, 1);
-    listRow->addLayout(listButtons);
     auto* fields = new QGridLayout;
     fields->addWidget(label_Name, 0, 0);
     fields->addWidget(edit_Name, 0, 1, 1, 2);
@@ -119,24 +99,16 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     fields->addWidget(label_File, 3, 0);
     fields->addWidget(edit_File, 3, 1);
     fields->addWidget(btn_Browse, 3, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(HelpSpeedButton);
-    bottom->addStretch(1);
-    for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
-        bottom->addWidget(b);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_Helps);
-    column->addLayout(listRow, 1);
+    column->addLayout(ListRow(listbox_Helps), 1);
     column->addLayout(fields);
-    column->addLayout(bottom);
+    column->addLayout(DialogButtonRow());
 
     // A target cannot be emptied here: an empty field keeps the old one.
     connect(edit_File, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (filling || !CurrentHelp() || text.isEmpty())
-            return;
-        CurrentHelp()->SetTargetFile(text.toStdString());
-        Editor.Changed();
-        ShowApply();
+        if (!text.isEmpty())
+            StoreField([&text](THelp& help) { help.SetTargetFile(text.toStdString()); });
     });
     connect(btn_Add, &QPushButton::clicked, this, [this] { btn_AddClick(); });
     connect(btn_Browse, &QPushButton::clicked, this, [this] { btn_BrowseClick(); });
@@ -161,18 +133,12 @@ void TConfigHelpForm::Translate() {
     const char* s = "form_confighelp";
     setWindowTitle(UiText(s, 73001, "Configure Help"));
     label_Helps->setText(UiText(s, 73002, "&Help Files"));
-    btn_Add->setText(UiText(s, 73003, "A&dd"));
-    btn_Delete->setText(UiText(s, 73004, "D&elete"));
-    btn_Up->setText(UiText(s, 73005, "&Up"));
-    btn_Down->setText(UiText(s, 73006, "Do&wn"));
+    TranslateButtons(s, 73003);
     label_Name->setText(UiText(s, 73007, "&Name:"));
     label_Type->setText(UiText(s, 73008, "&Type:"));
     label_Shortcut->setText(UiText(s, 73009, "&Shortcut:"));
     btn_ClearShortcut->setText(UiText(s, 73010, "&Clear"));
     label_File->setText(UiText(s, 73011, "&File:"));
-    btn_Ok->setText(UiText("cmd_general", 20101, "OK"));
-    btn_Cancel->setText(UiText("cmd_general", 20102, "Cancel"));
-    btn_Apply->setText(UiText("cmd_general", 20107, "&Apply"));
 }
 
 void TConfigHelpForm::EnableFields(bool enable) {

@@ -1,25 +1,23 @@
 #include "FindInFilesForm.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "HelpButton.h"
+#include "HelperfunctionsGui.h"
 #include "HistoryField.h"
 #include "Language.h"
 #include "PromptService.h"
-#include "RegexLibrary.h"
-#include "SearchEscapes.h"
 #include "SearchTextForm.h"
+#include "SearchValues.h"
 
 TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText, const std::string& fileTypes,
                                    int scope, bool projectOpen, const std::string& folder, bool wholeWords,
@@ -35,9 +33,7 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     cbSearchText = new THistoryField(this, "cbSearchText", "SearchEdit", true);
     cbSearchText->setMinimumWidth(260);
     labelText->setBuddy(cbSearchText->Edit());
-    auto* hint = new QToolButton(this);
-    hint->setObjectName("btn_SearchHint");
-    hint->setText(">");
+    auto* hint = MakeHintButton(this, "btn_SearchHint");
     auto* labelType = new QLabel("File &types:", this);
     labelType->setObjectName("label_Type");
     cmbox_FileTypes = new THistoryField(this, "cmbox_FileTypes", "edit_FileTypes", false);
@@ -81,18 +77,11 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     ckbox_CaseSensitive = box("ckbox_CaseSensitive", "&Case sensitive");
     ckbox_WholeWordsOnly = box("ckbox_WholeWordsOnly", "&Whole words only");
     ckbox_Output = box("ckbox_Output", "Output to Tab &2");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_OK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
+    auto* buttons = MakeOkCancel(this, "btn_OK", "btn_Cancel");
     HelpSpeedButton = MakeHelpButton(this, 37001);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
-    popmenu_SearchHint = new QMenu(this);
-    popmenu_SearchHint->setObjectName("popmenu_SearchHint");
-    FillHintMenu(popmenu_SearchHint, SearchHintItems(), cbSearchText, ckbox_RegExpr);
-    connect(hint, &QToolButton::clicked, this, [this] { popmenu_SearchHint->popup(QCursor::pos()); });
+    popmenu_SearchHint = AddHintMenu(hint, "popmenu_SearchHint", SearchHintItems(), cbSearchText, ckbox_RegExpr);
     connect(ckbox_RegExpr, &QCheckBox::toggled, this, [this](bool on) { ckbox_WholeWordsOnly->setEnabled(!on); });
     for (QRadioButton* b : {rbtn_Search1, rbtn_Search2, rbtn_Search3})
         connect(b, &QRadioButton::toggled, this, &TFindInFilesForm::ScopeChanged);
@@ -126,14 +115,7 @@ void TFindInFilesForm::ScopeChanged() {
 }
 
 void TFindInFilesForm::ApplyLanguage() {
-    auto tr = [](QWidget* w, const char* section, int id) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            b->setText(QString::fromStdString(LanguageText(section, id, b->text().toStdString())));
-        else if (auto* l = qobject_cast<QLabel*>(w))
-            l->setText(QString::fromStdString(LanguageText(section, id, l->text().toStdString())));
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            g->setTitle(QString::fromStdString(LanguageText(section, id, g->title().toStdString())));
-    };
+    auto tr = TranslateControl;
     setWindowTitle(QString::fromStdString(LanguageText("form_findinfiles", 37001, "Find In Files")));
     tr(findChild<QLabel*>("label_Text"), "form_findinfiles", 37002);
     tr(findChild<QLabel*>("label_Type"), "form_findinfiles", 37003);
@@ -183,14 +165,10 @@ void TFindInFilesForm::accept() {
     if (Scope() == 2 && cmbox_SearchFolder->Text().empty())
         return refuse(LanguageText("msg_info", 76072, "No folder specified, please fill it."));
     if (ckbox_RegExpr->isChecked()) {
-        if (!RegexLibraryBound() && !LoadRegexLibrary(installDir))
-            return refuse(LanguageText("msg_info", 76073,
-                                       "Fail to load Regular Expression Library(rxmatch.dll), so you can not use "
-                                       "regular expression search now."));
-        pattern = ExpandSearchPattern(text, false);
-        if (!CompileRegexPattern(pattern, ckbox_CaseSensitive->isChecked()))
-            return refuse(ReplacePlaceholder(LanguageText("msg_info", 76074, "Invalid regular expression: \n\n%s."),
-                                             RegexLibrary().GetLastPatError()));
+        const std::string message =
+            CompileSearchText(text, false, ckbox_CaseSensitive->isChecked(), installDir, pattern);
+        if (!message.empty())
+            return refuse(message);
     }
     cbSearchText->AcceptText();
     cmbox_FileTypes->AcceptText();

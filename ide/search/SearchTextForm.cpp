@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "HelpButton.h"
+#include "HelperfunctionsGui.h"
 #include "HistoryField.h"
 #include "Language.h"
 #include "PromptService.h"
@@ -71,6 +72,31 @@ void FillHintMenu(QMenu* menu, const std::vector<THintItem>& items, THistoryFiel
     }
 }
 
+QToolButton* MakeHintButton(QWidget* dialog, const char* name) {
+    auto* button = new QToolButton(dialog);
+    button->setObjectName(name);
+    button->setText(">");
+    return button;
+}
+
+QMenu* AddHintMenu(QToolButton* button, const char* name, const std::vector<THintItem>& items, THistoryField* field,
+                   QCheckBox* regexBox) {
+    auto* menu = new QMenu(button->parentWidget());
+    menu->setObjectName(name);
+    FillHintMenu(menu, items, field, regexBox);
+    QObject::connect(button, &QToolButton::clicked, menu, [menu] { menu->popup(QCursor::pos()); });
+    return menu;
+}
+
+QDialogButtonBox* MakeOkCancel(QDialog* dialog, const char* okName, const char* cancelName) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(okName);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(cancelName);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 TSearchTextForm::TSearchTextForm(QWidget* owner, const std::string& installDir)
     : TSearchTextForm(owner, installDir, false) {}
 
@@ -90,9 +116,7 @@ void TSearchTextForm::Build() {
     cbSearchText = new THistoryField(this, "cbSearchText", "SearchEdit", true);
     cbSearchText->setMinimumWidth(209);
     label->setBuddy(cbSearchText->Edit());
-    auto* hint = new QToolButton(this);
-    hint->setObjectName("btn_SearchHint");
-    hint->setText(">");
+    auto* hint = MakeHintButton(this, "btn_SearchHint");
     searchRow->addWidget(label);
     searchRow->addWidget(cbSearchText, 1);
     searchRow->addWidget(hint);
@@ -130,29 +154,15 @@ void TSearchTextForm::Build() {
     options->addWidget(direction);
     rows->addLayout(options);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    auto* buttons = MakeOkCancel(this, "btnOK", "btnCancel");
     HelpSpeedButton = MakeHelpButton(this, replace ? 46001 : 45001);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     rows->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
-    popmenu_SearchHint = new QMenu(this);
-    popmenu_SearchHint->setObjectName("popmenu_SearchHint");
-    FillHintMenu(popmenu_SearchHint, SearchHintItems(), cbSearchText, cbRegularExpressions);
-    connect(hint, &QToolButton::clicked, this, [this] { popmenu_SearchHint->popup(QCursor::pos()); });
+    popmenu_SearchHint = AddHintMenu(hint, "popmenu_SearchHint", SearchHintItems(), cbSearchText, cbRegularExpressions);
 }
 
 void TSearchTextForm::ApplyLanguage() {
-    auto tr = [](QWidget* w, const char* section, int id) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            b->setText(QString::fromStdString(LanguageText(section, id, b->text().toStdString())));
-        else if (auto* l = qobject_cast<QLabel*>(w))
-            l->setText(QString::fromStdString(LanguageText(section, id, l->text().toStdString())));
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            g->setTitle(QString::fromStdString(LanguageText(section, id, g->title().toStdString())));
-    };
+    auto tr = TranslateControl;
     setWindowTitle(QString::fromStdString(LanguageText("form_search", 45001, windowTitle().toStdString())));
     tr(findChild<QLabel*>("Label1"), "form_search", 45002);
     tr(findChild<QGroupBox*>("gbSearchOptions"), "form_search", 45003);
@@ -210,9 +220,7 @@ TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir
     label->setObjectName("Label2");
     cbReplaceText = new THistoryField(this, "cbReplaceText", "ReplaceEdit", false);
     label->setBuddy(cbReplaceText->Edit());
-    auto* hint = new QToolButton(this);
-    hint->setObjectName("btn_ReplaceHint");
-    hint->setText(">");
+    auto* hint = MakeHintButton(this, "btn_ReplaceHint");
     row->addWidget(label);
     row->addWidget(cbReplaceText, 1);
     row->addWidget(hint);
@@ -222,15 +230,13 @@ TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir
     setTabOrder(cbSearchText, cbReplaceText);
     setTabOrder(cbReplaceText, searchHint);
     setTabOrder(searchHint, hint);
-    popmenu_ReplaceHint = new QMenu(this);
-    popmenu_ReplaceHint->setObjectName("popmenu_ReplaceHint");
     static const std::vector<THintItem> items = {
         {"menu_NewLine2", "New Line", 0, "\\n", 2},
         {"menu_TabChar2", "Tab Character", 0, "\\t", 2},
         {nullptr, nullptr, 0, nullptr, 0},
         {"menu_FindWhatText", "Find What Text", 0, "$THIS$", 6},
     };
-    FillHintMenu(popmenu_ReplaceHint, items, cbReplaceText, cbRegularExpressions);
+    popmenu_ReplaceHint = AddHintMenu(hint, "popmenu_ReplaceHint", items, cbReplaceText, cbRegularExpressions);
     const int ids[] = {46003, 46004, 0, 46005};
     int i = 0;
     for (QAction* a : popmenu_ReplaceHint->actions()) {
@@ -238,7 +244,6 @@ TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir
             a->setText(QString::fromStdString(LanguageText("form_replace", ids[i], a->text().toStdString())));
         ++i;
     }
-    connect(hint, &QToolButton::clicked, this, [this] { popmenu_ReplaceHint->popup(QCursor::pos()); });
 }
 
 void TReplaceTextForm::SetReplaceText(const std::string& text) {

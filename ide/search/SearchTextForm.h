@@ -10,6 +10,7 @@
 #include "SearchValues.h"
 
 class QCheckBox;
+class QDialogButtonBox;
 class QGroupBox;
 class QMenu;
 class QRadioButton;
@@ -29,6 +30,12 @@ struct THintItem {
 const std::vector<THintItem>& SearchHintItems();
 // Fills a hint menu that inserts into a field and ticks the regular-expression box.
 void FillHintMenu(QMenu* menu, const std::vector<THintItem>& items, THistoryField* field, QCheckBox* regexBox);
+// The ">" button beside a field, and the hint menu of the items that it pops up.
+QToolButton* MakeHintButton(QWidget* dialog, const char* name);
+QMenu* AddHintMenu(QToolButton* button, const char* name, const std::vector<THintItem>& items, THistoryField* field,
+                   QCheckBox* regexBox);
+// The OK and Cancel buttons of the search dialogs, named, accepting and rejecting the dialog.
+QDialogButtonBox* MakeOkCancel(QDialog* dialog, const char* okName, const char* cancelName);
 
 class TSearchTextForm : public QDialog {
     Q_OBJECT

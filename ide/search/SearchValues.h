@@ -20,6 +20,11 @@ struct TSearchDialogValues {
     std::string Pattern;
 };
 
+// Loads the library when it is not and compiles the pattern of a regular-expression text into pattern (the Search
+// and Replace dialogs put "\r" before "$"). Empty when it compiled, else the message that keeps the dialog open.
+std::string CompileSearchText(const std::string& text, bool crBeforeDollar, bool caseSensitive,
+                              const std::string& installDir, std::string& pattern);
+
 // The OK check of the dialogs: with "Regular Expressions" the library is loaded and the pattern compiled (the
 // Search and Replace dialogs put "\r" before "$"); the histories take the texts; the Replace dialog turns the
 // typed replace text's escapes into line breaks and tabs (typedReplace is the text as typed). Empty when the

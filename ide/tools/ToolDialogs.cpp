@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "HelpButton.h"
+#include <tuple>
+
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Language.h"
@@ -117,20 +117,11 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
                                          std::function<bool(int)> inUse)
     : TUserListForm(owner, list, std::move(apply), std::move(inUse)) {
     setObjectName("ConfigureToolsForm");
-    label_Tools = Named(new QLabel(this), "label_Tools");
-    listbox_Tools = Named(new QListWidget(this), "listbox_Tools");
-    label_Tools->setBuddy(listbox_Tools);
-    btn_Add = Named(new QPushButton(this), "btn_Add");
-    btn_Delete = Named(new QPushButton(this), "btn_Delete");
-    btn_Up = Named(new QPushButton(this), "btn_Up");
-    btn_Down = Named(new QPushButton(this), "btn_Down");
+    std::tie(label_Tools, listbox_Tools) = MakeList("label_Tools", "listbox_Tools");
     label_Tool = Named(new QLabel(this), "label_Tool");
     edit_Tool = Named(new QLineEdit(this), "edit_Tool");
     label_Tool->setBuddy(edit_Tool);
-    label_Shortcut = Named(new QLabel(this), "label_Shortcut");
-    edit_Shortcut = Named(new TShortcutEdit(this), "edit_Shortcut");
-    label_Shortcut->setBuddy(edit_Shortcut);
-    btn_ClearShortcut = Named(new QPushButton(this), "btn_ClearShortcut");
+    MakeShortcutField();
     label_Program = Named(new QLabel(this), "label_Program");
     edit_Program = Named(new QLineEdit(this), "edit_Program");
     label_Program->setBuddy(edit_Program);
@@ -154,24 +145,13 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
     chkbox_SaveFile = Named(new QCheckBox(group_Control), "chkbox_SaveFile");
     chkbox_Pause = Named(new QCheckBox(group_Control), "chkbox_Pause");
     chkbox_Beep = Named(new QCheckBox(group_Control), "chkbox_Beep");
-    btn_Ok = Named(new QPushButton(this), "btn_Ok");
-    btn_Ok->setDefault(true);
-    btn_Cancel = Named(new QPushButton(this), "btn_Cancel");
-    btn_Apply = Named(new QPushButton(this), "btn_Apply");
-    HelpSpeedButton = MakeHelpButton(this, 72001);
+    MakeDialogButtons(72001);
     radio_OutToMsgWnd->setChecked(true);
 
     // Layout: the list with its buttons on the left, the selected tool's settings on the right.
-    auto* listButtons = new QVBoxLayout;
-    for (QPushButton* b : {btn_Add, btn_Delete, btn_Up, btn_Down})
-        listButtons->addWidget(b);
-    listButtons->addStretch(1);
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(listbox_Tools, 1);
-    listRow->addLayout(listButtons);
     auto* left = new QVBoxLayout;
     left->addWidget(label_Tools);
-    left->addLayout(listRow, 1);
+    left->addLayout(ListRow(listbox_Tools), 1);
     auto* fields = new QGridLayout;
     fields->addWidget(label_Tool, 0, 0);
     fields->addWidget(edit_Tool, 0, 1, 1, 2);
@@ -204,40 +184,21 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
     auto* top = new QHBoxLayout;
     top->addLayout(left, 2);
     top->addLayout(right, 3);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(HelpSpeedButton);
-    bottom->addStretch(1);
-    for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
-        bottom->addWidget(b);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top, 1);
-    column->addLayout(bottom);
+    column->addLayout(DialogButtonRow());
 
     // The tags of the radio buttons are output modes, those of the check boxes control-flag indexes.
     for (int mode = 0; mode < 3; ++mode)
-        connect(Radio(mode), &QRadioButton::clicked, this, [this, mode] {
-            if (filling || !CurrentTool())
-                return;
-            CurrentTool()->SetOutputMode(mode);
-            Editor.Changed();
-            ShowApply();
-        });
+        connect(Radio(mode), &QRadioButton::clicked, this,
+                [this, mode] { StoreField([mode](TTool& tool) { tool.SetOutputMode(mode); }); });
     for (int index = 0; index < 4; ++index)
-        connect(ControlBox(index), &QCheckBox::clicked, this, [this, index](bool on) {
-            if (filling || !CurrentTool())
-                return;
-            CurrentTool()->SetControlOption(index, on);
-            Editor.Changed();
-            ShowApply();
-        });
+        connect(ControlBox(index), &QCheckBox::clicked, this,
+                [this, index](bool on) { StoreField([index, on](TTool& tool) { tool.SetControlOption(index, on); }); });
     connect(chkbox_CaptureOutput, &QCheckBox::clicked, this, [this] { chkbox_CaptureOutputClick(); });
     auto textField = [this](QLineEdit* edit, void (TTool::*set)(const std::string&)) {
         connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& text) {
-            if (filling || !CurrentTool())
-                return;
-            (CurrentTool()->*set)(text.toStdString());
-            Editor.Changed();
-            ShowApply();
+            StoreField([set, &text](TTool& tool) { (tool.*set)(text.toStdString()); });
         });
     };
     textField(edit_Program, &TTool::SetProgram);
@@ -272,10 +233,7 @@ void TConfigureToolsForm::Translate() {
     const char* s = "form_configtools";
     setWindowTitle(UiText(s, 72001, "Configure Tools"));
     label_Tools->setText(UiText(s, 72002, "&Tools:"));
-    btn_Add->setText(UiText(s, 72003, "A&dd"));
-    btn_Delete->setText(UiText(s, 72004, "D&elete"));
-    btn_Up->setText(UiText(s, 72005, "&Up"));
-    btn_Down->setText(UiText(s, 72006, "Do&wn"));
+    TranslateButtons(s, 72003);
     label_Tool->setText(UiText(s, 72007, "Too&l:"));
     label_Shortcut->setText(UiText(s, 72008, "&Shortcut:"));
     btn_ClearShortcut->setText(UiText(s, 72009, "&Clear"));
@@ -293,9 +251,6 @@ void TConfigureToolsForm::Translate() {
     chkbox_SaveFile->setText(UiText(s, 72021, "Save actived file be&fore run"));
     chkbox_Pause->setText(UiText(s, 72022, "Pause W&hen Done"));
     chkbox_Beep->setText(UiText(s, 72023, "&Beep When Done"));
-    btn_Ok->setText(UiText("cmd_general", 20101, "OK"));
-    btn_Cancel->setText(UiText("cmd_general", 20102, "Cancel"));
-    btn_Apply->setText(UiText("cmd_general", 20107, "&Apply"));
 }
 
 QRadioButton* TConfigureToolsForm::Radio(int mode) const {
@@ -358,11 +313,7 @@ void TConfigureToolsForm::chkbox_CaptureOutputClick() {
     const bool on = chkbox_CaptureOutput->isChecked();
     for (int mode = 0; mode < 3; ++mode)
         Radio(mode)->setEnabled(on);
-    if (filling || !CurrentTool())
-        return;
-    CurrentTool()->SetCaptureOutput(on);
-    Editor.Changed();
-    ShowApply();
+    StoreField([on](TTool& tool) { tool.SetCaptureOutput(on); });
 }
 
 void TConfigureToolsForm::btn_BrowseClick() {

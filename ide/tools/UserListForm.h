@@ -1,7 +1,8 @@
 #pragma once
-// What the Configure Tools and Configure Help dialogs do alike around their list: selecting an entry, the
-// shortcut field, Delete, Up, Down and Apply, and adding an entry, over the dialog's TUserListEditor. Each
-// dialog makes its own widgets, names its list box, and fills, clears and enables its own fields.
+// What the Configure Tools and Configure Help dialogs do alike around their list: the controls both have and
+// their places (TUserListDialog), selecting an entry, the shortcut field, Delete, Up, Down and Apply, and adding
+// an entry, over the dialog's TUserListEditor. Each dialog makes its own fields between the shared controls,
+// names its list box, and fills, clears and enables its own fields.
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,14 +19,12 @@
 #include "ShortcutEdit.h"
 #include "UserListEditor.h"
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
-template <typename TList> class TUserListForm : public QDialog {
+class TUserListDialog : public QDialog {
 public:
-    // The rules and the dialog's own copy of the list.
-    TUserListEditor<TList> Editor;
-
     QPushButton* btn_Add = nullptr;
     QPushButton* btn_Delete = nullptr;
     QPushButton* btn_Up = nullptr;
@@ -37,6 +36,27 @@ public:
     QPushButton* btn_Cancel = nullptr;
     QPushButton* btn_Apply = nullptr;
     QToolButton* HelpSpeedButton = nullptr;
+
+protected:
+    using QDialog::QDialog;
+
+    // Each makes its controls in the order they are tabbed through. The list's label and box, with the names the
+    // dialog gives them, then Add, Delete, Up and Down.
+    std::pair<QLabel*, QListWidget*> MakeList(const char* labelName, const char* listName);
+    void MakeShortcutField();
+    // OK, Cancel, Apply and the help button of the help context.
+    void MakeDialogButtons(int helpContext);
+    // The list with its buttons beside it; OK, Cancel and Apply under the dialog, the help button at the left.
+    QHBoxLayout* ListRow(QListWidget* list);
+    QHBoxLayout* DialogButtonRow();
+    // Add, Delete, Up and Down are the ids from addId of the section; OK, Cancel and Apply the general ones.
+    void TranslateButtons(const char* section, int addId);
+};
+
+template <typename TList> class TUserListForm : public TUserListDialog {
+public:
+    // The rules and the dialog's own copy of the list.
+    TUserListEditor<TList> Editor;
 
     virtual void EnableFields(bool enable) = 0;
     virtual void ClearFields() = 0;
@@ -67,7 +87,7 @@ public:
 protected:
     TUserListForm(QWidget* owner, const TList& list, std::function<void(const TList&)> apply,
                   std::function<bool(int)> inUse)
-        : QDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {}
+        : TUserListDialog(owner), Editor(list, std::move(inUse)), apply(std::move(apply)) {}
 
     virtual void FillFields() = 0;
 
@@ -118,6 +138,16 @@ protected:
             listBox->setCurrentRow(index);
     }
     void ShowApply() { btn_Apply->setEnabled(Editor.ApplyEnabled); }
+    // A field's change: store writes it into the selected entry, unless there is none or the fields are being
+    // filled.
+    template <typename TStore> void StoreField(TStore store) {
+        auto* entry = Editor.CurrentEntry();
+        if (filling || !entry)
+            return;
+        store(*entry);
+        Editor.Changed();
+        ShowApply();
+    }
     // After the dialog appended an entry named name to Editor.List: it is listed and selected.
     void EntryAdded(const std::string& name) {
         Editor.Added();

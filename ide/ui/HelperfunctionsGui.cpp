@@ -1,7 +1,10 @@
 #include "HelperfunctionsGui.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
 
 #include "Language.h"
@@ -18,4 +21,16 @@ void UseGuiFont(QWidget* form) {
 
 QString UiText(const char* section, int id, const char* english) {
     return QString::fromStdString(LanguageText(section, id, english));
+}
+
+void TranslateControl(QWidget* control, const char* section, int id) {
+    auto text = [section, id](const QString& shown) {
+        return QString::fromStdString(LanguageText(section, id, shown.toStdString()));
+    };
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->setText(text(b->text()));
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text(l->text()));
+    else if (auto* g = qobject_cast<QGroupBox*>(control))
+        g->setTitle(text(g->title()));
 }

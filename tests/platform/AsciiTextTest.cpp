@@ -40,3 +40,21 @@ TEST(AsciiText, TrimSplitReplace) {
     EXPECT_EQ(ReplaceAll("a\\nb\\n", "\\n", "\n"), "a\nb\n");
     EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa"); // one pass: replacements are not searched again
 }
+
+TEST(AsciiText, AppendUtf8AtTheEdgesOfEachLength) {
+    const std::pair<char32_t, const char*> cases[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (auto [c, bytes] : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c);
+        EXPECT_EQ(out, std::string("x") + bytes) << std::hex << static_cast<uint32_t>(c);
+    }
+}

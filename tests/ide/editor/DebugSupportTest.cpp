@@ -1,13 +1,12 @@
 // The editor's side of debugging offscreen: breakpoints by gutter click and command, their moves with the
 // text, the project's copy, the lines gdb accepts, and the requests that go to the debugger.
-#include <filesystem>
-
 #include <QApplication>
 #include <QTest>
 
 #include "DebugSupportPlugin.h"
 #include "EditorDebugger.h"
 #include "EditorForm.h"
+#include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
@@ -15,8 +14,6 @@
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "Wiring.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,38 +52,15 @@ public:
     TProject* project = nullptr;
 };
 
-class DebugSupportTest : public ::testing::Test {
+class DebugSupportTest : public TEditorWindowsTest {
 protected:
-    TTempDir dir;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-    TFileCommands* files = nullptr;
     TFakeDebugger debugger;
 
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        const std::string store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
-        fs::create_directories(dir / "install/hgl");
-        fs::create_directories(dir / "install/temp");
-        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", dir / "install/hgl/cpp.hgl");
-        fs::copy_file(QV_CPPHGL, dir / "install/hgl/cpp.so");
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        files = Subsystems(*form).Editors;
+        TEditorWindowsTest::SetUp();
+        CreateMainForm();
         files->SetDebugger(&debugger);
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form->hide();
-        FreeSingleWindows();
-        form.reset();
-    }
-    TEditorForm* Open(const std::string& path) {
-        EXPECT_TRUE(files->OpenFile(path));
-        QApplication::processEvents();
-        return files->ActiveEditor();
+        ShowMainForm();
     }
     static std::vector<int> Lines(const TEditorBreakpoints& list) {
         std::vector<int> lines;

@@ -1,6 +1,5 @@
 // The editing commands through the main window, offscreen: routing to the active editor, the Window menu's list,
 // the context menu, code templates, the outdent of "}" and the bracket pair of a C source.
-#include <filesystem>
 #include <fstream>
 
 #include <QApplication>
@@ -10,59 +9,28 @@
 
 #include "Action.h"
 #include "EditorForm.h"
+#include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "Path.h"
 #include "Wiring.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class EditingCommandsTest : public ::testing::Test {
+class EditingCommandsTest : public TEditorWindowsTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-    TFileCommands* files = nullptr;
-
-    std::string Install() const { return dir / "install"; }
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
-        fs::create_directories(Install() + "/hgl");
-        fs::create_directories(Install() + "/temp");
-        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
-        fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        TEditorWindowsTest::SetUp();
         std::ofstream(Install() + "/code.txt", std::ios::binary) << "$ifb\x03if (|) {\r\n}\x03$for\x03"
                                                                     "for\x03";
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        files = Subsystems(*form).Editors;
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form->hide();
-        form.reset();
+        CreateMainForm();
+        ShowMainForm();
     }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
-    }
-    TEditorForm* Open(const std::string& path) {
-        EXPECT_TRUE(files->OpenFile(path));
-        QApplication::processEvents();
-        return files->ActiveEditor();
-    }
-    bool Enabled(const char* action) {
-        TAction* a = form->Action(action);
-        a->Update();
-        return a->isEnabled();
     }
     void Run(const char* action) {
         ASSERT_TRUE(Enabled(action)) << action;

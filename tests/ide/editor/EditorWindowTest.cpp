@@ -21,6 +21,7 @@
 #include "DockGrip.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
+#include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "HighTabControl.h"
 #include "IdeTestSupport.h"
@@ -42,48 +43,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public TEditorWindowsTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-    TFileCommands* files = nullptr;
     std::vector<std::string> changedPrompts;
     std::deque<int> changedAnswers;
     std::deque<std::optional<TSaveDialogResult>> saveAnswers;
 
-    std::string Install() const { return dir / "install"; }
-
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
-        fs::create_directories(Install() + "/hgl");
-        fs::create_directories(Install() + "/temp");
-        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
-        fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        TEditorWindowsTest::SetUp();
         TFileCommands::UntitledCounter = 0;
-    }
-    void TearDown() override {
-        if (form)
-            form->hide();
-        FreeSingleWindows();
-        MainForm = nullptr;
-        form.reset();
     }
 
     // With toolWindows the single windows exist as at start-up, the dockable tool windows in their layout.
     void Create(bool toolWindows = false) {
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+        CreateMainForm();
         if (toolWindows) {
             MainForm = form.get();
             CreateSingleWindows(form.get());
             form->SingleWindowsCreated();
         }
-        files = Subsystems(*form).Editors;
-        ASSERT_NE(files, nullptr);
         files->FileChangedDialog = [this](const std::string& prompt) {
             changedPrompts.push_back(prompt);
             int a = changedAnswers.empty() ? 2 : changedAnswers.front();
@@ -98,8 +76,7 @@ protected:
             saveAnswers.pop_front();
             return a;
         };
-        form->show();
-        QApplication::processEvents();
+        ShowMainForm();
     }
     THighTabControl* Tabs() { return files->FileTabs(); }
     std::vector<std::string> TabTexts() {
@@ -107,11 +84,6 @@ protected:
         for (int i = 0; i < Tabs()->count(); ++i)
             texts.push_back(Tabs()->tabText(i).toStdString());
         return texts;
-    }
-    TEditorForm* Open(const std::string& path) {
-        EXPECT_TRUE(files->OpenFile(path)) << path;
-        QApplication::processEvents();
-        return files->ActiveEditor();
     }
     void Settle() {
         for (int i = 0; i < 3; ++i) {

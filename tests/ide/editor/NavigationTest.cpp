@@ -10,6 +10,7 @@
 #include "BuildController.h"
 #include "BuilderFile.h"
 #include "EditorForm.h"
+#include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
@@ -22,38 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public TEditorWindowsTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-    TFileCommands* files = nullptr;
-
-    std::string Install() const { return dir / "install"; }
-
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
-        fs::create_directories(Install() + "/hgl");
-        fs::create_directories(Install() + "/temp");
-        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
-        fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        TEditorWindowsTest::SetUp();
         TEditorForm::LastRecordedLine = 0;
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        files = Subsystems(*form).Editors;
-        ASSERT_NE(files, nullptr);
+        CreateMainForm();
         form->resize(900, 700);
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        if (form)
-            form->hide();
-        MainForm = nullptr;
-        form.reset();
+        ShowMainForm();
     }
     std::string Write(const std::string& name, int lines) {
         const std::string path = dir / name;
@@ -62,11 +39,6 @@ protected:
         for (int i = 1; i <= lines; ++i)
             out << "line " << i << "\n";
         return path;
-    }
-    TEditorForm* Open(const std::string& path) {
-        EXPECT_TRUE(files->OpenFile(path)) << path;
-        QApplication::processEvents();
-        return files->ActiveEditor();
     }
     // A press in the text of the active editor at a line and column, as a user's click reaches the handler.
     void Click(TEditorForm* editor, int line, int column = 1) {
@@ -83,11 +55,6 @@ protected:
         QApplication::processEvents();
     }
     TNavigationCommands& Nav() { return *Subsystems(*form).Navigation; }
-    bool Enabled(const char* action) {
-        TAction* a = form->Action(action);
-        a->Update();
-        return a->isEnabled();
-    }
 };
 
 TEST_F(NavigationTest, ClicksFeedTheHistoryAndPreviousReopensAClosedFile) {

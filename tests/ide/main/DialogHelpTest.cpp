@@ -45,7 +45,10 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
              return std::make_unique<TEditorPropertiesForm>(&f, *Subsystems(f).Editors, f.Settings().InstallDir);
          }},
         {"MessagePropertiesForm", 70001,
-         [](TMainForm&) { return std::make_unique<TMessagePropertiesForm>(MessageForm); }},
+         [](TMainForm&) {
+             return std::make_unique<TMessagePropertiesForm>(MessageForm, MessageForm->Model,
+                                                             [](const TMessageStyles&) {});
+         }},
         {"ParametersForm", 35001, [](TMainForm& f) { return std::make_unique<TParametersForm>(&f); }},
         {"BreakpointsForm", 41001, [](TMainForm& f) { return std::make_unique<TBreakpointsForm>(&f); }},
         {"SearchTextForm", 45001,

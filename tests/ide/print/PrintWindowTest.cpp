@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "EditorForm.h"
+#include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "FontColorDialog.h"
 #include "IdeTestSupport.h"
@@ -46,49 +47,23 @@ void Focus(QWidget* widget) {
     QApplication::sendEvent(widget, &event);
 }
 
-class PrintWindowTest : public ::testing::Test {
+class PrintWindowTest : public TEditorWindowsTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-    TFileCommands* files = nullptr;
     TPrintController* print = nullptr;
 
-    std::string Install() const { return dir / "install"; }
     std::string PrintLibrary() const { return Install() + "/libprintlink.so"; }
 
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(Install() + "/hgl");
-        fs::create_directories(Install() + "/temp");
-        fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Install() + "/hgl/cpp.hgl");
-        fs::copy_file(QV_CPPHGL, Install() + "/hgl/cpp.so");
+        TEditorWindowsTest::SetUp();
         fs::copy_file(QV_PRINTLINK, PrintLibrary());
         fs::copy_file(std::string(QV_DATA_DIR) + "/printheader.rtf", Install() + "/printheader.rtf");
         fs::copy_file(std::string(QV_DATA_DIR) + "/printfooter.rtf", Install() + "/printfooter.rtf");
     }
-    void TearDown() override {
-        if (form)
-            form->hide();
-        MainForm = nullptr;
-        form.reset();
-    }
     void Create() {
-        fs::create_directories(dir / "rt");
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        files = Subsystems(*form).Editors;
+        CreateMainForm();
         print = Subsystems(*form).Print;
         ASSERT_NE(print, nullptr);
-        form->show();
-        QApplication::processEvents();
-    }
-    TEditorForm* Open(const std::string& path) {
-        EXPECT_TRUE(files->OpenFile(path)) << path;
-        QApplication::processEvents();
-        return files->ActiveEditor();
+        ShowMainForm();
     }
     std::string Sample() {
         std::ofstream(dir / "main.c") << "#include <stdio.h>\n{\n\tint i = 42; /* <x> */\n}\n";

@@ -21,7 +21,8 @@ protected:
     std::unique_ptr<TMessagePropertiesForm> dialog;
 
     TMessagePropertiesForm& Dialog() {
-        dialog = std::make_unique<TMessagePropertiesForm>(window.get());
+        dialog = std::make_unique<TMessagePropertiesForm>(
+            window.get(), window->Model, [this](const TMessageStyles& styles) { window->ApplyProperties(styles); });
         dialog->ColorDialog = [](TColor) { return std::optional<TColor>(0x0000FF); };
         dialog->show();
         QApplication::processEvents();
