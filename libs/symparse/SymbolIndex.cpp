@@ -844,14 +844,24 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
         nodes[parent].byName[name] = id;
         return id;
     };
+    // The kind of the scope a qualified name names (SK_Unknown: none), looked up once per name: the hosts share
+    // their leading parts, and nested scopes make as many hosts as parts.
+    std::unordered_map<std::string, int> scopeKinds;
     auto kindOfScope = [&](const std::string& qual, bool methodHost) {
-        size_t sep = qual.rfind("::");
-        std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
-        for (const TFound& f : Named(last)) {
-            const TEntry& e = f.Entry();
-            if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual)
-                return e.kind;
+        auto [known, added] = scopeKinds.try_emplace(qual, SK_Unknown);
+        if (added) {
+            size_t sep = qual.rfind("::");
+            std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
+            for (const TFound& f : Named(last)) {
+                const TEntry& e = f.Entry();
+                if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual) {
+                    known->second = e.kind;
+                    break;
+                }
+            }
         }
+        if (known->second != SK_Unknown)
+            return known->second;
         return methodHost ? int(SK_Class) : int(SK_Namespace);
     };
     auto pathNode = [&](const std::string& host, bool methodHost, int number) {
