@@ -1,6 +1,7 @@
 #include "WizardOutput.h"
 
 #include "CreateProjectModel.h"
+#include "Folder.h"
 #include "Helperfunctions.h"
 #include "NewProjectFolder.h"
 #include "Path.h"
@@ -49,15 +50,36 @@ std::string GeneratedText(const TCreateProjectModel& model, const QVFile& file) 
     return ToCrLf(content);
 }
 
-// Why Finish refuses a template entry whose file would lie outside the project folder: the entry as the
-// template writes it, and where it would have gone.
-std::string LeavingEntryText(const QVDirectory& directory, const QVFile& file, const std::string& path,
-                             const std::string& projectFolder) {
-    std::string entry = "<File name=\"" + file.GetName() + "\">";
+// A template entry as the template writes it, for the messages that refuse it.
+std::string EntryText(const QVDirectory& directory, const QVFile& file) {
+    std::string entry = "<File name=\"" + file.GetName() + "\"";
+    if (!file.GetExternal().empty())
+        entry += " external=\"" + file.GetExternal() + "\"";
+    entry += ">";
     if (!directory.GetName().empty())
         entry = "<Directory name=\"" + directory.GetName() + "\"> " + entry;
-    return WizardMessageText(76085, "The damaged project type file.") + "\n\n" + entry + " would write \"" +
-           CleanPath(path) + "\", outside the project folder \"" + ExcludeTrailingPathDelimiter(projectFolder) + "\".";
+    return entry;
+}
+
+// Why Finish refuses a template entry whose file would lie outside the project folder: the entry, and where it
+// would have gone.
+std::string LeavingEntryText(const QVDirectory& directory, const QVFile& file, const std::string& path,
+                             const std::string& projectFolder) {
+    return WizardMessageText(76085, "The damaged project type file.") + "\n\n" + EntryText(directory, file) +
+           " would write \"" + CleanPath(path) + "\", outside the project folder \"" +
+           ExcludeTrailingPathDelimiter(projectFolder) + "\".";
+}
+
+// Why Finish refuses an external file from outside the template's folder: the entry, and what it would copy.
+std::string OutsideSourceText(const QVDirectory& directory, const QVFile& file, const std::string& source,
+                              const std::string& templateFolder) {
+    return WizardMessageText(76085, "The damaged project type file.") + "\n\n" + EntryText(directory, file) +
+           " would copy \"" + source + "\", outside the template's folder \"" + templateFolder + "\".";
+}
+
+// The file an external entry copies: named relative to the template's folder.
+std::string ExternalSource(const TCreateProjectModel& model, const QVFile& file) {
+    return JoinPath(ExtractFileDir(model.TemplateFile), ToNativePath(file.GetExternal()));
 }
 
 struct TPlannedFile {
@@ -198,6 +220,15 @@ TFinishResult FinishProject(const TCreateProjectModel& model, const std::string&
                          MB_OK | MB_ICONERROR);
                 return result;
             }
+            // Nor may an external file be one of the user's from elsewhere, reached by ".." or a symbolic link.
+            if (!file->GetExternal().empty()) {
+                const std::string templateFolder = ResolvedPath(ExtractFileDir(model.TemplateFile));
+                const std::string source = ResolvedPath(ExternalSource(model, *file));
+                if (!IsInsideFolder(templateFolder, source)) {
+                    messages(76085, OutsideSourceText(*directory, *file, source, templateFolder), MB_OK | MB_ICONERROR);
+                    return result;
+                }
+            }
             std::error_code ec;
             if (std::filesystem::exists(planned.back().Path, ec)) {
                 messages(76089,
@@ -246,8 +277,7 @@ TFinishResult FinishProject(const TCreateProjectModel& model, const std::string&
                 if (!WriteFileAtomic(plan.Path, GeneratedText(model, *file)))
                     continue;
             } else {
-                const std::string source =
-                    JoinPath(ExtractFileDir(model.TemplateFile), ToNativePath(file->GetExternal()));
+                const std::string source = ExternalSource(model, *file);
                 if (!FileExists(source)) {
                     messages(76065, WizardMessageText(76065, "Can not find external file '%s'.", &source),
                              MB_OK | MB_ICONERROR);

@@ -430,6 +430,17 @@ private:
         return n;
     }
 
+    // Scans the body whose '{' is at open as the scope inner; returns what ScanScope returns. Beyond MaxScopeDepth
+    // the body is passed over to its '}' (the end when it has none), so that no input can exhaust the stack.
+    size_t ScanNested(const TScope& inner, size_t open) {
+        if (scopes.size() > MaxScopeDepth)
+            return Match(open, n);
+        scopes.push_back(inner);
+        size_t close = ScanScope(open + 1, true);
+        scopes.pop_back();
+        return close;
+    }
+
     // Finds the end of the statement starting at i: the index of its ';', its body's '{' or the '}' that
     // closes the scope (not consumed). Brace initialisers, lambdas and member brace-inits are passed over.
     size_t CollectStatement(size_t i, char& term) {
@@ -542,10 +553,9 @@ private:
             if (w == "extern") {
                 if (k + 1 < n && t[k + 1].type == TTokenType::String) {
                     if (k + 2 == e && term == '{') {
-                        scopes.push_back(scopes.back());
-                        scopes.back().kind = TScopeKind::Transparent;
-                        size_t close = ScanScope(e + 1, true);
-                        scopes.pop_back();
+                        TScope inner = scopes.back();
+                        inner.kind = TScopeKind::Transparent;
+                        size_t close = ScanNested(inner, e);
                         return close < n ? close + 1 : n;
                     }
                     k += 2;
@@ -662,9 +672,7 @@ private:
         } else {
             inner.kind = TScopeKind::Transparent;
         }
-        scopes.push_back(inner);
-        size_t close = ScanScope(e + 1, true);
-        scopes.pop_back();
+        size_t close = ScanNested(inner, e);
         if (index >= 0)
             EndAt(out[index], close);
         return close < n ? close + 1 : n;
@@ -833,9 +841,7 @@ private:
                          key == "class" ? AC_Private : AC_Public,
                          scopes.back().depth + (anonymous ? 0 : 1),
                          Indent(s)};
-            scopes.push_back(inner);
-            close = ScanScope(e + 1, true);
-            scopes.pop_back();
+            close = ScanNested(inner, e);
         }
         bool closed = close < n && IsPunct(close, '}');
         if (closed || close >= n)

@@ -50,6 +50,11 @@ private:
     TNameSet skipMacros;
 };
 
+// How deep scopes (namespaces, classes, extern blocks) nest in what the index keeps: far beyond real code. The scan
+// recurses once per scope on the parser thread's stack, so a deeper scope's body is passed over unscanned; the
+// project tree likewise leaves out names qualified by more parts than this.
+constexpr size_t MaxScopeDepth = 256;
+
 // Fills unit.entries (after those of the directives) and unit.includes (unresolved) from the unit's text and
 // its tokens. Returns false when the stop word ended the scan.
 bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,

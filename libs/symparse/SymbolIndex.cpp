@@ -656,6 +656,14 @@ private:
     std::vector<int> order;
 };
 
+// The count of the parts of a qualified name: "a::b" has two, "" none.
+size_t PartCount(std::string_view qual) {
+    size_t parts = qual.empty() ? 0 : 1;
+    for (size_t at = qual.find("::"); at != std::string_view::npos; at = qual.find("::", at + 2))
+        ++parts;
+    return parts;
+}
+
 // The count of characters of a number written in decimal, its sign included.
 size_t DecimalSize(int number) {
     size_t size = number < 0 ? 2 : 1;
@@ -836,14 +844,24 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
         nodes[parent].byName[name] = id;
         return id;
     };
+    // The kind of the scope a qualified name names (SK_Unknown: none), looked up once per name: the hosts share
+    // their leading parts, and nested scopes make as many hosts as parts.
+    std::unordered_map<std::string, int> scopeKinds;
     auto kindOfScope = [&](const std::string& qual, bool methodHost) {
-        size_t sep = qual.rfind("::");
-        std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
-        for (const TFound& f : Named(last)) {
-            const TEntry& e = f.Entry();
-            if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual)
-                return e.kind;
+        auto [known, added] = scopeKinds.try_emplace(qual, SK_Unknown);
+        if (added) {
+            size_t sep = qual.rfind("::");
+            std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
+            for (const TFound& f : Named(last)) {
+                const TEntry& e = f.Entry();
+                if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual) {
+                    known->second = e.kind;
+                    break;
+                }
+            }
         }
+        if (known->second != SK_Unknown)
+            return known->second;
         return methodHost ? int(SK_Class) : int(SK_Namespace);
     };
     auto pathNode = [&](const std::string& host, bool methodHost, int number) {
@@ -908,14 +926,18 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
             default:
                 continue;
             }
+            // Each part of a host is a level of the tree and each line repeats the levels above it: a name
+            // qualified by more parts than scopes nest is left out rather than make a text of gigabytes.
             size_t parent;
             if (kind == SK_EnumConstant && e.parent >= 0) {
                 const TEntry& en = u->entries[e.parent];
-                if (en.hidden)
+                if (en.hidden || PartCount(en.Host()) >= MaxScopeDepth)
                     continue;
                 parent = child(pathNode(std::string(en.Host()), false, u->handle), std::string(en.Name()), SK_Enum,
                                u->handle);
             } else {
+                if (PartCount(e.Host()) > MaxScopeDepth)
+                    continue;
                 parent = pathNode(std::string(e.Host()), IsMemberKind(e.kind), u->handle);
             }
             child(parent, std::string(e.Name()), kind, u->handle);

@@ -2,6 +2,7 @@
 // ids, bounded buffers, the ranking, the include depth option, the stop word and the two threads.
 #include "SymparseApi.h"
 #include "Path.h"
+#include "Scanner.h"
 #include "TempDir.h"
 #include "TextFile.h"
 #include "Tokenizer.h"
@@ -123,6 +124,69 @@ TEST_F(SymparseApi, BadInputGivesNoHandleOrAnEmptyTreeWithoutFailing) {
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(api.GetMembersByHostName(0, nullptr, 1, 1, buffer, 64), 0);
     EXPECT_EQ(api.GetRecentTokens(0, nullptr, 1, 1, 5, buffer, 64), 0);
+}
+
+// A file (or a header it includes) of any nesting is parsed in the IDE's process: each kind, tens of thousands of
+// levels deep, parses and answers without exhausting a stack, and what stands before and after the nest is
+// indexed. Names qualified by hundreds of thousands of parts likewise.
+TEST_F(SymparseApi, DeepNestingOfEveryKindParsesAndIndexesTheRest) {
+    const struct {
+        const char* what;
+        const char* head;
+        const char* open; // repeated, then the middle, then close repeated
+        const char* middle;
+        const char* close;
+        const char* tail;
+        int levels;
+    } cases[] = {
+        {"classes", "", "struct a{", "int m;", "};", "", 30000},
+        {"namespaces", "", "namespace a{", "int m;", "}", "", 30000},
+        {"extern blocks", "", "extern \"C\" {", "int m;", "}", "", 30000},
+        {"anonymous unions", "", "union{", "int m;", "};", "", 30000},
+        {"typedef structs", "", "typedef struct{", "int m;", "}t;", "", 30000},
+        {"blocks in a function", "void f(){", "{", "int x;", "}", "}", 30000},
+        {"lambdas in a function", "void f(){", "auto l=[](){", "", "};", "}", 30000},
+        {"parentheses", "int x = ", "(", "1", ")", ";", 30000},
+        {"template arguments", "", "A<", "int", ">", " x;", 30000},
+        {"brace initialisers", "int x[] = ", "{", "1", "}", ";", 30000},
+        {"conditional groups", "", "#if 1\n", "int m;\n", "#endif\n", "", 30000},
+        {"a qualified class name", "struct ", "a::", "b{int m;};", "", "", 300000},
+        {"a qualified namespace name", "namespace ", "a::", "b{int m;}", "", "", 300000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "int before;\n";
+        text += c.head;
+        for (int i = 0; i < c.levels; ++i)
+            text += c.open;
+        text += c.middle;
+        for (int i = 0; i < c.levels; ++i)
+            text += c.close;
+        text += c.tail;
+        text += "\nint after;\n";
+        int h = ParseFile(dir.Write("deep.cpp", text));
+        ASSERT_GT(h, 0);
+        const std::string tree = Tree(h);
+        EXPECT_TRUE(tree.starts_with("before$")) << tree.substr(0, 200);
+        EXPECT_NE(tree.find("\nafter$"), std::string::npos);
+        ASSERT_NE(api.GetScopeEntries(h), nullptr);
+        const char* project = api.GetProjectEntriesOfFile(h);
+        ASSERT_NE(project, nullptr);
+        EXPECT_NE(std::string(project).find("after$"), std::string::npos);
+        char buffer[256];
+        api.GetMembersByHostName(h, "a;", 2, 5, buffer, sizeof buffer);
+    }
+
+    // Never closed: the nest takes the rest of the file. The scopes real code has are kept, the deeper ones cut.
+    std::string open = "int before;\n";
+    for (int i = 0; i < 30000; ++i)
+        open += "struct a{";
+    int h = ParseFile(dir.Write("open.cpp", open));
+    ASSERT_GT(h, 0);
+    const std::string tree = Tree(h);
+    EXPECT_TRUE(tree.starts_with("before$"));
+    EXPECT_NE(tree.find("\n" + std::string(MaxScopeDepth, '\t') + "a$"), std::string::npos);
+    EXPECT_EQ(tree.find("\n" + std::string(MaxScopeDepth + 1, '\t')), std::string::npos);
 }
 
 TEST_F(SymparseApi, AnswersNeverWritePastTheCallersBuffer) {

@@ -275,3 +275,67 @@ TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
     EXPECT_TRUE(messages.ids.empty());
     EXPECT_TRUE(FileExists(dir / "out/p1/b/x.c"));
 }
+
+// A downloaded template must not copy a file of the user's into the new project (which is then shared): an external
+// file lies in the template's own folder, after ".." parts and symbolic links, or Finish stops before anything is
+// written, its message naming the entry.
+TEST(WizardOutput, ExternalFilesFromOutsideTheTemplatesFolderStopFinish) {
+    TTempDir dir;
+    const std::string evil = dir / "tpl/Evil.cpt";
+    std::filesystem::create_directories(dir / "tpl");
+    std::filesystem::copy_file(Fixtures + "evil/Evil.cpt", evil);
+    dir.Write("secret.txt", "the user's own");
+    dir.Write("tpl/files/kept.txt", "the template's own");
+    std::filesystem::create_directory_symlink(dir.path, dir / "tpl/linked");
+    std::filesystem::create_symlink(dir / "secret.txt", dir / "tpl/alias.txt");
+    std::filesystem::create_directory_symlink("files", dir / "tpl/inner");
+    const std::string secret = std::filesystem::canonical(dir / "secret.txt").string();
+    const std::string folder = std::filesystem::canonical(dir / "tpl").string();
+
+    auto finish = [&](const char* copy, TRecorded& messages) {
+        QVPrjType prjType;
+        EXPECT_TRUE(prjType.Open(evil.c_str()));
+        TCreateProjectModel model(prjType, "", evil);
+        model.ProjectName = "P1";
+        model.Location = dir / "out/p1";
+        model.CollectControls();
+        model.FindControl("Copy")->SetValue(copy);
+        return FinishProject(model, "", messages.Sink());
+    };
+    const struct {
+        const char* what;
+        const char* copy;
+        const char* entry; // as the message names it
+    } refused[] = {
+        {"a parent", "1", "<File name=\"stolen1.txt\" external=\"../secret.txt\">"},
+        {"a climb written with backslashes", "2", "<File name=\"stolen2.txt\" external=\"files\\..\\..\\secret.txt\">"},
+        {"a folder link that leads out", "3", "<File name=\"stolen3.txt\" external=\"linked/secret.txt\">"},
+        {"a file link that leads out", "4", "<File name=\"stolen4.txt\" external=\"alias.txt\">"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        TRecorded messages;
+        const TFinishResult result = finish(c.copy, messages);
+        EXPECT_EQ(result.ModalResult, FinishBack);
+        EXPECT_TRUE(result.Written.empty());
+        ASSERT_EQ(messages.ids, std::vector<int>{76085});
+        EXPECT_NE(messages.texts[0].find(c.entry), std::string::npos) << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find("\"" + secret + "\""), std::string::npos) << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find("\"" + folder + "\""), std::string::npos) << messages.texts[0];
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/p1")) << "nothing is written, not even the folder";
+    }
+
+    // A climb that comes back down, and a link that stays inside, are copied.
+    const struct {
+        const char* copy;
+        const char* file;
+    } kept[] = {{"5", "out/p1/kept1.txt"}, {"6", "out/p1/kept2.txt"}};
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.file);
+        TRecorded messages;
+        ASSERT_EQ(finish(c.copy, messages).ModalResult, FinishOk);
+        EXPECT_TRUE(messages.ids.empty());
+        EXPECT_EQ(ReadAllBytes(dir / c.file), "the template's own");
+        std::filesystem::remove_all(dir / "out");
+    }
+}
