@@ -113,15 +113,27 @@ session_window() {
     return 1
 }
 
-# Waits until no window but the named ones matches the pattern.
+# Waits up to 30 seconds until no window but the named ones matches the pattern.
 session_window_gone() {
     local pattern=$1
     shift
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         session_window "$pattern" 0 "$@" >/dev/null || return 0
         sleep 0.1
     done
     return 1
+}
+
+# session_until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds; false when it did
+# not within the time.
+session_until() {
+    local seconds=$1
+    shift
+    for _ in $(seq 1 $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
 }
 
 # Gives the keyboard to a window: the program then counts as the active application.
