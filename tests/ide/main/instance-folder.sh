@@ -44,7 +44,7 @@ session_end
 [ ! -e "$folder" ] || session_fail "the private folder $folder was left behind"
 
 session_bramble "$run"
-session_until 30 listening || true
+session_until 30 listening || session_fail "the run to be killed made no hand-off socket"
 killed=$(dirname "$(private_sockets | head -n1)")
 kill -9 "$session_bramble_pid"
 wait "$session_bramble_pid" 2>/dev/null || true
