@@ -29,3 +29,10 @@ bool TBuilderFile::QueryAction(const std::string& actionName, std::string& extLi
     extList = action->GetExtList();
     return true;
 }
+
+std::string TargetNameFault(const std::string& targetName) {
+    if (targetName.find_first_of("/\\") == std::string::npos && targetName != "." && targetName != "..")
+        return {};
+    return "The target name \"" + targetName +
+           "\" names a folder. A target name is the name of a file; its folder is the target directory.";
+}

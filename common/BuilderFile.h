@@ -128,3 +128,8 @@ private:
 // A copy made by writing the source and reading the text back (null for null). The copy is returned whatever
 // the read gives; the caller owns it.
 std::unique_ptr<TBuilderFile> CloneBuilderFile(const TBuilderFile* source);
+
+// Why a configuration's target name cannot be built: it must name a file of the target folder (no '/' or '\\',
+// not "." or ".."), since the build writes it and Clean removes it there. Empty when it can be, as an empty name
+// can (the project's name stands in).
+std::string TargetNameFault(const std::string& targetName);

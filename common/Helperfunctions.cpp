@@ -7,6 +7,7 @@
 #include "TextFile.h"
 #include "vXml.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -20,64 +21,76 @@
 
 namespace {
 
+// One walk over a tree: a folder reached twice through links is walked once, so a link loop cannot recurse
+// without end.
+struct TWalk {
+    const std::atomic<bool>* Stop = nullptr;
+    bool ByName = false;
+    // Folders that could not be opened, when the caller asks for them.
+    std::vector<std::string>* Unreadable = nullptr;
+    std::set<std::pair<dev_t, ino_t>> Visited;
+
+    bool FirstVisit(const struct stat& st) { return Visited.insert({st.st_dev, st.st_ino}).second; }
+    // The walk starts at folder, so a link back up to it is not walked again.
+    void Start(const std::string& folder) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0)
+            FirstVisit(st);
+    }
+};
+
 // Walks one folder's entries, calling onEntry(fullPath, isFolder, st) for regular files and folders (links
 // followed; other kinds such as pipes and devices are not files a user means). st is filled for folders only:
 // the entry's kind comes from the folder listing where the file system gives it, so that a walk over a large
-// tree stats only its folders and links. Returns false when stopped.
-template <typename OnEntry>
-bool ForEachEntry(const std::string& folder, const std::atomic<bool>* stop, OnEntry onEntry) {
+// tree stats only its folders and links. The folder is read and closed before its entries are visited. Returns
+// false when stopped.
+template <typename OnEntry> bool ForEachEntry(const std::string& folder, TWalk& walk, OnEntry onEntry) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    if (!dir) {
+        if (walk.Unreadable)
+            walk.Unreadable->push_back(folder);
         return true;
-    bool go = true;
-    while (go) {
-        dirent* entry = ::readdir(dir);
-        if (!entry)
-            break;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        std::string full = JoinPath(folder, entry->d_name);
+    }
+    std::vector<std::pair<std::string, unsigned char>> entries;
+    while (dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.emplace_back(entry->d_name, entry->d_type);
+    ::closedir(dir);
+    if (walk.ByName)
+        std::sort(entries.begin(), entries.end());
+    for (const auto& [name, kind] : entries) {
+        std::string full = JoinPath(folder, name);
         struct stat st {};
-        const unsigned char kind = entry->d_type;
+        bool go = true;
         if (kind == DT_REG)
             go = onEntry(full, false, st);
         else if ((kind == DT_DIR || kind == DT_LNK || kind == DT_UNKNOWN) && ::stat(full.c_str(), &st) == 0 &&
                  (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
             go = onEntry(full, S_ISDIR(st.st_mode), st);
-        if (stop && stop->load())
-            go = false;
+        if (!go || (walk.Stop && walk.Stop->load()))
+            return false;
     }
-    ::closedir(dir);
-    return go;
+    return true;
 }
 
-using TVisited = std::set<std::pair<dev_t, ino_t>>;
-
-// A folder reached twice through links is walked once, so a link loop cannot recurse without end.
-bool FirstVisit(TVisited& visited, const struct stat& st) {
-    return visited.insert({st.st_dev, st.st_ino}).second;
-}
-
-bool ListFilesIn(std::vector<std::string>& out, const std::string& folder, bool recurse, const std::atomic<bool>* stop,
-                 TVisited& visited) {
-    return ForEachEntry(folder, stop, [&](const std::string& full, bool isFolder, const struct stat& st) {
+bool ListFilesIn(std::vector<std::string>& out, const std::string& folder, bool recurse, TWalk& walk) {
+    return ForEachEntry(folder, walk, [&](const std::string& full, bool isFolder, const struct stat& st) {
         if (!isFolder) {
             out.push_back(full);
             return true;
         }
-        if (recurse && FirstVisit(visited, st))
-            return ListFilesIn(out, full, true, stop, visited);
+        if (recurse && walk.FirstVisit(st))
+            return ListFilesIn(out, full, true, walk);
         return true;
     });
 }
 
-bool ListFoldersIn(std::vector<std::string>& out, const std::string& folder, const std::atomic<bool>* stop,
-                   TVisited& visited) {
-    return ForEachEntry(folder, stop, [&](const std::string& full, bool isFolder, const struct stat& st) {
-        if (!isFolder || !FirstVisit(visited, st))
+bool ListFoldersIn(std::vector<std::string>& out, const std::string& folder, TWalk& walk) {
+    return ForEachEntry(folder, walk, [&](const std::string& full, bool isFolder, const struct stat& st) {
+        if (!isFolder || !walk.FirstVisit(st))
             return true;
         out.push_back(full);
-        return ListFoldersIn(out, full, stop, visited);
+        return ListFoldersIn(out, full, walk);
     });
 }
 
@@ -130,32 +143,53 @@ bool BrowseForFolder(std::string& path) {
 }
 
 bool MatchFileFilter(const std::string& fileName, const std::string& filter) {
-    std::vector<std::string> words;
-    for (const std::string& piece : SplitText(filter, ';')) {
+    // Asked for every file of a build by every command: no piece or word is copied.
+    const std::string ext = ExtractFileExt(fileName);
+    const std::string_view extWord = ext.empty() ? std::string_view() : std::string_view(ext).substr(1);
+    const std::string_view pieces(filter);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(pieces.find(';', start), pieces.size());
+        const std::string_view piece = pieces.substr(start, end - start);
         if (piece == "*" || piece == "*.*")
             return true;
-        std::string word;
-        for (char c : piece)
-            if (c != '*' && c != '.')
-                word += c;
-        if (!word.empty())
-            words.push_back(std::move(word));
+        if (!ext.empty()) {
+            // The piece's word (without '*' and '.') against the extension's, letter by letter.
+            size_t matched = 0;
+            bool same = true, anyLetter = false;
+            for (char c : piece) {
+                if (c == '*' || c == '.')
+                    continue;
+                anyLetter = true;
+                if (matched == extWord.size() || UpCaseAscii(c) != UpCaseAscii(extWord[matched])) {
+                    same = false;
+                    break;
+                }
+                ++matched;
+            }
+            if (anyLetter && same && matched == extWord.size())
+                return true;
+        }
+        if (end == pieces.size())
+            return false;
+        start = end + 1;
     }
-    std::string ext = ExtractFileExt(fileName);
-    if (ext.empty())
-        return false;
-    for (const std::string& word : words)
-        if (SameText(ext, "." + word))
-            return true;
-    return false;
 }
 
 void ListFiles(std::vector<std::string>& out, const std::string& folder, bool recurse, const std::atomic<bool>* stop) {
-    TVisited visited;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0)
-        FirstVisit(visited, st);
-    ListFilesIn(out, folder, recurse, stop, visited);
+    TWalk walk;
+    walk.Stop = stop;
+    walk.Start(folder);
+    ListFilesIn(out, folder, recurse, walk);
+}
+
+void ListFilesByName(std::vector<std::string>& out, std::vector<std::string>& unreadable, const std::string& folder,
+                     bool recurse, const std::atomic<bool>* stop) {
+    TWalk walk;
+    walk.Stop = stop;
+    walk.ByName = true;
+    walk.Unreadable = &unreadable;
+    walk.Start(folder);
+    ListFilesIn(out, folder, recurse, walk);
 }
 
 void ListFolders(std::vector<std::string>& out, const std::string& folder, bool recurse,
@@ -163,11 +197,10 @@ void ListFolders(std::vector<std::string>& out, const std::string& folder, bool 
     out.push_back(folder);
     if (!recurse)
         return;
-    TVisited visited;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0)
-        FirstVisit(visited, st);
-    ListFoldersIn(out, folder, stop, visited);
+    TWalk walk;
+    walk.Stop = stop;
+    walk.Start(folder);
+    ListFoldersIn(out, folder, walk);
 }
 
 bool PathsDiffer(const std::string& a, const std::string& b) {

@@ -18,6 +18,10 @@ bool MatchFileFilter(const std::string& fileName, const std::string& filter);
 // them; the list is not cleared first. stop, when given, is read after each entry and ends the search.
 void ListFiles(std::vector<std::string>& out, const std::string& folder, bool recurse,
                const std::atomic<bool>* stop = nullptr);
+// The same with each folder's entries in name order, so that a listing is the same on every run; the folders that
+// could not be opened are appended to unreadable.
+void ListFilesByName(std::vector<std::string>& out, std::vector<std::string>& unreadable, const std::string& folder,
+                     bool recurse, const std::atomic<bool>* stop = nullptr);
 // Appends folder itself and then, when recurse is true, every folder below it.
 void ListFolders(std::vector<std::string>& out, const std::string& folder, bool recurse,
                  const std::atomic<bool>* stop = nullptr);

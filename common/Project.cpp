@@ -4,6 +4,8 @@
 #include "Path.h"
 #include "StoredForm.h"
 
+#include <atomic>
+
 TProject* CurrentProject = nullptr;
 TProjectGroup* CurrentProjectGroup = nullptr;
 
@@ -42,6 +44,8 @@ std::string TProject::ProjectDir() const {
 }
 
 void TProject::SetModified(bool value) {
+    static std::atomic<uint64_t> stamps{0};
+    changeStamp = ++stamps;
     modified = value;
     PostMainMessage(WM_QV_PROJECTCHANGED, 0, 0);
 }

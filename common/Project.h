@@ -11,6 +11,7 @@
 #include "Folder.h"
 #include "SharedFileLock.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     bool IsModified() const { return modified; }
     // Stores the flag and posts WM_QV_PROJECTCHANGED to the main window, on every call.
     void SetModified(bool value);
+    // A number that every SetModified changes (each change of the files calls it) and that no other project
+    // has had, so that what is made of the file list can be kept while the number stays.
+    uint64_t GetChangeStamp() const { return changeStamp; }
 
     // ---- head
     const std::string& GetName() const { return name; }
@@ -155,6 +159,7 @@ private:
     std::vector<std::string> watches;
     TConfigList configs;
     bool modified = false;
+    uint64_t changeStamp = 0;
     std::string name;
     std::string fileName;
     std::string type;

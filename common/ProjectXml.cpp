@@ -33,6 +33,20 @@ void AppendElement(std::string& out, std::string_view indent, std::string_view t
     out += ">\n";
 }
 
+// A path element (File): its text stored relative to baseDir, with the native mark where it needs one.
+void AppendPathElement(std::string& out, std::string_view indent, const std::string& baseDir, const std::string& path) {
+    out += indent;
+    out += NeedsNativeMark(path) ? "<File native=\"1\">" : "<File>";
+    out += EncodeElementText(StoredPath(baseDir, path));
+    out += "</File>\n";
+}
+
+// The path an element stores, read back (see NeedsNativeMark).
+std::string ElementPath(const std::string& baseDir, vXMLNode* node) {
+    std::string native;
+    return AbsoluteStoredPath(baseDir, node->GetValue(), node->GetAttribute("native", native) && native == "1");
+}
+
 } // namespace
 
 bool TProject::ReadXml(const std::string& file) {
@@ -111,7 +125,7 @@ bool TProject::ReadXml(const std::string& file) {
             size_t position = folders.size() - 1;
             for (vXMLNode* f = child->child; f; f = f->sibling)
                 if (f->GetName() == "File" && !f->GetValue().empty())
-                    append(folder, position, AbsoluteStoredPath(baseDir, f->GetValue()));
+                    append(folder, position, ElementPath(baseDir, f));
         } else if (tag == "File") {
             if (!pseudoFolderMet) {
                 pseudoFolderMet = true;
@@ -120,7 +134,7 @@ bool TProject::ReadXml(const std::string& file) {
                 pseudoPosition = folders.size() - 1;
             }
             if (!child->GetValue().empty())
-                append(pseudoFolder, pseudoPosition, AbsoluteStoredPath(baseDir, child->GetValue()));
+                append(pseudoFolder, pseudoPosition, ElementPath(baseDir, child));
         } else if (tag == "Breakpoint") {
             vXMLNode* fileNode = child->FindChild("File");
             vXMLNode* lineNode = child->FindChild("Line");
@@ -128,8 +142,8 @@ bool TProject::ReadXml(const std::string& file) {
             // The system always writes all three; without a file or a line there is no breakpoint.
             if (!fileNode || !lineNode || fileNode->GetValue().empty() || lineNode->GetValue().empty())
                 continue;
-            auto bp = std::make_unique<TBreakpoint>(AbsoluteStoredPath(baseDir, fileNode->GetValue()),
-                                                    LeadingNumber(lineNode->GetValue()));
+            auto bp =
+                std::make_unique<TBreakpoint>(ElementPath(baseDir, fileNode), LeadingNumber(lineNode->GetValue()));
             if (conditionNode)
                 bp->SetCondition(conditionNode->GetValue());
             breakpoints.push_back(std::move(bp));
@@ -147,7 +161,7 @@ bool TProject::ReadXml(const std::string& file) {
             int y = AttributeNumber(child, "y");
             if (child->GetValue().empty())
                 continue;
-            std::string path = AbsoluteStoredPath(baseDir, child->GetValue());
+            std::string path = ElementPath(baseDir, child);
             auto known = folderOfPath.find(path);
             if (known != folderOfPath.end())
                 folders[known->second]->SetFileAttribute(path, top, x, y);
@@ -179,7 +193,7 @@ void TProject::ComposeXmlHead(std::string& out, const std::string& file) const {
         if (!pseudo)
             out += "<Folder name=\"" + encoded + "\">\n";
         for (const auto& file : folder->GetFiles())
-            AppendElement(out, "\t", "File", StoredPath(baseDir, file->GetFileName()));
+            AppendPathElement(out, "\t", baseDir, file->GetFileName());
         if (!pseudo)
             out += "</Folder>\n";
     }
@@ -191,7 +205,8 @@ void TProject::ComposeXmlState(std::string& out, const std::string& baseDir) con
             if (file->GetTopLine() <= 1 && file->GetCaretX() <= 1 && file->GetCaretY() <= 1)
                 continue;
             out += "<Attribute topline=\"" + std::to_string(file->GetTopLine()) + "\" x=\"" +
-                   std::to_string(file->GetCaretX()) + "\" y=\"" + std::to_string(file->GetCaretY()) + "\">";
+                   std::to_string(file->GetCaretX()) + "\" y=\"" + std::to_string(file->GetCaretY()) + "\"" +
+                   (NeedsNativeMark(file->GetFileName()) ? " native=\"1\">" : ">");
             out += EncodeElementText(StoredPath(baseDir, file->GetFileName()));
             out += "</Attribute>\n";
         }
@@ -200,7 +215,7 @@ void TProject::ComposeXmlState(std::string& out, const std::string& baseDir) con
         if (bp->GetFileName().empty())
             continue;
         out += "<Breakpoint>\n";
-        AppendElement(out, "\t", "File", StoredPath(baseDir, bp->GetFileName()));
+        AppendPathElement(out, "\t", baseDir, bp->GetFileName());
         AppendElement(out, "\t", "Line", std::to_string(bp->GetLine()));
         AppendElement(out, "\t", "Condition", bp->GetCondition());
         out += "</Breakpoint>\n";

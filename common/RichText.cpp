@@ -11,8 +11,15 @@
 
 namespace {
 
+// A byte of text that is no UTF-8 travels as a code beyond Unicode, so that it comes back as the same byte.
+constexpr char32_t RawByteBase = 0x110000;
+// In a document such a byte is written as a lone low surrogate, U+DC80 to U+DCFF (what no valid text holds).
+constexpr char32_t RawByteSurrogate = 0xDC00;
+
 void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
+    if (c >= RawByteBase) {
+        out += static_cast<char>(c - RawByteBase);
+    } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
@@ -29,23 +36,31 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The next character of UTF-8 text; a byte that starts no valid sequence counts as itself (Latin-1).
-char32_t DecodeUtf8(std::string_view s, size_t& pos) {
+// The next character of UTF-8 text. A byte that starts no valid sequence (a stray byte, a cut sequence, an
+// overlong form, a surrogate, a code beyond U+10FFFF) is one character of its own: with raw null its Latin-1
+// letter, else RawByteBase + the byte, and *raw is set.
+char32_t DecodeUtf8(std::string_view s, size_t& pos, bool* raw = nullptr) {
     const auto b = static_cast<unsigned char>(s[pos]);
     const size_t extra = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
-    if (extra == 0 || pos + extra >= s.size()) {
+    auto single = [&]() -> char32_t {
         ++pos;
-        return b;
-    }
+        if (b < 0x80 || !raw)
+            return static_cast<char32_t>(b);
+        *raw = true;
+        return RawByteBase + b;
+    };
+    if (extra == 0 || pos + extra >= s.size())
+        return single();
     char32_t c = b & (0x3F >> extra);
     for (size_t i = 1; i <= extra; ++i) {
         const auto next = static_cast<unsigned char>(s[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return b;
-        }
+        if ((next & 0xC0) != 0x80)
+            return single();
         c = (c << 6) | (next & 0x3F);
     }
+    const char32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        return single();
     pos += extra + 1;
     return c;
 }
@@ -114,7 +129,7 @@ public:
             ++pos;
             if (c == '\r' || c == '\n')
                 continue;
-            if (state.Destination == TDestination::Text && pendingSkip > 0) {
+            if (SkippingStandIn()) {
                 --pendingSkip;
                 continue;
             }
@@ -191,7 +206,7 @@ private:
                 char* end = nullptr;
                 const long value = std::strtol(hex.c_str(), &end, 16);
                 if (end == hex.c_str() + 2) {
-                    if (pendingSkip > 0 && state.Destination == TDestination::Text)
+                    if (SkippingStandIn())
                         --pendingSkip;
                     else
                         Char(FromCp1252(static_cast<unsigned char>(value)));
@@ -240,6 +255,12 @@ private:
             red = green = blue = -1;
             return;
         }
+        // Characters beyond ASCII come as \uN in font names as in text.
+        if (word == "uc" || word == "u") {
+            if (state.Destination == TDestination::Text || state.Destination == TDestination::FontTable)
+                Unicode(word, hasParam, param);
+            return;
+        }
         if (state.Destination == TDestination::FontTable) {
             if (word == "f") {
                 tableFont = static_cast<int>(param);
@@ -285,20 +306,6 @@ private:
             state.Font.HalfPoints = 24;
             state.FontIndex = defaultFont;
             state.ColorIndex = 0;
-        } else if (word == "uc") {
-            state.UnicodeSkip = static_cast<int>(std::clamp(param, 0L, 10L));
-        } else if (word == "u" && hasParam) {
-            long code = param < 0 ? param + 65536 : param;
-            pendingSkip = 0;
-            if (code >= 0xD800 && code < 0xDC00) {
-                highSurrogate = static_cast<char32_t>(code);
-            } else if (code >= 0xDC00 && code < 0xE000 && highSurrogate) {
-                Char(0x10000 + ((highSurrogate - 0xD800) << 10) + (static_cast<char32_t>(code) - 0xDC00));
-                highSurrogate = 0;
-            } else if (code >= 0 && code < 0x110000) {
-                Char(static_cast<char32_t>(code));
-            }
-            pendingSkip = state.UnicodeSkip;
         } else if (word == "emdash") {
             Char(0x2014);
         } else if (word == "endash") {
@@ -316,6 +323,38 @@ private:
         }
     }
 
+    // \ucN and \uN: a UTF-16 unit and the number of stand-in characters after it. A lone low surrogate from U+DC80
+    // on stands for a byte that was no UTF-8 (see RawByteSurrogate).
+    void Unicode(std::string_view word, bool hasParam, long param) {
+        if (word == "uc") {
+            state.UnicodeSkip = static_cast<int>(std::clamp(param, 0L, 10L));
+            return;
+        }
+        if (!hasParam)
+            return;
+        const long code = param < 0 ? param + 65536 : param;
+        pendingSkip = 0;
+        if (code >= 0xD800 && code < 0xDC00) {
+            highSurrogate = static_cast<char32_t>(code);
+        } else if (code >= 0xDC00 && code < 0xE000 && highSurrogate) {
+            Char(0x10000 + ((highSurrogate - 0xD800) << 10) + (static_cast<char32_t>(code) - 0xDC00));
+            highSurrogate = 0;
+        } else if (code >= 0xDC80 && code < 0xDD00) {
+            Char(RawByteBase + static_cast<char32_t>(code - RawByteSurrogate));
+        } else if (code >= 0xDC00 && code < 0xE000) {
+            Char(0xFFFD); // a half of a pair alone is no character
+        } else if (code >= 0 && code < 0x110000) {
+            highSurrogate = 0;
+            Char(static_cast<char32_t>(code));
+        }
+        pendingSkip = state.UnicodeSkip;
+    }
+
+    bool SkippingStandIn() const {
+        return pendingSkip > 0 &&
+               (state.Destination == TDestination::Text || state.Destination == TDestination::FontTable);
+    }
+
     void Char(char32_t c) {
         switch (state.Destination) {
         case TDestination::Skip:
@@ -325,7 +364,8 @@ private:
                 if (tableFont >= 0)
                     fonts[tableFont] = tableName;
                 tableName.clear();
-            } else {
+            } else if (c >= 0x20 && c != '{' && c != '}' && c != '\\') {
+                // A name keeps what Write can write of it: no control characters, braces or backslashes.
                 AppendUtf8(tableName, c);
             }
             return;
@@ -341,7 +381,8 @@ private:
         case TDestination::Text:
             break;
         }
-        if (c == '\r' || c == '\n' || c == 0)
+        // Line ends and the other control characters but the tab are no text (nor written as text).
+        if (c < 0x20 && c != '\t')
             return;
         const TRichFont font = CurrentFont();
         if (current.Runs.empty() || !(current.Runs.back().Font == font))
@@ -401,8 +442,15 @@ private:
 
 void AppendRtfText(std::string& out, std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
-        const char32_t c = DecodeUtf8(text, pos);
-        if (c == '\\' || c == '{' || c == '}') {
+        bool raw = false;
+        const char32_t c = DecodeUtf8(text, pos, &raw);
+        auto unit = [&](unsigned value) {
+            out += "\\u" + std::to_string(value >= 0x8000 ? static_cast<int>(value) - 65536 : static_cast<int>(value)) +
+                   "?";
+        };
+        if (raw) {
+            unit(RawByteSurrogate + (c - RawByteBase));
+        } else if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c == '\t') {
@@ -412,11 +460,6 @@ void AppendRtfText(std::string& out, std::string_view text) {
         } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
-            auto unit = [&](unsigned value) {
-                out += "\\u" +
-                       std::to_string(value >= 0x8000 ? static_cast<int>(value) - 65536 : static_cast<int>(value)) +
-                       "?";
-            };
             if (c >= 0x10000) {
                 unit(0xD800 + ((c - 0x10000) >> 10));
                 unit(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -468,10 +511,16 @@ std::string TRichText::Write() const {
         body += "\\cf" + std::to_string(colorIndex(font.Color)) + " ";
     };
     for (const TRichLine& line : Lines) {
-        if (line.Runs.empty())
+        // An empty run carries nothing to read back; a line without text keeps its own font.
+        if (line.Text().empty())
             setFont(line.Font);
+        const TRichFont* previous = nullptr; // neighbours of one font read back as one run
         for (const TRichRun& run : line.Runs) {
-            setFont(run.Font);
+            if (run.Text.empty())
+                continue;
+            if (!previous || !(*previous == run.Font))
+                setFont(run.Font);
+            previous = &run.Font;
             AppendRtfText(body, run.Text);
         }
         body += "\\par\r\n";

@@ -11,7 +11,8 @@
 #include <vector>
 
 // Appends UTF-8 text to an RTF document: braces and backslashes escaped, tabs as \tab, other control
-// characters dropped, every character above ASCII as \uN? (surrogate pairs beyond the BMP).
+// characters dropped, every character above ASCII as \uN? (surrogate pairs beyond the BMP), and each byte that is
+// no UTF-8 as a lone low surrogate from \u-9088? (U+DC80) on, which this reader turns back into the byte.
 void AppendRtfText(std::string& out, std::string_view text);
 
 struct TRichFont {
@@ -25,7 +26,7 @@ struct TRichFont {
 };
 
 struct TRichRun {
-    std::string Text; // UTF-8, no line breaks
+    std::string Text; // UTF-8, no line breaks (as read: no control character but the tab)
     TRichFont Font;
     friend bool operator==(const TRichRun&, const TRichRun&) = default;
 };
@@ -47,7 +48,8 @@ public:
     // Parses a document. False (error says where) when the text is not RTF ("{\rtf" missing) or its groups do
     // not close; the lines are then left empty.
     bool Read(std::string_view rtf, std::string* error = nullptr);
-    // The document; lines become paragraphs.
+    // The document; lines become paragraphs. Reading it back gives the same text in the same fonts: runs without
+    // text are left out (a line without text keeps its own font), and neighbouring runs of one font read as one.
     std::string Write() const;
 
     // Whole-file forms; the error names the file. Saving writes atomically.

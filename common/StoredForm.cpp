@@ -174,8 +174,14 @@ std::string FolderOfFile(const std::string& file) {
     return ExtractFileDir(MakeAbsolutePath(error ? std::string("/") : current, file));
 }
 
-std::string AbsoluteStoredPath(std::string_view baseDir, std::string_view stored) {
+std::string AbsoluteStoredPath(std::string_view baseDir, std::string_view stored, bool native) {
+    if (native)
+        return MakeAbsoluteNativePath(baseDir, stored);
     if (IsDriveForm(stored))
         return std::string(stored);
     return MakeAbsolutePath(baseDir, stored);
+}
+
+bool NeedsNativeMark(std::string_view path) {
+    return !path.empty() && path[0] == '/' && path.find('\\') != std::string_view::npos;
 }

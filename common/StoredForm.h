@@ -43,5 +43,9 @@ std::string StoredPath(std::string_view baseDir, std::string_view path);
 // current folder): the base of the paths stored in the file.
 std::string FolderOfFile(const std::string& file);
 // A stored path read back: relative ones (either separator) are joined to baseDir and cleaned; a drive form
-// ("C:\x") stays as written; other absolute paths are cleaned to the native form.
-std::string AbsoluteStoredPath(std::string_view baseDir, std::string_view stored);
+// ("C:\x") stays as written; other absolute paths are cleaned to the native form. A native one (see below) has
+// '/' as its only separator.
+std::string AbsoluteStoredPath(std::string_view baseDir, std::string_view stored, bool native = false);
+// A backslash is a letter of a name here, but a separator in the paths that files written elsewhere store: an
+// element that stores a path holding one says so with the attribute native="1", and is read as native.
+bool NeedsNativeMark(std::string_view path);

@@ -103,7 +103,7 @@ bool TSynCustomHighlighter::SaveToFile(const std::string& fileName, std::string*
     for (const auto* attribute : sortedAttributes)
         if (!attribute->SaveToFile(ini)) {
             if (error)
-                *error = "Unable to write to " + fileName + (ini.LastError().empty() ? "" : ": " + ini.LastError());
+                *error = ini.WriteError();
             return false;
         }
     return true;

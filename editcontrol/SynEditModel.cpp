@@ -361,6 +361,11 @@ std::string TSynEditModel::SelText() const {
     return {};
 }
 
+TBufferCoord TSynEditModel::ReplaceText(TBufferCoord start, TBufferCoord end, std::string_view text) {
+    TUpdateGuard guard(*this);
+    return ReplaceRange(start, end, text);
+}
+
 void TSynEditModel::SetSelText(std::string_view text) {
     TUpdateGuard guard(*this);
     BeginUndoBlock();

@@ -107,6 +107,9 @@ public:
     // Replaces the selection (or inserts at the caret) as one undoable edit; the caret ends after the text.
     void SetSelText(std::string_view text);
     void SetSelTextExternal(std::string_view text) { SetSelText(text); }
+    // Replaces [start, end) by text as one undoable edit and returns the position after it. The caret and the
+    // selection stay as they are, so that a run of replacements places them once, at its end.
+    TBufferCoord ReplaceText(TBufferCoord start, TBufferCoord end, std::string_view text);
     int SelStart();
     int SelEnd();
     int SelLength() { return SelEnd() - SelStart(); }
@@ -335,9 +338,12 @@ private:
     void HighlighterChanged();
     void RangesEdited(int firstIndex, int removed, int inserted);
 
-    // Search helpers.
-    bool FindInLine(std::string_view lineText, const std::u32string& pattern, bool matchCase, bool wholeWord,
-                    bool backward, int fromChar, int toChar, int& foundChar) const;
+    // Search helpers. patternBytes: the pattern's characters encoded again, which a search that keeps case looks for
+    // in the line's bytes.
+    bool FindInLine(std::string_view lineText, const std::u32string& pattern, std::string_view patternBytes,
+                    bool matchCase, bool wholeWord, bool backward, int fromChar, int toChar, int& foundChar) const;
+    bool FindBytesInLine(std::string_view lineText, std::string_view patternBytes, bool wholeWord, bool backward,
+                         int fromChar, int toChar, int& foundChar) const;
 
     TSynEditStringList lines;
     TBufferCoord caret;

@@ -6,6 +6,8 @@
 #include <QChar>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -29,8 +31,61 @@ std::u32string Decode(std::string_view text, bool fold) {
 
 } // namespace
 
-bool TSynEditModel::FindInLine(std::string_view lineText, const std::u32string& pattern, bool matchCase, bool wholeWord,
-                               bool backward, int fromChar, int toChar, int& foundChar) const {
+bool TSynEditModel::FindBytesInLine(std::string_view lineText, std::string_view patternBytes, bool wholeWord,
+                                    bool backward, int fromChar, int toChar, int& foundChar) const {
+    // The text is valid UTF-8: the pattern's bytes lie exactly where its characters do, so a line is not decoded and
+    // only a match's column is counted.
+    const size_t size = patternBytes.size();
+    if (size == 0)
+        return false;
+    const size_t fromByte = SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(fromChar, 1) - 1));
+    const size_t toByte = toChar == std::numeric_limits<int>::max()
+                              ? lineText.size()
+                              : SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(toChar, 1) - 1));
+    auto wordOk = [&](size_t at) {
+        if (!wholeWord)
+            return true;
+        if (at > 0) {
+            size_t before = at - 1;
+            while (before > 0 && SynUtf8::IsContinuation(static_cast<unsigned char>(lineText[before])))
+                --before;
+            if (IsIdentChar(SynUtf8::Decode(lineText, before)))
+                return false;
+        }
+        return at + size >= lineText.size() || !IsIdentChar(SynUtf8::Decode(lineText, at + size));
+    };
+    auto found = [&](size_t at) {
+        foundChar = static_cast<int>(SynUtf8::CharCount(lineText.substr(0, at))) + 1;
+        return true;
+    };
+    if (!backward) {
+        for (size_t at = fromByte;; ++at) {
+            at = lineText.find(patternBytes, at);
+            if (at == std::string_view::npos || at + size > toByte)
+                return false;
+            if (wordOk(at))
+                return found(at);
+        }
+    }
+    // Backward: the last match that lies wholly inside the range.
+    if (toByte < fromByte + size)
+        return false;
+    for (size_t at = toByte - size;; --at) {
+        at = lineText.rfind(patternBytes, at);
+        if (at == std::string_view::npos || at < fromByte)
+            return false;
+        if (wordOk(at))
+            return found(at);
+        if (at == 0)
+            return false;
+    }
+}
+
+bool TSynEditModel::FindInLine(std::string_view lineText, const std::u32string& pattern, std::string_view patternBytes,
+                               bool matchCase, bool wholeWord, bool backward, int fromChar, int toChar,
+                               int& foundChar) const {
+    if (matchCase)
+        return FindBytesInLine(lineText, patternBytes, wholeWord, backward, fromChar, toChar, foundChar);
     // Most lines do not hold the pattern at all: a byte scan tells before the line is decoded.
     if (!pattern.empty() && pattern[0] < 128) {
         const char first = static_cast<char>(pattern[0]);
@@ -102,6 +157,9 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
     if (doReplace && readOnly)
         return 0;
     const std::u32string pattern = Decode(search, !matchCase);
+    std::string patternBytes;
+    for (char32_t c : pattern)
+        SynUtf8::Append(patternBytes, c);
     const int patternChars = static_cast<int>(pattern.size());
 
     const int count = std::max(1, lines.StoredCount());
@@ -132,18 +190,21 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
 
     int found = 0;
     bool inBlock = false;
+    std::optional<TBufferCoord> caretAfterReplace;
     TBufferCoord current = backward ? scopeEnd : scopeStart;
     for (;;) {
         const TBufferCoord end = currentScopeEnd();
         // Find the next occurrence from current.
         bool hit = false;
         TBufferCoord at;
+        // A line other than the scope's last is searched to its end, which FindInLine knows without counting.
+        constexpr int lineEnd = std::numeric_limits<int>::max();
         if (!backward) {
             for (int line = current.Line; line <= end.Line && !hit; ++line) {
                 const int from = line == current.Line ? current.Char : 1;
-                const int to = line == end.Line ? end.Char : LineLength(line) + 1;
+                const int to = line == end.Line ? end.Char : lineEnd;
                 int col = 0;
-                if (FindInLine(LineText(line), pattern, matchCase, wholeWord, false, from, to, col)) {
+                if (FindInLine(LineText(line), pattern, patternBytes, matchCase, wholeWord, false, from, to, col)) {
                     hit = true;
                     at = {col, line};
                 }
@@ -151,9 +212,9 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
         } else {
             for (int line = current.Line; line >= scopeStart.Line && !hit; --line) {
                 const int from = line == scopeStart.Line ? scopeStart.Char : 1;
-                const int to = line == current.Line ? current.Char : LineLength(line) + 1;
+                const int to = line == current.Line ? current.Char : lineEnd;
                 int col = 0;
-                if (FindInLine(LineText(line), pattern, matchCase, wholeWord, true, from, to, col)) {
+                if (FindInLine(LineText(line), pattern, patternBytes, matchCase, wholeWord, true, from, to, col)) {
                     hit = true;
                     at = {col, line};
                 }
@@ -163,11 +224,17 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
             break;
         ++found;
         const TBufferCoord matchEnd{at.Char + patternChars, at.Line};
-        SetCaretAndSelection(backward ? at : matchEnd, at, matchEnd);
+        // The match is selected when it is shown: the one found, or the one asked about. Replacing without asking
+        // moves the caret once, at the end.
+        const bool ask = doReplace && prompt && OnReplaceText;
+        if (!doReplace || ask) {
+            SetCaretAndSelection(backward ? at : matchEnd, at, matchEnd);
+            caretAfterReplace.reset();
+        }
         if (!doReplace)
             break;
         TSynReplaceAction action = raReplace;
-        if (prompt && OnReplaceText) {
+        if (ask) {
             action = raCancel;
             OnReplaceText(GetRangeText(at, matchEnd), replace, at.Line, at.Char, action);
         }
@@ -188,13 +255,16 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
             inBlock = true;
         }
         const TBufferCoord after = ReplaceRange(at, matchEnd, replace);
-        SetCaretAndSelection(after, after, after);
+        caretAfterReplace = after;
         if (undoList.CanPop())
             undoList.Peek().CaretAfter = after;
         current = backward ? at : after;
         if (!replaceAll)
             break;
     }
+    // The caret stands behind the last replacement, unless a match was selected after it.
+    if (caretAfterReplace)
+        SetCaretAndSelection(*caretAfterReplace, *caretAfterReplace, *caretAfterReplace);
     if (inBlock)
         EndUndoBlock();
     EnsureCursorPosVisible();

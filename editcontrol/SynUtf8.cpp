@@ -1,16 +1,50 @@
 #include "SynUtf8.h"
 
+#include <cstring>
+
 namespace SynUtf8 {
 
+namespace {
+
+constexpr uint64_t highBits = 0x8080808080808080ull;
+
+uint64_t Word(const char* p) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+} // namespace
+
 size_t CharCount(std::string_view s) {
-    size_t count = 0;
-    for (unsigned char c : s)
-        count += !IsContinuation(c);
+    // Every byte starts a character but a continuation byte (10xxxxxx). Those of eight bytes at a time are summed
+    // byte by byte, for as many words as a byte can count, then across the word.
+    size_t count = s.size();
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (end - p >= 8) {
+        uint64_t sums = 0;
+        for (int n = 0; n < 255 && end - p >= 8; ++n, p += 8) {
+            const uint64_t word = Word(p);
+            sums += (word & ~(word << 1) & highBits) >> 7;
+        }
+        const uint64_t pairs = (sums & 0x00FF00FF00FF00FFull) + ((sums >> 8) & 0x00FF00FF00FF00FFull);
+        count -= static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+    for (; p < end; ++p)
+        count -= IsContinuation(static_cast<unsigned char>(*p));
     return count;
 }
 
 size_t CharToByte(std::string_view s, size_t charIndex) {
     size_t pos = 0;
+    // Plain ASCII goes eight characters at a time.
+    while (charIndex >= 8 && pos + 8 <= s.size() && !(Word(s.data() + pos) & highBits)) {
+        pos += 8;
+        charIndex -= 8;
+        while (pos < s.size() && IsContinuation(static_cast<unsigned char>(s[pos])))
+            ++pos;
+    }
     while (charIndex > 0 && pos < s.size()) {
         ++pos;
         while (pos < s.size() && IsContinuation(static_cast<unsigned char>(s[pos])))

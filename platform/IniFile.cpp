@@ -80,14 +80,20 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
         return Fail("cannot write a value with a line break to " + fileName);
     if (!Reload())
         return false;
+    // A value that reading would trim or unquote goes inside a pair of quotes, which reading drops.
+    std::string stored(value);
+    if (rules == TIniRules::Profile && !value.empty() &&
+        (IsBlank(value.front()) || IsBlank(value.back()) ||
+         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())))
+        stored = '"' + stored + '"';
     std::vector<std::string> changed = lines;
-    std::string line = std::string(key) + "=" + std::string(value);
+    std::string line = std::string(key) + "=" + stored;
     if (const TSection* found = FindSection(section)) {
         size_t at = FindKey(*found, key);
         if (at != SIZE_MAX) {
-            std::string_view stored, old;
-            SplitKeyLine(at, stored, old);
-            changed[at] = std::string(stored) + "=" + std::string(value);
+            std::string_view name, old;
+            SplitKeyLine(at, name, old);
+            changed[at] = std::string(name) + "=" + stored;
         } else {
             size_t end = found->end;
             while (end > found->header + 1 && TrimView(lines[end - 1]).empty())
@@ -237,4 +243,8 @@ bool TIniFile::Commit(std::vector<std::string> changed) {
 bool TIniFile::Fail(std::string message) {
     lastError = std::move(message);
     return false;
+}
+
+std::string TIniFile::WriteError() const {
+    return "Unable to write to " + fileName + (lastError.empty() ? "" : ": " + lastError);
 }

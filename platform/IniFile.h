@@ -28,6 +28,8 @@ public:
     bool LoadOk() const { return loadOk; }
     // Why the last load or write failed.
     const std::string& LastError() const { return lastError; }
+    // The message of a failed write: "Unable to write to FILE", with the reason after a colon when one is known.
+    std::string WriteError() const;
 
     // At most maxLength bytes of the value (or of deflt when the key is missing), like a read into a buffer.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view deflt,
@@ -47,7 +49,8 @@ public:
     // Replaces the value of the key (keeping every other line as it is), or adds the key at the end of its
     // section, or adds the section at the end of the file; creates a missing file. True when the file was
     // written. Names and values that would break the line structure (line breaks, '=' in a key, ']' in a
-    // section name, an empty name) are refused.
+    // section name, an empty name) are refused. Under the profile rules a value that reading would change (a blank
+    // at either end, an outer pair of matching quotes) is written in double quotes, so that it reads back as given.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool WriteBool(std::string_view section, std::string_view key, bool value); // as 1 or 0

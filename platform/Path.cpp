@@ -25,20 +25,24 @@ bool IsAbsolutePath(std::string_view path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || IsDriveForm(path);
 }
 
-std::string CleanPath(std::string_view path) {
+namespace {
+
+// CleanPath with the separators given: both for stored paths, '/' alone for native ones.
+std::string CleanWith(std::string_view path, const char* separators) {
+    auto separator = [separators](char c) { return std::string_view(separators).find(c) != std::string_view::npos; };
     std::string root;
-    if (IsDriveForm(path)) {
+    if (separator('\\') && IsDriveForm(path)) {
         root = std::string(path.substr(0, 2));
         path.remove_prefix(2);
-        if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+        if (!path.empty() && separator(path[0]))
             root += '/';
-    } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+    } else if (!path.empty() && separator(path[0])) {
         root = "/";
     }
     std::vector<std::string_view> kept;
     size_t start = 0;
     while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
+        size_t end = path.find_first_of(separators, start);
         if (end == std::string_view::npos)
             end = path.size();
         std::string_view part = path.substr(start, end - start);
@@ -61,6 +65,16 @@ std::string CleanPath(std::string_view path) {
     return r;
 }
 
+} // namespace
+
+std::string CleanPath(std::string_view path) {
+    return CleanWith(path, "/\\");
+}
+
+std::string CleanNativePath(std::string_view path) {
+    return CleanWith(path, "/");
+}
+
 std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path) {
     if (IsAbsolutePath(path))
         return CleanPath(path);
@@ -68,6 +82,15 @@ std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path) {
     joined += '/';
     joined += path;
     return CleanPath(joined);
+}
+
+std::string MakeAbsoluteNativePath(std::string_view baseDir, std::string_view path) {
+    if (!path.empty() && path[0] == '/')
+        return CleanNativePath(path);
+    std::string joined(baseDir);
+    joined += '/';
+    joined += path;
+    return CleanNativePath(joined);
 }
 
 std::string AbsoluteToCurrentDir(std::string_view path) {
@@ -162,6 +185,17 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
 bool IsPlainFileName(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
+}
+
+bool IsInsideFolder(std::string_view folder, std::string_view path) {
+    std::string prefix = CleanPath(folder);
+    if (prefix.empty() || prefix.back() != '/')
+        prefix += '/';
+    const std::string clean = CleanPath(path);
+    // A relative folder cleans to "" when it is the current one; "../x" parts that stay must match as written.
+    if (prefix == "/" && !IsAbsolutePath(folder))
+        return !clean.empty() && !IsAbsolutePath(clean) && clean != ".." && !clean.starts_with("../");
+    return clean.size() > prefix.size() && clean.starts_with(prefix);
 }
 
 bool FileExists(const std::string& path) {

@@ -18,8 +18,14 @@ bool IsAbsolutePath(std::string_view path);
 // A leading '/' (or a drive "X:") is kept; ".." never climbs above it; leading ".." of a relative path stay.
 std::string CleanPath(std::string_view path);
 
+// The same for a path that is native already (a command-line argument, a file chosen here): only '/' separates,
+// a backslash is a letter of a name (legal in names here), and a drive form means nothing.
+std::string CleanNativePath(std::string_view path);
+
 // path made absolute against baseDir (when relative) and cleaned.
 std::string MakeAbsolutePath(std::string_view baseDir, std::string_view path);
+// The same for a native path (CleanNativePath).
+std::string MakeAbsoluteNativePath(std::string_view baseDir, std::string_view path);
 // A relative path made absolute against the current folder and cleaned; an empty or absolute path, or any
 // path while the current folder cannot be had, is returned as it is.
 std::string AbsoluteToCurrentDir(std::string_view path);
@@ -42,6 +48,9 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // A name that stays inside the folder it is joined to: not empty, and without '/', '\\' or "..". Plug-ins that
 // a project or configuration names must be such names.
 bool IsPlainFileName(std::string_view name);
+// Whether path names something below folder once both are cleaned (CleanPath): not the folder itself, and not
+// reached by ".." parts that climb out of it. Lexical only: symbolic links are not followed.
+bool IsInsideFolder(std::string_view folder, std::string_view path);
 
 bool FileExists(const std::string& path); // a file (not a folder) is there
 bool DirectoryExists(const std::string& path);

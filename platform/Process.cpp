@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -29,8 +30,8 @@ struct TProcessState {
     pid_t pid = -1;
     TProcessOutputCallback onOutput; // fixed before the hand-over
     size_t collectLimit = SIZE_MAX;
-    std::chrono::microseconds gatherOutput{0}; // fixed before the hand-over
-    bool readInWait = false;                   // the thread in Wait reads, not the output thread
+    std::atomic<std::chrono::microseconds::rep> gatherOutput{0}; // may change while the child runs
+    bool readInWait = false;                                     // the thread in Wait reads, not the output thread
     int outputFd = -1;
     int pidFd = -1; // -1: the end is found by asking now and then (no pidfd to be had)
 
@@ -301,8 +302,8 @@ void ServeReady(TProcessState& state, bool output, std::string& chunk) {
         return;
     }
     // The other children wait as long; only the debugger's gdb asks for it.
-    if (state.gatherOutput.count() > 0)
-        std::this_thread::sleep_for(state.gatherOutput);
+    if (const auto gather = state.gatherOutput.load(std::memory_order_relaxed); gather > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(gather));
     ReadOnce(state, chunk);
 }
 
@@ -515,7 +516,7 @@ bool TProcess::Start(const std::vector<std::string>& argv, const std::string& wo
     shared->pid = child;
     shared->onOutput = options.onOutput;
     shared->collectLimit = options.collectLimit;
-    shared->gatherOutput = options.gatherOutput;
+    shared->gatherOutput = options.gatherOutput.count();
     shared->readInWait = options.readInWait;
     shared->outputDone = options.output != TProcessOutput::Capture;
     shared->outputFd = outRead.Release();
@@ -621,6 +622,11 @@ bool TProcess::Signaled() const {
         return false;
     std::lock_guard lock(state->mutex);
     return state->signaled;
+}
+
+void TProcess::SetGatherOutput(std::chrono::microseconds gather) {
+    if (state)
+        state->gatherOutput = gather.count();
 }
 
 bool TProcess::WriteInput(std::string_view bytes) {

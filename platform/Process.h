@@ -102,6 +102,9 @@ public:
     // SIGTERM to the whole process group; the child may still write its last words.
     bool Terminate();
 
+    // How long output may gather from now on (TProcessOptions::gatherOutput). Safe from any thread.
+    void SetGatherOutput(std::chrono::microseconds gather);
+
     // Writes all bytes to the child's standard input (TProcessInput::Pipe). Blocks while the pipe is full.
     // False when there is no input pipe, it was closed, or the child has gone.
     bool WriteInput(std::string_view bytes);

@@ -9,28 +9,19 @@
 #include <filesystem>
 #include <mutex>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "AsciiText.h"
 #include "Path.h"
 #include "TextFile.h"
+#include "UserFolders.h"
 
 namespace {
 
 std::string EnvText(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-std::string HomeDir() {
-    std::string home = EnvText("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return ".";
 }
 
 std::string Quoted(std::string_view s) {
@@ -96,7 +87,7 @@ std::string RegistryStorePath() {
     // A relative XDG_CONFIG_HOME is invalid and is ignored, as the base-directory rules say.
     std::string config = EnvText("XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/')
-        config = JoinPath(HomeDir(), ".config");
+        config = JoinPath(HomeFolder(), ".config");
     return JoinPath(JoinPath(config, "quarvel"), "registry.reg");
 }
 

@@ -247,6 +247,13 @@ int MakeTemporary(const std::string& target, std::string& temp) {
     return -1;
 }
 
+// Removes a temporary file of ours; its name leaves the run's record only once the file is gone, so that a
+// file that cannot be removed now is removed by a later start.
+void DropTemporary(const std::string& temp) {
+    if (::unlink(temp.c_str()) == 0 || errno == ENOENT)
+        TRunRecord::Gone(temp);
+}
+
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
@@ -287,13 +294,76 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         if (error)
             *error = ErrnoText("cannot replace", target);
     }
-    if (!ok)
-        ::unlink(temp.c_str());
-    TRunRecord::Gone(temp);
-    if (!ok)
+    if (!ok) {
+        DropTemporary(temp);
         return false;
+    }
+    TRunRecord::Gone(temp);
     SyncFolder(FolderOf(target));
     return true;
+}
+
+bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        if (error)
+            *error = ErrnoText("cannot read", from);
+        if (in >= 0)
+            ::close(in);
+        return false;
+    }
+    std::string temp;
+    const int out = MakeTemporary(to, temp);
+    if (out < 0) {
+        if (error)
+            *error = ErrnoText("cannot create a temporary file beside", to);
+        ::close(in);
+        return false;
+    }
+    std::vector<char> buffer(128 * 1024);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            if (error)
+                *error = ErrnoText("cannot read", from);
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!WriteAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+            ok = false;
+            if (error)
+                *error = ErrnoText("cannot write", temp);
+            break;
+        }
+    }
+    ::close(in);
+    if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
+        ok = false;
+        if (error)
+            *error = ErrnoText("cannot write", temp);
+    }
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        if (error)
+            *error = ErrnoText("cannot write", temp);
+    }
+    // The new name is taken only while nothing has it; a file system without such a rename links and unlinks.
+    if (ok && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        const bool unsupported = errno == EINVAL || errno == ENOSYS;
+        if (!unsupported || ::link(temp.c_str(), to.c_str()) != 0) {
+            ok = false;
+            if (error)
+                *error = ErrnoText("cannot create", to);
+        }
+    }
+    DropTemporary(temp);
+    return ok;
 }
 
 bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string_view lineEnd,

@@ -29,6 +29,12 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
 // Returns false (and sets error to a readable reason) when any step fails; the target then keeps its contents.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// Copies the file from to a new file to, through a temporary file beside it that takes the new name only once it
+// is complete: to appears whole or not at all (a full disk leaves nothing), and an existing to is never replaced.
+// The temporary file is in the run's record until it is gone. Not synced to disk: for scratch copies. Returns
+// false (and sets error to a readable reason) when any step fails.
+bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error = nullptr);
+
 // WriteFileAtomic of JoinLines(lines, lineEnd).
 bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string_view lineEnd,
                       std::string* error = nullptr);

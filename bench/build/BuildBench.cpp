@@ -6,11 +6,16 @@
 //     one warm-up run each. Goal: median of the per-pair ratios <= 1.05.
 //  2. The same build through the build thread alone (no window), beside the same make. Goal: <= 1.03.
 //  3. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
-//     header), where the dependency check decides that nothing runs. Goal: under 200 ms.
+//     header), where the dependency check decides that nothing runs: through the build thread (goal: under
+//     200 ms), and as a whole process (qvcheck build) beside make on a Makefile that names each object's source
+//     and header, alternated. Goal: within 1.2x make.
 //  4. A compile that prints 100 MB, every line of it read by the message handler: the captured output is kept
 //     out of memory and handed over in chunks. Goal: the build's peak memory grows by less than 32 MB.
-// The main window is offscreen unless a display is set.
-// Usage: build_bench [PAIRS]   (default 11); QV_BENCH_THREAD_ONLY=1 runs the build thread's builds alone.
+// Every part runs against the installation beside BRAMBLE (as scripts/run installs it), so that the main window
+// has what a user's session has: the parser library, the tools, the templates. The main window is offscreen
+// unless a display is set.
+// Usage: build_bench [PAIRS [BRAMBLE]]   (defaults: 11, build/install/bin/Bramble); QV_BENCH_THREAD_ONLY=1 runs
+// the build thread's builds alone.
 #include "BuildActionThread.h"
 #include "BuildController.h"
 #include "BuildLog.h"
@@ -26,8 +31,10 @@
 #include "Project.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "ScannedIncludes.h"
 #include "SingleWindows.h"
 #include "TempDir.h"
+#include "WholeProcess.h"
 #include "Wiring.h"
 
 #include <algorithm>
@@ -64,6 +71,8 @@ public:
     void DebugRequest(std::unique_ptr<TDebugInfo>) override {}
     TBuildLog log;
     std::string installDir;
+    // What the builds read of their sources, kept from build to build as a session keeps it.
+    std::shared_ptr<TScannedIncludes> includes = std::make_shared<TScannedIncludes>();
     long lines = 0;
     // When each non-empty line was delivered, for the breakdown of one action.
     std::vector<std::pair<Clock::time_point, std::string>> marks;
@@ -128,6 +137,7 @@ double RunAction(const std::string& action, TBuilderFile& config, const TProject
     request.Config = CloneBuilderFile(&config);
     request.Project = SnapshotProject(&project);
     request.InstallDir = host.installDir;
+    request.Includes = host.includes;
     TBuildActionThread build(false, std::move(request), host, host.log);
     build.WaitFor();
     ok = build.Succeeded();
@@ -253,6 +263,44 @@ double BuildInTheWindow(TMainForm& form, const std::vector<TRecorded>& commands)
     return seconds;
 }
 
+// The 2,000-file project of part 3, up to date, with a Makefile that names what gcc -MM would give: each object's
+// source and the header it includes. The objects and the program go where the recorded build of the small project
+// (in folder) wrote its own.
+struct TUpToDateProject {
+    fs::path Folder;
+    std::string ProjectFile;
+    fs::path Program; // relative to Folder
+};
+TUpToDateProject MakeUpToDateProject(const fs::path& big, const fs::path& folder,
+                                     const std::vector<TRecorded>& commands) {
+    TUpToDateProject made{big, MakeProject(big, 2000), {}};
+    const fs::path objects = fs::path(OutputOf(commands.front())).parent_path().lexically_relative(folder);
+    made.Program = fs::path(OutputOf(commands.back())).lexically_relative(folder);
+    fs::create_directories(big / objects);
+    // Sources an hour old, objects half an hour, the program a minute: nothing in the future, so that make sees
+    // a tree it trusts.
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(big))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), now - std::chrono::hours(1));
+    std::string makefile = made.Program.string() + ":";
+    std::string rules;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string name = i == 1999 ? std::string("main") : "f" + std::to_string(i);
+        const fs::path object = objects / (name + ".o");
+        Write(big / object, "");
+        fs::last_write_time(big / object, now - std::chrono::minutes(30));
+        makefile += " " + object.string();
+        rules += object.string() + ": " + name + ".c common.h\n\tgcc -c " + name + ".c -o " + object.string() +
+                 " -g -Wall\n";
+    }
+    makefile += "\n\tg++ -o $@ $^\n" + rules;
+    Write(big / "Makefile", makefile);
+    Write(big / made.Program, "");
+    fs::last_write_time(big / made.Program, now - std::chrono::minutes(1));
+    return made;
+}
+
 void PrintPairs(const char* ours, const TPairedSeries& series, double goal) {
     const double ratio = series.MedianRatio(0, 1);
     std::printf("  %-34s %8.3f s\n  %-34s %8.3f s\n  ratio %.3f (median of %zu pairs' ratios; goal <= %.2f): %s\n",
@@ -267,18 +315,24 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const fs::path program = argc > 2 ? fs::path(argv[2]) : fs::path(QV_INSTALLED_BRAMBLE);
     SetHelperProgramPath("conhold", QV_CONHOLD);
     SetHelperProgramPath("kindscan", QV_KINDSCAN);
 
+    // The installation folder beside the program, complete as a user's is.
+    const fs::path install = program.parent_path().parent_path() / "share/quarvel";
+    for (const char* part : {"config/GCC.cfg", "data/Heron.so", "symparse.so", "Tools.dat", "settings.reg"})
+        if (!fs::exists(install / part)) {
+            std::fprintf(stderr,
+                         "%s lacks %s: install Quarvel first (scripts/run, or cmake --install build --prefix "
+                         "build/install)\n",
+                         install.c_str(), part);
+            return 1;
+        }
     TTempDir scratch;
     if (scratch.path.empty())
         return 1;
     const fs::path& root = scratch.path;
-    fs::path install = root / "install";
-    fs::create_directories(install / "data");
-    fs::create_directories(install / "config");
-    fs::copy_file(std::string(QV_MSGHANDLER_DIR) + "/Heron.so", install / "data/Heron.so");
-    fs::copy_file(std::string(QV_DATA_DIR) + "/config/GCC.cfg", install / "config/GCC.cfg");
     TBuilderFile config;
     if (!config.LoadFromFile((install / "config/GCC.cfg").string())) {
         std::fprintf(stderr, "cannot read GCC.cfg\n");
@@ -298,9 +352,9 @@ int main(int argc, char** argv) {
         TCommandRecorder recorder(root, config.GetExePaths());
         std::string text = ReadAllBytes((install / "config/GCC.cfg").string());
         text.replace(text.find("<ExePaths>"), 10, "<ExePaths>\n\t\t<Path>" + (root / "wrap").string() + "</Path>");
-        Write(install / "config/Record.cfg", text);
+        Write(root / "Record.cfg", text);
         TBuilderFile recording;
-        if (!recording.LoadFromFile((install / "config/Record.cfg").string())) {
+        if (!recording.LoadFromFile((root / "Record.cfg").string())) {
             std::fprintf(stderr, "cannot read the recording configuration\n");
             return 1;
         }
@@ -323,6 +377,9 @@ int main(int argc, char** argv) {
     Write(folder / "Makefile", makefile);
     if (std::getenv("QV_BENCH_VERBOSE"))
         std::printf("%s", makefile.c_str());
+    // Made now, so that by part 3 its files are as settled as a user's: a file written within the file system's
+    // clock step of a read is read again by the next build.
+    const TUpToDateProject big = MakeUpToDateProject(root / "p2000", folder, commands);
 
     // With QV_BENCH_THREAD_ONLY set, only the build thread's builds run (for profiling, e.g. under callgrind with
     // --collect-atstart=no --toggle-collect='TBuildActionThread::Execute()').
@@ -334,7 +391,7 @@ int main(int argc, char** argv) {
         {
             TRegistry reg(store);
             reg.SetRootKey(HKEY_LOCAL_MACHINE);
-            if (!reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg") || !reg.OpenKey(SettingsKey, false) ||
+            if (!reg.ImportRegFile((install / "settings.reg").string()) || !reg.OpenKey(SettingsKey, false) ||
                 !reg.WriteString("InstallDir", install.string()) || !reg.CloseKey()) {
                 std::fprintf(stderr, "cannot prepare the settings store: %s\n", reg.LastError().c_str());
                 return 1;
@@ -427,31 +484,20 @@ int main(int argc, char** argv) {
     if (threadOnly)
         return status;
 
-    // 3. 2,000 files up to date: objects and program stamped newer than the sources, then Make.
+    // 3. 2,000 files up to date: objects and program newer than every source and header, then Make.
     {
-        fs::path big = root / "p2000";
-        std::string bigProjectFile = MakeProject(big, 2000);
-        TProject bigProject("", bigProjectFile, "2.0", false);
+        TProject bigProject("", big.ProjectFile, "2.0", false);
         bigProject.Discard();
-        // Where the build writes, from the recorded commands of the small project, in its folder.
-        const fs::path objects = fs::path(OutputOf(commands.front())).parent_path().lexically_relative(folder);
-        const fs::path program = fs::path(OutputOf(commands.back())).lexically_relative(folder);
-        fs::create_directories(big / objects);
-        auto later = fs::file_time_type::clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < 2000; ++i) {
-            fs::path object = big / objects / ((i == 1999 ? std::string("main") : "f" + std::to_string(i)) + ".o");
-            Write(object, "");
-            fs::last_write_time(object, later);
-        }
-        Write(big / program, "");
-        fs::last_write_time(big / program, later + std::chrono::seconds(1));
         std::vector<double> times;
+        std::vector<size_t> reads;
         for (int round = 0; round < 5; ++round) {
+            const size_t readBefore = host.includes->Reads();
             bool ok = false;
             long before = host.lines;
             host.marks.clear();
             auto start = Clock::now();
             times.push_back(RunAction("Make", config, bigProject, host, ok));
+            reads.push_back(host.includes->Reads() - readBefore);
             if (!ok || host.lines - before > 8) { // header, checking, end text and their blank lines: nothing ran
                 std::fprintf(stderr, "the up-to-date Make ran commands or failed\n");
                 status = 1;
@@ -462,8 +508,39 @@ int main(int argc, char** argv) {
                                 text.substr(0, text.find('\n')).c_str());
         }
         std::sort(times.begin(), times.end());
-        std::printf("2000-file up-to-date Make: best %.1f ms, median %.1f ms (goal < 200 ms)\n", times[0] * 1000,
-                    times[times.size() / 2] * 1000);
+        std::printf("2000-file up-to-date Make through the build thread: best %.1f ms, median %.1f ms (goal < 200 ms); "
+                    "files read: %zu by the first, %zu by the last of the session's %zu\n",
+                    times[0] * 1000, times[times.size() / 2] * 1000, reads.front(), reads.back(), reads.size());
+
+        // The same Make as a whole process, as a user's installation runs it, beside make.
+        const std::string store = (root / "qvcheck.reg").string();
+        Write(store, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\r\n\"InstallDir\"=\"" +
+                         install.string() + "\"\r\n\"BuildConfigName\"=\"GCC\"\r\n");
+        ::setenv("QUARVEL_REGISTRY", store.c_str(), 1);
+        const std::vector<std::vector<std::string>> sides = {{QV_QVCHECK, "build", big.ProjectFile, "Make"},
+                                                             {"make", "-s", "-C", big.Folder.string()}};
+        TPairedSeries series(2);
+        bool ok = true;
+        for (int i = 0; ok && i <= pairs; ++i) {
+            if (i > 0)
+                series.NextRound(); // the first pair warms up
+            for (size_t side = 0; side < sides.size() && ok; ++side) {
+                const TWholeProcessRun run = RunWholeProcess(sides[side]);
+                ok = run.Ok;
+                if (i > 0)
+                    series.Add(side, run.Seconds);
+            }
+        }
+        if (ok && fs::last_write_time(big.Folder / big.Program) <
+                      fs::file_time_type::clock::now() - std::chrono::seconds(30)) {
+            const double ratio = series.MedianRatio(0, 1);
+            std::printf("  as a whole process: qvcheck build %.1f ms, make %.1f ms; ratio %.2f (median of %zu pairs' "
+                        "ratios; goal <= 1.2): %s\n",
+                        series.Median(0) * 1000, series.Median(1) * 1000, ratio, series.Rounds(), Verdict(ratio, 1.2));
+        } else {
+            std::fprintf(stderr, "the whole-process up-to-date Make failed or ran a command\n");
+            status = 1;
+        }
     }
 
     // 4. 100 MB of compiler output, all of it context lines that the handler reads and drops, so that only the

@@ -1,9 +1,13 @@
-// member_completion_bench [file|project|all]: member completion after "." with the real parser library.
+// member_completion_bench [file|project|std|all]: member completion after "." with the real parser library.
 //   file: a generated 5,000-line file whose last line asks for the members of a variable. Timed: the parser
 //         query to the sorted member list, and "." typed into an offscreen editor to the member list painted
 //         (goal < 50 ms), first and repeated.
 //   project: a generated 1,000-file project whose open file takes the type from a header; the project parsed
 //         first, then "." typed to the list painted (goal < 100 ms), first and repeated.
+//   std: a new Console C++ project as a user's first start and New Project make it (the shipped GCC configuration
+//         completed by Auto-detect, then copied into the project), its file asking for the members of a
+//         std::string. Timed: the file opened to the first member list painted, the parse of the standard headers
+//         included (goal < 1 s), then "." typed again (goal < 50 ms). Not beside clangd.
 // Beside each, clangd's completion at the same place through a small LSP client (compile_commands.json written
 // here; no background index, no limit on the results, the first answer waiting for its parser), first and repeated;
 // without clangd, readtags' member lookup in a tags file.
@@ -26,13 +30,19 @@
 
 #include "CodeIntel.h"
 #include "CodeIntelTestHost.h"
+#include "CompilerAutoDetect.h"
 #include "CompletionModel.h"
+#include "CreateProjectModel.h"
+#include "CurrentBuilder.h"
 #include "EditorForm.h"
 #include "HintText.h"
+#include "Project.h"
+#include "ProjectType.h"
 #include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolPanel.h"
 #include "TempDir.h"
+#include "WizardOutput.h"
 
 namespace {
 
@@ -122,9 +132,8 @@ double KeyToPaint(TEditorForm& editor, TScopeBar& bar, int line, int column, int
     return listed > 0 ? ms : -1;
 }
 
-// An offscreen editor on the file, parsed; after it the key-to-paint rounds.
-void EditorRounds(TCodeIntelTestHost& host, TCodeIntel& intel, const std::string& file, int line, int column,
-                  double goal) {
+// An offscreen editor for the file, the host's active one, before the file is loaded.
+TEditorForm* ShowEditor(TCodeIntelTestHost& host, const std::string& file) {
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
@@ -132,8 +141,21 @@ void EditorRounds(TCodeIntelTestHost& host, TCodeIntel& intel, const std::string
     editor->SetFileName(file);
     editor->resize(900, 700);
     editor->show();
-    editor->LoadFile(file);
     host.active = editor;
+    return editor;
+}
+
+void CloseEditor(TCodeIntelTestHost& host, TEditorForm* editor) {
+    host.editors.clear();
+    host.active = nullptr;
+    delete editor;
+}
+
+// An offscreen editor on the file, parsed; after it the key-to-paint rounds.
+void EditorRounds(TCodeIntelTestHost& host, TCodeIntel& intel, const std::string& file, int line, int column,
+                  double goal) {
+    TEditorForm* editor = ShowEditor(host, file);
+    editor->LoadFile(file);
     intel.WaitUntilIdle();
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
@@ -144,9 +166,7 @@ void EditorRounds(TCodeIntelTestHost& host, TCodeIntel& intel, const std::string
         std::printf("  \".\" typed to member list painted, %s: %.2f ms (%d listed; goal < %.0f ms)%s\n",
                     round == 0 ? "first" : "repeated", ms, listed, goal, ms < 0 ? " NO LIST" : "");
     }
-    host.editors.clear();
-    host.active = nullptr;
-    delete editor;
+    CloseEditor(host, editor);
 }
 
 // A minimal LSP client over clangd's standard input and output.
@@ -364,6 +384,89 @@ int ProjectCase(TTempDir& dir) {
     return 0;
 }
 
+const char* Verdict(double ms, double goal) {
+    return ms < 0 ? "NO LIST" : ms < goal ? "met" : "MISSED";
+}
+
+// The include folders of a new Console C++ project in a first start's installation; empty when none is made.
+std::vector<std::string> NewProjectIncludeFolders(TTempDir& dir, std::string& mainFile) {
+    const std::string install = dir / "std/install";
+    std::filesystem::create_directories(install + "/config");
+    std::filesystem::create_directories(install + "/templates");
+    std::filesystem::copy_file(std::string(QV_DATA_DIR) + "/config/GCC.cfg", install + "/config/GCC.cfg");
+    const std::string templateFile = install + "/templates/ConsoleCpp.cpt";
+    std::filesystem::copy_file(std::string(QV_DATA_DIR) + "/templates/ConsoleCpp.cpt", templateFile);
+    const auto start = TClock::now();
+    const bool completed = CompleteConfigurationFiles(install + "/config", dir / "std/registry.reg").size() == 1;
+    std::printf("  the first start's Auto-detect of the GCC configuration: %.0f ms%s\n", Ms(TClock::now() - start),
+                completed ? "" : " (NOTHING FOUND)");
+    QVPrjType prjType;
+    if (!prjType.Open(templateFile.c_str()))
+        return {};
+    TCreateProjectModel wizard(prjType, install, templateFile);
+    wizard.ProjectName = "first";
+    wizard.Location = dir / "std/projects/first";
+    wizard.CollectControls();
+    wizard.ScanConfigurations();
+    const TFinishResult made = FinishProject(
+        wizard, "", [](int, const std::string& text, int) { std::fprintf(stderr, "%s\n", text.c_str()); });
+    if (made.ModalResult != FinishOk)
+        return {};
+    TProject project("", made.ProjectFile, "2.0", false);
+    std::vector<std::string> folders;
+    if (const TBuilderFile* builder = GetCurrentBuilder(&project, nullptr))
+        for (int i = 0; i < builder->GetIncPaths().GetPathCount(); ++i)
+            folders.push_back(GetIncludePath(builder->GetIncPaths(), i, install));
+    mainFile = made.ProjectFolder + "first.cpp";
+    return folders;
+}
+
+int StdStringCase(TTempDir& dir) {
+    std::printf("std: a new Console C++ project, the members of a std::string\n");
+    std::string file;
+    TCodeIntelTestHost host;
+    host.options.MemberListContent = 127;
+    host.folders = NewProjectIncludeFolders(dir, file);
+    std::printf("  the new project names %zu include folders\n", host.folders.size());
+    if (host.folders.empty())
+        return 1;
+    std::ofstream(file) << "#include <iostream>\n#include <string>\n\nint main()\n{\n    std::string s;\n    s\n"
+                           "    return 0;\n}\n";
+    int status = 0;
+    {
+        TCodeIntel intel(host, QV_SYMPARSE_LIB);
+        host.queue = &intel;
+        intel.HighlighterFound();
+        TEditorForm* editor = ShowEditor(host, file);
+        const auto start = TClock::now();
+        editor->LoadFile(file);
+        intel.WaitUntilIdle();
+        const double parse = Ms(TClock::now() - start);
+        TScopeBar& bar = *intel.PanelOf(editor)->ScopeBar;
+        for (int round = 0; round < 4; ++round) {
+            int listed = 0;
+            const double key = KeyToPaint(*editor, bar, 7, 6, listed);
+            bool members = false;
+            for (int i = 0; i < bar.ScopeList->count(); ++i)
+                members |= bar.ScopeList->item(i)->text().startsWith("c_str");
+            if (round == 0) {
+                const double first = key < 0 ? -1 : parse + key;
+                std::printf("  first member list: file opened to list painted %.0f ms (parse with the standard headers "
+                            "%.0f ms, \".\" to list %.1f ms); %d listed%s; goal < 1000 ms: %s\n",
+                            first, parse, key, listed, members ? ", c_str among them" : ", NO c_str",
+                            members ? Verdict(first, 1000) : "MISSED");
+                status |= first < 0 || !members;
+            } else {
+                std::printf("  \".\" typed again to member list painted: %.1f ms (%d listed); goal < 50 ms: %s\n", key,
+                            listed, Verdict(key, 50));
+            }
+        }
+        CloseEditor(host, editor);
+        host.queue = nullptr;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -376,5 +479,7 @@ int main(int argc, char** argv) {
         status |= FileCase(dir);
     if (mode == "project" || mode == "all")
         status |= ProjectCase(dir);
+    if (mode == "std" || mode == "all")
+        status |= StdStringCase(dir);
     return status;
 }

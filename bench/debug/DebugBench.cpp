@@ -1,6 +1,6 @@
 // debug_bench: the debugger's front end beside gdb alone, alternated A B A B ... after one warm-up run each.
 //  1. 200 "next" through a loop whose body spans lines (gdb single-steps a loop of one line), through
-//     "qvcheck debug" beside "gdb -batch -x" on the same commands. Goal: median ratio <= 1.3.
+//     "qvcheck debug" beside "gdb -batch -x" on the same commands. Goal: median ratio <= 1.1.
 //  2. A generated program of 50 files: from the start of the session to the stop at the first breakpoint,
 //     through the front end (gdb's start, the set-up, loading, the breakpoint, run, the watcher's report)
 //     beside "gdb -batch" breaking there. Goal: median ratio <= 1.2.
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         steps.Add(0, a);
         steps.Add(1, b);
     }
-    Report("200 steps through a loop", steps, 1.3);
+    Report("200 steps through a loop", steps, 1.1);
 
     // 2. Start to the first breakpoint in a program of 50 files.
     std::string mainText = "#include <stdio.h>\n";

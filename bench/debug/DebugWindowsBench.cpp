@@ -5,8 +5,9 @@
 //     Beside the times: the context switches of this process (all its threads) in each, a figure the load of a
 //     shared machine leaves alone: gdb writes its replies a token at a time, and each piece read on its own
 //     costs a switch.
-//  2. Inspect on int big[1000000]: how long the Inspector holds the event loop (its longest block), beside the
-//     same "whatis" and element queries answered by the bare gdb. Goal: <= 100 ms.
+//  2. Inspect on int big[1000000], every element listed and those in view read: how long the Inspector holds the
+//     event loop (its longest block), beside the same "whatis" and element queries answered by the bare gdb.
+//     Goal: <= 100 ms.
 // Usage: debug_windows_bench [ROUNDS]   (default 11)
 #include "DebugWindows.h"
 #include "PairedSeries.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     locals.show();
     watch.show();
     memory.show();
+    inspector.show();
 
     TPairedSeries refresh(2);
     TPairedSeries switches(2);
@@ -207,7 +209,8 @@ int main(int argc, char** argv) {
         const double held = Seconds(start);
         start = Clock::now();
         bare.Ask("whatis big");
-        for (int i = 0; i < 100; ++i)
+        const auto [first, last] = inspector.ListView()->RowsInView();
+        for (int i = first; i <= last; ++i)
             bare.Ask("p big[" + std::to_string(i) + "]");
         const double bareInspect = Seconds(start);
         if (round == 0)
@@ -222,11 +225,12 @@ int main(int argc, char** argv) {
         inspect.Add(0, held);
         inspect.Add(1, bareInspect);
     }
-    if (locals.ListView()->topLevelItemCount() < 300 || watch.ListView()->topLevelItemCount() != 50 ||
-        inspector.ListView()->topLevelItemCount() != 100) {
-        std::fprintf(stderr, "the windows did not fill: %d locals, %d watches, %d elements\n",
-                     locals.ListView()->topLevelItemCount(), watch.ListView()->topLevelItemCount(),
-                     inspector.ListView()->topLevelItemCount());
+    const int localRows = locals.ListView()->model()->rowCount();
+    const int watchRows = watch.ListView()->model()->rowCount();
+    const int elementRows = inspector.ListView()->model()->rowCount();
+    if (localRows < 300 || watchRows != 50 || elementRows != 1000000) {
+        std::fprintf(stderr, "the windows did not fill: %d locals, %d watches, %d elements\n", localRows, watchRows,
+                     elementRows);
         return 1;
     }
     Report("Refresh after a step: 300 locals, 50 watches, a memory dump", refresh, 1.5);

@@ -1,11 +1,17 @@
-// search_bench [SOURCE_TREE]: prints the search figures.
+// search_bench [PAIRS [SOURCE_TREE]]: the search figures. Sides that compare with another program run alternately
+// (A B A B ...) after one warm-up run each, PAIRS rounds (default 11); each side's median and the median of the
+// per-round ratios are printed with the goal's verdict.
+//  - Replace All of 100,000 matches in a 1,000,000-line file of about 40 MB, as whole processes: "qvcheck replace"
+//    (the file loaded into an editor's text, Replace All, the text written out), plain and with a regular
+//    expression, beside sed doing the same replacement on the same file, with each one's peak memory. Goal: within
+//    2x sed's time.
+//    Beside them, the Replace All step alone in this process.
 //  - Find in Files ("*.*", subfolders) of a fixed word over SOURCE_TREE (default /usr/include) copied to about
-//    200 MB, beside "grep -rn -F" on the same tree, both warm: MB/s of each (goal: at least half of grep's).
-//  - Replace All (plain and regular expression) of 100,000 matches in a 1,000,000-line file, beside sed
-//    (goal: under 1 s).
+//    200 MB, beside "grep -rn -F" on the same tree, both warm. Goal: at least 0.9x grep's speed.
 //  - One Find Next (plain, and regular expression in an unchanged editor) from spread carets in a 1,000,000-line
-//    file, beside QTextDocument::find from the same positions (goal: under 16 ms each).
+//    file, beside QTextDocument::find from the same positions. Goal: under 16 ms each.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +25,11 @@
 
 #include "EditorSearch.h"
 #include "FindInFilesRun.h"
+#include "PairedSeries.h"
 #include "RegexLibrary.h"
 #include "SearchEscapes.h"
 #include "TempDir.h"
+#include "WholeProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -43,12 +51,16 @@ uintmax_t TreeBytes(const fs::path& root) {
     return total;
 }
 
+const char* AtLeast(double ratio, double goal) {
+    return std::isnan(ratio) ? "not measured" : ratio >= goal ? "met" : "MISSED";
+}
+
 struct TCountSink : TFindInFilesSink {
     long long lines = 0;
     void Lines(const std::vector<TFindHit>& hits) override { lines += static_cast<long long>(hits.size()); }
 };
 
-void FindInFilesFigures(const std::string& source, const fs::path& scratch) {
+void FindInFilesFigures(const std::string& source, const fs::path& scratch, int pairs) {
     const fs::path tree = scratch / "tree";
     fs::create_directories(tree);
     uintmax_t bytes = 0;
@@ -66,68 +78,114 @@ void FindInFilesFigures(const std::string& source, const fs::path& scratch) {
     request.Folder = tree.string();
     request.SubFolders = true;
     request.CaseSensitive = true;
-    std::atomic<bool> stop{false};
-    double ours = 0;
+    const std::atomic<bool> stop{false};
     long long hits = 0;
-    for (int run = 0; run < 2; ++run) { // the first run warms the page cache
+    auto ours = [&] {
         TCountSink sink;
         TFindInFilesRun search(request);
         const auto start = TClock::now();
         search.Execute(sink, stop);
-        ours = MsSince(start);
         hits = sink.lines;
+        return MsSince(start) / 1000;
+    };
+    const std::vector<std::string> grep = {"grep", "-rn", "-F", "size_t", tree.string()};
+    // grep exits with 1 when it finds nothing, which this tree rules out.
+    auto theirs = [&] {
+        const TWholeProcessRun run = RunWholeProcess(grep);
+        return run.Ok ? run.Seconds : NAN;
+    };
+    ours(); // the warm-up runs fill the page cache
+    theirs();
+    TPairedSeries series(2);
+    for (int round = 0; round < pairs; ++round) {
+        series.NextRound();
+        series.Add(0, ours());
+        series.Add(1, theirs());
     }
-    const std::string grep = "grep -rn -F size_t '" + tree.string() + "' > /dev/null";
-    double theirs = 0;
-    for (int run = 0; run < 2; ++run) {
-        const auto start = TClock::now();
-        if (std::system(grep.c_str()) < 0)
-            std::printf("grep could not run\n");
-        theirs = MsSince(start);
-    }
-    std::printf("find in files: %.0f MB, %lld lines, %.0f ms = %.0f MB/s; grep -rn -F %.0f ms = %.0f MB/s; ratio %.2f "
-                "(goal >= 0.5)\n",
-                mb, hits, ours, mb / (ours / 1000), theirs, mb / (theirs / 1000), theirs / ours);
+    const double speed = series.MedianRatio(1, 0);
+    std::printf("find in files: %.0f MB, %lld lines, %d pairs\n"
+                "  ours %.0f ms = %.0f MB/s; grep -rn -F %.0f ms = %.0f MB/s; %.2f of grep's speed (goal >= 0.9: "
+                "%s)\n",
+                mb, hits, pairs, series.Median(0) * 1000, mb / series.Median(0), series.Median(1) * 1000,
+                mb / series.Median(1), speed, AtLeast(speed, 0.9));
 }
 
+// Lines of about 40 bytes; every matchEvery-th ends with " // AAA".
 std::string MakeFile(const fs::path& path, int lines, int matchEvery) {
     std::ofstream out(path, std::ios::binary);
     for (int i = 0; i < lines; ++i)
-        out << "int value" << i << " = compute(" << i % 97 << ");" << (i % matchEvery == 0 ? " // AAA" : "") << "\n";
+        out << "int value" << i << " = compute(" << i % 97 << ", buffer);" << (i % matchEvery == 0 ? " // AAA" : "")
+            << "\n";
     return path.string();
 }
 
-void ReplaceAllFigures(const fs::path& scratch) {
-    const std::string file = MakeFile(scratch / "replace.c", 1000000, 10);
-    for (bool regex : {false, true}) {
-        TSynEditModel model;
-        model.LoadFromFile(file);
-        TSharedSearch& shared = SharedSearch();
-        shared = TSharedSearch{};
-        shared.SearchText = regex ? "A+" : "AAA";
-        shared.ReplaceText = "B";
-        shared.Options.RegularExpressions = regex;
-        shared.Options.CaseSensitive = true;
-        if (regex) {
-            shared.AcceptedPattern = ExpandSearchPattern(shared.SearchText, true);
-            shared.AcceptedCaseSensitive = true;
-            CompileRegexPattern(shared.AcceptedPattern, true);
-            shared.AcceptedCompile = RegexCompileCount();
-        }
-        bool fromCaret = true, stale = true;
-        TEditorSearch search(model, &model, fromCaret, stale);
-        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
-        search.ShowNotFound = [](const std::string&) {};
-        const auto start = TClock::now();
-        search.SearchAfterDialog(true);
-        std::printf("replace all (%s): %d replaced in %.0f ms (goal < 1000)\n", regex ? "regex" : "plain",
-                    search.Replaced, MsSince(start));
+// The Replace All step alone: the shared settings of an accepted dialog, the model loaded beforehand.
+double ReplaceAllStep(const std::string& file, bool regex, int& replaced) {
+    TSynEditModel model;
+    model.LoadFromFile(file);
+    TSharedSearch& shared = SharedSearch();
+    shared = TSharedSearch{};
+    shared.SearchText = regex ? "A+" : "AAA";
+    shared.ReplaceText = "B";
+    shared.Options.RegularExpressions = regex;
+    shared.Options.CaseSensitive = true;
+    if (regex) {
+        shared.AcceptedPattern = ExpandSearchPattern(shared.SearchText, true);
+        shared.AcceptedCaseSensitive = true;
+        CompileRegexPattern(shared.AcceptedPattern, true);
+        shared.AcceptedCompile = RegexCompileCount();
     }
-    const std::string sed = "sed 's/AAA/B/g' '" + file + "' > /dev/null";
+    bool fromCaret = true, stale = true;
+    TEditorSearch search(model, &model, fromCaret, stale);
+    search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+    search.ShowNotFound = [](const std::string&) {};
     const auto start = TClock::now();
-    if (std::system(sed.c_str()) < 0)
-        std::printf("sed could not run\n");
-    std::printf("sed 's/A/B/g': %.0f ms\n", MsSince(start));
+    search.SearchAfterDialog(true);
+    const double ms = MsSince(start);
+    replaced = search.Replaced;
+    return ms;
+}
+
+void ReplaceAllFigures(const fs::path& scratch, int pairs) {
+    const std::string file = MakeFile(scratch / "replace.c", 1000000, 10);
+    const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    // Ours and sed's, plain and regular expression.
+    const std::vector<std::vector<std::string>> sides = {
+        {QV_QVCHECK, "replace", file, "AAA", "B", "c"},
+        {QV_QVCHECK, "replace", file, "A+", "B", "rc"},
+        {"sed", "s/AAA/B/g", file},
+        {"sed", "-E", "s/A+/B/g", file},
+    };
+    std::vector<long> peaks(sides.size());
+    auto run = [&](size_t side) {
+        const TWholeProcessRun r = RunWholeProcess(sides[side]);
+        peaks[side] = std::max(peaks[side], r.PeakKiB);
+        return r.Ok ? r.Seconds : NAN;
+    };
+    for (size_t side = 0; side < sides.size(); ++side)
+        run(side);
+    TPairedSeries series(sides.size());
+    TPairedSeries steps(2);
+    int replaced[2] = {};
+    for (int round = 0; round < pairs; ++round) {
+        series.NextRound();
+        for (size_t side = 0; side < sides.size(); ++side)
+            series.Add(side, run(side));
+        steps.NextRound();
+        for (int regex = 0; regex < 2; ++regex)
+            steps.Add(static_cast<size_t>(regex), ReplaceAllStep(file, regex != 0, replaced[regex]));
+    }
+    std::printf("replace all: %.0f MB, 100,000 matches, %d pairs, whole processes\n", mb, pairs);
+    for (int regex = 0; regex < 2; ++regex) {
+        const size_t side = static_cast<size_t>(regex), sed = side + 2;
+        const double ratio = series.MedianRatio(side, sed);
+        std::printf("  %s: qvcheck replace %.0f ms, peak %.0f MiB; sed %.0f ms, peak %.0f MiB; %.2f times sed's time "
+                    "(goal <= 2: %s); the Replace All step alone %.0f ms (%d replaced)\n",
+                    regex ? "regular expression" : "plain", series.Median(side) * 1000,
+                    static_cast<double>(peaks[side]) / 1024, series.Median(sed) * 1000,
+                    static_cast<double>(peaks[sed]) / 1024, ratio, Verdict(ratio, 2), steps.Median(side),
+                    replaced[regex]);
+    }
 }
 
 void FindNextFigures(const fs::path& scratch) {
@@ -166,23 +224,27 @@ void FindNextFigures(const fs::path& scratch) {
             document.find("AAA", from, QTextDocument::FindCaseSensitively);
             worstQt = std::max(worstQt, MsSince(start));
         }
-        std::printf("find next (%s): worst %.2f ms (goal < 16); QTextDocument::find worst %.2f ms\n",
-                    regex ? "regex" : "plain", worst, worstQt);
+        std::printf("find next (%s): worst %.2f ms (goal < 16: %s); QTextDocument::find worst %.2f ms\n",
+                    regex ? "regex" : "plain", worst, worst < 16 ? "met" : "MISSED", worstQt);
     }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // QTextDocument needs an application, not a display.
+    if (!std::getenv("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     SetRegexLibraryFile(QV_RXMATCH);
     if (!LoadRegexLibrary("/nowhere")) {
         std::fprintf(stderr, "rxmatch.so could not be loaded\n");
         return 1;
     }
     TTempDir scratch;
-    ReplaceAllFigures(scratch.path);
+    ReplaceAllFigures(scratch.path, pairs);
     FindNextFigures(scratch.path);
-    FindInFilesFigures(argc > 1 ? argv[1] : "/usr/include", scratch.path);
+    FindInFilesFigures(argc > 2 ? argv[2] : "/usr/include", scratch.path, pairs);
     return 0;
 }

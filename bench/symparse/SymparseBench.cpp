@@ -1,10 +1,17 @@
-// symparse_bench: the parser library beside Universal Ctags, each as a whole process on one generated
-// 100,000-line file, for C and for C++. Our side is symparse_parse (loads the library, parses the file, writes
-// its symbols); ctags writes JSON with the fields our entries carry. Both are started and reaped the same way
-// and run alternately (A B A B ...) after one warm-up run each. Printed per language: the median time and the
-// peak RSS of each side and the median of the per-pair speed ratios (ctags' time / ours).
+// symparse_bench: the parser library beside Universal Ctags, each as a whole process:
+//   - one generated 100,000-line file, for C and for C++: our side is symparse_parse (loads the library, parses
+//     the file, writes its symbols), ctags writes JSON with the fields our entries carry;
+//   - two trees of this machine's headers, listed at run time: every header of Qt 6 (the include folder that
+//     pkg-config gives for Qt6Core) and every header under /usr/include. Our side parses each file into the
+//     index as the IDE's parser thread parses a file without an editor (#include files followed four levels
+//     deep, but no include folder given: ctags reads each header on its own) and writes each file's symbol
+//     text to a file; ctags runs as "ctags -L LIST -o FILE".
+// Both sides are started and reaped the same way and run alternately (A B A B ...) after one warm-up run each.
+// Printed for each input: the median time and the peak RSS of each side, the median of the per-pair speed
+// ratios (ctags' time / ours) and the memory ratio (our peak / ctags'), each with its goal and verdict.
 // Goal: ratio >= 2, and our peak RSS no more than ctags'.
 //   symparse_bench [LIBRARY [CTAGS [PAIRS]]]   (defaults: the library built beside this program, "ctags", 11)
+#include "PairedSeries.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -13,7 +20,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -23,9 +32,13 @@
 
 extern char** environ;
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int Lines = 100000;
+constexpr double SpeedGoal = 2.0;  // times ctags' speed, at least
+constexpr double MemoryGoal = 1.0; // of ctags' peak RSS, at most
 
 // Repeats a block of typical code, numbered so that every name is new, until the text has the given lines. The
 // blocks have 25 lines, so the text ends with a whole one: ctags parses a file with an open brace twice.
@@ -106,7 +119,7 @@ std::vector<std::string> CBlock(const std::string& n) {
 
 struct TRun {
     double seconds = 0;
-    long peakKiB = 0;
+    double peakMiB = 0;
     bool ok = false;
 };
 
@@ -133,62 +146,116 @@ TRun Measure(const std::vector<std::string>& argv) {
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKiB = usage.ru_maxrss;
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-// Returns false when our side failed; ctags that cannot run is reported and skipped.
-bool Compare(const char* language, const std::string& file, const std::string& library, const std::string& ctags,
-             int pairs) {
-    const std::vector<std::string> ours = {QV_SYMPARSE_PARSE, library, file};
-    const std::vector<std::string> theirs = {ctags, "--output-format=json", "--fields=+neKSZstaE", "-o", "/dev/null",
-                                             file};
-    std::printf("%s, %d lines, %d pairs\n", language, Lines, pairs);
+// Runs both sides in pairs and prints their figures; per is what a second of our time is counted in (lines or
+// megabytes). Returns false when our side failed; ctags that cannot run is reported and skipped.
+bool Compare(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, int pairs, double amount,
+             const char* per) {
     if (!Measure(ours).ok) {
         std::printf("  symparse: failed\n");
         return false;
     }
-    bool withCtags = Measure(theirs).ok;
-    std::vector<double> ourTimes, theirTimes, ratios, ourPeaks, theirPeaks;
+    const bool withCtags = Measure(theirs).ok;
+    TPairedSeries times(2);
+    double ourPeak = 0, theirPeak = 0;
     for (int i = 0; i < pairs; ++i) {
+        times.NextRound();
         TRun a = Measure(ours);
         if (!a.ok) {
             std::printf("  symparse: failed\n");
             return false;
         }
-        ourTimes.push_back(a.seconds);
-        ourPeaks.push_back(static_cast<double>(a.peakKiB));
+        times.Add(0, a.seconds);
+        ourPeak = std::max(ourPeak, a.peakMiB);
         if (!withCtags)
             continue;
         TRun b = Measure(theirs);
-        theirTimes.push_back(b.seconds);
-        theirPeaks.push_back(static_cast<double>(b.peakKiB));
-        ratios.push_back(b.seconds / a.seconds);
+        if (b.ok) {
+            times.Add(1, b.seconds);
+            theirPeak = std::max(theirPeak, b.peakMiB);
+        }
     }
-    auto side = [](const char* name, const std::vector<double>& times, const std::vector<double>& peaks) {
-        double t = Median(times);
-        std::printf("  %-9s median %.3f s = %.0f lines/s, peak RSS %.1f MiB\n", name, t, Lines / t,
-                    *std::max_element(peaks.begin(), peaks.end()) / 1024);
+    auto side = [&](const char* name, size_t which, double peak) {
+        const double t = times.Median(which);
+        std::printf("  %-9s median %.3f s = %.1f %s/s, peak RSS %.1f MiB\n", name, t, amount / t, per, peak);
     };
-    side("symparse:", ourTimes, ourPeaks);
+    side("symparse:", 0, ourPeak);
     if (!withCtags) {
         std::printf("  ctags:    not run\n");
         return true;
     }
-    side("ctags:", theirTimes, theirPeaks);
-    double memory =
-        *std::max_element(ourPeaks.begin(), ourPeaks.end()) / *std::max_element(theirPeaks.begin(), theirPeaks.end());
-    std::printf("  ratio:    %.2f times ctags' speed (median of the pairs; goal >= 2), memory %.2f of ctags' "
-                "(goal <= 1)\n",
-                Median(ratios), memory);
+    side("ctags:", 1, theirPeak);
+    // The verdicts compare our share of ctags' time and memory with the goals' inverse and value.
+    const double share = times.MedianRatio(0, 1), memory = ourPeak / theirPeak;
+    std::printf("  speed:    %.2f times ctags' (median of the pairs; goal >= %.0f): %s\n", 1 / share, SpeedGoal,
+                Verdict(share, 1 / SpeedGoal));
+    std::printf("  memory:   %.2f of ctags' peak RSS (goal <= %.0f): %s\n", memory, MemoryGoal,
+                Verdict(memory, MemoryGoal));
     return true;
+}
+
+bool CompareGenerated(const char* language, const std::string& file, const std::string& library,
+                      const std::string& ctags, int pairs) {
+    std::printf("%s, %d lines, %d pairs\n", language, Lines, pairs);
+    return Compare({QV_SYMPARSE_PARSE, library, file},
+                   {ctags, "--output-format=json", "--fields=+neKSZstaE", "-o", "/dev/null", file}, pairs, Lines,
+                   "lines");
+}
+
+// The Qt 6 include folder as pkg-config gives it, or "" without pkg-config or Qt.
+std::string QtIncludeFolder() {
+    std::string folder;
+    if (std::FILE* p = ::popen("pkg-config --variable=includedir Qt6Core 2>/dev/null", "r")) {
+        char line[4096];
+        if (std::fgets(line, sizeof line, p))
+            folder = line;
+        ::pclose(p);
+    }
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r'))
+        folder.pop_back();
+    return folder;
+}
+
+// Every regular file named "*.h" below folder, in name order (symbolic links are not followed), and their size.
+std::vector<std::string> Headers(const std::string& folder, uintmax_t& bytes) {
+    std::vector<std::string> files;
+    bytes = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->is_symlink() || !it->is_regular_file() || it->path().extension() != ".h")
+            continue;
+        files.push_back(it->path().string());
+        bytes += it->file_size();
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool CompareTree(const char* title, const std::string& folder, const TTempDir& scratch, const std::string& library,
+                 const std::string& ctags, int pairs) {
+    uintmax_t bytes = 0;
+    const std::vector<std::string> files = folder.empty() ? std::vector<std::string>() : Headers(folder, bytes);
+    if (files.empty()) {
+        std::printf("%s: no headers found%s%s, not measured\n", title, folder.empty() ? "" : " in ", folder.c_str());
+        return true;
+    }
+    std::string list;
+    for (const std::string& f : files)
+        list += f + "\n";
+    const std::string listFile = scratch / "headers.list";
+    if (!WriteFileAtomic(listFile, list)) {
+        std::fprintf(stderr, "cannot write %s\n", listFile.c_str());
+        return false;
+    }
+    const double megabytes = static_cast<double>(bytes) / 1e6;
+    std::printf("%s (%s): %zu files, %.1f MB, %d pairs\n", title, folder.c_str(), files.size(), megabytes, pairs);
+    return Compare({QV_SYMPARSE_PARSE, library, "-L", listFile, "-o", scratch / "symbols.txt"},
+                   {ctags, "-L", listFile, "-o", scratch / "tags"}, pairs, megabytes, "MB");
 }
 
 } // namespace
@@ -213,7 +280,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", input.file.c_str());
             return 1;
         }
-        ok = Compare(input.language, input.file, library, ctags, pairs) && ok;
+        ok = CompareGenerated(input.language, input.file, library, ctags, pairs) && ok;
     }
+    ok = CompareTree("Qt 6 headers", QtIncludeFolder(), scratch, library, ctags, pairs) && ok;
+    ok = CompareTree("System headers", "/usr/include", scratch, library, ctags, pairs) && ok;
     return ok ? 0 : 1;
 }

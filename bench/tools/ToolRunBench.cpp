@@ -1,6 +1,11 @@
-// toolrun_bench: `true` started 100 times through the user tools' runner (macro expansion, the tool.log line, the
-// kind test, the console run's pipes and the captured text) and 100 times directly with the platform's process
-// layer, in rounds. Prints the best time of each and their ratio. Goal: ratio at most 1.2.
+// toolrun_bench: `true` started through the user tools' runner (macro expansion, the tool.log line, the kind test,
+// the console run's pipes and the captured text) beside `true` started directly with the platform's process layer
+// (its input a pipe, its output read), in blocks of 20 runs alternated A B A B ... after a warm-up pair. Prints each
+// side's median time a run and the median of the pairs' ratios, and what each run costs this process whatever the
+// machine's load: processor time and context switches (every thread that is woken for a run switches). Goal: ratio
+// at most 1.2.
+// Usage: toolrun_bench [PAIRS]   (default 21)
+#include "PairedSeries.h"
 #include "Process.h"
 #include "TempDir.h"
 #include "ToolRun.h"
@@ -9,20 +14,36 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
+
+#include <sys/resource.h>
 
 namespace {
 
-constexpr int Runs = 100;
-constexpr int Rounds = 5;
+constexpr int Runs = 20;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// This process's processor seconds and context switches until now (all its threads).
+struct TUse {
+    double Processor = 0;
+    double Switches = 0;
+};
+TUse Use() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw)};
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     TTempDir dir;
     TTool tool("true");
     tool.SetProgram("true");
@@ -32,10 +53,9 @@ int main() {
     values.FileName = dir / "a.c";
     values.InstallDir = dir.path.string();
 
-    // The best of several rounds of each, so that the load of a shared machine weighs less.
-    double viaTools = 1e9, direct = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
+    // A block of runs each way; the seconds it took, negative when a run failed.
+    auto viaTools = [&] {
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < Runs; ++i) {
             std::mutex mutex;
             std::condition_variable changed;
@@ -52,24 +72,53 @@ int main() {
             run.Wait();
             if (run.ExitCode() != 0) {
                 std::fprintf(stderr, "tool run failed: %d %s\n", run.ExitCode(), run.Error().c_str());
-                return 1;
+                return -1.0;
             }
         }
-        viaTools = std::min(viaTools, Seconds(start));
-
-        start = std::chrono::steady_clock::now();
+        return Seconds(start);
+    };
+    auto direct = [&] {
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < Runs; ++i) {
             TProcess process;
             TProcessOptions options;
             options.input = TProcessInput::Pipe;
             if (!process.Start({"true", values.FileName}, {}, options) || !process.Wait() || process.ExitCode() != 0) {
                 std::fprintf(stderr, "direct run failed\n");
-                return 1;
+                return -1.0;
             }
         }
-        direct = std::min(direct, Seconds(start));
+        return Seconds(start);
+    };
+
+    // Per side: seconds, processor seconds and context switches, each a run.
+    TPairedSeries series(2), processor(2), switches(2);
+    bool ok = viaTools() > 0 && direct() > 0;
+    for (int i = 0; ok && i < pairs; ++i) {
+        series.NextRound();
+        processor.NextRound();
+        switches.NextRound();
+        size_t side = 0;
+        for (const std::function<double()>& block :
+             {std::function<double()>(viaTools), std::function<double()>(direct)}) {
+            const TUse before = Use();
+            const double seconds = block();
+            const TUse after = Use();
+            ok = ok && seconds > 0;
+            series.Add(side, seconds / Runs);
+            processor.Add(side, (after.Processor - before.Processor) / Runs);
+            switches.Add(side, (after.Switches - before.Switches) / Runs);
+            ++side;
+        }
     }
-    std::printf("%d runs of true: tool runner %.3f s, direct %.3f s, ratio %.2f (goal <= 1.2)\n", Runs, viaTools,
-                direct, viaTools / direct);
+    if (!ok)
+        return 1;
+    const double ratio = series.MedianRatio(0, 1);
+    std::printf("true through the tool runner %.2f ms a run, directly %.2f ms; ratio %.2f (median of %zu pairs' ratios "
+                "of %d runs each; goal <= 1.2): %s\n",
+                series.Median(0) * 1000, series.Median(1) * 1000, ratio, series.Rounds(), Runs, Verdict(ratio, 1.2));
+    std::printf("  each run in this process: tool runner %.0f us of processor time and %.1f context switches, directly "
+                "%.0f us and %.1f\n",
+                processor.Median(0) * 1e6, switches.Median(0), processor.Median(1) * 1e6, switches.Median(1));
     return 0;
 }

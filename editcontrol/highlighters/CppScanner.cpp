@@ -49,6 +49,24 @@ inline char Up(char c) {
 inline bool IsHexDigit(char c) {
     return IsDigit(c) || (Up(c) >= 'A' && Up(c) <= 'F');
 }
+// The length of the well-formed UTF-8 sequence of a character beyond ASCII at p (2 to 4), else 0: a stray,
+// overlong or surrogate sequence is no character. The line's closing zero ends every sequence.
+int Utf8CharLength(const char* p) {
+    const auto at = [p](int i) { return static_cast<unsigned char>(p[i]); };
+    const auto follows = [&](int i) { return (at(i) & 0xC0) == 0x80; };
+    const unsigned char lead = at(0);
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return at(1) >= low && at(1) <= high && follows(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return at(1) >= low && at(1) <= high && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
 inline bool IsBlankByte(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 1 && u <= 32 && u != 10 && u != 13;
@@ -303,11 +321,12 @@ void TCppScanner::Dispatch() {
     }
     if (IsDigit(c))
         return NumberProc(runPos);
-    if (IsLetter(c) || c == '_')
+    // The compiler takes characters beyond ASCII into names, as letters.
+    if (IsLetter(c) || c == '_' || Utf8CharLength(line.data() + runPos) > 0)
         return IdentProc();
     if (IsBlankByte(c))
         return SpaceProc();
-    UnknownProc(); // '$', '\', '`', 127 and the bytes of characters beyond ASCII
+    UnknownProc(); // '$', '\', '`', 127 and bytes that are no UTF-8 character
 }
 
 void TCppScanner::NullProc() {
@@ -369,8 +388,14 @@ void TCppScanner::IdentProc() {
     const char* start = line.data() + runPos;
     int length = 0;
     int h = 0;
-    while (IsIdentChar(start[length]))
-        h += HashValueTable[static_cast<unsigned char>(start[length++])];
+    for (;;) {
+        if (IsIdentChar(start[length]))
+            h += HashValueTable[static_cast<unsigned char>(start[length++])];
+        else if (const int n = Utf8CharLength(start + length); n > 0)
+            length += n; // weighs nothing: no keyword holds one
+        else
+            break;
+    }
     tokenId = tkIdentifier;
     if (h < keywords.bucketCount) {
         const std::string_view word(start, static_cast<size_t>(length));

@@ -148,9 +148,14 @@ std::string TSynDllSyn::GetFileExtensions() {
     return fileExtCache;
 }
 
-void TSynDllSyn::SetFileExtensions(const std::string& text) {
+bool TSynDllSyn::SetFileExtensions(const std::string& text, std::string* error) {
     fileExtCache = text;
-    TIniFile(hglFile).WriteString("File", "FileExt", text);
+    TIniFile ini(hglFile);
+    if (ini.WriteString("File", "FileExt", text))
+        return true;
+    if (error)
+        *error = ini.WriteError();
+    return false;
 }
 
 bool TSynDllSyn::LoadColors() {

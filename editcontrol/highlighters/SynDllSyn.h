@@ -59,8 +59,9 @@ public:
     // "File"/"Filter" (at most 511 characters) and "File"/"FileExt" (at most 63), kept once read non-empty.
     std::string GetFileFilter();
     std::string GetFileExtensions();
-    // Keeps the patterns and writes them to the definition at once; a failed write is ignored.
-    void SetFileExtensions(const std::string& text);
+    // Keeps the patterns and writes them to the definition at once; false (with the INI write error in error)
+    // when the file could not be written, the patterns being kept all the same.
+    bool SetFileExtensions(const std::string& text, std::string* error = nullptr);
     // Colours and styles of all n+1 attributes from / to the definition file.
     bool LoadColors();
     bool SaveColors(std::string* error = nullptr);

@@ -19,8 +19,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 std::atomic<THandleMessageProc> HandleMessagePtr{nullptr};
 
 namespace {
@@ -47,24 +45,6 @@ void ReplaceFirstText(std::string& text, const std::string& macro, const std::st
     size_t at = upper.find(UpperCaseAscii(macro));
     if (at != std::string::npos)
         text.replace(at, macro.size(), value);
-}
-
-// What a file was at one moment. The modification time alone cannot tell whether a command wrote the file: it
-// comes from the kernel's coarse clock, which may lag a clock reading taken just before the command started.
-struct TFileStamp {
-    bool Exists = false;
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    off_t Size = 0;
-    int64_t ModifiedNs = 0;
-    bool operator==(const TFileStamp&) const = default;
-};
-
-TFileStamp StampOf(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || stat(path.c_str(), &st) != 0)
-        return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, FileModifiedNs(st)};
 }
 
 // Removes what an interrupted command left as its target, so that a later Make builds it again: a target that
@@ -250,6 +230,15 @@ void TBuildActionThread::Execute() {
         SyncAddText(text, TMessageKind::User);
         WriteBuildLog(text);
     }
+    // A target name with a folder in it would be built, and cleaned away, outside the target folder.
+    if (request.Project.Open && request.Project.Version != "1.0") {
+        const std::string fault = TargetNameFault(config.GetTargetName());
+        if (!fault.empty()) {
+            SyncAddText(fault, TMessageKind::User);
+            WriteBuildLog(fault);
+            return;
+        }
+    }
     succeeded = RunAction(action, projectMode) && !child.StopRequested();
 }
 
@@ -338,10 +327,30 @@ bool TBuildActionThread::RunCommandGroup(TBuilderCommand* command) {
             macros->AddFile(macros->GetTarget());
             continue;
         }
+        // Without a Target template the target is the file itself, which the command only reads.
+        if (!command->GetTarget().empty() && IsProjectUnit(macros->GetTarget())) {
+            std::string text = "\"" + macros->GetTarget() + "\" is one of the project's files: \"" +
+                               command->GetName() + "\" does not run, as it would overwrite or remove it.";
+            SyncAddText(text, TMessageKind::User);
+            WriteBuildLog(text);
+            return false;
+        }
         if (!RunCommand(command))
             return false;
     }
     return true;
+}
+
+bool TBuildActionThread::IsProjectUnit(const std::string& path) {
+    if (!request.Project.Open || path.empty())
+        return false;
+    if (!unitKeysMade) {
+        TSameFileKeys keys;
+        for (const std::string& file : request.Project.Files)
+            unitKeys.insert(keys.Key(file));
+        unitKeysMade = true;
+    }
+    return unitKeys.count(SameFileKey(path)) != 0;
 }
 
 bool TBuildActionThread::LocateProgram(std::string& program) {
@@ -458,6 +467,7 @@ bool TBuildActionThread::RunCommand(TBuilderCommand* command) {
     std::string error;
     int code = ExecuteFailed;
     output.Clear();
+    macros->FileFacts().Forget(); // the command may change any file
     if (!command->GetIo())
         code = ExecuteProgram(argv, program, folder, &child, &error);
     else if (OpenOutput(error))
@@ -546,10 +556,12 @@ void TBuildActionThread::EmitLine(const char* line) {
 
 void TBuildActionThread::CheckDependencies(TBuilderAction* action, bool projectMode) {
     if (!dependencies)
-        dependencies = std::make_unique<TBuildDependency>(TBuildDependency::IncludeFolders(config, request.InstallDir));
+        dependencies = std::make_unique<TBuildDependency>(TBuildDependency::IncludeFolders(config, request.InstallDir),
+                                                          &macros->FileFacts(), request.Includes);
     TBuildDependency::TPassHooks hooks;
     hooks.terminated = [this] { return terminated.load(); };
-    hooks.log = [this](const std::string& line) { WriteBuildLog(line); };
+    if (logEnabled && logStream) // the lines are only made for a log that takes them
+        hooks.log = [this](const std::string& line) { WriteBuildLog(line); };
     dependencies->CheckDependencies(*macros, config, *action, projectMode, hooks);
 }
 
@@ -638,6 +650,7 @@ void TBuildActionThread::RunActionBatch(bool pre, TBuilderAction* action, const 
         WriteBuildLog(error);
         return;
     }
+    macros->FileFacts().Forget(); // the batch may change any file
     ExecuteInConsole({"/bin/sh", file.Path()}, title, folder, &child);
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 class TBuilderAction;
 class TBuilderCommand;
@@ -104,6 +105,9 @@ private:
     std::string BuilderItem(const std::string& text) const;
     // The located program goes into the build's copy and, on the main thread, into the caller's configuration.
     void StoreLocatedProgram(TBuilderCommand* command, const std::string& picked, bool hostApp);
+    // Whether path names one of the project's files: a command's target never may, as the command writes or
+    // removes its target.
+    bool IsProjectUnit(const std::string& path);
 
     TBuildRequest request;
     TBuilderFile& config; // the request's copy
@@ -119,7 +123,9 @@ private:
 
     std::unique_ptr<TDynamicLibrary> handlerLibrary;
     THandleMessageProc handleMessage = nullptr;
-    std::string refusedHandler; // the configuration's handler name, when it is no plain file name
+    std::string refusedHandler;               // the configuration's handler name, when it is no plain file name
+    std::unordered_set<std::string> unitKeys; // SameFileKey of every project file, made at the first need
+    bool unitKeysMade = false;
 
     std::string logFileName;
     bool logEnabled = false;

@@ -341,6 +341,7 @@ TBuildRequest TBuildController::MakeBuildRequest(const std::string& actionName, 
     request.BeepWhenDone = host.BeepWhenDone();
     request.OutputAllBuild = host.OutputAllBuild();
     request.Language = CurrentLanguage;
+    request.Includes = scannedIncludes;
     return request;
 }
 

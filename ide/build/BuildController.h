@@ -18,6 +18,7 @@
 #include "BuildThreadHost.h"
 #include "EditorLink.h"
 #include "MessageForm.h"
+#include "ScannedIncludes.h"
 
 class TBuilderFile;
 
@@ -128,6 +129,8 @@ private:
     QObject* comboWatcher = nullptr; // draws the combo and fills it on its first drop-down
     // The window may go first (the single windows are freed before the main window).
     QPointer<TMessageForm> messageForm;
+    // What the session's Make-like builds read of their sources: an unchanged file is not read again.
+    std::shared_ptr<TScannedIncludes> scannedIncludes = std::make_shared<TScannedIncludes>();
     TBuildLog buildLog;
     // The configuration the last build was started with: its name, and the project file it belongs to (empty
     // for the global one).

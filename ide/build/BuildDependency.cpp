@@ -5,9 +5,6 @@
 #include "BuilderFile.h"
 #include "Helperfunctions.h"
 #include "Path.h"
-#include "TextFile.h"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -25,99 +22,89 @@ bool IsNewer(const TFileTime& file, const TFileTime& target) {
 
 } // namespace
 
-std::vector<std::string> ScanQuotedIncludes(const std::string& text) {
-    std::vector<std::string> names;
-    size_t lineStart = 0;
-    std::string line;
-    while (lineStart < text.size()) {
-        size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = text.size();
-        line.clear();
-        for (size_t i = lineStart; i < lineEnd; ++i)
-            if (text[i] != ' ' && text[i] != '\t')
-                line += text[i];
-        lineStart = lineEnd + 1;
-        // "#include" then the opening quote as the ninth character.
-        if (line.size() < 9 || line.compare(0, 8, "#include") != 0 || line[8] != '"')
-            continue;
-        size_t close = line.find('"', 9);
-        if (close != std::string::npos)
-            names.push_back(line.substr(9, close - 9));
-    }
-    return names;
-}
-
 // ---- TFileDependency ----
 
-TFileDependency::TFileDependency(std::string target, const std::vector<std::string>& sources,
-                                 const std::vector<std::string>& includeFolders, TBuildDependency* owner)
-    : target(std::move(target)), queue(sources), owner(owner), searchList(includeFolders) {
-    searchKeys.reserve(searchList.size());
-    for (const std::string& folder : searchList)
-        searchKeys.push_back(owner->KeyOf(folder));
-    Check();
+TFileDependency::TFileDependency(std::string target, const std::vector<std::string>& sources, TBuildDependency* owner)
+    : target(std::move(target)), owner(owner) {
+    Check(sources);
 }
 
-void TFileDependency::Check() {
-    targetTime = owner->Facts(target).time;
-    if (!targetTime.exists) {
+void TFileDependency::Check(const std::vector<std::string>& sources) {
+    TBuildDependency::TWork& work = owner->work;
+    work.targetTime = owner->Facts(target).time;
+    if (!work.targetTime.exists) {
         stale = true;
         return;
     }
-    while (queueHead < queue.size()) {
-        std::string file = queue[queueHead++];
-        if (owner->IsTargetStale(file)) {
+    ++work.decision;
+    work.queue.clear();
+    for (const std::string& source : sources)
+        work.queue.push_back(&source);
+    if (owner->includeFolderRecords.size() != owner->includeFolders.size())
+        for (const std::string& folder : owner->includeFolders)
+            owner->includeFolderRecords.push_back(&owner->FolderOf(folder));
+    work.searchList = owner->includeFolderRecords;
+    // The queue holds sources and the candidates of folders, which stay where they are while it grows.
+    for (size_t head = 0; head < work.queue.size(); ++head) {
+        const std::string& file = *work.queue[head];
+        TBuildDependency::TPath& path = owner->PathOf(file);
+        if (owner->IsStale(*path.place)) {
             stale = true;
             return;
         }
-        AddSearchDir(ExtractFileDir(file));
-        if (!IsScanned(file) && ScanFile(file)) {
+        if (!path.folder)
+            path.folder = &owner->FolderOf(ExtractFileDir(file));
+        AddSearchDir(path);
+        if (!IsScanned(path) && ScanFile(file, path)) {
             stale = true;
             return;
         }
     }
 }
 
-bool TFileDependency::ScanFile(const std::string& file) {
-    if (IsNewer(owner->Facts(file).time, targetTime))
+bool TFileDependency::ScanFile(const std::string& file, TBuildDependency::TPath& path) {
+    TBuildDependency::TWork& work = owner->work;
+    if (IsNewer(owner->Facts(file).time, work.targetTime))
         return true;
-    scanned.insert(owner->KeyOf(file));
+    path.place->examinedBy = work.decision;
     if (IsBinaryExt(ExtractFileExt(file)))
         return false;
-    const std::vector<std::string>* names = owner->IncludesOf(file);
+    const TScannedIncludes::TNames names = owner->IncludesOf(file, path);
     if (!names)
         return false; // unreadable: examined, with no includes
     for (const std::string& name : *names)
-        for (const std::string& folder : searchList) {
-            if (folder.empty())
+        for (TBuildDependency::TFolder* folder : work.searchList) {
+            if (folder->path->empty())
                 continue; // would name the root folder
-            std::string candidate = NormalizePath(folder + "/" + name);
-            if (owner->Facts(candidate).isFile) {
-                queue.push_back(std::move(candidate));
+            auto [found, added] = folder->candidates.try_emplace(name);
+            if (added)
+                found->second = NormalizePath(*folder->path + "/" + name);
+            if (owner->Facts(found->second).isFile) {
+                work.queue.push_back(&found->second);
                 break;
             }
         }
     return false;
 }
 
-bool TFileDependency::IsScanned(const std::string& file) const {
-    return scanned.count(owner->KeyOf(file)) != 0;
+bool TFileDependency::IsScanned(const TBuildDependency::TPath& path) const {
+    return path.place->examinedBy == owner->work.decision;
 }
 
-void TFileDependency::AddSearchDir(const std::string& folder) {
-    const std::string& key = owner->KeyOf(folder);
-    for (const std::string& known : searchKeys)
-        if (known == key)
+void TFileDependency::AddSearchDir(const TBuildDependency::TPath& path) {
+    std::vector<TBuildDependency::TFolder*>& list = owner->work.searchList;
+    for (const TBuildDependency::TFolder* known : list)
+        if (known->place == path.folder->place)
             return;
-    searchList.insert(searchList.begin(), folder);
-    searchKeys.insert(searchKeys.begin(), key);
+    list.insert(list.begin(), path.folder);
 }
 
 // ---- TBuildDependency ----
 
-TBuildDependency::TBuildDependency(std::vector<std::string> includeFolders)
-    : includeFolders(std::move(includeFolders)) {}
+TBuildDependency::TBuildDependency(std::vector<std::string> includeFolders, TBuildFileFacts* facts,
+                                   std::shared_ptr<TScannedIncludes> includes)
+    : includeFolders(std::move(includeFolders)), facts(facts ? facts : &ownFacts),
+      includes(includes ? std::move(includes) : std::make_shared<TScannedIncludes>()) {}
 
 TBuildDependency::~TBuildDependency() {
     Clear();
@@ -133,64 +120,61 @@ std::vector<std::string> TBuildDependency::IncludeFolders(const TBuilderFile& co
 
 void TBuildDependency::Clear() {
     targets.clear();
-    firstTarget.clear();
+    for (auto& [key, place] : places)
+        place.firstTarget = NoTarget;
 }
 
 const TFileDependency& TBuildDependency::AddTarget(const std::string& target, const std::vector<std::string>& sources) {
-    if (passDepth == 0)
-        facts.clear();
-    targets.push_back(std::make_unique<TFileDependency>(target, sources, includeFolders, this));
-    firstTarget.emplace(KeyOf(target), targets.size() - 1); // a later record of the same target is not asked
+    if (passDepth == 0 && facts == &ownFacts)
+        ownFacts.Forget();
+    targets.push_back(std::make_unique<TFileDependency>(target, sources, this));
+    TPlace& place = *PathOf(target).place;
+    if (place.firstTarget == NoTarget) // a later record of the same target is not asked
+        place.firstTarget = targets.size() - 1;
     return *targets.back();
 }
 
 bool TBuildDependency::IsTargetStale(const std::string& file) const {
-    auto found = firstTarget.find(KeyOf(file));
-    return found != firstTarget.end() && targets[found->second]->IsStale();
+    return IsStale(*PathOf(file).place);
 }
 
-const std::string& TBuildDependency::KeyOf(const std::string& path) const {
-    auto found = keys.find(path);
-    if (found == keys.end())
-        found = keys.emplace(path, folderKeys.Key(path, Facts(path).isLink)).first;
+bool TBuildDependency::IsStale(const TPlace& place) const {
+    return place.firstTarget != NoTarget && targets[place.firstTarget]->IsStale();
+}
+
+TBuildDependency::TPath& TBuildDependency::PathOf(const std::string& path) const {
+    auto [found, added] = paths.try_emplace(path);
+    if (added)
+        found->second.place = &places[folderKeys.Key(path, Facts(path).isLink)];
     return found->second;
 }
 
-TBuildDependency::TFileFacts& TBuildDependency::Facts(const std::string& path) const {
-    auto [found, added] = facts.try_emplace(path);
-    TFileFacts& f = found->second;
+TBuildDependency::TFolder& TBuildDependency::FolderOf(const std::string& folder) {
+    auto [found, added] = folders.try_emplace(folder);
     if (added) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) {
-            f.isLink = S_ISLNK(st.st_mode);
-            if (!f.isLink || ::stat(path.c_str(), &st) == 0) {
-                f.isFile = S_ISREG(st.st_mode);
-                if (f.isFile)
-                    f.time = {true, FileModifiedNs(st)};
-            }
-        }
+        found->second.path = &found->first;
+        found->second.place = PathOf(folder).place;
     }
-    return f;
+    return found->second;
 }
 
-const std::vector<std::string>* TBuildDependency::IncludesOf(const std::string& file) {
-    TFileFacts& f = Facts(file);
-    if (!f.includesRead) {
-        f.includesRead = true;
-        std::string text;
-        f.readable = f.isFile && ReadFileBytes(file, text) == TFileReadResult::Ok;
-        if (f.readable)
-            f.includes = ScanQuotedIncludes(text);
+TScannedIncludes::TNames TBuildDependency::IncludesOf(const std::string& file, TPath& path) {
+    const TFileFacts& f = Facts(file);
+    if (!f.isFile)
+        return nullptr;
+    if (!path.names || !(path.readStamp == f.stamp)) {
+        path.names = includes->Of(file, f.stamp);
+        path.readStamp = f.stamp;
     }
-    return f.readable ? &f.includes : nullptr;
+    return path.names;
 }
 
 // ---- the pass ----
 
 void TBuildDependency::CheckDependencies(TBuildMacros& macros, const TBuilderFile& config, const TBuilderAction& action,
                                          bool projectMode, const TPassHooks& hooks) {
-    if (passDepth++ == 0)
-        facts.clear(); // files may have changed since the last pass
+    if (passDepth++ == 0 && facts == &ownFacts)
+        ownFacts.Forget(); // files may have changed since the last pass
     auto stopped = [&hooks] { return hooks.terminated && hooks.terminated(); };
     int steps = projectMode ? action.GetProjectStepCount() : action.GetFileStepCount();
     for (int step = 0; step < steps && !stopped(); ++step) {
@@ -211,10 +195,6 @@ void TBuildDependency::CheckDependencies(TBuildMacros& macros, const TBuilderFil
 
 void TBuildDependency::RegisterCommandTargets(TBuildMacros& macros, const TBuilderFile& config,
                                               const TBuilderCommand& command, const TPassHooks& hooks) {
-    auto log = [&hooks](const std::string& line) {
-        if (hooks.log)
-            hooks.log(line);
-    };
     auto setFile = [&](const std::string& file) {
         macros.SetCurrentFile(file, config.GetInterimDir());
         macros.SetTarget(&command, config.GetTargetDir(), config.GetTargetName(), config.GetTargetType());
@@ -222,17 +202,21 @@ void TBuildDependency::RegisterCommandTargets(TBuildMacros& macros, const TBuild
     };
     const std::string& filter = command.GetFileExt();
     if (UsesFileMacro(&command)) {
-        // The entries as they stand now: the targets added below go to the front and are not this command's.
-        TBuildFileList entries = macros.GetFiles();
-        for (const TBuildFileEntry& entry : entries) {
+        // The entries as they stand now: the targets added below go to the front and are not this command's, so
+        // the entry at index i when the loop began is at i + (what was added since).
+        const size_t initial = macros.GetFiles().size();
+        for (size_t i = 0; i < initial; ++i) {
             if (hooks.terminated && hooks.terminated())
                 break;
-            if (macros.IsDone(entry.Path) || !MatchFileFilter(entry.Path, filter) || !setFile(entry.Path))
+            const TBuildFileList& files = macros.GetFiles();
+            const std::string& path = files[i + (files.size() - initial)].Path; // entries stay where they are
+            if (macros.IsDone(path) || !MatchFileFilter(path, filter) || !setFile(path))
                 continue;
             std::string target = macros.GetTarget();
-            const TFileDependency& record = AddTarget(target, {entry.Path});
-            log(target + ": " + entry.Path + " - " + (record.IsStale() ? "1" : "0"));
-            macros.MarkDone(entry.Path, true);
+            const TFileDependency& record = AddTarget(target, {path});
+            if (hooks.log)
+                hooks.log(target + ": " + path + " - " + (record.IsStale() ? "1" : "0"));
+            macros.MarkDone(path, true);
             macros.AddFile(target);
         }
         return;
@@ -251,6 +235,7 @@ void TBuildDependency::RegisterCommandTargets(TBuildMacros& macros, const TBuild
         }
     std::string target = macros.GetTarget();
     const TFileDependency& record = AddTarget(target, sources);
-    log(target + ": " + joined + " - " + (record.IsStale() ? "1" : "0"));
+    if (hooks.log)
+        hooks.log(target + ": " + joined + " - " + (record.IsStale() ? "1" : "0"));
     macros.AddFile(target);
 }

@@ -3,58 +3,30 @@
 // sources, or a file they include with a quoted #include (found next to an examined file or in the include
 // folders), is newer than it, or when one of those files is itself a recorded target that is stale. Each
 // target is decided once, when it is recorded; the first decision for a target holds for the whole build.
+#include "BuildFileFacts.h"
 #include "BuildMacros.h"
+#include "ScannedIncludes.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-class TBuildDependency;
 class TBuilderAction;
 class TBuilderCommand;
 class TBuilderFile;
-
-// A file's modification time at full resolution; exists false for a missing file.
-struct TFileTime {
-    bool exists = false;
-    int64_t nanoseconds = 0;
-};
-
-// One recorded target with its decision.
-class TFileDependency {
-public:
-    // Decides at once (Check).
-    TFileDependency(std::string target, const std::vector<std::string>& sources,
-                    const std::vector<std::string>& includeFolders, TBuildDependency* owner);
-
-    bool IsStale() const { return stale; }
-    const std::string& GetTarget() const { return target; }
-
-private:
-    std::string target;
-    std::vector<std::string> queue; // files still to examine, first in first out
-    size_t queueHead = 0;
-    bool stale = false;
-    TBuildDependency* owner;
-    std::unordered_set<std::string> scanned; // SameFileKey of every examined file
-    std::vector<std::string> searchList;     // folders, the most recently examined file's folder first
-    std::vector<std::string> searchKeys;     // SameFileKey of each folder of searchList
-    TFileTime targetTime;
-
-    void Check();
-    bool ScanFile(const std::string& file); // true: the file is newer than the target
-    bool IsScanned(const std::string& file) const;
-    void AddSearchDir(const std::string& folder);
-};
+class TFileDependency;
 
 class TBuildDependency {
 public:
-    // includeFolders: the configuration's include folders as IncludeFolders gives them.
-    explicit TBuildDependency(std::vector<std::string> includeFolders);
+    // includeFolders: the configuration's include folders as IncludeFolders gives them. facts: what the build
+    // has seen of its files, which the build forgets whenever it starts a program; null: the set's own, looked at
+    // afresh by each pass and by each record made outside a pass. includes: the session's scanned includes;
+    // null: the set's own.
+    explicit TBuildDependency(std::vector<std::string> includeFolders, TBuildFileFacts* facts = nullptr,
+                              std::shared_ptr<TScannedIncludes> includes = nullptr);
     ~TBuildDependency();
     TBuildDependency(const TBuildDependency&) = delete;
     TBuildDependency& operator=(const TBuildDependency&) = delete;
@@ -85,33 +57,75 @@ public:
 
 private:
     friend class TFileDependency;
+    static constexpr size_t NoTarget = static_cast<size_t>(-1);
 
-    // What the decisions read of a file. Read once per pass (no command runs during a pass, so no file
-    // changes) and read afresh by a record made outside a pass.
-    struct TFileFacts {
-        bool isFile = false; // a regular file is there (links followed)
-        bool isLink = false;
-        TFileTime time;
-        bool includesRead = false;
-        bool readable = false;
-        std::vector<std::string> includes; // its quoted includes, when read
+    // A file or folder as SameFileKey names it: every path that names the same place shares one.
+    struct TPlace {
+        size_t examinedBy = 0;         // the number of the last decision that examined it (they count from 1)
+        size_t firstTarget = NoTarget; // index in targets of the first record naming it
+    };
+    struct TFolder;
+    // A path as written, with what the decisions keep of it for the whole build.
+    struct TPath {
+        TPlace* place = nullptr;
+        TFolder* folder = nullptr; // its folder, once asked
+        // The names read from it, with the stamp it had then: a file whose names the session does not keep (one
+        // written just before) is read once a build, not once a target.
+        TFileStamp readStamp;
+        TScannedIncludes::TNames names;
+    };
+    // A folder of search lists, with the path each include name gives in it.
+    struct TFolder {
+        const std::string* path = nullptr;
+        TPlace* place = nullptr;
+        std::unordered_map<std::string, std::string> candidates; // name -> NormalizePath(folder + "/" + name)
+    };
+    // The decision being made. Its lists keep their room from target to target.
+    struct TWork {
+        size_t decision = 0;
+        std::vector<const std::string*> queue; // files still to examine, first in first out
+        std::vector<TFolder*> searchList;      // the most recently examined file's folder first
+        TFileTime targetTime;
     };
 
     std::vector<std::unique_ptr<TFileDependency>> targets;
     std::vector<std::string> includeFolders;
-    std::unordered_map<std::string, size_t> firstTarget; // SameFileKey -> index in targets
-    mutable std::unordered_map<std::string, std::string> keys;
-    mutable std::unordered_map<std::string, TFileFacts> facts;
+    std::vector<TFolder*> includeFolderRecords;             // includeFolders' records, made by the first decision
+    mutable std::unordered_map<std::string, TPlace> places; // by SameFileKey
+    mutable std::unordered_map<std::string, TPath> paths;
+    std::unordered_map<std::string, TFolder> folders;
+    TWork work;
+    TBuildFileFacts ownFacts;
+    TBuildFileFacts* facts;
+    std::shared_ptr<TScannedIncludes> includes;
     TSameFileKeys folderKeys;
     int passDepth = 0;
 
-    TFileFacts& Facts(const std::string& path) const;
-    // The file's quoted includes; null when it cannot be read.
-    const std::vector<std::string>* IncludesOf(const std::string& file);
-    // SameFileKey of path, remembered for the whole build.
-    const std::string& KeyOf(const std::string& path) const;
+    const TFileFacts& Facts(const std::string& path) const { return facts->Of(path); }
+    // The record of path; its place is found once for the whole build.
+    TPath& PathOf(const std::string& path) const;
+    TFolder& FolderOf(const std::string& folder);
+    // The quoted includes of file (path's record); null when it cannot be read.
+    TScannedIncludes::TNames IncludesOf(const std::string& file, TPath& path);
+    bool IsStale(const TPlace& place) const;
 };
 
-// The quoted includes of a source text: lines (ending at a line feed) that, with every blank and tab
-// removed, start with #include" and hold a closing quote; the names in order.
-std::vector<std::string> ScanQuotedIncludes(const std::string& text);
+// One recorded target with its decision.
+class TFileDependency {
+public:
+    // Decides at once (Check).
+    TFileDependency(std::string target, const std::vector<std::string>& sources, TBuildDependency* owner);
+
+    bool IsStale() const { return stale; }
+    const std::string& GetTarget() const { return target; }
+
+private:
+    std::string target;
+    bool stale = false;
+    TBuildDependency* owner;
+
+    void Check(const std::vector<std::string>& sources);
+    bool ScanFile(const std::string& file, TBuildDependency::TPath& path); // true: the file is newer than the target
+    bool IsScanned(const TBuildDependency::TPath& path) const;
+    void AddSearchDir(const TBuildDependency::TPath& path); // the folder of the file path names
+};

@@ -43,13 +43,6 @@ std::string TargetExtension(const std::string& builderType) {
     return "." + builderType;
 }
 
-void CreateFolder(const std::string& folder) {
-    if (folder.empty())
-        return;
-    std::error_code ec;
-    fs::create_directories(folder, ec); // a folder that cannot be made shows up as the tool's own error
-}
-
 bool IsCSourceExt(const std::string& ext) {
     for (const char* known : {".C", ".CPP", ".CXX", ".C++", ".CC"})
         if (SameText(ext, known))
@@ -69,12 +62,17 @@ std::string SameFileKey(const std::string& path) {
     return ec ? CleanPath(path) : resolved.string();
 }
 
-std::string TSameFileKeys::Key(const std::string& path) const {
+const std::string& TSameFileKeys::Key(const std::string& path) const {
     auto found = paths.find(path);
     if (found != paths.end())
         return found->second;
-    struct stat st {};
-    bool isLink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    bool isLink = false;
+    if (facts) {
+        isLink = facts->Of(path).isLink;
+    } else {
+        struct stat st {};
+        isLink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
     return paths.emplace(path, Key(path, isLink)).first->second;
 }
 
@@ -82,15 +80,23 @@ std::string TSameFileKeys::Key(const std::string& path, bool isLink) const {
     size_t slash = path.rfind('/');
     if (isLink || slash == std::string::npos || slash == 0)
         return SameFileKey(path);
-    std::string name = path.substr(slash + 1);
+    const std::string_view name = std::string_view(path).substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
         return SameFileKey(path); // the last part itself needs resolving
-    std::string folder = path.substr(0, slash);
+    const std::string_view folder = std::string_view(path).substr(0, slash);
     auto found = folders.find(folder);
-    if (found == folders.end())
-        found = folders.emplace(folder, SameFileKey(folder)).first;
+    if (found == folders.end()) {
+        std::string text(folder);
+        found = folders.emplace(text, SameFileKey(text)).first;
+    }
     const std::string& resolved = found->second;
-    return resolved.empty() || resolved.back() != '/' ? resolved + "/" + name : resolved + name;
+    std::string key;
+    key.reserve(resolved.size() + 1 + name.size());
+    key += resolved;
+    if (key.empty() || key.back() != '/')
+        key += '/';
+    key += name;
+    return key;
 }
 
 TBuildProjectInfo SnapshotProject(const TProject* project) {
@@ -160,7 +166,7 @@ TBuildMacros::TMacroValue TBuildMacros::Lookup(const std::string& name, const TB
     else if (is("UnixFileName"))
         value.text = ReplaceAll(shortFile, "\\", "/");
     else if (is("Path") || is("IntermiPath") || is("UnixPath")) {
-        CreateFolder(objectPath);
+        fileFacts.EnsureFolder(objectPath);
         value.text = is("UnixPath") ? ReplaceAll(objectPath, "\\", "/") : objectPath;
     } else if (is("FilePath"))
         value.text = filePath;
@@ -366,15 +372,18 @@ void TBuildMacros::SetCurrentFile(const std::string& file, const std::string& in
     shortPath = filePath;
     shortTitle = fileTitle;
 
-    std::string interim = ToNativePath(WithBuildMode(interimDir));
-    if (interim.empty())
-        objectPath = filePath;
-    else if (IsAbsolutePath(interim))
-        objectPath = WithTrailingSeparator(interim);
-    else if (project.Open)
-        objectPath = WithTrailingSeparator(NormalizePath(ExtractFilePath(project.FileName) + interim));
-    else
-        objectPath = filePath;
+    // The same folder for every file of a project or an absolute interim folder: worked out once for each
+    // interim folder and mode.
+    const std::string mode = BuildModeName();
+    if (interimDir != objectFolder.interimDir || mode != objectFolder.mode) {
+        objectFolder = {interimDir, mode, {}};
+        const std::string interim = ToNativePath(WithBuildMode(interimDir));
+        if (IsAbsolutePath(interim))
+            objectFolder.path = WithTrailingSeparator(interim);
+        else if (!interim.empty() && project.Open)
+            objectFolder.path = WithTrailingSeparator(NormalizePath(ExtractFilePath(project.FileName) + interim));
+    }
+    objectPath = objectFolder.path.empty() ? filePath : objectFolder.path;
     projectPath = project.Open ? ExtractFilePath(project.FileName) : filePath;
 }
 
@@ -392,7 +401,7 @@ void TBuildMacros::SetTarget(const TBuilderCommand* command, const std::string& 
         std::string dir = ToNativePath(WithBuildMode(targetDir));
         if (!dir.empty()) {
             folder = IsAbsolutePath(dir) ? WithTrailingSeparator(dir) : folder + dir + "/";
-            CreateFolder(folder);
+            fileFacts.EnsureFolder(folder);
         }
         if (project.Version == "1.0" || targetName.empty())
             target = folder + project.OutputName + TargetExtension(builderType);
@@ -495,7 +504,7 @@ bool TBuildMacros::IsDone(const std::string& path) const {
 void TBuildMacros::AddFile(const std::string& path) {
     if (path.empty())
         return;
-    std::string key = keys.Key(path);
+    const std::string& key = keys.Key(path);
     if (TBuildFileEntry* entry = FindEntry(key)) {
         entry->Done = false;
         return;
@@ -503,11 +512,11 @@ void TBuildMacros::AddFile(const std::string& path) {
     if (indexed)
         index.emplace(key, nextId);
     ++nextId;
-    fileList.push_front(TBuildFileEntry{path, false, std::move(key)});
+    fileList.push_front(TBuildFileEntry{path, false, key});
 }
 
 void TBuildMacros::MarkDone(const std::string& path, bool done) {
-    std::string key = keys.Key(path);
+    const std::string& key = keys.Key(path);
     if (indexed) {
         if (TBuildFileEntry* entry = FindEntry(key))
             entry->Done = done;
@@ -538,12 +547,15 @@ std::string TBuildMacros::GetConfigParameters() const {
 bool UsesFileMacro(const TBuilderCommand* command) {
     if (!command)
         return false;
-    for (const std::string& text : {command->GetProgram(), command->GetParameter()}) {
-        std::string upper = UpperCaseAscii(text);
+    // Asked for every file of a build: the texts are searched where they are, without copies.
+    auto contains = [](std::string_view text, std::string_view upperWord) {
+        return std::search(text.begin(), text.end(), upperWord.begin(), upperWord.end(),
+                           [](char a, char b) { return UpCaseAscii(a) == b; }) != text.end();
+    };
+    for (const std::string* text : {&command->GetProgram(), &command->GetParameter()})
         for (const char* macro : {"$(FILENAME)", "$(SHORTFILENAME)", "$(UNIXFILENAME)"})
-            if (upper.find(macro) != std::string::npos)
+            if (contains(*text, macro))
                 return true;
-    }
     return false;
 }
 

@@ -4,10 +4,13 @@
 // the "$(Name)" macros of every template a build runs. Plain data, no locking: one thread at a time.
 //
 // Values are inserted literally: a value is never scanned for macros again, so expansion always ends.
+#include "BuildFileFacts.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,12 +39,19 @@ std::string SameFileKey(const std::string& path);
 // a few folders.
 class TSameFileKeys {
 public:
-    std::string Key(const std::string& path) const;
+    // facts: where to learn whether a path is a link (null: an lstat of its own).
+    explicit TSameFileKeys(TBuildFileFacts* facts = nullptr) : facts(facts) {}
+    const std::string& Key(const std::string& path) const;
     // The same, when the caller already knows whether the path's last part is a symbolic link.
     std::string Key(const std::string& path, bool isLink) const;
 
 private:
-    mutable std::unordered_map<std::string, std::string> folders;
+    // Folders are looked up by the part of a path before its name, without a copy.
+    struct THash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    TBuildFileFacts* facts;
+    mutable std::unordered_map<std::string, std::string, THash, std::equal_to<>> folders;
     mutable std::unordered_map<std::string, std::string> paths;
 };
 
@@ -103,6 +113,9 @@ public:
     const TBuildFileList& GetFiles() const { return fileList; }
     void SetFiles(const TBuildFileList& files); // restores a saved copy
 
+    // What the build has seen of its files; the build forgets it whenever it starts a program.
+    TBuildFileFacts& FileFacts() const { return fileFacts; }
+
     void AddErrors(int n) { errorCount += n; }
     void AddWarnings(int n) { warningCount += n; }
     int GetErrorCount() const { return errorCount; }
@@ -149,6 +162,11 @@ private:
     std::string targetPath;  // TargetPath, trailing '/'
     std::string objectPath;  // Path, IntermiPath, UnixPath: trailing '/'
     std::string projectPath; // ProjectPath, trailing '/'
+    // The object folder that SetCurrentFile last worked out: for interimDir in mode, empty when it is each
+    // file's own folder.
+    struct {
+        std::string interimDir, mode, path;
+    } objectFolder;
     std::string hostApplication;
     std::string parameters;
     int errorCount = 0;
@@ -157,9 +175,10 @@ private:
     TBuildProjectInfo project;
     std::string installDir;
     TDetectSourceKind detectSourceKind;
+    mutable TBuildFileFacts fileFacts; // a memo: the folders $(Path) makes sure of, the files' links
     // Where each file sits in fileList: entries only ever go to the front, so the entry with id k is at
     // index nextId - 1 - k. Not used while a restored list names a file twice (indexed false).
-    TSameFileKeys keys;
+    TSameFileKeys keys{&fileFacts};
     std::unordered_map<std::string, uint64_t> index;
     uint64_t nextId = 0;
     bool indexed = true;

@@ -8,6 +8,7 @@
 #include "BuilderFile.h"
 
 class TLanguage;
+class TScannedIncludes;
 
 struct TBuildRequest {
     std::string ActionName;               // "Compile", "Make", "Build", "Run", "Debug", "Clean" or another
@@ -18,6 +19,7 @@ struct TBuildRequest {
     std::string Parameters;               // run arguments of the global configuration
     std::string HostApplication;          // host program of a library built with it
     bool BeepWhenDone = false;
-    bool OutputAllBuild = false;         // show every captured output besides the handler's lines
-    const TLanguage* Language = nullptr; // the texts' language; null: the English defaults
+    bool OutputAllBuild = false;                // show every captured output besides the handler's lines
+    const TLanguage* Language = nullptr;        // the texts' language; null: the English defaults
+    std::shared_ptr<TScannedIncludes> Includes; // the session's scanned includes; null: the build's own
 };

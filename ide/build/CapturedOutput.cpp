@@ -134,3 +134,30 @@ bool TCapturedOutput::NextPiece(std::string& piece) {
     pending.clear();
     return true;
 }
+
+std::string TCapturedOutput::Tail(size_t limit, uint64_t& skipped) const {
+    uint64_t start = size > limit ? size - limit : 0;
+    std::string tail(static_cast<size_t>(size - start), '\0');
+    size_t got = 0;
+    while (fd >= 0 && got < tail.size()) {
+        ssize_t n = ::pread(fd, tail.data() + got, tail.size() - got, static_cast<off_t>(start + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    tail.resize(got);
+    size_t cut = 0;
+    if (start > 0) {
+        const size_t lf = tail.find('\n');
+        if (lf != std::string::npos && lf + 1 < tail.size())
+            cut = lf + 1;
+        else
+            while (cut < tail.size() && (static_cast<unsigned char>(tail[cut]) & 0xC0) == 0x80)
+                ++cut;
+    }
+    tail.erase(0, cut);
+    skipped = start + cut;
+    return tail;
+}

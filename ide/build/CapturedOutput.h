@@ -35,6 +35,10 @@ public:
     bool NextChunk(std::string& chunk, size_t limit);
     // The same bytes in pieces of any size, as stored (for the build log).
     bool NextPiece(std::string& piece);
+    // The end of the output, at most limit bytes, from the start of a line when a line starts within them (else
+    // from a whole UTF-8 character); skipped receives how many bytes come before it. Leaves the reading
+    // position alone.
+    std::string Tail(size_t limit, uint64_t& skipped) const;
 
 private:
     bool Fill(size_t wanted);

@@ -465,6 +465,10 @@ void TCodeIntel::ApplySymbolProperties(TSymbolPropertiesForm& dialog) {
                 panel->ApplySymbolWindowOptions();
 }
 
+bool TCodeIntel::JumpCommandsEnabled() {
+    return host.ActiveEditor() != nullptr;
+}
+
 void TCodeIntel::JumpToSymbol(int kind) {
     if (TSymbolPanel* panel = PanelOf(host.ActiveEditor()))
         panel->ScopeBar->JumpToSymbol(kind);

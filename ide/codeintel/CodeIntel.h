@@ -74,6 +74,7 @@ public:
     void AttachFuncView();
     void ClearFunctionView() override;
     void ShowSymbolProperties() override;
+    bool JumpCommandsEnabled() override;
     void JumpToSymbol(int kind) override;
     void GotoScope() override;
     bool AllSymbolsEnabled() override { return ParserState() == 1; }

@@ -31,6 +31,8 @@ public:
     // The Symbol Window Properties dialog (the editor options dialog's button).
     virtual void ShowSymbolProperties() {}
     // The Search menu's jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope.
+    // Enabled while an editor is active; each does nothing in an editor without a parse result.
+    virtual bool JumpCommandsEnabled() { return false; }
     virtual void JumpToSymbol(int /*kind*/) {}
     virtual void GotoScope() {}
     // All Symbols..., enabled while the parser library is bound.

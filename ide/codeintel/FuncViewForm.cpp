@@ -103,11 +103,13 @@ void TFuncViewForm::Attach(TSourceParser* p, TNavigation* n, std::function<std::
     activeFile = std::move(active);
 }
 
-std::vector<std::string> TFuncViewForm::ProjectFiles() const {
-    std::vector<std::string> files;
-    if (CurrentProject)
-        CurrentProject->GetFileList({}, files);
-    return files;
+TProjectFiles TFuncViewForm::ProjectFiles() const {
+    return {CurrentProject ? CurrentProject->GetChangeStamp() : 0, [] {
+                std::vector<std::string> files;
+                if (CurrentProject)
+                    CurrentProject->GetFileList({}, files);
+                return files;
+            }};
 }
 
 void TFuncViewForm::ResetTree() {
@@ -118,6 +120,8 @@ void TFuncViewForm::ResetTree() {
 }
 
 void TFuncViewForm::Clear() {
+    if (parser)
+        Model.ProjectOption.Release(*parser);
     Model.Clear();
     SyncWidget();
 }

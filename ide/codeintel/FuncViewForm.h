@@ -48,7 +48,7 @@ private:
     void SyncWidget();
     void Expanding(QTreeWidgetItem* item);
     void Collapsing(QTreeWidgetItem* item);
-    std::vector<std::string> ProjectFiles() const;
+    TProjectFiles ProjectFiles() const;
 
     TSourceParser* parser = nullptr;
     TNavigation* navigation = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 
 #include "AsciiText.h"
 #include "SourceParser.h"
@@ -292,26 +294,26 @@ void TFuncViewModel::RefreshFileText(int handle, const std::string& text) {
 }
 
 void TFuncViewModel::RestoreExpanded() {
-    std::vector<TFuncNode*> order = TreeOrder();
-    for (const std::string& text : ExpandedNodes)
-        for (TFuncNode* n : order)
-            if (n->Text == text) {
-                n->Expanded = true;
-                break;
-            }
+    // Each remembered text expands the first node that has it: one walk of the tree, however many are remembered.
+    std::unordered_set<std::string_view> waiting(ExpandedNodes.begin(), ExpandedNodes.end());
+    for (TFuncNode* n : TreeOrder()) {
+        if (waiting.empty())
+            break;
+        if (waiting.erase(n->Text) != 0)
+            n->Expanded = true;
+    }
 }
 
 void TFuncViewModel::NodeExpanded(TFuncNode& node) {
     node.Expanded = true;
-    if (IsFixed(&node))
-        return;
-    if (std::find(ExpandedNodes.begin(), ExpandedNodes.end(), node.Text) == ExpandedNodes.end())
+    if (!IsFixed(&node) && expandedTexts.insert(node.Text).second)
         ExpandedNodes.push_back(node.Text);
 }
 
 void TFuncViewModel::NodeCollapsed(TFuncNode& node) {
     node.Expanded = false;
-    std::erase(ExpandedNodes, node.Text);
+    if (expandedTexts.erase(node.Text) != 0)
+        std::erase(ExpandedNodes, node.Text);
 }
 
 void TFuncViewModel::NodeClicked(const TFuncNode* node) {
@@ -366,29 +368,15 @@ void TFuncViewModel::SortAll(TFuncNode& node) {
     SortTree(node);
 }
 
-namespace {
-
-int ProjectOption(TSourceParser& parser, const std::vector<std::string>& files) {
-    const int option = parser.NewOption();
-    for (const std::string& f : files)
-        parser.AddPath(option, f.c_str());
-    return option;
-}
-
-} // namespace
-
-bool TFuncViewModel::LoadProjectEntries(TSourceParser& parser, const std::vector<std::string>& projectFiles) {
+bool TFuncViewModel::LoadProjectEntries(TSourceParser& parser, const TProjectFiles& projectFiles) {
     if (parser.Bound() && ProjectNode) {
-        const int option = ProjectOption(parser, projectFiles);
+        const int option = ProjectOption.Get(parser, projectFiles);
         const char* answer = parser.GetProjectEntries(1, option);
-        if (!answer) {
-            parser.DeleteOption(option);
+        if (!answer)
             return false;
-        }
         const std::string text = answer;
         parser.GetProjectEntries(0, option);
         MergeProjectText(text);
-        parser.DeleteOption(option);
     }
     if (MacrosNode)
         MacrosNode->Expanded = false;
@@ -397,14 +385,11 @@ bool TFuncViewModel::LoadProjectEntries(TSourceParser& parser, const std::vector
     return true;
 }
 
-void TFuncViewModel::RefreshFile(TSourceParser& parser, const std::vector<std::string>& projectFiles,
-                                 const std::string& file, int handle) {
+void TFuncViewModel::RefreshFile(TSourceParser& parser, const TProjectFiles& projectFiles, const std::string& file,
+                                 int handle) {
     if (!parser.Bound() || !ProjectNode || !ProjectNode->Expanded)
         return;
-    const int option = ProjectOption(parser, projectFiles);
-    const bool member = parser.IsProjectFile(file.c_str(), option) != 0;
-    parser.DeleteOption(option);
-    if (!member)
+    if (parser.IsProjectFile(file.c_str(), ProjectOption.Get(parser, projectFiles)) == 0)
         return;
     const char* text = parser.GetProjectEntriesOfFile(handle);
     if (!text)
@@ -412,8 +397,7 @@ void TFuncViewModel::RefreshFile(TSourceParser& parser, const std::vector<std::s
     RefreshFileText(handle, text);
 }
 
-std::vector<TFindResult> TFuncViewModel::FindImplementation(TSourceParser& parser,
-                                                            const std::vector<std::string>& projectFiles,
+std::vector<TFindResult> TFuncViewModel::FindImplementation(TSourceParser& parser, const TProjectFiles& projectFiles,
                                                             const TFuncNode& node, const std::string& activeFile) {
     std::vector<TFindResult> results;
     if (!parser.Bound() || IsFixed(&node) || !node.Parent)
@@ -421,13 +405,12 @@ std::vector<TFindResult> TFuncViewModel::FindImplementation(TSourceParser& parse
     const int kind = ParserKindOf(node.ViewKind);
     const bool hosted = node.Parent != &Root && !IsFixed(node.Parent);
     const std::string host = hosted ? node.Parent->Text : std::string();
-    const int option = ProjectOption(parser, projectFiles);
+    const int option = ProjectOption.Get(parser, projectFiles);
     std::string buffer(10240, '\0');
     if (parser.FindProjectDefinition(node.Text.c_str(), kind, hosted ? host.c_str() : nullptr, buffer.data(), 10240,
                                      option) > 0) {
         buffer.resize(buffer.find('\0') == std::string::npos ? buffer.size() : buffer.find('\0'));
         ParseFindResultText(buffer, results, activeFile);
     }
-    parser.DeleteOption(option);
     return results;
 }

@@ -4,9 +4,11 @@
 // their expansion) stay, sorted, and the user's expanded nodes and last selection remembered across refreshes.
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FindResult.h"
+#include "ProjectOption.h"
 
 class TSourceParser;
 
@@ -44,14 +46,14 @@ public:
     // other files' nodes), its text is merged, the tree sorted and the remembered state applied.
     void RefreshFileText(int handle, const std::string& text);
 
-    // The parser's queries, over the project's files. The whole project's text: false (nothing merged) while the
-    // parser is still busy with the project's files; true otherwise, also with no parser bound.
-    bool LoadProjectEntries(TSourceParser& parser, const std::vector<std::string>& projectFiles);
+    // The parser's queries, over the project's files (one option, kept while the files stay). The whole project's
+    // text: false (nothing merged) while the parser is still busy with the project's files; true otherwise, also
+    // with no parser bound.
+    bool LoadProjectEntries(TSourceParser& parser, const TProjectFiles& projectFiles);
     // A parsed file's part, when the project node is expanded and the file belongs to the project.
-    void RefreshFile(TSourceParser& parser, const std::vector<std::string>& projectFiles, const std::string& file,
-                     int handle);
+    void RefreshFile(TSourceParser& parser, const TProjectFiles& projectFiles, const std::string& file, int handle);
     // Where Go to Implementation leads for the node: the parser's candidates (none for the fixed nodes).
-    std::vector<TFindResult> FindImplementation(TSourceParser& parser, const std::vector<std::string>& projectFiles,
+    std::vector<TFindResult> FindImplementation(TSourceParser& parser, const TProjectFiles& projectFiles,
                                                 const TFuncNode& node, const std::string& activeFile);
 
     // The user's expansion and selection memory.
@@ -67,11 +69,13 @@ public:
     TFuncNode* ProjectNode = nullptr;
     TFuncNode* MacrosNode = nullptr;
     TFuncNode* GlobalsNode = nullptr;
-    std::vector<std::string> ExpandedNodes;
+    std::vector<std::string> ExpandedNodes; // changed only through NodeExpanded and NodeCollapsed
     std::string SelectedPath;
     bool Busy = false;
     // The node shown selected; cleared when it goes.
     TFuncNode* Selected = nullptr;
+    // The project's files as the queries give them to the parser.
+    TProjectOption ProjectOption;
 
 private:
     void Merge(const std::string& text, bool oneFile);
@@ -81,4 +85,7 @@ private:
     void Remove(TFuncNode* node);
     void SortAll(TFuncNode& node);
     void RestoreExpanded();
+
+    // The texts of ExpandedNodes, to look them up at once.
+    std::unordered_set<std::string> expandedTexts;
 };

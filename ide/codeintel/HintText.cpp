@@ -49,7 +49,105 @@ TFunctionName GetFunctionNameBefore(const QString& line, int column) {
     return result;
 }
 
-int CurrentArgumentIndex(const QStringList& lines, int x, int y, int caretColumn, int caretLine) {
+namespace {
+
+// A raw string literal's opening quote at index i: R, or R after u8, u, U or L, not ending a longer name.
+bool OpensRawString(const QString& text, qsizetype i) {
+    if (i < 1 || text[i - 1] != u'R')
+        return false;
+    qsizetype start = i - 1;
+    for (const QString& prefix : {QStringLiteral("u8"), QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("L")})
+        if (start >= prefix.size() && QStringView(text).sliced(start - prefix.size(), prefix.size()) == prefix) {
+            start -= prefix.size();
+            break;
+        }
+    return start == 0 || !IsWordChar(text[start - 1]);
+}
+
+// A quote at index i inside a number (1'000) separates digits; anywhere else it opens a character literal.
+bool SeparatesDigits(const QString& text, qsizetype i) {
+    qsizetype start = i;
+    while (start > 0 && (IsWordChar(text[start - 1]) || text[start - 1] == u'\'' || text[start - 1] == u'.'))
+        --start;
+    return start < i && text[start].isDigit();
+}
+
+// The call's text from column x of line y up to the caret line with comments and string and character literals
+// blanked, so that only the call's own commas and parentheses remain.
+QStringList BlankLiteralsAndComments(QStringList lines, int x, int y, int caretLine) {
+    enum class TState { Code, Comment, String, Char, RawString };
+    TState state = TState::Code;
+    QString rawEnd; // ")delimiter\"" of an open raw string
+    auto blank = [](QString& text, qsizetype from, qsizetype count) {
+        text.replace(from, count, QString(count, u' '));
+    };
+    for (int l = std::max(y, 1); l <= caretLine && l <= lines.size(); ++l) {
+        QString& text = lines[l - 1];
+        // A literal ends with its line unless a backslash continues it.
+        const bool continued = text.endsWith(u'\\');
+        for (qsizetype i = l == y ? x - 1 : 0; i >= 0 && i < text.size(); ++i) {
+            const QChar c = text[i];
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+            switch (state) {
+            case TState::Code:
+                if (c == u'/' && next == u'/') {
+                    blank(text, i, text.size() - i);
+                    i = text.size();
+                } else if (c == u'/' && next == u'*') {
+                    state = TState::Comment;
+                    blank(text, i++, 2);
+                } else if (c == u'"' && OpensRawString(text, i)) {
+                    const qsizetype open = text.indexOf(u'(', i + 1);
+                    state = open >= 0 && open - i - 1 <= 16 ? TState::RawString : TState::String;
+                    if (state == TState::RawString) {
+                        rawEnd = u')' + text.mid(i + 1, open - i - 1) + u'"';
+                        blank(text, i, open - i + 1);
+                        i = open;
+                    }
+                } else if (c == u'"') {
+                    state = TState::String;
+                } else if (c == u'\'' && !SeparatesDigits(text, i)) {
+                    state = TState::Char;
+                }
+                break;
+            case TState::Comment:
+                if (c == u'*' && next == u'/') {
+                    state = TState::Code;
+                    blank(text, i++, 2);
+                } else {
+                    text[i] = u' ';
+                }
+                break;
+            case TState::String:
+            case TState::Char:
+                if (c == (state == TState::String ? u'"' : u'\''))
+                    state = TState::Code;
+                else
+                    blank(text, i, c == u'\\' && i + 1 < text.size() ? 2 : 1);
+                if (c == u'\\')
+                    ++i;
+                break;
+            case TState::RawString:
+                if (QStringView(text).sliced(i).startsWith(rawEnd)) {
+                    state = TState::Code;
+                    blank(text, i, rawEnd.size());
+                    i += rawEnd.size() - 1;
+                } else {
+                    text[i] = u' ';
+                }
+                break;
+            }
+        }
+        if ((state == TState::String || state == TState::Char) && !continued)
+            state = TState::Code;
+    }
+    return lines;
+}
+
+} // namespace
+
+int CurrentArgumentIndex(const QStringList& source, int x, int y, int caretColumn, int caretLine) {
+    const QStringList lines = BlankLiteralsAndComments(source, x, y, caretLine);
     int count = 0;
     int depth = 0;
     for (int l = caretLine; l >= y && l >= 1; --l) {

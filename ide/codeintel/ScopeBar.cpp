@@ -116,6 +116,13 @@ private:
 
 } // namespace
 
+QAction* AddPanelMenuItem(QMenu* menu, const char* name, int id, const char* english) {
+    QAction* item = menu->addAction(QString::fromStdString(LanguageText("form_editor", id, english)));
+    item->setObjectName(name);
+    item->setStatusTip(QString::fromStdString(LanguageText("form_editor_hint", id + 50, "")));
+    return item;
+}
+
 TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host)
     : QWidget(nullptr), editor(editor), panel(std::move(links)), owner(owner), host(host) {
     setObjectName("ScopePanel");
@@ -169,7 +176,8 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     menu_JumptoDeclaration = PopupMenu_Scope->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
     menu_FindReference = PopupMenu_Scope->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
     PopupMenu_Scope->addSeparator();
-    PopupMenu_Scope->addAction("Hide", this, [this] { SetScopeBarVisible(false); });
+    connect(AddPanelMenuItem(PopupMenu_Scope, "menu_HideScopePanel", 32006, "Hide"), &QAction::triggered, this,
+            [this] { SetScopeBarVisible(false); });
     connect(btn_Menu, &QToolButton::clicked, this, [this] { PopupMenu_Scope->popup(QCursor::pos()); });
     connect(btn_Go, &QPushButton::clicked, this, [this] { JumpToSymbol(0); });
 
@@ -201,13 +209,14 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     ScopeEdit->installEventFilter(this);
     ScopeList->viewport()->installEventFilter(this);
 
-    // The editor's own context menu carries the three jump commands too.
-    if (editor.PopupMenu) {
-        editor.PopupMenu->addSeparator();
-        menu_JumptoDefinition2 = editor.PopupMenu->addAction("Jump to Definition", this, [this] { JumpToSymbol(0); });
-        menu_JumptoDeclaration2 = editor.PopupMenu->addAction("Jump to Declaration", this, [this] { JumpToSymbol(1); });
-        menu_FindReference2 = editor.PopupMenu->addAction("Find Reference...", this, [this] { JumpToSymbol(2); });
-    }
+    // The editor's own context menu carries the three jump commands too: its entries, made with the menu.
+    QAction** jumpItems[] = {&menu_JumptoDefinition2, &menu_JumptoDeclaration2, &menu_FindReference2};
+    for (int kind = 0; kind < 3 && editor.PopupMenu; ++kind)
+        if (auto* item =
+                editor.PopupMenu->findChild<QAction*>(TEditorForm::JumpItems[kind].Item, Qt::FindDirectChildrenOnly)) {
+            *jumpItems[kind] = item;
+            connect(item, &QAction::triggered, this, [this, kind] { JumpToSymbol(kind); });
+        }
     EnableJumpCommands(-1);
 }
 

@@ -21,6 +21,10 @@ class TCodeIntelHost;
 class TEditorForm;
 class TSymbolPanelOwner;
 
+// An item of the symbol panel's or the scope bar's menu, named, with its caption from the language file
+// (form_editor id, the English text without one) and its hint (form_editor_hint id + 50).
+QAction* AddPanelMenuItem(QMenu* menu, const char* name, int id, const char* english);
+
 // What the bar reads of the editor's share of the parse cycle.
 struct TScopeBarLinks {
     std::function<bool()> ParseInProgress;

@@ -1,5 +1,6 @@
 #include "SourceParser.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -64,7 +65,9 @@ int TSourceParser::Load(const std::string& fileName) {
         Unbind();
         return n;
     }
+    static std::atomic<uint64_t> bindings{0};
     bound = true;
+    binding = ++bindings;
     return 1;
 }
 

@@ -12,6 +12,9 @@ public:
     // -n the n-th function is missing (the library stays loaded until Free).
     int Load(const std::string& fileName);
     bool Bound() const { return bound; }
+    // The number of the current binding, new with every successful Load (0 while unbound): options made under
+    // one binding are gone with it.
+    uint64_t Binding() const { return binding; }
     bool Loaded() const { return library.Loaded(); }
     // DestroySymParseDll when bound, then the library is freed.
     void Free();
@@ -56,6 +59,7 @@ private:
 
     TDynamicLibrary library;
     bool bound = false;
+    uint64_t binding = 0;
 };
 
 // The library's file in the installation folder: the specified "symparse.dll" under this platform's name.

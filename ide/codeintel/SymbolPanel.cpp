@@ -89,18 +89,30 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
 
     PopupMenu_Symbol = new QMenu(this);
     PopupMenu_Symbol->setObjectName("PopupMenu_Symbol");
-    QAction* select = PopupMenu_Symbol->addAction("Select Symbol", this, [this] { SymbolTreeDblClick(); });
+    QAction* select = AddPanelMenuItem(PopupMenu_Symbol, "menu_SelectSymbol", 32007, "Select Symbol");
+    connect(select, &QAction::triggered, this, [this] { SymbolTreeDblClick(); });
     PopupMenu_Symbol->setDefaultAction(select);
     PopupMenu_Symbol->addSeparator();
-    sortActions[0] = PopupMenu_Symbol->addAction("Sort Alphabetically", this, [this] { SetSortOrder(1); });
-    sortActions[1] = PopupMenu_Symbol->addAction("Sort By Type", this, [this] { SetSortOrder(2); });
-    sortActions[2] = PopupMenu_Symbol->addAction("Sort By Line Number", this, [this] { SetSortOrder(0); });
-    for (QAction* a : sortActions)
-        a->setCheckable(true);
+    struct TSortItem {
+        const char* name;
+        int id;
+        const char* english;
+        int order;
+    };
+    const TSortItem sorts[] = {{"menu_AlphaSort", 32008, "Sort Alphabetically", 1},
+                               {"menu_TypeSort", 32009, "Sort By Type", 2},
+                               {"menu_LineSort", 32010, "Sort By Line Number", 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        sortActions[i] = AddPanelMenuItem(PopupMenu_Symbol, sorts[i].name, sorts[i].id, sorts[i].english);
+        sortActions[i]->setCheckable(true);
+        connect(sortActions[i], &QAction::triggered, this, [this, order = sorts[i].order] { SetSortOrder(order); });
+    }
     PopupMenu_Symbol->addSeparator();
-    PopupMenu_Symbol->addAction("Symbol Window Properties...", this, [this] { this->owner.ShowSymbolProperties(); });
+    connect(AddPanelMenuItem(PopupMenu_Symbol, "menu_SymbolProperties", 32011, "Symbol Window Properties..."),
+            &QAction::triggered, this, [this] { this->owner.ShowSymbolProperties(); });
     PopupMenu_Symbol->addSeparator();
-    PopupMenu_Symbol->addAction("Hide", this, [this] { SetSymbolPanelVisible(false); });
+    connect(AddPanelMenuItem(PopupMenu_Symbol, "menu_HideSymbolWindow", 32006, "Hide"), &QAction::triggered, this,
+            [this] { SetSymbolPanelVisible(false); });
     connect(SymbolTree, &QWidget::customContextMenuRequested, this, [this, select](const QPoint& at) {
         if (const QModelIndex index = SymbolTree->indexAt(at); index.isValid())
             SymbolTree->setCurrentIndex(index);

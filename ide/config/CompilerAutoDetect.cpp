@@ -1,10 +1,12 @@
 #include "CompilerAutoDetect.h"
 
 #include "AsciiText.h"
+#include "BuilderFile.h"
 #include "BuilderPaths.h"
 #include "Helperfunctions.h"
 #include "Path.h"
 #include "Registry.h"
+#include "TextFile.h"
 #include "Wildcard.h"
 
 namespace {
@@ -87,4 +89,32 @@ int AppendMatchingFolders(const std::vector<std::string>& roots, TBuilderPaths& 
         }
     }
     return added;
+}
+
+int DetectMissingFolders(TBuilderFile& config, const std::string& storeFile) {
+    TBuilderPaths& inc = config.GetIncPaths();
+    if (inc.GetPathCount() > 0 || inc.GetPatternCount() == 0)
+        return 0;
+    const std::vector<std::string> roots = AutoDetectCandidates(config.GetAutoDetect(), storeFile);
+    if (roots.empty())
+        return 0;
+    // A list that holds folders already is left as it is: matches go into a stand-in without patterns.
+    TBuilderPaths none;
+    TBuilderPaths& lib = config.GetLibPaths().GetPathCount() == 0 ? config.GetLibPaths() : none;
+    TBuilderPaths& exe = config.GetExePaths().GetPathCount() == 0 ? config.GetExePaths() : none;
+    return AppendMatchingFolders(roots, inc, lib, exe);
+}
+
+std::vector<std::string> CompleteConfigurationFiles(const std::string& folder, const std::string& storeFile) {
+    std::vector<std::string> written;
+    for (const TConfigFileEntry& entry : ScanConfigEntries(folder)) {
+        TBuilderFile config;
+        if (config.LoadFromFile(entry.Path) != 1 || DetectMissingFolders(config, storeFile) == 0)
+            continue;
+        std::string text;
+        config.ToXml(text);
+        if (WriteFileAtomic(entry.Path, text))
+            written.push_back(entry.Path);
+    }
+    return written;
 }

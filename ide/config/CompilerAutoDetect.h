@@ -6,6 +6,7 @@
 #include <vector>
 
 class TBuilderAutoDetect;
+class TBuilderFile;
 class TBuilderPaths;
 
 // The existing folders of the <Path> entries, then of the <Reg> entries ("KEY|VALUE" read below
@@ -18,3 +19,12 @@ std::vector<std::string> AutoDetectCandidates(const TBuilderAutoDetect& rules, c
 // patterns, in pattern order, without a duplicate test. Returns the number of folders appended.
 int AppendMatchingFolders(const std::vector<std::string>& roots, TBuilderPaths& incPaths, TBuilderPaths& libPaths,
                           TBuilderPaths& exePaths, const std::atomic<bool>* stop = nullptr);
+
+// A configuration with include patterns and auto-detect rules but no include folder (a shipped one, which cannot
+// know this machine's compiler) gets what Auto-detect finds below the existing candidates of its rules, in each
+// of its include, library and program lists that holds no folder yet. Returns the number of folders added.
+int DetectMissingFolders(TBuilderFile& config, const std::string& storeFile);
+
+// DetectMissingFolders for every configuration file of folder, each completed one written back. Returns the files
+// written.
+std::vector<std::string> CompleteConfigurationFiles(const std::string& folder, const std::string& storeFile);

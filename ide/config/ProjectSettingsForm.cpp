@@ -445,6 +445,13 @@ void TProjectSettingsForm::menu_SavetoGlobalClick() {
 void TProjectSettingsForm::act_ApplyBtnExecute() {
     if (!Config)
         return;
+    // Refused before it reaches the project: OK then keeps the dialog open with the edits.
+    if (const std::string fault = TargetNameFault(Config->GetTargetName()); !fault.empty()) {
+        PageControl->setCurrentWidget(tab_General);
+        edit_TargetName->setFocus();
+        ShowMessageBox(fault, MB_OK | MB_ICONERROR);
+        return;
+    }
     project.SetDefConfig(Config->GetName());
     project.ReplaceConfig(Config->GetName(), Config.get());
     host.FillBuildConfigCombo();

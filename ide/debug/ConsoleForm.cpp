@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -22,6 +23,10 @@
 #include "SynColors.h"
 
 namespace {
+
+// The console keeps the newest text up to this many characters: a program that prints without end must not fill
+// the memory with it.
+constexpr int MaxConsoleCharacters = 1024 * 1024;
 
 QFont FontOf(const TConsoleFont& f) {
     QFont font(QString::fromStdString(f.Name), f.Size);
@@ -67,6 +72,7 @@ void TConsoleForm::MakeControls() {
     memoConsole = new QTextEdit(this);
     memoConsole->setObjectName("memo_Console");
     memoConsole->setReadOnly(true);
+    memoConsole->document()->setUndoRedoEnabled(false); // nothing to undo in a read-only text, and it would keep all
     memoConsole->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memoConsole, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
     editCommand = new QLineEdit(this);
@@ -184,6 +190,17 @@ void TConsoleForm::Append(const std::string& text, TColor color) {
     QTextCharFormat format;
     format.setForeground(TColorToQColor(color, palette().color(QPalette::Text)));
     cursor.insertText(QString::fromStdString(text), format);
+    QTextDocument* document = memo->document();
+    if (document->characterCount() > MaxConsoleCharacters) {
+        // The oldest lines go, a quarter of the bound at a time, so that trimming is rare; within the last line
+        // only when it is that long.
+        const int cut = document->characterCount() - MaxConsoleCharacters * 3 / 4;
+        const QTextBlock line = document->findBlock(cut);
+        const int lineEnd = line.position() + line.length();
+        QTextCursor head(document);
+        head.setPosition(lineEnd < document->characterCount() ? lineEnd : cut, QTextCursor::KeepAnchor);
+        head.removeSelectedText();
+    }
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 

@@ -37,6 +37,8 @@ public:
     void Translate();
     // Writes the settings back (the window's close).
     void SaveSettings();
+    // The window has a place of the user's: one read from the settings, or it was shown.
+    bool HasPlace() const { return Settings.PlaceStored || shownOnce; }
     // Saves the pane as rich text under name + ".rtf"; an existing file of that name is replaced only when
     // allowReplace says so. False when not written.
     bool SaveToFile(const std::string& name, bool allowReplace);

@@ -11,7 +11,9 @@
 namespace {
 
 void ReadFont(const TIniFile& ini, const char* section, TConsoleFont& font) {
-    font.Name = ini.ReadString(section, "FontName", font.Name);
+    // A name holding a lone CR could never be written back, and would stop every later save of the settings.
+    if (std::string name = ini.ReadString(section, "FontName", font.Name); name.find('\r') == std::string::npos)
+        font.Name = std::move(name);
     font.Size = ini.ReadInteger(section, "FontSize", font.Size);
     font.Style = ini.ReadInteger(section, "FontStyle", font.Style) & 3;
 }
@@ -35,6 +37,7 @@ bool TConsoleSettings::Read(const std::string& fileName) {
     ReadFont(ini, "Command", CommandFont);
     CommandTextColor = ini.ReadInteger("Command", "TextColor", CommandTextColor);
     CommandBackColor = ini.ReadInteger("Command", "BackColor", CommandBackColor);
+    PlaceStored = ini.ValueExists("Window", "Top") && ini.ValueExists("Window", "Left");
     Top = ini.ReadInteger("Window", "Top", Top);
     Left = ini.ReadInteger("Window", "Left", Left);
     Width = ini.ReadInteger("Window", "Width", Width);

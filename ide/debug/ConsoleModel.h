@@ -24,6 +24,8 @@ struct TConsoleSettings {
     TColor CommandBackColor = clNone;
     int Top = 200, Left = 500, Width = 450, Height = 500;
     int State = 0; // 0 normal, 1 minimised, 2 maximised
+    // The file holds a place of the window (else it is the preset one).
+    bool PlaceStored = false;
 
     // Missing keys and values that are no numbers keep the defaults. False when the file exists but could not
     // be read: it must then not be written over.

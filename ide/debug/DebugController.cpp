@@ -1,9 +1,12 @@
 #include "DebugController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QStyle>
 #include <QToolBar>
 
 #include "Action.h"
@@ -16,6 +19,7 @@
 #include "EditorLink.h"
 #include "Language.h"
 #include "MainThreadWait.h"
+#include "MessageLine.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "Registry.h"
@@ -31,6 +35,24 @@ bool ContainsNoSymbols(std::string text) {
     return text.find("no debugging symbols found") != std::string::npos;
 }
 
+// Where a line's text stands on the screen: from the left of the text area to the end of its last character.
+QRect LineTextRect(TSynEdit& edit, int line) {
+    const std::string_view bytes = edit.LineText(line);
+    const auto characters =
+        static_cast<int>(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).size());
+    const QPoint start = edit.RowColumnToPixels({1, line});
+    const QPoint end = edit.RowColumnToPixels({characters + 1, line});
+    return QRect(edit.viewport()->mapToGlobal(QPoint(0, start.y())), QSize(end.x(), edit.LineHeight()));
+}
+
+// The message window's line at a session's end: the program's exit code when it ended by itself.
+std::string SessionEndLine(const std::string& exitReport) {
+    const bool code = !exitReport.empty() && std::all_of(exitReport.begin(), exitReport.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    return code ? "Exit code = " + exitReport : "Debug finished.";
+}
+
 } // namespace
 
 TDebugController::TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation)
@@ -40,11 +62,9 @@ TDebugController::TDebugController(TDebugHost& host, TEditorLink& editors, TNavi
 
 void TDebugController::AttachConsoleForm(TConsoleForm* console) {
     Console = console;
+    // Closed by the user during a session, it stays closed at the next start.
     if (Console)
-        Console->OnClosed = [this] {
-            if (Debugger)
-                ConsoleHided = true;
-        };
+        Console->OnClosed = [this] { host.HideDebugWindow(Console); };
 }
 
 void TDebugController::AttachDebugWindows(const TDebugForms& forms) {
@@ -181,24 +201,24 @@ void TDebugController::BindActions() {
             return !host.BuildThreadRunning() && !DebuggerBusy() &&
                    (CurrentProject() || (editor && editor->IsCppSource()));
         });
-    bind(
-        "act_Console",
-        [this] {
-            if (!Console)
+    if (TAction* console = host.Action("act_Console")) {
+        console->setCheckable(true);
+        console->OnExecute = [this](TAction&) {
+            if (!Debugger || !Console)
                 return;
-            if (Console && Console->isVisible()) {
+            if (host.DebugWindowHidden(Console))
+                host.ShowDebugWindow(Console);
+            else
                 Console->close();
-            } else {
-                ConsoleHided = false;
-                Console->show();
-            }
-        },
-        [this] {
+        };
+        console->OnUpdate = [this](TAction& a) {
             // The console's Send follows the session on the same idle pass.
             if (Console)
                 Console->UpdateSend();
-            return Console != nullptr;
-        });
+            a.setEnabled(Debugger && Console);
+            a.setChecked(!(Console && host.DebugWindowHidden(Console)));
+        };
+    }
 }
 
 void TDebugController::act_StartDebugExecute() {
@@ -285,13 +305,24 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
         }
         hostApp = resolved;
     }
+    // gdb reads its commands line by line: a file name with a line break in it cannot be handed over.
+    for (const std::string& path : {info.Target, info.IsDll ? hostApp : std::string()})
+        if (path.find_first_of("\r\n") != std::string::npos) {
+            PromptService().MessageBox("The program \"" + path +
+                                           "\" cannot be debugged: gdb takes no file name that holds a line break.",
+                                       "Bramble", MB_OK | MB_ICONWARNING);
+            return 0;
+        }
     ReadDebugSettings();
     Debugger = std::make_unique<TRunGDB>(*this, info.Program, info.Target, info.Parameters, hostApp, info.IsDll != 0,
                                          PipeBufferSize, CaptureOutputDelay);
     if (Console) {
         Console->SetRunner(Debugger.get());
-        if (!ConsoleHided)
-            Console->show();
+        if (!host.DebugWindowHidden(Console)) {
+            if (!Console->HasPlace())
+                PlaceBesideCurrentLine(Console);
+            host.ShowDebugWindow(Console);
+        }
     }
     const int started = Debugger->StartSession();
     if (started != 1) {
@@ -322,7 +353,7 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
             for (const auto& b : project->GetBreakpoints()) {
                 if (b->GetFileName().empty())
                     continue;
-                const int number = Debugger->SetBreakpoint(b->GetFileName(), b->GetLine());
+                const int number = SetBreakpoint(b->GetFileName(), b->GetLine());
                 b->SetNumber(number);
                 if (number > 0 && !b->GetCondition().empty())
                     Debugger->SetCondition(std::to_string(number), b->GetCondition());
@@ -349,9 +380,31 @@ void TDebugController::DebugState(int state) {
         ShowExecutionPoint(Debugger->StopFileName, Debugger->StopLine);
         debugWindows->RefreshDebugWindows();
         host.RunIdleUpdate();
-    } else if (state == 0) {
+    } else if (state == 0 && Debugger) {
+        const std::string exitReport = Debugger->ExitReport;
         FreeDebugger();
+        host.AddMessageLine(SessionEndLine(exitReport));
     }
+}
+
+void TDebugController::PlaceBesideCurrentLine(QWidget* window) {
+    TEditorForm* editor = execEditor ? execEditor : editors.ActiveEditor();
+    if (!window || !editor)
+        return;
+    const int line = editor == execEditor && execLine > 0 ? execLine : editor->GetCaretLine();
+    const QRect text = LineTextRect(*editor->SynEditor, line);
+    // Inside the editors' space, not over the menus and tool bars.
+    QWidget* space = editor;
+    for (QWidget* w = editor->parentWidget(); w; w = w->parentWidget())
+        if (auto* mdi = qobject_cast<QMdiArea*>(w)) {
+            space = mdi->viewport();
+            break;
+        }
+    // Before its first show a window's frame is not known: its title bar is reckoned in.
+    QSize size = window->frameGeometry().size();
+    if (size == window->size())
+        size.rheight() += window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    window->move(PlaceBesideLine(QRect(space->mapToGlobal(QPoint(0, 0)), space->size()), text, size));
 }
 
 void TDebugController::FreeDebugger() {
@@ -417,7 +470,14 @@ int TDebugController::CheckSourceLine(const std::string& file, int line) {
 }
 
 int TDebugController::SetBreakpoint(const std::string& file, int line) {
-    return Debugger ? Debugger->SetBreakpoint(file, line) : 0;
+    if (!Debugger)
+        return 0;
+    std::string refusal;
+    const int number = Debugger->SetBreakpoint(file, line, &refusal);
+    // A line that names the place, so that it opens from the message window.
+    if (number == 0 && !refusal.empty())
+        host.ShowInMessageWindow(WarningPrefix + file + ":" + std::to_string(line) + ": no breakpoint set: " + refusal);
+    return number;
 }
 
 void TDebugController::DeleteBreakpoint(int number) {

@@ -55,6 +55,8 @@ public:
     TRunGDB* Session() override { return Debugger.get(); }
     void ShowDebugWindow(QWidget* window) override { host.ShowDebugWindow(window); }
     void HideDebugWindow(QWidget* window) override { host.HideDebugWindow(window); }
+    // Beside the execution point, else the active editor's caret line; where no editor is, the window stays.
+    void PlaceBesideCurrentLine(QWidget* window) override;
 
     // ---- TEditorDebugger
     bool DebuggerBusy() override { return Debugger && Debugger->IsBusy(); }
@@ -109,7 +111,6 @@ public:
     TDebugForms Forms;
     // Not owned; none in a program without one, and gone once the program's entry freed it.
     QPointer<TConsoleForm> Console;
-    bool ConsoleHided = false;
     bool DebugRebuildAsked = false;
     bool MessageHiddenBeforeDebug = false;
     int PipeBufferSize = 32;

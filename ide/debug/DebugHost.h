@@ -35,6 +35,12 @@ public:
     virtual void DebugSessionStarted() {}
     virtual void ShowDebugWindow(QWidget* /*window*/) {}
     virtual void HideDebugWindow(QWidget* /*window*/) {}
+    // A line added to the message window's Build page, shown for it (a breakpoint gdb refused).
+    virtual void ShowInMessageWindow(const std::string& /*line*/) {}
+    // The user closed the window during a session (any window but Locals, Watch and Memory is the console).
+    virtual bool DebugWindowHidden(QWidget* /*window*/) { return false; }
+    // A line on the message window's Build page, as the build reports (the session's end).
+    virtual void AddMessageLine(const std::string& /*text*/) {}
 };
 
 // The debug windows (Locals, Watch, Memory, Inspector): refreshed after every stop, closed at the end.

@@ -184,7 +184,7 @@ std::vector<std::string> DumpLines(const std::string& reply, std::string& addres
         const size_t hex = line.find("0x");
         const size_t colon = hex == std::string::npos ? std::string::npos : line.find(':', hex);
         // A dump line: an address, a colon and bytes each written as "0x" and two hex digits. Anything else
-        // (gdb's "Cannot access memory" line) is a message, shown as gdb wrote it.
+        // (gdb's "Cannot access memory" line) is a message, shown as gdb wrote it with the blanks every line gets.
         bool dump = colon != std::string::npos;
         int byteCount = 0;
         for (size_t at = dump ? line.find("0x", hex + 2) : std::string::npos; at != std::string::npos && byteCount < 8;
@@ -192,7 +192,7 @@ std::vector<std::string> DumpLines(const std::string& reply, std::string& addres
             if (at + 4 > line.size() || !IsHexDigit(line[at + 2]) || !IsHexDigit(line[at + 3]))
                 dump = false;
         if (!dump || byteCount == 0) {
-            lines.push_back(line);
+            lines.push_back(line + "   ");
             continue;
         }
         if (first) {
@@ -258,6 +258,13 @@ std::set<int> CaretColumns(const std::string& line) {
     for (int c = p + 29; c <= p + 36; ++c)
         columns.insert(c);
     return columns;
+}
+
+uint32_t CellTextColor(bool selected, bool changedValue, bool redWhenSelected, uint32_t plainText) {
+    if (!selected)
+        return changedValue ? 0xFF0000 : plainText;
+    // Pure red on navy is hard to read.
+    return changedValue && redWhenSelected ? 0xFFAAAA : 0xFFFFFF;
 }
 
 int SnapColumn(const std::set<int>& columns, int x, bool backward) {
@@ -341,6 +348,7 @@ void TInspectorModel::Clear() {
     Info.clear();
     Elements = Listed = 0;
     List.Clear();
+    elements.clear();
 }
 
 void TInspectorModel::Refresh(TDebugQueries& gdb) {
@@ -352,28 +360,64 @@ void TInspectorModel::Refresh(TDebugQueries& gdb) {
         return;
     }
     const std::string info = Expression + ":" + type;
-    if (info != Info)
+    if (info != Info) {
         List.Clear();
+        elements.clear();
+    }
     Info = info;
     Elements = DebugViews::ArraySize(type);
-    Listed = 0;
+    Listed = std::min(Elements, MaxElements);
     if (Elements > 0) {
-        // One query an element: a long array lists its first elements only.
-        const long count = std::min(Elements, MaxElements);
-        std::vector<TDebugQuery> queries;
-        queries.reserve(static_cast<size_t>(count));
-        for (long i = 0; i < count; ++i)
-            queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, Expression + "[" + std::to_string(i) + "]"));
-        gdb.AskAll(queries);
-        for (const TDebugQuery& query : queries)
-            if (query.Result)
-                List.UpdateRow(query.Expression.substr(Expression.size()), DebugViews::ShownValue(query.Answer));
-        Listed = count;
+        for (auto& [index, element] : elements)
+            element.Current = false;
         return;
     }
     std::string value;
     if (gdb.Evaluate(Expression, value))
         DebugViews::SplitMembers(value, List);
+}
+
+void TInspectorModel::ReadElements(TDebugQueries& gdb, long first, long last) {
+    first = std::max(first, 0L);
+    last = std::min(last, Listed - 1);
+    if (first > last || !gdb.Answers())
+        return;
+    std::vector<TDebugQuery> queries;
+    std::vector<long> indexes;
+    for (long i = first; i <= last; ++i) {
+        const auto it = elements.find(i);
+        if (it != elements.end() && it->second.Current)
+            continue;
+        queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, Expression + "[" + std::to_string(i) + "]"));
+        indexes.push_back(i);
+    }
+    if (queries.empty())
+        return;
+    gdb.AskAll(queries);
+    for (size_t k = 0; k < queries.size(); ++k) {
+        // An element gdb cannot read shows no value.
+        const std::string value = queries[k].Result ? DebugViews::ShownValue(queries[k].Answer) : std::string();
+        const auto [it, added] = elements.try_emplace(indexes[k]);
+        TElement& element = it->second;
+        element.Changed = !added && element.Value != value ? 1 : 0;
+        element.Value = value;
+        element.Current = true;
+    }
+}
+
+long TInspectorModel::RowCount() const {
+    return Elements > 0 ? Listed : List.RowCount();
+}
+
+TValueRow TInspectorModel::Row(long index) const {
+    if (Elements <= 0)
+        return List.Row(index);
+    TValueRow row{"[" + std::to_string(index) + "]", {}, 0};
+    if (const auto it = elements.find(index); it != elements.end()) {
+        row.Value = it->second.Value;
+        row.Changed = it->second.Changed;
+    }
+    return row;
 }
 
 TInspectAction InspectOrChange(TDebugQueries& gdb, const std::string& fullName, const std::string& value) {

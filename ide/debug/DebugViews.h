@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One query of a batch and its answer, as the single query of its kind gives them.
@@ -46,14 +47,24 @@ struct TValueRow {
     int Changed = 0; // 1 when the last update changed the value
 };
 
+// The rows a list shows, by index.
+class TRowSource {
+public:
+    virtual ~TRowSource() = default;
+    virtual long RowCount() const = 0;
+    virtual TValueRow Row(long index) const = 0;
+};
+
 // The rows of one two-column list.
-class TValueRows {
+class TValueRows : public TRowSource {
 public:
     // Sets the value of the first row named name (marking whether it changed), or appends a row. Its index.
     size_t UpdateRow(const std::string& name, const std::string& value);
     void Clear() { Rows.clear(); }
     // The row named name, or null.
     const TValueRow* Find(const std::string& name) const;
+    long RowCount() const override { return static_cast<long>(Rows.size()); }
+    TValueRow Row(long index) const override { return Rows[static_cast<size_t>(index)]; }
 
     std::vector<TValueRow> Rows;
 };
@@ -80,6 +91,12 @@ int ParseHexByte(const std::string& text);
 std::set<int> CaretColumns(const std::string& line);
 // The allowed column nearest to x; x itself when the set is empty.
 int SnapColumn(const std::set<int>& columns, int x, bool backward);
+
+// A selected row is drawn on navy.
+inline constexpr uint32_t SelectedRowColor = 0x000080;
+// The colour (0xRRGGBB) of a cell's text: plain the list's own text colour, on a selected row white; a changed
+// value red, on a selected row only where the list marks it there (Locals), in a red light enough to read on navy.
+uint32_t CellTextColor(bool selected, bool changedValue, bool redWhenSelected, uint32_t plainText);
 
 } // namespace DebugViews
 
@@ -108,21 +125,38 @@ public:
     TValueRows List;
 };
 
-// Inspector: the members of one structure or the first elements of one array.
-class TInspectorModel {
+// Inspector: the members of one structure or the elements of one array. Every element of an array is listed; each
+// is read from gdb (one query) only when it comes into view.
+class TInspectorModel : public TRowSource {
 public:
-    // At most this many elements of an array are listed (one query each).
-    static constexpr long MaxElements = 100;
+    // Every listed row costs the list some memory, read or not: a longer array lists its first elements.
+    static constexpr long MaxElements = 4000000;
 
     void Inspect(TDebugQueries& gdb, const std::string& expression);
+    // Reads the type (another type starts an empty list) and a structure's members. An array's elements read so far
+    // keep their values until ReadElements reads them again, after which a changed one is marked.
     void Refresh(TDebugQueries& gdb);
+    // Reads the elements first to last (as far as they are listed) that were not read since the last Refresh, in one
+    // batch.
+    void ReadElements(TDebugQueries& gdb, long first, long last);
     void Clear();
+    // The members, or the listed elements ("[i]"; a value not read yet is empty).
+    long RowCount() const override;
+    TValueRow Row(long index) const override;
 
     std::string Expression;
     std::string Info;  // expression ":" type
     long Elements = 0; // the array's size; 0 for a structure
-    long Listed = 0;
-    TValueRows List;
+    long Listed = 0;   // the elements listed: all, up to MaxElements
+    TValueRows List;   // a structure's members
+
+private:
+    struct TElement {
+        std::string Value;
+        int Changed = 0;
+        bool Current = false; // read since the last Refresh
+    };
+    std::unordered_map<long, TElement> elements;
 };
 
 // What the Inspect/Change command does with a row: inspect the full name, or change its value.

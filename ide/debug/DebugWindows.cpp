@@ -1,8 +1,11 @@
 #include "DebugWindows.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <thread>
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -11,7 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "CaptionStrip.h"
@@ -26,6 +32,10 @@ namespace {
 
 constexpr int ChangedRole = Qt::UserRole + 1;
 
+QColor RgbColor(uint32_t rgb) {
+    return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+}
+
 // Draws a row as the windows always have: the caption at (left + 2, top), the value after the first column.
 class TRowDelegate : public QStyledItemDelegate {
 public:
@@ -34,11 +44,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->fillRect(option.rect, selected ? QColor(0, 0, 128) : option.palette.base().color());
-        QColor color = selected ? Qt::white : option.palette.text().color();
-        if (index.column() == 1 && index.data(ChangedRole).toInt() == 1 && (red || !selected))
-            color = Qt::red;
-        painter->setPen(color);
+        painter->fillRect(option.rect,
+                          selected ? RgbColor(DebugViews::SelectedRowColor) : option.palette.base().color());
+        const bool changed = index.column() == 1 && index.data(ChangedRole).toInt() == 1;
+        const QColor plain = option.palette.text().color();
+        painter->setPen(RgbColor(DebugViews::CellTextColor(selected, changed, red, plain.rgb() & 0xFFFFFF)));
         painter->setFont(option.font);
         const QRect text = option.rect.adjusted(2, 0, -2, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -50,7 +60,7 @@ private:
     bool red;
 };
 
-QMenu* MakeMenu(QWidget* owner, QTreeWidget* list) {
+QMenu* MakeMenu(QWidget* owner, QAbstractItemView* list) {
     auto* menu = new QMenu(owner);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(list, &QWidget::customContextMenuRequested, menu,
@@ -65,16 +75,77 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, std::functi
     return action;
 }
 
-std::string SelectedCaption(const TDebugList* list, const TValueRows& rows, std::string* value = nullptr) {
+std::string SelectedCaption(const TDebugList* list, const TRowSource& rows, std::string* value = nullptr) {
     const int row = list->SelectedRow();
-    if (row < 0 || static_cast<size_t>(row) >= rows.Rows.size())
+    if (row < 0 || row >= rows.RowCount())
         return {};
+    TValueRow selected = rows.Row(row);
     if (value)
-        *value = rows.Rows[static_cast<size_t>(row)].Value;
-    return rows.Rows[static_cast<size_t>(row)].Name;
+        *value = std::move(selected.Value);
+    return selected.Name;
 }
 
 } // namespace
+
+// The rows of a source as the list asks them: by index, only those it draws or measures.
+class TDebugListModel : public QAbstractTableModel {
+public:
+    explicit TDebugListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!source || !index.isValid() || index.row() >= count)
+            return {};
+        if (role == Qt::DisplayRole) {
+            const TValueRow row = source->Row(index.row());
+            return QString::fromStdString(index.column() == 0 ? row.Name : row.Value);
+        }
+        if (role == ChangedRole)
+            return source->Row(index.row()).Changed;
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+            return headers[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    void SetHeaders(const QStringList& labels) {
+        headers = labels;
+        emit headerDataChanged(Qt::Horizontal, 0, 1);
+    }
+    // Rows come and go at the end, so that the rows that stay keep their selection and the list its scroll.
+    void Show(const TRowSource* shown) {
+        const int wanted = shown ? static_cast<int>(std::clamp<long>(shown->RowCount(), 0, INT_MAX)) : 0;
+        if (shown != source) {
+            beginResetModel();
+            source = shown;
+            count = wanted;
+            endResetModel();
+            return;
+        }
+        if (wanted > count) {
+            beginInsertRows({}, count, wanted - 1);
+            count = wanted;
+            endInsertRows();
+        } else if (wanted < count) {
+            beginRemoveRows({}, wanted, count - 1);
+            count = wanted;
+            endRemoveRows();
+        }
+        Changed(0, count - 1);
+    }
+    void Changed(int first, int last) {
+        if (first <= last && first >= 0 && last < count)
+            emit dataChanged(index(first, 0), index(last, 1));
+    }
+
+private:
+    const TRowSource* source = nullptr;
+    int count = 0;
+    QStringList headers;
+};
 
 std::vector<TDebugForm*> TDebugForms::All() const {
     std::vector<TDebugForm*> all;
@@ -87,50 +158,110 @@ std::vector<TDebugForm*> TDebugForms::All() const {
 
 // ---- TDebugList
 
-TDebugList::TDebugList(QWidget* parent, bool redWhenSelected) : QTreeWidget(parent), RedWhenSelected(redWhenSelected) {
+TDebugList::TDebugList(QWidget* parent, bool redWhenSelected)
+    : QTableView(parent), RedWhenSelected(redWhenSelected), rows(new TDebugListModel(this)) {
     setObjectName("ListView");
-    setColumnCount(2);
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
+    setModel(rows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new TRowDelegate(this, redWhenSelected));
-    header()->setStretchLastSection(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    // Tab leaves the list, as it leaves any list of rows.
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FitRowHeight();
     // The debug window panel may be made low: the list shrinks rather than holding the panel open.
     setMinimumHeight(16);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { RowsInViewChanged(); });
 }
 
-void TDebugList::showEvent(QShowEvent* event) {
-    // The grid lines come with the first show, before the first paint: styling the lists of the debug windows
-    // costs the start much, and they are hidden then.
-    if (!styled) {
-        styled = true;
-        setStyleSheet("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }");
-    }
-    QTreeWidget::showEvent(event);
+TDebugList::~TDebugList() = default;
+
+void TDebugList::SetHeaderLabels(const QStringList& labels) {
+    rows->SetHeaders(labels);
 }
 
-void TDebugList::ShowRows(const TValueRows& rows) {
-    const int selected = SelectedRow();
-    while (topLevelItemCount() > static_cast<int>(rows.Rows.size()))
-        delete takeTopLevelItem(topLevelItemCount() - 1);
-    for (size_t i = 0; i < rows.Rows.size(); ++i) {
-        QTreeWidgetItem* item = topLevelItem(static_cast<int>(i));
-        if (!item)
-            item = new QTreeWidgetItem(this);
-        item->setText(0, QString::fromStdString(rows.Rows[i].Name));
-        item->setText(1, QString::fromStdString(rows.Rows[i].Value));
-        item->setData(1, ChangedRole, rows.Rows[i].Changed);
-    }
-    if (selected >= 0 && selected < topLevelItemCount())
-        setCurrentItem(topLevelItem(selected));
+void TDebugList::FitRowHeight() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+}
+
+void TDebugList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        FitRowHeight();
+    QTableView::changeEvent(event);
+}
+
+void TDebugList::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    RowsInViewChanged();
+}
+
+void TDebugList::RowsInViewChanged() {
+    if (inViewPending)
+        return;
+    inViewPending = true;
+    QTimer::singleShot(0, this, [this] {
+        inViewPending = false;
+        const auto [first, last] = RowsInView();
+        if (OnRowsInView && first >= 0)
+            OnRowsInView(first, last);
+    });
+}
+
+void TDebugList::ShowRows(const TRowSource& source) {
+    rows->Show(&source);
+    // The scroll range follows the rows now, not at the next layout, so that a scroll right after holds.
+    executeDelayedItemsLayout();
     viewport()->update();
+    RowsInViewChanged();
+}
+
+void TDebugList::RowsChanged(int first, int last) {
+    rows->Changed(first, last);
+}
+
+void TDebugList::Clear() {
+    rows->Show(nullptr);
 }
 
 int TDebugList::SelectedRow() const {
-    const QList<QTreeWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+std::pair<int, int> TDebugList::RowsInView() const {
+    const int count = rows->rowCount({});
+    const int first = rowAt(0);
+    // A list without height shows nothing (rather than everything: its last row in view would be unknown).
+    if (count == 0 || first < 0 || viewport()->height() <= 0)
+        return {-1, -1};
+    const int last = rowAt(viewport()->height() - 1);
+    return {first, last < 0 ? count - 1 : last};
+}
+
+QPoint PlaceBesideLine(const QRect& area, const QRect& line, const QSize& size) {
+    constexpr int margin = 8;
+    const int x = std::max(area.left(), area.right() + 1 - margin - size.width());
+    const int lowest = area.bottom() + 1 - size.height();
+    const int below = line.bottom() + 1 + margin;
+    const int above = line.top() - margin - size.height();
+    int y;
+    if (x > line.right() + margin)
+        y = std::min(line.top(), lowest);
+    else if (below <= lowest)
+        y = below;
+    else if (above >= area.top())
+        y = above;
+    else // on the side with more room, as far inside the area as it goes
+        y = area.bottom() - line.bottom() >= line.top() - area.top() ? lowest : area.top();
+    return {x, std::max(area.top(), y)};
 }
 
 // ---- TDebugForm
@@ -239,7 +370,7 @@ void TLocalsForm::Make() {
     top->addWidget(editContext, 1);
     column->addLayout(top);
     listView = new TDebugList(this, true);
-    listView->setHeaderLabels({"Name", "Value"});
+    listView->SetHeaderLabels({"Name", "Value"});
     listView->setColumnWidth(0, 163);
     listView->setColumnWidth(1, 237);
     column->addWidget(listView, 1);
@@ -248,7 +379,7 @@ void TLocalsForm::Make() {
         AddItem(popupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
     popupMenu->setDefaultAction(inspect);
     AddItem(popupMenu, "menu_ViewInMemory", "View variable in Memory", [this] { menu_ViewInMemoryClick(); });
-    connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
+    connect(listView, &QAbstractItemView::doubleClicked, this, [this] { menu_InspectChangeClick(); });
     Translate();
 }
 
@@ -272,7 +403,7 @@ void TLocalsForm::Translate() {
     if (!ControlsMade())
         return;
     labelContext->setText(UiText("form_locals", 22002, "&Context:"));
-    listView->setHeaderLabels({UiText("form_locals", 22003, "Name"), UiText("form_locals", 22004, "Value")});
+    listView->SetHeaderLabels({UiText("form_locals", 22003, "Name"), UiText("form_locals", 22004, "Value")});
     popupMenu->actions().at(0)->setText(UiText("form_locals", 22005, "Inspect/Change"));
     popupMenu->actions().at(1)->setText(UiText("form_locals", 22006, "View variable in Memory"));
 }
@@ -292,7 +423,7 @@ void TLocalsForm::CloseWindow() {
     Model.Clear();
     if (ControlsMade()) {
         editContext->clear();
-        listView->clear();
+        listView->Clear();
     }
     hide();
 }
@@ -327,7 +458,7 @@ TWatchForm::TWatchForm(const QString& name, const QString& caption, QWidget* own
 
 void TWatchForm::Make() {
     listView = new TDebugList(this, false);
-    listView->setHeaderLabels({"Expression", "Value"});
+    listView->SetHeaderLabels({"Expression", "Value"});
     listView->setColumnWidth(0, 163);
     listView->setColumnWidth(1, 237);
     static_cast<QBoxLayout*>(layout())->addWidget(listView, 1);
@@ -356,7 +487,7 @@ void TWatchForm::Translate() {
     Model.NotAvailable = LanguageText("form_watch", 23007, "Not Available");
     if (!ControlsMade())
         return;
-    listView->setHeaderLabels({UiText("form_watch", 23002, "Expression"), UiText("form_watch", 23003, "Value")});
+    listView->SetHeaderLabels({UiText("form_watch", 23002, "Expression"), UiText("form_watch", 23003, "Value")});
     popupMenu->actions().at(0)->setText(UiText("form_watch", 23004, "Add Watch..."));
     popupMenu->actions().at(1)->setText(UiText("form_watch", 23005, "Delete Watch"));
     popupMenu->actions().at(2)->setText(UiText("form_watch", 23006, "Delete All Watches"));
@@ -373,7 +504,7 @@ void TWatchForm::CloseWindow() {
         Host->HideDebugWindow(this);
     Model.List.Clear();
     if (ControlsMade())
-        listView->clear();
+        listView->Clear();
     hide();
 }
 
@@ -423,8 +554,8 @@ void TInspectorForm::Make() {
     editInfo->setReadOnly(true);
     column->addWidget(editInfo);
     listView = new TDebugList(this, false);
-    listView->setHeaderLabels({"Name", "Value"});
-    listView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    listView->SetHeaderLabels({"Name", "Value"});
+    listView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     column->addWidget(listView, 1);
     statusBar = new QLabel(this);
     statusBar->setObjectName("StatusBar");
@@ -435,7 +566,8 @@ void TInspectorForm::Make() {
         AddItem(popupMenu, "menu_InspectChange", "Inspect/Change", [this] { menu_InspectChangeClick(); });
     popupMenu->setDefaultAction(inspect);
     AddItem(popupMenu, "menu_ViewInMemory", "View Variable In Memory", [this] { menu_ViewInMemoryClick(); });
-    connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { menu_InspectChangeClick(); });
+    connect(listView, &QAbstractItemView::doubleClicked, this, [this] { menu_InspectChangeClick(); });
+    listView->OnRowsInView = [this](int first, int last) { ReadElements(IdleDebugger(), first, last); };
     Translate();
 }
 
@@ -468,6 +600,11 @@ void TInspectorForm::setVisible(bool visible) {
         bold.setBold(true);
         setFont(bold);
     }
+    // Its first show during a session puts it beside the current line; afterwards it opens where it was left.
+    if (visible && !placed && Host && Host->Session()) {
+        placed = true;
+        Host->PlaceBesideCurrentLine(this);
+    }
     TDebugForm::setVisible(visible);
 }
 
@@ -475,7 +612,7 @@ void TInspectorForm::Translate() {
     setWindowTitle(UiText("form_inspector", 25001, "Inspector"));
     if (!ControlsMade())
         return;
-    listView->setHeaderLabels({UiText("form_inspector", 25002, "Name"), UiText("form_inspector", 25003, "Value")});
+    listView->SetHeaderLabels({UiText("form_inspector", 25002, "Name"), UiText("form_inspector", 25003, "Value")});
     popupMenu->actions().at(0)->setText(UiText("form_inspector", 25004, "Inspect/Change"));
     popupMenu->actions().at(1)->setText(UiText("form_inspector", 25005, "View Variable In Memory"));
 }
@@ -486,31 +623,47 @@ void TInspectorForm::Inspect(const std::string& expression) {
 }
 
 void TInspectorForm::Refresh() {
-    if (TRunGDB* gdb = Host ? Host->Session() : nullptr)
+    TRunGDB* gdb = Host ? Host->Session() : nullptr;
+    const std::string before = Model.Info;
+    if (gdb)
         Model.Refresh(*gdb);
     edit_Info()->setText(QString::fromStdString(Model.Info));
-    ListView()->ShowRows(Model.List);
-    // A long array lists its first elements only; the status bar says how many.
-    StatusBar()->setText(Model.Elements > 0 ? QString("%1 of %2 elements listed").arg(Model.Listed).arg(Model.Elements)
-                                            : QString());
+    TDebugList* list = ListView();
+    list->ShowRows(Model);
+    if (Model.Info != before)
+        list->scrollToTop();
+    // The rows in view are read now, with the stop; others as they come into view.
+    const auto [first, last] = list->RowsInView();
+    ReadElements(gdb, first, last);
+    // An array too long to list whole lists its first elements; the status bar says how many.
+    StatusBar()->setText(Model.Listed < Model.Elements
+                             ? QString("%1 of %2 elements listed").arg(Model.Listed).arg(Model.Elements)
+                             : QString());
+}
+
+void TInspectorForm::ReadElements(TRunGDB* gdb, int first, int last) {
+    if (!gdb || first < 0 || Model.Elements <= 0)
+        return;
+    Model.ReadElements(*gdb, first, last);
+    ListView()->RowsChanged(first, last);
 }
 
 void TInspectorForm::CloseWindow() {
-    Model.List.Clear();
+    Model.Clear();
     if (ControlsMade())
-        listView->clear();
+        listView->Clear();
     hide();
 }
 
 void TInspectorForm::menu_InspectChangeClick() {
     std::string value;
-    const std::string caption = SelectedCaption(ListView(), Model.List, &value);
+    const std::string caption = SelectedCaption(ListView(), Model, &value);
     if (!caption.empty())
         InspectChange(DebugViews::MemberName(Model.Expression, caption), value);
 }
 
 void TInspectorForm::menu_ViewInMemoryClick() {
-    const std::string caption = SelectedCaption(ListView(), Model.List);
+    const std::string caption = SelectedCaption(ListView(), Model);
     if (!caption.empty())
         ViewInMemory(DebugViews::MemberName(Model.Expression, caption));
 }

@@ -4,9 +4,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <QTreeWidget>
+#include <QTableView>
 #include <QWidget>
 
 #include "DebugViews.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TChangeForm;
+class TDebugListModel;
 class TInspectorForm;
 class TLocalsForm;
 class TMemoryForm;
@@ -33,6 +35,8 @@ public:
     // A window's close: remembers during a session that the user closed it.
     virtual void HideDebugWindow(QWidget* window) = 0;
     virtual void RefreshDebugWindows() = 0;
+    // Puts a floating window beside or below the current line inside the main window (its first show).
+    virtual void PlaceBesideCurrentLine(QWidget* /*window*/) {}
 };
 
 class TDebugForm;
@@ -47,22 +51,43 @@ struct TDebugForms {
     TInspectorForm* Inspector = nullptr;
 };
 
-// A two-column report list of name/value rows: the selected row on navy in white, a changed value in red.
-class TDebugList : public QTreeWidget {
+// A two-column report list of name/value rows: the selected row on navy in white, a changed value in red. It
+// asks its rows of a source by index, only those it shows, so that a list of millions opens at once.
+class TDebugList : public QTableView {
     Q_OBJECT
 public:
     TDebugList(QWidget* parent, bool redWhenSelected);
-    void ShowRows(const TValueRows& rows);
+    ~TDebugList() override;
+    void SetHeaderLabels(const QStringList& labels);
+    // Shows the rows of source, which stays alive while the list shows it; the selected row stays selected.
+    void ShowRows(const TRowSource& source);
+    // The rows first to last of the source changed (read anew).
+    void RowsChanged(int first, int last);
+    void Clear();
     // The selected row's index, or -1.
     int SelectedRow() const;
+    // The first and last row in view; -1 and -1 without rows.
+    std::pair<int, int> RowsInView() const;
+    // Other rows came into view (a scroll, a resize, new rows): called once after a burst of them.
+    std::function<void(int first, int last)> OnRowsInView;
     const bool RedWhenSelected;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool styled = false;
+    void FitRowHeight();
+    void RowsInViewChanged();
+
+    TDebugListModel* rows;
+    bool inViewPending = false;
 };
+
+// Where a floating window of size (its frame) goes inside area beside the current line's text (line), all in screen
+// coordinates: at the area's right edge, level with the line when that leaves the text free, else below the line
+// where it fits, else above it, else on the side with more room.
+QPoint PlaceBesideLine(const QRect& area, const QRect& line, const QSize& size);
 
 // What Locals, Watch, Memory and Inspector share: the host, each other, and hiding on close.
 class TDebugForm : public QWidget {
@@ -170,7 +195,7 @@ public:
     void menu_InspectChangeClick();
     void menu_ViewInMemoryClick();
     std::string Expression() const { return Model.Expression; }
-    // Turns the window bold before its first show.
+    // Turns the window bold and places it before its first show.
     void setVisible(bool visible) override;
 
     // The controls, made when first asked for.
@@ -184,7 +209,11 @@ protected:
     void Make() override;
 
 private:
+    // Reads the array elements first to last that were not read since the last stop (none without a debugger).
+    void ReadElements(TRunGDB* gdb, int first, int last);
+
     bool boldSet = false;
+    bool placed = false;
     QLineEdit* editInfo = nullptr;
     TDebugList* listView = nullptr;
     QLabel* statusBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 
 namespace GdbReplies {
@@ -23,14 +24,15 @@ std::string ToLower(std::string text) {
     return text;
 }
 
-// Digits at pos as a number; -1 when there are none.
+// Digits at pos as a number; -1 when there are none, or when they exceed an int (no line or breakpoint number does).
 long NumberAt(const std::string& text, size_t pos, int base = 10) {
     size_t end = pos;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
         ++end;
     if (end == pos)
         return -1;
-    return std::strtol(text.substr(pos, end - pos).c_str(), nullptr, base);
+    const long value = std::strtol(text.substr(pos, end - pos).c_str(), nullptr, base);
+    return value > INT_MAX ? -1 : value;
 }
 
 } // namespace
@@ -169,9 +171,11 @@ bool TypeOf(const std::string& reply, std::string& type) {
 std::string LocalsText(const std::string& reply) {
     std::string text = WithoutCr(reply);
     FoldStructValue(text);
-    const size_t prompt = text.find("(gdb)");
-    if (prompt != std::string::npos)
-        text.erase(prompt);
+    // Only the prompt that ends the reply, on a line of its own: a value may hold its text too.
+    const size_t last = text.rfind('\n');
+    const size_t lineStart = last == std::string::npos ? 0 : last + 1;
+    if (text.compare(lineStart, 5, "(gdb)") == 0)
+        text.erase(lineStart);
     return text;
 }
 
@@ -233,8 +237,10 @@ TStopPoint StopShownIn(const std::string& reply, const std::string& previousFile
             ++digits;
         if (digits > 0 && digits < line.size() && line[digits] == '\t') {
             // The source line: the place itself, in the file of the frame shown last.
-            point.FileName = file;
-            point.Line = static_cast<int>(NumberAt(line, 0));
+            if (const long number = NumberAt(line, 0); number > 0) {
+                point.FileName = file;
+                point.Line = static_cast<int>(number);
+            }
         } else if (const size_t at = line.rfind(" at "), colon = line.rfind(':');
                    at != std::string::npos && colon != std::string::npos && colon > at &&
                    NumberAt(line, colon + 1) > 0) {

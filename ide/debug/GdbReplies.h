@@ -14,7 +14,7 @@ struct TStopPoint {
 
 namespace GdbReplies {
 
-// The prompt that ends every reply.
+// The prompt that ends every reply as the front end hands it on (gdb's own is the session's, see RunGDB.h).
 inline constexpr const char* Prompt = "(gdb) ";
 
 // The reply to "file": whether gdb read the program's symbols.

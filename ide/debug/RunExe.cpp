@@ -4,8 +4,8 @@
 
 #include "CommandLine.h"
 
-TRunExe::TRunExe(const std::string& commandLine, int pipeSizeKB)
-    : PipeSize(static_cast<size_t>(pipeSizeKB > 0 ? pipeSizeKB : 1) * 1024), commandLine(commandLine) {}
+TRunExe::TRunExe(const std::string& commandLine, int pipeSizeKB, TReader reader)
+    : PipeSize(static_cast<size_t>(pipeSizeKB > 0 ? pipeSizeKB : 1) * 1024), reader(reader), commandLine(commandLine) {}
 
 TRunExe::~TRunExe() {
     Terminate();
@@ -30,19 +30,10 @@ bool TRunExe::Start(const std::string& workDir) {
     options.input = TProcessInput::Pipe;
     options.output = TProcessOutput::Capture;
     options.collectLimit = 0;
-    options.gatherOutput = OutputGather;
-    options.onOutput = [this](std::string_view piece) {
-        bool wakes;
-        {
-            std::lock_guard lock(OutputMutex);
-            const size_t from = Output.size();
-            Output.append(piece);
-            LastArrival = std::chrono::steady_clock::now();
-            wakes = OutputWakes(from);
-        }
-        if (wakes)
-            OutputChanged.notify_all();
-    };
+    options.onOutput = [this](std::string_view piece) { OutputArrived(piece); };
+    // The thread that waits reads too: the child's output and end wake it directly, not through the output
+    // thread, which would then have to wake it.
+    options.readInWait = true;
     if (!process.Start(argv, workDir, options)) {
         startError = process.Error();
         std::lock_guard lock(OutputMutex);
@@ -50,18 +41,34 @@ bool TRunExe::Start(const std::string& workDir) {
         return false;
     }
     running = true;
-    worker = std::thread([this] {
-        process.Wait(TProcess::Forever);
-        {
-            std::lock_guard lock(OutputMutex);
-            ExitCode = process.ExitCode();
-            OutputEnded = true;
-            running = false;
-        }
-        OutputChanged.notify_all();
-        ProcessEnded();
-    });
+    if (reader == TReader::Worker)
+        worker = std::thread([this] { AwaitEnd(); });
     return true;
+}
+
+void TRunExe::OutputArrived(std::string_view piece) {
+    bool wakes;
+    {
+        std::lock_guard lock(OutputMutex);
+        const size_t from = Output.size();
+        Output.append(piece);
+        LastArrival = std::chrono::steady_clock::now();
+        wakes = OutputWakes(from);
+    }
+    if (wakes)
+        OutputChanged.notify_all();
+}
+
+void TRunExe::AwaitEnd() {
+    process.Wait(TProcess::Forever);
+    {
+        std::lock_guard lock(OutputMutex);
+        ExitCode = process.ExitCode();
+        OutputEnded = true;
+        running = false;
+    }
+    OutputChanged.notify_all();
+    ProcessEnded();
 }
 
 int TRunExe::WriteLine(std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 // One child process driven through pipes: the owner writes lines to its standard input and reads what it
-// printed (standard output and standard error in one stream). A worker thread waits for the child's end.
+// printed (standard output and standard error in one stream). One thread reads the child's output and sees it end:
+// a worker of the object's own, or the owner's thread in AwaitEnd. That thread is woken by the child itself, with no
+// other thread between them.
 // Readers wait on OutputChanged, which is notified for every piece of output (unless a derived class says which
 // pieces matter) and at the child's end, so a read wakes when something arrives instead of polling.
 #include <atomic>
@@ -15,9 +17,12 @@
 
 class TRunExe {
 public:
+    // Which thread reads the output and sees the end: a worker that Start makes (the debugger, the console), or
+    // the owner's, which calls AwaitEnd right after Start (a tool's run, which has a thread of its own already).
+    enum class TReader { Worker, Owner };
     // commandLine: the program first, split with the platform's quoting rules. pipeSizeKB: what a reader
     // reserves for the output at first; the output grows beyond it as needed.
-    TRunExe(const std::string& commandLine, int pipeSizeKB);
+    TRunExe(const std::string& commandLine, int pipeSizeKB, TReader reader = TReader::Worker);
     virtual ~TRunExe();
     TRunExe(const TRunExe&) = delete;
     TRunExe& operator=(const TRunExe&) = delete;
@@ -43,11 +48,17 @@ public:
     virtual bool AcceptsInput() { return !IsBusy(); }
 
 protected:
-    // Called on the worker thread once the child has ended and all its output arrived. A derived class that
-    // overrides it calls Terminate in its own destructor, so that the worker is gone before its parts are.
+    // Called on the reading thread once the child has ended and all its output arrived. A derived class that
+    // overrides it (or OutputArrived) calls Terminate in its own destructor, so that the worker is gone before its
+    // parts are.
     virtual void ProcessEnded() {}
+    // Each piece of output as it arrives, on the reading thread: by default it joins Output and wakes the readers
+    // that OutputWakes says it concerns.
+    virtual void OutputArrived(std::string_view piece);
+    // TReader::Owner: reads the output on this thread until the child has ended and all its output arrived.
+    void AwaitEnd();
     // Whether the output that has just arrived (Output from position from on) wakes the readers; called on the
-    // output thread with OutputMutex held. A reader that waits for a mark is woken only when it comes, not by
+    // reading thread with OutputMutex held. A reader that waits for a mark is woken only when it comes, not by
     // every piece before it.
     virtual bool OutputWakes(size_t from) {
         (void)from;
@@ -60,8 +71,9 @@ protected:
     std::string Output;
     std::chrono::steady_clock::time_point LastArrival; // when the last piece came
     bool OutputEnded = false;
-    // How long the child's output gathers before it is read (TProcessOptions::gatherOutput); set before Start.
-    std::chrono::microseconds OutputGather{0};
+    // How long the child's output gathers before it is read from now on (TProcessOptions::gatherOutput; not at
+    // all at the start).
+    void SetOutputGather(std::chrono::microseconds gather) { process.SetGatherOutput(gather); }
     std::atomic<bool> running{false};
     int ExitCode = 0;
     const size_t PipeSize;
@@ -69,6 +81,7 @@ protected:
 private:
     void JoinWorker();
 
+    const TReader reader;
     std::string commandLine;
     std::string startError;
     std::thread worker;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 
 #include "GdbReplies.h"
 
 namespace {
 
-// A path inside gdb's double quotes: backslashes and quotes escaped.
+// A path inside double quotes as gdb's argument splitting reads it ("file"): backslashes and quotes escaped.
 std::string Quoted(const std::string& path) {
     std::string out = "\"";
     for (char c : path) {
@@ -17,6 +18,31 @@ std::string Quoted(const std::string& path) {
         out += c;
     }
     return out + '"';
+}
+
+// A source file as a linespec names it. The linespec reads a quoted name as it stands, without escapes, and no
+// name that holds a quote can be quoted: such a path is named by its folders after the last one that holds a
+// quote, which gdb matches at the end of the file's full name (a file whose own name holds one goes bare).
+// Quoted, blanks, commas, "$" and keywords such as "if" stay part of the name.
+std::string SourceSpec(const std::string& path) {
+    const size_t quote = path.find_last_of("'\"");
+    if (quote == std::string::npos)
+        return '"' + path + '"';
+    const size_t folderEnd = path.find('/', quote);
+    if (folderEnd == std::string::npos)
+        return path.substr(path.rfind('/') + 1);
+    return '"' + path.substr(folderEnd + 1) + '"';
+}
+
+// A prompt of the session's own, begun by a control character: gdb prints the prompt as it stands but shows
+// a control character escaped in every value (and in "show prompt"), so no other output of gdb holds it, and
+// the random part keeps the program from printing it.
+std::string SessionPrompt() {
+    std::random_device random;
+    std::string prompt = "\x1f(gdb ";
+    for (int i = 0; i < 16; ++i)
+        prompt += "0123456789abcdef"[random() & 15];
+    return prompt + ") ";
 }
 
 std::string Absolute(const std::string& path) {
@@ -73,11 +99,8 @@ TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std
                  const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
                  int captureDelayMs)
     : TRunExe(gdbCommandLine, pipeSizeKB), host(host), programPath(Absolute(programPath)), parameters(parameters),
-      hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100) {
-    // gdb writes its replies a token at a time: read as they come, the 300 lines of a large "info locals" cost
-    // some 1,500 wake-ups of the reading thread, each one taking gdb's turn on a busy machine.
-    OutputGather = std::chrono::microseconds(50);
-}
+      hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100),
+      sessionPrompt(SessionPrompt()) {}
 
 TRunGDB::~TRunGDB() {
     destroying = true;
@@ -86,7 +109,13 @@ TRunGDB::~TRunGDB() {
     if (GetState() != dsGone && TRunExe::GetState() && !busy && !runningUnread)
         WriteCommand("quit", false);
     Terminate();
-    JoinWatcher();
+    {
+        std::lock_guard lock(watchMutex);
+        watcherEnds = true;
+    }
+    watchChanged.notify_all();
+    if (watcher.joinable())
+        watcher.join();
     terminal.Close();
 }
 
@@ -102,7 +131,9 @@ int TRunGDB::StartSession() {
         state = dsGone;
         return -1;
     }
-    ReadReply(false); // the greeting
+    // The greeting ends at gdb's own prompt, which nothing counts: the replies end at the session's from here.
+    // "set prompt" writes the control character as an octal escape.
+    WriteCommand("set prompt \\037" + sessionPrompt.substr(1), false);
     for (const char* setup : {"set width 0", "set height 0", "set confirm off", "set debuginfod enabled off",
                               "set filename-display absolute"})
         WriteCommand(setup, false);
@@ -111,9 +142,8 @@ int TRunGDB::StartSession() {
     const std::string reply = ReadReply(true);
     if (!GdbReplies::SymbolsLoaded(reply, programPath)) {
         ErrorText = reply;
-        const size_t prompt = ErrorText.rfind(GdbReplies::Prompt);
-        if (prompt != std::string::npos)
-            ErrorText.erase(prompt);
+        if (ErrorText.ends_with(GdbReplies::Prompt))
+            ErrorText.resize(ErrorText.size() - std::string_view(GdbReplies::Prompt).size());
         while (!ErrorText.empty() && (ErrorText.back() == '\n' || ErrorText.back() == '\r' || ErrorText.back() == ' '))
             ErrorText.pop_back();
         if (ErrorText.empty() && TRunExe::GetState() == 0)
@@ -157,7 +187,7 @@ int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEc
         // The replies of earlier lines nobody read are dropped, unless a running command's reply is still
         // awaited: that reader takes these lines' replies with its own.
         if (!runningUnread)
-            dropThrough = linesWritten + 1;
+            dropThrough = linesWritten;
         linesWritten += static_cast<long>(lines.size());
     }
     const int written = WriteLine(text);
@@ -179,53 +209,42 @@ std::string TRunGDB::ReadReply(bool wait) {
 
 std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
     busy = true;
-    const std::string prompt = GdbReplies::Prompt;
     std::vector<std::string> replies;
-    std::string reply;
     std::unique_lock lock(OutputMutex);
-    const auto started = std::chrono::steady_clock::now();
-    const auto takeUpTo = [&](size_t end) {
-        reply.append(Output, taken, end - taken);
-        taken = end;
-        wakeScan = taken;
-        wakePrompts = 0;
-    };
+    const auto delay = std::chrono::milliseconds(captureDelayMs);
     for (;;) {
-        // The greeting ends at the first prompt; each line written adds one.
-        while (promptsTaken < linesWritten + 1) {
-            const size_t at = Output.find(prompt, taken);
+        // Each line written is answered by one prompt.
+        while (promptsTaken < linesWritten) {
+            const size_t at = Output.find(sessionPrompt, taken);
             if (at == std::string::npos)
                 break;
-            ++promptsTaken;
-            if (promptsTaken <= dropThrough) {
-                taken = wakeScan = at + prompt.size();
-                wakePrompts = 0;
-                reply.clear();
-            } else {
-                takeUpTo(at + prompt.size());
-                replies.push_back(std::move(reply));
-                reply.clear();
-            }
+            if (++promptsTaken > dropThrough)
+                replies.push_back(Output.substr(taken, at - taken) + GdbReplies::Prompt);
+            taken = wakeScan = at + sessionPrompt.size();
+            wakePrompts = 0;
         }
-        if (promptsTaken >= linesWritten + 1)
+        if (promptsTaken >= linesWritten)
             break;
-        const bool question = Output.find("(y or n) ", taken) != std::string::npos;
-        if (question || stopFlag || OutputEnded) {
-            takeUpTo(Output.size());
-            break;
-        }
-        const auto giveUp = std::max(started, LastArrival) + std::chrono::milliseconds(captureDelayMs);
-        if (!wait && std::chrono::steady_clock::now() >= giveUp) {
-            takeUpTo(Output.size());
+        // Silence before gdb has begun to answer is gdb at work (its first read of a large program's symbols can
+        // take seconds, and so can an earlier line whose reply is dropped): only silence part-way through an
+        // awaited reply gives up, a capture delay after the last output.
+        const bool begun = promptsTaken >= dropThrough && Output.size() > taken;
+        const auto now = std::chrono::steady_clock::now();
+        if (stopFlag || OutputEnded || (!wait && begun && now >= LastArrival + delay)) {
+            if (Output.size() > taken)
+                replies.push_back(Output.substr(taken));
+            taken = wakeScan = Output.size();
+            wakePrompts = 0;
             break;
         }
+        // Output only wakes this thread at a prompt: the start of a reply, and silence in it, are looked for.
         if (wait)
             OutputChanged.wait(lock);
+        else if (begun)
+            OutputChanged.wait_until(lock, LastArrival + delay);
         else
-            OutputChanged.wait_until(lock, giveUp);
+            OutputChanged.wait_for(lock, delay);
     }
-    if (!reply.empty())
-        replies.push_back(std::move(reply));
     // Taken text is not kept: a long session does not grow.
     if (taken > (1u << 20)) {
         Output.erase(0, taken);
@@ -288,9 +307,13 @@ TDebugState TRunGDB::Stop() {
 
 TDebugState TRunGDB::StartStopWatcher() {
     if (TRunExe::GetState() && state != dsGone) {
-        JoinWatcher();
-        watcherActive = true;
-        watcher = std::thread([this] { StopWatcherThread(); });
+        {
+            std::lock_guard lock(watchMutex);
+            ++watchesDue;
+            if (!watcher.joinable())
+                watcher = std::thread([this] { WatcherLoop(); });
+        }
+        watchChanged.notify_all();
         return state;
     }
     runningUnread = false;
@@ -299,23 +322,49 @@ TDebugState TRunGDB::StartStopWatcher() {
     return state;
 }
 
-void TRunGDB::JoinWatcher() {
-    if (watcher.joinable() && watcher.get_id() != std::this_thread::get_id())
-        watcher.join();
+bool TRunGDB::WatcherActive() {
+    std::lock_guard lock(watchMutex);
+    return watchesDue > 0;
 }
 
-void TRunGDB::StopWatcherThread() {
+void TRunGDB::JoinWatcher() {
+    std::unique_lock lock(watchMutex);
+    // The watcher cannot wait for itself (a host's Stopped that runs a command).
+    if (watcher.get_id() == std::this_thread::get_id())
+        return;
+    watchChanged.wait(lock, [this] { return watchesDue == 0; });
+}
+
+void TRunGDB::WatcherLoop() {
+    for (;;) {
+        {
+            std::unique_lock lock(watchMutex);
+            // A command due when the session ends is still watched: gdb has gone by then, so it ends at once.
+            watchChanged.wait(lock, [this] { return watchesDue > 0 || watcherEnds; });
+            if (watchesDue == 0)
+                return;
+        }
+        WatchStop();
+        {
+            std::lock_guard lock(watchMutex);
+            --watchesDue;
+        }
+        // Outside the lock: a waiter woken inside it would only wait for it again.
+        watchChanged.notify_all();
+    }
+}
+
+void TRunGDB::WatchStop() {
     std::unique_lock reader(readerMutex);
     std::string reply = ReadReply(true);
     runningUnread = false;
-    const auto end = [this] { watcherActive = false; };
     if (stopFlag || state == dsGone || !TRunExe::GetState())
-        return end();
+        return;
     const std::string report = GdbReplies::ExitReport(reply);
     if (!report.empty())
         ExitReport = report;
     if (GdbReplies::LeftMain(reply))
-        return end();
+        return;
     // A stepping command's reply that shows where the program stands needs no "info prog": one question less
     // per step. A typed line, or a reply that shows no place, is asked about.
     const bool shown = !typedLine && GdbReplies::ShowsStop(reply);
@@ -334,16 +383,15 @@ void TRunGDB::StopWatcherThread() {
         reader.unlock();
         if (!stopFlag)
             host.Stopped();
-        return end();
+        return;
     }
     if (GdbReplies::ProgramNotRunning(reply)) {
         state = dsFinished;
         reader.unlock();
         Quit(); // gdb's end is reported when its process has ended
-        return end();
+        return;
     }
     state = dsOther;
-    end();
 }
 
 std::string TRunGDB::Ask(const std::string& command) {
@@ -382,20 +430,18 @@ void TRunGDB::ProcessEnded() {
     ReportGone();
 }
 
-bool TRunGDB::OutputWakes(size_t from) {
-    // The reader waits for the prompt that answers the last line written, or for a question (no prompt follows
-    // it); the replies before them only gather. Each wake-up costs the reader a turn on a busy machine.
-    const std::string_view prompt = GdbReplies::Prompt;
-    const std::string_view question = "(y or n) ";
+bool TRunGDB::OutputWakes(size_t) {
+    // The reader waits for the prompt that answers the last line written; the replies before it only gather.
+    // Each wake-up costs the reader a turn on a busy machine.
     wakeScan = std::max(wakeScan, taken);
-    for (size_t at = Output.find(prompt, wakeScan); at != std::string::npos; at = Output.find(prompt, wakeScan)) {
+    for (size_t at = Output.find(sessionPrompt, wakeScan); at != std::string::npos;
+         at = Output.find(sessionPrompt, wakeScan)) {
         ++wakePrompts;
-        wakeScan = at + prompt.size();
+        wakeScan = at + sessionPrompt.size();
     }
     // A prompt cut between two pieces is found with the next one.
-    wakeScan = std::max(wakeScan, Output.size() - std::min(Output.size(), prompt.size() - 1));
-    return promptsTaken + wakePrompts >= linesWritten + 1 ||
-           Output.find(question, from - std::min(from, question.size() - 1)) != std::string::npos;
+    wakeScan = std::max(wakeScan, Output.size() - std::min(Output.size(), sessionPrompt.size() - 1));
+    return promptsTaken + wakePrompts >= linesWritten;
 }
 
 void TRunGDB::ReportGone() {
@@ -406,12 +452,18 @@ void TRunGDB::ReportGone() {
 
 // ---- breakpoints and queries
 
-int TRunGDB::SetBreakpoint(const std::string& file, int line) {
+int TRunGDB::SetBreakpoint(const std::string& file, int line, std::string* refusal) {
+    if (refusal)
+        refusal->clear();
     std::unique_lock reader(readerMutex, std::try_to_lock);
     if (!reader || runningUnread || state == dsGone)
         return 0;
-    WriteCommand("break " + Quoted(file) + ":" + std::to_string(line), true);
-    return GdbReplies::BreakpointNumber(ReadReply(false));
+    WriteCommand("break " + SourceSpec(file) + ":" + std::to_string(line), true);
+    const std::string reply = ReadReply(false);
+    const int number = GdbReplies::BreakpointNumber(reply);
+    if (number == 0 && refusal)
+        *refusal = GdbReplies::FirstLine(reply);
+    return number;
 }
 
 void TRunGDB::DeleteBreakpoint(int number) {
@@ -426,7 +478,8 @@ int TRunGDB::CheckSourceLine(const std::string& file, int line) {
     std::unique_lock reader(readerMutex, std::try_to_lock);
     if (!reader || runningUnread || state == dsGone)
         return -1;
-    return static_cast<int>(GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":" + std::to_string(line))));
+    return static_cast<int>(
+        GdbReplies::SourceLineCheck(Ask("info line " + SourceSpec(file) + ":" + std::to_string(line))));
 }
 
 int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
@@ -435,7 +488,7 @@ int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
         return 0;
     // The first line's check reads the file's symbols in (the table lists only those read) and tells an
     // unknown file.
-    if (GdbReplies::SourceLineCheck(Ask("info line " + Quoted(file) + ":1")) == TLineCheck::UnknownFile)
+    if (GdbReplies::SourceLineCheck(Ask("info line " + SourceSpec(file) + ":1")) == TLineCheck::UnknownFile)
         return -1;
     // The command takes a pattern: the file's name with its special characters escaped.
     std::string pattern;
@@ -500,10 +553,15 @@ void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
     lines.reserve(queries.size());
     for (const TDebugQuery& query : queries)
         lines.push_back(QueryCommand(query));
+    // gdb writes its replies a token at a time: read as they come, the 300 lines of a large "info locals" cost
+    // some 1,500 wake-ups of the reading thread, each one taking gdb's turn on a busy machine. Other replies
+    // are read at once: a step's few pieces would only wait, a scheduler's turn on a busy machine.
+    SetOutputGather(std::chrono::microseconds(50));
     // gdb answers the lines one after another, each reply ending at a prompt: one wait for all of them instead
     // of a round trip through the reader thread for each.
     WriteCommands(lines, false);
     const std::vector<std::string> replies = ReadReplies(false);
+    SetOutputGather(std::chrono::microseconds(0));
     // A query whose reply never came (gdb fell silent) has no answer.
     for (size_t i = 0; i < queries.size() && i < replies.size(); ++i)
         TakeReply(queries[i], replies[i]);

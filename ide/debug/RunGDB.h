@@ -1,9 +1,11 @@
 #pragma once
 // The front end of gdb: drives its plain command line over the pipes of TRunExe. Each command is one line;
-// its reply ends at the prompt that answers it. After a command that lets the program run, a watcher thread
-// waits for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the command-line
-// driver each give a host.
+// its reply ends at the prompt that answers it, a prompt of the session's own that no value gdb prints can
+// hold (the console shows it as "(gdb) "). After a command that lets the program run, the session's watcher
+// thread waits for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the
+// command-line driver each give a host.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -50,8 +52,10 @@ public:
     int StartSession();
 
     int WriteCommand(const std::string& text, bool echo);
-    // The reply to the last line written: everything up to the prompt that answers it (the replies of earlier
-    // lines nobody read are dropped). wait false gives up after the capture delay without output.
+    // The reply to the last line written: everything up to the prompt that answers it, which ends it as
+    // "(gdb) " (the replies of earlier lines nobody read are dropped). It ends early only when gdb ends or Stop
+    // is called, and, with wait false, when gdb fell silent for the capture delay part-way through a reply;
+    // never while gdb has not begun to answer.
     std::string ReadReply(bool wait);
 
     int SendCommand(const char* text, int length) override;
@@ -69,9 +73,10 @@ public:
     TDebugState StartStopWatcher();
     void LocateStopPoint();
 
-    // A watcher thread has not ended yet (the IDE waits for it serving its calls before it frees this).
-    bool WatcherActive() const { return watcherActive; }
-    // Waits for the current watcher to end.
+    // The watcher has not finished with every running command yet (the IDE waits for it serving its calls
+    // before it frees this).
+    bool WatcherActive();
+    // Waits until the watcher has finished with every running command written so far.
     void JoinWatcher();
     // The program is running: a running command's reply is still awaited.
     bool ProgramRunning() const { return runningUnread; }
@@ -79,8 +84,9 @@ public:
     bool WriteProgramInput(const std::string& text);
 
     // ---- breakpoints and queries; a query fails at once while another reader waits for gdb.
-    // gdb's number for the breakpoint, 0 when it set none. file: the full path.
-    int SetBreakpoint(const std::string& file, int line);
+    // gdb's number for the breakpoint, 0 when it set none. file: the full path. refusal, when given, receives
+    // the first line of gdb's answer when gdb set none (empty when gdb could not be asked).
+    int SetBreakpoint(const std::string& file, int line, std::string* refusal = nullptr);
     void DeleteBreakpoint(int number);
     void SetCondition(const std::string& number, const std::string& expression);
     // 1: code at the line; 0: none; -1: gdb knows no such source file (also when gdb cannot be asked now).
@@ -111,7 +117,9 @@ protected:
 
 private:
     TDebugState Running(const char* command);
-    void StopWatcherThread();
+    // The watcher thread: the reply of one running command and the stop after another, as they come due.
+    void WatcherLoop();
+    void WatchStop();
     // Writes and reads one silent command; the reader lock is held.
     std::string Ask(const std::string& command);
     // Writes the command lines with one write; the replies of earlier lines nobody read are dropped.
@@ -129,6 +137,8 @@ private:
     std::string hostPath;
     bool useHost;
     int captureDelayMs;
+    // What gdb prints when it waits for the next command (set at the session's start).
+    const std::string sessionPrompt;
     TPseudoTerminal terminal;
 
     std::atomic<TDebugState> state{dsOther};
@@ -138,7 +148,6 @@ private:
     std::atomic<bool> runningUnread{false};
     std::atomic<bool> goneReported{false};
     std::atomic<bool> destroying{false};
-    std::atomic<bool> watcherActive{false};
     // The running command was typed in the console: its reply is not trusted to show the stop.
     std::atomic<bool> typedLine{false};
 
@@ -153,5 +162,11 @@ private:
     size_t wakeScan = 0;
     long wakePrompts = 0;
     std::mutex writeMutex;
+
+    // The session's watcher, made at the first running command and ended with the session.
     std::thread watcher;
+    std::mutex watchMutex;
+    std::condition_variable watchChanged;
+    int watchesDue = 0; // running commands the watcher has not finished with; guarded by watchMutex
+    bool watcherEnds = false;
 };

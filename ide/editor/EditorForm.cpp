@@ -103,6 +103,9 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     CreatePopupMenu();
     search = std::make_unique<TEditorSearch>(*SynEditor, this, SearchFromCaret, RegexTextStale);
     search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
+    search->ShowSearchStopped = [](const std::string& message) {
+        PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONWARNING);
+    };
     search->AskReplace = [this](const std::string& found, const std::string& replacement, int line, int column) {
         return static_cast<TSynReplaceAction>(SynEditorReplaceText(found, replacement, line, column));
     };
@@ -813,9 +816,10 @@ void TEditorForm::CreatePopupMenu() {
     };
     action("popmenu_Close", "act_CloseMenu");
     PopupMenu->addSeparator();
-    action("menu_JumptoDefinition2", "act_GotoDefinition");
-    action("menu_JumptoDeclaration2", "act_GotoDeclaration");
-    action("menu_FindReference2", "act_GotoReference");
+    // The jump entries are the editor's own: code intelligence enables them from this editor's parse, while the
+    // main window's commands follow only whether an editor is active. They show the commands' captions and keys.
+    for (const TJumpItem& jump : JumpItems)
+        item(jump.Item, jump.Caption, nullptr)->setEnabled(false);
     PopupMenu->addSeparator();
     action("popmenu_Cut", "act_CutMenu");
     action("popmenu_Copy", "act_CopyMenu");
@@ -844,16 +848,14 @@ void TEditorForm::CreatePopupMenu() {
     ApplyLanguage();
     SynEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SynEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupAt = at;
         PopupMenuPopup();
         PopupMenu->popup(SynEditor->viewport()->mapToGlobal(at));
     });
 }
 
 void TEditorForm::popmenu_AddWatchClick() {
-    const std::string initial =
-        SynEditor->SelAvail() ? SynEditor->SelText()
-                              : SynEditor->GetWordAtRowCol(SynEditor->PixelsToRowColumn(PopupAt.x(), PopupAt.y()));
+    // Without a selection, the word of the hover hint shown (none without a hint).
+    const std::string initial = SynEditor->SelAvail() ? SynEditor->SelText() : HintText;
     if (TEditorDebugger* debugger = host.Debugger(); debugger && debugger->HasDebugger())
         debugger->AddWatch(initial);
 }
@@ -886,6 +888,14 @@ void TEditorForm::ApplyLanguage() {
 }
 
 void TEditorForm::PopupMenuPopup() {
+    for (const TJumpItem& jump : JumpItems) {
+        auto* item = PopupMenu->findChild<QAction*>(jump.Item, Qt::FindDirectChildrenOnly);
+        if (const QAction* command = host.CommandAction(jump.Command); item && command) {
+            const QKeySequence keys = command->shortcut();
+            item->setText(keys.isEmpty() ? command->text()
+                                         : command->text() + '\t' + keys.toString(QKeySequence::NativeText));
+        }
+    }
     auto* templates = PopupMenu->findChild<QMenu*>("popmenu_InsertCodeTemplate");
     if (templates) {
         templates->clear();

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "DebugGutter.h"
+#include "EditorOptions.h"
 #include "SynEdit.h"
 #include "WindowMessage.h"
 
@@ -121,11 +122,19 @@ public:
     // The context menu and its handlers.
     QMenu* PopupMenu = nullptr;
     void PopupMenuPopup();
+    // The context menu's jump entries by kind (definition, declaration, reference) and the commands they mirror.
+    struct TJumpItem {
+        const char* Item;
+        const char* Command;
+        const char* Caption;
+    };
+    static constexpr TJumpItem JumpItems[3] = {
+        {"menu_JumptoDefinition2", "act_GotoDefinition", "Jump to Definition"},
+        {"menu_JumptoDeclaration2", "act_GotoDeclaration", "Jump to Declaration"},
+        {"menu_FindReference2", "act_GotoReference", "Find Reference..."}};
     void popmenu_CommentBlockClick();
-    // Add Watch (offered while debugging): the selection, or the word under the mouse, as the first expression.
+    // Add Watch (offered while debugging): the selection, or the hover hint's word, as the first expression.
     void popmenu_AddWatchClick();
-    // Where the context menu was asked for, in the edit control's viewport.
-    QPoint PopupAt;
     void popmenu_UncommentBlockClick();
     void popmenu_CommentLinesClick();
     void popmenu_UncommentLinesClick();
@@ -183,7 +192,7 @@ public:
     bool LoadParseQueued = false;
     bool SymbolPanelVisible = false;
     int SymbolSortOrder = 0;
-    int SymbolFilter = 0xFFFF;
+    int SymbolFilter = AllSymbolKinds;
     bool ParseInProgress = false;
     bool MouseButtonDown = false;
     int ParseHandle = 0;

@@ -7,6 +7,9 @@
 
 class TRegistry;
 
+// The symbol tree's kind mask with every kind shown: bit n for symbol image n, images 0 to 22.
+constexpr int AllSymbolKinds = 0x7FFFFF;
+
 struct TEditorOptions {
     bool ShowLineNumber = true;
     std::string EditorFontName = "Courier New";
@@ -21,7 +24,7 @@ struct TEditorOptions {
     TColor SelBackColor = 0x800000; // navy
     bool ShowSymbol = true;
     int SymbolSort = 0;
-    int SymbolType = 0xFFFF;
+    int SymbolType = AllSymbolKinds;
     TColor SymbolFg = clBlack;
     TColor SymbolBg = clWindow;
     std::string SymbolFontName = "MS Sans Serif";

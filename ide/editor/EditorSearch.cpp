@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Language.h"
 #include "RegexLibrary.h"
 #include "SynUtf8.h"
 
@@ -24,6 +25,15 @@ std::string ExpandReplaceText(const std::string& matched, const std::string& rep
     }
     out.append(replaceTemplate, pos, std::string::npos);
     return out;
+}
+
+std::string SearchStoppedMessage(const std::string& pattern, int line) {
+    // The number first: the pattern may hold a conversion of its own.
+    return ReplacePlaceholder(FormatWithNumber(LanguageText("form_search", 45012,
+                                                            "The regular expression \"%s\" reached the matching limit "
+                                                            "at line %d; the search stopped there."),
+                                               line),
+                              pattern);
 }
 
 namespace {
@@ -83,9 +93,20 @@ void TEditorSearch::FindNext(bool backward) {
 }
 
 void TEditorSearch::NotFoundAndCollapse(bool backward) {
-    if (ShowNotFound)
+    if (!ReportStopped(0) && ShowNotFound)
         ShowNotFound(SharedSearch().SearchText);
     model.CollapseSelection(!backward);
+}
+
+bool TEditorSearch::ReportStopped(int lineDelta) {
+    const int at = RegexMatchStoppedAt();
+    if (at < 0)
+        return false;
+    int line = 0, byte = 0;
+    LineAndByte(at, line, byte);
+    if (ShowSearchStopped)
+        ShowSearchStopped(SearchStoppedMessage(SharedSearch().SearchText, line + 1 + lineDelta));
+    return true;
 }
 
 void TEditorSearch::SearchReplace(bool replace, bool backward) {
@@ -133,15 +154,24 @@ void TEditorSearch::MatchText() {
         lastMatchStart = -1;
         text.clear();
         lineStarts.clear();
+        lineHint = 0;
         const int count = model.LineCount();
         lineStarts.reserve(static_cast<size_t>(count));
+        size_t size = 0;
+        for (int line = 1; line <= count; ++line)
+            size += model.LineText(line).size() + 2;
+        text.resize(size);
+        char* out = text.data();
         for (int line = 1; line <= count; ++line) {
-            lineStarts.push_back(static_cast<int>(text.size()));
-            text += model.LineText(line);
-            text += "\r\n";
+            lineStarts.push_back(static_cast<int>(out - text.data()));
+            const std::string_view lineText = model.LineText(line);
+            out = std::copy(lineText.begin(), lineText.end(), out);
+            *out++ = '\r';
+            *out++ = '\n';
         }
+        // The whole text by its length: a zero byte in it ends no search.
         if (rx.DoMatch)
-            rx.DoMatch(text.c_str(), 0, -1);
+            rx.DoMatch(text.data(), 0, static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF)));
         RegexTextStale = false;
     }
     shared.RegexMatchedEditor = owner;
@@ -153,8 +183,21 @@ void TEditorSearch::LineAndByte(int offset, int& line, int& byte) const {
         byte = 0;
         return;
     }
-    auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    line = std::max(0, static_cast<int>(it - lineStarts.begin()) - 1);
+    // The last line that starts at or before offset. Offsets asked one after another mostly lie on the line found
+    // last or a few after it (Replace All walks the text forward): those are reached by stepping on from it.
+    const size_t count = lineStarts.size();
+    size_t found = lineHint;
+    if (found < count && lineStarts[found] <= offset)
+        for (int steps = 0; steps < 16 && found + 1 < count && lineStarts[found + 1] <= offset; ++steps)
+            ++found;
+    const bool right =
+        found < count && lineStarts[found] <= offset && (found + 1 == count || lineStarts[found + 1] > offset);
+    if (!right) {
+        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+        found = after == lineStarts.begin() ? 0 : static_cast<size_t>(after - lineStarts.begin()) - 1;
+    }
+    lineHint = found;
+    line = static_cast<int>(found);
     // The line's length in the matched text (the control may have changed since).
     const size_t next = static_cast<size_t>(line) + 1;
     const int length = (next < lineStarts.size() ? lineStarts[next] : static_cast<int>(text.size())) -
@@ -182,13 +225,12 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
            static_cast<int>(SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(0, pos.Char - 1))));
 }
 
-int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched) {
+int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after) {
     const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
     // A long run stays undoable: the undo limit doubles as it comes near.
     if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
         model.SetMaxUndo(model.MaxUndo() * 2);
-    model.SetCaretAndSelection(end, start, end);
-    model.SetSelTextExternal(inserted);
+    after = model.ReplaceText(start, end, inserted);
     ++Replaced;
     return CrLfLength(inserted);
 }
@@ -264,18 +306,22 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         if (action == raReplaceAll) {
             model.BeginUpdate();
             model.BeginUndoBlock();
+            int lineDelta = 0;
             if (backward)
                 ReplaceAllBackward(start, length);
             else
-                ReplaceAllForward(start, length);
+                lineDelta = ReplaceAllForward(start, length);
             model.EndUndoBlock();
             model.EndUpdate();
+            ReportStopped(lineDelta);
             RegexTextStale = true;
             break;
         }
         // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
         // start, so the inserted text is never offered.
-        const int n = ReplaceMatch(matchStart, matchEnd, matched);
+        TBufferCoord after;
+        const int n = ReplaceMatch(matchStart, matchEnd, matched, after);
+        model.SetCaretAndSelection(after, after, after);
         shared.RegexScopeLength += n - length;
         RegexTextStale = true;
         resumeAt = backward ? start : start + n + (length == 0 ? 1 : 0);
@@ -305,10 +351,11 @@ bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length)
 
 void TEditorSearch::ReplaceAllBackward(int start, int length) {
     const TSharedSearch& shared = SharedSearch();
+    TBufferCoord after;
     // Replacing from the end leaves every earlier position where it was.
     for (;;) {
         const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
-        ReplaceMatch(CoordOf(start), CoordOf(start + length), matched);
+        ReplaceMatch(CoordOf(start), CoordOf(start + length), matched, after);
         int next = 0, nextLength = 0;
         if (!Lookup(true, start, next, nextLength))
             break;
@@ -318,13 +365,16 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
         start = next;
         length = nextLength;
     }
+    // The caret behind the last replacement, as after each single one.
+    model.SetCaretAndSelection(after, after, after);
 }
 
-void TEditorSearch::ReplaceAllForward(int start, int length) {
+int TEditorSearch::ReplaceAllForward(int start, int length) {
     const TSharedSearch& shared = SharedSearch();
     // Positions of the matched text move by what the replacements before them changed: lines by the line
     // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
     int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
+    TBufferCoord after;
     auto map = [&](int offset, int& line, int& byte) {
         LineAndByte(offset, line, byte);
         if (line == lastOrigLine) {
@@ -342,7 +392,7 @@ void TEditorSearch::ReplaceAllForward(int start, int length) {
         map(start + length, endLine, endByte);
         const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
         const std::string inserted = ExpandReplaceText(matched, shared.ReplaceText);
-        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched);
+        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
         // Where the inserted text ends now.
         const size_t lastBreak = inserted.rfind('\n');
         const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
@@ -361,4 +411,6 @@ void TEditorSearch::ReplaceAllForward(int start, int length) {
         start = next;
         length = nextLength;
     }
+    model.SetCaretAndSelection(after, after, after);
+    return lineDelta;
 }

@@ -29,6 +29,8 @@ TSharedSearch& SharedSearch();
 
 // Every "$THIS$" of the template becomes the matched text, in one pass.
 std::string ExpandReplaceText(const std::string& matched, const std::string& replaceTemplate);
+// The message of a regular-expression search that the library gave up at a line (1-based).
+std::string SearchStoppedMessage(const std::string& pattern, int line);
 
 class TEditorSearch {
 public:
@@ -50,6 +52,9 @@ public:
 
     // "Search string ... not found."; the prompt for one occurrence (its text, the replacement, where it starts).
     std::function<void(const std::string& text)> ShowNotFound;
+    // A regular expression that reached the library's matching limit: the search went no further (instead of
+    // "not found"; what was found or replaced before stays).
+    std::function<void(const std::string& message)> ShowSearchStopped;
     std::function<TSynReplaceAction(const std::string& search, const std::string& replace, int line, int column)>
         AskReplace;
     // The end of a run of prompts (the confirmation dialog goes).
@@ -67,11 +72,15 @@ private:
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
     void LineAndByte(int offset, int& line, int& byte) const;
     TBufferCoord CoordAt(int line, int byte) const;
-    // Replaces [start, end) of the control by the expanded template; returns the text's length in the CR LF text.
-    int ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched);
-    void ReplaceAllForward(int start, int length);
+    // Replaces [start, end) of the control by the expanded template, leaving the caret to the caller; returns the
+    // text's length in the CR LF text, and in after the position behind it.
+    int ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
+    // Returns the line breaks the replacements added (removed: negative).
+    int ReplaceAllForward(int start, int length);
     void ReplaceAllBackward(int start, int length);
     void NotFoundAndCollapse(bool backward);
+    // When the library gave up on the matched text: says so (its line moved by lineDelta) and returns true.
+    bool ReportStopped(int lineDelta);
 
     TSynEditModel& model;
     const void* owner;
@@ -81,4 +90,5 @@ private:
     int lastMatchLength = 0;
     std::string text;            // what rxmatch holds
     std::vector<int> lineStarts; // byte offset of each line in text
+    mutable size_t lineHint = 0; // the line LineAndByte found last
 };

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "Language.h"
 
 TGotoLineForm::TGotoLineForm(QWidget* owner, int lineCount, int currentLine) : QDialog(owner) {
@@ -29,9 +30,10 @@ TGotoLineForm::TGotoLineForm(QWidget* owner, int lineCount, int currentLine) : Q
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_Ok");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
+    HelpSpeedButton = MakeHelpButton(this, 36001);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
     FormCreate();
     edit_LineNumber->selectAll();
     edit_LineNumber->setFocus();

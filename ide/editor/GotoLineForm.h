@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QSpinBox;
+class QToolButton;
 
 class TGotoLineForm : public QDialog {
     Q_OBJECT
@@ -11,6 +12,7 @@ public:
 
     int LineNumber() const;
     QSpinBox* edit_LineNumber = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
 
 private:
     void FormCreate();

@@ -59,15 +59,16 @@ bool TParseSnapshot::Make(const std::string& fileName) {
         }
         return true;
     }
-    // A plain copy: the snapshot is scratch for the parser, and waiting for the disk would slow every open. It
-    // is noted in the run's record first, so that a run that is killed does not leave it behind for good; the
-    // copy never replaces a file that appeared meanwhile.
+    // A copy that is not synced: the snapshot is scratch for the parser, and waiting for the disk would slow every
+    // open. It is noted in the run's record first, so that a run that is killed does not leave it behind for
+    // good; it appears whole or not at all (a full disk leaves no truncated copy beside the user's file), and
+    // never replaces a file that appeared meanwhile.
     TRunRecord::Made(snapshot);
-    std::error_code ec;
-    if (!std::filesystem::copy_file(fileName, snapshot, std::filesystem::copy_options::none, ec)) {
+    if (!CopyFileWhole(fileName, snapshot)) {
         TRunRecord::Gone(snapshot);
         return false;
     }
+    std::error_code ec;
     std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
     SetOwned(snapshot, true);
     return true;

@@ -17,12 +17,24 @@ int THelps::LoadFromFile() {
     });
 }
 
+namespace {
+
+// The type as the reader takes it back from its first character: a decimal digit, else the character itself (a NUL
+// or a type no character gives stays a number).
+std::string TypeText(int type) {
+    if (type <= -'0' || type > 255 - '0' || (type >= 0 && type <= 9))
+        return std::to_string(type);
+    return EncodeAttribute(std::string(1, static_cast<char>('0' + type)));
+}
+
+} // namespace
+
 std::vector<std::string> THelps::FileLines() const {
     std::vector<std::string> lines;
     lines.push_back("<Helps version=\"" + version + "\">");
     for (const auto& h : entries) {
-        lines.push_back("\t<Help name=\"" + EncodeAttribute(h->GetName()) + "\" type=\"" +
-                        std::to_string(h->GetType()) + "\">");
+        lines.push_back("\t<Help name=\"" + EncodeAttribute(h->GetName()) + "\" type=\"" + TypeText(h->GetType()) +
+                        "\">");
         lines.push_back("\t\t<TargetFile>" + EncodeElementText(h->GetTargetFile()) + "</TargetFile>");
         lines.push_back("\t\t<Shortcut>" + std::to_string(static_cast<unsigned>(h->GetShortcut())) + "</Shortcut>");
         lines.push_back("\t</Help>");

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "Language.h"
 #include "Path.h"
 
@@ -70,7 +71,8 @@ TASCForm::TASCForm(QWidget* owner, const std::string& installDir, std::function<
     close->button(QDialogButtonBox::Close)->setObjectName("btn_Close");
     close->button(QDialogButtonBox::Close)->setText(QString::fromStdString(LanguageText("form_ascii", 42007, "Close")));
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(close);
+    HelpSpeedButton = MakeHelpButton(this, 42001);
+    layout->addLayout(HelpButtonRow(HelpSpeedButton, close));
     resize(460, 420);
 
     // A missing file leaves the list empty.

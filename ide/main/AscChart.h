@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 struct TAsciiRow {
@@ -29,6 +30,7 @@ public:
 
     QTreeWidget* ListView = nullptr;
     QPushButton* Buttons[4] = {};
+    QToolButton* HelpSpeedButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -15,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "ApplicationPrompts.h"
+#include "CompilerAutoDetect.h"
 #include "Installation.h"
 #include "LazyStyleIcons.h"
 #include "LogoForm.h"
@@ -81,12 +82,16 @@ TSecondStartView ReadSecondStartView() {
     return v;
 }
 
-// A signal during the start (the splash runs the event loop) is acted on once the main window exists.
+// A signal during the start (the splash runs the event loop) is acted on once the main window exists. Meanwhile a
+// question of the start (such as a message box of the main window's making) is answered as nobody watches, so
+// that the start goes on to that point instead of waiting for the user.
 void EndOnSignal() {
-    if (MainForm)
+    if (MainForm) {
         MainForm->EndOnSignal();
-    else
-        QTimer::singleShot(100, [] { EndOnSignal(); });
+        return;
+    }
+    BeginUnattendedEnd();
+    QTimer::singleShot(100, [] { EndOnSignal(); });
 }
 
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
@@ -106,6 +111,13 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
         if (!install.Ok)
             std::fprintf(stderr, "Bramble: the default settings could not be imported: %s\n", install.Error.c_str());
         AddMissingTemplates(reg, InstallDirBesideProgram(programDir));
+        // The shipped configurations name no include folder: where the compiler keeps its headers is this
+        // machine's, not the building one's (an installation may be copied or packaged elsewhere). The user's
+        // first start completes them as Auto-detect would, once, before anything reads them: the global
+        // configuration and every new project, which copies one, then list the standard headers to the parser.
+        // A folder list the user empties later stays empty.
+        if (install.FirstStart && install.Ok)
+            CompleteConfigurationFiles(JoinPath(install.InstallDir, "config"), reg.StoreFile());
     }
     MainForm = new TMainForm(wiring, {}, nullptr, [&fontConfig] { fontConfig.Wait(); });
     MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());

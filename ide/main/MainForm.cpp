@@ -174,7 +174,7 @@ void TMainForm::ReadSettings() {
         return;
     }
     handOffStart = {};
-    SettingsFailed();
+    SettingsFailed(read.result.StoreError);
 }
 
 void TMainForm::FinishReadSettings() {
@@ -197,11 +197,14 @@ void TMainForm::FinishReadSettings() {
         SettingsFailed();
 }
 
-void TMainForm::SettingsFailed() {
+void TMainForm::SettingsFailed(const std::string& storeError) {
     // The lists exist in any case, so that nothing later has to ask; they stay empty.
     RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
     RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
-    ShowMessageBox("Fail to get registry information, please reinstall Quarvel.", MB_OK | MB_ICONERROR);
+    std::string text = "Fail to get registry information, please reinstall Quarvel.";
+    if (!storeError.empty())
+        text += "\n\n" + storeError;
+    ShowMessageBox(text, MB_OK | MB_ICONERROR);
     terminateRequested = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -386,9 +389,13 @@ void TMainForm::BindCommandHandlers() {
         };
     }
     // Code intelligence's jumps, Go to Scope and All Symbols work on the active editor.
+    auto jumpsEnabled = [this](TAction& act) { act.setEnabled(links.CodeIntel->JumpCommandsEnabled()); };
     const char* jumpActions[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"};
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = 0; kind < 3; ++kind) {
+        Action(jumpActions[kind])->OnUpdate = jumpsEnabled;
         Action(jumpActions[kind])->OnExecute = [this, kind](TAction&) { links.CodeIntel->JumpToSymbol(kind); };
+    }
+    Action("act_GotoScopeMenu")->OnUpdate = jumpsEnabled;
     Action("act_GotoScopeMenu")->OnExecute = [this](TAction&) { links.CodeIntel->GotoScope(); };
     Action("act_AllSymbolsMenu")->OnUpdate = [this](TAction& act) {
         act.setEnabled(links.CodeIntel->AllSymbolsEnabled());
@@ -797,7 +804,7 @@ void TMainForm::FormShow() {
             PlaceBottomPanels(false);
         }
     }
-    // The debug windows that were docked go back into their panel, aligned right.
+    // The debug windows that were docked go back into their panel, sharing its width.
     struct TDocked {
         QWidget* window;
         bool docked;
@@ -807,7 +814,7 @@ void TMainForm::FormShow() {
                       {MemoryForm, settings.MemoryDocked}})
         if (d.window && d.docked) {
             d.window->setParent(DebugWindowPanel, Qt::Widget);
-            DebugWindowPanel->layout()->addWidget(d.window);
+            static_cast<QBoxLayout*>(DebugWindowPanel->layout())->addWidget(d.window, 1);
         }
     // The docking layout.
     LoadDockingLayout();
@@ -879,19 +886,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::EndOnSignal() {
-    // From now on every question gets the answer of an end that nobody watches.
-    static TUnattendedPrompts unattended;
-    SetPromptService(&unattended);
     // A menu, a modal dialog or a wait for a worker runs an event loop of its own: close what shows and come
     // back once only the main loop runs.
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
+    BeginUnattendedEnd();
     if (QThread::currentThread()->loopLevel() > 1) {
         QTimer::singleShot(50, this, [this] { EndOnSignal(); });
         return;

@@ -151,6 +151,8 @@ public:
     // cleared, closed with it set during a session; the debug window panel opens for a docked one.
     void ShowDebugWindow(QWidget* window);
     void HideDebugWindow(QWidget* window);
+    // The window's hidden flag: the user closed it during a session.
+    bool DebugWindowHidden(QWidget* window);
     void OpenDebugWindowPanel();
     // Locals, Watch and Memory docking into the debug window panel (at a place in its row; -1: at its end) and
     // leaving it to float at a screen point; a drop at a screen point decides between the two, and over another
@@ -216,7 +218,8 @@ private:
     void BeginReadSettings();
     void ReadSettings();
     void FinishReadSettings();
-    void SettingsFailed();
+    // storeError: why the store could not be read (it names the file and line of damage), "" when it could.
+    void SettingsFailed(const std::string& storeError = std::string());
     void AssignCommandIcons();
     QWidget* CreateDockSites(QWidget* central);
     void BindDockCommands();

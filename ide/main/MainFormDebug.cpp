@@ -186,6 +186,10 @@ void TMainForm::ShowDebugWindow(QWidget* window) {
         OpenDebugWindowPanel();
 }
 
+bool TMainForm::DebugWindowHidden(QWidget* window) {
+    return *FlagsOf(settings, window).Hided;
+}
+
 void TMainForm::HideDebugWindow(QWidget* window) {
     if (links.Debug->HasDebugger())
         *FlagsOf(settings, window).Hided = true;
@@ -316,7 +320,7 @@ void TMainForm::DebugWindowPanelDockDrop(QWidget* window, int index) {
     row->removeWidget(window);
     if (index < 0 || index > row->count())
         index = row->count();
-    row->insertWidget(index, window);
+    row->insertWidget(index, window, 1);
     window->show();
     *flags.Docked = true;
     *flags.Hided = false;

@@ -75,7 +75,6 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     DebugWindowPanel->setObjectName("DebugWindowPanel");
     auto* debugRow = new QHBoxLayout(DebugWindowPanel);
     debugRow->setContentsMargins(0, 0, 0, 0);
-    debugRow->addStretch(1);
     DebugWindowPanel->hide();
     BottomDockPanel = new QWidget(DockColumn);
     BottomDockPanel->setObjectName("BottomDockPanel");

@@ -165,6 +165,11 @@ bool WriteValue(TRegistry& reg, const TMainSettings& s, const TValueSpec& spec) 
 
 TSettingsReadResult ReadMainSettings(TRegistry& reg, TMainSettings& s) {
     TSettingsReadResult result;
+    // A store that cannot be read is told apart from one that lacks the key: the user can mend or move it.
+    if (!reg.Refresh()) {
+        result.StoreError = reg.LastError();
+        return result;
+    }
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKey(SettingsKey, false))
         return result;

@@ -57,6 +57,8 @@ struct TSettingsReadResult {
     bool Ok = false;
     bool KeyOpened = false;
     std::string FailedValue; // the value whose read failed; "" when the key did not open
+    // Why the store could not be read at all ("<file>:<line>: <what>" for a damaged one); "" when it could.
+    std::string StoreError;
 };
 
 // Opens SettingsKey (without creating it) and reads every value in the stored order, with the presets of

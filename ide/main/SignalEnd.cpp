@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 namespace {
@@ -83,6 +85,19 @@ void TSignalEnd::Read() {
     RestoreHandlers();
     if (OnSignal)
         OnSignal(number);
+}
+
+void BeginUnattendedEnd() {
+    static TUnattendedPrompts unattended;
+    SetPromptService(&unattended);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
 }
 
 int TUnattendedPrompts::MessageBox(const std::string& text, const std::string& caption, int flags) {

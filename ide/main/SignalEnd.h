@@ -32,6 +32,10 @@ private:
     QSocketNotifier* notifier = nullptr;
 };
 
+// From now on every question gets the answer of an end that nobody watches (TUnattendedPrompts), and the menu and
+// the modal window that show are closed, so that the event loops they run return.
+void BeginUnattendedEnd();
+
 // The questions of an end that nobody watches: No to a Yes/No question (nothing is saved over the user's
 // files), OK to an OK/Cancel one (a running build is stopped), Cancel to Retry/Cancel, the first button of any
 // other box; every picker is cancelled. Each question and its answer go to standard error.

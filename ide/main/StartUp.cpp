@@ -20,14 +20,15 @@ TStartAction DecideStart(TInstanceLock::TState lock, bool keyOpened, int32_t han
     return TStartAction::NormalStart;
 }
 
+// An argument names a file of this system, where a backslash is a letter of a name, not a separator.
 std::string HandOffPath(const std::string& argument, const std::string& currentFolder) {
-    return MakeAbsolutePath(currentFolder, argument);
+    return MakeAbsoluteNativePath(currentFolder, argument);
 }
 
 std::string CommandLinePath(const std::string& argument, const std::string& currentFolder) {
     if (argument.empty())
         return {};
-    std::string path = MakeAbsolutePath(currentFolder, argument);
+    std::string path = MakeAbsoluteNativePath(currentFolder, argument);
     std::string name = ExtractFileName(path);
     if (name.find_first_of("*?") != std::string::npos) {
         std::string folder = ExtractFileDir(path);

@@ -293,11 +293,23 @@ public:
     void DebugSessionStarted() override { form.DebugSessionStarted(); }
     void ShowDebugWindow(QWidget* window) override { form.ShowDebugWindow(window); }
     void HideDebugWindow(QWidget* window) override { form.HideDebugWindow(window); }
+    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindowHidden(window); }
+    void AddMessageLine(const std::string& text) override {
+        if (MessageForm)
+            MessageForm->AddLine(text, 0, static_cast<int32_t>(TMessageKind::Desc));
+    }
     bool MessageHidden() override { return form.Settings().MessageHidden; }
     void HideMessageWindow() override { form.HideMessageWindow(); }
     void ShowMessageWindow() override {
         if (form.Settings().MessageHidden)
             form.act_ViewMessageExecute();
+    }
+    void ShowInMessageWindow(const std::string& line) override {
+        if (!MessageForm)
+            return;
+        ShowMessageWindow();
+        MessageForm->TabSet->setCurrentIndex(0);
+        MessageForm->AddLine(line, 0, static_cast<int32_t>(TMessageKind::Output));
     }
 
     TBuildController* build = nullptr;

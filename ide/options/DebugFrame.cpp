@@ -29,6 +29,11 @@ TDebugFrame::TDebugFrame(QWidget* owner) : QWidget(owner) {
     label_PipeBufferSize->setBuddy(edit_PipeBufferSize);
     for (QLineEdit* edit : {edit_CaptureOutputDelay, edit_PipeBufferSize})
         edit->setMaximumWidth(100);
+    // What the delay is: a reply of gdb ends at its prompt, whenever gdb gets to it.
+    const QString delay = "How long gdb may fall silent part-way through a reply before the reply is taken as it "
+                          "stands; gdb may take as long as it needs to begin one.";
+    label_CaptureOutputDelay->setToolTip(delay);
+    edit_CaptureOutputDelay->setToolTip(delay);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(chkbox_DetailInfo);

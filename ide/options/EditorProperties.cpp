@@ -1,6 +1,5 @@
 #include "EditorProperties.h"
 
-#include "IniFile.h"
 #include "SynDllSyn.h"
 
 #include <algorithm>
@@ -33,8 +32,8 @@ int MemberListContentOf(const std::array<bool, 8>& ticked) {
     return content;
 }
 
-TFontStyles StyleFromBoxes(TFontStyles stored, bool bold, bool italic, bool underline) {
-    return (stored & fsStrikeOut) | (bold ? fsBold : 0) | (italic ? fsItalic : 0) | (underline ? fsUnderline : 0);
+TFontStyles StyleFromBoxes(bool bold, bool italic, bool underline) {
+    return (bold ? fsBold : 0) | (italic ? fsItalic : 0) | (underline ? fsUnderline : 0);
 }
 
 int PreviewGlyphIndex(int line) {
@@ -109,30 +108,19 @@ TCodeTemplates::TMap TWorkingTemplates::Templates() const {
     return map;
 }
 
-std::string TChangedHighlighters::Patterns(TSynDllSyn* highlighter) const {
-    auto it = patterns.find(highlighter);
-    return it != patterns.end() ? it->second : highlighter->GetFileExtensions();
+void TChangedHighlighters::PatternsEdited(TSynDllSyn* highlighter, const std::string& patterns) {
+    if (highlighter->SetFileExtensions(patterns))
+        unwrittenPatterns.erase(highlighter);
+    else
+        unwrittenPatterns.insert(highlighter);
 }
 
-void TChangedHighlighters::Save(std::vector<std::string>& failed) {
-    std::set<TSynDllSyn*> all = colors;
-    for (const auto& [highlighter, text] : patterns)
-        all.insert(highlighter);
-    for (TSynDllSyn* highlighter : all) {
-        bool ok = true;
-        if (colors.count(highlighter))
-            ok = highlighter->SaveColors();
-        auto it = patterns.find(highlighter);
-        if (ok && it != patterns.end()) {
-            // Written here to learn whether it worked; the object then keeps the list (its own write repeats it).
-            TIniFile ini(highlighter->HglFile());
-            ok = ini.WriteString("File", "FileExt", it->second);
-            if (ok)
-                highlighter->SetFileExtensions(it->second);
-        }
-        if (!ok)
-            failed.push_back(highlighter->HglFile());
-    }
-    colors.clear();
-    patterns.clear();
+bool TChangedHighlighters::Save(std::string& error) {
+    for (auto it = colors.begin(); it != colors.end(); it = colors.erase(it))
+        if (!(*it)->SaveColors(&error))
+            return false;
+    for (auto it = unwrittenPatterns.begin(); it != unwrittenPatterns.end(); it = unwrittenPatterns.erase(it))
+        if (!(*it)->SetFileExtensions((*it)->GetFileExtensions(), &error))
+            return false;
+    return true;
 }

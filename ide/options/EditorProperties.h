@@ -1,7 +1,7 @@
 #pragma once
 // The logic of the Editor Properties dialog without widgets: the Smart Input check, the working copy of the
-// code templates with its list order, the member-list bits, style changes, and the highlighters whose colours,
-// styles or patterns the dialog changed (saved together on OK or Apply).
+// code templates with its list order, the member-list bits, style changes, and the highlighters whose colours or
+// styles the dialog changed (saved together on OK or Apply) or whose edited patterns are still to be written.
 #include "CodeTemplates.h"
 #include "SynEditTypes.h"
 
@@ -21,9 +21,9 @@ bool IsSmartInputNumber(const std::string& text);
 extern const int MemberListBits[8];
 int MemberListContentOf(const std::array<bool, 8>& ticked);
 
-// The style after a click on a style box: bold 1, italic 2 and underline 4 from the boxes; the stored
-// strike-out bit (8) stays.
-TFontStyles StyleFromBoxes(TFontStyles stored, bool bold, bool italic, bool underline);
+// The style after a click on a style box: bold 1, italic 2 and underline 4 from the boxes; the dialog offers no
+// strike-out, so that bit goes.
+TFontStyles StyleFromBoxes(bool bold, bool italic, bool underline);
 
 // The lines of the line preview whose gutter shows a glyph, and the glyph's index in the gutter glyph list:
 // 5 breakpoint (6), 6 breakpoint on an invalid line (4), 7 execution point (1); -1 for the other lines.
@@ -52,21 +52,20 @@ private:
     std::vector<std::string> names;
 };
 
-// The highlighters whose definitions the dialog must write on OK or Apply, with their edited patterns.
+// What the dialog must still write into the highlighters' definition files. Every highlighter whose colours or
+// styles changed is saved on OK or Apply, not only the one selected then, so that no edit of another one is lost.
 class TChangedHighlighters {
 public:
     void ColorsChanged(TSynDllSyn* highlighter) { colors.insert(highlighter); }
-    void PatternsChanged(TSynDllSyn* highlighter, const std::string& patterns) {
-        this->patterns[highlighter] = patterns;
-    }
-    // The edited patterns of a highlighter, or its stored ones.
-    std::string Patterns(TSynDllSyn* highlighter) const;
-    // Writes the colours and patterns of every changed highlighter; the names of files that could not be
-    // written go to failed. The changes count as saved afterwards.
-    void Save(std::vector<std::string>& failed);
-    bool Empty() const { return colors.empty() && patterns.empty(); }
+    // An edited pattern list is written at once (it stays written whatever the dialog ends with); one whose
+    // file could not be written is tried again by Save.
+    void PatternsEdited(TSynDllSyn* highlighter, const std::string& patterns);
+    // Writes what is pending, highlighter by highlighter. The first definition file that cannot be written stops
+    // it with the INI write error that names the file; what was written counts as saved, the rest stays pending.
+    bool Save(std::string& error);
+    bool Empty() const { return colors.empty() && unwrittenPatterns.empty(); }
 
 private:
     std::set<TSynDllSyn*> colors;
-    std::map<TSynDllSyn*, std::string> patterns;
+    std::set<TSynDllSyn*> unwrittenPatterns;
 };

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -185,7 +186,7 @@ TEditorPropertiesForm::TEditorPropertiesForm(QWidget* owner, TFileCommands& edit
     SynEditor->SetColor(o.EditorBackColor);
     SynEditor->Gutter().SetShowLineNumbers(o.ShowLineNumber);
     checkbox_ShowLineNumber->setChecked(o.ShowLineNumber);
-    combox_Font->setCurrentIndex(combox_Font->findText(QString::fromStdString(o.EditorFontName)));
+    ShowCurrentFont();
     edit_Size->setValue(o.EditorFontSize);
     SynEditor->Gutter().SetFontColor(o.GutterForeColor);
     SynEditor->Gutter().SetColor(o.GutterBackColor);
@@ -251,7 +252,10 @@ void TEditorPropertiesForm::BuildGeneralPage() {
     auto* code = Named(new QGroupBox(T(43003, "Code Area"), tab_General), "groupbox_CodeArea");
     auto* grid = new QGridLayout(code);
     combox_Font = Named(new QComboBox(code), "combox_Font");
-    combox_Font->addItems(QFontDatabase::families());
+    // A source editor's font: the fixed-pitch ones.
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family))
+            combox_Font->addItem(family);
     edit_Size = Named(new QSpinBox(code), "edit_Size");
     edit_Size->setRange(7, 30);
     colorbox_EditorBack = Named(new TColorBox(code), "colorbox_EditorBack");
@@ -381,10 +385,10 @@ void TEditorPropertiesForm::BuildHighlighterPage() {
         connect(b, &QCheckBox::clicked, this, [this] { StyleClicked(); });
     colorbox_Fore->OnChange = [this] { AttributeColorChanged(); };
     colorbox_Back->OnChange = [this] { AttributeColorChanged(); };
-    // The patterns are kept and written with the colours on OK or Apply.
+    // An edited pattern list is written at once: Cancel keeps it.
     connect(edit_HighlightExt, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (TSynDllSyn* highlighter = SelectedHighlighter()) {
-            ChangedHighlighters.PatternsChanged(highlighter, text.toStdString());
+            ChangedHighlighters.PatternsEdited(highlighter, text.toStdString());
             Changed();
         }
     });
@@ -571,6 +575,22 @@ void TEditorPropertiesForm::BuildTemplatesPage() {
     });
 }
 
+void TEditorPropertiesForm::ShowCurrentFont() {
+    // The font the preview shows: the stored one, or where this machine lacks it the one that stands in for it,
+    // which is what the editors show too. The stored name changes only when the user picks another.
+    QString family = QString::fromStdString(fontName);
+    if (combox_Font->findText(family) < 0)
+        family = QFontInfo(SynEditor->font()).family();
+    int index = combox_Font->findText(family);
+    const QSignalBlocker block(combox_Font);
+    if (index < 0) {
+        // A font of the user's own choice that is no fixed-pitch one still shows.
+        combox_Font->addItem(family);
+        index = combox_Font->count() - 1;
+    }
+    combox_Font->setCurrentIndex(index);
+}
+
 void TEditorPropertiesForm::Changed() {
     btn_Apply->setEnabled(true);
 }
@@ -611,7 +631,7 @@ void TEditorPropertiesForm::FillHighlighterPage() {
         SynEditor->SetHighlighter(nullptr);
         SynEditor->SetText(designSample);
     }
-    const QString patterns = QString::fromStdString(ChangedHighlighters.Patterns(highlighter));
+    const QString patterns = QString::fromStdString(highlighter->GetFileExtensions());
     if (edit_HighlightExt->text() != patterns)
         edit_HighlightExt->setText(patterns);
     CurrentAttribute = nullptr;
@@ -644,8 +664,8 @@ void TEditorPropertiesForm::SelectAttribute(int index) {
 void TEditorPropertiesForm::StyleClicked() {
     if (Updating || !CurrentAttribute)
         return;
-    CurrentAttribute->SetStyle(StyleFromBoxes(CurrentAttribute->Style(), ckbox_Bold->isChecked(),
-                                              ckbox_Italic->isChecked(), ckbox_Underline->isChecked()));
+    CurrentAttribute->SetStyle(
+        StyleFromBoxes(ckbox_Bold->isChecked(), ckbox_Italic->isChecked(), ckbox_Underline->isChecked()));
     ChangedHighlighters.ColorsChanged(SelectedHighlighter());
     SynEditor->Invalidate();
     Changed();
@@ -813,32 +833,36 @@ bool TEditorPropertiesForm::CheckSmartInput() {
 }
 
 void TEditorPropertiesForm::OkClicked() {
-    if (CheckSmartInput())
+    // The definition files are written before the dialog closes: one that cannot be written keeps the dialog open
+    // with the user's other edits, which the apply after the close would otherwise drop.
+    if (CheckSmartInput() && SaveHighlighterColors())
         accept();
 }
 
 void TEditorPropertiesForm::ApplyClicked() {
     if (!CheckSmartInput())
         return;
-    ApplyEditorProperties();
-    btn_Apply->setEnabled(false);
+    if (ApplyEditorProperties())
+        btn_Apply->setEnabled(false);
 }
 
-void TEditorPropertiesForm::SaveHighlighterColors() {
-    std::vector<std::string> failed;
-    ChangedHighlighters.Save(failed);
-    for (const std::string& file : failed)
-        PromptService().MessageBox("\"" + file + "\" cannot be written.", ApplicationTitle(), MB_OK | MB_ICONERROR);
+bool TEditorPropertiesForm::SaveHighlighterColors() {
+    std::string error;
+    if (ChangedHighlighters.Save(error))
+        return true;
+    PromptService().MessageBox(error, ApplicationTitle(), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 void TEditorPropertiesForm::GetCodeTemplates(TCodeTemplates::TMap& map) const {
     map = WorkingTemplates.Templates();
 }
 
-void TEditorPropertiesForm::ApplyEditorProperties() {
-    // 1. Every highlighter whose colours, styles or patterns changed; a file that cannot be written is named,
-    // and the rest still applies.
-    SaveHighlighterColors();
+bool TEditorPropertiesForm::ApplyEditorProperties() {
+    // 1. Every highlighter whose colours or styles changed; a file that cannot be written is named and stops the
+    // rest.
+    if (!SaveHighlighterColors())
+        return false;
 
     TEditorOptions& o = editors.EditorOptions();
     // 2. From the sample preview and the gutter boxes.
@@ -889,6 +913,7 @@ void TEditorPropertiesForm::ApplyEditorProperties() {
         GetCodeTemplates(templates->Templates);
         editors.SaveCodeTemplates();
     }
+    return true;
 }
 
 void ShowEditorProperties(QWidget* owner, TFileCommands& editors, const std::string& installDir) {

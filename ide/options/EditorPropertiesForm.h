@@ -44,11 +44,11 @@ public:
     ~TEditorPropertiesForm() override;
 
     // Reads the dialog into the editors' options, templates and highlighter files, and applies them to every
-    // open editor. Definition files that cannot be written are reported by name; the rest still applies.
-    void ApplyEditorProperties();
-    // Writes the colours, styles and patterns of every highlighter the dialog changed; the definition files that
-    // could not be written are reported by name.
-    void SaveHighlighterColors();
+    // open editor. A definition file that cannot be written is reported by name and nothing else applies (false).
+    bool ApplyEditorProperties();
+    // Writes the colours and styles of every highlighter the dialog changed, and patterns not yet written; false,
+    // after the message naming it, when a definition file cannot be written.
+    bool SaveHighlighterColors();
     // The listed templates, in list order, into map (emptied first).
     void GetCodeTemplates(TCodeTemplates::TMap& map) const;
     // The Smart Input check of OK and Apply (message 76067 when it fails).
@@ -151,6 +151,7 @@ private:
     void BuildCodeInsightPage();
     void BuildTemplatesPage();
     void UpdateCodeInsight();
+    void ShowCurrentFont();
     void LayoutPages();
     void Changed();
     TSynDllSyn* SelectedHighlighter() const;

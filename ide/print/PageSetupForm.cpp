@@ -1,5 +1,6 @@
 #include "PageSetupForm.h"
 
+#include "FontColorDialog.h"
 #include "HelpButton.h"
 #include "Language.h"
 #include "SynEditPrint.h"
@@ -7,7 +8,6 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QEvent>
-#include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -245,19 +245,15 @@ void TPageSetupForm::ChooseLineFont() {
         cursor.setPosition(block.position());
         cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         currentEdit->setTextCursor(cursor);
-        const QFont initial = cursor.hasSelection() ? cursor.charFormat().font() : block.charFormat().font();
-        std::optional<QFont> chosen;
-        if (FontDialog) {
-            chosen = FontDialog(initial);
-        } else {
-            bool ok = false;
-            const QFont font = QFontDialog::getFont(&ok, initial, this);
-            if (ok)
-                chosen = font;
-        }
-        if (chosen) {
+        const QTextCharFormat current = cursor.hasSelection() ? cursor.charFormat() : block.charFormat();
+        // A line without a colour of its own prints in black, and keeps none unless another one is chosen.
+        const bool colored = current.foreground().style() != Qt::NoBrush;
+        const TFontAndColor initial{current.font(), colored ? current.foreground().color() : QColor(Qt::black)};
+        if (const std::optional<TFontAndColor> chosen = ChooseFontAndColor(this, initial)) {
             QTextCharFormat format;
-            format.setFont(*chosen);
+            format.setFont(chosen->Font);
+            if (colored || chosen->Color != initial.Color)
+                format.setForeground(chosen->Color);
             cursor.mergeCharFormat(format);
             // An empty line keeps its font in the block's own format.
             cursor.mergeBlockCharFormat(format);

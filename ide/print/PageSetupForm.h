@@ -4,10 +4,6 @@
 #include "PageSetupFrames.h"
 
 #include <QDialog>
-#include <QFont>
-
-#include <functional>
-#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -26,15 +22,12 @@ public:
 
     // A macro item: replaces the selection of the current edit (or inserts at its caret).
     void InsertMacro(const QString& text);
-    // "H/F Font...": the font of the caret line of the current edit.
+    // "H/F Font...": the font and colour of the caret line of the current edit.
     void ChooseLineFont();
 
     QTextEdit* CurrentEdit() const { return currentEdit; }
     const TPageSetupFrames& Frames() const { return frames; }
     int CaretLine() const { return caretLine; }
-
-    // The font dialog; empty when cancelled. Tests stand in for it.
-    std::function<std::optional<QFont>(const QFont& initial)> FontDialog;
 
     QLabel* label_Header;
     QTextEdit* richedit_Header;

@@ -268,13 +268,18 @@ void TPrintController::act_PrintExecute() {
                              : SynEditPrint.Print(target.Device());
     SynEditPrint.Copies = 1; // the preview shows one copy
     if (!printed)
-        ShowError("\"" + target.OutputFileName().toStdString() + "\" cannot be written.");
+        ReportFailedPrint();
+}
+
+void TPrintController::ReportFailedPrint() {
+    ShowError("\"" + printer->OutputFileName().toStdString() + "\" cannot be written.");
 }
 
 void TPrintController::act_PrintPreviewExecute() {
     if (!EditorToPrint())
         return;
     TPrintPreviewForm form(host.DialogOwner(), *printer, SynEditPrint);
+    form.PrintFailed = [this] { ReportFailedPrint(); };
     form.Translate();
     if (ExecPreview)
         ExecPreview(form);

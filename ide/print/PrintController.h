@@ -92,6 +92,8 @@ private:
     // print object with its file name as title; null (after any message) otherwise.
     TEditorForm* EditorToPrint();
     static void ShowError(const std::string& text);
+    // The message of a print that could not be written (Print and the Print button of Print Preview).
+    void ReportFailedPrint();
     bool NoPrinter();
 
     TPrintHost& host;

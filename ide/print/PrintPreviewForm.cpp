@@ -187,7 +187,8 @@ void TPrintPreviewForm::PrintCmdExecute() {
             return;
         printer.SetOutputFileName(QString::fromStdString(*file));
     }
-    print.Print(printer.Device());
+    if (!print.Print(printer.Device()) && PrintFailed)
+        PrintFailed();
 }
 
 bool TPrintPreviewForm::eventFilter(QObject* watched, QEvent* event) {

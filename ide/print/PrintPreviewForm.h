@@ -36,6 +36,8 @@ public:
 
     // Asks for the PDF file to print into, proposing one; empty when cancelled. Tests stand in for it.
     std::function<std::optional<std::string>(const std::string& proposed)> ChoosePdfFile;
+    // Reports a print that could not be written, as the main window's Print does.
+    std::function<void()> PrintFailed;
 
     QToolBar* ToolBar1;
     // The pages, made by the printer; a child of this window.

@@ -234,6 +234,23 @@ bool TFileTree::CanExpand(const TFileTreeNode* node) const {
     return true;
 }
 
+void TFileTree::ExpandWrittenAway(const std::string& projectFile) {
+    auto find = [this, &projectFile]() -> TFileTreeNode* {
+        if (TFileTreeNode* group = GroupNode())
+            for (const auto& child : group->Children)
+                if (child->Kind() == NodeKindProject && child->Data.project &&
+                    !PathsDiffer(child->Data.name, projectFile))
+                    return child.get();
+        return nullptr;
+    };
+    TFileTreeNode* node = find();
+    if (!node || CanExpand(node) || !Hooks.ReadProjectAgain || !Hooks.ReadProjectAgain(node->Data.project))
+        return;
+    // Reading it again rebuilt the node's children.
+    if ((node = find()))
+        SetExpanded(node, true);
+}
+
 void TFileTree::SetExpanded(TFileTreeNode* node, bool expanded, bool allLevels) {
     if (expanded && !CanExpand(node))
         return;

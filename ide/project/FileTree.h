@@ -105,6 +105,9 @@ struct TFileTreeHooks {
     std::function<void(const std::string& oldName, const std::string& newName)> RenameFileTab;
     // The last editor whose title names oldName takes the new name and chooses its highlighter again.
     std::function<void(const std::string& oldName, const std::string& newName)> RenameEditor;
+    // Reads a project that a close wrote away from its file again, in its place in the group and the tree; the
+    // new object, or null (after its message) when the file cannot be read.
+    std::function<TProject*(TProject* project)> ReadProjectAgain;
 };
 
 class TFileTree {
@@ -149,6 +152,9 @@ public:
     // Expanding refuses a damaged project's node; a folder shows its open image while expanded.
     bool CanExpand(const TFileTreeNode* node) const;
     void SetExpanded(TFileTreeNode* node, bool expanded, bool allLevels = false);
+    // The user unfolds the node of the project file projectFile that a close wrote away (a close cancelled after
+    // it, at the group's question or another project's): the project is read again and unfolds.
+    void ExpandWrittenAway(const std::string& projectFile);
 
     // The popup menu's items for a node (none for null or the group node).
     int MenuItems(TFileTreeNode* node) const;

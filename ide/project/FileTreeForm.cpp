@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "DockGrip.h"
@@ -172,6 +173,13 @@ TFileTreeForm::TFileTreeForm(const QString& name, const QString& caption, QWidge
             syncing = true;
             item->setExpanded(false);
             syncing = false;
+            // A project written away by a cancelled close is read again and unfolds, once this signal is done
+            // with the items that the reading replaces.
+            if (node->Kind() == NodeKindProject)
+                QTimer::singleShot(0, this, [this, file = node->Data.name] {
+                    if (tree)
+                        tree->ExpandWrittenAway(file);
+                });
             return;
         }
         tree->SetExpanded(node, true);

@@ -10,7 +10,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,6 +26,7 @@
 #include "ProjectDialogs.h"
 #include "ProjectGroup.h"
 #include "PromptService.h"
+#include "UserFolders.h"
 #include "WaitCursor.h"
 
 // ---------------------------------------------------------------------------------------------------------
@@ -172,6 +172,8 @@ public:
     void Close(TProject* project);
     void CloseGroup();
     TProject* Activate(TProject* project);
+    // A project written away, read from its file again in its place; the new object, or null.
+    TProject* ReadAgain(TProject* project);
     void Remove(TProject* project);
     void SaveGroup();
 
@@ -475,23 +477,26 @@ TProject* TProjectOperations::Activate(TProject* project) {
         return project;
     // A project closed earlier has been written away and is read afresh.
     if (project->IsDamaged()) {
-        std::unique_ptr<TProject> old;
-        TProject* fresh = OpenFile(project->GetFileName(), &old);
-        if (!fresh)
+        project = ReadAgain(project);
+        if (!project)
             return nullptr;
-        CurrentProject = fresh;
-        controller.FileTree.LoadProject(fresh);
-        old.reset();
-        project = fresh;
-    } else {
-        CurrentProject = project;
     }
+    CurrentProject = project;
     CurrentProjectGroup->SetActiveProject(project);
     controller.FileTree.SetActiveProject(project);
     controller.Host().ParseProject();
     controller.Host().ResetFunctionView();
     AfterCurrentChanged();
     return project;
+}
+
+TProject* TProjectOperations::ReadAgain(TProject* project) {
+    std::unique_ptr<TProject> old;
+    TProject* fresh = OpenFile(project->GetFileName(), &old);
+    if (!fresh)
+        return nullptr;
+    controller.FileTree.LoadProject(fresh);
+    return fresh;
 }
 
 void TProjectOperations::Remove(TProject* project) {
@@ -580,6 +585,7 @@ void TProjectController::WireFileTree() {
         return false;
     };
     h.AddRecentProject = [this](const std::string& file) { host.AddRecentProject(file); };
+    h.ReadProjectAgain = [this](TProject* project) { return ReadProjectAgain(project); };
     h.RenameFileTab = [this](const std::string& oldName, const std::string& newName) {
         editors.RenameFileTab(oldName, newName);
     };
@@ -723,6 +729,17 @@ void TProjectController::ActivateProject(TProject* project) {
     TProjectOperations(*this).Activate(project);
 }
 
+TProject* TProjectController::ReadProjectAgain(TProject* project) {
+    // While another operation waits for the user, the unfolding is tried again after it.
+    const std::string file = project->GetFileName();
+    if (Busy(*this, [this, file] { FileTree.ExpandWrittenAway(file); }))
+        return nullptr;
+    if (!IsMember(project))
+        return nullptr;
+    TOperationScope scope(*this);
+    return TProjectOperations(*this).ReadAgain(project);
+}
+
 void TProjectController::RemoveProject(TProject* project) {
     if (Busy(*this, [this, project] { RemoveProject(project); }))
         return;
@@ -773,8 +790,7 @@ void TProjectController::NewProjectCreated(const TNewProjectChoice& choice) {
         return;
     TOperationScope scope(*this);
     host.SetNewProjectDir(choice.Location, choice.LocationHistory);
-    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, documents);
+    const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, UserDocumentsFolder());
     TProjectOperations operations(*this);
     if (choice.AddToGroup) {
         if (!operations.OpenInGroup(file, true))

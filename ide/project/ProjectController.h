@@ -90,6 +90,8 @@ private:
     void BindCommands();
     void WireFileTree();
     void RunAction(const char* name);
+    // The file tree's reading of a project written away (see TFileTreeHooks::ReadProjectAgain).
+    TProject* ReadProjectAgain(TProject* project);
 
     TProjectHost& host;
     TEditorLink& editors;

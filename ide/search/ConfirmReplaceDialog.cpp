@@ -1,23 +1,34 @@
 #include "ConfirmReplaceDialog.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Language.h"
 
-QRect PlaceConfirmDialog(const QRect& editorRect, int x, int lineTop, int lineBottom, int width, int height) {
-    const int w = editorRect.width();
+QRect PlaceConfirmDialog(const QRect& editorRect, const QRect& screen, int x, int lineTop, int lineBottom,
+                         const QSize& frame) {
+    const int w = editorRect.width(), width = frame.width(), height = frame.height();
     int left = x;
     if (width >= w)
         left = editorRect.left() - (width - w) / 2;
     else if (editorRect.left() + w < x + width)
         left = editorRect.left() + w - width;
     const int lowerThird = editorRect.top() + static_cast<int>(static_cast<long long>(editorRect.height()) * 2 / 3);
-    const int top = lineBottom > lowerThird ? lineTop - height - 4 : lineBottom + 4;
-    return QRect(left, top, width, height);
+    const int above = lineTop - height - 4, below = lineBottom + 4;
+    const int roomAbove = above - screen.top(), roomBelow = screen.bottom() + 1 - (below + height);
+    bool up = lineBottom > lowerThird;
+    // A window that does not fit on the screen is pushed back onto it, over the line.
+    if (up ? roomAbove < 0 : roomBelow < 0)
+        up = roomAbove >= roomBelow;
+    return QRect(left, up ? above : below, width, height);
 }
 
 TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
@@ -60,5 +71,21 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
 void TConfirmReplaceDialog::PrepareShow(const QRect& editorRect, int x, int lineTop, int lineBottom,
                                         const std::string& prompt) {
     lblConfirmation->setText(QString::fromStdString(prompt));
-    setGeometry(PlaceConfirmDialog(editorRect, x, lineTop, lineBottom, width(), height()));
+    // The size the prompt needs: a long one wraps to more lines.
+    const int w = std::max(width(), layout()->totalMinimumSize().width());
+    const QSize client(w, std::max(height(), layout()->totalHeightForWidth(w)));
+    // The frame's margins are known once the window has been shown; before, the title bar is estimated.
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull())
+        margins.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QScreen* screen = QGuiApplication::screenAt(editorRect.center());
+    const QRect frame = PlaceConfirmDialog(editorRect, (screen ? screen : this->screen())->availableGeometry(), x,
+                                           lineTop, lineBottom, client.grownBy(margins));
+    resize(client);
+    // Below the line the frame's top is placed, above it the client's bottom, so that a title bar taller than the
+    // estimate grows away from the line.
+    if (frame.top() > lineBottom)
+        move(frame.topLeft());
+    else
+        setGeometry(frame.marginsRemoved(margins));
 }

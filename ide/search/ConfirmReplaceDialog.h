@@ -4,12 +4,15 @@
 
 #include <QDialog>
 #include <QRect>
+#include <QSize>
 
 class QLabel;
 
-// Where the dialog goes: below the occurrence's line, above it in the editor's lower third; centred over an editor
+// Where the dialog's frame goes: below the occurrence's line, above it in the editor's lower third, and on the other
+// side when the screen has no room for it on that one, so that it never covers the line; centred over an editor
 // narrower than the dialog, else at x and kept inside the editor's right edge.
-QRect PlaceConfirmDialog(const QRect& editorRect, int x, int lineTop, int lineBottom, int width, int height);
+QRect PlaceConfirmDialog(const QRect& editorRect, const QRect& screen, int x, int lineTop, int lineBottom,
+                         const QSize& frame);
 
 class TConfirmReplaceDialog : public QDialog {
     Q_OBJECT

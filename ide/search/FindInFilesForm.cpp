@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "HistoryField.h"
 #include "Language.h"
 #include "PromptService.h"
@@ -83,9 +84,10 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btn_OK");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btn_Cancel");
+    HelpSpeedButton = MakeHelpButton(this, 37001);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
     popmenu_SearchHint = new QMenu(this);
     popmenu_SearchHint->setObjectName("popmenu_SearchHint");

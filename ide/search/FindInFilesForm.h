@@ -11,6 +11,7 @@ class QComboBox;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 class THistoryField;
 
 class TFindInFilesForm : public QDialog {
@@ -45,6 +46,7 @@ public:
     QCheckBox* ckbox_WholeWordsOnly = nullptr;
     QCheckBox* ckbox_Output = nullptr;
     QMenu* popmenu_SearchHint = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
 
 private:
     void ScopeChanged();

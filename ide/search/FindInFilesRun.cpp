@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <functional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Helperfunctions.h"
 #include "Language.h"
 #include "RegexLibrary.h"
 #include "SynUtf8.h"
@@ -33,7 +31,9 @@ std::string ExtensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+// Reads a regular file into buffer, which keeps its size from file to file so that it is not filled anew for each;
+// text becomes the file's bytes in it. False when the file cannot be read.
+bool ReadFile(const std::string& path, std::string& buffer, std::string_view& text) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -42,23 +42,45 @@ bool ReadFile(const std::string& path, std::string& bytes) {
         ::close(fd);
         return false;
     }
-    bytes.resize(static_cast<size_t>(info.st_size));
+    const size_t size = static_cast<size_t>(info.st_size);
+    if (buffer.size() < size)
+        buffer.resize(size);
     size_t done = 0;
     bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
         if (n < 0) {
             ok = false;
             break;
         }
-        if (n == 0) {
-            bytes.resize(done); // the file shrank while it was read
+        if (n == 0) // the file shrank while it was read
             break;
-        }
         done += static_cast<size_t>(n);
     }
     ::close(fd);
+    text = std::string_view(buffer.data(), done);
     return ok;
+}
+
+// The line feeds in [begin, end), eight bytes at a time: a hit's line number needs every line feed before it.
+size_t CountLineFeeds(const char* begin, const char* end) {
+    constexpr uint64_t ones = 0x0101010101010101ull, lineFeeds = ones * '\n', low7 = ones * 0x7F,
+                       evenBytes = 0x00FF00FF00FF00FFull;
+    size_t count = 0;
+    while (end - begin >= 8) {
+        // Each byte of flags counts the line feeds at its place, up to 255 words before it could overflow.
+        uint64_t flags = 0;
+        for (int n = 0; n < 255 && end - begin >= 8; ++n, begin += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, begin, 8);
+            const uint64_t x = word ^ lineFeeds; // a zero byte where a line feed was
+            flags += ~(((x & low7) + low7) | x | low7) >> 7;
+        }
+        // The eight byte counts summed in four 16-bit lanes, then the lanes.
+        const uint64_t pairs = (flags & evenBytes) + ((flags >> 8) & evenBytes);
+        count += static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+    return count + static_cast<size_t>(std::count(begin, end, '\n'));
 }
 
 // The shown form of a line: valid UTF-8 as it is, anything else read as Latin-1.
@@ -67,6 +89,13 @@ std::string Shown(const std::string& line) {
 }
 
 } // namespace
+
+std::string StoppedLine(const std::string& pattern) {
+    return ReplacePlaceholder(LanguageText("form_findinfiles", 37042,
+                                           "The regular expression \"%s\" reached the matching limit here; the rest "
+                                           "of the file was not searched."),
+                              pattern);
+}
 
 std::string UnreadableLine(const std::string& path) {
     return ReplacePlaceholder(LanguageText("form_findinfiles", 37041, "Can not read \"%s\"."), path);
@@ -104,41 +133,6 @@ bool TFindInFilesRun::MatchesFileTypes(const std::string& extension) const {
     return false;
 }
 
-void TFindInFilesRun::ListFolder(const std::string& folder, std::vector<TFindHit>& problems,
-                                 const std::atomic<bool>& stop) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        problems.push_back({UnreadableLine(folder), 0});
-        return;
-    }
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        if (stop)
-            break;
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    // The file system lists in hash order; by name, a run lists the same way every time.
-    std::sort(names.begin(), names.end());
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const std::string& name : names) {
-        if (stop)
-            return;
-        const std::string path = prefix + name;
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0)
-            continue;
-        if (S_ISDIR(info.st_mode)) {
-            if (request.SubFolders)
-                ListFolder(path, problems, stop);
-        } else if (S_ISREG(info.st_mode)) {
-            files.push_back(path);
-        }
-    }
-}
-
 TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
                                   size_t byteLength) {
     const std::string before = lineText.substr(0, std::min(byteColumn, lineText.size()));
@@ -160,35 +154,35 @@ TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, const std::
     return hit;
 }
 
-int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) const {
-    std::string text;
-    if (!ReadFile(path, text))
+int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) {
+    std::string_view text;
+    if (!ReadFile(path, readBuffer, text))
         return -1;
     const std::string& needle = request.SearchText;
     // A line never holds a line break, so such a text is found nowhere.
     if (needle.empty() || needle.find_first_of("\r\n") != std::string::npos)
         return 0;
-    std::string hay;
-    const std::string* searched = &text;
+    std::string_view searched = text;
     std::string upperNeedle = needle;
     if (!request.CaseSensitive) {
-        hay.resize(text.size());
-        std::transform(text.begin(), text.end(), hay.begin(),
+        if (upperBuffer.size() < text.size())
+            upperBuffer.resize(text.size());
+        std::transform(text.begin(), text.end(), upperBuffer.begin(),
                        [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
         std::transform(upperNeedle.begin(), upperNeedle.end(), upperNeedle.begin(),
                        [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
-        searched = &hay;
+        searched = std::string_view(upperBuffer.data(), text.size());
     }
     int count = 0, line = 1;
     size_t counted = 0; // line feeds are counted up to here
     size_t from = 0;
     for (;;) {
-        const void* at = from < searched->size() ? ::memmem(searched->data() + from, searched->size() - from,
-                                                            upperNeedle.data(), upperNeedle.size())
-                                                 : nullptr;
+        const void* at = from < searched.size() ? ::memmem(searched.data() + from, searched.size() - from,
+                                                           upperNeedle.data(), upperNeedle.size())
+                                                : nullptr;
         if (!at)
             break;
-        const size_t k = static_cast<size_t>(static_cast<const char*>(at) - searched->data());
+        const size_t k = static_cast<size_t>(static_cast<const char*>(at) - searched.data());
         from = k + needle.size();
         if (request.WholeWords) {
             const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
@@ -196,15 +190,14 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
             if (before || (after < text.size() && IsWordChar(static_cast<unsigned char>(text[after]))))
                 continue;
         }
-        line += static_cast<int>(
-            std::count(text.begin() + static_cast<long>(counted), text.begin() + static_cast<long>(k), '\n'));
+        line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + k));
         counted = k;
         const size_t lineFeed = k == 0 ? std::string::npos : text.rfind('\n', k - 1);
         const size_t begin = lineFeed == std::string::npos ? 0 : lineFeed + 1;
         size_t end = text.find('\n', k);
         if (end == std::string::npos)
             end = text.size();
-        std::string lineText = text.substr(begin, end - begin);
+        std::string lineText(text.substr(begin, end - begin));
         if (!lineText.empty() && lineText.back() == '\r')
             lineText.pop_back();
         hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
@@ -213,30 +206,31 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
     return count;
 }
 
-int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits) {
+int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped) {
+    stopped = false;
     const TRegexFunctions& rx = RegexLibrary();
     if (!rx.DoMatch || !rx.GetNextRef)
         return 0;
-    std::string text;
-    if (!ReadFile(path, text) || text.size() > 0x7FFFFFFF)
+    std::string_view text;
+    if (!ReadFile(path, readBuffer, text) || text.size() > 0x7FFFFFFF)
         return -1;
     // The pattern searches up to the first zero byte.
-    const size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    if (!rx.DoMatch(text.c_str(), 0, static_cast<int>(text.size())))
-        return 0;
+    text = text.substr(0, text.find('\0'));
+    const bool any = rx.DoMatch(text.data(), 0, static_cast<int>(text.size()));
     int count = 0, line = 1;
     size_t lineStart = 0; // the start of the line that holds the last match's start
-    int next = 0, start = 0, length = 0;
-    while (rx.GetNextRef(next, &start, &length)) {
-        const size_t s = static_cast<size_t>(start);
-        // Line feeds are passed once per file: the line start only moves forward.
-        for (size_t lf = text.find('\n', lineStart); lf != std::string::npos && lf < s;
+    // Line feeds are passed once per file: the line start only moves forward.
+    auto passLines = [&](size_t to) {
+        for (size_t lf = text.find('\n', lineStart); lf != std::string::npos && lf < to;
              lf = text.find('\n', lineStart)) {
             ++line;
             lineStart = lf + 1;
         }
+    };
+    int next = 0, start = 0, length = 0;
+    while (any && rx.GetNextRef(next, &start, &length)) {
+        const size_t s = static_cast<size_t>(start);
+        passLines(s);
         if (length == 0) {
             next = start + 1;
             continue;
@@ -245,17 +239,24 @@ int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindH
         size_t end = text.find('\n', s);
         if (end == std::string::npos)
             end = text.size();
-        std::string lineText = text.substr(lineStart, end - lineStart);
+        std::string lineText(text.substr(lineStart, end - lineStart));
         lineText.erase(std::remove(lineText.begin(), lineText.end(), '\r'), lineText.end());
         // Columns count in the line without its CRs; a match across lines is highlighted to its line's end.
-        const std::string head = text.substr(lineStart, s - lineStart);
+        const std::string_view head = text.substr(lineStart, s - lineStart);
         const size_t column = head.size() - static_cast<size_t>(std::count(head.begin(), head.end(), '\r'));
         const size_t matchEnd = std::min(s + static_cast<size_t>(length), end);
-        const std::string matched = text.substr(s, matchEnd - s);
+        const std::string_view matched = text.substr(s, matchEnd - s);
         const size_t matchLength =
             matched.size() - static_cast<size_t>(std::count(matched.begin(), matched.end(), '\r'));
         hits.push_back(HitLine(path, line, lineText, column, matchLength));
         ++count;
+    }
+    // The library gave up at a line (one of its limits): what was found stays, the line says where it stopped.
+    const int stoppedAt = RegexMatchStoppedAt();
+    if (stoppedAt >= 0) {
+        passLines(static_cast<size_t>(stoppedAt));
+        hits.push_back({path + ":" + std::to_string(line) + ": " + StoppedLine(request.SearchText), 0});
+        stopped = true;
     }
     return count;
 }
@@ -277,13 +278,17 @@ std::string TFindInFilesRun::SummaryLine(const std::string& format, int files, i
 
 void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& stop) {
     sink.ShowListing();
-    std::vector<TFindHit> problems;
-    if (request.Scope == 2)
-        ListFolder(request.Folder, problems, stop);
-    else
+    if (request.Scope == 2) {
+        std::vector<std::string> unreadable;
+        ListFilesByName(files, unreadable, request.Folder, request.SubFolders, &stop);
+        std::vector<TFindHit> problems;
+        for (const std::string& folder : unreadable)
+            problems.push_back({UnreadableLine(folder), 0});
+        if (!problems.empty())
+            sink.Lines(problems);
+    } else {
         files = request.Paths;
-    if (!problems.empty())
-        sink.Lines(problems);
+    }
     // The worker's own copy of the checked pattern, freed at its end.
     const TRegexFunctions& rx = RegexLibrary();
     bool patternReady = false;
@@ -298,14 +303,16 @@ void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& s
         hits.clear();
         sink.ShowSearchingFile(path);
         int found = 0;
+        bool stopped = false;
         if (request.RegularExpression)
-            found = patternReady ? SearchFileRegex(path, hits) : 0;
+            found = patternReady ? SearchFileRegex(path, hits, stopped) : 0;
         else
             found = SearchFilePlain(path, hits);
         if (found < 0) {
             hits.assign(1, {UnreadableLine(path), 0});
+            ++filesNotSearched;
         } else {
-            ++filesSearched;
+            ++(stopped ? filesNotSearched : filesSearched);
             occurrences += found;
         }
         if (!hits.empty())
@@ -315,5 +322,9 @@ void TFindInFilesRun::Execute(TFindInFilesSink& sink, const std::atomic<bool>& s
         rx.ResetPattern();
     const std::string format =
         LanguageText("form_findinfiles", 37040, "Complete search %d file(s), %d occurrence(s) have been found.");
-    sink.Lines({{SummaryLine(format, filesSearched, occurrences), 0}});
+    std::string summary = SummaryLine(format, filesSearched, occurrences);
+    if (filesNotSearched > 0)
+        summary += " " + FormatWithNumber(LanguageText("form_findinfiles", 37043, "%d file(s) could not be searched."),
+                                          filesNotSearched);
+    sink.Lines({{summary, 0}});
 }

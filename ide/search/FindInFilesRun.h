@@ -48,8 +48,9 @@ public:
 
     bool MatchesFileTypes(const std::string& extension) const;
     // The hits of one file; -1 when it could not be read.
-    int SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) const;
-    int SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits);
+    int SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits);
+    // stopped: the library gave up before the file's end; the hits before it are kept and a line says where.
+    int SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped);
     // "path:line:text" (tabs as four blanks) with the tag of a match at byteColumn of byteLength in the line.
     static TFindHit HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
                             size_t byteLength);
@@ -64,16 +65,19 @@ public:
 
 private:
     void ParseFileTypes();
-    // Depth first, each folder's entries by name; unreadable folders get a line.
-    void ListFolder(const std::string& folder, std::vector<TFindHit>& problems, const std::atomic<bool>& stop);
 
     TFindInFilesRequest request;
     std::vector<std::string> files;
     std::vector<std::string> extensions;
     bool allTypes = false;
     int filesSearched = 0;
+    int filesNotSearched = 0; // could not be read, or not to their end
+    // Each file is read into the same buffer (and upper-cased into the other), kept for the run.
+    std::string readBuffer, upperBuffer;
     int occurrences = 0;
 };
 
 // The line of a file or folder that could not be read.
 std::string UnreadableLine(const std::string& path);
+// What follows "path:line: " where a regular expression reached the library's matching limit.
+std::string StoppedLine(const std::string& pattern);

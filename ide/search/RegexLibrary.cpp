@@ -47,12 +47,19 @@ int LoadRegexLibrary(const std::string& installDir) {
     f.DoMatch = library->Function<TDoMatchFunc>("DoMatch");
     f.GetNextRef = library->Function<TGetRefFunc>("GetNextRef");
     f.GetPreviousRef = library->Function<TGetRefFunc>("GetPreviousRef");
+    f.GetMatchError = library->Function<TGetMatchErrorFunc>("GetMatchError");
     // A library without one of them is of no use: it goes again, so no entry point is left to call.
     if (!f.ResetPattern || !f.GetLastPatError || !f.SetPattern || !f.DoMatch || !f.GetNextRef || !f.GetPreviousRef)
         return 0;
     b.Library = std::move(library);
     b.Functions = f;
     return 1;
+}
+
+int RegexMatchStoppedAt() {
+    int at = 0;
+    const TRegexFunctions& f = RegexLibrary();
+    return f.GetMatchError && f.GetMatchError(&at) ? at : -1;
 }
 
 void FreeRegexLibrary() {

@@ -1,7 +1,7 @@
 #pragma once
 // The binding of rxmatch.so, the regular-expression library: loaded on first need from the installation folder,
-// bound by name only when all six exports are there, freed by the main window's destructor. Each calling thread
-// has its own pattern and matches inside the library.
+// bound by name only when all six exports are there (a seventh, GetMatchError, when the library has it), freed by
+// the main window's destructor. Each calling thread has its own pattern and matches inside the library.
 #include <string>
 
 using TResetPatternFunc = void (*)();
@@ -9,6 +9,7 @@ using TGetLastPatErrorFunc = const char* (*)();
 using TSetPatternFunc = int (*)(const char*, int);
 using TDoMatchFunc = int (*)(const char*, int, int);
 using TGetRefFunc = int (*)(int, int*, int*);
+using TGetMatchErrorFunc = const char* (*)(int*);
 
 struct TRegexFunctions {
     TResetPatternFunc ResetPattern = nullptr;
@@ -17,7 +18,13 @@ struct TRegexFunctions {
     TDoMatchFunc DoMatch = nullptr;
     TGetRefFunc GetNextRef = nullptr;
     TGetRefFunc GetPreviousRef = nullptr;
+    // Why the matches of the last DoMatch ended before the text's end (one of PCRE2's limits), and an offset in the
+    // line of the failing match; null when they did not. A library without it leaves it null.
+    TGetMatchErrorFunc GetMatchError = nullptr;
 };
+
+// The offset at which the matches of the last DoMatch stopped on an error of the library, or -1.
+int RegexMatchStoppedAt();
 
 // The process-wide binding; every entry null until LoadRegexLibrary succeeded.
 const TRegexFunctions& RegexLibrary();

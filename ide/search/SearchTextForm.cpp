@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HelpButton.h"
 #include "HistoryField.h"
 #include "Language.h"
 #include "PromptService.h"
@@ -132,9 +133,10 @@ void TSearchTextForm::Build() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    HelpSpeedButton = MakeHelpButton(this, replace ? 46001 : 45001);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    rows->addWidget(buttons);
+    rows->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
     popmenu_SearchHint = new QMenu(this);
     popmenu_SearchHint->setObjectName("popmenu_SearchHint");
@@ -215,6 +217,11 @@ TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir
     row->addWidget(cbReplaceText, 1);
     row->addWidget(hint);
     Rows()->insertLayout(1, row);
+    // Tab goes from the search text to the replace text (typing on fills it), then to the two hint buttons.
+    auto* searchHint = findChild<QToolButton*>("btn_SearchHint");
+    setTabOrder(cbSearchText, cbReplaceText);
+    setTabOrder(cbReplaceText, searchHint);
+    setTabOrder(searchHint, hint);
     popmenu_ReplaceHint = new QMenu(this);
     popmenu_ReplaceHint->setObjectName("popmenu_ReplaceHint");
     static const std::vector<THintItem> items = {

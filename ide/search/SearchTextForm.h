@@ -48,6 +48,7 @@ public:
     QRadioButton* rbForward = nullptr;
     QRadioButton* rbBackward = nullptr;
     QMenu* popmenu_SearchHint = nullptr;
+    QToolButton* HelpSpeedButton = nullptr;
 
     void accept() override;
 

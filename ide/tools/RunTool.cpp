@@ -1,48 +1,38 @@
 #include "RunTool.h"
 
 #include "ProcessExecution.h"
+#include "TempFile.h"
 
 #include <chrono>
 
-TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink)
-    : TRunExe(commandLine, pipeSizeKB), sink(sink) {}
+TRunTool::TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink, std::string installDir)
+    : TRunExe(commandLine, pipeSizeKB, TReader::Owner), sink(sink), installDir(std::move(installDir)) {}
 
 TRunTool::~TRunTool() {
     Kill();
 }
 
 bool TRunTool::Start(const std::string& workDir) {
+    {
+        std::lock_guard lock(textMutex);
+        const std::string folder = TempFolderOf(installDir, &textError);
+        if (!folder.empty())
+            text.Open(folder, &textError);
+    }
     if (!TRunExe::Start(workDir))
         return false;
     started = true;
-    reader = std::thread([this] { ReadOutput(); });
     return true;
 }
 
-void TRunTool::ReadOutput() {
-    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
-    for (;;) {
-        std::string piece;
-        bool ended = false;
-        {
-            std::unique_lock lock(OutputMutex);
-            OutputChanged.wait(lock, [this] { return !Output.empty() || OutputEnded; });
-            piece.swap(Output);
-            ended = OutputEnded;
-        }
-        if (!piece.empty())
-            Capture(piece);
-        else if (ended)
-            return;
-    }
+void TRunTool::OutputArrived(std::string_view piece) {
+    Capture(std::string(piece));
 }
 
 void TRunTool::Capture(const std::string& piece) {
     {
         std::lock_guard lock(textMutex);
-        const size_t room = text.size() < MaxToolConsoleText ? MaxToolConsoleText - text.size() : 0;
-        text.append(piece, 0, std::min(room, piece.size()));
-        dropped += piece.size() - std::min(room, piece.size());
+        text.Append(piece);
     }
     if (sink)
         sink->AddOutput(piece);
@@ -51,11 +41,8 @@ void TRunTool::Capture(const std::string& piece) {
 int TRunTool::WaitForExit() {
     if (!started)
         return ExecuteFailed;
-    {
-        std::unique_lock lock(OutputMutex);
-        OutputChanged.wait(lock, [this] { return OutputEnded && !running; });
-    }
-    JoinReader();
+    // To the end of the output, not just to the child's end: its last words arrive after it has gone.
+    AwaitEnd();
     std::lock_guard lock(OutputMutex);
     return ExitCode;
 }
@@ -63,13 +50,6 @@ int TRunTool::WaitForExit() {
 void TRunTool::Kill() {
     Release();
     Terminate();
-    JoinReader();
-}
-
-void TRunTool::JoinReader() {
-    std::lock_guard lock(readerMutex);
-    if (reader.joinable())
-        reader.join();
 }
 
 void TRunTool::WriteToConsole(const std::string& prompt) {
@@ -79,9 +59,14 @@ void TRunTool::WriteToConsole(const std::string& prompt) {
 
 std::string TRunTool::GetConsoleText() const {
     std::lock_guard lock(textMutex);
-    if (dropped == 0)
-        return text;
-    return text + "\n[" + std::to_string(dropped) + " more bytes of output were not kept]\n";
+    uint64_t skipped = 0;
+    std::string shown = text.Tail(MaxToolConsoleText, skipped);
+    if (skipped > 0)
+        shown.insert(0, "[" + std::to_string(skipped) + " bytes of output before these lines are not shown]\n");
+    const std::string& why = textError.empty() ? text.Error() : textError;
+    if (!why.empty())
+        shown += "[the output could not be kept: " + why + "]\n";
+    return shown;
 }
 
 void TRunTool::Pause(const std::string& prompt, const std::atomic<bool>& stop) {
@@ -118,8 +103,7 @@ int TRunTool::SendCommand(const char* line, int length) {
     // The line shows before it is written: a quick answer of the tool must come after it.
     {
         std::lock_guard lock(textMutex);
-        if (text.size() + s.size() + 2 <= MaxToolConsoleText)
-            text += ">" + s + "\n";
+        text.Append(">" + s + "\n");
     }
     if (sink)
         sink->AddInput(s);

@@ -1,15 +1,18 @@
 #pragma once
-// A console tool's run: the child on pipes (TRunExe), a reader thread that copies everything the child prints
-// into the console sink and into the run's own captured text, and the pause after the end.
+// A console tool's run: the child on pipes (TRunExe), read by the run's own thread while it waits for the end, which
+// copies everything the child prints into the console sink and into the run's captured text; and the pause after
+// the end.
+#include "CapturedOutput.h"
 #include "RunExe.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <string_view>
 
-// Where a console run's text goes while it runs (the IDE's console window). Called on the reader thread.
+// Where a console run's text goes while it runs (the IDE's console window). Called on the thread that waits for
+// the run (WaitForExit).
 class TToolConsoleSink {
 public:
     virtual ~TToolConsoleSink() = default;
@@ -17,23 +20,28 @@ public:
     virtual void AddInput(const std::string& text) = 0;
 };
 
-// The captured text is kept up to this many bytes; what comes beyond is counted, not kept.
-constexpr size_t MaxToolConsoleText = 4 * 1024 * 1024;
+// The captured text goes to a file of the installation's temp folder, so that its length costs no memory; the
+// run's result shows its last lines, up to this many bytes.
+constexpr size_t MaxToolConsoleText = 1024 * 1024;
 
 class TRunTool : public TRunExe {
 public:
-    TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink);
+    // installDir: the installation whose temp folder takes the captured text.
+    TRunTool(const std::string& commandLine, int pipeSizeKB, TToolConsoleSink* sink, std::string installDir);
     ~TRunTool() override;
 
-    // Starts the child in workDir and the reader; false (StartError() says why) when the child cannot start.
+    // Starts the child in workDir; false (StartError() says why) when the child cannot start. The caller's thread
+    // calls WaitForExit next: until then nothing reads the child's output.
     bool Start(const std::string& workDir);
-    // Waits until the child has ended and all its output was read; its exit code (-65536 when it never started).
+    // Reads the child's output until the child has ended and all its output was read; its exit code (-65536 when
+    // it never started).
     int WaitForExit();
-    // Ends the child and the reader.
+    // Ends the child; the WaitForExit in progress returns.
     void Kill();
     // Text of the IDE's own (the pause prompt): shown in the console, never part of the captured text.
     void WriteToConsole(const std::string& text);
-    // What the child printed and the lines sent to it, as the console showed them.
+    // What the child printed and the lines sent to it, as the console showed them: the last MaxToolConsoleText
+    // bytes of it, after a line that says how much came before them.
     std::string GetConsoleText() const;
 
     // -1 no pause asked, 1 waiting for the user's line, 0 released.
@@ -47,17 +55,16 @@ public:
     bool IsBusy() override { return false; }
 
 private:
-    void ReadOutput();
+    // Each piece is kept before the next is read: a tool that prints faster than that waits for it.
+    void OutputArrived(std::string_view piece) override;
     void Capture(const std::string& piece);
-    void JoinReader();
 
     TToolConsoleSink* sink;
-    std::thread reader;
-    std::mutex readerMutex; // WaitForExit and Kill may both join the reader
+    std::string installDir;
     bool started = false;
     mutable std::mutex textMutex;
-    std::string text;
-    size_t dropped = 0;
+    TCapturedOutput text;
+    std::string textError; // why the captured text could not be kept
     std::mutex pauseMutex;
     std::condition_variable pauseChanged;
 };

@@ -60,6 +60,7 @@ TToolRunRequest MakeToolRunRequest(const TTool& tool, const TToolMacroValues& va
     std::vector<std::string> params(r.Argv.begin() + 1, r.Argv.end());
     r.CommandLine = "\"" + program + "\" " + JoinCommandLine(params);
     r.LogPath = JoinPath(installDir, "tool.log");
+    r.InstallDir = installDir;
     r.PipeSizeKB = pipeSizeKB;
     r.ExeKind = GetToolKind(r.ProgramFile);
     return r;
@@ -77,7 +78,8 @@ std::string ToolLogLine(const std::string& commandLine) {
 TToolRun::TToolRun(TToolRunRequest r, TToolConsoleSink* s, TDone d)
     : request(std::move(r)), sink(s), done(std::move(d)), child(std::make_unique<TChildProcess>()) {
     if (request.ExeKind == 0)
-        console = std::make_unique<TRunTool>(JoinCommandLine(request.Argv), request.PipeSizeKB, sink);
+        console =
+            std::make_unique<TRunTool>(JoinCommandLine(request.Argv), request.PipeSizeKB, sink, request.InstallDir);
 }
 
 TToolRun::~TToolRun() {

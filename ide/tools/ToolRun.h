@@ -24,6 +24,7 @@ struct TToolRunRequest {
     std::string WorkDir;           // empty: the IDE's folder
     std::string CommandLine;       // as logged: the program in double quotes, a blank, the parameters
     std::string LogPath;           // tool.log
+    std::string InstallDir;        // its temp folder takes a console run's captured text
     int PipeSizeKB = 32;
     int ExeKind = -1; // 0 console program (also a "#!" script), 1 GUI program, -1 anything else
 };

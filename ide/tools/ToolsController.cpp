@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "Action.h"
 #include "ConsoleForm.h"
@@ -17,31 +19,82 @@
 
 namespace {
 
-// Shows a console run's text in its console window: posted to the main thread, where the window lives.
+// Shows a console run's text in its console window, on the main thread where the window lives. What the
+// reader hands over waits in one queue, and one call at a time takes all of it over: a tool that prints faster
+// than the window shows it leaves at most MaxWaitingConsoleText waiting (the newest; the rest is counted and
+// said to be skipped), never a growing line of calls that each hold a copy.
 class TConsoleWindowSink : public TToolConsoleSink {
 public:
-    explicit TConsoleWindowSink(TConsoleForm* form) : form(form) {}
-    void AddOutput(const std::string& text) override {
-        QMetaObject::invokeMethod(
-            form,
-            [f = form, text] {
-                if (f)
-                    f->AddOutput(text);
-            },
-            Qt::QueuedConnection);
-    }
-    void AddInput(const std::string& text) override {
-        QMetaObject::invokeMethod(
-            form,
-            [f = form, text] {
-                if (f)
-                    f->AddInput(text);
-            },
-            Qt::QueuedConnection);
-    }
+    explicit TConsoleWindowSink(TConsoleForm* form) : form(form), state(std::make_shared<TState>()) {}
+    void AddOutput(const std::string& text) override { Queue(text, false); }
+    void AddInput(const std::string& text) override { Queue(text, true); }
 
 private:
+    static constexpr size_t MaxWaitingConsoleText = 1024 * 1024;
+
+    struct TPiece {
+        std::string Text;
+        bool Input = false;
+    };
+    struct TState {
+        std::mutex Mutex;
+        std::deque<TPiece> Pieces;
+        size_t Waiting = 0; // bytes in Pieces
+        size_t Skipped = 0; // bytes dropped since the last delivery
+        bool Posted = false;
+    };
+
+    void Queue(const std::string& text, bool input) {
+        {
+            std::lock_guard lock(state->Mutex);
+            state->Pieces.push_back({text, input});
+            state->Waiting += text.size();
+            while (state->Waiting > MaxWaitingConsoleText) {
+                TPiece& oldest = state->Pieces.front();
+                const size_t drop =
+                    state->Pieces.size() > 1 ? oldest.Text.size() : state->Waiting - MaxWaitingConsoleText;
+                oldest.Text.erase(0, drop);
+                state->Waiting -= drop;
+                state->Skipped += drop;
+                if (oldest.Text.empty())
+                    state->Pieces.pop_front();
+            }
+            if (state->Posted)
+                return;
+            state->Posted = true;
+        }
+        QMetaObject::invokeMethod(
+            form, [f = form, s = state] { Deliver(f, *s); }, Qt::QueuedConnection);
+    }
+
+    static void Deliver(const QPointer<TConsoleForm>& form, TState& state) {
+        std::deque<TPiece> pieces;
+        size_t skipped = 0;
+        {
+            std::lock_guard lock(state.Mutex);
+            pieces.swap(state.Pieces);
+            skipped = state.Skipped;
+            state.Waiting = state.Skipped = 0;
+            state.Posted = false;
+        }
+        if (!form)
+            return;
+        // Neighbouring output goes in as one text.
+        std::string output = skipped > 0 ? "\n[" + std::to_string(skipped) + " bytes of output skipped]\n" : "";
+        for (TPiece& piece : pieces) {
+            if (!piece.Input) {
+                output += piece.Text;
+                continue;
+            }
+            form->AddOutput(output);
+            output.clear();
+            form->AddInput(piece.Text);
+        }
+        form->AddOutput(output);
+    }
+
     QPointer<TConsoleForm> form;
+    std::shared_ptr<TState> state;
 };
 
 } // namespace

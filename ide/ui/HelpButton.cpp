@@ -1,5 +1,6 @@
 #include "HelpButton.h"
 
+#include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 
@@ -14,4 +15,11 @@ QToolButton* MakeHelpButton(QWidget* dialog, int context) {
             DialogHelp(context);
     });
     return button;
+}
+
+QHBoxLayout* HelpButtonRow(QToolButton* help, QWidget* buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(help);
+    row->addWidget(buttons, 1);
+    return row;
 }

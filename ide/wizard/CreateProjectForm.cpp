@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -20,6 +19,7 @@
 #include "Language.h"
 #include "LanguageTranslators.h"
 #include "ProjectType.h"
+#include "UserFolders.h"
 #include "WizardOutput.h"
 
 __attribute__((visibility("default"))) TCreateProjectForm* _CreateProjectForm = nullptr;
@@ -72,10 +72,6 @@ int LabelHeight(QLabel* label) {
 }
 
 } // namespace
-
-std::string UserDocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-}
 
 TCreateProjectForm::TCreateProjectForm(QWidget* owner, QVPrjType* prjType, const QPixmap& icon,
                                        const std::string& rootDir, const std::string& templateFile)

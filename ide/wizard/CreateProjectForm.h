@@ -92,9 +92,6 @@ private:
     void SyncSelection();
 };
 
-// The user's Documents folder as the platform names it (it need not exist).
-std::string UserDocumentsFolder();
-
 // The process-wide pointer to the wizard the New Project dialog runs (null while none runs). The wizard library
 // exports it under this name.
 extern "C" TCreateProjectForm* _CreateProjectForm;

@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,7 @@
 #include "Path.h"
 #include "ProjectType.h"
 #include "PromptService.h"
+#include "UserFolders.h"
 
 __attribute__((visibility("default"))) TNewProjectForm* _NewProjectForm = nullptr;
 
@@ -55,6 +58,48 @@ QPixmap DefaultImage() {
     for (int y = 9; y < 26; y += 4)
         painter.drawLine(10, y, 22, y);
     return pixmap;
+}
+
+// Whether text wrapped into width breaks only between words ("(C++)" may otherwise break after its first '+').
+bool BreaksBetweenWords(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    bool between = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int end = line.textStart() + line.textLength();
+        if (end < text.size() && !text[end - 1].isSpace() && !text[end].isSpace())
+            between = false;
+    }
+    layout.endLayout();
+    return between;
+}
+
+// The cell of an icon view in which every name shows whole: at least 112 x 64, wide enough that each name wraps
+// between its words, and as high as the picture with the longest name wrapped into that width.
+QSize FittingGrid(const QListWidget& view) {
+    // The room the style keeps free beside the text in a cell.
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    int width = 112;
+    for (int i = 0; i < view.count(); ++i)
+        while (width < 480 && !BreaksBetweenWords(view.item(i)->text(), view.font(), width - margin))
+            width += 4;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = QFontMetrics(view.font());
+    option.decorationSize = view.iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignCenter;
+    option.features = QStyleOptionViewItem::WrapText;
+    option.rect = QRect(0, 0, width, 64);
+    int height = 64;
+    for (int i = 0; i < view.count(); ++i)
+        height = std::max(height, view.itemDelegate()->sizeHint(option, view.model()->index(i, 0)).height());
+    return {width, height};
 }
 
 } // namespace
@@ -174,6 +219,8 @@ void TNewProjectForm::FormCreate() {
     QFont font = this->font();
     SetDefaultGuiFont(font);
     setFont(font);
+    for (QListWidget* view : listViews)
+        view->setGridSize(FittingGrid(*view));
     if (CurrentLanguage) {
         const TLanguage& language = *CurrentLanguage;
         TranslateForm(language, Section, 59001, this);
@@ -213,11 +260,11 @@ QListWidget* TNewProjectForm::FindOrAddTab(const std::string& title) {
     layout->addWidget(panel);
     ProjectPages->addTab(sheet, Q(title));
     listViews.push_back(view);
-    connect(view, &QListWidget::currentItemChanged, this, [this] {
+    // The selection, not the current item: Qt moves the current item before it selects it.
+    connect(view, &QListWidget::itemSelectionChanged, this, [this] {
         ShowDescription();
         act_OkButtonUpdate();
     });
-    connect(view, &QListWidget::itemSelectionChanged, this, [this] { act_OkButtonUpdate(); });
     connect(view, &QListWidget::itemDoubleClicked, this, [this] {
         if (btn_Ok->isEnabled())
             btn_OkClick();
@@ -246,7 +293,8 @@ void TNewProjectForm::SelectFirst(int tab) {
 
 void TNewProjectForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (ProjectPages->count() > 0)
+    // Shown again after the wizard (Back, or a Finish that failed): the template chosen stays chosen.
+    if (ProjectPages->count() > 0 && !SelectedPrjType())
         SelectFirst(ProjectPages->currentIndex());
     act_OkButtonUpdate();
 }
@@ -274,7 +322,9 @@ void TNewProjectForm::act_OkButtonUpdate() {
 
 void TNewProjectForm::SetLocation(const char* text) {
     const QSignalBlocker block(combox_Location);
-    combox_Location->setEditText(QString::fromUtf8(text ? text : ""));
+    // No location remembered yet (a first start): the Documents folder, so that a name alone makes no project at
+    // the file-system root.
+    combox_Location->setEditText(text && *text ? QString::fromUtf8(text) : Q(DocumentsFolder));
     Model.LocationText = combox_Location->currentText().toStdString();
 }
 

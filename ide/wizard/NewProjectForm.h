@@ -41,6 +41,7 @@ public:
     // Where a relative location goes: the user's Documents folder (tests set one).
     std::string DocumentsFolder;
 
+    // The Location box's text; without one (none remembered yet) the Documents folder.
     void SetLocation(const char* text);
     void SetLocationHistory(const char* text);
     void SetAddToGroup(bool enabled, bool ticked);

@@ -107,7 +107,9 @@ void TNewProjectModel::LocationChanged() {
 }
 
 void TNewProjectModel::NameChanged() {
-    LocationText = BaseLocation + "/" + ProjectName;
+    // Without a base location the name alone is relative (it goes under the Documents folder), not "/name" at
+    // the file-system root.
+    LocationText = BaseLocation.empty() ? ProjectName : BaseLocation + "/" + ProjectName;
     ProjectFolder = LocationText;
 }
 
@@ -135,7 +137,8 @@ void TNewProjectModel::RememberLocation() {
 
 bool TNewProjectModel::CheckNameAndLocation(const QVPrjType& prjType, const std::string& documentsFolder,
                                             const TWizardMessages& messages) {
-    if (ContainsAnyChar(ProjectName.c_str(), "/\\:*?\"<>|")) {
+    // "." and ".." name no folder of their own: the project would land in the location or above it.
+    if (ContainsAnyChar(ProjectName.c_str(), "/\\:*?\"<>|") || ProjectName == "." || ProjectName == "..") {
         messages(76086, WizardMessageText(76086, "The name specified is not a valid name for a project."),
                  MB_OK | MB_ICONERROR);
         return false;

@@ -49,6 +49,17 @@ std::string GeneratedText(const TCreateProjectModel& model, const QVFile& file) 
     return ToCrLf(content);
 }
 
+// Why Finish refuses a template entry whose file would lie outside the project folder: the entry as the
+// template writes it, and where it would have gone.
+std::string LeavingEntryText(const QVDirectory& directory, const QVFile& file, const std::string& path,
+                             const std::string& projectFolder) {
+    std::string entry = "<File name=\"" + file.GetName() + "\">";
+    if (!directory.GetName().empty())
+        entry = "<Directory name=\"" + directory.GetName() + "\"> " + entry;
+    return WizardMessageText(76085, "The damaged project type file.") + "\n\n" + entry + " would write \"" +
+           CleanPath(path) + "\", outside the project folder \"" + ExcludeTrailingPathDelimiter(projectFolder) + "\".";
+}
+
 struct TPlannedFile {
     const QVFile* File;
     std::string Path;     // full path
@@ -181,6 +192,12 @@ TFinishResult FinishProject(const TCreateProjectModel& model, const std::string&
             model.ExpandMacros(name);
             const std::string relative = DirectoryPart(directory->GetName()) + ToNativePath(name);
             planned.push_back({file, result.ProjectFolder + relative, relative});
+            // Templates are shared as files: a name (or a value typed into it) must not reach out of the folder.
+            if (!IsInsideFolder(result.ProjectFolder, planned.back().Path)) {
+                messages(76085, LeavingEntryText(*directory, *file, planned.back().Path, result.ProjectFolder),
+                         MB_OK | MB_ICONERROR);
+                return result;
+            }
             std::error_code ec;
             if (std::filesystem::exists(planned.back().Path, ec)) {
                 messages(76089,

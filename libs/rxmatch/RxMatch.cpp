@@ -2,7 +2,8 @@
 // matches of one text per calling thread, kept in a table of the library (no thread-local storage, so that the
 // library unloads cleanly). Positions are byte offsets into the text given to DoMatch. The matches are the
 // non-overlapping ones from the text's start (an empty match moves the next look-up one character on), found
-// when first asked for and kept.
+// when first asked for and kept. A match that fails on one of PCRE2's limits (or any other error) ends the matches
+// there; GetMatchError says why and in which line.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -24,20 +25,29 @@ struct TMatch {
 struct TState {
     pcre2_code* Code = nullptr;
     pcre2_match_data* Data = nullptr;
+    // For the search of one line at a time that finds where a failed match began.
+    pcre2_match_context* Context = nullptr;
     std::string Error;
     std::string Text;
     size_t From = 0;  // where DoMatch began
     size_t Next = 0;  // where the next look-up begins
     bool Done = true; // no further match in the text
     std::vector<TMatch> Matches;
+    // Why the matches ended before the text's end (empty when they did not), and where: in the line of the failing
+    // match, the offset its search began at. Every match that starts before it is kept.
+    std::string MatchError;
+    size_t MatchErrorAt = 0;
 
     void FreePattern() {
         if (Data)
             pcre2_match_data_free(Data);
         if (Code)
             pcre2_code_free(Code);
+        if (Context)
+            pcre2_match_context_free(Context);
         Data = nullptr;
         Code = nullptr;
+        Context = nullptr;
     }
     ~TState() { FreePattern(); }
 };
@@ -66,15 +76,44 @@ size_t CharLength(const std::string& text, size_t pos) {
     return n;
 }
 
+int MatchFrom(TState& s, size_t from, pcre2_match_context* context) {
+    return pcre2_match(s.Code, reinterpret_cast<PCRE2_SPTR>(s.Text.data()), s.Text.size(), from, 0, s.Data, context);
+}
+
+// A match from s.Next failed with rc: the matches end there. The line where the failing match began is found by
+// searching line after line from s.Next, each search limited to starts within its line; as PCRE2's limits count
+// per start, the same start fails again. Should it not, the report names where the failed search began.
+void StopAt(TState& s, int rc) {
+    PCRE2_UCHAR buffer[256];
+    pcre2_get_error_message(rc, buffer, sizeof buffer);
+    s.MatchError = reinterpret_cast<const char*>(buffer);
+    s.MatchErrorAt = s.Next;
+    s.Done = true;
+    for (size_t from = s.Next; s.Context && from <= s.Text.size();) {
+        const size_t lineFeed = s.Text.find('\n', from);
+        const size_t lineEnd = lineFeed == std::string::npos ? s.Text.size() : lineFeed;
+        pcre2_set_offset_limit(s.Context, lineEnd);
+        const int again = MatchFrom(s, from, s.Context);
+        if (again < 0 && again != PCRE2_ERROR_NOMATCH)
+            s.MatchErrorAt = from;
+        if (again != PCRE2_ERROR_NOMATCH || lineEnd == s.Text.size())
+            break;
+        from = lineEnd + 1;
+    }
+}
+
 // Finds one more match; false when none is left.
 bool FindMore(TState& s) {
     if (s.Done || !s.Code)
         return false;
     while (s.Next <= s.Text.size()) {
-        const int rc =
-            pcre2_match(s.Code, reinterpret_cast<PCRE2_SPTR>(s.Text.data()), s.Text.size(), s.Next, 0, s.Data, nullptr);
-        if (rc < 0)
+        const int rc = MatchFrom(s, s.Next, nullptr);
+        if (rc == PCRE2_ERROR_NOMATCH)
             break;
+        if (rc < 0) {
+            StopAt(s, rc);
+            return false;
+        }
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(s.Data);
         const size_t start = ov[0], end = ov[1] < ov[0] ? ov[0] : ov[1];
         s.Matches.push_back({start, end - start});
@@ -113,13 +152,14 @@ RX_EXPORT int SetPattern(const char* pattern, int caseSensitive) {
     s.Text.clear();
     s.Done = true;
     s.Error.clear();
+    s.MatchError.clear();
     if (!pattern) {
         s.Error = "no pattern";
         return 0;
     }
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
-    uint32_t options = PCRE2_MULTILINE | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    uint32_t options = PCRE2_MULTILINE | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_USE_OFFSET_LIMIT;
     if (!caseSensitive)
         options |= PCRE2_CASELESS;
     int code = 0;
@@ -136,6 +176,7 @@ RX_EXPORT int SetPattern(const char* pattern, int caseSensitive) {
     }
     pcre2_jit_compile(s.Code, PCRE2_JIT_COMPLETE);
     s.Data = pcre2_match_data_create_from_pattern(s.Code, nullptr);
+    s.Context = pcre2_match_context_create(nullptr);
     return 1;
 }
 
@@ -144,6 +185,7 @@ RX_EXPORT int DoMatch(const char* text, int start, int length) {
     s.Matches.clear();
     s.Text.clear();
     s.Done = true;
+    s.MatchError.clear();
     if (!s.Code || !text || start < 0)
         return 0;
     const size_t size = length < 0 ? std::char_traits<char>::length(text) : static_cast<size_t>(length);
@@ -184,6 +226,9 @@ RX_EXPORT int GetPreviousRef(int position, int* start, int* length) {
     const size_t pos = static_cast<size_t>(position);
     while ((s.Matches.empty() || s.Matches.back().Start < pos) && FindMore(s)) {
     }
+    // The matches stopped before pos: which of them is the nearest is not known.
+    if (!s.MatchError.empty() && s.MatchErrorAt < pos)
+        return 0;
     // The last kept match that starts before pos.
     size_t lo = 0, hi = s.Matches.size();
     while (lo < hi) {
@@ -198,3 +243,12 @@ RX_EXPORT int GetPreviousRef(int position, int* start, int* length) {
     return ToInt(s.Matches[lo - 1].Start, start) && ToInt(s.Matches[lo - 1].Length, length) ? 1 : 0;
 }
 #endif
+
+RX_EXPORT const char* GetMatchError(int* position) {
+    TState& s = Mine();
+    if (s.MatchError.empty())
+        return nullptr;
+    if (position)
+        ToInt(s.MatchErrorAt, position);
+    return s.MatchError.c_str();
+}

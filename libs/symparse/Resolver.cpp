@@ -17,7 +17,7 @@ bool Before(int l1, int c1, int l2, int c2) {
     return l1 < l2 || (l1 == l2 && c1 < c2);
 }
 bool Within(const TEntry& e, int line, int column) {
-    return !Before(line, column, e.startLine, e.startColumn) && !Before(e.endLine, e.endColumn, line, column);
+    return !Before(line, column, e.StartLine(), e.StartColumn()) && !Before(e.EndLine(), e.EndColumn(), line, column);
 }
 
 std::vector<std::string> TokenStrings(std::string_view text) {
@@ -104,7 +104,7 @@ TFound TSymbolIndex::InnermostFunction(const TFileUnit& unit, int line, int colu
         const TEntry& e = unit.entries[i];
         if ((e.kind != SK_Function && e.kind != SK_Method) || !e.definition || !Within(e, line, column))
             continue;
-        if (!best || Before(best.Entry().startLine, best.Entry().startColumn, e.startLine, e.startColumn))
+        if (!best || Before(best.Entry().StartLine(), best.Entry().StartColumn(), e.StartLine(), e.StartColumn()))
             best = {&unit, static_cast<int>(i)};
     }
     return best;
@@ -126,7 +126,7 @@ TFound TSymbolIndex::Local(const TFileUnit& unit, const TFound& function, const 
             continue;
         if (line > 0 && !Within(e, line, column))
             continue;
-        if (!best || Before(best.Entry().startLine, best.Entry().startColumn, e.startLine, e.startColumn))
+        if (!best || Before(best.Entry().StartLine(), best.Entry().StartColumn(), e.StartLine(), e.StartColumn()))
             best = {&unit, static_cast<int>(i)};
     }
     return best;
@@ -313,7 +313,9 @@ std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const s
         ++first;
     if (first >= t.size() || !IsIdentText(t[first]))
         return t;
-    const std::vector<TToken>& tokens = unit->tokens.tokens;
+    std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*unit);
+    const std::string& source = unitTokens->text;
+    const std::vector<TToken>& tokens = unitTokens->tokens.tokens;
     auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
                                [](const TToken& tok, const std::pair<int, int>& pos) {
                                    return Before(static_cast<int>(tok.line), static_cast<int>(tok.column + tok.length),
@@ -321,13 +323,13 @@ std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const s
                                });
     size_t k = static_cast<size_t>(it - tokens.begin());
     for (; k < tokens.size() && static_cast<int>(tokens[k].line) == line; ++k)
-        if (TokenText(unit->text, tokens[k]) == t[first])
+        if (TokenText(source, tokens[k]) == t[first])
             break;
     if (k >= tokens.size() || static_cast<int>(tokens[k].line) != line)
         return t;
     std::vector<std::string> prefix;
     size_t j = k;
-    auto text = [&](size_t i) { return std::string(TokenText(unit->text, tokens[i])); };
+    auto text = [&](size_t i) { return std::string(TokenText(source, tokens[i])); };
     while (j >= 2 && prefix.size() < 64) {
         std::string op = text(j - 1);
         if (op != "." && op != "->" && op != "::")
@@ -506,8 +508,8 @@ std::string TSymbolIndex::FindRecord(const TFound& f) const {
     std::string text = CleanText(e.Text().empty() ? e.Name() : e.Text());
     if (text.empty())
         text = "?";
-    return std::to_string(e.kind) + "$" + CleanText(f.unit->path) + "$" + std::to_string(e.line) + "$" +
-           std::to_string(e.column) + "$" + text + "$`";
+    return std::to_string(e.kind) + "$" + CleanText(f.unit->path) + "$" + std::to_string(e.Line()) + "$" +
+           std::to_string(e.Column()) + "$" + text + "$`";
 }
 
 std::string TSymbolIndex::MemberRecord(const TFound& f) const {
@@ -543,7 +545,8 @@ int TSymbolIndex::FindSymbolClass(int handle, int line, int column, int length) 
     const TFileUnit* u = Unit(handle);
     if (!u)
         return SYMPARSE_CLASS_NONE;
-    const std::vector<TToken>& tokens = u->tokens.tokens;
+    std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*u);
+    const std::vector<TToken>& tokens = unitTokens->tokens.tokens;
     auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
                                [](const TToken& tok, const std::pair<int, int>& pos) {
                                    return Before(static_cast<int>(tok.line), static_cast<int>(tok.column), pos.first,
@@ -552,7 +555,7 @@ int TSymbolIndex::FindSymbolClass(int handle, int line, int column, int length) 
     if (it == tokens.end() || static_cast<int>(it->line) != line || static_cast<int>(it->column) != column ||
         it->type != TTokenType::Identifier || (length > 0 && static_cast<int>(it->length) != length))
         return SYMPARSE_CLASS_NONE;
-    std::string name(TokenText(u->text, *it));
+    std::string name(TokenText(unitTokens->text, *it));
     int best = SYMPARSE_CLASS_NONE;
     for (const TFound& f : Named(name)) {
         int k = f.Entry().kind;
@@ -583,16 +586,18 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
     TFound found;
     if (u) {
         // The word as a member: "x" of p->x at the given place is looked up in p's class.
-        const std::vector<TToken>& tokens = u->tokens.tokens;
+        std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*u);
+        const std::string& source = unitTokens->text;
+        const std::vector<TToken>& tokens = unitTokens->tokens.tokens;
         auto it = std::lower_bound(tokens.begin(), tokens.end(), std::make_pair(line, column),
                                    [](const TToken& tok, const std::pair<int, int>& pos) {
                                        return Before(static_cast<int>(tok.line),
                                                      static_cast<int>(tok.column + tok.length), pos.first, pos.second);
                                    });
-        if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(u->text, *it) == word &&
+        if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(source, *it) == word &&
             static_cast<int>(it->column) <= column) {
             size_t k = static_cast<size_t>(it - tokens.begin());
-            std::string op = k > 0 ? std::string(TokenText(u->text, tokens[k - 1])) : std::string();
+            std::string op = k > 0 ? std::string(TokenText(source, tokens[k - 1])) : std::string();
             if (op == "." || op == "->" || op == "::") {
                 std::vector<std::string> chain = HostTokens(u, word, line, static_cast<int>(it->column));
                 if (!chain.empty())
@@ -617,7 +622,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
         // On an #include line the word names the included file.
         for (size_t i = 0; i < u->entries.size(); ++i) {
             const TEntry& e = u->entries[i];
-            if (e.kind == SK_Include && e.startLine == line && e.Name().find(word) != std::string::npos) {
+            if (e.kind == SK_Include && e.StartLine() == line && e.Name().find(word) != std::string::npos) {
                 found = {u, static_cast<int>(i)};
                 break;
             }
@@ -645,8 +650,8 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
         if (scope && (scope.Entry().kind == SK_Function || scope.Entry().kind == SK_Method))
             target = Local(*scope.unit, scope, word, 0, 0);
         if (!target)
-            target = LookupVisible(scope ? scope.unit : nullptr, word, scope ? scope.Entry().startLine : 0,
-                                   scope ? scope.Entry().startColumn : 0);
+            target = LookupVisible(scope ? scope.unit : nullptr, word, scope ? scope.Entry().StartLine() : 0,
+                                   scope ? scope.Entry().StartColumn() : 0);
     }
     if (!target)
         return word.empty() ? SYMPARSE_FIND_ERROR : SYMPARSE_FIND_NONE;
@@ -660,17 +665,23 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
         for (const TFileUnit* u : list) {
             if (t.local && u != target.unit)
                 continue;
-            for (const TToken& tok : u->tokens.tokens) {
-                if (tok.type != TTokenType::Identifier || TokenText(u->text, tok) != t.Name())
+            // Only a text that holds the name can hold it as a word: the others are not tokenized.
+            const std::string text = u->text.Get();
+            if (text.find(t.Name()) == std::string::npos)
+                continue;
+            TTokenizedText tokenized;
+            Tokenize(text, tokenized, nullptr);
+            for (const TToken& tok : tokenized.tokens) {
+                if (tok.type != TTokenType::Identifier || TokenText(text, tok) != t.Name())
                     continue;
                 if (t.local &&
-                    (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.line, t.column) ||
-                     Before(t.endLine, t.endColumn, static_cast<int>(tok.line), static_cast<int>(tok.column))))
+                    (Before(static_cast<int>(tok.line), static_cast<int>(tok.column), t.Line(), t.Column()) ||
+                     Before(t.EndLine(), t.EndColumn(), static_cast<int>(tok.line), static_cast<int>(tok.column))))
                     continue;
-                uint32_t ls = u->tokens.lineStarts[tok.line - 1];
-                size_t le = u->text.find('\n', ls);
+                uint32_t ls = tokenized.lineStarts[tok.line - 1];
+                size_t le = text.find('\n', ls);
                 std::string lineText =
-                    Trim(std::string_view(u->text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
+                    Trim(std::string_view(text).substr(ls, le == std::string::npos ? std::string::npos : le - ls));
                 if (lineText.empty())
                     lineText = t.Name();
                 records.push_back(std::to_string(t.kind) + "$" + CleanText(u->path) + "$" + std::to_string(tok.line) +
@@ -725,24 +736,78 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     return static_cast<int>(records.size());
 }
 
+namespace {
+
+std::string_view LastPart(std::string_view qualified) {
+    const size_t sep = qualified.rfind("::");
+    return sep == std::string_view::npos ? qualified : qualified.substr(sep + 2);
+}
+
+} // namespace
+
+std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const std::string* host) const {
+    // A rare name is walked as it is; grouping pays for itself only when many files hold the name.
+    constexpr size_t GroupedFrom = 64;
+    const TFound head = host ? ById(byName.First(name)) : TFound();
+    size_t listed = 0;
+    for (TFound f = head; f && listed < GroupedFrom; f = NextListed(f, ListByName))
+        ++listed;
+    if (listed < GroupedFrom)
+        return Named(name);
+    std::lock_guard<std::mutex> lock(groupMutex);
+    auto groups = hostGroups.find(name);
+    if (groups == hostGroups.end())
+        groups = hostGroups.emplace(std::string(name), THostGroups()).first;
+    THostGroups& g = groups->second;
+    if (nextId < g.upTo) // the ids started again: group anew
+        g = THostGroups();
+    // The ids installed since the last look-up stand at the front of the name's list, the newest first. An enum
+    // constant is grouped under its enum's name too. Equal hashes of other names only add candidates that the
+    // caller's own test of the host turns away.
+    const size_t grouped = g.byLastPart.size();
+    int newest = g.upTo;
+    for (TFound f = head; f && f.Id() > g.upTo; f = NextListed(f, ListByName)) {
+        const TEntry& e = f.Entry();
+        const uint32_t last = TIdLists::Hash(LastPart(e.Host()));
+        g.byLastPart.emplace_back(last, f.Id());
+        if (e.kind == SK_EnumConstant && e.parent >= 0) {
+            const uint32_t enumName = TIdLists::Hash(f.unit->entries[e.parent].Name());
+            if (enumName != last)
+                g.byLastPart.emplace_back(enumName, f.Id());
+        }
+        newest = std::max(newest, f.Id());
+    }
+    g.upTo = newest;
+    std::sort(g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped), g.byLastPart.end());
+    std::inplace_merge(g.byLastPart.begin(), g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped),
+                       g.byLastPart.end());
+    const uint32_t key = TIdLists::Hash(LastPart(*host));
+    auto from = std::lower_bound(g.byLastPart.begin(), g.byLastPart.end(), std::pair<uint32_t, int>(key, 0));
+    auto to = from;
+    std::vector<TFound> found;
+    for (; to != g.byLastPart.end() && to->first == key; ++to)
+        if (const TFound f = ById(to->second))
+            found.push_back(f);
+        else
+            to->second = 0; // an entry gone with its file's new parse
+    g.byLastPart.erase(std::remove_if(from, to, [](const auto& p) { return p.second == 0; }), to);
+    return found;
+}
+
 int TSymbolIndex::FindProjectDefinition(const std::string& name, int kind, const std::string* host, int option,
                                         std::vector<std::string>& records) {
     TOption o = OptionCopy(option);
     std::shared_lock lock(mutex);
-    std::unordered_set<const TFileUnit*> allowed;
-    for (const std::string& f : o.files) {
-        auto h = handles.find(f);
-        if (h != handles.end())
-            if (const TFileUnit* u = Unit(h->second))
-                allowed.insert(u);
-    }
+    // A found entry's unit is the one installed for its path, so the option's files are asked for its path.
+    const bool everyFile = !o.files || o.files->list.empty();
+    const std::string qualifiedHost = host ? "::" + *host : std::string();
     std::vector<TFound> definitions, declarations;
-    for (const TFound& f : Named(name)) {
+    for (const TFound& f : ProjectCandidates(name, host)) {
         const TEntry& e = f.Entry();
-        if (e.local || (!o.files.empty() && !allowed.count(f.unit)))
+        if (e.local || (!everyFile && !o.HasFile(f.unit->path)))
             continue;
         if (host) {
-            if (e.Host() != *host && !e.Host().ends_with("::" + *host)) {
+            if (e.Host() != *host && !e.Host().ends_with(qualifiedHost)) {
                 // An enum constant stands under its enum in the tree.
                 bool underEnum =
                     e.kind == SK_EnumConstant && e.parent >= 0 && f.unit->entries[e.parent].Name() == *host;
@@ -901,17 +966,17 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
         }
         std::unordered_set<const TFileUnit*> near;
         IncludedUnits(u, near);
-        std::vector<std::pair<const std::string*, const std::vector<int>*>> names;
-        for (const auto& [name, ids] : byName)
+        std::vector<std::pair<std::string_view, int>> names;
+        byName.ForEach([&](std::string_view name, int first) {
             if (name.size() >= word.size() && StartsWithText(name, word))
-                names.emplace_back(&name, &ids);
-        for (auto [name, ids] : names) {
+                names.emplace_back(name, first);
+        });
+        for (auto [name, first] : names) {
             TFound best;
             int bestGroup = 9;
-            for (int id : *ids) {
-                TFound f = ById(id);
+            for (const TFound& f : Listed(first, ListByName)) {
                 // Members of other classes are offered through their class, not as free words.
-                if (!f || f.Entry().hidden || f.Entry().kind == SK_Include || IsMemberKind(f.Entry().kind))
+                if (f.Entry().hidden || f.Entry().kind == SK_Include || IsMemberKind(f.Entry().kind))
                     continue;
                 int group = 2 + Preference(u, near, f);
                 if (group < bestGroup) {
@@ -920,7 +985,7 @@ void TSymbolIndex::RecentTokens(int handle, const std::string& word, int line, i
                 }
             }
             if (best)
-                offer(*name, best.Entry().kind, best.Id(), bestGroup);
+                offer(name, best.Entry().kind, best.Id(), bestGroup);
         }
     }
     std::sort(list.begin(), list.end(), [](const TCandidate& a, const TCandidate& b) {
@@ -985,10 +1050,12 @@ void TSymbolIndex::FileDependency(const std::string& fileName, std::vector<std::
             // Not parsed (yet): the file's own #include lines.
             TFileUnit scratch;
             scratch.path = path;
-            if (ReadFileBytes(path, scratch.text, SYMPARSE_MAX_FILE_BYTES) != TFileReadResult::Ok)
+            std::string text;
+            if (ReadFileBytes(path, text, SYMPARSE_MAX_FILE_BYTES) != TFileReadResult::Ok)
                 continue;
-            Tokenize(scratch.text, scratch.tokens, nullptr);
-            for (const TDirective& d : scratch.tokens.directives)
+            TTokenizedText tokenized;
+            Tokenize(text, tokenized, nullptr);
+            for (const TDirective& d : tokenized.directives)
                 if (d.kind == TDirectiveKind::Include && !d.skipped)
                     scratch.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
             ResolveIncludes(scratch, folders);

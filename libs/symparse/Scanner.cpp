@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
 
@@ -21,120 +20,151 @@ struct TScope {
 };
 
 // An entry being made: its texts as strings until it is put into the unit.
-struct TDraft : TEntry, TEntryTexts {};
+struct TDraft : TEntry, TEntryTexts, TPositions {};
+
+// A fixed set of words, asked about for nearly every token: open addressing on the length and the outer
+// letters, which tell the words apart without hashing them whole.
+class TWordSet {
+public:
+    TWordSet(std::initializer_list<std::string_view> words) {
+        for (std::string_view w : words) {
+            size_t at = Home(w);
+            while (!slots[at].empty())
+                at = (at + 1) % Slots;
+            slots[at] = w;
+        }
+    }
+    bool Has(std::string_view w) const {
+        if (w.empty())
+            return false;
+        for (size_t at = Home(w); !slots[at].empty(); at = (at + 1) % Slots)
+            if (slots[at] == w)
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t Slots = 256;
+    static size_t Home(std::string_view w) {
+        return (w.size() * 31 + static_cast<unsigned char>(w[0]) * 7 + static_cast<unsigned char>(w.back()) * 3 +
+                static_cast<unsigned char>(w[w.size() / 2])) %
+               Slots;
+    }
+    std::string_view slots[Slots];
+};
 
 bool IsKeyword(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {"alignas",
-                                                               "alignof",
-                                                               "asm",
-                                                               "auto",
-                                                               "bool",
-                                                               "break",
-                                                               "case",
-                                                               "catch",
-                                                               "char",
-                                                               "char8_t",
-                                                               "char16_t",
-                                                               "char32_t",
-                                                               "class",
-                                                               "const",
-                                                               "consteval",
-                                                               "constexpr",
-                                                               "constinit",
-                                                               "const_cast",
-                                                               "continue",
-                                                               "co_await",
-                                                               "co_return",
-                                                               "co_yield",
-                                                               "decltype",
-                                                               "default",
-                                                               "delete",
-                                                               "do",
-                                                               "double",
-                                                               "dynamic_cast",
-                                                               "else",
-                                                               "enum",
-                                                               "explicit",
-                                                               "export",
-                                                               "extern",
-                                                               "false",
-                                                               "float",
-                                                               "for",
-                                                               "friend",
-                                                               "goto",
-                                                               "if",
-                                                               "inline",
-                                                               "int",
-                                                               "long",
-                                                               "mutable",
-                                                               "namespace",
-                                                               "new",
-                                                               "noexcept",
-                                                               "nullptr",
-                                                               "operator",
-                                                               "private",
-                                                               "protected",
-                                                               "public",
-                                                               "register",
-                                                               "reinterpret_cast",
-                                                               "return",
-                                                               "short",
-                                                               "signed",
-                                                               "sizeof",
-                                                               "static",
-                                                               "static_assert",
-                                                               "static_cast",
-                                                               "struct",
-                                                               "switch",
-                                                               "template",
-                                                               "this",
-                                                               "thread_local",
-                                                               "throw",
-                                                               "true",
-                                                               "try",
-                                                               "typedef",
-                                                               "typeid",
-                                                               "typename",
-                                                               "union",
-                                                               "unsigned",
-                                                               "using",
-                                                               "virtual",
-                                                               "void",
-                                                               "volatile",
-                                                               "wchar_t",
-                                                               "while",
-                                                               "_Bool",
-                                                               "_Complex",
-                                                               "_Noreturn",
-                                                               "_Static_assert",
-                                                               "_Thread_local",
-                                                               "__attribute__",
-                                                               "__declspec",
-                                                               "__extension__",
-                                                               "__inline",
-                                                               "__inline__",
-                                                               "__forceinline",
-                                                               "restrict",
-                                                               "__restrict",
-                                                               "__restrict__"};
-    return words.count(w) != 0;
+    static const TWordSet words = {"alignas",
+                                   "alignof",
+                                   "asm",
+                                   "auto",
+                                   "bool",
+                                   "break",
+                                   "case",
+                                   "catch",
+                                   "char",
+                                   "char8_t",
+                                   "char16_t",
+                                   "char32_t",
+                                   "class",
+                                   "const",
+                                   "consteval",
+                                   "constexpr",
+                                   "constinit",
+                                   "const_cast",
+                                   "continue",
+                                   "co_await",
+                                   "co_return",
+                                   "co_yield",
+                                   "decltype",
+                                   "default",
+                                   "delete",
+                                   "do",
+                                   "double",
+                                   "dynamic_cast",
+                                   "else",
+                                   "enum",
+                                   "explicit",
+                                   "export",
+                                   "extern",
+                                   "false",
+                                   "float",
+                                   "for",
+                                   "friend",
+                                   "goto",
+                                   "if",
+                                   "inline",
+                                   "int",
+                                   "long",
+                                   "mutable",
+                                   "namespace",
+                                   "new",
+                                   "noexcept",
+                                   "nullptr",
+                                   "operator",
+                                   "private",
+                                   "protected",
+                                   "public",
+                                   "register",
+                                   "reinterpret_cast",
+                                   "return",
+                                   "short",
+                                   "signed",
+                                   "sizeof",
+                                   "static",
+                                   "static_assert",
+                                   "static_cast",
+                                   "struct",
+                                   "switch",
+                                   "template",
+                                   "this",
+                                   "thread_local",
+                                   "throw",
+                                   "true",
+                                   "try",
+                                   "typedef",
+                                   "typeid",
+                                   "typename",
+                                   "union",
+                                   "unsigned",
+                                   "using",
+                                   "virtual",
+                                   "void",
+                                   "volatile",
+                                   "wchar_t",
+                                   "while",
+                                   "_Bool",
+                                   "_Complex",
+                                   "_Noreturn",
+                                   "_Static_assert",
+                                   "_Thread_local",
+                                   "__attribute__",
+                                   "__declspec",
+                                   "__extension__",
+                                   "__inline",
+                                   "__inline__",
+                                   "__forceinline",
+                                   "restrict",
+                                   "__restrict",
+                                   "__restrict__"};
+    return words.Has(w);
 }
 
 bool IsBuiltinType(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
-        "auto",     "bool",   "char",   "char8_t",  "char16_t", "char32_t", "double",  "float",    "int",
-        "long",     "short",  "signed", "unsigned", "void",     "wchar_t",  "_Bool",   "_Complex", "const",
-        "volatile", "struct", "class",  "union",    "enum",     "typename", "decltype"};
-    return words.count(w) != 0;
+    static const TWordSet words = {"auto",    "bool",  "char",     "char8_t", "char16_t", "char32_t", "double",
+                                   "float",   "int",   "long",     "short",   "signed",   "unsigned", "void",
+                                   "wchar_t", "_Bool", "_Complex", "const",   "volatile", "struct",   "class",
+                                   "union",   "enum",  "typename", "decltype"};
+    return words.Has(w);
 }
 
 // Storage and function specifiers: dropped from the type texts.
 bool IsDeclSpecifier(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
-        "static",        "inline",       "virtual",       "explicit",      "constexpr", "consteval",
-        "constinit",     "thread_local", "mutable",       "register",      "__inline",  "__inline__",
-        "__forceinline", "_Noreturn",    "_Thread_local", "__extension__", "export"};
-    return words.count(w) != 0;
+    static const TWordSet words = {"static",        "inline",     "virtual",       "explicit",  "constexpr",
+                                   "consteval",     "constinit",  "thread_local",  "mutable",   "register",
+                                   "__inline",      "__inline__", "__forceinline", "_Noreturn", "_Thread_local",
+                                   "__extension__", "export"};
+    return words.Has(w);
 }
 
 bool IsAllCapsMacroName(std::string_view w) {
@@ -150,13 +180,27 @@ bool IsAllCapsMacroName(std::string_view w) {
     return letter;
 }
 
+bool IsSkippableMacroBody(std::string_view body) {
+    if (body.empty())
+        return true;
+    return body.starts_with("__attribute__") || body.starts_with("__declspec") || body.starts_with("[[") ||
+           body == "static" || body == "inline" || body == "static inline" || body == "extern" ||
+           body == "extern \"C\"";
+}
+
 class TScanner {
 public:
-    TScanner(TFileUnit& unit, const int* stopWord)
-        : src(unit.text), t(unit.tokens.tokens), n(t.size()), unit(unit), out(unit.entries), stopWord(stopWord) {}
+    TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const TNameSet& skipMacros,
+             const int* stopWord)
+        : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries), stopWord(stopWord),
+          skipMacros(skipMacros), punct(n) {
+        // The scan asks whether a token is a given one-byte punctuator far more often than anything else.
+        for (size_t i = 0; i < n; ++i)
+            if (t[i].type == TTokenType::Punct && t[i].length == 1)
+                punct[i] = src[t[i].offset];
+    }
 
     bool Run() {
-        CollectDirectives();
         scopes.push_back({TScopeKind::File, -1, "", "", AC_None, 0, 0});
         ScanScope(0, false);
         CloseOpenEntries();
@@ -164,9 +208,10 @@ public:
     }
 
 private:
-    const std::string& src;
+    std::string_view src;
     const std::vector<TToken>& t;
     size_t n;
+    const TTokenizedText& tokens;
     TFileUnit& unit;
     TEntryList& out;
     const int* stopWord;
@@ -174,8 +219,10 @@ private:
     size_t pollCount = 0;
     int anonymousCount = 0;
     std::vector<TScope> scopes;
-    std::unordered_set<std::string> skipMacros; // object-like macros that stand for nothing a declaration needs
-    std::unordered_set<std::string> namespaceNames;
+    const TNameSet& skipMacros;
+    std::vector<char> punct; // per token its byte when it is a one-byte punctuator, else 0
+    std::string ops;         // the operations of the text being put
+    TNameSet namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
 
     // ---- token helpers ----
@@ -183,16 +230,14 @@ private:
     bool Is(size_t i, std::string_view s) const { return i < n && Text(i) == s; }
     bool IsId(size_t i) const { return i < n && t[i].type == TTokenType::Identifier; }
     bool IsName(size_t i) const { return IsId(i) && !IsKeyword(Text(i)); }
-    bool IsPunct(size_t i, char c) const {
-        return i < n && t[i].type == TTokenType::Punct && t[i].length == 1 && src[t[i].offset] == c;
-    }
+    bool IsPunct(size_t i, char c) const { return i < n && punct[i] == c; }
     bool FirstOnLine(size_t i) const { return i == 0 || t[i - 1].line != t[i].line; }
     // The column a token shows at with tabs every 8 columns: the unbalanced-code rules compare indentation, and
     // code that mixes tabs and blanks only lines up visually.
     uint32_t Indent(size_t i) const {
         if (i >= n)
             return 0;
-        const std::vector<uint32_t>& starts = unit.tokens.lineStarts;
+        const std::vector<uint32_t>& starts = tokens.lineStarts;
         size_t line = t[i].line;
         if (line == 0 || line > starts.size())
             return t[i].column;
@@ -218,9 +263,9 @@ private:
         size_t end = std::min(limit, i + span);
         int depth = 0;
         for (size_t j = i; j < end; ++j) {
-            if (t[j].type != TTokenType::Punct || t[j].length != 1)
+            const char c = punct[j];
+            if (c == 0)
                 continue;
-            char c = src[t[j].offset];
             if (c == open) {
                 ++depth;
             } else if (c == close) {
@@ -235,11 +280,12 @@ private:
 
     std::string Join(size_t from, size_t to) const { return JoinTokens(src, t, from, to); }
 
-    void SetStart(TEntry& e, size_t i) const {
+    // Positions of a draft.
+    void SetStart(TPositions& e, size_t i) const {
         e.startLine = static_cast<int>(t[i].line);
         e.startColumn = static_cast<int>(t[i].column);
     }
-    void SetEnd(TEntry& e, size_t i) const {
+    void SetEnd(TPositions& e, size_t i) const {
         if (i >= n) {
             SetEndAtFileEnd(e);
             return;
@@ -247,7 +293,7 @@ private:
         e.endLine = static_cast<int>(t[i].line);
         e.endColumn = static_cast<int>(t[i].column + t[i].length);
     }
-    void SetEndAtFileEnd(TEntry& e) const {
+    void SetEndAtFileEnd(TPositions& e) const {
         if (n == 0) {
             e.endLine = e.startLine;
             e.endColumn = e.startColumn;
@@ -256,83 +302,56 @@ private:
         e.endLine = static_cast<int>(t[n - 1].line);
         e.endColumn = static_cast<int>(t[n - 1].column + t[n - 1].length);
     }
-    void SetName(TEntry& e, size_t i) const {
+    void SetName(TPositions& e, size_t i) const {
         e.line = static_cast<int>(t[i].line);
         e.column = static_cast<int>(t[i].column);
     }
+    // The end of an entry already put.
+    void EndAt(TEntry& e, size_t i) const {
+        TPositions at = e.Positions();
+        SetEnd(at, i);
+        e.SetEnd(at.endLine, at.endColumn);
+    }
+    void EndAtFileEnd(TEntry& e) const {
+        TPositions at = e.Positions();
+        SetEndAtFileEnd(at);
+        e.SetEnd(at.endLine, at.endColumn);
+    }
 
-    int Add(TDraft& e) {
+    int Add(TDraft& e, const std::string* text = nullptr) {
         const TScope& sc = scopes.back();
         if (e.parent == -2)
             e.parent = sc.entry;
         e.depth = sc.depth;
-        return Put(e);
+        return Put(e, text);
     }
 
-    // Puts the entry into the unit, its texts into the unit's arena.
-    int Put(const TDraft& e) {
+    // Puts the entry into the unit, its texts into the unit's store; text: the declaration text as operations
+    // (Operations), when the draft's text is not made.
+    int Put(const TDraft& e, const std::string* text = nullptr) {
         TEntry stored = e;
-        stored.SetTexts(unit.texts, e);
+        unit.SetTexts(stored, e, e, text);
         out.push_back(stored);
         return static_cast<int>(out.size()) - 1;
     }
 
-    // Changes texts of an entry already put: they are stored anew.
+    // The operations of a declaration text made of literals and copies of the draft's other texts: a piece is
+    // a string (a literal) or one of the Copy values.
+    enum TCopy { CopyName = 0, CopyHost = 1, CopyType = 2, CopyArgs = 3 };
+    template <typename... Pieces> const std::string* Operations(const Pieces&... pieces) {
+        ops.clear();
+        (OperationOf(pieces), ...);
+        return &ops;
+    }
+    void OperationOf(TCopy piece) { TTextOperations::Copy(ops, piece); }
+    void OperationOf(std::string_view literal) { TTextOperations::Literal(ops, literal); }
+
+    // Changes texts (and the name's place) of an entry already put: its record is written anew.
     template <typename Change> void Retext(TEntry& e, Change change) {
         TEntryTexts texts = e.Texts();
-        change(texts);
-        e.SetTexts(unit.texts, texts);
-    }
-
-    // ---- directives ----
-    // An entry at the directive's name, spanning the whole directive.
-    static TDraft DirectiveEntry(const TDirective& d) {
-        TDraft e;
-        e.name = d.name;
-        e.line = static_cast<int>(d.nameLine);
-        e.column = static_cast<int>(d.nameColumn);
-        e.startLine = static_cast<int>(d.line);
-        e.startColumn = static_cast<int>(d.column);
-        e.endLine = static_cast<int>(d.endLine);
-        e.endColumn = static_cast<int>(d.endColumn);
-        e.parent = -1;
-        return e;
-    }
-
-    void CollectDirectives() {
-        std::unordered_set<std::string> defined;
-        for (const TDirective& d : unit.tokens.directives) {
-            if (d.kind == TDirectiveKind::Include) {
-                unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
-                if (d.skipped || d.name.empty())
-                    continue;
-                TDraft e = DirectiveEntry(d);
-                e.kind = SK_Include;
-                e.text = std::string("#include ") + (d.angle ? "<" : "\"") + d.name + (d.angle ? ">" : "\"");
-                Put(e);
-            } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
-                if (d.params.empty() && IsSkippableMacroBody(d.body))
-                    skipMacros.insert(d.name);
-                if (d.skipped && defined.count(d.name))
-                    continue;
-                defined.insert(d.name);
-                TDraft e = DirectiveEntry(d);
-                e.kind = SK_Macro;
-                e.args = d.params;
-                e.type = d.body.size() > 200 ? d.body.substr(0, 200) : d.body;
-                e.text = "#define " + d.name + d.params + (e.type.empty() ? "" : " " + e.type);
-                e.definition = true;
-                Put(e);
-            }
-        }
-    }
-
-    static bool IsSkippableMacroBody(const std::string& body) {
-        if (body.empty())
-            return true;
-        return body.starts_with("__attribute__") || body.starts_with("__declspec") || body.starts_with("[[") ||
-               body == "static" || body == "inline" || body == "static inline" || body == "extern" ||
-               body == "extern \"C\"";
+        TPositions at = e.Positions();
+        change(texts, at);
+        unit.SetTexts(e, at, texts);
     }
 
     // ---- scopes ----
@@ -357,7 +376,7 @@ private:
 
     // A macro call standing alone at a statement start (Q_OBJECT, DECLARE_X(y)) without a semicolon.
     bool SkipMacroLine(size_t i, size_t& next) const {
-        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.count(std::string(Text(i))))
+        if (!IsId(i) || !IsAllCapsMacroName(Text(i)) || skipMacros.Contains(Text(i)))
             return false;
         size_t j = i + 1;
         if (IsPunct(j, '(')) {
@@ -431,13 +450,9 @@ private:
                 cutAt = j;
                 return j;
             }
-            if (t[j].type != TTokenType::Punct)
+            const char c = punct[j];
+            if (c == 0)
                 continue;
-            std::string_view p = Text(j);
-            if (p.size() != 1) {
-                continue;
-            }
-            char c = p[0];
             if (c == '(' || c == '[') {
                 ++paren;
             } else if (c == ')' || c == ']') {
@@ -501,9 +516,9 @@ private:
         size_t r = StatementAt(s);
         if (cutAt < n && cutAt > 0) {
             for (size_t i = before; i < out.size(); ++i) // what the cut statement declared ends before the cut
-                if (out[i].endLine == static_cast<int>(t[cutAt].line) &&
-                    out[i].endColumn == static_cast<int>(t[cutAt].column + t[cutAt].length))
-                    SetEnd(out[i], cutAt - 1);
+                if (out[i].EndLine() == static_cast<int>(t[cutAt].line) &&
+                    out[i].EndColumn() == static_cast<int>(t[cutAt].column + t[cutAt].length))
+                    EndAt(out[i], cutAt - 1);
         }
         return r > cutAt ? cutAt : r;
     }
@@ -553,7 +568,7 @@ private:
                 }
                 continue;
             }
-            if (IsId(k) && skipMacros.count(std::string(w))) {
+            if (IsId(k) && skipMacros.Contains(w)) {
                 ++k;
                 continue;
             }
@@ -619,7 +634,7 @@ private:
             SetEnd(a, e);
             a.definition = true;
             Add(a);
-            namespaceNames.insert(name);
+            namespaceNames.Insert(name);
             return e + 1;
         }
         if (term != '{')
@@ -638,9 +653,9 @@ private:
             SetName(ns, nameTok);
             SetStart(ns, s);
             index = Add(ns);
-            namespaceNames.insert(name);
+            namespaceNames.Insert(name);
             size_t sep = name.rfind("::");
-            namespaceNames.insert(sep == std::string::npos ? name : name.substr(sep + 2));
+            namespaceNames.Insert(sep == std::string::npos ? name : name.substr(sep + 2));
             inner.entry = index;
             inner.qual = scopes.back().qual.empty() ? name : scopes.back().qual + "::" + name;
             inner.depth = scopes.back().depth + 1;
@@ -651,7 +666,7 @@ private:
         size_t close = ScanScope(e + 1, true);
         scopes.pop_back();
         if (index >= 0)
-            SetEnd(out[index], close);
+            EndAt(out[index], close);
         return close < n ? close + 1 : n;
     }
 
@@ -824,9 +839,9 @@ private:
         }
         bool closed = close < n && IsPunct(close, '}');
         if (closed || close >= n)
-            SetEnd(out[index], close);
+            EndAt(out[index], close);
         else
-            SetEnd(out[index], close - 1); // never closed: it ends before the definition that follows
+            EndAt(out[index], close - 1); // never closed: it ends before the definition that follows
         // Declarators after the closing brace: "} a, *b;" or the names of a typedef.
         size_t r = closed ? close + 1 : close;
         size_t semi = r;
@@ -849,12 +864,12 @@ private:
         if (isTypedef && !names.empty()) {
             if (anonymous) {
                 className = std::string(Text(names[0]));
-                Retext(out[index], [&](TEntryTexts& texts) {
+                Retext(out[index], [&](TEntryTexts& texts, TPositions& at) {
                     texts.name = className;
                     texts.text += className;
+                    SetName(at, names[0]);
                 });
                 out[index].hidden = false;
-                SetName(out[index], names[0]);
                 newQual = hostQual.empty() ? className : hostQual + "::" + className;
                 fixHosts = true;
             }
@@ -900,9 +915,11 @@ private:
             for (size_t q = index + 1; q < out.size(); ++q) {
                 TEntry& m = out[q];
                 if (m.Host() == qual)
-                    Retext(m, [&](TEntryTexts& texts) { texts.host = newQual; });
+                    Retext(m, [&](TEntryTexts& texts, TPositions&) { texts.host = newQual; });
                 else if (m.Host().starts_with(qual + "::"))
-                    Retext(m, [&](TEntryTexts& texts) { texts.host = newQual + texts.host.substr(qual.size()); });
+                    Retext(m, [&](TEntryTexts& texts, TPositions&) {
+                        texts.host = newQual + texts.host.substr(qual.size());
+                    });
                 if (m.parent == index && out[index].hidden)
                     m.parent = out[index].parent;
             }
@@ -934,9 +951,11 @@ private:
                 size_t vEnd = j + 1;
                 while (vEnd < limit && !IsPunct(vEnd, ','))
                     ++vEnd;
-                std::string value = IsPunct(j + 1, '=') ? Join(j + 2, vEnd) : std::string();
-                c.text = (out[index].hidden ? std::string() : enumName + "{.") + c.name +
-                         (value.empty() ? "" : " = " + value);
+                std::string value = IsPunct(j + 1, '=') ? " = " + Join(j + 2, vEnd) : std::string();
+                if (value == " = ")
+                    value.clear();
+                const std::string* text =
+                    out[index].hidden ? Operations(CopyName, value) : Operations(CopyType, "{.", CopyName, value);
                 c.parent = index;
                 c.depth = scopes.back().depth + 1;
                 c.definition = true;
@@ -945,7 +964,7 @@ private:
                 SetEnd(c, vEnd > j + 1 ? vEnd - 1 : j);
                 if (scopes.back().kind == TScopeKind::Class)
                     c.access = scopes.back().access;
-                Put(c);
+                Put(c, text);
             }
         }
         return close >= n ? n : close;
@@ -1019,17 +1038,18 @@ private:
         bool first = true;
         for (size_t j = open + 1; j <= close && j < n; ++j) {
             bool end = j == close;
+            const char c = punct[j];
             if (!end) {
-                if (IsPunct(j, '(') || IsPunct(j, '[') || IsPunct(j, '{') || IsPunct(j, '<'))
+                if (c == '(' || c == '[' || c == '{' || c == '<')
                     ++depth;
-                else if (IsPunct(j, ')') || IsPunct(j, ']') || IsPunct(j, '}') || IsPunct(j, '>'))
+                else if (c == ')' || c == ']' || c == '}' || c == '>')
                     --depth;
             }
-            if (end || (depth == 0 && IsPunct(j, ','))) {
+            if (end || (depth == 0 && c == ',')) {
                 if (j > start) {
                     if (!first)
                         r += ", ";
-                    r += Join(start, j);
+                    AppendJoined(r, src, t, start, j);
                     first = false;
                     if (params) {
                         size_t stop = j;
@@ -1042,9 +1062,11 @@ private:
                         for (size_t q = start; q < stop; ++q)
                             if (IsName(q) && q > start)
                                 nameTok = q;
-                        if (nameTok < stop && !(nameTok + 1 < stop && IsPunct(nameTok + 1, '(')))
-                            params->push_back(
-                                {Join(start, nameTok) + Join(nameTok + 1, stop), std::string(Text(nameTok)), nameTok});
+                        if (nameTok < stop && !(nameTok + 1 < stop && IsPunct(nameTok + 1, '('))) {
+                            TParam& param = params->emplace_back(TParam{{}, std::string(Text(nameTok)), nameTok});
+                            AppendJoined(param.type, src, t, start, nameTok);
+                            AppendJoined(param.type, src, t, nameTok + 1, stop);
+                        }
                     }
                 }
                 start = j + 1;
@@ -1109,9 +1131,10 @@ private:
                                   Is(p + 1, "true") || Is(p + 1, "false"));
             if (literalArgs && term == ';' && !ret.empty() && !isTypedef)
                 return Variables(s, k, e, term, isTypedef, isExtern, inClass);
+            // The parameters become locals of a body only.
             std::vector<TParam> params;
             TDraft f;
-            f.args = Params(p, close, &params);
+            f.args = Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
             f.name = name;
             std::string trailing;
             for (size_t q = close + 1; q < e; ++q) {
@@ -1132,7 +1155,7 @@ private:
             bool body = term == '{';
             std::string lastQual =
                 qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
-            bool method = inClass || (!qualifier.empty() && !namespaceNames.count(lastQual));
+            bool method = inClass || (!qualifier.empty() && !namespaceNames.Contains(lastQual));
             if (isTypedef) {
                 f.kind = SK_FunctionTypedef;
                 body = false;
@@ -1143,24 +1166,32 @@ private:
             }
             f.access = inClass ? sc.access : AC_None;
             f.definition = body;
-            std::string shown = qualifier.empty() ? name : qualifier + "::" + name;
-            f.text = (ret.empty() ? "" : ret + " ") +
-                     (inClass ? sc.qual + "::" + name : (f.host.empty() ? name : f.host + "::" + name)) + f.args +
-                     trailing;
-            if (isTypedef)
-                f.text = "typedef " + ret + " " + name + f.args;
+            if (!qualifier.empty())
+                f.label = qualifier + "::" + name;
+            // "ret host::name(args) const", the host the class's own for a member.
+            const std::string* text = &ops;
+            if (isTypedef) {
+                Operations("typedef ", CopyType, " ", CopyName, CopyArgs);
+            } else {
+                ops.clear();
+                if (!ret.empty())
+                    OperationOf(CopyType), OperationOf(" ");
+                if (inClass && !qualifier.empty())
+                    OperationOf(sc.qual + "::");
+                else if (inClass || !f.host.empty())
+                    OperationOf(CopyHost), OperationOf("::");
+                OperationOf(CopyName), OperationOf(CopyArgs), OperationOf(trailing);
+            }
             f.parent = -2;
             SetName(f, nameTok);
             SetStart(f, s);
-            int index = Add(f);
-            if (!qualifier.empty())
-                Retext(out[index], [&](TEntryTexts& texts) { texts.label = shown; });
+            int index = Add(f, text);
             if (!body) {
-                SetEnd(out[index], e);
+                EndAt(out[index], e);
                 return term == ';' ? e + 1 : After(e, term);
             }
             size_t end = Body(e, index, Indent(s), params);
-            SetEnd(out[index], end);
+            EndAt(out[index], end);
             return end < n ? end + 1 : n;
         }
         if (term == '{' && p >= e) {
@@ -1282,13 +1313,18 @@ private:
             v.kind = isTypedef ? SK_Typedef : inClass ? SK_MemberVariable : SK_Variable;
             v.access = inClass ? scopes.back().access : AC_None;
             v.definition = !isExtern && !isTypedef;
-            v.text = (isTypedef ? "typedef " : isExtern ? "extern " : "") + v.type + " " + v.name + arr;
+            const std::string_view prefix = isTypedef ? "typedef " : isExtern ? "extern " : "";
+            const std::string* text = nullptr;
+            if (arr.empty())
+                text = Operations(prefix, CopyType, " ", CopyName);
+            else
+                v.text = std::string(prefix) + v.type + " " + v.name + arr;
             v.type += arr;
             v.parent = -2;
             SetName(v, nameTok);
             SetStart(v, d == 0 ? s : a);
             SetEnd(v, e);
-            Add(v);
+            Add(v, text);
         }
         return After(e, term);
     }
@@ -1339,20 +1375,19 @@ private:
         l.kind = SK_Variable;
         l.name = std::string(Text(nameTok));
         l.type = type;
-        l.text = type + " " + l.name;
         l.local = true;
         l.hidden = true;
         l.parent = function;
         l.definition = true;
         SetName(l, nameTok);
         SetStart(l, nameTok);
-        Put(l);
+        Put(l, Operations(CopyType, " ", CopyName));
         blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
     }
 
     // Recognises "Type name [= ...], *name2 ..." at i; records the locals. "for (int i = 0; ...)" too.
     void LocalDeclaration(size_t i, size_t limit, int function, std::vector<TBlock>& blocks) {
-        static const std::unordered_set<std::string_view> notTypes = {
+        static const TWordSet notTypes = {
             "return", "delete",  "throw",     "goto",     "case",     "default",       "else",      "new",
             "sizeof", "using",   "typedef",   "break",    "continue", "co_return",     "co_yield",  "co_await",
             "if",     "for",     "while",     "switch",   "do",       "try",           "catch",     "this",
@@ -1361,7 +1396,7 @@ private:
         size_t j = i;
         while (j < limit && IsId(j) && (IsDeclSpecifier(Text(j)) || Text(j) == "const" || Text(j) == "volatile"))
             ++j;
-        if (j >= limit || !IsId(j) || notTypes.count(Text(j)))
+        if (j >= limit || !IsId(j) || notTypes.Has(Text(j)))
             return;
         size_t typeStart = j;
         if (Is(j, "struct") || Is(j, "class") || Is(j, "union") || Is(j, "enum") || Is(j, "typename"))
@@ -1445,9 +1480,9 @@ private:
     void CloseBlock(std::vector<TBlock>& blocks, size_t closeTok) {
         for (int l : blocks.back().locals) {
             if (closeTok < n)
-                SetEnd(out[l], closeTok);
+                EndAt(out[l], closeTok);
             else
-                SetEndAtFileEnd(out[l]);
+                EndAtFileEnd(out[l]);
         }
         blocks.pop_back();
     }
@@ -1485,14 +1520,13 @@ private:
             l.kind = SK_Variable;
             l.name = p.name;
             l.type = p.type;
-            l.text = p.type + " " + p.name;
             l.local = true;
             l.hidden = true;
             l.parent = function;
             l.definition = true;
             SetName(l, p.nameTok);
             SetStart(l, open);
-            Put(l);
+            Put(l, Operations(CopyType, " ", CopyName));
             blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
         }
         bool stmtStart = true;
@@ -1502,8 +1536,7 @@ private:
             if (Poll())
                 break;
             const TToken& tok = t[j];
-            if (tok.type == TTokenType::Punct && tok.length == 1) {
-                char c = src[tok.offset];
+            if (const char c = punct[j]; c != 0) {
                 if (c == '{') {
                     blocks.push_back({j, {}});
                     stmtStart = true;
@@ -1588,50 +1621,162 @@ private:
 
     void CloseOpenEntries() {
         for (TEntry& e : out)
-            if (e.endLine == 0 && e.startLine != 0)
-                SetEndAtFileEnd(e);
+            if (e.EndLine() == 0 && e.StartLine() != 0)
+                EndAtFileEnd(e);
     }
 };
 
 } // namespace
 
-std::string JoinTokens(const std::string& text, const std::vector<TToken>& tokens, size_t from, size_t to) {
-    std::string r;
+void AppendJoined(std::string& r, std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+    to = std::min(to, tokens.size());
+    if (from >= to)
+        return;
+    const size_t base = r.size(); // the joined text starts here: what stands before is not looked at
+    size_t most = 0;              // each token and the blanks it may bring
+    for (size_t i = from; i < to; ++i)
+        most += tokens[i].length + 2;
+    r.reserve(base + most);
+    // Blanks are never doubled: a blank after a blank is dropped as it comes (also inside literals).
+    auto blank = [&]() {
+        if (r.size() == base || r.back() != ' ')
+            r.push_back(' ');
+    };
+    // Only literals hold blanks: other tokens go in whole.
+    auto put = [&](std::string_view piece, TTokenType type) {
+        if (type != TTokenType::String && type != TTokenType::Char) {
+            r.append(piece);
+            return;
+        }
+        for (char c : piece)
+            if (c != ' ' || r.size() == base || r.back() != ' ')
+                r.push_back(c);
+    };
     bool prevWord = false;
-    for (size_t i = from; i < to && i < tokens.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const TToken& t = tokens[i];
         std::string_view w = TokenText(text, t);
         bool word = t.type != TTokenType::Punct;
+        const bool any = r.size() > base;
+        const char back = any ? r.back() : ' ';
         if (word && prevWord)
-            r += ' ';
-        else if (word && !r.empty() && (r.back() == '*' || r.back() == '&' || r.back() == '>'))
-            r += ' '; // "char* name", "vector<int> v"
-
-        else if (!r.empty() && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||")) {
-            r += ' ';
-        } else if (!r.empty() && word && (r.back() == '=' || r.back() == ',')) {
-            r += ' ';
-        }
-        r.append(w);
+            blank();
+        else if (word && any && (back == '*' || back == '&' || back == '>'))
+            blank(); // "char* name", "vector<int> v"
+        else if (any && t.type == TTokenType::Punct && (w == "=" || w == "&&" || w == "||"))
+            blank();
+        else if (any && word && (back == '=' || back == ','))
+            blank();
+        put(w, t.type);
         if (w == "=")
-            r += ' ', word = false;
+            blank(), word = false;
         prevWord = word;
         if (w == ",")
-            r += ' ';
+            blank();
     }
-    // Collapse the doubled blanks the rules above may leave.
-    std::string clean;
-    clean.reserve(r.size());
-    for (char c : r)
-        if (!(c == ' ' && !clean.empty() && clean.back() == ' '))
-            clean.push_back(c);
-    while (!clean.empty() && clean.back() == ' ')
-        clean.pop_back();
-    return clean;
+    while (r.size() > base && r.back() == ' ')
+        r.pop_back();
 }
 
-bool ScanDeclarations(TFileUnit& unit, const int* stopWord) {
-    unit.entries.clear();
-    unit.includes.clear();
-    return TScanner(unit, stopWord).Run();
+std::string JoinTokens(std::string_view text, const std::vector<TToken>& tokens, size_t from, size_t to) {
+    std::string r;
+    AppendJoined(r, text, tokens, from, to);
+    return r;
+}
+
+size_t TNameSet::Find(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const TSlot& slot = slots[at];
+        if (slot.at == 0 || (slot.hash == hash && std::string_view(bytes).substr(slot.at - 1, slot.size) == name))
+            return at;
+    }
+}
+
+bool TNameSet::Contains(std::string_view name) const {
+    return used > 0 && slots[Find(name, TIdLists::Hash(name))].at != 0;
+}
+
+bool TNameSet::Insert(std::string_view name) {
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<TSlot> old(std::max<size_t>(slots.size() * 2, 64));
+        old.swap(slots);
+        for (const TSlot& slot : old) {
+            if (slot.at == 0)
+                continue;
+            size_t at = slot.hash & (slots.size() - 1);
+            while (slots[at].at != 0)
+                at = (at + 1) & (slots.size() - 1);
+            slots[at] = slot;
+        }
+    }
+    const uint32_t hash = TIdLists::Hash(name);
+    TSlot& slot = slots[Find(name, hash)];
+    if (slot.at != 0)
+        return false;
+    slot = {hash, static_cast<uint32_t>(bytes.size() + 1), static_cast<uint32_t>(name.size())};
+    bytes.append(name);
+    ++used;
+    return true;
+}
+
+// The entry of a directive at its name, spanning it whole: its texts are views of the directive's, its text
+// one of the forms made for the file.
+void TDirectiveEntries::Put(const TDirective& d, int kind, const TEntryTextViews& texts, const std::string& text) {
+    TEntry e;
+    e.kind = kind;
+    e.definition = kind == SK_Macro;
+    TPositions at;
+    at.line = static_cast<int>(d.nameLine);
+    at.column = static_cast<int>(d.nameColumn);
+    at.startLine = static_cast<int>(d.line);
+    at.startColumn = static_cast<int>(d.column);
+    at.endLine = static_cast<int>(d.endLine);
+    at.endColumn = static_cast<int>(d.endColumn);
+    unit.SetTexts(e, at, texts, &text);
+    unit.entries.push_back(e);
+}
+
+TDirectiveEntries::TDirectiveEntries(TFileUnit& unit) : unit(unit) {
+    // The texts of directives come in six forms: made once per file rather than once per directive.
+    for (bool angle : {false, true}) {
+        std::string& ops = includeTexts[angle];
+        TTextOperations::Literal(ops, angle ? "#include <" : "#include \"");
+        TTextOperations::Copy(ops, 0);
+        TTextOperations::Literal(ops, angle ? ">" : "\"");
+    }
+    for (int form = 0; form < 4; ++form) {
+        std::string& ops = defineTexts[form];
+        TTextOperations::Literal(ops, "#define ");
+        TTextOperations::Copy(ops, 0);
+        if (form & 1)
+            TTextOperations::Copy(ops, 3); // the parameters
+        if (form & 2) {
+            TTextOperations::Literal(ops, " ");
+            TTextOperations::Copy(ops, 2); // the body
+        }
+    }
+}
+
+void TDirectiveEntries::Take(const TDirective& d) {
+    if (d.kind == TDirectiveKind::Include) {
+        unit.includes.push_back({d.name, "", d.angle, static_cast<int>(d.line)});
+        if (d.skipped || d.name.empty())
+            return;
+        Put(d, SK_Include, {d.name, {}, {}, {}, {}, {}}, includeTexts[d.angle]);
+    } else if (d.kind == TDirectiveKind::Define && !d.name.empty()) {
+        if (d.params.empty() && IsSkippableMacroBody(d.body))
+            skipMacros.Insert(d.name);
+        if (d.skipped && defined.Contains(d.name))
+            return;
+        defined.Insert(d.name);
+        const std::string_view body = std::string_view(d.body).substr(0, 200);
+        Put(d, SK_Macro, {d.name, {}, body, d.params, {}, {}},
+            defineTexts[(d.params.empty() ? 0 : 1) + (body.empty() ? 0 : 2)]);
+    }
+}
+
+bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,
+                      const TDirectiveEntries& directives, const int* stopWord) {
+    return TScanner(unit, text, tokens, directives.SkippedMacros(), stopWord).Run();
 }

@@ -8,12 +8,16 @@
 #include "symparse.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <functional>
 #include <span>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +61,12 @@ bool IsScopeKind(int k) {
 
 } // namespace
 
+// The packed text replaces the text as read under the writer lock: queries read it under the reader lock.
+void TSymbolIndex::Packed(const std::shared_ptr<TFileUnit>& unit, TPackedText packed) {
+    std::unique_lock lock(mutex);
+    unit->text.SetPacked(std::move(packed));
+}
+
 TSymbolIndex& TSymbolIndex::Instance() {
     static TSymbolIndex index; // destroyed when the library is unloaded
     return index;
@@ -67,6 +77,7 @@ void TSymbolIndex::Init(int* stop) {
 }
 
 void TSymbolIndex::Destroy() {
+    packer.Stop();
     ClearAll();
     {
         std::lock_guard<std::mutex> lock(optionMutex);
@@ -80,11 +91,17 @@ void TSymbolIndex::Destroy() {
 }
 
 void TSymbolIndex::ClearAll() {
+    {
+        std::lock_guard<std::mutex> lock(tokenMutex);
+        tokenCache.reset();
+    }
     std::unique_lock lock(mutex);
     units.assign(units.size(), nullptr);
     firstIds.clear();
-    byName.clear();
-    byHost.clear();
+    byName.Clear();
+    byHost.Clear();
+    std::lock_guard<std::mutex> groupLock(groupMutex);
+    hostGroups.clear();
 }
 
 bool TSymbolIndex::StopRequested() const {
@@ -129,7 +146,14 @@ void TSymbolIndex::AddPath(int option, const std::string& path) {
             folder.pop_back();
         it->second.folders.push_back(folder);
     } else {
-        it->second.files.push_back(CleanPath(path));
+        // Copied first when a query still holds the files (it must not see them change).
+        std::shared_ptr<TOptionFiles>& files = it->second.files;
+        if (!files)
+            files = std::make_shared<TOptionFiles>();
+        else if (files.use_count() > 1)
+            files = std::make_shared<TOptionFiles>(*files);
+        files->list.push_back(CleanPath(path));
+        files->set.insert(files->list.back());
     }
 }
 
@@ -140,12 +164,58 @@ TOption TSymbolIndex::OptionCopy(int option) {
 }
 
 bool TSymbolIndex::IsProjectFile(const std::string& fileName, int option) {
-    TOption o = OptionCopy(option);
-    std::string path = CleanPath(fileName);
-    return std::find(o.files.begin(), o.files.end(), path) != o.files.end();
+    return OptionCopy(option).HasFile(CleanPath(fileName));
 }
 
 // ---------------------------------------------------------------- parsing
+
+namespace {
+
+// Reads the file into the first size bytes of bytes, using its room again; false when it cannot be read or is
+// larger than a parse reads.
+bool ReadSource(const std::string& path, std::string& bytes, size_t& size) {
+    size = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= MaxFileBytes;
+    // A file that grows while it is read is followed to its end.
+    if (ok && bytes.size() < static_cast<size_t>(st.st_size) + 1)
+        bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    while (ok) {
+        if (size == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, MaxFileBytes + 1));
+        const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        size += static_cast<size_t>(n);
+        ok = size <= MaxFileBytes;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The room a parse of a larger text used goes back at once: kept, it would stay with the index for good.
+constexpr size_t KeptRoomText = 64 << 10;
+
+} // namespace
+
+std::unique_ptr<TParseScratch> TSymbolIndex::TakeScratch() {
+    std::lock_guard<std::mutex> lock(scratchMutex);
+    return spareScratch ? std::move(spareScratch) : std::make_unique<TParseScratch>();
+}
+
+void TSymbolIndex::KeepScratch(std::unique_ptr<TParseScratch> scratch) {
+    if (scratch->bytes.capacity() > KeptRoomText)
+        return;
+    std::lock_guard<std::mutex> lock(scratchMutex);
+    spareScratch = std::move(scratch);
+}
 
 std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, const TOption& option, bool& stopped) {
     auto unit = std::make_shared<TFileUnit>();
@@ -155,23 +225,45 @@ std::shared_ptr<TFileUnit> TSymbolIndex::BuildUnit(const std::string& path, cons
     auto ignore = option.values.find(1);
     const bool snapshotUsable = ignore == option.values.end() || ignore->second != 1;
     std::string source = snapshotUsable && FileExists(snapshot) ? snapshot : path;
-    if (ReadFileBytes(source, unit->text, MaxFileBytes) != TFileReadResult::Ok)
+    std::unique_ptr<TParseScratch> scratch = TakeScratch();
+    if (!ReadSource(source, scratch->bytes, scratch->size)) {
+        KeepScratch(std::move(scratch));
         return nullptr;
+    }
     unit->stamp = FileStamp(source);
-    return FinishUnit(std::move(unit), option, stopped);
+    unit = FinishUnit(std::move(unit), *scratch, option, stopped);
+    KeepScratch(std::move(scratch));
+    return unit;
 }
 
-std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> unit, const TOption& option,
-                                                    bool& stopped) {
+std::shared_ptr<TFileUnit> TSymbolIndex::FinishUnit(std::shared_ptr<TFileUnit> unit, TParseScratch& scratch,
+                                                    const TOption& option, bool& stopped) {
     const int* stop = stopWord.load();
-    Tokenize(unit->text, unit->tokens, stop);
-    if (unit->tokens.stopped || !ScanDeclarations(*unit, stop)) {
+    // The tokens serve the scan only: a query about positions tokenizes the text again (TokensOf).
+    unit->BuildIn(scratch.room);
+    TDirectiveEntries directives(*unit);
+    const std::string_view text = scratch.Text();
+    Tokenize(text, scratch.tokens, stop, &directives);
+    if (scratch.tokens.stopped || !ScanDeclarations(*unit, text, scratch.tokens, directives, stop)) {
         stopped = true;
         return nullptr;
     }
-    // The scan made entries and #include references of the directives; nothing asks for them again.
-    std::vector<TDirective>().swap(unit->tokens.directives);
+    // A large text's tokens go before the unit's exact copies are made, which its room does not serve; its
+    // text goes to the unit as it is, a smaller one's as a copy.
+    const bool large = scratch.size > KeptRoomText;
+    if (large)
+        scratch.tokens = TTokenizedText();
+    unit->Seal(scratch.room, !large);
+    if (large) {
+        scratch.bytes.resize(scratch.size);
+        unit->text.SetRaw(std::move(scratch.bytes));
+    } else {
+        unit->text.SetRaw(std::string(text));
+    }
+    unit->serial = nextSerial.fetch_add(1) + 1;
     ResolveIncludes(*unit, option.folders);
+    // Last: the packer's thread may replace the unit's text from here on.
+    packer.Pack(unit, scratch.packRoom);
     return unit;
 }
 
@@ -213,7 +305,7 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
     {
         std::unique_lock lock(mutex);
         parsingPath = path;
-        attempted.insert(path);
+        handles.try_emplace(path, 0); // asked for, even when it cannot be read
     }
     struct TDone {
         TSymbolIndex* self;
@@ -253,7 +345,7 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
             {
                 std::shared_lock lock(mutex);
                 auto h = handles.find(header);
-                if (h != handles.end() && units[h->second - 1]) {
+                if (h != handles.end() && h->second > 0 && units[h->second - 1]) {
                     const TFileUnit& known = *units[h->second - 1];
                     std::string snap = header + "~";
                     long long stamp = FileStamp(FileExists(snap) ? snap : header);
@@ -286,9 +378,11 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
 int TSymbolIndex::ParseText(const std::string& path, const std::string& text) {
     auto unit = std::make_shared<TFileUnit>();
     unit->path = CleanPath(path);
-    unit->text = text.substr(0, MaxFileBytes);
+    TParseScratch scratch;
+    scratch.bytes = text.substr(0, MaxFileBytes);
+    scratch.size = scratch.bytes.size();
     bool stopped = false;
-    unit = FinishUnit(std::move(unit), TOption(), stopped);
+    unit = FinishUnit(std::move(unit), scratch, TOption(), stopped);
     if (!unit)
         return 0;
     Install(unit);
@@ -297,66 +391,79 @@ int TSymbolIndex::ParseText(const std::string& path, const std::string& text) {
 
 void TSymbolIndex::Install(std::shared_ptr<TFileUnit> unit) {
     std::unique_lock lock(mutex);
-    int handle;
-    auto h = handles.find(unit->path);
-    if (h == handles.end()) {
+    int& handle = handles[unit->path];
+    if (handle == 0) {
         units.push_back(nullptr);
         handle = static_cast<int>(units.size());
-        handles[unit->path] = handle;
-    } else {
-        handle = h->second;
     }
     unit->handle = handle;
-    attempted.insert(unit->path);
     if (const auto& old = units[handle - 1]) {
         RemoveFromIndexes(*old);
-        firstIds.erase(old->firstId);
+        firstIds.erase(FirstIdAt(old->firstId));
     }
     int count = static_cast<int>(unit->entries.size());
     if (nextId > INT_MAX - count - 2)
         nextId = 1; // after two thousand million entries the ids start again
     unit->firstId = nextId;
     nextId += count + 1;
-    firstIds[unit->firstId] = handle;
-    AddToIndexes(*unit);
+    firstIds.insert(FirstIdAt(unit->firstId), {unit->firstId, handle});
     units[handle - 1] = std::move(unit);
+    AddToIndexes(*units[handle - 1]);
+}
+
+std::vector<std::pair<int, int>>::iterator TSymbolIndex::FirstIdAt(int firstId) {
+    return std::lower_bound(firstIds.begin(), firstIds.end(), std::make_pair(firstId, 0));
 }
 
 void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
-    auto erase = [](TIdsByText& map, std::string_view key, int id) {
-        auto it = map.find(key);
-        if (it == map.end())
-            return;
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), id), v.end());
-        if (v.empty())
-            map.erase(it);
-    };
-    for (size_t i = 0; i < unit.entries.size(); ++i) {
-        const TEntry& e = unit.entries[i];
+    const int first = unit.firstId, last = unit.firstId + static_cast<int>(unit.entries.size());
+    // Each list is walked once, to the last of the unit's entries it holds.
+    std::unordered_map<std::string_view, int> names, hosts;
+    for (const TEntry& e : unit.entries) {
         if (e.local)
             continue;
-        erase(byName, e.Name(), unit.EntryId(static_cast<int>(i)));
+        ++names[e.Name()];
         if (!e.Host().empty())
-            erase(byHost, e.Host(), unit.EntryId(static_cast<int>(i)));
+            ++hosts[e.Host()];
     }
+    for (const auto& [name, count] : names)
+        byName.Remove(name, first, last, count);
+    for (const auto& [host, count] : hosts)
+        byHost.Remove(host, first, last, count);
 }
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
-    auto add = [](TIdsByText& map, std::string_view key, int id) {
-        auto it = map.find(key);
-        if (it == map.end())
-            it = map.emplace(std::string(key), std::vector<int>()).first;
-        it->second.push_back(id);
-    };
+    nameSource.installing = hostSource.installing = &unit;
     for (size_t i = 0; i < unit.entries.size(); ++i) {
         const TEntry& e = unit.entries[i];
         if (e.local)
             continue;
-        add(byName, e.Name(), unit.EntryId(static_cast<int>(i)));
+        byName.Add(e.Name(), unit.EntryId(static_cast<int>(i)));
         if (!e.Host().empty())
-            add(byHost, e.Host(), unit.EntryId(static_cast<int>(i)));
+            byHost.Add(e.Host(), unit.EntryId(static_cast<int>(i)));
     }
+    nameSource.installing = hostSource.installing = nullptr;
+}
+
+TFound TSymbolIndex::TListSource::Find(int id) const {
+    // Most of the ids an install asks about are the unit's own.
+    if (installing && id >= installing->firstId &&
+        id - installing->firstId < static_cast<int>(installing->entries.size()))
+        return {installing, id - installing->firstId};
+    return index.ById(id);
+}
+
+std::string_view TSymbolIndex::TListSource::Text(int id) const {
+    TFound f = Find(id);
+    return hosts ? f.Entry().Host() : f.Entry().Name();
+}
+
+int TSymbolIndex::TListSource::Next(int id) const {
+    return Find(id).Entry().NextId(hosts ? ListByHost : ListByName);
+}
+
+void TSymbolIndex::TListSource::SetNext(int id, int next) const {
+    Find(id).Entry().SetNextId(hosts ? ListByHost : ListByName, next);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -367,10 +474,24 @@ const TFileUnit* TSymbolIndex::Unit(int handle) const {
     return units[handle - 1].get();
 }
 
+std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit) const {
+    std::lock_guard<std::mutex> lock(tokenMutex);
+    if (!tokenCache || tokenCache->serial != unit.serial) {
+        auto made = std::make_shared<TUnitTokens>();
+        made->serial = unit.serial;
+        made->text = unit.text.Get();
+        Tokenize(made->text, made->tokens, nullptr);
+        made->tokens.tokens.shrink_to_fit();
+        made->tokens.lineStarts.shrink_to_fit();
+        tokenCache = std::move(made);
+    }
+    return tokenCache;
+}
+
 TFound TSymbolIndex::ById(int entry) const {
     if (entry <= 0)
         return {};
-    auto it = firstIds.upper_bound(entry);
+    auto it = std::upper_bound(firstIds.begin(), firstIds.end(), std::make_pair(entry, INT_MAX));
     if (it == firstIds.begin())
         return {};
     --it;
@@ -383,24 +504,28 @@ TFound TSymbolIndex::ById(int entry) const {
     return {u, index};
 }
 
-std::vector<TFound> TSymbolIndex::Named(std::string_view name) const {
+TFound TSymbolIndex::NextListed(const TFound& f, int field) const {
+    return ById(f.Entry().NextId(field));
+}
+
+std::vector<TFound> TSymbolIndex::Listed(const TIdLists& lists, std::string_view text, int field) const {
+    return Listed(lists.First(text), field);
+}
+
+std::vector<TFound> TSymbolIndex::Listed(int first, int field) const {
     std::vector<TFound> r;
-    auto it = byName.find(name);
-    if (it != byName.end())
-        for (int id : it->second)
-            if (TFound f = ById(id))
-                r.push_back(f);
+    for (TFound f = ById(first); f; f = NextListed(f, field))
+        r.push_back(f);
+    std::reverse(r.begin(), r.end()); // the lists run from the last added
     return r;
 }
 
+std::vector<TFound> TSymbolIndex::Named(std::string_view name) const {
+    return Listed(byName, name, 0);
+}
+
 std::vector<TFound> TSymbolIndex::Hosted(std::string_view qual) const {
-    std::vector<TFound> r;
-    auto it = byHost.find(qual);
-    if (it != byHost.end())
-        for (int id : it->second)
-            if (TFound f = ById(id))
-                r.push_back(f);
-    return r;
+    return Listed(byHost, qual, 1);
 }
 
 bool TSymbolIndex::LineColumn(int entry, int& line, int& column, std::string* file) {
@@ -411,8 +536,8 @@ bool TSymbolIndex::LineColumn(int entry, int& line, int& column, std::string* fi
         column = -1;
         return false;
     }
-    line = f.Entry().line;
-    column = f.Entry().column;
+    line = f.Entry().Line();
+    column = f.Entry().Column();
     if (file)
         *file = f.unit->path;
     return true;
@@ -432,10 +557,10 @@ bool TSymbolIndex::EntryScope(int entry, int& sl, int& sc, int& el, int& ec) {
         return false;
     }
     const TEntry& e = f.Entry();
-    sl = e.startLine;
-    sc = e.startColumn;
-    el = e.endLine;
-    ec = e.endColumn;
+    sl = e.StartLine();
+    sc = e.StartColumn();
+    el = e.EndLine();
+    ec = e.EndColumn();
     return true;
 }
 
@@ -457,7 +582,7 @@ namespace {
 // Flat arrays rather than a list per entry: a file of a hundred thousand lines makes as many entries.
 class TShownTree {
 public:
-    TShownTree(const TFileUnit& u, const std::function<bool(const TEntry&)>& shown) {
+    template <typename Shown> TShownTree(const TFileUnit& u, Shown shown) {
         size_t n = u.entries.size();
         std::vector<int> node(n, -1);
         // The starts side by side: the sort compares them often, an entry is a lookup in its block.
@@ -467,7 +592,7 @@ public:
             const TEntry& e = u.entries[i];
             if (!shown(e))
                 continue;
-            start[i] = {e.startLine, e.startColumn};
+            start[i] = e.Start();
             int p = e.parent;
             while (p >= 0 && !shown(u.entries[p]))
                 p = u.entries[p].parent;
@@ -493,6 +618,9 @@ public:
     // (often one): the runs are merged in place, with the same result as a stable sort and without its passes.
     template <typename Less> void Sort(size_t p, Less less) {
         auto from = order.begin() + first[p], to = order.begin() + first[p + 1];
+        // Most nodes have no children or children in order: nothing to do, nothing to allocate.
+        if (std::is_sorted(from, to, less))
+            return;
         std::vector<std::vector<int>::iterator> runs{from};
         for (auto at = from; at != to && at + 1 != to; ++at)
             if (less(at[1], at[0]))
@@ -542,10 +670,18 @@ size_t LineSize(int depth, std::string_view name, int number, int kind) {
 
 // One line of a tree text into room of exactly LineSize, the name cleaned as CleanText cleans it; the end of the
 // line back. Written in place: texts of tens of thousands of lines are made on the IDE's main thread.
+// Each byte as CleanText leaves it.
+constexpr std::array<char, 256> CleanBytes = [] {
+    std::array<char, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[c] = c == '$' ? '_' : c == '\n' || c == '\r' ? ' ' : static_cast<char>(c);
+    return bytes;
+}();
+
 char* WriteLine(char* at, int depth, std::string_view name, int number, int kind) {
     at = std::fill_n(at, depth, '\t');
     for (char c : name)
-        *at++ = c == '$' ? '_' : c == '\n' || c == '\r' ? ' ' : c;
+        *at++ = CleanBytes[static_cast<unsigned char>(c)];
     char digits[12];
     *at++ = '$';
     at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, number).ptr, at);
@@ -588,6 +724,9 @@ bool TSymbolIndex::SerializedEntries(int handle, int sortMode, std::string& out)
     tree.Preorder(root, 0, [&](int i, int depth) {
         size += LineSize(depth, u->entries[i].Shown(), u->EntryId(i), u->entries[i].kind);
     });
+    // The text stays with the caller until the next call: the room of a much larger one goes back.
+    if (out.capacity() > 2 * size + (64 << 10))
+        std::string().swap(out);
     out.resize(size);
     char* at = out.data();
     tree.Preorder(root, 0, [&](int i, int depth) {
@@ -611,7 +750,7 @@ bool TSymbolIndex::ScopeEntries(int handle, std::string& out) {
     auto before = [&](auto a, auto b) {
         const TEntry& x = u->entries[a.first];
         const TEntry& y = u->entries[b.first];
-        return std::tie(x.startLine, x.startColumn) < std::tie(y.startLine, y.startColumn);
+        return std::make_pair(x.StartLine(), x.StartColumn()) < std::make_pair(y.StartLine(), y.StartColumn());
     };
     if (!std::is_sorted(ordered.begin(), ordered.end(), before))
         std::stable_sort(ordered.begin(), ordered.end(), before);
@@ -642,14 +781,16 @@ bool TSymbolIndex::ProjectEntries(int option, std::string& out) {
     TOption o = OptionCopy(option);
     std::shared_lock lock(mutex);
     out.clear();
-    if (!parsingPath.empty() && std::find(o.files.begin(), o.files.end(), parsingPath) != o.files.end())
+    if (!parsingPath.empty() && o.HasFile(parsingPath))
         return false;
+    const std::vector<std::string> none;
+    const std::vector<std::string>& files = o.files ? o.files->list : none;
     // A C/C++ file of the project that no parse has tried yet: the project's parse is still under way.
-    for (const std::string& f : o.files)
-        if (!attempted.count(f) && IsSourceName(f) && FileExists(f))
+    for (const std::string& f : files)
+        if (!handles.count(f) && IsSourceName(f) && FileExists(f))
             return false;
     std::vector<const TFileUnit*> list;
-    for (const std::string& f : o.files) {
+    for (const std::string& f : files) {
         auto h = handles.find(f);
         if (h != handles.end())
             if (const TFileUnit* u = Unit(h->second))
@@ -752,9 +893,12 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
             case SK_MemberVariable:
             case SK_MemberFunctionPointer: {
                 int access = e.access;
-                if (access == AC_None) // defined outside its class: the declaration inside tells the access
-                    for (const TFound& f : Named(e.Name()))
-                        if (f.Entry().Host() == e.Host() && f.Entry().access != AC_None) {
+                // Defined outside its class: the declaration inside tells the access. The host's entries are
+                // few where the name's may be one in every file of a project.
+                if (access == AC_None)
+                    for (const TFound& f : e.Host().empty() ? Named(e.Name()) : Hosted(e.Host()))
+                        if (f.Entry().Name() == e.Name() && f.Entry().Host() == e.Host() &&
+                            f.Entry().access != AC_None) {
                             access = f.Entry().access;
                             break;
                         }

@@ -55,17 +55,27 @@ struct TTokenizedText {
     bool stopped = false;             // the stop word ended the work early
 };
 
-// Tokenizes text (of at most MaxTokenizedBytes); stopWord (may be null) is polled now and then and a value of
-// 1 ends the work.
-void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord);
+// Takes each directive as the tokenizer meets it, instead of the list of directives: a header of many
+// macros then costs no list of them. The directive is the tokenizer's and changes after the call.
+class TDirectiveSink {
+public:
+    virtual void Take(const TDirective& directive) = 0;
+
+protected:
+    ~TDirectiveSink() = default;
+};
+
+// Tokenizes text (of at most MaxTokenizedBytes) into out, whose room is used again; the directives go to sink
+// when one is given. stopWord (may be null) is polled now and then and a value of 1 ends the work.
+void Tokenize(std::string_view text, TTokenizedText& out, const int* stopWord, TDirectiveSink* sink = nullptr);
 
 inline std::string_view TokenText(std::string_view text, const TToken& t) {
     return text.substr(t.offset, t.length);
 }
-inline bool IsIdentStart(char c) {
+constexpr bool IsIdentStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
-inline bool IsIdentChar(char c) {
+constexpr bool IsIdentChar(char c) {
     return IsIdentStart(c) || (c >= '0' && c <= '9');
 }
 bool StopRequested(const int* stopWord);

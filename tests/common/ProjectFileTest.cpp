@@ -333,6 +333,43 @@ TEST(ProjectFile, TextsRoundTrip) {
     }
 }
 
+// A backslash is a letter of a file name here: a unit, its caret place and its breakpoint keep it through a save
+// and a read, while the backslashes of a file written elsewhere still separate folders.
+TEST(ProjectFile, BackslashesInNamesSurviveAndForeignOnesStillSeparate) {
+    TTempDir dir;
+    const std::string path = dir / "p.qvp";
+    const std::string unit = dir / "a\\b.c", top = dir / "sub/x\\y.c";
+    {
+        TProject project("P", "", "2.0", false);
+        project.AddFolder("Source");
+        project.AddFolder(NotInFolderName);
+        ASSERT_TRUE(project.AddFile("Source", unit));
+        ASSERT_TRUE(project.AddFile(NotInFolderName, top));
+        project.SetFileAttribute(unit, 3, 4, 5);
+        project.AddBreakpoint(unit, 7);
+        ASSERT_TRUE(project.SaveAs(path));
+    }
+    TProject back("", path, "2.0", false);
+    back.Discard();
+    ASSERT_EQ(back.GetErrorCode(), 0);
+    std::vector<std::string> files;
+    back.GetFileList("Source", files);
+    EXPECT_EQ(files, std::vector<std::string>{unit});
+    EXPECT_TRUE(back.HasFile(top));
+    ASSERT_EQ(back.GetBreakpoints().size(), 1u);
+    EXPECT_EQ(back.GetBreakpoints()[0]->GetFileName(), unit);
+    int topLine = 0, x = 0, y = 0;
+    back.GetFileAttribute(unit, topLine, x, y);
+    EXPECT_EQ(std::vector<int>({topLine, x, y}), std::vector<int>({3, 4, 5}));
+
+    dir.Write("w.qvp",
+              "<Project version=\"2.0\">\r\n<Name>W</Name>\r\n<Folder name=\"S\">\r\n\t<File>src\\a.c</File>\r\n"
+              "</Folder>\r\n</Project>\r\n");
+    TProject foreign("", dir / "w.qvp", "2.0", false);
+    foreign.Discard();
+    EXPECT_TRUE(foreign.HasFile(dir / "src/a.c"));
+}
+
 TEST(ProjectFile, LongHeadSurvivesWhole) {
     TTempDir dir;
     std::string path = dir / "big.qvp";

@@ -77,6 +77,28 @@ TEST(RichTextTest, ReadsFontsAndColoursPerRun) {
     EXPECT_EQ(rich.Lines[1].Font.Color, 0x0000FF);
 }
 
+TEST(RichTextTest, FontNamesDecodeTheirEscapes) {
+    const struct {
+        const char* table;
+        const char* name;
+    } cases[] = {
+        {R"({\f0 Gr\u246?\u223?e Sans;})", "Gr\xC3\xB6\xC3\x9F"
+                                           "e Sans"},
+        {R"({\f0 Gr\u246\'f6\'dfe Sans;})", "Gr\xC3\xB6\xC3\x9F"
+                                            "e Sans"}, // a stand-in in hex, then a letter
+        {R"({\f0\uc2 \u24494??x;})", "\xE5\xBE\xAE"
+                                     "x"},
+        {R"({\f0 \u-10179?\u-8704? Emoji;})", "\xF0\x9F\x98\x80 Emoji"},
+    };
+    for (const auto& c : cases) {
+        TRichText rich;
+        ASSERT_TRUE(rich.Read(std::string(R"({\rtf1{\fonttbl)") + c.table + R"(}\f0 x\par})")) << c.table;
+        ASSERT_EQ(rich.Lines.size(), 1u);
+        ASSERT_EQ(rich.Lines[0].Runs.size(), 1u);
+        EXPECT_EQ(rich.Lines[0].Runs[0].Font.Name, c.name) << c.table;
+    }
+}
+
 TEST(RichTextTest, RefusesWhatIsNoDocument) {
     const std::string deep = "{\\rtf1 " + std::string(5000, '{') + std::string(5001, '}');
     const std::string bad[] = {"", "plain text", "{\\rtf1 a\\par", "{\\rtf1 {a\\par}", deep};
@@ -111,6 +133,90 @@ TEST(RichTextTest, WritesWhatItReadsBack) {
     ASSERT_TRUE(back.Read(written, &error)) << error;
     EXPECT_EQ(back.Lines, rich.Lines);
     EXPECT_EQ(back.Write(), written);
+}
+
+// What a document says, whatever runs carry it: per line, the text in each font (empty runs dropped, neighbours
+// of one font joined), and the font of a line without text.
+std::vector<std::vector<std::pair<std::string, TRichFont>>> Said(const TRichText& rich) {
+    std::vector<std::vector<std::pair<std::string, TRichFont>>> lines;
+    for (const TRichLine& line : rich.Lines) {
+        auto& said = lines.emplace_back();
+        for (const TRichRun& run : line.Runs) {
+            if (run.Text.empty())
+                continue;
+            if (!said.empty() && said.back().second == run.Font)
+                said.back().first += run.Text;
+            else
+                said.emplace_back(run.Text, run.Font);
+        }
+        if (said.empty())
+            said.emplace_back("", line.Font);
+    }
+    return lines;
+}
+
+// Reading what we wrote gives the same text, fonts and styles, and writing that again gives the same document.
+TEST(RichTextTest, RoundTripsKeepTextFontsAndStyles) {
+    TRichFont plain;
+    TRichFont accented;
+    accented.Name = "Gr\xC3\xB6\xC3\x9F"
+                    "e Sans";
+    accented.HalfPoints = 17;
+    accented.Bold = true;
+    accented.Color = 0x0000FF;
+    TRichFont wide = accented;
+    wide.Name = "\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91 \xF0\x9F\x98\x80"; // CJK and a pair beyond the BMP
+    wide.Italic = true;
+    wide.Underline = true;
+    wide.Color = clNone;
+    TRichFont latin1 = plain;
+    latin1.Name = "Caf\xE9"; // a byte that is no UTF-8
+    const struct {
+        const char* what;
+        std::vector<TRichLine> lines;
+    } corpus[] = {
+        {"a font name with non-ASCII letters", {{{{"x", accented}}, accented}}},
+        {"letters beyond Latin-1 in name and text", {{{{"\xE6\x96\x87 \xF0\x9F\x98\x80", wide}}, wide}}},
+        {"a font name that is no UTF-8", {{{{"y", latin1}}, latin1}}},
+        {"empty runs", {{{{"", accented}, {"a", plain}, {"", wide}, {"b", plain}}, accented}, {{{"", wide}}, wide}}},
+        {"C1 control characters",
+         {{{{"a\xC2\x80"
+             "b\xC2\x9F"
+             "c\xC2\x85",
+             plain}},
+           plain}}},
+        {"raw 8-bit bytes",
+         {{{{"\x80\xFF caf\xE9 \xC3 \xE2\x82 \xED\xA0\x80 \xF4\x90\x80\x80 \xC0\xAF", plain}}, plain}}},
+        {"a stand-in that is text", {{{{"?\\u65?{}", plain}, {"?", accented}}, plain}}},
+        {"empty lines in their fonts", {{{}, accented}, {{{"t", plain}}, plain}, {{}, wide}}},
+    };
+    for (const auto& c : corpus) {
+        SCOPED_TRACE(c.what);
+        TRichText rich;
+        rich.Lines = c.lines;
+        const std::string written = rich.Write();
+        TRichText back;
+        std::string error;
+        ASSERT_TRUE(back.Read(written, &error)) << error;
+        EXPECT_EQ(Said(back), Said(rich)) << written;
+        EXPECT_EQ(back.Write(), written);
+    }
+}
+
+// The documents of tests/fixtures/richtext/corpus (the fuzz target's seeds, its findings among them) read back as
+// they were read, and write the same document again.
+TEST(RichTextTest, CorpusDocumentsReadBackAsRead) {
+    for (const auto& entry : std::filesystem::directory_iterator(QV_FIXTURES_DIR "/richtext/corpus")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        TRichText rich;
+        std::string error;
+        ASSERT_TRUE(rich.LoadFromFile(entry.path().string(), &error)) << error;
+        const std::string written = rich.Write();
+        TRichText back;
+        ASSERT_TRUE(back.Read(written, &error)) << error;
+        EXPECT_EQ(back.Lines, rich.Lines) << written;
+        EXPECT_EQ(back.Write(), written);
+    }
 }
 
 TEST(RichTextTest, FilesNameThemselvesInErrors) {

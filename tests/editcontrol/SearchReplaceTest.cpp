@@ -57,6 +57,38 @@ TEST(SearchReplace, FindsByOptions) {
     }
 }
 
+TEST(SearchReplace, MatchCaseCountsColumnsInCharacters) {
+    // "\xc3\xa4" and "\xc3\x9f" are letters of two bytes, "\xe2\x82\xac" a sign of three.
+    const char* text = "\xc3\xa4x \xe2\x82\xacx \xc3\x9fx x\nx\xe2\x82\xacx";
+    const std::vector<TSearchCase> cases = {
+        {"after characters of several bytes", ssoMatchCase, {1, 1}, 1, {2, 1}},
+        {"from a caret between them", ssoMatchCase, {3, 1}, 1, {5, 1}},
+        {"whole words: a letter before is part of the word, a sign is not",
+         ssoMatchCase | ssoWholeWord,
+         {1, 1},
+         1,
+         {5, 1}},
+        {"backwards from the line's end", ssoMatchCase | ssoBackwards, {4, 2}, 1, {3, 2}},
+        {"backwards, whole words", ssoMatchCase | ssoBackwards | ssoWholeWord, {1, 2}, 1, {10, 1}},
+    };
+    for (const auto& c : cases) {
+        TSynEditModel m;
+        m.SetText(text);
+        m.SetCaretXY(c.caret);
+        EXPECT_EQ(m.SearchReplace("x", "", c.options), c.expectedCount) << c.name;
+        EXPECT_EQ(m.BlockBegin(), c.expectedBegin) << c.name;
+        EXPECT_EQ(m.SelLength(), 1) << c.name;
+    }
+    // Inside a selection that ends within a line; the caret ends behind the last replacement.
+    TSynEditModel m;
+    m.SetText(text);
+    m.SetCaretAndSelection({9, 1}, {4, 1}, {9, 1});
+    EXPECT_EQ(m.SearchReplace("x", "yy", ssoMatchCase | ssoSelectedOnly | ssoReplace | ssoReplaceAll), 2);
+    EXPECT_EQ(m.LineText(1), "\xc3\xa4x \xe2\x82\xacyy \xc3\x9fyy x");
+    EXPECT_EQ(m.CaretXY(), (TBufferCoord{11, 1}));
+    EXPECT_FALSE(m.SelAvail());
+}
+
 TEST(SearchReplace, RepeatedSearchWalksThroughTheText) {
     TSynEditModel m;
     m.SetText("a.a.a");

@@ -98,7 +98,12 @@ TEST(ChHighlighter, TokenStreams) {
             {{"'\\'' 'a"}, "Char('\\'') Space( ) Char('a)"},
             // Characters that C does not allow, one character per token.
             {{"@ $ ` \\"}, "Unknown(@) Space( ) Unknown($) Space( ) Unknown(`) Space( ) Unknown(\\)"},
-            {{"\xC3\xA9t\xC3\xA9"}, "Unknown(\xC3\xA9) Ident(t) Unknown(\xC3\xA9)"},
+            // A UTF-8 character belongs to the name it stands in; bytes that are no UTF-8 character do not
+            // (a Latin-1 letter, a stray lead or continuation byte, an overlong form, a surrogate).
+            {{"int größe;"}, "Key(int) Space( ) Ident(größe) Symbol(;)"},
+            {{"été € 😀_1"}, "Ident(été) Space( ) Ident(€) Space( ) Ident(😀_1)"},
+            {{"a\xE9t \xC3 \xA9"}, "Ident(a) Unknown(\xE9) Ident(t) Space( ) Unknown(\xC3) Space( ) Unknown(\xA9)"},
+            {{"x\xC0\xAF \xED\xA0\x80"}, "Ident(x) Unknown(\xC0) Unknown(\xAF) Space( ) Unknown(\xED\xA0\x80)"},
             {{"a\r\nb"}, "Ident(a) Space(\r\n) Ident(b)"},
             // Block comments across lines, an empty line inside.
             {{"a /* b", "", "c */ d"}, "Ident(a) Space( ) Comment(/* b) | | Comment(c */) Space( ) Ident(d)"},

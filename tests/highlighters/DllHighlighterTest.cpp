@@ -166,6 +166,8 @@ TEST(DllHighlighter, OurLibraryTokenKinds) {
     EXPECT_EQ(Kinds(hl, "#inc"), "#inc:10");
     EXPECT_EQ(Kinds(hl, "0x1F 017 1.5 42 @ printf nullptr"),
               "0x1F:7  :5 017:8  :5 1.5:6  :5 42:3  :5 @:11  :5 printf:14  :5 nullptr:4");
+    // A UTF-8 name is an identifier; a byte that is no UTF-8 character stays illegal.
+    EXPECT_EQ(Kinds(hl, "int größe = 1\xFF;"), "int:4  :5 größe:9  :5 =:13  :5 1:3 \xFF:11 ;:13");
     EXPECT_EQ(Kinds(hl, "asm { mov ax, 1 }"), "asm:4  :5 {:13  :5 mov:12  :5 ax:12 ,:12  :5 1:12  :5 }:13");
     // Ranges carry block comments from line to line.
     hl.ResetRange();

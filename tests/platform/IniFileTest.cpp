@@ -153,6 +153,36 @@ TEST(IniFileTest, WritesKeepEveryOtherLine) {
     EXPECT_EQ(ini.ReadInteger("Default1", "Foreground", 0), -2147483647 - 1);
 }
 
+// A value that reading would trim or unquote is written in quotes; every other one as it is.
+TEST(IniFileTest, ValuesReadBackAsWritten) {
+    const struct {
+        std::string value;
+        const char* line; // as the file holds it
+    } cases[] = {
+        {"plain value", "Key=plain value"},
+        {"", "Key="},
+        {"  padded  ", "Key=\"  padded  \""},
+        {"trailing\t", "Key=\"trailing\t\""},
+        {"\"quoted\"", "Key=\"\"quoted\"\""},
+        {"'single'", "Key=\"'single'\""},
+        {"\"\"", "Key=\"\"\"\""},
+        {"\"mixed'", "Key=\"mixed'"},
+        {"\"", "Key=\""},
+        {"say \"hi\"", "Key=say \"hi\""},
+        {std::string("\t\0\0\0Courier New", 15), nullptr}, // a fuzzer's Consoler.ini font name
+    };
+    TTempDir dir;
+    for (const auto& c : cases) {
+        const std::string file = dir / "values.ini";
+        std::filesystem::remove(file);
+        ASSERT_TRUE(TIniFile(file).WriteString("Section", "Key", c.value));
+        if (c.line) {
+            EXPECT_EQ(ReadAllBytes(file), "[Section]\r\n" + std::string(c.line) + "\r\n");
+        }
+        EXPECT_EQ(TIniFile(file).ReadString("Section", "Key", "<default>"), c.value) << ReadAllBytes(file);
+    }
+}
+
 TEST(IniFileTest, LineEnds) {
     TTempDir dir;
     std::string lf = dir.Write("lf.ini", "[A]\nx=1"); // no line end after the last line

@@ -27,6 +27,31 @@ TEST(Path, CleanPathTable) {
         EXPECT_EQ(CleanPath(c.in), c.out) << c.in;
 }
 
+TEST(Path, IsInsideFolderTable) {
+    struct TCase {
+        const char* folder;
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"/p/q/", "/p/q/a.c", true},
+        {"/p/q", "/p/q/src/../a.c", true},
+        {"/p/q/", "/p/q/../escaped.txt", false},
+        {"/p/q/", "/p/q/src/../../../x", false},
+        {"/p/q/", "/p/q//../x", false},
+        {"/p/q/", "/p/q/.", false}, // the folder itself
+        {"/p/q/", "/p/qq/a.c", false},
+        {"/", "/a", true},
+        {"rel/p/", "rel/p/a", true},
+        {"rel/p/", "rel/p/../x", false},
+        {"", "a", true},
+        {".", "../a", false},
+        {"C:\\w\\p", "C:\\w\\p\\a", true},
+        {"C:\\w\\p", "C:\\w\\p\\..\\a", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
+}
+
 TEST(Path, AbsoluteAndRelativeForms) {
     EXPECT_TRUE(IsAbsolutePath("/x"));
     EXPECT_TRUE(IsAbsolutePath("C:\\x"));
@@ -40,6 +65,10 @@ TEST(Path, AbsoluteAndRelativeForms) {
     EXPECT_EQ(MakeRelativePath("/p/q", "/p/r/a.c"), "../r/a.c");
     EXPECT_EQ(MakeRelativePath("/p/q", "C:/x.c"), "C:/x.c");
     EXPECT_EQ(ToNativePath("src\\sub\\a.c"), "src/sub/a.c");
+    // In a native path a backslash is a letter of a name.
+    EXPECT_EQ(CleanNativePath("/p/a\\b/../c\\d.c"), "/p/c\\d.c");
+    EXPECT_EQ(MakeAbsoluteNativePath("/p/q", "..\\r.c"), "/p/q/..\\r.c");
+    EXPECT_EQ(MakeAbsoluteNativePath("/p/q", "C:x.c"), "/p/q/C:x.c");
 }
 
 TEST(Path, FileNameParts) {

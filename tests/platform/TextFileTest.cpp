@@ -84,6 +84,28 @@ TEST(TextFile, ANewFileTakesTheProcessMaskWhichStaysAsItWas) {
     EXPECT_EQ(during, 027u);
 }
 
+// A scratch copy appears whole under its name with the source's mode, never replaces a file that has the name,
+// and leaves no temporary file.
+TEST(TextFile, CopyFileWholeMakesANewFileOnly) {
+    TTempDir dir;
+    const std::string source = dir.Write("a.c", std::string(300000, 'a'));
+    ::chmod(source.c_str(), 0640);
+    ASSERT_TRUE(CopyFileWhole(source, dir / "a.c~"));
+    EXPECT_EQ(ReadAllBytes(dir / "a.c~"), std::string(300000, 'a'));
+    struct stat st {};
+    ::stat((dir / "a.c~").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    dir.Write("b.c~", "the user's backup");
+    std::string error;
+    EXPECT_FALSE(CopyFileWhole(source, dir / "b.c~", &error));
+    EXPECT_NE(error.find("b.c~"), std::string::npos) << error;
+    EXPECT_EQ(ReadAllBytes(dir / "b.c~"), "the user's backup");
+    EXPECT_FALSE(CopyFileWhole(dir / "missing.c", dir / "m.c~", &error));
+    EXPECT_FALSE(fs::exists(dir / "m.c~"));
+    EXPECT_TRUE(Leftovers(dir.path).empty());
+}
+
 TEST(TextFile, FailedWriteLeavesTargetAndReports) {
     TTempDir dir;
     std::string error;

@@ -77,7 +77,8 @@ int CheckBuild(const std::vector<std::string>& args) {
     SetHelperProgramPath("conhold", QV_CONHOLD);
     SetHelperProgramPath("kindscan", QV_KINDSCAN);
 #endif
-    std::string file = MakeAbsolutePath(std::filesystem::current_path().string(), args[0]);
+    // The argument is a file of this system: a backslash in it is a letter of a name.
+    std::string file = MakeAbsoluteNativePath(std::filesystem::current_path().string(), args[0]);
     if (!FileExists(file)) {
         std::fprintf(stderr, "cannot find %s\n", file.c_str());
         return 1;

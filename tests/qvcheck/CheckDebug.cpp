@@ -1,15 +1,16 @@
 // qvcheck debug PROGRAM SCRIPT: a debug session through the real front end and the gdb of PATH on PROGRAM,
 // driven by SCRIPT's commands, one a line:
 //   break FILE LINE [CONDITION] | run | next | step | finish | continue | cursor FILE LINE | locals |
-//   eval EXPR | watch EXPR | inspect EXPR | memory EXPR BYTES | stop
+//   eval EXPR | watch EXPR | inspect EXPR [FIRST COUNT] | memory EXPR BYTES | stop
 // FILE is relative to the script's folder. After every stop: "stop FILE LINE" (FILE absolute), or "stop" when
 // the stop has no source file; the program's end: "exited CODE" (decimal, or the signal's name); "stop":
 // "stopped"; "locals": the Locals window's rows, "NAME = VALUE" a line; "eval" and "watch" (which adds once
 // and prints the Watch window's rows): "EXPR = VALUE", VALUE " Not Available" when gdb cannot evaluate it;
 // "inspect": the Inspector's rows, each structure or array row followed by the rows of inspecting it, two
-// blanks further in; "memory": the first BYTES/8 lines (rounded up) of the Memory window's dump. The program's own
-// output goes to stderr and it reads this program's stdin. Exit 0 when the script ran to its end, 1 when the session
-// could not start (the IDE's message on stderr), 64 for usage or an unknown line.
+// blanks further in; with FIRST and COUNT, of an array the COUNT rows from FIRST as they come into view; "memory": the
+// first BYTES/8 lines (rounded up) of the Memory window's dump. The program's own output goes to stderr and it reads
+// this program's stdin. Exit 0 when the script ran to its end, 1 when the session could not start (the IDE's message on
+// stderr), 64 for usage or an unknown line.
 #include "QvCheck.h"
 
 #include "DebugViews.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -33,7 +35,8 @@ namespace {
 struct TScriptLine {
     std::string command;
     std::string file;
-    int line = 0;
+    int line = 0;     // or inspect's FIRST
+    int count = -1;   // inspect's COUNT; -1: every row
     std::string rest; // condition or expression
 };
 
@@ -126,10 +129,22 @@ bool ParseScript(const std::string& path, std::vector<TScriptLine>& lines) {
             line.rest = restOf();
             if (c == "cursor" && !line.rest.empty())
                 return false;
-        } else if (c == "eval" || c == "watch" || c == "inspect") {
+        } else if (c == "eval" || c == "watch") {
             line.rest = restOf();
             if (line.rest.empty())
                 return false;
+        } else if (c == "inspect") {
+            line.rest = restOf();
+            if (line.rest.empty())
+                return false;
+            // Two numbers at the end: FIRST and COUNT.
+            static const std::regex range(R"((.*\S)\s+(\d+)\s+(\d+))");
+            std::smatch parts;
+            if (std::regex_match(line.rest, parts, range)) {
+                line.line = std::stoi(parts[2]);
+                line.count = std::stoi(parts[3]);
+                line.rest = parts[1];
+            }
         } else if (c == "memory") {
             std::string rest = restOf();
             const size_t blank = rest.rfind(' ');
@@ -163,12 +178,16 @@ void PrintRows(const TValueRows& rows) {
         std::printf("%s = %s\n", row.Name.c_str(), row.Value.c_str());
 }
 
-// The Inspector's rows of expression, and under each structure or array the rows of inspecting it.
-void PrintInspected(TRunGDB& gdb, const std::string& expression, int depth) {
+// The Inspector's rows of expression (of an array count rows from first as they come into view; -1: all), and
+// under each structure or array the rows of inspecting it.
+void PrintInspected(TRunGDB& gdb, const std::string& expression, int depth, long first = 0, long count = -1) {
     TInspectorModel inspector;
     inspector.Inspect(gdb, expression);
+    const long end = count < 0 ? inspector.RowCount() : std::min(inspector.RowCount(), first + count);
+    inspector.ReadElements(gdb, first, end - 1);
     const std::string indent(static_cast<size_t>(2 * depth), ' ');
-    for (const TValueRow& row : inspector.List.Rows) {
+    for (long i = first; i < end; ++i) {
+        const TValueRow row = inspector.Row(i);
         std::printf("%s%s = %s\n", indent.c_str(), row.Name.c_str(), row.Value.c_str());
         const std::string full = DebugViews::MemberName(expression, row.Name);
         if (depth < 8 && InspectOrChange(gdb, full, row.Value) == TInspectAction::Inspect)
@@ -183,8 +202,8 @@ int CheckDebug(const std::vector<std::string>& args) {
         return 64;
     }
     TDriverHost host;
-    // A reply ends at gdb's prompt; the capture delay only bounds the wait for one that never comes. A busy machine
-    // can keep gdb from its first look at a frame's symbols for longer than the IDE's preset of 100 ms.
+    // A reply ends at gdb's prompt; the capture delay only bounds a silence part-way through a reply, and a busy
+    // machine can hold gdb up there for longer than the IDE's preset of 100 ms.
     TRunGDB gdb(host, "gdb", args[0], "", "", false, 32, 3000);
     const int started = gdb.StartSession();
     if (started != 1) {
@@ -248,7 +267,7 @@ int CheckDebug(const std::vector<std::string>& args) {
             watch.Refresh(gdb);
             PrintRows(watch.List);
         } else if (c == "inspect") {
-            PrintInspected(gdb, line.rest, 0);
+            PrintInspected(gdb, line.rest, 0, line.count < 0 ? 0 : line.line, line.count);
         } else if (c == "memory") {
             std::string address = line.rest, reply;
             if (gdb.ExamineMemory(address, reply)) {

@@ -2,10 +2,6 @@
 // window. rxmatch.so is loaded from the build tree.
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-
-#include <unistd.h>
 
 #include "EditorSearch.h"
 #include "FindInFilesRun.h"
@@ -74,6 +70,10 @@ int Find(const std::vector<std::string>& args) {
     bool searchFromCaret = true, stale = true, notFound = false;
     TEditorSearch search(model, &model, searchFromCaret, stale);
     search.ShowNotFound = [&](const std::string&) { notFound = true; };
+    search.ShowSearchStopped = [&](const std::string& message) {
+        std::printf("%s\n", message.c_str());
+        notFound = true;
+    };
     // From the end backwards: the caret goes there first.
     if (o.b)
         model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
@@ -105,22 +105,18 @@ int Replace(const std::vector<std::string>& args) {
     bool searchFromCaret = true, stale = true;
     TEditorSearch search(model, &model, searchFromCaret, stale);
     search.ShowNotFound = [](const std::string&) {};
+    std::string stopped;
+    search.ShowSearchStopped = [&](const std::string& message) { stopped = message; };
     search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
     if (o.b)
         model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
     search.SearchAfterDialog(true);
-    // The text with the file's own line ends.
-    char name[] = "/tmp/qvcheck-replace-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0)
-        return 1;
-    ::close(fd);
-    model.SaveToFile(name);
-    std::ifstream in(name, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ::unlink(name);
+    // The text with the file's own line ends, as saving writes it.
+    const std::string bytes = model.Lines().FileBytes();
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::printf("\nreplaced=%d\n", search.Replaced);
+    if (!stopped.empty())
+        std::printf("%s\n", stopped.c_str());
     return 0;
 }
 

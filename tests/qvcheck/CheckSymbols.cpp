@@ -64,7 +64,7 @@ void PrintSymbols(const TSymbolNode& node, int depth) {
 }
 
 int Symbols(const std::vector<std::string>& args) {
-    long long sort = 0, mask = 0xFFFF;
+    long long sort = 0, mask = AllSymbolKinds;
     std::string file;
     for (size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "--sort" || args[i] == "--mask") && i + 1 < args.size()) {
@@ -179,10 +179,11 @@ int Functions(const std::vector<std::string>& args) {
         codeIntel.WaitUntilIdle();
         std::vector<std::string> files;
         project.GetFileList({}, files);
+        const TProjectFiles projectFiles{project.GetChangeStamp(), [&files] { return files; }};
         TFuncViewModel view;
         view.ResetTree(project.GetName(), "Macros and Constants", "Globals");
         TSourceParser& parser = codeIntel.Parser();
-        if (!view.LoadProjectEntries(parser, files)) {
+        if (!view.LoadProjectEntries(parser, projectFiles)) {
             std::fprintf(stderr, "It is parsing project files, please wait a moment.\n");
             status = 1;
         }
@@ -195,12 +196,12 @@ int Functions(const std::vector<std::string>& args) {
             parser.SetOption(option, 0, 4);
             const int handle = parser.Parse(path.c_str(), option, 1);
             parser.DeleteOption(option);
-            view.RefreshFile(parser, files, path, handle);
+            view.RefreshFile(parser, projectFiles, path, handle);
         }
         const std::string folder = ExtractFileDir(projectFile);
         for (TFuncNode* n : view.TreeOrder()) {
             std::string where = "-";
-            std::vector<TFindResult> found = view.FindImplementation(parser, files, *n, {});
+            std::vector<TFindResult> found = view.FindImplementation(parser, projectFiles, *n, {});
             if (!found.empty() && found[0].Line >= 0)
                 where = MakeRelativePath(folder, found[0].File) + ":" + std::to_string(found[0].Line);
             std::printf("%s\t%s\n", n->Text.c_str(), where.c_str());

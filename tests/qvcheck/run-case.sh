@@ -2,7 +2,7 @@
 # Runs one qvcheck case file and compares its output and exit code.
 # A case file: "args:" line, optional "setup:" and "input:" lines (words split by the shell; @FIXTURES@ and @TMP@
 # are replaced, there and in the expected output), optional "exit:" line (default 0), optional "compare:" lines
-# (see below), a line "---", then the exact expected standard output.
+# (see below), optional "stderr:" lines (see below), a line "---", then the exact expected standard output.
 set -u
 qvcheck=$1 case=$2 fixtures=$3
 tmp=$(mktemp -d) && trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
@@ -27,6 +27,12 @@ if [ "$got_exit" != "$want_exit" ]; then
     echo "exit code $got_exit, expected $want_exit"; cat "$tmp/stderr"; status=1
 fi
 if ! diff -u "$tmp/expected" "$tmp/actual"; then status=1; fi
+# "stderr: LINE" lines: the exact expected standard error, a line each, so that a case that expects a failure
+# passes only for its own; without them standard error is not compared.
+if sed -n '1,/^---$/p' "$case" | grep -q '^stderr: '; then
+    sed -n '1,/^---$/s/^stderr: //p' "$case" | sed -e "s|@FIXTURES@|$fixtures|g" -e "s|@TMP@|$tmp|g" > "$tmp/expected-stderr"
+    diff -u --label "expected standard error" --label "standard error" "$tmp/expected-stderr" "$tmp/stderr" || status=1
+fi
 # "compare: WRITTEN GOLDEN" lines: a file the command wrote must equal a golden file byte for byte (@TMP@ in
 # the golden file stands for the case's temporary folder).
 while read -r written golden; do

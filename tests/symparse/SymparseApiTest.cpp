@@ -1,6 +1,7 @@
 // The parser library through its C interface, loaded the way the IDE loads it: snapshots, handles and entry
 // ids, bounded buffers, the ranking, the include depth option, the stop word and the two threads.
 #include "SymparseApi.h"
+#include "Path.h"
 #include "TempDir.h"
 #include "TextFile.h"
 #include "Tokenizer.h"
@@ -9,7 +10,9 @@
 #include <atomic>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +65,14 @@ std::string ManyMembers(int count) {
         s += "    int member" + std::to_string(i) + ";\n";
     s += "};\nint main() {\n    Big big;\n    big.member0 = 1;\n}\n";
     return s;
+}
+
+// The records of a find text, each without its closing "$`".
+std::vector<std::string> SplitRecords(std::string_view text) {
+    std::vector<std::string> records;
+    for (size_t end; (end = text.find("$`")) != std::string_view::npos; text.remove_prefix(end + 2))
+        records.emplace_back(text.substr(0, end));
+    return records;
 }
 
 } // namespace
@@ -313,6 +324,145 @@ TEST_F(SymparseApi, ProjectEntriesWaitUntilEveryProjectSourceWasParsed) {
     api.GetProjectEntries(0, option);
     EXPECT_EQ(api.IsProjectFile(b.c_str(), option), 1);
     EXPECT_EQ(api.IsProjectFile((dir / "other.cpp").c_str(), option), 0);
+    api.DeleteOption(option);
+}
+
+// Places far into a large file are kept exactly: lines and columns beyond what two bytes hold, a declaration
+// whose start lies lines before its name, and a local whose end is set when its block closes.
+TEST_F(SymparseApi, EntriesKeepTheirPlacesFarIntoALargeFile) {
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += "//\n";
+    text += "int" + std::string(70000, ' ') + "far_away;\n"; // line 70001
+    text += "static\nint\nspread(int a,\n       int b)\n{\n    int local = a;\n}\n";
+    int h = ParseFile(dir.Write("far.cpp", text));
+    ASSERT_GT(h, 0);
+
+    struct TPlace {
+        const char* name;
+        int line, column, startLine, startColumn, endLine, endColumn;
+    };
+    const TPlace places[] = {
+        {"far_away", 70001, 70004, 70001, 1, 70001, 70013},
+        {"spread", 70004, 1, 70002, 1, 70008, 2},
+    };
+    for (const TPlace& p : places) {
+        int entry = EntryOf(h, p.name);
+        ASSERT_GT(entry, 0) << p.name;
+        int line = 0, column = 0, sl = 0, sc = 0, el = 0, ec = 0;
+        api.GetLineColumn(entry, &line, &column, 0);
+        api.GetEntryScope(h, entry, &sl, &sc, &el, &ec);
+        EXPECT_EQ((std::vector<int>{line, column, sl, sc, el, ec}),
+                  (std::vector<int>{p.line, p.column, p.startLine, p.startColumn, p.endLine, p.endColumn}))
+            << p.name;
+    }
+    char buffer[1024];
+    int local = 0, kind = 0;
+    api.GetRecentEntryText(h, "local", 70007, 10, buffer, 1024, &local, &kind);
+    ASSERT_GT(local, 0);
+    EXPECT_STREQ(buffer, "int local");
+    int sl = 0, sc = 0, el = 0, ec = 0;
+    api.GetEntryScope(h, local, &sl, &sc, &el, &ec);
+    EXPECT_EQ((std::vector<int>{sl, sc, el, ec}), (std::vector<int>{70007, 9, 70008, 2}));
+}
+
+// The entries of one name answer in the order their files were parsed: a file parsed again puts its own last,
+// and after ClearAllSymbols only what is parsed again is known, in the new order.
+TEST_F(SymparseApi, EntriesOfOneNameAnswerInTheOrderTheirFilesWereParsed) {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"a.cpp", "b.cpp", "c.cpp"})
+        files[name] = dir.Write(name, "int shared;\n");
+    auto order = [&]() {
+        int option = api.NewOption();
+        std::vector<char> buffer(10240);
+        int count = api.FindProjectDefinition("shared", 0, nullptr, buffer.data(), 10240, option);
+        api.DeleteOption(option);
+        std::string names;
+        for (const std::string& record : SplitRecords(buffer.data()))
+            names += ExtractFileName(record.substr(3, record.find('$', 3) - 3));
+        return std::to_string(count) + " " + names;
+    };
+    for (const char* name : {"a.cpp", "b.cpp", "c.cpp"})
+        ASSERT_GT(ParseFile(files[name]), 0);
+    EXPECT_EQ(order(), "3 a.cppb.cppc.cpp");
+    dir.Write("b.cpp", "\nint shared;\n");
+    ASSERT_GT(ParseFile(files["b.cpp"]), 0);
+    EXPECT_EQ(order(), "3 a.cppc.cppb.cpp");
+    api.ClearAllSymbols();
+    ASSERT_GT(ParseFile(files["c.cpp"]), 0);
+    ASSERT_GT(ParseFile(files["a.cpp"]), 0);
+    EXPECT_EQ(order(), "2 c.cppa.cpp");
+}
+
+// Queries about places read the text of the file's last parse (the library keeps it packed), and Find References
+// reads every file's: a large one, one with a character of two bytes before the word, one without the word.
+TEST_F(SymparseApi, QueriesReadTheTextOfTheLastParse) {
+    std::string file = dir.Write("f.cpp", "int alpha;\nint beta;\n");
+    int h = ParseFile(file);
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(api.FindSymbol(h, 1, 5, 5), SYMPARSE_CLASS_VARIABLE);
+    dir.Write("f.cpp", "struct alpha {};\nint gamma;\n");
+    ASSERT_EQ(ParseFile(file), h);
+    EXPECT_EQ(api.FindSymbol(h, 1, 8, 5), SYMPARSE_CLASS_TYPE);
+    EXPECT_EQ(api.FindSymbol(h, 1, 5, 5), SYMPARSE_CLASS_NONE);
+    EXPECT_EQ(api.FindSymbol(h, 2, 5, 5), SYMPARSE_CLASS_VARIABLE);
+
+    int u = ParseFile(dir.Write("u.cpp", "/* \xc3\xa9 */ int alpha_ref = 1;\n"));
+    std::string big(100000, '\n');
+    ParseFile(dir.Write("big.cpp", big + "int x = alpha_ref;\n"));
+    ParseFile(dir.Write("none.cpp", "int other;\n"));
+    int entry = EntryOf(u, "alpha_ref");
+    ASSERT_GT(entry, 0);
+    std::vector<char> buffer(10240);
+    ASSERT_EQ(api.FindReference(0, entry, "alpha_ref", buffer.data(), 10240), 2);
+    EXPECT_EQ(std::string(buffer.data()), "15$" + dir / "u.cpp" + "$1$13$/* \xc3\xa9 */ int alpha_ref = 1;$`15$" +
+                                              dir / "big.cpp" + "$100001$9$int x = alpha_ref;$`");
+}
+
+// A name that many project files hold (a method of every file's class, an enum constant of every file's enum)
+// is found under its host only, follows its file's new parse, and is not found in a file outside the project.
+TEST_F(SymparseApi, ProjectDefinitionsOfACommonNameFollowHostsAndNewParses) {
+    auto unit = [&](int i, const std::string& lead) {
+        const std::string n = std::to_string(i);
+        return dir.Write("unit" + n + ".cpp", lead + "struct Box" + n + " { int Area(); };\nint Box" + n +
+                                                  "::Area() { return " + n + "; }\nenum Color" + n + " { Red };\n");
+    };
+    int option = api.NewOption();
+    for (int i = 0; i < 100; ++i)
+        api.AddPath(option, unit(i, "").c_str());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NE(ParseFile(dir / ("unit" + std::to_string(i) + ".cpp")), 0);
+    const std::string outside =
+        dir.Write("outside.cpp", "struct Box7 { int Area(); };\nint Box7::Area() { return 0; }\n");
+    ASSERT_NE(ParseFile(outside), 0);
+    // "file:line" of each record.
+    auto find = [&](const char* name, const char* host) {
+        std::vector<char> buffer(10240);
+        std::vector<std::string> places;
+        if (api.FindProjectDefinition(name, 0, host, buffer.data(), 10240, option) > 0)
+            for (std::string_view rest = buffer.data(); rest.find("$`") != std::string_view::npos;) {
+                const std::string_view record = rest.substr(0, rest.find("$`"));
+                rest.remove_prefix(record.size() + 2);
+                const size_t file = record.find('$') + 1, line = record.find('$', file) + 1;
+                places.push_back(
+                    std::filesystem::path(std::string(record.substr(file, line - 1 - file))).filename().string() + ":" +
+                    std::string(record.substr(line, record.find('$', line) - line)));
+            }
+        return places;
+    };
+    for (int round = 0; round < 2; ++round) { // the second round asks what the first one grouped
+        EXPECT_EQ(find("Area", "Box7"), std::vector<std::string>{"unit7.cpp:2"});
+        EXPECT_EQ(find("Area", "Box42"), std::vector<std::string>{"unit42.cpp:2"});
+        EXPECT_EQ(find("Red", "Color9"), std::vector<std::string>{"unit9.cpp:3"});
+    }
+    EXPECT_TRUE(find("Area", "Box100").empty());
+    unit(42, "\n\n");
+    ASSERT_NE(ParseFile(dir / "unit42.cpp"), 0);
+    EXPECT_EQ(find("Area", "Box42"), std::vector<std::string>{"unit42.cpp:4"});
+    dir.Write("unit9.cpp", "int nothing;\n");
+    ASSERT_NE(ParseFile(dir / "unit9.cpp"), 0);
+    EXPECT_TRUE(find("Red", "Color9").empty());
+    EXPECT_TRUE(find("Area", "Box9").empty());
     api.DeleteOption(option);
 }
 

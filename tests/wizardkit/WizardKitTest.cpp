@@ -57,6 +57,7 @@ TEST(WizardKit, OkFillsTheBuffersWithTheCreatedProject) {
 
     // A relative location: under the Documents folder, which becomes the location.
     const std::string documents = host.dir / "home/Documents";
+    std::filesystem::create_directories(documents);
     EXPECT_EQ(
         host.Run(host.root, "ok:rel", "projects", "/old|" + location),
         (std::vector<std::string>{"result 1", "location " + documents, "history " + documents + "|/old|" + location,

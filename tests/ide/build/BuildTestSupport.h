@@ -9,9 +9,12 @@
 #include "Path.h"
 #include "ProcessExecution.h"
 #include "Project.h"
+#include "ScannedIncludes.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,7 +125,9 @@ protected:
     // window would.
     bool Run(const std::string& action, TRecordingHost& host, TBuilderFile* with = nullptr) {
         host.live = with ? with : &config;
-        TBuildActionThread build(false, host.Request(action, *host.live, openProject), host, host.log);
+        TBuildRequest request = host.Request(action, *host.live, openProject);
+        request.Includes = includes;
+        TBuildActionThread build(false, std::move(request), host, host.log);
         build.WaitFor();
         EXPECT_TRUE(build.IsTerminated());
         EXPECT_EQ(host.ended, 1) << "the end is reported once";
@@ -135,6 +140,13 @@ protected:
     std::string install;
     TBuilderFile config;
     const TProject* openProject = nullptr;
+    // The scanned includes of the fixture's builds, shared as a session shares them. Its clock runs a day ahead,
+    // so that it keeps the files a test has just written as it keeps a user's older ones.
+    std::shared_ptr<TScannedIncludes> includes = std::make_shared<TScannedIncludes>([] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
+            .count();
+    });
 };
 
 // Sets a file's modification time relative to now (seconds), so tests need not sleep for the clock.

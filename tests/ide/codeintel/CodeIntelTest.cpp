@@ -11,6 +11,7 @@
 #include "FileCommands.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
+#include "Language.h"
 #include "ParameterHints.h"
 #include "ParseSnapshot.h"
 #include "Project.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -364,12 +366,39 @@ TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTre
     EXPECT_TRUE(panel.btn_LineSort->isChecked());
     EXPECT_FALSE(panel.btn_AlphaSort->isChecked());
 
-    host.options.SymbolType = 0x7FFFFF;
+    host.options.SymbolType = 0xFFFF;
     panel.ApplySymbolWindowOptions();
     EXPECT_TRUE(panel.ClearTreeOnRebuild);
     Pump();
-    EXPECT_EQ(editor->SymbolFilter, 0x7FFFFF);
+    EXPECT_EQ(editor->SymbolFilter, 0xFFFF);
     EXPECT_FALSE(panel.ClearTreeOnRebuild) << "the posted rebuild ran";
+}
+
+// The symbol panel's and the scope bar's menus speak the language file's words.
+TEST_F(CodeIntelTest, ThePanelMenusTakeTheirTextsFromTheLanguage) {
+    TLanguage language(Write("lang.ini", "[form_editor]\n32006=Verbergen\n32007=Symbol zeigen\n32008=Nach Namen\n"
+                                         "32009=Nach Art\n32010=Nach Zeile\n32011=Eigenschaften...\n"
+                                         "[form_editor_hint]\n32056=Blendet aus\n32061=Zeigt die Eigenschaften\n"));
+    CurrentLanguage = &language;
+    TFakeOwner owner;
+    auto* editor = new TEditorForm(host);
+    host.editors.push_back(editor);
+    editor->FormCreate();
+    TSymbolPanel& panel = Panel(*editor, owner);
+    CurrentLanguage = nullptr;
+    QStringList texts;
+    for (const QAction* a : panel.PopupMenu_Symbol->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts,
+              (QStringList{"Symbol zeigen", "Nach Namen", "Nach Art", "Nach Zeile", "Eigenschaften...", "Verbergen"}));
+    const auto* properties = panel.PopupMenu_Symbol->findChild<QAction*>("menu_SymbolProperties");
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->statusTip(), "Zeigt die Eigenschaften");
+    const auto* hide = panel.ScopeBar->PopupMenu_Scope->findChild<QAction*>("menu_HideScopePanel");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->text(), "Verbergen");
+    EXPECT_EQ(hide->statusTip(), "Blendet aus");
 }
 
 namespace {
@@ -505,6 +534,28 @@ TEST_F(CodeIntelTest, TheFunctionsViewWaitsForTheProjectAndGoesToImplementations
     view.FuncTreeView()->setCurrentItem(projectItem->child(0));
     view.FuncTreeViewDblClick();
     EXPECT_EQ(host.jumps.size(), 1u);
+
+    // The view's look-ups follow the project's files: a file added is refreshed and looked in, one removed is not.
+    auto goTo = [&](const std::string& name) {
+        for (TFuncNode* n : view.Model.TreeOrder())
+            if (n->Text == name) {
+                view.FuncTreeView()->setCurrentItem(view.ItemOf(n));
+                view.FuncTreeViewDblClick();
+                return host.jumps.back().substr(0, host.jumps.back().find(':'));
+            }
+        return std::string("no node");
+    };
+    const std::string extra = dir / "proj/extra.cpp";
+    std::ofstream(extra) << "int Extra(void) { return 1; }\n";
+    ASSERT_TRUE(project.AddFile("Source Files", extra));
+    const int option = intel.Parser().NewOption();
+    const int handle = intel.Parser().Parse(extra.c_str(), option, 1);
+    intel.Parser().DeleteOption(option);
+    view.RefreshFile(extra, handle);
+    EXPECT_EQ(goTo("Extra"), extra);
+    EXPECT_EQ(goTo("Volume"), dir / "proj/box.cpp");
+    project.RemoveFile(dir / "proj/box.cpp");
+    EXPECT_EQ(goTo("Volume"), dir / "proj/box.h") << "only the declaration is left in the project";
     CurrentProject = previous;
     host.funcView = nullptr;
 }
@@ -538,6 +589,7 @@ TEST_F(CodeIntelTest, TheFunctionsViewMakesItsTreeWhenTheTabShows) {
 TEST_F(CodeIntelTest, SymbolPropertiesApplyToOptionsAndEditors) {
     TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
     TEditorForm* editor = OpenEditor(Write("o.c", "int o;\n"));
+    host.options.SymbolType = 0xFFFF;
     TSymbolPropertiesForm dialog(nullptr, host.options);
     EXPECT_EQ(dialog.GetTypeMask(), 0xFFFFu);
     dialog.SetAllTypes(true);

@@ -196,6 +196,26 @@ TEST(Hints, CurrentArgumentCountsCommasAtDepthZero) {
     EXPECT_EQ(CurrentArgumentIndex(lines, 8, 1, 13, 1), -1);
 }
 
+// Only the call's own commas and parentheses count: none in comments or string and character literals.
+TEST(Hints, CurrentArgumentSkipsCommentsAndLiterals) {
+    struct {
+        QStringList lines;
+        int index;
+    } cases[] = {
+        {{"add(\"a,b\", "}, 1},          {{"add('a', ',', "}, 2},
+        {{"add(\"(\", ')', "}, 2},       {{"add(\"a\\\",b\\\\\", "}, 1},
+        {{"add(a /* b, c) */, "}, 1},    {{"add(a /* b,", "c) */, "}, 1},
+        {{"add(a, // b, c)", "d, "}, 2}, {{"add(R\"x(a\", b)x\", "}, 1},
+        {{"add(u8R\"(,)\", "}, 1},       {{"add(1'000, 0x1'F, "}, 2},
+        {{"add(\"a,\\", "b,\", "}, 1},   {{"add(\"open, ", "x, "}, 1}, // an unended string ends with its line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CurrentArgumentIndex(c.lines, 5, 1, static_cast<int>(c.lines.back().size()) + 1,
+                                       static_cast<int>(c.lines.size())),
+                  c.index)
+            << c.lines.join(u'|').toStdString();
+}
+
 int Width(const QString& text, bool bold) {
     return static_cast<int>(text.size()) * (bold ? 10 : 7);
 }

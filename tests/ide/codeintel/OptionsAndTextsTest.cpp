@@ -1,7 +1,9 @@
 // The plain pieces around the parser: the binding of the library, the include folders of a request, the
 // dependency list, the find-result text and the kind mask of the symbol-window options.
 #include "CodeIntel.h"
+#include "EditorOptions.h"
 #include "FindResult.h"
+#include "ProjectOption.h"
 #include "SourceParser.h"
 #include "SymbolTypeMask.h"
 
@@ -26,6 +28,40 @@ TEST(SourceParserBinding, RealLibraryMissingFileAndMissingExport) {
     EXPECT_FALSE(partial.Bound());
     EXPECT_EQ(partial.InitSymParseDll, nullptr) << "after a failed binding nothing counts as bound";
     EXPECT_EQ(partial.Parse, nullptr);
+}
+
+// The project's files go to the parser once while the project's stamp and the parser's binding stay.
+TEST(ProjectOption, MadeAgainOnlyForANewFileListOrBinding) {
+    TSourceParser parser;
+    int stop = 0;
+    auto load = [&] {
+        ASSERT_EQ(parser.Load(QV_SYMPARSE_LIB), 1);
+        parser.InitSymParseDll(&stop, 0);
+    };
+    load();
+    int reads = 0;
+    TProjectFiles files{1, [&reads] {
+                            ++reads;
+                            return std::vector<std::string>{"/p/a.c", "/p/b.c"};
+                        }};
+    TProjectOption kept;
+    const int first = kept.Get(parser, files);
+    EXPECT_EQ(kept.Get(parser, files), first);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(parser.IsProjectFile("/p/b.c", first), 1);
+    files.Stamp = 2;
+    const int second = kept.Get(parser, files);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(parser.IsProjectFile("/p/a.c", first), 0) << "the old option is deleted";
+    EXPECT_EQ(parser.IsProjectFile("/p/a.c", second), 1);
+    parser.Free();
+    load();
+    const int third = kept.Get(parser, files);
+    EXPECT_EQ(reads, 3) << "the options went with the library";
+    EXPECT_EQ(parser.IsProjectFile("/p/a.c", third), 1);
+    kept.Release(parser);
+    EXPECT_EQ(parser.IsProjectFile("/p/a.c", third), 0);
+    parser.Free();
 }
 
 TEST(IncludeFolders, LastFirstAndEachEndsInASeparator) {
@@ -71,8 +107,12 @@ TEST(FindResultText, RecordsUntilTheFirstMalformedOne) {
     EXPECT_EQ(list[1].Column, 0);
 }
 
-TEST(SymbolTypeMask, DefaultMaskTicksTheFirstSixteenImages) {
+TEST(SymbolTypeMask, TheDefaultTicksEveryKindAndAStoredMaskItsOwn) {
     TSymbolTypeMask mask;
+    mask.SetTypeMask(static_cast<uint32_t>(TEditorOptions().SymbolType));
+    for (int node = 0; node < 23; ++node)
+        EXPECT_EQ(mask.State(node), 1) << SymbolTypeRows[static_cast<size_t>(node)].Text;
+    EXPECT_EQ(mask.GetTypeMask(), 0x7FFFFFu);
     mask.SetTypeMask(0xFFFF);
     for (int node = 0; node < 23; ++node) {
         const bool ticked = SymbolTypeRows[static_cast<size_t>(node)].Image < 16;

@@ -2,6 +2,7 @@
 // symbol tree, the parse reaches the Functions view through the main window's message, the one-second timer
 // saves automatically once its period has passed, and the main window's close stops the parser thread.
 #include "Wiring.h"
+#include "Action.h"
 #include "BuildThreadHost.h"
 #include "CodeIntel.h"
 #include "DebugController.h"
@@ -21,12 +22,15 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTimer>
 #include <QTreeView>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -109,6 +113,51 @@ TEST_F(CodeIntelWiringTest, TheTimerSavesAutomaticallyOnceItsPeriodHasPassed) {
     std::ifstream in(file);
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("changed"), std::string::npos);
+}
+
+// The Search menu's jumps and Go to Scope are enabled while an editor is active, and F12 on a call goes to the
+// function's definition. The editor's context menu has each jump once, enabled by the editor's parse and showing
+// the command's caption and key.
+TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) {
+    Create();
+    const char* commands[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference", "act_GotoScopeMenu"};
+    auto enabled = [&](const char* name) {
+        form->RunIdleUpdate();
+        return form->Action(name)->isEnabled();
+    };
+    for (const char* c : commands)
+        EXPECT_FALSE(enabled(c)) << c << " without an editor";
+    const std::string file = dir / "jump.c";
+    std::ofstream(file) << "int twice(int n) {\n    return 2 * n;\n}\nint main(void) {\n    return twice(3);\n}\n";
+    TFileCommands* files = Subsystems(*form).Editors;
+    ASSERT_TRUE(files->OpenFile(file));
+    Intel().WaitUntilIdle();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    TEditorForm* editor = files->ActiveEditor();
+    ASSERT_NE(editor->ParseHandle, 0);
+    for (const char* c : commands)
+        EXPECT_TRUE(enabled(c)) << c;
+    editor->SynEditor->SetCaretXY({13, 5}); // in "twice" of the call
+    form->Action("act_GotoDefinition")->trigger();
+    EXPECT_EQ(editor->SynEditor->CaretY(), 1);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    editor->PopupMenuPopup();
+    for (const auto& [caption, key] : {std::pair{"Jump to Definition", "F12"},
+                                       {"Jump to Declaration", "Ctrl+F12"},
+                                       {"Find Reference...", "Ctrl+Shift+F12"}}) {
+        std::vector<QAction*> items;
+        for (QAction* a : editor->PopupMenu->actions())
+            if (a->text().startsWith(caption))
+                items.push_back(a);
+        ASSERT_EQ(items.size(), 1u) << caption;
+        EXPECT_EQ(items[0]->text(), QString(caption) + '\t' + key);
+        EXPECT_TRUE(items[0]->isEnabled()) << caption;
+    }
+    files->CloseAllEditors();
+    for (const char* c : commands)
+        EXPECT_FALSE(enabled(c)) << c << " after the last editor closed";
 }
 
 // The editor options' "Show Symbol Panel": off hides every editor's scope bar, on shows it again in C/C++

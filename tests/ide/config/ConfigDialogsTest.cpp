@@ -379,6 +379,30 @@ TEST_F(ConfigDialogsTest, ProjectSettingsCopyFromGlobalRefusesAUsedName) {
     EXPECT_EQ(global.GetParameters(), "--run");
 }
 
+// A target name that names a folder would be built, and cleaned away, outside the target folder: Apply and OK
+// refuse it with a message, and the project keeps its configuration.
+TEST_F(ConfigDialogsTest, ProjectSettingsRefusesATargetNameThatNamesAFolder) {
+    TScratchProject p(dir);
+    TProjectSettingsForm form(nullptr, host, p.project);
+    form.show();
+    for (const char* name : {"../outside.c", "bin\\prog", ".."}) {
+        form.edit_TargetName->setText(name);
+        form.edit_TargetNameChange();
+        form.btn_Ok->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected) << name;
+        ASSERT_EQ(Shown().size(), 1u) << name;
+        EXPECT_NE(Shown()[0].find(std::string("\"") + name + "\" names a folder"), std::string::npos) << name;
+        EXPECT_EQ(p.project.FindConfig("Alpha")->GetTargetName(), "") << name;
+        prompts.shown.clear();
+    }
+    form.edit_TargetName->setText("prog");
+    form.edit_TargetNameChange();
+    form.btn_Ok->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(p.project.FindConfig("Alpha")->GetTargetName(), "prog");
+}
+
 TEST_F(ConfigDialogsTest, ProjectSettingsNewConfigurationTakesTheProjectsTarget) {
     TScratchProject p(dir);
     TProjectSettingsForm form(nullptr, host, p.project);

@@ -1,6 +1,7 @@
 // The option pages' models over a real configuration: what each edit writes into it and when a page is marked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BuilderFile.h"
@@ -261,6 +262,52 @@ TEST(CompilerAutoDetect, CandidatesFromPathsAndStore) {
         ASSERT_TRUE(reg.CloseKey());
     }
     EXPECT_EQ(AutoDetectCandidates(rules, store), (std::vector<std::string>{dir / "gcc", dir / "sdk"}));
+}
+
+TEST(CompilerAutoDetect, AConfigurationWithoutIncludeFoldersIsCompletedOnce) {
+    TTempDir dir;
+    for (const char* sub : {"usr/include/c++/12", "usr/include/x86_64-linux-gnu/c++/12", "usr/lib/x86_64-linux-gnu",
+                            "usr/lib/gcc/x86_64-linux-gnu/12/include", "usr/local/include", "usr/share/doc"})
+        std::filesystem::create_directories(dir / sub);
+    // The shipped configuration with its rule pointed at the scratch tree; a copy that names a folder of its own;
+    // one without rules.
+    std::string shipped = ReadAllBytes(std::string(QV_DATA_DIR) + "/config/GCC.cfg");
+    const std::string rule = "<AutoDetect>\n\t\t<Path>/usr</Path>";
+    ASSERT_NE(shipped.find(rule), std::string::npos);
+    shipped.replace(shipped.find(rule), rule.size(), "<AutoDetect>\n\t\t<Path>" + (dir / "usr") + "</Path>");
+    const std::string gcc = dir.Write("config/GCC.cfg", shipped);
+    std::string own = shipped;
+    own.replace(own.find("<IncPaths>"), 10, "<IncPaths>\n\t\t<Path>/opt/mine/include</Path>");
+    own.replace(own.find("name=\"GCC\""), 10, "name=\"Own\"");
+    const std::string mine = dir.Write("config/Own.cfg", own);
+    std::string bare = shipped;
+    bare.erase(bare.find("<AutoDetect>"), bare.find("</AutoDetect>") + 13 - bare.find("<AutoDetect>"));
+    bare.replace(bare.find("name=\"GCC\""), 10, "name=\"Bare\"");
+    const std::string noRules = dir.Write("config/Bare.cfg", bare);
+
+    EXPECT_EQ(CompleteConfigurationFiles(dir / "config", dir / "registry.reg"), std::vector<std::string>{gcc});
+    EXPECT_EQ(ReadAllBytes(mine), own);
+    EXPECT_EQ(ReadAllBytes(noRules), bare);
+    TBuilderFile completed;
+    ASSERT_EQ(completed.LoadFromFile(gcc), 1);
+    std::vector<std::string> inc;
+    for (int i = 0; i < completed.GetIncPaths().GetPathCount(); ++i)
+        inc.push_back(completed.GetIncPaths().GetPath(i));
+    std::sort(inc.begin(), inc.end());
+    EXPECT_EQ(inc, (std::vector<std::string>{
+                       dir / "usr/include", dir / "usr/include/c++/12", dir / "usr/include/x86_64-linux-gnu",
+                       dir / "usr/include/x86_64-linux-gnu/c++/12", dir / "usr/lib/gcc/x86_64-linux-gnu/12/include",
+                       dir / "usr/local/include"}));
+    EXPECT_EQ(completed.GetLibPaths().GetPathCount(), 2);
+    // The program list named folders already: it stays as shipped.
+    EXPECT_EQ(completed.GetExePaths().GetPathCount(), 3);
+    EXPECT_EQ(completed.GetExePaths().GetPath(0), "/usr/local/bin");
+    EXPECT_EQ(completed.GetIncPaths().GetPatternCount(), 6);
+
+    // Completed once: the next time finds nothing to do.
+    const std::string first = ReadAllBytes(gcc);
+    EXPECT_TRUE(CompleteConfigurationFiles(dir / "config", dir / "registry.reg").empty());
+    EXPECT_EQ(ReadAllBytes(gcc), first);
 }
 
 TEST(CompilerAutoDetect, PatternsPickFoldersOnce) {

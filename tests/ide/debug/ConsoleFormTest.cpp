@@ -80,6 +80,31 @@ TEST(ConsoleForm, TextAndSaving) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Consoler.ini"));
 }
 
+// A program that prints without end leaves the newest lines, whole, within a bound: the oldest go.
+TEST(ConsoleForm, KeepsTheNewestLinesWithinABound) {
+    TTempDir dir;
+    TConsoleForm form(dir / "Consoler.ini");
+    const std::string line(99, 'x');
+    for (int i = 0; i < 40; ++i) {
+        std::string piece;
+        for (int j = 0; j < 1000; ++j)
+            piece += line + "\n";
+        form.AddOutput(piece); // 4 MB in all
+    }
+    form.AddOutput("the last line\n");
+    const std::string text = form.GetConsoleText();
+    EXPECT_LT(text.size(), 1500000u);
+    EXPECT_GT(text.size(), 500000u);
+    EXPECT_EQ(text.rfind("the last line\n"), text.size() - 14);
+    EXPECT_EQ(text.substr(0, 100), line + "\n") << "the first line left is whole";
+
+    // One line longer than the bound keeps its end.
+    form.AddOutput(std::string(3000000, 'y') + "z");
+    const std::string one = form.GetConsoleText();
+    EXPECT_LT(one.size(), 1500000u);
+    EXPECT_EQ(one.back(), 'z');
+}
+
 // Hidden, the window has no controls; the first show or write makes them as the constructor made them, with the
 // settings and the texts, and keeps what was written while the window was hidden.
 TEST(ConsoleForm, TheControlsAreMadeWithTheFirstShowOrWrite) {

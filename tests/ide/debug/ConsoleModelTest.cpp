@@ -42,6 +42,7 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     const std::string file = dir / "Consoler.ini";
     TConsoleSettings settings;
     EXPECT_TRUE(settings.Read(file)); // missing: the defaults
+    EXPECT_FALSE(settings.PlaceStored);
     EXPECT_EQ(settings.ConsoleFont.Name, "Terminal");
     EXPECT_EQ(settings.TextColor, 32768);
     EXPECT_EQ(settings.BackColor, clNone);
@@ -59,6 +60,7 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     EXPECT_FALSE(back.WordWrap);
     EXPECT_EQ(back.InputTextColor, 255);
     EXPECT_EQ(back.Left, 10);
+    EXPECT_TRUE(back.PlaceStored);
 
     // Maximised: the place of the normal window stays in the file.
     back.State = 2;
@@ -79,6 +81,22 @@ TEST(ConsoleSettings, DefaultsRoundTripAndDamage) {
     EXPECT_EQ(damaged.ConsoleFont.Size, 9);
     EXPECT_EQ(damaged.TextColor, 32768);
     EXPECT_EQ(damaged.State, 0);
+    EXPECT_FALSE(damaged.PlaceStored);
+
+    // A font name the file could not hold again (a lone CR) keeps its default, so that the settings are still saved.
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "[Console]\r\nFontName=\"Count\r2 New\"\r\n";
+    }
+    TConsoleSettings lone;
+    lone.Read(file);
+    EXPECT_EQ(lone.ConsoleFont.Name, "Terminal");
+    lone.Width = 640;
+    ASSERT_TRUE(lone.Write(file));
+    TConsoleSettings saved;
+    saved.Read(file);
+    EXPECT_EQ(saved.ConsoleFont.Name, "Terminal");
+    EXPECT_EQ(saved.Width, 640);
 
     // A file that cannot be read gives the defaults and is never written over.
     const std::string unreadable = dir / "folder.ini";

@@ -26,6 +26,8 @@
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "MdiArea.h"
+#include "MessageForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "VirtualKeys.h"
@@ -142,6 +144,61 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     EXPECT_FALSE(editor->DebugLinesChecked);
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
     EXPECT_TRUE(prompts.shown.empty());
+    // The message window reports the end, as the build reported the start.
+    ASSERT_FALSE(MessageForm->Model.Lines().empty());
+    EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Debug finished.");
+    EXPECT_TRUE(MessageForm->isVisible());
+
+    // A program that ends by itself (its breakpoint went): its exit code.
+    Request("gdb", program);
+    ASSERT_TRUE(debug->HasDebugger());
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 3");
+}
+
+TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
+    const std::string program = Compile("loop");
+    ASSERT_TRUE(files->OpenFile(program + ".c"));
+    files->ActiveEditor()->DebugSupport->ToggleBreakpoint(11);
+    TAction* console = form->Action("act_Console");
+    const auto update = [&] {
+        form->RunIdleUpdate();
+        return std::pair(console->isEnabled(), console->isChecked());
+    };
+    // Between sessions there is nothing to show.
+    EXPECT_EQ(update(), std::pair(false, true));
+    const auto startStopped = [&] {
+        Request("gdb", program);
+        ASSERT_TRUE(debug->HasDebugger());
+        ASSERT_TRUE(Until([&] { return debug->ExecLine() == 11; }));
+        debug->Debugger->JoinWatcher();
+    };
+    const auto stop = [&] {
+        form->Action("act_StopDebugging")->trigger();
+        ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    };
+    startStopped();
+    EXPECT_TRUE(ConsoleForm->isVisible());
+    EXPECT_EQ(update(), std::pair(true, true));
+    // Closed by the command during a session: unchecked, and the choice outlives the session.
+    console->trigger();
+    EXPECT_FALSE(ConsoleForm->isVisible());
+    EXPECT_TRUE(form->Settings().ConsoleHided);
+    EXPECT_EQ(update(), std::pair(true, false));
+    stop();
+    EXPECT_EQ(update(), std::pair(false, false));
+    console->trigger(); // disabled: an idle shortcut does nothing
+    startStopped();
+    EXPECT_FALSE(ConsoleForm->isVisible());
+    // Shown by the command: checked again, and shown at the next start.
+    console->trigger();
+    EXPECT_TRUE(ConsoleForm->isVisible());
+    EXPECT_FALSE(form->Settings().ConsoleHided);
+    EXPECT_EQ(update(), std::pair(true, true));
+    stop();
+    EXPECT_FALSE(ConsoleForm->isVisible());
+    startStopped();
+    EXPECT_TRUE(ConsoleForm->isVisible());
 }
 
 TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
@@ -165,6 +222,46 @@ TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
     EXPECT_EQ(prompts.shown.size(), 3u);
     EXPECT_FALSE(debug->HasDebugger());
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
+}
+
+// gdb reads its commands line by line, so a program whose path holds a line break is refused with a message.
+TEST_F(DebugCommandsTest, AProgramWhosePathHoldsALineBreakIsRefusedWithAMessage) {
+    const std::string program = Compile("loop");
+    const std::string odd = dir / "line\nbreak";
+    fs::create_directories(odd);
+    fs::copy_file(program, odd + "/loop");
+    Request("gdb", odd + "/loop");
+    ASSERT_TRUE(Until([&] { return !prompts.shown.empty(); }));
+    EXPECT_FALSE(debug->HasDebugger());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("line break"), std::string::npos) << prompts.shown[0].text;
+    EXPECT_NE(prompts.shown[0].text.find(odd + "/loop"), std::string::npos) << prompts.shown[0].text;
+}
+
+// A breakpoint gdb refuses (its file is no part of the program) is reported in the message window, which shows
+// for it, instead of vanishing.
+TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
+    const std::string program = Compile("loop");
+    const std::string other = dir / "other.c";
+    fs::copy_file(QV_FIXTURES_DIR "/debug/lib.c", other);
+    ASSERT_TRUE(files->OpenFile(other));
+    TEditorForm* editor = files->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->DebugSupport->ToggleBreakpoint(3);
+    form->HideMessageWindow();
+    Request("gdb", program);
+    // Nothing stops the program: the session ends with it.
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_EQ(editor->Breakpoints[0]->GetNumber(), 0);
+    EXPECT_TRUE(MessageForm->isVisible());
+    MessageForm->TabSet->setCurrentIndex(0);
+    std::vector<std::string> reports;
+    for (const TMessageLine& line : MessageForm->Model.Lines())
+        if (line.Text.find(other + ":3:") != std::string::npos)
+            reports.push_back(line.Text);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("[Warning] " + other + ":3: ", 0), 0u) << reports[0];
+    EXPECT_NE(reports[0].find("No source file named"), std::string::npos) << reports[0];
 }
 
 // A session on views.c stopped at line 36 (o.n = 2), with the debug windows shown.
@@ -197,9 +294,9 @@ protected:
     }
     static const TValueRow* Row(const TValueRows& rows, const std::string& name) { return rows.Find(name); }
     static int Select(TDebugList* list, const std::string& name) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0).toStdString() == name) {
-                list->setCurrentItem(list->topLevelItem(i));
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            if (list->model()->index(i, 0).data().toString().toStdString() == name) {
+                list->selectRow(i);
                 return i;
             }
         return -1;
@@ -214,12 +311,12 @@ TEST_F(DebugWindowsTest, LocalsFollowTheStops) {
     EXPECT_FALSE(InspectorForm->isVisible());
     EXPECT_EQ(LocalsForm->edit_Context()->text(), " main () ");
     ASSERT_NE(Row(LocalsForm->Model.List, "o"), nullptr);
-    EXPECT_EQ(LocalsForm->ListView()->topLevelItemCount(), 6);
+    EXPECT_EQ(LocalsForm->ListView()->model()->rowCount(), 6);
     EXPECT_EQ(Row(LocalsForm->Model.List, "arr")->Value, "{10, 20, 30}");
     // o.n changes: its row is marked (drawn red); after a stop without change it is plain again.
     StepOver(37);
     EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 1);
-    EXPECT_EQ(LocalsForm->ListView()->topLevelItem(0)->data(1, Qt::UserRole + 1).toInt(), 1);
+    EXPECT_EQ(LocalsForm->ListView()->model()->index(0, 1).data(Qt::UserRole + 1).toInt(), 1);
     StepOver(38);
     EXPECT_EQ(Row(LocalsForm->Model.List, "o")->Changed, 0);
     EXPECT_EQ(Row(LocalsForm->Model.List, "x")->Changed, 1);
@@ -247,7 +344,7 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     WatchForm->menu_AddWatchClick();
     WatchForm->AddWatchFromEditor("o.n");
     WatchForm->AddWatchFromEditor("o.n");
-    ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 2);
+    ASSERT_EQ(WatchForm->ListView()->model()->rowCount(), 2);
     EXPECT_EQ(Row(WatchForm->Model.List, "nosuch")->Value, " Not Available");
     EXPECT_EQ(Row(WatchForm->Model.List, "o.n")->Value, "1");
     EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"nosuch", "o.n"}));
@@ -256,10 +353,10 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     Select(WatchForm->ListView(), "nosuch");
     WatchForm->menu_DeleteWatchClick();
     EXPECT_EQ(debug->FileWatches, (std::vector<std::string>{"o.n"}));
-    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
+    EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 1);
     WatchForm->menu_DeleteAllWatchesClick();
     EXPECT_TRUE(debug->FileWatches.empty());
-    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0);
     // The editor's Add Watch starts with the selection and shows the hidden Watch window.
     WatchForm->close();
     EXPECT_TRUE(form->Settings().WatchHided);
@@ -277,8 +374,22 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     editor->popmenu_AddWatchClick();
     EXPECT_TRUE(WatchForm->isVisible());
     EXPECT_FALSE(form->Settings().WatchHided);
-    ASSERT_EQ(WatchForm->ListView()->topLevelItemCount(), 1);
-    EXPECT_EQ(WatchForm->ListView()->topLevelItem(0)->text(1), "{10, 20, 30}");
+    ASSERT_EQ(WatchForm->ListView()->model()->rowCount(), 1);
+    EXPECT_EQ(WatchForm->ListView()->model()->index(0, 1).data().toString(), "{10, 20, 30}");
+
+    // Without a selection it proposes the word of the hover hint shown, not the word under the right click (which
+    // put the caret on "arr"), and nothing while no hint is shown.
+    editor->SynEditor->SetCaretXY({10, 29});
+    std::vector<QString> proposed;
+    debug->RunAddWatchDialog = [&](TAddWatchForm& dialog) {
+        proposed.push_back(dialog.edit_Expression->text());
+        return false;
+    };
+    editor->HintText = "ptr";
+    editor->popmenu_AddWatchClick();
+    editor->HintText.clear();
+    editor->popmenu_AddWatchClick();
+    EXPECT_EQ(proposed, (std::vector<QString>{"ptr", ""}));
 }
 
 TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
@@ -287,17 +398,25 @@ TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
     LocalsForm->menu_InspectChangeClick();
     EXPECT_TRUE(InspectorForm->isVisible());
     EXPECT_EQ(InspectorForm->edit_Info()->text(), "arr:int [3]");
-    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 3);
-    EXPECT_EQ(InspectorForm->ListView()->topLevelItem(2)->text(1), "30");
+    ASSERT_EQ(InspectorForm->ListView()->model()->rowCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView()->model()->index(2, 1).data().toString(), "30");
     // A structure with a nested one and a string holding ", }".
     Select(LocalsForm->ListView(), "o");
     LocalsForm->menu_InspectChangeClick();
-    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 3);
-    EXPECT_EQ(InspectorForm->ListView()->topLevelItem(2)->text(1), "\"a,b}\\000\\000\\000\"");
+    ASSERT_EQ(InspectorForm->ListView()->model()->rowCount(), 3);
+    EXPECT_EQ(InspectorForm->ListView()->model()->index(2, 1).data().toString(), "\"a,b}\\000\\000\\000\"");
     Select(InspectorForm->ListView(), "in");
     InspectorForm->menu_InspectChangeClick();
     EXPECT_EQ(InspectorForm->Expression(), "o.in");
-    ASSERT_EQ(InspectorForm->ListView()->topLevelItemCount(), 2);
+    ASSERT_EQ(InspectorForm->ListView()->model()->rowCount(), 2);
+    // A long array lists every element; those scrolled into view are read.
+    InspectorForm->Inspect("big");
+    TDebugList* elements = InspectorForm->ListView();
+    ASSERT_EQ(elements->model()->rowCount(), 1000000);
+    EXPECT_EQ(elements->model()->index(0, 1).data().toString(), "0");
+    elements->scrollTo(elements->model()->index(999, 0));
+    EXPECT_TRUE(Until([&] { return elements->model()->index(999, 1).data().toString() == "999"; }));
+    EXPECT_EQ(elements->model()->index(500000, 1).data().toString(), "");
 
     // Change writes through gdb and every window refreshes.
     WatchForm->AddWatchFromEditor("x");
@@ -330,6 +449,50 @@ TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {
     EXPECT_EQ(MemoryForm->memo_Memory->LineCount(), 23);
 }
 
+TEST_F(DebugWindowsTest, TheInspectorAndTheConsoleOpenBesideTheLine) {
+    form->resize(1200, 1100);
+    QApplication::processEvents();
+    const std::string program = Compile("views", false, "views.c");
+    ASSERT_TRUE(files->OpenFile(program + ".c"));
+    editor = files->ActiveEditor();
+    editor->DebugSupport->ToggleBreakpoint(36);
+    editor->SynEditor->SetCaretXY({1, 16});
+    QWidget* space = form->MdiArea->viewport();
+    const QRect area(space->mapToGlobal(QPoint(0, 0)), space->size());
+    // The text of a line, on the screen.
+    const auto text = [&](int line) {
+        TSynEdit* edit = editor->SynEditor;
+        const QPoint start = edit->viewport()->mapToGlobal(edit->RowColumnToPixels({1, line}));
+        const int end = edit->RowColumnToPixels({static_cast<int>(edit->LineText(line).size()) + 1, line}).x();
+        return QRect(start, QSize(end - edit->RowColumnToPixels({1, line}).x(), edit->LineHeight()));
+    };
+    // The console comes with the start, inside the editors' space, level with or below the caret line and off its
+    // text (its settings hold no place of the user's: it stands at the preset one).
+    const TConsoleSettings preset;
+    ConsoleForm->setGeometry(preset.Left, preset.Top, preset.Width, preset.Height);
+    const QRect caretLine = text(16);
+    Request("gdb", program);
+    ASSERT_TRUE(debug->HasDebugger());
+    const QRect console = ConsoleForm->frameGeometry();
+    EXPECT_TRUE(area.contains(console)) << console.x() << "," << console.y();
+    EXPECT_GE(console.top(), caretLine.top());
+    EXPECT_FALSE(console.intersects(caretLine));
+    ASSERT_TRUE(Until([&] { return debug->ExecLine() == 36; }));
+    debug->Debugger->JoinWatcher();
+    // The Inspector: inside the editors' space, off the execution line's text.
+    Select(LocalsForm->ListView(), "arr");
+    LocalsForm->menu_InspectChangeClick();
+    ASSERT_TRUE(InspectorForm->isVisible());
+    const QRect inspector = InspectorForm->frameGeometry();
+    EXPECT_TRUE(area.contains(inspector.topLeft())) << inspector.x() << "," << inspector.y();
+    EXPECT_FALSE(inspector.intersects(text(36)));
+    // Moved by the user, closed and opened again: where it was left.
+    InspectorForm->move(inspector.topLeft() + QPoint(-40, 30));
+    InspectorForm->close();
+    LocalsForm->menu_InspectChangeClick();
+    EXPECT_EQ(InspectorForm->pos(), inspector.topLeft() + QPoint(-40, 30));
+}
+
 TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     StartAt(36);
     form->RunIdleUpdate();
@@ -343,7 +506,7 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     form->Action("act_Locals")->trigger();
     EXPECT_TRUE(LocalsForm->isVisible());
     EXPECT_FALSE(form->Settings().LocalsHided);
-    EXPECT_EQ(LocalsForm->ListView()->topLevelItemCount(), 6);
+    EXPECT_EQ(LocalsForm->ListView()->model()->rowCount(), 6);
     // The Debug tool bar holds the session's commands only.
     QStringList names;
     for (QAction* action : form->ToolBar("DebugToolBar")->actions())
@@ -373,6 +536,13 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
     EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
     EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    // They share its whole width.
+    const int width = form->DebugWindowPanel->width();
+    EXPECT_EQ(LocalsForm->x(), 0);
+    EXPECT_GE(MemoryForm->geometry().right(), width - 1 - form->DebugWindowPanel->layout()->spacing());
+    for (QWidget* window :
+         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
+        EXPECT_GE(window->width(), width / 4) << window->objectName().toStdString();
     // Closing every docked window collapses it; showing one opens it again.
     for (const char* action : {"act_Locals", "act_Watch", "act_Memory"}) {
         form->RunIdleUpdate();
@@ -384,7 +554,7 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     QApplication::processEvents();
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
     EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
-    EXPECT_EQ(WatchForm->ListView()->topLevelItemCount(), 0); // no watches: refreshed, none listed
+    EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
     form->act_ViewMessageExecute();
     QApplication::processEvents();

@@ -4,6 +4,8 @@
 #include "GdbFixture.h"
 #include "GdbReplies.h"
 
+#include <cmath>
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -33,22 +35,35 @@ public:
         return true;
     }
     void SetVariable(const std::string& name, const std::string& value) override { set[name] = value; }
+    void AskAll(std::vector<TDebugQuery>& batch) override {
+        ++batches;
+        TDebugQueries::AskAll(batch);
+    }
 
     std::string ReplyTo(const std::string& command) {
         const auto it = replies.find(command);
-        return it == replies.end() ? "No symbol in current context.\n(gdb) " : it->second;
+        if (it != replies.end())
+            return it->second;
+        return more ? more(command) : "No symbol in current context.\n(gdb) ";
     }
 
     std::map<std::string, std::string> replies;
+    // The reply to a command not in replies.
+    std::function<std::string(const std::string&)> more;
     std::map<std::string, std::string> set;
     bool answers = true;
     int queries = 0;
+    int batches = 0;
 };
 
-std::vector<std::string> Rows(const TValueRows& rows) {
+std::string Shown(const TValueRow& row) {
+    return row.Name + "=" + row.Value + (row.Changed ? " *" : "");
+}
+
+std::vector<std::string> Rows(const TRowSource& rows) {
     std::vector<std::string> out;
-    for (const TValueRow& row : rows.Rows)
-        out.push_back(row.Name + "=" + row.Value + (row.Changed ? " *" : ""));
+    for (long i = 0; i < rows.RowCount(); ++i)
+        out.push_back(Shown(rows.Row(i)));
     return out;
 }
 
@@ -135,15 +150,16 @@ TEST(DebugViews, DumpOfRealReplies) {
     EXPECT_EQ(address, "0x555555558010 ");
     EXPECT_EQ(lines[0], "0x555555558010 :\t07 00 00 00 00 00 00 00   .");
     EXPECT_EQ(lines[2], "0x555555558020 :\t00 00 00 00 00 00 00 00   ");
-    // An unreadable address: gdb's line as it came, and the address box keeps its text.
+    // An unreadable address: gdb's line as it came with the three blanks every line gets, and the address box
+    // keeps its text.
     address = "0";
     lines = DebugViews::DumpLines(Reply("x-memory-unreadable"), address);
     EXPECT_EQ(address, "0");
-    EXPECT_EQ(lines, (std::vector<std::string>{"0x0:\tCannot access memory at address 0x0"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0x0:\tCannot access memory at address 0x0   "}));
     // Control bytes cannot break a line; a line cut short is a message.
     address.clear();
     lines = DebugViews::DumpLines("0x10:\t0x41\t0x0a\t0x09\t0x42\t0x00\t0x43\t0x44\t0x45\n0x18:\t0x4\n(gdb) ", address);
-    EXPECT_EQ(lines, (std::vector<std::string>{"0x10:\t41 0a 09 42 00 43 44 45   A..B", "0x18:\t0x4"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0x10:\t41 0a 09 42 00 43 44 45   A..B", "0x18:\t0x4   "}));
     EXPECT_EQ(address, "0x10");
 }
 
@@ -232,26 +248,18 @@ TEST(DebugViews, InspectorRules) {
         gdb.replies["p arr[" + std::to_string(i) + "]"] = "$1 = " + std::to_string(10 * (i + 1)) + "\n(gdb) ";
     gdb.replies["whatis o"] = "type = struct outer\n(gdb) ";
     gdb.replies["p o"] = Reply("print-nested-string");
-    gdb.replies["whatis big"] = "type = int [1000000]\n(gdb) ";
-    for (int i = 0; i < 200; ++i)
-        gdb.replies["p big[" + std::to_string(i) + "]"] = "$1 = 0\n(gdb) ";
     gdb.replies["whatis ptr"] = Reply("whatis-pointer");
 
     TInspectorModel inspector;
     inspector.Inspect(gdb, "arr");
     EXPECT_EQ(inspector.Info, "arr:int [3]");
-    EXPECT_EQ(Rows(inspector.List), (std::vector<std::string>{"[0]=10", "[1]=20", "[2]=30"}));
+    inspector.ReadElements(gdb, 0, 2);
+    EXPECT_EQ(Rows(inspector), (std::vector<std::string>{"[0]=10", "[1]=20", "[2]=30"}));
     inspector.Inspect(gdb, "o");
-    EXPECT_EQ(Rows(inspector.List),
+    EXPECT_EQ(Rows(inspector),
               (std::vector<std::string>{"n=1", "in={a = 2, b = {3, 4, 5}}", "name=\"a,b}\\000\\000\\000\""}));
-    gdb.queries = 0;
-    inspector.Inspect(gdb, "big");
-    EXPECT_EQ(inspector.List.Rows.size(), 100u);
-    EXPECT_EQ(gdb.queries, 100);
-    EXPECT_EQ(inspector.Listed, 100);
-    EXPECT_EQ(inspector.Elements, 1000000);
     inspector.Inspect(gdb, "nosuch");
-    EXPECT_TRUE(inspector.List.Rows.empty());
+    EXPECT_EQ(inspector.RowCount(), 0);
     EXPECT_TRUE(inspector.Info.empty());
 
     EXPECT_EQ(InspectOrChange(gdb, "arr", "{10, 20, 30}"), TInspectAction::Inspect);
@@ -259,6 +267,84 @@ TEST(DebugViews, InspectorRules) {
     EXPECT_EQ(InspectOrChange(gdb, "ptr", "0x7fffffffe648"), TInspectAction::Change);
     EXPECT_EQ(MemoryAddressOf(gdb, "ptr"), "ptr");
     EXPECT_EQ(MemoryAddressOf(gdb, "o"), "&o");
+}
+
+TEST(DebugViews, TheInspectorListsEveryElementAndReadsThoseInView) {
+    TCannedGdb gdb;
+    gdb.replies["whatis big"] = "type = int [200000]\n(gdb) ";
+    int factor = 3;
+    gdb.more = [&](const std::string& command) {
+        const long i = std::atol(command.c_str() + std::string("p big[").size());
+        return "$1 = " + std::to_string(i == 7 ? factor * i : 3 * i) + "\n(gdb) ";
+    };
+    TInspectorModel inspector;
+    inspector.Inspect(gdb, "big");
+    EXPECT_EQ(inspector.RowCount(), 200000);
+    EXPECT_EQ(gdb.queries, 0); // opened without reading an element
+    EXPECT_EQ(Shown(inspector.Row(150000)), "[150000]=");
+    // The rows in view, one batch; read rows are not asked again until the next stop.
+    inspector.ReadElements(gdb, 149995, 150010);
+    EXPECT_EQ(gdb.queries, 16);
+    EXPECT_EQ(gdb.batches, 1);
+    EXPECT_EQ(Shown(inspector.Row(150000)), "[150000]=450000");
+    inspector.ReadElements(gdb, 150000, 150020);
+    EXPECT_EQ(gdb.queries, 26);
+    // Past the end nothing is asked.
+    inspector.ReadElements(gdb, 199998, 250000);
+    EXPECT_EQ(gdb.queries, 28);
+    EXPECT_EQ(Shown(inspector.Row(199999)), "[199999]=599997");
+    // A stop: the values read so far stay shown and are read again as they come into view, a changed one marked.
+    inspector.ReadElements(gdb, 0, 9);
+    factor = 5;
+    inspector.Refresh(gdb);
+    EXPECT_EQ(gdb.queries, 38);
+    EXPECT_EQ(Shown(inspector.Row(7)), "[7]=21");
+    inspector.ReadElements(gdb, 6, 8);
+    EXPECT_EQ(gdb.queries, 41);
+    EXPECT_EQ(Rows(inspector).size(), 200000u);
+    EXPECT_EQ(Shown(inspector.Row(6)), "[6]=18");
+    EXPECT_EQ(Shown(inspector.Row(7)), "[7]=35 *");
+    EXPECT_EQ(Shown(inspector.Row(8)), "[8]=24");
+    // An element gdb cannot read shows no value; another expression of the same type starts afresh.
+    gdb.more = [](const std::string&) { return std::string("Cannot access memory at address 0x0\n(gdb) "); };
+    gdb.replies["whatis other"] = "type = int [200000]\n(gdb) ";
+    inspector.Inspect(gdb, "other");
+    EXPECT_EQ(Shown(inspector.Row(7)), "[7]=");
+    inspector.ReadElements(gdb, 7, 7);
+    EXPECT_EQ(Shown(inspector.Row(7)), "[7]=");
+
+    // An array too long to list whole lists its first elements.
+    gdb.replies["whatis huge"] = "type = char [4294967296]\n(gdb) ";
+    inspector.Inspect(gdb, "huge");
+    EXPECT_EQ(inspector.Elements, 4294967296L);
+    EXPECT_EQ(inspector.RowCount(), TInspectorModel::MaxElements);
+}
+
+TEST(DebugViews, EveryTextOfASelectedRowReadsWellOnNavy) {
+    // WCAG's contrast ratio of two colours.
+    const auto luminance = [](uint32_t rgb) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int k = 0; k < 3; ++k) {
+            const double c = ((rgb >> (16 - 8 * k)) & 0xFF) / 255.0;
+            sum += weights[k] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const auto contrast = [&](uint32_t a, uint32_t b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const bool changed : {false, true})
+        for (const bool red : {false, true}) {
+            const uint32_t text = DebugViews::CellTextColor(true, changed, red, 0x000000);
+            EXPECT_GE(contrast(text, DebugViews::SelectedRowColor), 7.0) << changed << red;
+        }
+    // The changed mark stays visible on a selected Locals row, and in plain red elsewhere.
+    EXPECT_NE(DebugViews::CellTextColor(true, true, true, 0), DebugViews::CellTextColor(true, false, true, 0));
+    EXPECT_EQ(DebugViews::CellTextColor(true, true, false, 0), 0xFFFFFFu);
+    EXPECT_EQ(DebugViews::CellTextColor(false, true, false, 0x123456), 0xFF0000u);
+    EXPECT_EQ(DebugViews::CellTextColor(false, false, true, 0x123456), 0x123456u);
 }
 
 } // namespace

@@ -75,12 +75,11 @@ TEST(DebugWindows, TheFirstShowMakesTheControlsAsTheyWere) {
     TDebugList* list = locals.ListView();
     EXPECT_EQ(list->objectName(), "ListView");
     EXPECT_TRUE(list->RedWhenSelected);
-    EXPECT_EQ(list->headerItem()->text(0), "Name");
-    EXPECT_EQ(list->headerItem()->text(1), "Value");
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Value");
     EXPECT_EQ(list->columnWidth(0), 163);
     EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu);
-    // The grid lines come with the list's first show.
-    EXPECT_FALSE(list->styleSheet().isEmpty());
+    EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(Items(locals.PopupMenu()),
               (std::vector<QString>{"menu_InspectChange=Inspect/Change", "menu_ViewInMemory=View variable in Memory"}));
     EXPECT_EQ(locals.PopupMenu()->defaultAction(), locals.PopupMenu()->actions().at(0));
@@ -91,7 +90,7 @@ TEST(DebugWindows, TheFirstShowMakesTheControlsAsTheyWere) {
     EXPECT_EQ(inspectorColumn,
               (std::vector<QWidget*>{inspector.edit_Info(), inspector.ListView(), inspector.StatusBar()}));
     EXPECT_TRUE(inspector.ListView()->isVisible() && inspector.StatusBar()->isVisible());
-    EXPECT_EQ(inspector.ListView()->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_EQ(inspector.ListView()->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
     EXPECT_FALSE(inspector.ListView()->RedWhenSelected);
     EXPECT_EQ(Items(inspector.PopupMenu()),
               (std::vector<QString>{"menu_InspectChange=Inspect/Change", "menu_ViewInMemory=View Variable In Memory"}));
@@ -113,10 +112,10 @@ TEST(DebugWindows, TheFirstUseMakesTheControlsOfAHiddenWindow) {
     watch.Refresh();
     EXPECT_TRUE(watch.isHidden());
     TDebugList* list = watch.ListView();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), "x");
-    EXPECT_EQ(list->topLevelItem(0)->text(1), "3");
-    EXPECT_EQ(list->headerItem()->text(0), "Expression");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "x");
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "3");
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Expression");
     EXPECT_EQ(Items(watch.PopupMenu()),
               (std::vector<QString>{"menu_AddWatch=Add Watch...", "menu_DeleteWatch=Delete Watch",
                                     "menu_DeleteAllWatches=Delete All Watches"}));
@@ -128,6 +127,35 @@ TEST(DebugWindows, TheFirstUseMakesTheControlsOfAHiddenWindow) {
 }
 
 } // namespace
+
+TEST(DebugWindows, PlaceBesideLine) {
+    const QSize size(300, 250);
+    const struct {
+        QRect area, line;
+        QPoint place;
+    } cases[] = {
+        // At the area's right edge level with a short line, as low as the area lets it.
+        {{0, 100, 1000, 600}, {0, 200, 400, 16}, {692, 200}},
+        {{0, 100, 1000, 600}, {0, 600, 400, 16}, {692, 450}},
+        // Below a long line; above it where there is no room below.
+        {{0, 100, 1000, 600}, {0, 200, 900, 16}, {692, 224}},
+        {{0, 100, 1000, 600}, {0, 600, 900, 16}, {692, 342}},
+        // Room on neither side: as far inside as it goes on the side with more room.
+        {{0, 100, 1000, 300}, {0, 250, 900, 16}, {692, 100}},
+        {{0, 100, 1000, 300}, {0, 220, 900, 16}, {692, 150}},
+        // Narrower than the window: its left edge. A line scrolled out of the area does not take it out.
+        {{50, 100, 200, 600}, {0, 200, 200, 16}, {50, 224}},
+        {{0, 100, 1000, 600}, {0, -400, 400, 16}, {692, 100}},
+        {{0, 100, 1000, 600}, {0, 2000, 400, 16}, {692, 450}},
+    };
+    for (const auto& c : cases) {
+        const QPoint place = PlaceBesideLine(c.area, c.line, size);
+        EXPECT_EQ(place, c.place) << c.line.top() << " " << c.line.width();
+        if (c.area.height() >= 2 * size.height() + c.line.height() + 16) {
+            EXPECT_FALSE(QRect(place, size).intersects(c.line)) << c.line.top() << " " << c.line.width();
+        }
+    }
+}
 
 TEST(DebugWindows, DockedInAPanelTheyShowTheirControlsWithThePanel) {
     QWidget panel;
@@ -147,7 +175,7 @@ TEST(DebugWindows, DockedInAPanelTheyShowTheirControlsWithThePanel) {
         auto* list = form->findChild<TDebugList*>();
         ASSERT_NE(list, nullptr) << form->objectName().toStdString();
         EXPECT_TRUE(list->isVisible());
-        EXPECT_FALSE(list->header()->isHidden());
+        EXPECT_FALSE(list->horizontalHeader()->isHidden());
     }
     EXPECT_TRUE(locals.edit_Context()->isVisible());
     // A control made while the window shows is shown with it too.

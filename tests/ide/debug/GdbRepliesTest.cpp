@@ -52,6 +52,26 @@ TEST(GdbReplies, StopPoint) {
     }
 }
 
+// A number beyond an int names no breakpoint or line: 4294967307 is 11 once cut to 32 bits.
+TEST(GdbReplies, NumbersBeyondAnIntAreNone) {
+    EXPECT_EQ(GdbReplies::BreakpointNumber("Breakpoint 4294967297 at 0x1179: file /a/t.c, line 11.\n"), 0);
+    std::set<int> lines;
+    EXPECT_TRUE(GdbReplies::LineTableLines("symtab: /a/t.c ((struct symtab *) 0x55da0dfcc840)\n"
+                                           "1      4294967307 0x0000000000001143 Y\n"
+                                           "2      5000000001 0x00000000000011ae Y\n"
+                                           "3      13     0x00000000000011b1 Y\n",
+                                           "/a/t.c", lines));
+    EXPECT_EQ(lines, std::set<int>{13});
+    const TStopPoint none;
+    for (const TStopPoint& at :
+         {GdbReplies::StopPoint("Line 4294967307 of \"/a/t.c\" starts at address 0x1139 <main> and ends at 0x1141.\n"),
+          GdbReplies::StopShownIn("4294967307\tx = 1;\n", "/a/t.c"),
+          GdbReplies::StopShownIn("main () at /a/t.c:4294967307\n", "")}) {
+        EXPECT_EQ(at.FileName, none.FileName);
+        EXPECT_EQ(at.Line, none.Line);
+    }
+}
+
 TEST(GdbReplies, EvaluatedValue) {
     std::string value = "old";
     EXPECT_TRUE(GdbReplies::EvaluatedValue(Reply("print-struct"), value));
@@ -80,6 +100,8 @@ TEST(GdbReplies, Locals) {
     const std::string text = GdbReplies::LocalsText(Reply("info-locals"));
     EXPECT_EQ(text.find("(gdb)"), std::string::npos);
     EXPECT_EQ(GdbReplies::LocalsText(Reply("info-locals-pretty")).substr(0, 24), "o = {n = 1,in = {a = 2,b");
+    // Only the prompt that ends the reply goes: a value holding its text stays whole.
+    EXPECT_EQ(GdbReplies::LocalsText(Reply("info-locals-prompt")), "s = \"x(gdb) y\"\nq = \"(y or n) \"\nk = 6\n");
 }
 
 TEST(GdbReplies, CurrentFunction) {

@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-
 #include <set>
+#include <thread>
+
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "DebugViews.h"
+#include "Process.h"
 #include "TempDir.h"
 
 namespace {
@@ -34,6 +38,7 @@ public:
     void Stopped() override {
         std::lock_guard lock(mutex);
         ++stops;
+        stopThreads.insert(gettid());
         changed.notify_all();
     }
     void Gone() override {
@@ -52,6 +57,7 @@ public:
     std::vector<std::string> inputs;
     std::string console, program;
     int stops = 0, gone = 0;
+    std::set<pid_t> stopThreads; // the threads that reported stops
 };
 
 class RunGDBTest : public testing::Test {
@@ -155,12 +161,17 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
         ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
         EXPECT_EQ(gdb.ExitReport, "43");
         EXPECT_NE(host.console.find("exited with code 053"), std::string::npos);
+        // The console shows gdb's usual prompt, never the session's own.
+        EXPECT_NE(host.console.find("(gdb) "), std::string::npos);
+        EXPECT_EQ(host.console.find('\x1f'), std::string::npos);
         // A query on a session that has gone fails at once.
         EXPECT_EQ(gdb.Evaluate("i", value), 0);
         gdb.Stop();
     }
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(host.stops, 4);
+    // One watcher thread serves the whole session.
+    EXPECT_EQ(host.stopThreads.size(), 1u);
 }
 
 // The queries of one refresh go out together: each answer lands on its own query, a failing one in the middle
@@ -202,6 +213,41 @@ TEST_F(RunGDBTest, QueriesAskedTogetherKeepTheirOrder) {
     gdb.JoinWatcher();
 }
 
+// A breakpoint is set, its line checked and the program stops there whatever the folder of its source is called:
+// gdb's linespec takes no escapes and cannot quote a quote.
+TEST_F(RunGDBTest, BreakpointsInFoldersOfAnyName) {
+    const struct {
+        std::string folder, file;
+    } cases[] = {
+        {"Bob's", "loop.c"},    {"say\"hi", "loop.c"},   {"a b", "loop.c"}, {"d$x", "loop.c"},
+        {"back\\sl", "loop.c"}, {"it's,x if", "loop.c"}, {"q'a", "it's.c"}, {"plain", "it\"s.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + "/" + c.file);
+        TTempDir own;
+        const std::filesystem::path folder = std::filesystem::path(own / c.folder) / "src";
+        std::filesystem::create_directories(folder);
+        // The program itself lies in a plain folder: gdb starts it through a shell, which would take a backslash
+        // in its path as an escape.
+        const std::string source = (folder / c.file).string(), program = own / "loop";
+        std::filesystem::copy_file(LoopSource, source);
+        ASSERT_EQ(RunCaptured({"gcc", "-g", "-o", program, source}, folder.string()).exitCode, 0);
+        TRecordingHost host;
+        TRunGDB gdb(host, "gdb", program, "", "", false, 32, 3000);
+        ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+        EXPECT_EQ(gdb.CheckSourceLine(source, 11), 1);
+        std::set<int> lines;
+        EXPECT_EQ(gdb.CodeLines(source, lines), 1);
+        EXPECT_EQ(lines.count(11), 1u);
+        EXPECT_GT(gdb.SetBreakpoint(source, 11), 0);
+        gdb.Run();
+        gdb.JoinWatcher();
+        EXPECT_EQ(host.stops, 1);
+        EXPECT_EQ(gdb.StopFileName, source);
+        EXPECT_EQ(gdb.StopLine, 11);
+    }
+}
+
 // The line table in one question gives the same lines as asking line by line.
 TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
     TRecordingHost host;
@@ -216,6 +262,51 @@ TEST_F(RunGDBTest, CodeLinesMatchTheLineByLineChecks) {
     EXPECT_FALSE(table.empty());
     std::set<int> none;
     EXPECT_EQ(gdb.CodeLines(QV_FIXTURES_DIR "/debug/nosuch.c", none), -1);
+}
+
+// A query waits for gdb's answer however long gdb takes to begin it: the Locals of the first stop are filled
+// when gdb's first look at the program's symbols takes seconds.
+TEST_F(RunGDBTest, LocalsWaitForALateFirstAnswer) {
+    struct TRefreshingHost : TRecordingHost {
+        void Stopped() override {
+            locals.Refresh(*gdb);
+            TRecordingHost::Stopped();
+        }
+        TRunGDB* gdb = nullptr;
+        TLocalsModel locals;
+    } host;
+    TRunGDB gdb(host, "sh " QV_FIXTURES_DIR "/debug/late-gdb.sh 2", *folder / "loop", "", "", false, 32, 100);
+    host.gdb = &gdb;
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    ASSERT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
+    gdb.Run();
+    gdb.JoinWatcher();
+    ASSERT_EQ(host.stops, 1);
+    std::vector<std::string> rows;
+    for (const TValueRow& row : host.locals.List.Rows)
+        rows.push_back(row.Name + " = " + row.Value);
+    EXPECT_EQ(rows, (std::vector<std::string>{"p = {x = 1, y = 2}", "i = 0", "t = 0"}));
+}
+
+// A query that gdb never answers is ended by Stop from another thread.
+TEST_F(RunGDBTest, StopEndsAQueryGdbNeverAnswers) {
+    TRecordingHost host;
+    TRunGDB gdb(host, "sh " QV_FIXTURES_DIR "/debug/late-gdb.sh 3600", *folder / "loop", "", "", false, 32, 100);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    ASSERT_EQ(gdb.SetBreakpoint(LoopSource, 11), 1);
+    gdb.Run();
+    gdb.JoinWatcher();
+    std::thread stopper([&] {
+        // Once the query waits for its answer.
+        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!gdb.IsBusy() && std::chrono::steady_clock::now() < ceiling)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gdb.Stop();
+    });
+    std::string text;
+    EXPECT_FALSE(gdb.InfoLocals(text));
+    stopper.join();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
 }
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {

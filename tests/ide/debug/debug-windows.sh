@@ -25,12 +25,12 @@ for _ in $(seq 1 100); do pgrep -f "$work/src/views" >/dev/null && break; sleep 
 sleep 2
 # The console stays on top of the panel: out of the way for the picture.
 xdotool windowunmap "$console"
-# The second row of the Locals window (the array "arr"): the leftmost of the docked windows, which sit at the
-# panel's right end, its list under its caption and context box.
+# The second row of the Locals window (the array "arr"): the leftmost of the docked windows, which share the
+# panel's width, its list under its caption and context box.
 eval "$(xdotool getwindowgeometry --shell "$session_main")"
 panel_top=$((HEIGHT - 22 - 150))
 session_focus "$session_main"
-xdotool mousemove --window "$session_main" 520 $((panel_top + 88)) click --repeat 2 1
+xdotool mousemove --window "$session_main" 60 $((panel_top + 88)) click --repeat 2 1
 # A dump of the structure in the Memory window.
 xdotool mousemove --window "$session_main" $((WIDTH - 100)) $((panel_top + 34)) click 1
 session_type '&o'

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -142,6 +143,19 @@ TEST_F(EditorSearchTest, PromptedRegexReplaceAndOneUndoOfReplaceAll) {
     EXPECT_EQ(prompts.shown[0].text, "Search string \"b\\N\" not found.");
 }
 
+TEST_F(EditorSearchTest, AMatchLimitIsReportedInsteadOfNotFound) {
+    TEditorForm* e = Open("x!\n" + std::string(32, 'a') + "!\n");
+    TSearchOptions regex;
+    regex.RegularExpressions = true;
+    Dialog("(a+)+$|!", regex);
+    form->Action("act_FindMenu")->Execute();
+    EXPECT_EQ(e->GetCaretXY(), QPoint(3, 1));
+    form->Action("act_FindNextMenu")->Execute();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "The regular expression \"(a+)+$|!\" reached the matching limit at line 2; the search stopped there.");
+}
+
 TEST_F(EditorSearchTest, PlainReplaceLineBreaksAndSelfReplacement) {
     TEditorForm* e = Open("k k\nk\n");
     Dialog("k", {}, "a\\nb");
@@ -203,6 +217,7 @@ TEST_F(EditorSearchTest, TheRealDialogRefusesABadPatternAndStaysOpen) {
 
 TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
     const QRect editor(100, 100, 600, 300); // lower third from y 300
+    const QRect screen(0, 0, 1000, 800);
     struct TCase {
         const char* name;
         QRect editorRect;
@@ -214,9 +229,43 @@ TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
         {"above in the lower third", editor, 150, 300, 316, QRect(150, 198, 328, 98)},
         {"kept inside the right edge", editor, 600, 150, 166, QRect(372, 170, 328, 98)},
         {"centred over a narrow editor", QRect(100, 100, 200, 300), 150, 150, 166, QRect(36, 170, 328, 98)},
+        {"above when the screen has no room below", QRect(100, 100, 600, 1400), 150, 700, 716,
+         QRect(150, 598, 328, 98)},
+        {"below when the screen has no room above", QRect(100, -200, 600, 300), 150, 40, 56, QRect(150, 60, 328, 98)},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(PlaceConfirmDialog(c.editorRect, c.x, c.top, c.bottom, 328, 98), c.expected) << c.name;
+        EXPECT_EQ(PlaceConfirmDialog(c.editorRect, screen, c.x, c.top, c.bottom, QSize(328, 98)), c.expected) << c.name;
+}
+
+TEST(ConfirmReplacePlacementTest, TheShownDialogLeavesTheLineFree) {
+    TConfirmReplaceDialog dialog(nullptr);
+    const QRect screen = dialog.screen()->availableGeometry();
+    std::string words;
+    for (int i = 0; i < 100; ++i)
+        words += " word";
+    const std::string longPrompt = "Replace this occurence of \"" + words + "\"?";
+    struct TCase {
+        const char* name;
+        QRect editorRect;
+        int top;
+        std::string prompt;
+    };
+    const TCase cases[] = {
+        {"a long prompt above a line in the lower third", QRect(screen.left(), screen.top(), 600, 300),
+         screen.top() + 260, longPrompt},
+        {"no room below on the screen", QRect(screen.left(), screen.top(), 600, 2 * screen.height()),
+         screen.bottom() - 40, "Replace this occurence of \"x\"?"},
+    };
+    for (const TCase& c : cases) {
+        dialog.PrepareShow(c.editorRect, c.editorRect.left() + 50, c.top, c.top + 16, c.prompt);
+        dialog.show();
+        QApplication::processEvents();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(frame.bottom() < c.top || frame.top() > c.top + 16)
+            << c.name << ": " << frame.top() << ".." << frame.bottom();
+        EXPECT_TRUE(screen.contains(frame)) << c.name;
+        dialog.hide();
+    }
 }
 
 } // namespace
@@ -264,5 +313,21 @@ TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
     field.SetText("Foo");
     field.AcceptText();
     EXPECT_EQ(field.History(), "Foo\r\nlast\r\nbar");
+}
+} // namespace
+
+namespace {
+TEST(ReplaceTextFormTest, TabGoesFromTheSearchTextToTheReplaceText) {
+    TReplaceTextForm dialog(nullptr, "/nowhere");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.cbSearchText->Edit()->setFocus();
+    QTest::keyClicks(dialog.cbSearchText->Edit(), "old");
+    QTest::keyClick(dialog.cbSearchText->Edit(), Qt::Key_Tab);
+    // What is typed next goes into the replace text.
+    QTest::keyClicks(QApplication::focusWidget(), "new");
+    EXPECT_EQ(dialog.cbSearchText->Text(), "old");
+    EXPECT_EQ(dialog.cbReplaceText->Text(), "new");
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,8 +102,10 @@ TEST(EditorOptionsTest, EachValueOnItsOwn) {
     // No key: the defaults stay.
     EXPECT_FALSE(options.Load(reg, EditorKey));
     EXPECT_EQ(options.EditorFontSize, 9);
+    EXPECT_EQ(options.SymbolType, 0x7FFFFF) << "the symbol tree shows all 23 kinds";
     ASSERT_TRUE(reg.OpenKey(EditorKey, true));
     reg.WriteInteger("EditorFontSize", 14);
+    reg.WriteInteger("SymbolType", 0xFFFF);    // a user's choice, also when it equals an earlier default
     reg.WriteString("EditorTabWidth", "wide"); // of the wrong kind
     reg.WriteInteger("ShowLineNumber", 0);
     reg.WriteString("EditorFontName", "Mono Sans");
@@ -115,6 +118,7 @@ TEST(EditorOptionsTest, EachValueOnItsOwn) {
     EXPECT_FALSE(options.ShowLineNumber);
     EXPECT_EQ(options.EditorFontName, "Mono Sans");
     EXPECT_EQ(options.SavedLine, 0x123456);
+    EXPECT_EQ(options.SymbolType, 0xFFFF);
     EXPECT_NE(skipped.find("EditorTabWidth"), std::string::npos);
 
     options.SelBackColor = 0x00ff00;
@@ -184,6 +188,47 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreRemovedAtTheNextStart) {
     EXPECT_FALSE(std::filesystem::exists(a + "~"));
     EXPECT_EQ(ReadAllBytes(backup), "the user's backup\n");
     EXPECT_EQ(ReadAllBytes(c + "~"), "made later by the user\n");
+}
+
+// A disk that fills while the snapshot is copied (a file size limit stands in for it) leaves no truncated
+// "<file>~" beside the user's file: the copy takes the snapshot's name only when whole. A run killed in the
+// middle leaves only names its record keeps, which the next start removes.
+TEST(ParseSnapshotTest, AFullDiskLeavesNoTruncatedSnapshot) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed by the limit" : "the write fails");
+        TTempDir dir;
+        const std::string state = dir / "state";
+        const std::string source = dir.Write("work/big.c", std::string(22800, 'x'));
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TRunRecord::Begin(state);
+            ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+            struct rlimit noCore {
+                0, 0
+            };
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            struct rlimit limit {
+                20480, 20480
+            };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const bool made = TParseSnapshot::Make(source);
+            ::_exit(made ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (killed) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "a copy that did not fit was reported as made";
+            EXPECT_FALSE(std::filesystem::exists(source + "~"));
+        }
+        TRunRecord::RemoveLeftovers(state);
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "work"))
+            EXPECT_EQ(entry.path().string(), source) << "left behind";
+        EXPECT_EQ(ReadAllBytes(source), std::string(22800, 'x'));
+    }
 }
 
 TEST(CompletionWordsTest, LooksUpByBucketAndPrefix) {

@@ -5,15 +5,19 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include "AscChart.h"
 #include "BreakpointsForm.h"
 #include "DebugDialogs.h"
 #include "EditorPropertiesForm.h"
+#include "FindInFilesForm.h"
+#include "GotoLineForm.h"
 #include "HelpButton.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "MessagePropertiesForm.h"
 #include "PageSetupForm.h"
 #include "PromptService.h"
+#include "SearchTextForm.h"
 #include "SingleWindows.h"
 #include "WiredMainForm.h"
 #include "Wiring.h"
@@ -44,6 +48,20 @@ TEST(DialogHelpTest, EachHelpButtonShowsItsTopicThroughTheWiredHook) {
          [](TMainForm&) { return std::make_unique<TMessagePropertiesForm>(MessageForm); }},
         {"ParametersForm", 35001, [](TMainForm& f) { return std::make_unique<TParametersForm>(&f); }},
         {"BreakpointsForm", 41001, [](TMainForm& f) { return std::make_unique<TBreakpointsForm>(&f); }},
+        {"SearchTextForm", 45001,
+         [](TMainForm& f) { return std::make_unique<TSearchTextForm>(&f, f.Settings().InstallDir); }},
+        {"ReplaceTextForm", 46001,
+         [](TMainForm& f) { return std::make_unique<TReplaceTextForm>(&f, f.Settings().InstallDir); }},
+        {"FindInFilesForm", 37001,
+         [](TMainForm& f) {
+             return std::make_unique<TFindInFilesForm>(&f, "x", "*.c", 0, false, "", false, false, false, false,
+                                                       f.Settings().InstallDir);
+         }},
+        {"ASCForm", 42001,
+         [](TMainForm& f) {
+             return std::make_unique<TASCForm>(&f, f.Settings().InstallDir, [](const std::string&) {});
+         }},
+        {"GotoLineForm", 36001, [](TMainForm& f) { return std::make_unique<TGotoLineForm>(&f, 10, 1); }},
     };
     EXPECT_TRUE(DialogHelp) << "the wiring links the dialogs to the help";
     for (const THelpCase& c : cases) {

@@ -167,6 +167,21 @@ TEST_F(MainFormTest, AStoreThatCannotBeWrittenIsTheSameFailure) {
     ExpectTheStoreUntouched(before);
 }
 
+// A damaged store stops the start with the file and the line named, so that the user can mend or move it; it is
+// not written over.
+TEST_F(MainFormTest, ADamagedStoreIsNamedWithItsLine) {
+    store = dir.Write("damaged.reg", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\n\"Language\"=dword:zz\n");
+    const std::string before = ReadAllBytes(store);
+    Create();
+    EXPECT_TRUE(form->TerminateRequested());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    const std::string& text = prompts.shown[0].text;
+    EXPECT_EQ(text.rfind("Fail to get registry information, please reinstall Quarvel.\n\n" + store + ":4: ", 0), 0u)
+        << text;
+    Destroy();
+    ExpectTheStoreUntouched(before);
+}
+
 TEST_F(MainFormTest, MissingKeyIsTheSameFailure) {
     store = dir.Write("empty.reg", "REGEDIT4\n");
     Create();

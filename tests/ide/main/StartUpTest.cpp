@@ -38,6 +38,8 @@ TEST(StartUp, HandOffPathIsMadeAbsoluteBySender) {
     EXPECT_EQ(HandOffPath("src/a.c", "/home/u/work"), "/home/u/work/src/a.c");
     EXPECT_EQ(HandOffPath("../b.c", "/home/u/work"), "/home/u/b.c");
     EXPECT_EQ(HandOffPath("/abs/c.c", "/home/u/work"), "/abs/c.c");
+    // A backslash is a letter of a name here.
+    EXPECT_EQ(HandOffPath("src\\a.c", "/home/u/work"), "/home/u/work/src\\a.c");
 }
 
 TEST(StartUp, CommandLineArgumentKeepsItsOwnFolder) {
@@ -47,7 +49,9 @@ TEST(StartUp, CommandLineArgumentKeepsItsOwnFolder) {
     dir.Write("other/b.c", "");
     dir.Write("other/a.c", "");
     dir.Write("other/sub/z.c", "");
+    dir.Write("work/a\\b.c", "");
     std::string work = dir / "work";
+    EXPECT_EQ(CommandLinePath("a\\b.c", work), dir / "work/a\\b.c");
     EXPECT_EQ(CommandLinePath(dir / "other/x.c", work), dir / "other/x.c");
     EXPECT_EQ(CommandLinePath("x.c", work), dir / "work/x.c");
     EXPECT_EQ(CommandLinePath("../other/b.c", work), dir / "other/b.c");

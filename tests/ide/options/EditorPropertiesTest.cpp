@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -39,9 +41,8 @@ TEST(EditorPropertiesLogicTest, SmartInputNumbers) {
 TEST(EditorPropertiesLogicTest, MemberBitsAndStyles) {
     EXPECT_EQ(MemberListContentOf({true, true, true, true, true, true, true, true}), 255);
     EXPECT_EQ(MemberListContentOf({true, false, false, false, true, false, false, true}), 8 | 1 | 128);
-    // A style click keeps the stored strike-out bit.
-    EXPECT_EQ(StyleFromBoxes(fsStrikeOut | fsItalic, true, false, false), fsStrikeOut | fsBold);
-    EXPECT_EQ(StyleFromBoxes(fsBold, false, true, true), fsItalic | fsUnderline);
+    EXPECT_EQ(StyleFromBoxes(true, false, false), fsBold);
+    EXPECT_EQ(StyleFromBoxes(false, true, true), fsItalic | fsUnderline);
     EXPECT_EQ(PreviewGlyphIndex(5), 6);
     EXPECT_EQ(PreviewGlyphIndex(6), 4);
     EXPECT_EQ(PreviewGlyphIndex(7), 1);
@@ -192,8 +193,7 @@ TEST_F(EditorPropertiesTest, TemplatesAddRenameDelete) {
     EXPECT_TRUE(d.memo_Code->toPlainText().isEmpty());
 }
 
-TEST_F(EditorPropertiesTest, ApplySavesEveryChangedHighlighterAndKeepsStrikeOut) {
-    const std::string before = ReadAllBytes(Hgl("b.hgl"));
+TEST_F(EditorPropertiesTest, ApplySavesEveryChangedHighlighterAndDropsStrikeOut) {
     TEditorPropertiesForm& d = Dialog();
     const int a = IndexOf(d, "a.hgl"), b = IndexOf(d, "b.hgl");
     d.comb_Highlighter->setCurrentIndex(a);
@@ -201,52 +201,112 @@ TEST_F(EditorPropertiesTest, ApplySavesEveryChangedHighlighterAndKeepsStrikeOut)
     d.colorbox_Fore->SetSelected(0x0000FF);
     d.comb_Highlighter->setCurrentIndex(b);
     d.SelectAttribute(2);
-    d.CurrentAttribute->SetStyle(fsStrikeOut);
+    // The style boxes offer no strike-out: a click leaves the three bits they show.
+    d.CurrentAttribute->SetStyle(fsStrikeOut | fsItalic);
+    d.SelectAttribute(1);
+    d.SelectAttribute(2);
     d.ckbox_Bold->click();
-    EXPECT_EQ(d.CurrentAttribute->Style(), fsStrikeOut | fsBold);
-    // Patterns typed into the field reach the file with the colours, not before.
-    d.edit_HighlightExt->setFocus();
-    d.edit_HighlightExt->selectAll();
-    QTest::keyClicks(d.edit_HighlightExt, "*.zz");
-    EXPECT_EQ(d.edit_HighlightExt->text(), "*.zz");
-    EXPECT_EQ(ReadAllBytes(Hgl("b.hgl")), before);
+    EXPECT_EQ(d.CurrentAttribute->Style(), fsItalic | fsBold);
     EXPECT_TRUE(d.btn_Apply->isEnabled());
     d.ApplyClicked();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(TIniFile(Hgl("a.hgl")).ReadInteger("Default1", "Foreground", 0), 0x0000FF);
-    EXPECT_EQ(TIniFile(Hgl("b.hgl")).ReadInteger("Default2", "Style", 0), fsStrikeOut | fsBold);
-    EXPECT_EQ(TIniFile(Hgl("b.hgl")).ReadString("File", "FileExt", ""), "*.zz");
+    EXPECT_EQ(TIniFile(Hgl("b.hgl")).ReadInteger("Default2", "Style", 0), fsItalic | fsBold);
     EXPECT_FALSE(d.btn_Apply->isEnabled());
 }
 
-TEST_F(EditorPropertiesTest, CancelLeavesTheDefinitionFiles) {
-    const std::string a = ReadAllBytes(Hgl("a.hgl"));
+TEST_F(EditorPropertiesTest, AnEditedPatternIsWrittenAtOnceAndCancelKeepsOnlyIt) {
+    const TIniFile before(Hgl("a.hgl"));
     TEditorPropertiesForm& d = Dialog();
     d.comb_Highlighter->setCurrentIndex(IndexOf(d, "a.hgl"));
-    d.edit_HighlightExt->setText("*.q");
-    emit d.edit_HighlightExt->textEdited("*.q");
-    d.colorbox_Back->SetSelected(0x00FF00);
+    d.SelectAttribute(0);
+    const TColor background = d.CurrentAttribute->Background();
+    d.edit_HighlightExt->setFocus();
+    d.edit_HighlightExt->selectAll();
+    QTest::keyClicks(d.edit_HighlightExt, "*.q");
+    EXPECT_EQ(TIniFile(Hgl("a.hgl")).ReadString("File", "FileExt", ""), "*.q");
+    d.colorbox_Back->SetSelected(background == 0x00FF00 ? 0xFF0000 : 0x00FF00);
     d.btn_Cancel->click();
     dialog.reset();
-    EXPECT_EQ(ReadAllBytes(Hgl("a.hgl")), a);
+    const TIniFile after(Hgl("a.hgl"));
+    EXPECT_EQ(after.ReadString("File", "FileExt", ""), "*.q");
+    for (const std::string& section : before.ReadSections()) {
+        if (section == "File")
+            continue;
+        for (const std::string& key : before.ReadSection(section))
+            EXPECT_EQ(after.ReadString(section, key, "?"), before.ReadString(section, key, "?")) << section;
+    }
+    // Another dialog shows the written list.
+    TEditorPropertiesForm& again = Dialog();
+    again.comb_Highlighter->setCurrentIndex(IndexOf(again, "a.hgl"));
+    EXPECT_EQ(again.edit_HighlightExt->text(), "*.q");
 }
 
-TEST_F(EditorPropertiesTest, UnwritableDefinitionIsNamedAndTheRestApplies) {
+TEST_F(EditorPropertiesTest, AnUnwritableDefinitionIsNamedAndStopsApplyAndOk) {
+    const int tabWidth = files->EditorOptions().EditorTabWidth;
+    const std::string templates = ReadAllBytes(Install() + "/code.txt");
     TEditorPropertiesForm& d = Dialog();
     d.comb_Highlighter->setCurrentIndex(IndexOf(d, "a.hgl"));
+    d.SelectAttribute(1);
     d.colorbox_Fore->SetSelected(0x0000FF);
     // A folder in the file's place cannot be written, also by root.
     fs::remove(Hgl("a.hgl"));
     fs::create_directory(Hgl("a.hgl"));
-    d.edit_TabSize->setValue(7);
-    d.chkbox_EnableLineIndicate->click();
-    prompts.Answer(IDOK);
-    d.ApplyClicked();
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find(Hgl("a.hgl")), std::string::npos);
-    EXPECT_EQ(files->EditorOptions().EditorTabWidth, 7);
-    EXPECT_FALSE(files->EditorOptions().ShowLineIndicate);
-    EXPECT_TRUE(fs::exists(Install() + "/code.txt"));
+    d.edit_TabSize->setValue(tabWidth == 7 ? 5 : 7);
+    d.listbox_Templates->setCurrentRow(0);
+    d.memo_Code->setPlainText("changed");
+    for (QPushButton* button : {d.btn_Apply, d.btn_Ok}) {
+        prompts.shown.clear();
+        prompts.Answer(IDOK);
+        button->click();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text.rfind("Unable to write to " + Hgl("a.hgl"), 0), 0u) << prompts.shown[0].text;
+        // Nothing else applied; the dialog stays open with its edits.
+        EXPECT_EQ(files->EditorOptions().EditorTabWidth, tabWidth);
+        EXPECT_EQ(ReadAllBytes(Install() + "/code.txt"), templates);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.btn_Apply->isEnabled());
+    }
+    // Once the file can be written again, Apply goes through.
+    fs::remove(Hgl("a.hgl"));
+    prompts.shown.clear();
+    d.btn_Apply->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(TIniFile(Hgl("a.hgl")).ReadInteger("Default1", "Foreground", 0), 0x0000FF);
+    EXPECT_NE(files->EditorOptions().EditorTabWidth, tabWidth);
+}
+
+TEST_F(EditorPropertiesTest, TheFontBoxListsFixedPitchFontsAndShowsTheOneInUse) {
+    QStringList fixed;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family))
+            fixed << family;
+    ASSERT_FALSE(fixed.isEmpty());
+    files->LoadEditorOptions();
+    // A font this machine lacks: the box shows the one the preview (and every editor) shows instead. An installed
+    // one: the box shows it.
+    const struct {
+        std::string stored;
+        bool installed;
+    } cases[] = {{"No Such Font Quarvel", false}, {fixed.back().toStdString(), true}};
+    for (const auto& c : cases) {
+        files->EditorOptions().EditorFontName = c.stored;
+        TEditorPropertiesForm& d = Dialog();
+        const QString shown = d.combox_Font->currentText();
+        EXPECT_EQ(shown, c.installed ? QString::fromStdString(c.stored) : QFontInfo(d.SynEditor->font()).family())
+            << c.stored;
+        for (int i = 0; i < d.combox_Font->count(); ++i) {
+            if (i != d.combox_Font->currentIndex()) {
+                EXPECT_TRUE(fixed.contains(d.combox_Font->itemText(i))) << d.combox_Font->itemText(i).toStdString();
+            }
+        }
+        // Showing it changes nothing: OK keeps the stored name.
+        EXPECT_FALSE(d.btn_Apply->isEnabled());
+        d.btn_Ok->click();
+        d.ApplyEditorProperties();
+        EXPECT_EQ(files->EditorOptions().EditorFontName, c.stored);
+        dialog.reset();
+    }
 }
 
 TEST_F(EditorPropertiesTest, LineIndicationOffClearsTheChangeBars) {

@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "EditorForm.h"
 #include "FileCommands.h"
+#include "FontColorDialog.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "PageSetupForm.h"
@@ -261,7 +265,8 @@ TEST_F(PrintWindowTest, PageSetupCancelChangesNothing) {
 
 TEST_F(PrintWindowTest, PageSetupEditsBothSidesAndSavesOnOk) {
     Create();
-    print->ExecPageSetup = [](TPageSetupForm& f) {
+    QFont chosen;
+    print->ExecPageSetup = [&chosen](TPageSetupForm& f) {
         f.show();
         // The frame boxes follow the focused edit.
         Focus(f.richedit_Footer);
@@ -279,15 +284,22 @@ TEST_F(PrintWindowTest, PageSetupEditsBothSidesAndSavesOnOk) {
         f.btn_Macro2->click();
         f.popmenu_Macros->findChild<QAction*>("menu_Date")->trigger();
         f.popmenu_Macros->hide();
-        // The second line gets its own font through "H/F Font...".
+        // The second line gets its own font and colour through "H/F Font..."'s dialog.
         f.richedit_Header->textCursor().insertText("\nsecond");
-        f.FontDialog = [](const QFont&) {
-            QFont font("Courier New");
+        EXPECT_EQ(f.CaretLine(), 1);
+        QTimer::singleShot(0, &f, [&chosen] {
+            auto* dialog = dynamic_cast<TFontColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->Chosen().Color, QColor(Qt::black)) << "a line without a colour prints in black";
+            // A font this machine has in bold.
+            QFont font(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
             font.setPointSize(14);
             font.setBold(true);
-            return std::optional<QFont>(font);
-        };
-        EXPECT_EQ(f.CaretLine(), 1);
+            dialog->FontBox->setCurrentFont(font);
+            dialog->SetColor(QColor(0, 0, 255));
+            chosen = dialog->Chosen().Font;
+            dialog->accept();
+        });
         f.ChooseLineFont();
         f.combox_Mirror->click();
         return int(QDialog::Accepted);
@@ -302,13 +314,17 @@ TEST_F(PrintWindowTest, PageSetupEditsBothSidesAndSavesOnOk) {
     EXPECT_EQ(header.Lines[0].Font.HalfPoints, 20);
     EXPECT_EQ(header.Lines[1].Text(), "second");
     EXPECT_EQ(header.Lines[1].Font.HalfPoints, 28);
-    EXPECT_TRUE(header.Lines[1].Font.Bold);
+    EXPECT_EQ(header.Lines[1].Font.Name, chosen.family().toStdString());
+    EXPECT_EQ(header.Lines[1].Font.Bold, chosen.bold());
+    EXPECT_EQ(header.Lines[1].Font.Color, 0xFF0000); // blue, as 0x00BBGGRR
+    EXPECT_EQ(header.Lines[0].Font.Color, clNone);
     // The print object and the options follow the dialog.
     const auto& items = print->SynEditPrint.Header.Items;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[2].Text, "second");
     EXPECT_EQ(items[2].LineNumber, 2);
-    EXPECT_TRUE(items[2].Font.Bold);
+    EXPECT_EQ(items[2].Font.Bold, chosen.bold());
+    EXPECT_EQ(items[2].Font.Color, 0xFF0000);
     EXPECT_EQ(print->SynEditPrint.Footer.FrameTypes, ftShaded);
     EXPECT_TRUE(print->Options.PrintFooterShadow);
     EXPECT_FALSE(print->Options.PrintFooterLine);
@@ -373,8 +389,19 @@ TEST_F(PrintWindowTest, PreviewZoomsByMouseAndShowsThePage) {
         f.PrintCmd->trigger();
         EXPECT_EQ(proposed, dir / "main.pdf");
         EXPECT_EQ(Bytes(dir / "preview.pdf").substr(0, 5), "%PDF-");
+        EXPECT_TRUE(prompts.shown.empty());
+        // A file that cannot be written is reported as the main Print command reports it.
+        const std::string unwritable = dir / "no-such-folder/preview.pdf";
+        f.ChoosePdfFile = [&](const std::string&) { return std::optional<std::string>(unwritable); };
+        prompts.Answer(IDOK);
+        f.PrintCmd->trigger();
+        EXPECT_EQ(prompts.shown.size(), 1u);
+        if (!prompts.shown.empty()) {
+            EXPECT_EQ(prompts.shown[0].text, "\"" + unwritable + "\" cannot be written.");
+        }
         f.ChoosePdfFile = [](const std::string&) { return std::optional<std::string>(); };
         f.PrintCmd->trigger(); // cancelled: nothing printed
+        EXPECT_EQ(prompts.shown.size(), 1u);
         f.PopupMenu1->findChild<QAction*>("Pagewidth1")->trigger();
         const int width = f.ShownPercent();
         f.PreviewMouseDown(true);

@@ -5,10 +5,14 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "EditorForm.h"
 #include "FileCommands.h"
+#include "FileTreeForm.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "Project.h"
@@ -482,6 +486,53 @@ TEST_F(ProjectCommandsTest, ClosingAnUnsavedGroupWhoseSaveIsCancelledKeepsIt) {
     projects->act_CloseProjectGroupExecute();
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_EQ(prompts.unexpected, 0);
+}
+
+TEST_F(ProjectCommandsTest, ProjectsOfAWindowCloseCancelledAtTheGroupQuestionStillUnfold) {
+    Create();
+    TFileTreeForm tree("FileTreeForm", "File Tree", nullptr);
+    projects->AttachFileTree(&tree);
+    OpenSample();
+    CurrentProjectGroup->SetModified(true);
+    tree.resize(300, 500);
+    tree.show();
+    QApplication::processEvents();
+    // The projects are written away, then Cancel at the group's question stops the close.
+    prompts.Answer(IDCANCEL);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Do you want to save the project group?"});
+    ASSERT_TRUE(Member("one") && Member("two"));
+    EXPECT_TRUE(Member("one")->IsDamaged());
+
+    QTreeWidget* view = tree.FileTreeView;
+    auto item = [&](const std::string& name) -> QTreeWidgetItem* {
+        QTreeWidgetItem* group = view->topLevelItem(0);
+        for (int i = 0; group && i < group->childCount(); ++i)
+            if (group->child(i)->text(0).toStdString().rfind(name, 0) == 0)
+                return group->child(i);
+        return nullptr;
+    };
+    auto unfolded = [&](const std::string& name) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!(item(name) && item(name)->isExpanded()) && waited.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return item(name) && item(name)->isExpanded() && item(name)->childCount() > 0;
+    };
+    // The Right key, and the tree's arrow (an expand of the item), each unfold a project again.
+    ASSERT_NE(item("one"), nullptr);
+    view->setFocus();
+    view->setCurrentItem(item("one"));
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_TRUE(unfolded("one"));
+    view->expand(view->indexFromItem(item("two")));
+    EXPECT_TRUE(unfolded("two"));
+    ASSERT_TRUE(Member("one") && Member("two"));
+    EXPECT_FALSE(Member("one")->IsDamaged());
+    EXPECT_FALSE(Member("two")->IsDamaged());
+    EXPECT_EQ(MemberNames(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(prompts.unexpected, 0);
+    projects->AttachFileTree(nullptr);
 }
 
 TEST_F(ProjectCommandsTest, RequestsArrivingWhileTheGroupClosesAreQueued) {

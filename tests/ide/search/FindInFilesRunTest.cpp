@@ -98,6 +98,15 @@ TEST_F(FindInFilesRunTest, PlainSearchLinesAndTags) {
     r.CaseSensitive = true;
     s = Run(r);
     EXPECT_EQ(s.lines.size(), 3u);
+    // Line numbers over lines of every length, line feeds next to each other and at every byte of a word.
+    std::string many;
+    for (int i = 1; i <= 300; ++i)
+        many += (i == 17 || i == 300 ? std::string("key") : std::string(static_cast<size_t>(i % 19), 'x')) + "\n";
+    const std::string m = Write("m.c", many);
+    r.SearchText = "key";
+    s = Run(r);
+    EXPECT_EQ(s.lines, (std::vector<std::string>{m + ":17:key", m + ":300:key",
+                                                 "Complete search 2 file(s), 2 occurrence(s) have been found."}));
 }
 
 TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
@@ -119,7 +128,8 @@ TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
         ::chmod(a.c_str(), 0);
         s = Run(r);
         EXPECT_EQ(s.lines[0], "Can not read \"" + a + "\".");
-        EXPECT_EQ(s.lines.back(), "Complete search 2 file(s), 3 occurrence(s) have been found.");
+        EXPECT_EQ(s.lines.back(),
+                  "Complete search 2 file(s), 3 occurrence(s) have been found. 1 file(s) could not be searched.");
         ::chmod(a.c_str(), 0644);
     }
     // Open files and project files are given as paths.
@@ -129,7 +139,22 @@ TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
     given.Paths = {b, dir / "missing.h"};
     s = Run(given);
     EXPECT_EQ(s.lines, (std::vector<std::string>{b + ":1:key", "Can not read \"" + (dir / "missing.h") + "\".",
-                                                 "Complete search 1 file(s), 1 occurrence(s) have been found."}));
+                                                 "Complete search 1 file(s), 1 occurrence(s) have been found. 1 "
+                                                 "file(s) could not be searched."}));
+}
+
+TEST_F(FindInFilesRunTest, LinksAreFollowedWithoutCircles) {
+    const std::string a = Write("a.c", "key\n");
+    const std::string b = Write("sub/b.c", "key\n");
+    fs::create_directory_symlink("..", dir.path / "sub/up");
+    fs::create_symlink("a.c", dir.path / "link.c");
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.SearchText = "key";
+    r.SubFolders = true;
+    // Each real folder once; a link to a file is a file of its own.
+    EXPECT_EQ(Run(r).lines, (std::vector<std::string>{a + ":1:key", dir / "link.c:1:key", b + ":1:key",
+                                                      "Complete search 3 file(s), 3 occurrence(s) have been found."}));
 }
 
 TEST_F(FindInFilesRunTest, RegularExpressions) {

@@ -100,6 +100,33 @@ TEST_F(RxMatchTest, ARefusedPatternLeavesNone) {
     EXPECT_FALSE(rx.GetNextRef(0, &start, &length));
 }
 
+TEST_F(RxMatchTest, AMatchLimitEndsTheMatchesAtTheLineWhereItWasHit) {
+    const TRegexFunctions& rx = RegexLibrary();
+    ASSERT_NE(rx.GetMatchError, nullptr);
+    ASSERT_TRUE(rx.SetPattern("(a+)+$|!", 1));
+    // Backtracking without end on the fourth line, which begins at offset 9.
+    const std::string text = "x!\nyy\nzz\n" + std::string(32, 'a') + "!\n!\n";
+    ASSERT_TRUE(rx.DoMatch(text.c_str(), 0, static_cast<int>(text.size())));
+    int start = 0, length = 0, at = -1;
+    EXPECT_EQ(rx.GetMatchError(&at), nullptr) << "not reached yet";
+    ASSERT_TRUE(rx.GetNextRef(0, &start, &length));
+    EXPECT_EQ(start, 1);
+    EXPECT_FALSE(rx.GetNextRef(2, &start, &length));
+    ASSERT_NE(rx.GetMatchError(&at), nullptr);
+    EXPECT_EQ(at, 9) << "the line of the failing start, not where the failed search began";
+    // Before the stop the nearest earlier match is known; beyond it, it is not.
+    ASSERT_TRUE(rx.GetPreviousRef(9, &start, &length));
+    EXPECT_EQ(start, 1);
+    EXPECT_FALSE(rx.GetPreviousRef(static_cast<int>(text.size()), &start, &length));
+    // At the first match already; a new text starts clean.
+    const std::string first = std::string(32, 'a') + "!";
+    EXPECT_EQ(rx.DoMatch(first.c_str(), 0, -1), 0);
+    ASSERT_NE(rx.GetMatchError(&at), nullptr);
+    EXPECT_EQ(at, 0);
+    EXPECT_EQ(rx.DoMatch("!", 0, -1), 1);
+    EXPECT_EQ(rx.GetMatchError(&at), nullptr);
+}
+
 TEST_F(RxMatchTest, EachThreadHasItsOwnPatternAndText) {
     const TRegexFunctions& rx = RegexLibrary();
     ASSERT_TRUE(rx.SetPattern("main", 1));

@@ -109,6 +109,26 @@ TEST_F(ToolRunFixture, InputLinesAndThePause) {
     EXPECT_EQ(run->GetConsoleText(), ">abc\ngot abc\n");
 }
 
+// A tool that prints much more than is shown: its output waits in a file without a name in the installation's
+// temp folder, and the result shows its last lines, headed by how much came before them.
+TEST_F(ToolRunFixture, LongOutputShowsItsLastLinesAndKeepsNoneOfTheRestInMemory) {
+    std::string prog = Script("flood.sh", "yes 'a line of output' | head -n 400000; echo THE LAST LINE\n");
+    auto run = Run(Request(prog, ""));
+    ASSERT_TRUE(WaitDone(60000));
+    run->Wait();
+    EXPECT_EQ(run->ExitCode(), 0);
+    const std::string text = run->GetConsoleText();
+    EXPECT_LE(text.size(), MaxToolConsoleText + 100);
+    EXPECT_EQ(text.rfind("THE LAST LINE\n"), text.size() - 14) << text.substr(text.size() - 100);
+    const uint64_t all = 400000 * std::string("a line of output\n").size() + 14;
+    const uint64_t shown = text.size() - text.find('\n') - 1;
+    EXPECT_EQ(text.rfind("[" + std::to_string(all - shown) + " bytes of output before these lines are not shown]\n", 0),
+              0u)
+        << text.substr(0, 100);
+    EXPECT_EQ(text.find("a line of output\n", text.find('\n') + 1), text.find('\n') + 1) << "whole lines";
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "temp"));
+}
+
 TEST_F(ToolRunFixture, WhatCannotStartGivesMinus65536AndWhy) {
     struct Row {
         std::string program;
@@ -143,6 +163,20 @@ TEST_F(ToolRunFixture, BareNamesAreFoundOnPathAndStopEndsAPausedRun) {
     ASSERT_TRUE(WaitDone());
     run->Wait();
     EXPECT_EQ(run->ExitCode(), 0);
+}
+
+// The run's own thread reads a console tool's output while it waits: a Stop while the tool still prints or sleeps
+// ends that wait, as it ends the tool and what it started.
+TEST_F(ToolRunFixture, StopEndsARunningConsoleToolAndItsChildren) {
+    auto run = Run(Request(Script("slow.sh", "sleep 60 & echo started; sleep 60\n"), ""));
+    for (int i = 0; i < 1000 && sink.Shown().find("started") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(sink.Shown().find("started"), std::string::npos);
+    EXPECT_FALSE(WaitDone(0));
+    run->Stop();
+    ASSERT_TRUE(WaitDone());
+    run->Wait();
+    EXPECT_EQ(run->GetConsoleText(), "started\n");
 }
 
 TEST(ToolKind, ScriptsAreConsoleProgramsOtherFilesAreNot) {

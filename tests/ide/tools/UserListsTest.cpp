@@ -193,4 +193,31 @@ TEST(HelpsDat, ElementsTypesAndGoldenFile) {
     EXPECT_EQ(newer.GetErrorCode(), -1);
 }
 
+// Whatever type the reader takes from a type's first character, a saved list gives it back: a type beyond one
+// digit is written as that character, so that ":" (10) stays 10 instead of becoming 1 (Html Help) by "10".
+TEST(HelpsDat, TypesReadBackAsRead) {
+    TTempDir dir;
+    const std::string file = dir.Write("Helps.dat", "<Helps version=\"1.0\">\n"
+                                                    "<Help name=\"digit\" type=\"2\"/>\n"
+                                                    "<Help name=\"colon\" type=\":\"/>\n"
+                                                    "<Help name=\"dot\" type=\".\"/>\n"
+                                                    "<Help name=\"minus\" type=\"-\"/>\n"
+                                                    "<Help name=\"less\" type=\"&lt;\"/>\n"
+                                                    "<Help name=\"letter\" type=\"z9\"/>\n"
+                                                    "<Help name=\"byte\" type=\"\xE9\"/>\n"
+                                                    "</Helps>\n");
+    THelps read(file);
+    ASSERT_EQ(read.LoadFromFile(), 1);
+    std::vector<int> types;
+    for (int i = 0; i < read.GetCount(); ++i)
+        types.push_back(read.GetHelp(i)->GetType());
+    EXPECT_EQ(types, (std::vector<int>{2, 10, -2, -3, 12, 74, 185}));
+    ASSERT_TRUE(read.SaveToFile());
+    THelps back(file);
+    ASSERT_EQ(back.LoadFromFile(), 1);
+    ASSERT_EQ(back.GetCount(), read.GetCount());
+    for (int i = 0; i < back.GetCount(); ++i)
+        EXPECT_EQ(back.GetHelp(i)->GetType(), types[static_cast<size_t>(i)]) << back.GetHelp(i)->GetName();
+}
+
 } // namespace

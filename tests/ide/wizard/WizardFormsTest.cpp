@@ -18,7 +18,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -235,6 +239,64 @@ TEST(NewProjectForm, TabsIconsAndOkEnabling) {
     EXPECT_FALSE(empty.btn_Ok->isEnabled());
 }
 
+TEST(NewProjectForm, TheDescriptionIsTheSelectedTemplatesAndNamesShowWhole) {
+    TInstall install;
+    for (const char* name : {"ConsoleC.cpt", "ConsoleCpp.cpt", "StaticLibrary.cpt", "SharedLibrary.cpt"})
+        install.Shipped(name);
+    TNewProjectForm form(nullptr, install.root);
+    form.show();
+    ASSERT_EQ(form.ProjectPages->count(), 1);
+    auto* view = form.ProjectPages->widget(0)->findChild<QListWidget*>();
+    auto* panel = form.ProjectPages->widget(0)->findChild<QLabel*>();
+    ASSERT_TRUE(view && panel);
+    ASSERT_EQ(view->count(), 4);
+    auto descOf = [](QListWidgetItem* item) {
+        return static_cast<TSmallPrjType*>(item->data(Qt::UserRole).value<void*>())->Desc;
+    };
+    EXPECT_EQ(panel->text().toStdString(), descOf(view->item(0)));
+
+    // With the mouse, in an order that never picks the neighbour of the one before.
+    for (int row : {2, 0, 3, 1}) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
+        ASSERT_EQ(view->currentRow(), row);
+        EXPECT_EQ(panel->text().toStdString(), descOf(view->item(row))) << row;
+    }
+    // With the keys.
+    view->setFocus();
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left}) {
+        QTest::keyClick(view, key);
+        ASSERT_EQ(view->selectedItems().size(), 1);
+        EXPECT_EQ(panel->text().toStdString(), descOf(view->selectedItems().front())) << view->currentRow();
+    }
+
+    // Each name fits its cell, wrapped as the view wraps it (else the view cuts it off), and between its words.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.decorationSize = view->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignCenter;
+    option.features = QStyleOptionViewItem::WrapText;
+    option.rect = QRect(QPoint(), view->gridSize());
+    for (int i = 0; i < view->count(); ++i) {
+        const QSize needed = view->itemDelegate()->sizeHint(option, view->model()->index(i, 0));
+        EXPECT_LE(needed.height(), view->gridSize().height()) << view->item(i)->text().toStdString();
+        EXPECT_LE(needed.width(), view->gridSize().width()) << view->item(i)->text().toStdString();
+        const QString name = view->item(i)->text();
+        QTextLayout layout(name, view->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(view->gridSize().width() - margin);
+            const int end = line.textStart() + line.textLength();
+            EXPECT_TRUE(end == name.size() || name[end - 1] == u' ') << name.toStdString() << " breaks at " << end;
+        }
+        layout.endLayout();
+    }
+}
+
 TEST(NewProjectForm, TemplateAndNameFailuresKeepTheDialogOpen) {
     TInstall install;
     const struct {
@@ -324,6 +386,61 @@ TEST(NewProjectForm, BackFromTheWizardThenFinishAndTheHistory) {
     EXPECT_EQ(history.substr(0, history.find("\r\n")), install.dir / "work");
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 9);
     NewProjectForm = nullptr;
+}
+
+TEST(NewProjectForm, AFirstNameAloneGoesUnderDocumentsAndAFailedFinishKeepsTheTemplate) {
+    TInstall install;
+    install.Shipped("ConsoleC.cpt");
+    install.Shipped("ConsoleCpp.cpt");
+    const std::string documents = install.dir / "Documents";
+    // A file where the project's folder would go: the first Finish cannot create it.
+    install.dir.Write("Documents/first", "");
+    TNewProjectForm form(nullptr, install.root);
+    NewProjectForm = &form;
+    form.DocumentsFolder = documents;
+    // A first start: no location remembered.
+    form.SetLocation("");
+    form.SetLocationHistory("");
+    form.combox_LocationChange();
+    EXPECT_EQ(form.combox_Location->currentText().toStdString(), documents);
+
+    auto* view = form.ProjectPages->widget(0)->findChild<QListWidget*>();
+    ASSERT_TRUE(view);
+    const QString cpp = "Console Application (C++)";
+    TScriptedPromptService prompts;
+    prompts.Answer(IDOK);
+    TPromptServiceScope scope(prompts);
+    int shown = 0;
+    TNewProjectForm::ShowWizard = [&](TCreateProjectForm& wizard) {
+        if (++shown == 1)
+            QTimer::singleShot(0, &form, [&] {
+                // Shown again after the failed Finish: the same template, the same entries.
+                ASSERT_NE(form.SelectedPrjType(), nullptr);
+                EXPECT_EQ(QString::fromStdString(form.SelectedPrjType()->Name), cpp);
+                EXPECT_EQ(form.edit_ProjectName->text(), "first");
+                std::filesystem::remove(install.dir / "Documents/first");
+                form.btn_OkClick();
+            });
+        wizard.btn_FinishClick();
+        return wizard.result();
+    };
+    QTimer::singleShot(0, &form, [&] {
+        for (int i = 0; i < view->count(); ++i)
+            if (view->item(i)->text() == cpp)
+                view->setCurrentRow(i);
+        form.edit_ProjectName->setText("first");
+        form.edit_ProjectNameChange();
+        form.btn_OkClick();
+    });
+    EXPECT_EQ(form.Execute(), QDialog::Accepted);
+    TNewProjectForm::ShowWizard = nullptr;
+    NewProjectForm = nullptr;
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Fail to create project directory \"" + documents + "/first\"");
+    EXPECT_TRUE(FileExists(documents + "/first/first.qvp"));
+    EXPECT_TRUE(FileExists(documents + "/first/first.cpp"));
+    EXPECT_EQ(form.GetLocation(), documents);
 }
 
 TEST(NewProjectForm, CancelInTheWizardCancelsTheDialog) {

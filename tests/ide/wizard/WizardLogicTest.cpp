@@ -236,6 +236,13 @@ TEST(NewProjectLocation, NameAndLocationTrackEachOther) {
     model.ProjectName.clear();
     model.FolderChosen("/");
     EXPECT_EQ(model.LocationText, "/");
+    // An emptied Location box: the name alone, a relative location that the check puts under Documents.
+    model.LocationText.clear();
+    model.LocationChanged();
+    model.ProjectName = "Demo";
+    model.NameChanged();
+    EXPECT_EQ(model.LocationText, "Demo");
+    EXPECT_EQ(model.ProjectFolder, "Demo");
 }
 
 TEST(NewProjectLocation, HistoryKeepsTenWithTheLastOnTop) {
@@ -276,8 +283,9 @@ TEST(NewProjectCheck, RefusesInOrderWithTheirMessages) {
         {"a?b", "bad:location", 76086},     {"a|b", "/x", 76086},
         {"Demo", dir / "x:y", 76087},       {"Demo", "C:", 0},
         {"Taken", dir / "taken", 76088},    {"Busy", dir / "busy/Busy", 76089},
-        {"Deep", dir / "deep/Deep", 76089}, {"Demo", "rel/Demo", 76088}, // relative: under Documents
-        {"Demo", dir / "fresh/Demo", 0},
+        {"Deep", dir / "deep/Deep", 76089}, {"Demo", "rel/Demo", 76088},  // relative: under Documents
+        {"Demo", dir / "fresh/Demo", 0},    {"..", dir / "up/..", 76086}, // the folder above the location
+        {".", dir / "up/.", 76086},         {"...", dir / "up/...", 0},
     };
     for (const auto& c : cases) {
         TNewProjectModel model("");

@@ -222,3 +222,56 @@ TEST(WizardOutput, RefusalsWriteNothingAndGoBack) {
     EXPECT_NE(noFile.messages.texts[0].find(dir / "nofile/Demo/Demo.qvp"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "nofile/Demo/Demo.c"));
 }
+
+// Templates are shared files: a name that would leave the project folder, as written or with a value typed on a
+// page, stops Finish before anything is written, and the message names the entry.
+TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
+    const std::string evil = Fixtures + "evil/Evil.cpt";
+    const struct {
+        const char* what;
+        const char* control;
+        const char* value;
+        const char* entry;   // as the message names it
+        const char* escaped; // where the file would have gone, below the scratch folder
+    } cases[] = {
+        {"a parent in the name", "Up", "1", "<File name=\"..\\escaped1.txt\">", "out/escaped1.txt"},
+        {"a climb through a sub-folder", "Up", "2", "<File name=\"src/../../../escaped2.txt\">", "escaped2.txt"},
+        {"a parent in the directory", "Deep", "1", "<Directory name=\"../../escdir\"> <File name=\"f4.txt\">",
+         "escdir/f4.txt"},
+        {"a value typed on a page", "Sub", "../../x", "<File name=\"$(Sub)/x.c\">", "x/x.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        QVPrjType prjType;
+        ASSERT_TRUE(prjType.Open(evil.c_str()));
+        TCreateProjectModel model(prjType, "", evil);
+        model.ProjectName = "P1";
+        model.Location = dir / "out/p1";
+        model.CollectControls();
+        model.FindControl(c.control)->SetValue(c.value);
+        TRecorded messages;
+        const TFinishResult result = FinishProject(model, "", messages.Sink());
+        EXPECT_EQ(result.ModalResult, FinishBack);
+        EXPECT_TRUE(result.Written.empty());
+        ASSERT_EQ(messages.ids, std::vector<int>{76085});
+        EXPECT_NE(messages.texts[0].find(c.entry), std::string::npos) << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find(dir / c.escaped), std::string::npos) << messages.texts[0];
+        EXPECT_FALSE(std::filesystem::exists(dir / c.escaped));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/p1")) << "nothing is written, not even the folder";
+    }
+
+    // Parts that climb and come back down stay inside, and are written.
+    TTempDir dir;
+    QVPrjType prjType;
+    ASSERT_TRUE(prjType.Open(evil.c_str()));
+    TCreateProjectModel model(prjType, "", evil);
+    model.ProjectName = "P1";
+    model.Location = dir / "out/p1";
+    model.CollectControls();
+    model.FindControl("Sub")->SetValue("a/../b");
+    TRecorded messages;
+    ASSERT_EQ(FinishProject(model, "", messages.Sink()).ModalResult, FinishOk);
+    EXPECT_TRUE(messages.ids.empty());
+    EXPECT_TRUE(FileExists(dir / "out/p1/b/x.c"));
+}

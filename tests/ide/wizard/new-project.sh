@@ -41,5 +41,11 @@ for file in demo.qvp demo.c demo.h notes.txt; do
     [ -f "$work/projects/demo/$file" ] || session_fail "Finish did not write $file"
 done
 grep -q "<DefConfig>GCC</DefConfig>" "$work/projects/demo/demo.qvp" || session_fail "no default configuration"
+# The first start completed the shipped configuration with this machine's compiler folders, which the project
+# copied: the parser finds the standard headers.
+if [ -d /usr/include ]; then
+    grep -q "<Path>/usr/include</Path>" "$work/projects/demo/demo.qvp" ||
+        session_fail "the new project's configuration names no include folder"
+fi
 session_end
 echo "$check: the dialog, the wizard's three steps and Finish made projects/demo, which opened"

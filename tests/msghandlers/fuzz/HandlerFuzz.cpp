@@ -2,6 +2,7 @@
 // (one of the seven, or one the handler does not know), the rest is the captured output, cut as the IDE cuts
 // it (at the first NUL, at most HandlerTextLimit bytes). Every emitted line is copied over the start of the
 // buffer the handler was given, as the IDE does. A broken rule of the contract aborts, which is the finding.
+#include "FuzzCheck.h"
 #include "MessageHandlerInterface.h"
 
 #include <algorithm>
@@ -29,19 +30,10 @@ struct TCall {
 std::vector<char> capture(HandlerBufferSize);
 TCall* current = nullptr;
 
-// Names the broken rule before the abort, so that a finding says what it found.
-#define Check(rule)                                                                                                    \
-    do {                                                                                                               \
-        if (!(rule)) {                                                                                                 \
-            std::fprintf(stderr, "broken rule: %s\n", #rule);                                                          \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
-
 void EmitLine(const char* line) {
-    Check(line != nullptr);
+    FuzzCheck(line != nullptr);
     size_t length = strnlen(line, HandlerBufferSize);
-    Check(length <= HandlerTextLimit); // the line and its NUL fit the IDE's buffer
+    FuzzCheck(length <= HandlerTextLimit); // the line and its NUL fit the IDE's buffer
     current->lines.emplace_back(line, length);
     current->errorLines += std::strncmp(line, "[Error] ", 8) == 0;
     current->warningLines += std::strncmp(line, "[Warning] ", 10) == 0;
@@ -71,18 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string output(text, strnlen(text, std::min(size - 1, HandlerTextLimit)));
 
     TCall call = Run(output, names[selector]);
-    Check(call.result == (selector < 7 ? 1 : 0));
+    FuzzCheck(call.result == (selector < 7 ? 1 : 0));
     if (call.result == 0)
-        Check(call.lines.empty() && call.errors == 0 && call.warnings == 0);
-    Check(call.errors >= 0 && call.warnings >= 0);
-    Check(call.errors + call.warnings <= static_cast<int32_t>(call.lines.size()));
+        FuzzCheck(call.lines.empty() && call.errors == 0 && call.warnings == 0);
+    FuzzCheck(call.errors >= 0 && call.warnings >= 0);
+    FuzzCheck(call.errors + call.warnings <= static_cast<int32_t>(call.lines.size()));
 #ifdef QV_FUZZ_COUNTS_ARE_TAGGED_LINES
     // Unless the tool's own text holds a tag, which an untagged line then shows as it is.
     if (output.find("[Error] ") == std::string::npos && output.find("[Warning] ") == std::string::npos)
-        Check(call.errors == call.errorLines && call.warnings == call.warningLines);
+        FuzzCheck(call.errors == call.errorLines && call.warnings == call.warningLines);
 #endif
     // Nothing is kept from one call to the next.
     TCall again = Run(output, names[selector]);
-    Check(again.lines == call.lines && again.errors == call.errors && again.warnings == call.warnings);
+    FuzzCheck(again.lines == call.lines && again.errors == call.errors && again.warnings == call.warnings);
     return 0;
 }

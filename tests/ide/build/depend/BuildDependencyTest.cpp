@@ -3,9 +3,11 @@
 #include "BuildMacros.h"
 #include "BuilderFile.h"
 #include "TempDir.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -125,6 +127,68 @@ TEST_F(BuildDependencyTest, ChangedIncludesAreReadAgain) {
     SetTime(root + "other.c", Base);
     SetTime(root + "util.h", Base + 20);
     EXPECT_TRUE(deps.AddTarget(Target("second.o", Base + 10), {root + "other.c"}).IsStale());
+}
+
+// A session's scanned includes, kept from build to build, never change a decision: each build below is a new set
+// that shares them, and the session's clock runs a day ahead so that it keeps every file it reads.
+TEST_F(BuildDependencyTest, KeptIncludesFollowEveryChange) {
+    auto session = std::make_shared<TScannedIncludes>([] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
+            .count();
+    });
+    const std::string target = Target("main.o");
+    auto stale = [&](const std::string& includeFolder) {
+        TBuildDependency build({root + includeFolder}, nullptr, session);
+        return build.AddTarget(target, {root + "main.c"}).IsStale();
+    };
+    EXPECT_FALSE(stale("inc"));
+    const size_t reads = session->Reads();
+    EXPECT_FALSE(stale("inc"));
+    EXPECT_EQ(session->Reads(), reads) << "an unchanged file is not read again";
+
+    // A source rewritten with another include, the same size and its old time.
+    const std::string text = ReadAllBytes(root + "main.c");
+    std::string rewritten = text;
+    rewritten.replace(rewritten.find("\"missing.h\""), 11, "\"extra__.h\"");
+    ASSERT_EQ(rewritten.size(), text.size());
+    tmp.Write("main.c", rewritten);
+    SetTime(root + "main.c", Base);
+    tmp.Write("extra__.h", "");
+    SetTime(root + "extra__.h", Base + 20);
+    EXPECT_TRUE(stale("inc")) << "changed source";
+    tmp.Write("main.c", text);
+    SetTime(root + "main.c", Base);
+    EXPECT_FALSE(stale("inc"));
+
+    // Another include folder, whose common.h is newer.
+    tmp.Write("inc2/common.h", "");
+    SetTime(root + "inc2/common.h", Base + 20);
+    EXPECT_TRUE(stale("inc2")) << "changed include folder";
+    EXPECT_FALSE(stale("inc"));
+
+    // A removed header that hid a newer one of the same name in the include folder.
+    tmp.Write("inc/util.h", "");
+    SetTime(root + "inc/util.h", Base + 20);
+    EXPECT_FALSE(stale("inc"));
+    std::filesystem::remove(tmp / "util.h");
+    EXPECT_TRUE(stale("inc")) << "removed header";
+}
+
+// A file written within the file system's clock step of its read may change again without changing its stamp:
+// its names serve that one build, read once however many targets include it, and are read again by the next.
+TEST_F(BuildDependencyTest, AFileWrittenJustNowIsReadOnceABuild) {
+    auto session = std::make_shared<TScannedIncludes>(); // every fixture file was written just now
+    auto build = [&] {
+        TBuildDependency set({root + "inc"}, nullptr, session);
+        EXPECT_FALSE(set.AddTarget(Target("main.o"), {root + "main.c"}).IsStale());
+        EXPECT_FALSE(set.AddTarget(Target("util.o"), {root + "util.c"}).IsStale());
+    };
+    build();
+    // main.c, util.c, util.h (included by both), inc/common.h, inc/chain.h, sub/local.h, sub/near.h
+    EXPECT_EQ(session->Reads(), 7u);
+    build();
+    EXPECT_EQ(session->Reads(), 14u);
 }
 
 TEST(ScanQuotedIncludes, WhichLinesCount) {

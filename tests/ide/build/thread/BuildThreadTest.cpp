@@ -100,6 +100,12 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_EQ(second.Count("Compiling"), 0) << second.All();
     EXPECT_EQ(second.Count("Linking"), 0) << second.All();
     EXPECT_EQ(second.lines.back().text, "Make finished: 0 error(s), 0 warning(s).");
+    // The session keeps what the check read: the next up-to-date Make reads no file again.
+    const size_t reads = includes->Reads();
+    TRecordingHost third(install);
+    ASSERT_TRUE(Run("Make", third)) << third.All();
+    EXPECT_EQ(third.Count("Compiling"), 0) << third.All();
+    EXPECT_EQ(includes->Reads(), reads);
 
     TRecordingHost clean(install);
     ASSERT_TRUE(Run("Clean", clean)) << clean.All();
@@ -108,9 +114,72 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_TRUE(FileExists(folder + "/hello.c"));
 
     std::string log = ReadAllBytes(install + "/build.log");
-    EXPECT_EQ(CountOf(log, "\tCommand: Make\n"), 2);
+    EXPECT_EQ(CountOf(log, "\tCommand: Make\n"), 3);
     EXPECT_NE(log.find("Run program Ok, exit code=0"), std::string::npos);
     EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
+}
+
+// Clean removes what the build makes and nothing else: a target name that names a folder is refused before any
+// command runs, and a command whose target is one of the project's own files does not run.
+TEST_F(BuildThreadTest, CleanNeverRemovesTheProjectsFilesOrWhatLiesOutsideTheTarget) {
+    const struct {
+        const char* what;
+        const char* targetName;
+        const char* kept;  // below the scratch folder; must survive the Clean
+        const char* shown; // on the Build page
+    } cases[] = {
+        {"a target name with a parent folder", "../outside.c", "outside.c", "names a folder"},
+        {"a target name with a backslash", "..\\outside.c", "outside.c", "names a folder"},
+        {"a target that is the project's source", "hello.c", "hello/hello.c", "is one of the project's files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir scratch;
+        const std::string folder = scratch / "hello";
+        fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", folder, fs::copy_options::recursive);
+        scratch.Write("outside.c", "int outside;\n");
+        const std::string kept = scratch / c.kept;
+        const std::string before = ReadAllBytes(kept);
+        auto project = OpenProject(folder + "/hello.qvp");
+        openProject = project.get();
+        config.SetTargetName(c.targetName);
+        config.SetTargetType("");
+        config.SetTargetDir("");
+
+        TRecordingHost clean(install);
+        EXPECT_FALSE(Run("Clean", clean));
+        EXPECT_EQ(ReadAllBytes(kept), before) << clean.All();
+        EXPECT_EQ(clean.Count(c.shown), 1) << clean.All();
+        EXPECT_EQ(clean.Count("Removing " + kept), 0) << clean.All();
+    }
+}
+
+// A backslash is an ordinary letter of a file name here: such a source compiles, links and runs like any other.
+TEST_F(BuildThreadTest, ASourceNamedWithABackslashBuilds) {
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a\\b.c", "#include <stdio.h>\nint main(void) { puts(\"built\"); return 0; }\n");
+    ASSERT_TRUE(Run("Make", host)) << host.All();
+    EXPECT_TRUE(FileExists(temp / "a\\b.o")) << host.All();
+    TRunCapturedResult run = RunCaptured({temp / "a\\b"});
+    EXPECT_EQ(run.output, "built\n") << host.All();
+
+    // As a project's unit, after the project was saved and opened again.
+    const std::string folder = temp / "p";
+    fs::create_directories(folder);
+    fs::copy_file(host.activeFile, folder + "/a\\b.c");
+    {
+        TProject project("p", "", "2.0", false);
+        project.SetType("CUI");
+        project.AddFolder("Source");
+        project.AddFile("Source", folder + "/a\\b.c");
+        ASSERT_TRUE(project.SaveAs(folder + "/p.qvp"));
+    }
+    auto project = OpenProject(folder + "/p.qvp");
+    openProject = project.get();
+    TRecordingHost make(install);
+    ASSERT_TRUE(Run("Make", make)) << make.All();
+    EXPECT_EQ(make.Count("Compiling " + folder + "/a\\b.c"), 1) << make.All();
+    EXPECT_EQ(RunCaptured({folder + "/bin/Debug/p"}).output, "built\n") << make.All();
 }
 
 // The shipped configuration keeps the two build modes apart: after a Debug Make, switching to Release and

@@ -56,4 +56,10 @@ TEST_F(QvCheckBuildTest, BuildsAProjectAndReportsAFaultyFile) {
     EXPECT_EQ(compile.lines.back(), "Compile failed: 1 error(s), 1 warning(s).");
 
     EXPECT_EQ(RunQvCheck(temp / "none.reg", {faulty, "Compile"}).exitCode, 1);
+
+    // A backslash is a letter of a file name here.
+    std::string odd = temp.Write("a\\b.c", "int main(void) { return 0; }\n");
+    TRunResult built = RunQvCheck(registry, {odd, "Build", "GCC"});
+    EXPECT_EQ(built.exitCode, 0);
+    EXPECT_TRUE(FileExists(temp / "a\\b")) << (built.lines.empty() ? "" : built.lines.back());
 }
