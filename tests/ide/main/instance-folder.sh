@@ -9,24 +9,25 @@ check=instance-folder work=$2
 . "$(dirname "$0")/desktop-session.sh"
 session_install "$1"
 session_display
-mkdir -p "$work/src" "$work/tmp"
+mkdir -p "$work/src"
+session_short_folder tmp
 printf 'int main(void) { return 0; }\n' >"$work/src/handed.c"
 uid=$(id -u)
-fallback=$work/tmp/quarvel-$uid
+fallback=$tmp/quarvel-$uid
 mkdir -m 777 "$fallback"
 chmod 777 "$fallback"
 # Made by another user where a root run can stage that; a non-root run sees a folder open to everyone.
 [ "$uid" -ne 0 ] || chown 65534:65534 "$fallback"
 session_unset=(XDG_RUNTIME_DIR)
-session_env=(TMPDIR="$work/tmp")
+session_env=(TMPDIR="$tmp")
 run=$work/run
 
 session_bramble "$run"
-private_sockets() { find "$work/tmp" -mindepth 2 -maxdepth 2 -type s -name 'Bramble-*'; }
+private_sockets() { find "$tmp" -mindepth 2 -maxdepth 2 -type s -name 'Bramble-*'; }
 listening() { [ -n "$(private_sockets)" ]; }
 session_until 30 listening || true
 endpoint=$(private_sockets | head -n1)
-[ -n "$endpoint" ] || session_fail "no hand-off socket in $work/tmp"
+[ -n "$endpoint" ] || session_fail "no hand-off socket in $tmp"
 [ "$(dirname "$endpoint")" != "$fallback" ] || session_fail "the socket was made in a folder another user controls"
 folder=$(dirname "$endpoint")
 [ "$(stat -c '%u %a' "$folder")" = "$uid 700" ] || session_fail "the socket's folder $folder is not private"
