@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 std::string PluginFor(const std::string& ext) {
@@ -71,7 +73,9 @@ TEST(ConvertMutation, DamagedCorpusFilesNeverCrash) {
         auto convert = library.Function<int (*)(const char*, char*, const char*)>("Convert");
         ASSERT_NE(convert, nullptr) << library.Error();
         const std::string original = ReadAllBytes(entry.path().string());
-        TTempDir dir;
+        // Each round's project is written safely (synced to disk): in memory where the machine offers a folder
+        // there, the rounds wait for no disk.
+        TTempDir dir(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path());
         const std::string source = dir / ("input" + ext);
         std::string text = original;
         for (int round = 0; round < 120; ++round) {

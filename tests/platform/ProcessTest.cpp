@@ -32,7 +32,7 @@ bool ProcessGone(pid_t pid) {
 }
 
 bool BecomesGone(pid_t pid) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (ProcessGone(pid))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

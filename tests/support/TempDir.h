@@ -8,8 +8,9 @@
 
 class TTempDir {
 public:
-    TTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+    // under: the folder to make it in (by default the system's temporary folder).
+    explicit TTempDir(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+        std::string pattern = (under / "qvtest-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data()))
             path = made;
     }

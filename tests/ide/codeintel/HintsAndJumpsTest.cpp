@@ -336,9 +336,7 @@ TEST_F(HintsAndJumpsTest, HoverWhileTheRealGdbRunsShowsDeclarations) {
     TRunGDB gdb(gdbHost, "gdb", program, "", "", false, 32, 100);
     ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
     gdb.Run(); // it reads its input: it runs until it is stopped
-    for (int i = 0; i < 500 && !gdb.IsBusy(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(gdb.IsBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gdb.IsBusy(); }, 30000));
     TSessionStandIn session;
     session.gdb = &gdb;
     host.session = &session;

@@ -21,12 +21,12 @@ std::unique_ptr<TParseRequest> Request(const std::string& file) {
 }
 
 template <class F> bool Eventually(F condition) {
-    for (int i = 0; i < 2000; ++i) {
-        if (condition())
-            return true;
+    for (const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(30); !condition();) {
+        if (std::chrono::steady_clock::now() > ceiling)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 TEST(ParserThread, WorksOffRequestsInOrderAndGoesIdle) {

@@ -11,8 +11,7 @@ mkdir -p "$work/src"
 printf 'struct Pt {\n    int x;\n    int y;\n};\nint Scale(int value, int factor);\nint Scale(int value);\nint Use() {\n    Pt p;\n' \
     >"$work/src/demo.cpp"
 session_bramble "$work/run" "$work/src/demo.cpp"
-for _ in $(seq 1 100); do [ -e "$work/src/demo.cpp~" ] && break; sleep 0.1; done
-[ -e "$work/src/demo.cpp~" ] || session_fail "the source was not handed to the parser"
+session_until 30 test -e "$work/src/demo.cpp~" || session_fail "the source was not handed to the parser"
 sleep 1
 
 session_click_editor

@@ -16,8 +16,7 @@ mkdir -p "$work/src"
     printf '    return n;\n}\n'
 } >"$work/src/demo.cpp"
 session_bramble "$work/run" "$work/src/demo.cpp"
-for _ in $(seq 1 100); do [ -e "$work/src/demo.cpp~" ] && break; sleep 0.1; done
-[ -e "$work/src/demo.cpp~" ] || session_fail "the source was not handed to the parser"
+session_until 30 test -e "$work/src/demo.cpp~" || session_fail "the source was not handed to the parser"
 sleep 1
 
 session_click_editor

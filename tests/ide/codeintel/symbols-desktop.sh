@@ -10,15 +10,13 @@ session_install "$1"
 session_display
 cp -r "$work/install/share/quarvel/samples/shapes" "$work/src"
 session_bramble "$work/run" "$work/src/shapes.qvp" "$work/src/main.cpp"
-for _ in $(seq 1 100); do [ -e "$work/src/main.cpp~" ] && break; sleep 0.1; done
-[ -e "$work/src/main.cpp~" ] || session_fail "the source was not handed to the parser"
+session_until 30 test -e "$work/src/main.cpp~" || session_fail "the source was not handed to the parser"
 
 # A new function at the end of the file: the tick writes the snapshot and the parser takes it.
 session_click_editor
 session_keys ctrl+End Return
 session_type "int Added(int x) { return x + 1; }"
-for _ in $(seq 1 120); do grep -q "Added" "$work/src/main.cpp~" 2>/dev/null && break; sleep 0.1; done
-grep -q "Added" "$work/src/main.cpp~" || session_fail "the typed text did not reach the parser's snapshot"
+session_until 30 grep -qs "Added" "$work/src/main.cpp~" || session_fail "the typed text did not reach the parser's snapshot"
 # The caret into main: the tree selects it at the next tick.
 session_keys ctrl+Home Down Down Down Down Down Down End
 sleep 2.5

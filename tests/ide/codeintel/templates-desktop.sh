@@ -11,8 +11,7 @@ session_display
 mkdir -p "$work/src"
 printf 'int Use() {\n    int total = 0;\n    ' >"$work/src/demo.cpp"
 session_bramble "$work/run" "$work/src/demo.cpp"
-for _ in $(seq 1 100); do [ -e "$work/src/demo.cpp~" ] && break; sleep 0.1; done
-[ -e "$work/src/demo.cpp~" ] || session_fail "the source was not handed to the parser"
+session_until 30 test -e "$work/src/demo.cpp~" || session_fail "the source was not handed to the parser"
 sleep 1
 
 session_click_editor
@@ -22,6 +21,5 @@ sleep 1
 session_shot templates
 session_keys Down Return
 session_keys ctrl+s
-sleep 1
-grep -q '^    if () {$' "$work/src/demo.cpp" || session_fail "the chosen template was not inserted: $(cat "$work/src/demo.cpp")"
+session_until 30 grep -q '^    if () {$' "$work/src/demo.cpp" || session_fail "the chosen template was not inserted: $(cat "$work/src/demo.cpp")"
 session_end

@@ -12,18 +12,18 @@ session_display
 session_bramble "$work/run"
 session_focus "$session_main"
 session_keys alt+b Up Return
-dialog=$(session_window '^Build Options$' 10) || session_fail "Build Options did not open"
+dialog=$(session_window '^Build Options$' 30) || session_fail "Build Options did not open"
 sleep 0.5
 session_shot build-options-gcc
 session_focus "$dialog"
 # The configuration box has the focus; the next control is ">", whose menu offers New Configuration second.
 session_keys Tab space
 session_keys Down Down Return
-newconfig=$(session_window '^New Configuration$' 10) || session_fail "New Configuration did not open"
+newconfig=$(session_window '^New Configuration$' 30) || session_fail "New Configuration did not open"
 session_focus "$newconfig"
 session_type "Fresh"
 session_keys Return
-locate=$(session_window '^Compiler Location$' 10) || session_fail "Auto-detect did not offer the installations"
+locate=$(session_window '^Compiler Location$' 30) || session_fail "Auto-detect did not offer the installations"
 session_focus "$locate"
 session_keys Return
 session_window_gone '^Compiler Location$' || session_fail "the Compiler Location dialog stayed"

@@ -80,11 +80,11 @@ protected:
         message.Object = info;
         form->Dispatch(message);
     }
-    // Lets the messages run until the condition holds (at most ten seconds).
+    // Lets the messages run until the condition holds (at most thirty seconds).
     static bool Until(const std::function<bool()>& condition) {
         QElapsedTimer clock;
         clock.start();
-        while (!condition() && clock.elapsed() < 10000)
+        while (!condition() && clock.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }

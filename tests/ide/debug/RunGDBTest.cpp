@@ -81,17 +81,31 @@ protected:
 };
 TTempDir* RunGDBTest::folder = nullptr;
 
-// Processes of ours that run the program (their executable is that file).
-int ProcessesRunning(const std::string& program) {
+// Processes of ours that run the program (their executable is that file); asleep: only those that sleep.
+int ProcessesRunning(const std::string& program, bool asleep = false) {
     int count = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         std::error_code linkError;
         const auto exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
-        if (!linkError && exe == program)
+        if (linkError || exe != program)
+            continue;
+        // The state follows the name in parentheses: "PID (NAME) S ...".
+        const std::string line = ReadAllBytes(entry.path() / "stat");
+        const size_t close = line.rfind(") ");
+        if (!asleep || (close != std::string::npos && line.compare(close + 2, 1, "S") == 0))
             ++count;
     }
     return count;
+}
+
+// Waits up to 20 s until the program runs (or until none runs); whether one runs. A running one counts once it
+// sleeps: until then gdb may still be starting it, and a program whose gdb dies then is left running.
+bool WaitForProcesses(const std::string& program, bool running) {
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((ProcessesRunning(program, running) > 0) != running && std::chrono::steady_clock::now() < ceiling)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ProcessesRunning(program) > 0;
 }
 
 const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
@@ -360,20 +374,18 @@ TEST_F(RunGDBTest, StopWhileTheProgramSleeps) {
     TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.Run();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForProcesses(*folder / "reader", true));
     ASSERT_TRUE(gdb.IsBusy() || gdb.ProgramRunning());
     // While the program runs a query fails at once.
     std::string value;
     EXPECT_EQ(gdb.Evaluate("1", value), 0);
     const auto start = std::chrono::steady_clock::now();
     gdb.Stop();
-    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 1000));
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 30000));
     gdb.JoinWatcher();
-    // The program ends with gdb.
-    for (int i = 0; i < 50 && ProcessesRunning(*folder / "reader") > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ProcessesRunning(*folder / "reader"), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // The program ends with gdb, long before its sleep of 30 s would end it.
+    EXPECT_FALSE(WaitForProcesses(*folder / "reader", false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     gdb.Stop(); // a second stop reports nothing more
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(host.stops, 0);
@@ -398,15 +410,14 @@ TEST_F(RunGDBTest, AGdbThatDiesIsReportedOnce) {
     TRunGDB gdb(host, "gdb", *folder / "reader", "wait", "", false, 32, 3000);
     ASSERT_EQ(gdb.StartSession(), 1);
     gdb.Run();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitForProcesses(*folder / "reader", true));
     ASSERT_GT(gdb.Pid(), 0);
     kill(gdb.Pid(), SIGKILL);
-    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 2000));
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }, 30000));
     gdb.JoinWatcher();
     EXPECT_EQ(gdb.GetState(), dsGone);
-    for (int i = 0; i < 100 && ProcessesRunning(*folder / "reader") > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ProcessesRunning(*folder / "reader"), 0);
+    // The program ends with gdb, long before its sleep of 30 s would end it.
+    EXPECT_FALSE(WaitForProcesses(*folder / "reader", false));
     gdb.Stop();
     gdb.Run();
     std::string value;

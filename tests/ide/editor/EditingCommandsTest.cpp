@@ -184,7 +184,7 @@ TEST_F(EditingCommandsTest, AHoverHintShowsOnlyForTheEditorStillActive) {
     EXPECT_EQ(files->EditorHintTimer->interval(), 1500);
     files->EditorHintTimer->setInterval(20);
     files->StartEditorHint(a);
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 30000));
     EXPECT_EQ(shown, (std::vector<TEditorForm*>{a}));
     files->StartEditorHint(a);
     Open(Write("b.txt", "b\n"));

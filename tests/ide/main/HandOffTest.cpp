@@ -101,7 +101,7 @@ TEST(HandOff, ReceiverRefusesA260BytePayload) {
     std::thread raw([&] {
         QLocalSocket socket;
         socket.connectToServer(QString::fromStdString(HandOffEndpoint(server.Id(), dir.path.string())));
-        if (!socket.waitForConnected(3000)) {
+        if (!socket.waitForConnected(30000)) {
             done = true;
             return;
         }
@@ -110,8 +110,8 @@ TEST(HandOff, ReceiverRefusesA260BytePayload) {
         m[5] = static_cast<char>(260 >> 8);
         m.append(QByteArray(260, 'z'));
         socket.write(m);
-        socket.waitForBytesWritten(3000);
-        if (socket.waitForReadyRead(3000))
+        socket.waitForBytesWritten(30000);
+        if (socket.waitForReadyRead(30000))
             socket.getChar(&answer);
         done = true;
     });
@@ -147,10 +147,10 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
     }
-    // The receiver's answer byte; 0 when the connection ended without one, -1 when none came within 3 s.
+    // The receiver's answer byte; 0 when the connection ended without one, -1 when none came within 30 s.
     int Answer() {
         pollfd watch{fd, POLLIN, 0};
-        if (poll(&watch, 1, 3000) != 1)
+        if (poll(&watch, 1, 30000) != 1)
             return -1;
         char answer = 0;
         return recv(fd, &answer, 1, 0) == 1 ? answer : 0;

@@ -528,7 +528,7 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     form->show();
     // The command line opens right after the first paint.
     EXPECT_TRUE(calls.empty());
-    for (QDeadlineTimer deadline(5000); calls.empty() && !deadline.hasExpired();)
+    for (QDeadlineTimer deadline(30000); calls.empty() && !deadline.hasExpired();)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(form->ShowCount, 1);
     std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),

@@ -23,7 +23,7 @@ convert() {
     tools=$(grep -c '<Tool name=' "$work/install/share/quarvel/Tools.dat" || true)
     for ((i = 0; i < tools; i++)); do up+=(Up); done
     session_keys alt+t "${up[@]}" Return
-    dialog=$(session_window '^Project Conversion$' 10) || session_fail "the Project Converter did not open"
+    dialog=$(session_window '^Project Conversion$' 30) || session_fail "the Project Converter did not open"
     session_focus "$dialog"
     session_keys alt+t
     session_type "Dev"
@@ -32,7 +32,7 @@ convert() {
     session_keys Return
 }
 question() {
-    session_window '^Quarvel 4\.0' 10 "$session_main" || session_fail "$1"
+    session_window '^Quarvel 4\.0' 30 "$session_main" || session_fail "$1"
 }
 
 convert

@@ -4,6 +4,8 @@
 # session_install and session_display; everything started here is ended when the check exits.
 
 session_xvfb="" session_bramble_pid="" session_user=""
+# Folders made outside the work folder (session_short_folder), removed when the check ends.
+session_scratch=()
 # For a check to set: extra settings of the program's environment ("NAME=value"), and names to remove from it.
 session_env=() session_unset=()
 session_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -16,8 +18,18 @@ session_fail() {
 session_cleanup() {
     [ -n "$session_bramble_pid" ] && kill -9 "$session_bramble_pid" 2>/dev/null || true
     [ -n "$session_xvfb" ] && kill "$session_xvfb" 2>/dev/null || true
+    [ ${#session_scratch[@]} -eq 0 ] || rm -rf "${session_scratch[@]}"
 }
 trap session_cleanup EXIT
+
+# session_short_folder NAME: sets the variable NAME to a new folder under /tmp. A socket's address holds at most
+# 107 bytes, so the folders the program makes its sockets in lie there, wherever the work folder is.
+session_short_folder() {
+    local made
+    made=$(mktemp -d /tmp/quarvel-check-XXXXXX)
+    session_scratch+=("$made")
+    printf -v "$1" '%s' "$made"
+}
 
 # Installs the build into $work/install, as the run command does.
 session_install() {
@@ -73,14 +85,21 @@ session_give() {
 session_bramble() {
     local run=$1
     shift
-    mkdir -p "$run/runtime" "$run/data" "$run/state"
-    chmod 700 "$run/runtime"
-    session_give "$run"
+    mkdir -p "$run/data" "$run/state"
+    # The runtime folder, where the program's socket lies, is a short one that $run/runtime leads to.
+    local runtime
+    if [ -L "$run/runtime" ]; then
+        runtime=$(readlink "$run/runtime")
+    else
+        session_short_folder runtime
+        ln -s "$runtime" "$run/runtime"
+    fi
+    session_give "$run" "$runtime"
     local as=()
     [ -z "$session_user" ] || as=(setpriv --reuid="$session_user" --regid="$session_user" --clear-groups --)
     local removed=() settings=()
     for name in "${session_unset[@]}"; do removed+=(-u "$name"); done
-    [[ " ${session_unset[*]} " == *" XDG_RUNTIME_DIR "* ]] || settings+=(XDG_RUNTIME_DIR="$run/runtime")
+    [[ " ${session_unset[*]} " == *" XDG_RUNTIME_DIR "* ]] || settings+=(XDG_RUNTIME_DIR="$runtime")
     # A sanitized build ends without a leak of its own; the system's desktop libraries' leaks are suppressed.
     settings+=(QUARVEL_REGISTRY="$run/registry.reg" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" HOME="$run"
         LSAN_OPTIONS="suppressions=$session_here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
@@ -113,15 +132,27 @@ session_window() {
     return 1
 }
 
-# Waits until no window but the named ones matches the pattern.
+# Waits up to 30 seconds until no window but the named ones matches the pattern.
 session_window_gone() {
     local pattern=$1
     shift
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         session_window "$pattern" 0 "$@" >/dev/null || return 0
         sleep 0.1
     done
     return 1
+}
+
+# session_until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds; false when it did
+# not within the time.
+session_until() {
+    local seconds=$1
+    shift
+    for _ in $(seq 1 $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
 }
 
 # Gives the keyboard to a window: the program then counts as the active application.

@@ -11,14 +11,13 @@ session_display
 mkdir -p "$work/src"
 printf 'int main(void)\n{\n    return 0;\n}\n' >"$work/src/a.c"
 session_bramble "$work/run" "$work/src/a.c"
-for _ in $(seq 1 100); do [ -e "$work/src/a.c~" ] && break; sleep 0.1; done
-[ -e "$work/src/a.c~" ] || session_fail "the file did not open"
+session_until 30 test -e "$work/src/a.c~" || session_fail "the file did not open"
 
 rm "$work/src/a.c"
 # Activation checks the open files: the question about the gone file comes up; Yes keeps it. A busy machine
 # may not report the first switch of the keyboard, so it is tried again.
 box=""
-for _ in 1 2 3; do
+for _ in 1 2 3 4 5 6; do
     session_deactivate
     session_focus "$session_main"
     box=$(session_window '^Quarvel 4\.0' 5 "$session_main") && break
@@ -32,11 +31,11 @@ session_click_editor
 session_keys ctrl+End
 session_type "// kept"
 session_keys ctrl+s
-dialog=$(session_window '^Save a\.c as' 10) || session_fail "Save did not ask for a name"
+dialog=$(session_window '^Save a\.c as' 30) || session_fail "Save did not ask for a name"
 session_focus "$dialog"
 session_type "$work/src/kept.c"
 session_keys Return
-for _ in $(seq 1 50); do [ -e "$work/src/kept.c" ] && break; sleep 0.1; done
+session_until 30 test -e "$work/src/kept.c" || true
 session_shot after-save
 [ -e "$work/src/kept.c" ] || session_fail "nothing was saved"
 grep -q "// kept" "$work/src/kept.c" || session_fail "the kept editor did not take the typed text"

@@ -15,10 +15,8 @@ cp "$work/src/b.c~" "$work/b.c~.before"
 run=$work/run
 
 session_bramble "$run" "$work/src/a.c"
-for _ in $(seq 1 100); do
-    [ -e "$work/src/a.c~" ] && compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null && break
-    sleep 0.1
-done
+up() { [ -e "$work/src/a.c~" ] && compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null; }
+session_until 30 up || true
 socket=$(compgen -G "$run/runtime/quarvel/Bramble-*" | head -n1) || session_fail "no hand-off socket"
 [ -e "$work/src/a.c~" ] || session_fail "no snapshot beside the open file"
 kill -9 "$session_bramble_pid"
@@ -28,8 +26,7 @@ session_bramble_pid=""
 
 # The next start, with the same folders: the killed run's files go, the user's stay.
 session_bramble "$run" "$work/src/b.c"
-for _ in $(seq 1 100); do [ ! -e "$work/src/a.c~" ] && break; sleep 0.1; done
-[ ! -e "$work/src/a.c~" ] || session_fail "the killed run's snapshot a.c~ was not removed"
+session_until 30 test ! -e "$work/src/a.c~" || session_fail "the killed run's snapshot a.c~ was not removed"
 [ ! -e "$socket" ] || session_fail "the killed run's socket $socket was not removed"
 cmp -s "$work/src/b.c~" "$work/b.c~.before" || session_fail "the user's b.c~ was touched"
 [ "$(find "$run/state/quarvel/runs" -name '*.list' | wc -l)" -eq 1 ] || session_fail "not one record for one run"

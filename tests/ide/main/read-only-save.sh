@@ -14,8 +14,7 @@ mkdir -p "$work/src"
 printf 'int main(void)\n{\n    return 0;\n}\n' >"$work/src/a.c"
 session_give "$work/src"
 session_bramble "$work/run" "$work/src/a.c"
-for _ in $(seq 1 100); do [ -e "$work/src/a.c~" ] && break; sleep 0.1; done
-[ -e "$work/src/a.c~" ] || session_fail "the file did not open"
+session_until 30 test -e "$work/src/a.c~" || session_fail "the file did not open"
 
 session_click_editor
 session_keys ctrl+End
@@ -26,16 +25,15 @@ if [ -n "$session_user" ]; then chown 0:0 "$work/src/a.c"; else chmod a-w "$work
 cp -p "$work/src/a.c" "$work/a.c.before"
 owner=$(stat -c %u "$work/src/a.c")
 session_keys ctrl+s
-box=$(session_window '^Quarvel 4\.0' 10 "$session_main") || session_fail "Save did not say that the file is read-only"
+box=$(session_window '^Quarvel 4\.0' 30 "$session_main") || session_fail "Save did not say that the file is read-only"
 session_shot read-only-message
 session_focus "$box"
 session_keys Return
-dialog=$(session_window '^Save a\.c as' 10) || session_fail "Yes did not offer Save As"
+dialog=$(session_window '^Save a\.c as' 30) || session_fail "Yes did not offer Save As"
 session_focus "$dialog"
 session_type "$work/src/copy.c"
 session_keys Return
-for _ in $(seq 1 50); do [ -e "$work/src/copy.c" ] && break; sleep 0.1; done
-[ -e "$work/src/copy.c" ] || session_fail "nothing was saved under the new name"
+session_until 30 test -e "$work/src/copy.c" || session_fail "nothing was saved under the new name"
 grep -q "// changed" "$work/src/copy.c" || session_fail "the new file lacks the typed text"
 cmp -s "$work/src/a.c" "$work/a.c.before" || session_fail "the read-only file was replaced"
 [ "$(stat -c %u "$work/src/a.c")" = "$owner" ] || session_fail "the read-only file changed its owner"

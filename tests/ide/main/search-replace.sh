@@ -12,30 +12,29 @@ mkdir -p "$work/src"
 printf 'int x = 1;\nint main(void)\n{\n    return x + x;\n}\n' >"$work/src/a.c"
 printf 'int y;\n' >"$work/src/b.h"
 session_bramble "$work/run" "$work/src/a.c"
-for _ in $(seq 1 100); do [ -e "$work/src/a.c~" ] && break; sleep 0.1; done
-[ -e "$work/src/a.c~" ] || session_fail "the file did not open"
+session_until 30 test -e "$work/src/a.c~" || session_fail "the file did not open"
 
 session_click_editor
 session_keys ctrl+r
-dialog=$(session_window '^Replace Text' 10) || session_fail "Ctrl+R showed no Replace dialog"
+dialog=$(session_window '^Replace Text' 30) || session_fail "Ctrl+R showed no Replace dialog"
 session_focus "$dialog"
 session_type "x"
 session_keys alt+p
 session_type "y"
 session_keys Return
-confirm=$(session_window '^Confirm replace' 10) || session_fail "no confirmation before the first replacement"
+confirm=$(session_window '^Confirm replace' 30) || session_fail "no confirmation before the first replacement"
 session_shot replace-confirm
 session_focus "$confirm"
 session_keys alt+a
 session_window_gone '^Confirm replace' || session_fail "the confirmation stayed"
 session_click_editor
 session_keys ctrl+s
-for _ in $(seq 1 50); do grep -q 'return y + y;' "$work/src/a.c" && break; sleep 0.1; done
+session_until 30 grep -q 'return y + y;' "$work/src/a.c" || true
 [ "$(cat "$work/src/a.c")" = "$(printf 'int y = 1;\nint main(void)\n{\n    return y + y;\n}')" ] ||
     session_fail "the saved file is not the replaced text: $(cat "$work/src/a.c")"
 
 session_keys ctrl+shift+f
-fif=$(session_window '^Find In Files' 10) || session_fail "Ctrl+Shift+F showed no Find In Files dialog"
+fif=$(session_window '^Find In Files' 30) || session_fail "Ctrl+Shift+F showed no Find In Files dialog"
 session_focus "$fif"
 session_type "int y"
 session_keys Return

@@ -17,27 +17,33 @@ fail() {
     exit 1
 }
 
-xvfb="" bramble=""
+xvfb="" bramble="" runtimes=()
 cleanup() {
     [ -n "$bramble" ] && kill -9 "$bramble" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    [ ${#runtimes[@]} -eq 0 ] || rm -rf "${runtimes[@]}"
 }
 trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # start_bramble RUN [ARGS...]: Bramble with the folders of RUN, in the background (bramble: its process id).
 # SIGINT gets its default action back: a program started in the background of a script inherits it ignored.
 start_bramble() {
     run=$1
     shift
-    mkdir -p "$run/runtime"
-    chmod 700 "$run/runtime"
-    QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$run/runtime" XDG_DATA_HOME="$run/data" \
+    # A socket's address holds at most 107 bytes: the runtime folder lies under /tmp, wherever the work folder is,
+    # and $run/runtime leads to it.
+    mkdir -p "$run"
+    if [ ! -L "$run/runtime" ]; then
+        runtimes+=("$(mktemp -d /tmp/quarvel-check-XXXXXX)")
+        ln -s "${runtimes[-1]}" "$run/runtime"
+    fi
+    QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$(readlink "$run/runtime")" XDG_DATA_HOME="$run/data" \
         XDG_STATE_HOME="$run/state" \
         LSAN_OPTIONS="suppressions=$here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         env --default-signal=INT "$work/install/bin/Bramble" "$@" >"$run/bramble.log" 2>&1 &

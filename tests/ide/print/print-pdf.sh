@@ -38,13 +38,16 @@ grep -qF "second" "$tmp/b2.txt" || fail "the second header line"
 grep -qF "foot 2" "$tmp/b2.txt" || fail "page 2's footer"
 grep -qF "int line" "$tmp/b2.txt" || fail "page 2's text"
 
-# Wrapping puts a long line on several rows; line numbers stand in the text area.
+# Wrapping puts a long line on several rows; line numbers stand in the text area. How many rows a page holds
+# depends on the fonts installed, so the long lines are measured against as many short ones.
 line=$(printf 'x%.0s' $(seq 1 400))
 for i in $(seq 1 60); do echo "$line"; done > "$tmp/wide.c"
+for i in $(seq 1 60); do echo "x"; done > "$tmp/narrow.c"
+rows=$("$qvcheck" print "$tmp/narrow.c" "$tmp/r.pdf" PrintWrap=1 2>/dev/null)
 wrapped=$("$qvcheck" print "$tmp/wide.c" "$tmp/w1.pdf" PrintWrap=1 2>/dev/null)
 clipped=$("$qvcheck" print "$tmp/wide.c" "$tmp/w0.pdf" PrintWrap=0 2>/dev/null)
-[ "$clipped" = "pages=1" ] || fail "without wrap: $clipped"
-[ "${wrapped#pages=}" -gt 1 ] 2>/dev/null || fail "with wrap: $wrapped"
+[ -n "${rows#pages=}" ] && [ "$clipped" = "$rows" ] || fail "without wrap: $clipped, short lines: $rows"
+[ "${wrapped#pages=}" -gt "${rows#pages=}" ] 2>/dev/null || fail "with wrap: $wrapped, short lines: $rows"
 "$qvcheck" print "$sample" "$tmp/n.pdf" PrintLineNumbers=1 >/dev/null 2>&1 || fail "line numbers"
 pdftotext -layout "$tmp/n.pdf" - | grep -qE '^ *2 +#include <stdio.h>' || fail "no line number before line 2"
 pdftotext -layout "$tmp/a.pdf" - | grep -qE '^ *2 +#include' && fail "a line number without the option"

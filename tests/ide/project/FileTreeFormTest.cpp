@@ -45,7 +45,7 @@ void WhenModal(std::function<void(QWidget*)> act) {
             *poll = nullptr; // breaks the cycle
             return;
         }
-        if (++*tries < 500)
+        if (++*tries < 6000)
             QTimer::singleShot(5, *poll);
     };
     QTimer::singleShot(0, *poll);

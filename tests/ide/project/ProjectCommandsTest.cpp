@@ -280,7 +280,8 @@ TEST_F(ProjectCommandsTest, AScanWithoutAnswerLeavesTheTypeAndIsReported) {
     for (const TCase& c : cases) {
         projects->KindScanProgram = c.program;
         prompts.shown.clear();
-        QTimer::singleShot(100, form.get(), [&] { servedWhileScanning = projects->ProjectOperationRunning(); });
+        QTimer::singleShot(0, form.get(),
+                           [&] { servedWhileScanning = servedWhileScanning || projects->ProjectOperationRunning(); });
         const std::string name = "f" + std::to_string(n++);
         TProject* project =
             projects->OpenProjectInGroup(dir.Write("w/" + name + ".qvp", ProjectXml(name, "", {c.file})), true);

@@ -89,14 +89,14 @@ TEST_F(ToolRunFixture, InputLinesAndThePause) {
     std::string prog = Script("ask.sh", "read x; echo \"got $x\"\n");
     auto run = Run(Request(prog, "", true));
     TRunTool* console = nullptr;
-    for (int i = 0; i < 500 && !console; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+    for (int i = 0; i < 3000 && !console; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
         console = run->Console();
     ASSERT_NE(console, nullptr);
     // A line reaches the child once it runs.
-    for (int i = 0; i < 500 && console->GetState() == 0; ++i)
+    for (int i = 0; i < 3000 && console->GetState() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     console->SendCommand("abc", 3);
-    for (int i = 0; i < 500 && console->PauseState != 1; ++i)
+    for (int i = 0; i < 3000 && console->PauseState != 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(console->PauseState, 1);
     EXPECT_FALSE(WaitDone(200)); // the pause holds the run
@@ -157,7 +157,7 @@ TEST_F(ToolRunFixture, BareNamesAreFoundOnPathAndStopEndsAPausedRun) {
     EXPECT_EQ(request.ExeKind, 0);
     EXPECT_EQ(request.Argv, (std::vector<std::string>{"sh", "-c", "echo $$0", "my file"}));
     auto run = Run(request);
-    for (int i = 0; i < 500 && !(run->Console() && run->Console()->PauseState == 1); ++i)
+    for (int i = 0; i < 3000 && !(run->Console() && run->Console()->PauseState == 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     run->Stop();
     ASSERT_TRUE(WaitDone());

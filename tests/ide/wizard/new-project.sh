@@ -13,7 +13,7 @@ session_bramble "$work/run"
 # Project > New... (the menu's first item).
 session_focus "$session_main"
 session_keys alt+p Down Return
-dialog=$(session_window '^New Project$' 10) || session_fail "the New Project dialog did not open"
+dialog=$(session_window '^New Project$' 30) || session_fail "the New Project dialog did not open"
 session_focus "$dialog"
 # The template list has the focus: type-ahead picks the sample; then the location and the name.
 session_type "Sample"
@@ -23,18 +23,18 @@ session_keys alt+n
 session_type "demo"
 session_shot new-project-dialog
 session_keys Return
-wizard=$(session_window '^Sample Wizard - Step 1 of 3$' 10) || session_fail "the sample's wizard did not open"
+wizard=$(session_window '^Sample Wizard - Step 1 of 3$' 30) || session_fail "the sample's wizard did not open"
 session_shot wizard-first-page
 session_focus "$wizard"
 session_keys Return
-session_window '^Sample Wizard - Step 2 of 3$' 5 >/dev/null || session_fail "Next did not show the second page"
+session_window '^Sample Wizard - Step 2 of 3$' 30 >/dev/null || session_fail "Next did not show the second page"
 session_shot wizard-second-page
 session_keys Return
-session_window '^Sample Wizard - Step 3 of 3$' 5 >/dev/null || session_fail "Next did not show the last step"
+session_window '^Sample Wizard - Step 3 of 3$' 30 >/dev/null || session_fail "Next did not show the last step"
 session_shot wizard-configurations
 session_keys alt+f
 session_window_gone '^Sample Wizard' || session_fail "Finish did not close the wizard"
-session_window '^Quarvel 4\.0 : demo' 10 >/dev/null || session_fail "the new project did not open"
+session_window '^Quarvel 4\.0 : demo' 30 >/dev/null || session_fail "the new project did not open"
 sleep 0.5
 session_shot project-open
 for file in demo.qvp demo.c demo.h notes.txt; do

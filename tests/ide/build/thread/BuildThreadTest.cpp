@@ -438,7 +438,8 @@ TEST_F(BuildThreadTest, StopKillsTheWholeGroupFailsTheStepAndRemovesTheTarget) {
     EXPECT_FALSE(FileExists(target)) << "the interrupted target must not look up to date";
     // The grandchild was in the command's group: it is gone (or only waits to be reaped by init).
     bool gone = false;
-    for (int i = 0; i < 400 && !gone; ++i) {
+    for (const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !gone && std::chrono::steady_clock::now() < ceiling;) {
         std::string stat = ReadAllBytes("/proc/" + std::to_string(grandchild) + "/stat");
         gone = stat.empty() || stat.find(") Z ") != std::string::npos;
         if (!gone)
