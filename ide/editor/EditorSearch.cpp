@@ -47,12 +47,31 @@ int CrLfLength(const std::string& s) {
     return n;
 }
 
+// The main thread's text that rxmatch reads in place: whose it is, and the buffer of a searcher that went while
+// the library still held it, kept until another text is matched.
+struct TLentText {
+    const void* Lender = nullptr;
+    std::unique_ptr<char[]> Orphan;
+};
+TLentText& LentText() {
+    static TLentText lent;
+    return lent;
+}
+
 } // namespace
 
 TEditorSearch::TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale)
     : SearchFromCaret(searchFromCaret), RegexTextStale(regexTextStale), model(model), owner(owner) {
     model.OnReplaceText = [this](const std::string& search, const std::string& replace, int line, int column,
                                  TSynReplaceAction& action) { action = Ask(search, replace, line, column); };
+}
+
+TEditorSearch::~TEditorSearch() {
+    TLentText& lent = LentText();
+    if (lent.Lender == this) {
+        lent.Orphan = std::move(textBuffer);
+        lent.Lender = nullptr;
+    }
 }
 
 TSynReplaceAction TEditorSearch::Ask(const std::string& search, const std::string& replace, int line, int column) {
@@ -152,7 +171,6 @@ void TEditorSearch::MatchText() {
         RegexTextStale = true;
     if (RegexTextStale) {
         lastMatchStart = -1;
-        text.clear();
         lineStarts.clear();
         lineHint = 0;
         const int count = model.LineCount();
@@ -160,18 +178,35 @@ void TEditorSearch::MatchText() {
         size_t size = 0;
         for (int line = 1; line <= count; ++line)
             size += model.LineText(line).size() + 2;
-        text.resize(size);
-        char* out = text.data();
+        // Reused while it is large enough, and not cleared first: every byte is written below.
+        if (size > textCapacity || !textBuffer) {
+            textBuffer.reset();
+            textBuffer.reset(new char[std::max<size_t>(size, 1)]);
+            textCapacity = size;
+        }
+        char* const begin = textBuffer.get();
+        char* out = begin;
         for (int line = 1; line <= count; ++line) {
-            lineStarts.push_back(static_cast<int>(out - text.data()));
+            lineStarts.push_back(static_cast<int>(out - begin));
             const std::string_view lineText = model.LineText(line);
             out = std::copy(lineText.begin(), lineText.end(), out);
             *out++ = '\r';
             *out++ = '\n';
         }
-        // The whole text by its length: a zero byte in it ends no search.
+        text = std::string_view(begin, size);
+        // The whole text by its length: a zero byte in it ends no search. Read in place, the text is not copied
+        // into the library: it stays here until the next match replaces it.
+        const int length = static_cast<int>(std::min<size_t>(size, 0x7FFFFFFF));
+        TLentText& lent = LentText();
+        if (rx.DoMatchInPlace) {
+            rx.DoMatchInPlace(begin, 0, length);
+            lent.Lender = this;
+        } else if (rx.DoMatch) {
+            rx.DoMatch(begin, 0, length);
+            lent.Lender = nullptr;
+        }
         if (rx.DoMatch)
-            rx.DoMatch(text.data(), 0, static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF)));
+            lent.Orphan.reset();
         RegexTextStale = false;
     }
     shared.RegexMatchedEditor = owner;
@@ -294,7 +329,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         model.EnsureCursorPosVisible();
         if (!replace)
             break;
-        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         const TSynReplaceAction action = Ask(matched, shared.ReplaceText, model.CaretY(), model.CaretX());
         if (action == raCancel)
             break;
@@ -354,7 +389,7 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
     TBufferCoord after;
     // Replacing from the end leaves every earlier position where it was.
     for (;;) {
-        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         ReplaceMatch(CoordOf(start), CoordOf(start + length), matched, after);
         int next = 0, nextLength = 0;
         if (!Lookup(true, start, next, nextLength))
@@ -390,7 +425,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         int origEndLine = 0, origEndByte = 0;
         LineAndByte(start + length, origEndLine, origEndByte);
         map(start + length, endLine, endByte);
-        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         const std::string inserted = ExpandReplaceText(matched, shared.ReplaceText);
         ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
         // Where the inserted text ends now.

@@ -215,6 +215,49 @@ TEST_F(EditorSearchTest, TheRealDialogRefusesABadPatternAndStaysOpen) {
     EXPECT_EQ(dialog.Values().Pattern, "a+");
 }
 
+// rxmatch reads the text of a search in place when it can, else a copy: the editors find and replace alike with
+// both, and the library may go on reading the text of a searcher that has gone.
+TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i) + (i % 2 ? " x\n" : "\n");
+    for (const char* library : {QV_RXMATCH, QV_RXMATCH_COPYING}) {
+        SCOPED_TRACE(library);
+        SetRegexLibraryFile(library);
+        ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+        EXPECT_EQ(RegexLibrary().DoMatchInPlace == nullptr, library == std::string(QV_RXMATCH_COPYING));
+        TSharedSearch& shared = SharedSearch();
+        shared = TSharedSearch{};
+        shared.SearchText = shared.AcceptedPattern = "x+";
+        shared.ReplaceText = "<$THIS$>";
+        shared.Options.RegularExpressions = true;
+        shared.AcceptedCaseSensitive = true;
+        ASSERT_TRUE(CompileRegexPattern("x+", true));
+        shared.AcceptedCompile = RegexCompileCount();
+        TSynEditModel model;
+        model.SetText(text);
+        bool fromCaret = true, stale = true;
+        {
+            TEditorSearch gone(model, &model, fromCaret, stale);
+            gone.FindNext(false);
+            EXPECT_EQ(model.CaretXY(), (TBufferCoord{9, 2}));
+        }
+        // Memory that text was in, had it been freed, is given out again: its old places would all match.
+        const std::string reused(text.size() + 3000, 'x');
+        int start = 0, length = 0;
+        ASSERT_TRUE(RegexLibrary().GetNextRef(16, &start, &length));
+        EXPECT_EQ(start, 33) << "the x of line 4";
+        TEditorSearch search(model, &model, fromCaret, stale);
+        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+        search.SearchAfterDialog(true);
+        EXPECT_EQ(search.Replaced, 1500);
+        EXPECT_EQ(model.LineText(1), "line 0");
+        EXPECT_EQ(model.LineText(2), "line 1 <x>");
+        EXPECT_EQ(model.LineText(3000), "line 2999 <x>");
+        FreeRegexLibrary();
+    }
+}
+
 TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
     const QRect editor(100, 100, 600, 300); // lower third from y 300
     const QRect screen(0, 0, 1000, 800);
