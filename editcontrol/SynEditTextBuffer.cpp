@@ -113,28 +113,60 @@ std::string TSynEditStringList::Text() const {
 }
 
 std::string TSynEditStringList::FileBytes(std::string* error) const {
+    std::string bytes;
+    bytes.reserve(Utf8Size());
+    WriteFileBytes(
+        [&](std::string_view piece) {
+            bytes += piece;
+            return true;
+        },
+        error);
+    return bytes;
+}
+
+size_t TSynEditStringList::Utf8Size() const {
     size_t size = bom ? utf8Bom.size() : 0;
     for (const auto& line : lines)
         size += line.Text().size() + 2;
-    std::string utf8;
-    utf8.reserve(size);
+    return size;
+}
+
+bool TSynEditStringList::WriteFileBytes(const std::function<bool(std::string_view)>& write, std::string* error) const {
+    constexpr size_t pieceBytes = size_t{1} << 20;
+    std::string piece;
+    if (encoding == TSynEncoding::UTF8)
+        piece.reserve(pieceBytes);
+    else
+        piece.reserve(Utf8Size());
     if (bom)
-        utf8 += utf8Bom;
+        piece += utf8Bom;
     for (const auto& line : lines) {
-        utf8 += line.Text();
-        if (line.lineEnd == TSynLineEnd::CRLF)
-            utf8 += "\r\n";
-        else if (line.lineEnd == TSynLineEnd::LF)
-            utf8 += '\n';
+        const std::string_view text = line.Text();
+        const std::string_view lineEnd = line.lineEnd == TSynLineEnd::CRLF ? "\r\n"
+                                         : line.lineEnd == TSynLineEnd::LF ? "\n"
+                                                                           : "";
+        // UTF-8 goes out a piece at a time; a Latin-1 text is converted whole, below.
+        if (encoding == TSynEncoding::UTF8 && piece.size() + text.size() + lineEnd.size() > pieceBytes) {
+            if (!piece.empty() && !write(piece))
+                return false;
+            piece.clear();
+            if (text.size() + lineEnd.size() > pieceBytes) {
+                if (!write(text) || (!lineEnd.empty() && !write(lineEnd)))
+                    return false;
+                continue;
+            }
+        }
+        piece += text;
+        piece += lineEnd;
     }
     if (encoding == TSynEncoding::Latin1) {
         std::string latin1;
-        if (SynUtf8::Utf8ToLatin1(utf8, latin1))
-            return latin1;
+        if (SynUtf8::Utf8ToLatin1(piece, latin1))
+            return write(latin1);
         if (error)
             *error = "latin1";
     }
-    return utf8;
+    return piece.empty() || write(piece);
 }
 
 void TSynEditStringList::LoadFromBytes(std::string_view bytes) {
@@ -247,11 +279,10 @@ bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* 
 
 bool TSynEditStringList::SaveToFile(const std::string& fileName, std::string* error) {
     std::string why;
-    const std::string bytes = FileBytes(&why);
-    const bool toUtf8 = !why.empty();
-    if (!WriteFileAtomic(fileName, bytes, error))
+    if (!WriteFileAtomic(
+            fileName, [&](const TBytesWriter& write) { return WriteFileBytes(write, &why); }, error))
         return false;
-    if (toUtf8)
+    if (!why.empty())
         encoding = TSynEncoding::UTF8;
     return true;
 }

@@ -4,6 +4,7 @@
 // Lines of a loaded file point into the one buffer of the file's text; a line gets storage of its own when it
 // is changed, so a large file costs little more than its size.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,12 @@ public:
 
     // Every line followed by CR LF, the last one included ("" for the empty text).
     std::string Text() const;
-    // Each line followed by its own line end, encoded as the file was; what SaveToFile writes.
+    // Each line followed by its own line end, encoded as the file was; what SaveToFile writes. A Latin-1 text
+    // holding characters Latin-1 cannot hold gives UTF-8, and error "latin1".
     std::string FileBytes(std::string* error = nullptr) const;
+    // The same bytes handed to write in pieces of about a megabyte, so that they are never held whole; stops at the
+    // first write that returns false and returns false then.
+    bool WriteFileBytes(const std::function<bool(std::string_view)>& write, std::string* error = nullptr) const;
 
     TSynEncoding Encoding() const { return encoding; }
     void SetEncoding(TSynEncoding value) { encoding = value; }
@@ -81,6 +86,8 @@ public:
 
 private:
     std::vector<TLine> lines;
+    // Bytes of the text as UTF-8 with a CR LF after every line, at least what FileBytes gives.
+    size_t Utf8Size() const;
     // Takes over a buffer of file bytes and splits it into lines.
     void LoadFromBuffer(std::shared_ptr<char[]> data, size_t size);
 
