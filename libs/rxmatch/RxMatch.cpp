@@ -227,8 +227,11 @@ RX_EXPORT int GetNextRef(int position, int* start, int* length) {
     if (!start || !length)
         return 0;
     const size_t pos = position < 0 ? 0 : static_cast<size_t>(position);
-    // The first kept match at or after pos, finding more as needed.
+    // The first kept match at or after pos, finding more as needed. A walk forward through the text asks beyond
+    // every kept match: no search among them then.
     size_t lo = 0, hi = s.Matches.size();
+    if (hi > 0 && s.Matches.back().Start < pos)
+        lo = hi;
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
         if (s.Matches[mid].Start < pos)
