@@ -71,16 +71,22 @@ void TSynEditStringList::TLine::Release() {
     owned = false;
 }
 
-void TSynEditStringList::TLine::SetText(std::string_view text) {
+void TSynEditStringList::TLine::SetText(std::string_view head, std::string_view middle, std::string_view tail) {
+    const size_t total = head.size() + middle.size() + tail.size();
     char* copy = nullptr;
-    if (!text.empty()) {
-        copy = new char[text.size()];
-        std::memcpy(copy, text.data(), text.size());
+    if (total > 0) {
+        copy = new char[total];
+        char* out = copy;
+        for (const std::string_view piece : {head, middle, tail})
+            if (!piece.empty()) {
+                std::memcpy(out, piece.data(), piece.size());
+                out += piece.size();
+            }
     }
     Release();
     if (copy) {
         data = copy;
-        size = static_cast<uint32_t>(text.size());
+        size = static_cast<uint32_t>(total);
         owned = true;
     }
 }
@@ -132,41 +138,53 @@ size_t TSynEditStringList::Utf8Size() const {
 }
 
 bool TSynEditStringList::WriteFileBytes(const std::function<bool(std::string_view)>& write, std::string* error) const {
-    constexpr size_t pieceBytes = size_t{1} << 20;
-    std::string piece;
-    if (encoding == TSynEncoding::UTF8)
-        piece.reserve(pieceBytes);
-    else
-        piece.reserve(Utf8Size());
-    if (bom)
-        piece += utf8Bom;
-    for (const auto& line : lines) {
-        const std::string_view text = line.Text();
-        const std::string_view lineEnd = line.lineEnd == TSynLineEnd::CRLF ? "\r\n"
-                                         : line.lineEnd == TSynLineEnd::LF ? "\n"
-                                                                           : "";
-        // UTF-8 goes out a piece at a time; a Latin-1 text is converted whole, below.
-        if (encoding == TSynEncoding::UTF8 && piece.size() + text.size() + lineEnd.size() > pieceBytes) {
-            if (!piece.empty() && !write(piece))
-                return false;
-            piece.clear();
-            if (text.size() + lineEnd.size() > pieceBytes) {
-                if (!write(text) || (!lineEnd.empty() && !write(lineEnd)))
-                    return false;
-                continue;
-            }
-        }
-        piece += text;
-        piece += lineEnd;
-    }
+    auto lineEnd = [](const TLine& line) {
+        return line.lineEnd == TSynLineEnd::CRLF ? std::string_view("\r\n")
+               : line.lineEnd == TSynLineEnd::LF ? std::string_view("\n")
+                                                 : std::string_view();
+    };
     if (encoding == TSynEncoding::Latin1) {
+        // Converted whole: it stays UTF-8 when any character does not fit.
+        std::string utf8;
+        utf8.reserve(Utf8Size());
+        if (bom)
+            utf8 += utf8Bom;
+        for (const auto& line : lines) {
+            utf8 += line.Text();
+            utf8 += lineEnd(line);
+        }
         std::string latin1;
-        if (SynUtf8::Utf8ToLatin1(piece, latin1))
+        if (SynUtf8::Utf8ToLatin1(utf8, latin1))
             return write(latin1);
         if (error)
             *error = "latin1";
+        return write(utf8);
     }
-    return piece.empty() || write(piece);
+    constexpr size_t pieceBytes = size_t{1} << 20;
+    const std::unique_ptr<char[]> piece(new char[pieceBytes]);
+    size_t used = 0;
+    // Appends a line and its end; a line longer than a piece goes alone.
+    auto put = [&](std::string_view text, std::string_view end) {
+        const size_t size = text.size() + end.size();
+        if (used + size > pieceBytes) {
+            if (used > 0 && !write(std::string_view(piece.get(), used)))
+                return false;
+            used = 0;
+            if (size > pieceBytes)
+                return write(text) && (end.empty() || write(end));
+        }
+        std::memcpy(piece.get() + used, text.data(), text.size());
+        used += text.size();
+        for (const char c : end)
+            piece[used++] = c;
+        return true;
+    };
+    if (bom && !put(utf8Bom, {}))
+        return false;
+    for (const auto& line : lines)
+        if (!put(line.Text(), lineEnd(line)))
+            return false;
+    return used == 0 || write(std::string_view(piece.get(), used));
 }
 
 void TSynEditStringList::LoadFromBytes(std::string_view bytes) {

@@ -67,8 +67,10 @@ public:
         TLine& operator=(const TLine&) = delete;
 
         std::string_view Text() const { return {data, size}; }
-        // Gives the line storage of its own holding text.
-        void SetText(std::string_view text);
+        // Gives the line storage of its own holding text, or the three pieces one after another (which may lie in
+        // the line's old storage).
+        void SetText(std::string_view text) { SetText(text, {}, {}); }
+        void SetText(std::string_view head, std::string_view middle, std::string_view tail);
 
         void* range = nullptr; // highlighter state at the end of the line
         TSynLineEnd lineEnd = TSynLineEnd::LF;
