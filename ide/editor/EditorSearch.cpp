@@ -171,13 +171,14 @@ void TEditorSearch::MatchText() {
         RegexTextStale = true;
     if (RegexTextStale) {
         lastMatchStart = -1;
-        lineStarts.clear();
         lineHint = 0;
-        const int count = model.LineCount();
-        lineStarts.reserve(static_cast<size_t>(count));
+        // The stored lines, but none for the empty text.
+        const auto& lines = model.Lines().Raw();
+        const size_t count = static_cast<size_t>(model.LineCount());
+        lineStarts.resize(count);
         size_t size = 0;
-        for (int line = 1; line <= count; ++line)
-            size += model.LineText(line).size() + 2;
+        for (size_t line = 0; line < count; ++line)
+            size += lines[line].Text().size() + 2;
         // Reused while it is large enough, and not cleared first: every byte is written below.
         if (size > textCapacity || !textBuffer) {
             textBuffer.reset();
@@ -186,9 +187,9 @@ void TEditorSearch::MatchText() {
         }
         char* const begin = textBuffer.get();
         char* out = begin;
-        for (int line = 1; line <= count; ++line) {
-            lineStarts.push_back(static_cast<int>(out - begin));
-            const std::string_view lineText = model.LineText(line);
+        for (size_t line = 0; line < count; ++line) {
+            lineStarts[line] = static_cast<int>(out - begin);
+            const std::string_view lineText = lines[line].Text();
             out = std::copy(lineText.begin(), lineText.end(), out);
             *out++ = '\r';
             *out++ = '\n';
@@ -260,14 +261,15 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
            static_cast<int>(SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(0, pos.Char - 1))));
 }
 
-int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after) {
+std::string TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched,
+                                        TBufferCoord& after) {
     const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
     // A long run stays undoable: the undo limit doubles as it comes near.
     if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
         model.SetMaxUndo(model.MaxUndo() * 2);
     after = model.ReplaceText(start, end, inserted);
     ++Replaced;
-    return CrLfLength(inserted);
+    return inserted;
 }
 
 void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDialog) {
@@ -355,7 +357,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
         // start, so the inserted text is never offered.
         TBufferCoord after;
-        const int n = ReplaceMatch(matchStart, matchEnd, matched, after);
+        const int n = CrLfLength(ReplaceMatch(matchStart, matchEnd, matched, after));
         model.SetCaretAndSelection(after, after, after);
         shared.RegexScopeLength += n - length;
         RegexTextStale = true;
@@ -426,8 +428,8 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         LineAndByte(start + length, origEndLine, origEndByte);
         map(start + length, endLine, endByte);
         const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
-        const std::string inserted = ExpandReplaceText(matched, shared.ReplaceText);
-        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
+        const std::string inserted =
+            ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
         // Where the inserted text ends now.
         const size_t lastBreak = inserted.rfind('\n');
         const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));

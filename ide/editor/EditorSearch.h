@@ -78,8 +78,8 @@ private:
     void LineAndByte(int offset, int& line, int& byte) const;
     TBufferCoord CoordAt(int line, int byte) const;
     // Replaces [start, end) of the control by the expanded template, leaving the caret to the caller; returns the
-    // text's length in the CR LF text, and in after the position behind it.
-    int ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
+    // text inserted, and in after the position behind it.
+    std::string ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
     // Returns the line breaks the replacements added (removed: negative).
     int ReplaceAllForward(int start, int length);
     void ReplaceAllBackward(int start, int length);
