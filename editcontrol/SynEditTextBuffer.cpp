@@ -118,18 +118,6 @@ std::string TSynEditStringList::Text() const {
     return text;
 }
 
-std::string TSynEditStringList::FileBytes(std::string* error) const {
-    std::string bytes;
-    bytes.reserve(Utf8Size());
-    WriteFileBytes(
-        [&](std::string_view piece) {
-            bytes += piece;
-            return true;
-        },
-        error);
-    return bytes;
-}
-
 size_t TSynEditStringList::Utf8Size() const {
     size_t size = bom ? utf8Bom.size() : 0;
     for (const auto& line : lines)

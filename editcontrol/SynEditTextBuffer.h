@@ -31,11 +31,10 @@ public:
 
     // Every line followed by CR LF, the last one included ("" for the empty text).
     std::string Text() const;
-    // Each line followed by its own line end, encoded as the file was; what SaveToFile writes. A Latin-1 text
-    // holding characters Latin-1 cannot hold gives UTF-8, and error "latin1".
-    std::string FileBytes(std::string* error = nullptr) const;
-    // The same bytes handed to write in pieces of about a megabyte, so that they are never held whole; stops at the
-    // first write that returns false and returns false then.
+    // Each line followed by its own line end, encoded as the file was, which SaveToFile writes, handed to write in
+    // pieces of about a megabyte so that a large text is never held twice; stops at the first write that returns
+    // false and returns false then. A Latin-1 text holding characters Latin-1 cannot hold gives UTF-8, and error
+    // "latin1".
     bool WriteFileBytes(const std::function<bool(std::string_view)>& write, std::string* error = nullptr) const;
 
     TSynEncoding Encoding() const { return encoding; }
@@ -88,7 +87,7 @@ public:
 
 private:
     std::vector<TLine> lines;
-    // Bytes of the text as UTF-8 with a CR LF after every line, at least what FileBytes gives.
+    // Bytes of the text as UTF-8 with a CR LF after every line, at least what WriteFileBytes gives.
     size_t Utf8Size() const;
     // Takes over a buffer of file bytes and splits it into lines.
     void LoadFromBuffer(std::shared_ptr<char[]> data, size_t size);
