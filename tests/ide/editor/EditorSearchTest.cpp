@@ -215,6 +215,67 @@ TEST_F(EditorSearchTest, TheRealDialogRefusesABadPatternAndStaysOpen) {
     EXPECT_EQ(dialog.Values().Pattern, "a+");
 }
 
+// The shared settings of an accepted dialog for search (a regular expression when regex) and replace.
+void AcceptSearch(const std::string& search, const std::string& replace, bool regex) {
+    TSharedSearch& shared = SharedSearch();
+    shared = TSharedSearch{};
+    shared.SearchText = search;
+    shared.ReplaceText = replace;
+    shared.Options.RegularExpressions = regex;
+    shared.Options.CaseSensitive = true;
+    if (regex) {
+        shared.AcceptedPattern = search;
+        shared.AcceptedCaseSensitive = true;
+        ASSERT_TRUE(CompileRegexPattern(search, true));
+        shared.AcceptedCompile = RegexCompileCount();
+    }
+}
+
+// Replace All and saving change only the matches: line ends, the encoding and a byte-order mark come back as the
+// file had them, in texts larger than the pieces a save writes.
+TEST(EditorSearchLibraryTest, ReplaceAllAndSaveKeepEveryOtherByte) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    struct TCase {
+        const char* name;
+        bool bom;
+        std::string head;                  // the bytes in the file before the number of each line
+        std::string replace, replaceBytes; // as typed, and in the file
+        std::string end;
+    };
+    const std::vector<TCase> cases = {
+        {"CR LF", false, "line ", "B", "B", "\r\n"},
+        {"LF", false, "line ", "B", "B", "\n"},
+        {"Latin-1", false, "caf\xE9 ", "\xC3\xA4", "\xE4", "\r\n"},
+        {"UTF-8 with a byte-order mark", true, "caf\xC3\xA9 \xE2\x82\xAC ", "\xC3\xA4", "\xC3\xA4", "\n"},
+    };
+    TTempDir dir;
+    for (const TCase& c : cases)
+        for (const bool regex : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (regex ? " regex" : " plain"));
+            std::string before = c.bom ? "\xEF\xBB\xBF" : "", after = before;
+            constexpr int lines = 150000; // about 2 MB: pieces of a megabyte
+            for (int i = 0; i < lines; ++i) {
+                const std::string line = c.head + std::to_string(i) + " ";
+                before += line + (i % 7 ? "" : "AAA x") + c.end;
+                after += line + (i % 7 ? "" : c.replaceBytes + " x") + c.end;
+            }
+            before += "last AAA"; // no line end
+            after += "last " + c.replaceBytes;
+            TSynEditModel model;
+            ASSERT_TRUE(model.LoadFromFile(dir.Write("in.txt", before)));
+            AcceptSearch(regex ? "A+" : "AAA", c.replace, regex);
+            bool fromCaret = true, stale = true;
+            TEditorSearch search(model, &model, fromCaret, stale);
+            search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+            search.SearchAfterDialog(true);
+            EXPECT_EQ(search.Replaced, lines / 7 + 2);
+            ASSERT_TRUE(model.SaveToFile(dir / "out.txt"));
+            EXPECT_TRUE(ReadAllBytes(dir / "out.txt") == after);
+        }
+    FreeRegexLibrary();
+}
+
 // rxmatch reads the text of a search in place when it can, else a copy: the editors find and replace alike with
 // both, and the library may go on reading the text of a searcher that has gone.
 TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
@@ -226,14 +287,7 @@ TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
         SetRegexLibraryFile(library);
         ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
         EXPECT_EQ(RegexLibrary().DoMatchInPlace == nullptr, library == std::string(QV_RXMATCH_COPYING));
-        TSharedSearch& shared = SharedSearch();
-        shared = TSharedSearch{};
-        shared.SearchText = shared.AcceptedPattern = "x+";
-        shared.ReplaceText = "<$THIS$>";
-        shared.Options.RegularExpressions = true;
-        shared.AcceptedCaseSensitive = true;
-        ASSERT_TRUE(CompileRegexPattern("x+", true));
-        shared.AcceptedCompile = RegexCompileCount();
+        AcceptSearch("x+", "<$THIS$>", true);
         TSynEditModel model;
         model.SetText(text);
         bool fromCaret = true, stale = true;
