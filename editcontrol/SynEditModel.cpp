@@ -678,33 +678,41 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
     if (end < start)
         std::swap(start, end);
     std::string inserted;
-    const int startLen = LineLength(start.Line);
-    if (start.Char > startLen + 1) {
-        // Text typed past the end of a line: the gap becomes blanks.
-        if (!text.empty())
-            inserted.assign(static_cast<size_t>(start.Char - startLen - 1), ' ');
-        start.Char = startLen + 1;
+    // The byte offsets of both ends; only an end at or past its line's end needs the line's length in characters.
+    const std::string_view firstText = raw[static_cast<size_t>(start.Line - 1)].Text();
+    size_t sb = SynUtf8::CharToByte(firstText, static_cast<size_t>(start.Char - 1));
+    if (sb == firstText.size()) {
+        const int startLen = static_cast<int>(SynUtf8::CharCount(firstText));
+        if (start.Char > startLen + 1) {
+            // Text typed past the end of a line: the gap becomes blanks.
+            if (!text.empty())
+                inserted.assign(static_cast<size_t>(start.Char - startLen - 1), ' ');
+            start.Char = startLen + 1;
+        }
     }
-    end.Char = std::min(end.Char, LineLength(end.Line) + 1);
-    if (end < start)
+    const std::string_view lastText = raw[static_cast<size_t>(end.Line - 1)].Text();
+    size_t eb = SynUtf8::CharToByte(lastText, static_cast<size_t>(end.Char - 1));
+    if (eb == lastText.size())
+        end.Char = std::min(end.Char, static_cast<int>(SynUtf8::CharCount(lastText)) + 1);
+    if (end < start) {
         end = start;
+        eb = sb;
+    }
     inserted += NormalizeBreaks(text);
-    std::string oldText = GetRangeText(start, end);
+    std::string oldText =
+        start.Line == end.Line ? std::string(firstText.substr(sb, eb - sb)) : GetRangeText(start, end);
     if (oldText.empty() && inserted.empty())
         return start;
 
     const int removed = end.Line - start.Line;
     const int added = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
     {
-        const std::string_view firstText = raw[static_cast<size_t>(start.Line - 1)].Text();
-        const size_t sb = SynUtf8::CharToByte(firstText, static_cast<size_t>(start.Char - 1));
-        const std::string_view lastText = raw[static_cast<size_t>(end.Line - 1)].Text();
-        const size_t eb = SynUtf8::CharToByte(lastText, static_cast<size_t>(end.Char - 1));
-        const std::string tail(lastText.substr(eb));
-        const std::string head(firstText.substr(0, sb));
+        // Both point into the lines' storage, which the new lines are made from before it goes.
+        const std::string_view tail = lastText.substr(eb);
+        const std::string_view head = firstText.substr(0, sb);
         const TSynLineEnd lastEnd = raw[static_cast<size_t>(end.Line - 1)].lineEnd;
         if (added == 0) {
-            raw[static_cast<size_t>(start.Line - 1)].SetText(head + inserted + tail);
+            raw[static_cast<size_t>(start.Line - 1)].SetText(head, inserted, tail);
             raw[static_cast<size_t>(start.Line - 1)].lineEnd = lastEnd;
             if (removed > 0)
                 raw.erase(raw.begin() + start.Line, raw.begin() + start.Line + removed);

@@ -71,16 +71,22 @@ void TSynEditStringList::TLine::Release() {
     owned = false;
 }
 
-void TSynEditStringList::TLine::SetText(std::string_view text) {
+void TSynEditStringList::TLine::SetText(std::string_view head, std::string_view middle, std::string_view tail) {
+    const size_t total = head.size() + middle.size() + tail.size();
     char* copy = nullptr;
-    if (!text.empty()) {
-        copy = new char[text.size()];
-        std::memcpy(copy, text.data(), text.size());
+    if (total > 0) {
+        copy = new char[total];
+        char* out = copy;
+        for (const std::string_view piece : {head, middle, tail})
+            if (!piece.empty()) {
+                std::memcpy(out, piece.data(), piece.size());
+                out += piece.size();
+            }
     }
     Release();
     if (copy) {
         data = copy;
-        size = static_cast<uint32_t>(text.size());
+        size = static_cast<uint32_t>(total);
         owned = true;
     }
 }
@@ -112,29 +118,61 @@ std::string TSynEditStringList::Text() const {
     return text;
 }
 
-std::string TSynEditStringList::FileBytes(std::string* error) const {
+size_t TSynEditStringList::Utf8Size() const {
     size_t size = bom ? utf8Bom.size() : 0;
     for (const auto& line : lines)
         size += line.Text().size() + 2;
-    std::string utf8;
-    utf8.reserve(size);
-    if (bom)
-        utf8 += utf8Bom;
-    for (const auto& line : lines) {
-        utf8 += line.Text();
-        if (line.lineEnd == TSynLineEnd::CRLF)
-            utf8 += "\r\n";
-        else if (line.lineEnd == TSynLineEnd::LF)
-            utf8 += '\n';
-    }
+    return size;
+}
+
+bool TSynEditStringList::WriteFileBytes(const std::function<bool(std::string_view)>& write, std::string* error) const {
+    auto lineEnd = [](const TLine& line) {
+        return line.lineEnd == TSynLineEnd::CRLF ? std::string_view("\r\n")
+               : line.lineEnd == TSynLineEnd::LF ? std::string_view("\n")
+                                                 : std::string_view();
+    };
     if (encoding == TSynEncoding::Latin1) {
+        // Converted whole: it stays UTF-8 when any character does not fit.
+        std::string utf8;
+        utf8.reserve(Utf8Size());
+        if (bom)
+            utf8 += utf8Bom;
+        for (const auto& line : lines) {
+            utf8 += line.Text();
+            utf8 += lineEnd(line);
+        }
         std::string latin1;
         if (SynUtf8::Utf8ToLatin1(utf8, latin1))
-            return latin1;
+            return write(latin1);
         if (error)
             *error = "latin1";
+        return write(utf8);
     }
-    return utf8;
+    constexpr size_t pieceBytes = size_t{1} << 20;
+    const std::unique_ptr<char[]> piece(new char[pieceBytes]);
+    size_t used = 0;
+    // Appends a line and its end; a line longer than a piece goes alone.
+    auto put = [&](std::string_view text, std::string_view end) {
+        const size_t size = text.size() + end.size();
+        if (used + size > pieceBytes) {
+            if (used > 0 && !write(std::string_view(piece.get(), used)))
+                return false;
+            used = 0;
+            if (size > pieceBytes)
+                return write(text) && (end.empty() || write(end));
+        }
+        std::memcpy(piece.get() + used, text.data(), text.size());
+        used += text.size();
+        for (const char c : end)
+            piece[used++] = c;
+        return true;
+    };
+    if (bom && !put(utf8Bom, {}))
+        return false;
+    for (const auto& line : lines)
+        if (!put(line.Text(), lineEnd(line)))
+            return false;
+    return used == 0 || write(std::string_view(piece.get(), used));
 }
 
 void TSynEditStringList::LoadFromBytes(std::string_view bytes) {
@@ -247,11 +285,10 @@ bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* 
 
 bool TSynEditStringList::SaveToFile(const std::string& fileName, std::string* error) {
     std::string why;
-    const std::string bytes = FileBytes(&why);
-    const bool toUtf8 = !why.empty();
-    if (!WriteFileAtomic(fileName, bytes, error))
+    if (!WriteFileAtomic(
+            fileName, [&](const TBytesWriter& write) { return WriteFileBytes(write, &why); }, error))
         return false;
-    if (toUtf8)
+    if (!why.empty())
         encoding = TSynEncoding::UTF8;
     return true;
 }

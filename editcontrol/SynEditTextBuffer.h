@@ -4,6 +4,7 @@
 // Lines of a loaded file point into the one buffer of the file's text; a line gets storage of its own when it
 // is changed, so a large file costs little more than its size.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,11 @@ public:
 
     // Every line followed by CR LF, the last one included ("" for the empty text).
     std::string Text() const;
-    // Each line followed by its own line end, encoded as the file was; what SaveToFile writes.
-    std::string FileBytes(std::string* error = nullptr) const;
+    // Each line followed by its own line end, encoded as the file was, which SaveToFile writes, handed to write in
+    // pieces of about a megabyte so that a large text is never held twice; stops at the first write that returns
+    // false and returns false then. A Latin-1 text holding characters Latin-1 cannot hold gives UTF-8, and error
+    // "latin1".
+    bool WriteFileBytes(const std::function<bool(std::string_view)>& write, std::string* error = nullptr) const;
 
     TSynEncoding Encoding() const { return encoding; }
     void SetEncoding(TSynEncoding value) { encoding = value; }
@@ -62,8 +66,10 @@ public:
         TLine& operator=(const TLine&) = delete;
 
         std::string_view Text() const { return {data, size}; }
-        // Gives the line storage of its own holding text.
-        void SetText(std::string_view text);
+        // Gives the line storage of its own holding text, or the three pieces one after another (which may lie in
+        // the line's old storage).
+        void SetText(std::string_view text) { SetText(text, {}, {}); }
+        void SetText(std::string_view head, std::string_view middle, std::string_view tail);
 
         void* range = nullptr; // highlighter state at the end of the line
         TSynLineEnd lineEnd = TSynLineEnd::LF;
@@ -81,6 +87,8 @@ public:
 
 private:
     std::vector<TLine> lines;
+    // Bytes of the text as UTF-8 with a CR LF after every line, at least what WriteFileBytes gives.
+    size_t Utf8Size() const;
     // Takes over a buffer of file bytes and splits it into lines.
     void LoadFromBuffer(std::shared_ptr<char[]> data, size_t size);
 

@@ -34,6 +34,15 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes what source gives; size is what was written.
+bool WriteAll(int fd, const TBytesSource& source, size_t& size) {
+    size = 0;
+    return source([&](std::string_view piece) {
+        size += piece.size();
+        return WriteAll(fd, piece);
+    });
+}
+
 // The process's file mode mask, read without changing it: setting it to read it back would give files that other
 // threads make meanwhile no mask at all.
 mode_t CurrentUmask() {
@@ -167,16 +176,17 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-bool PutAll(int fd, std::string_view bytes) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
-           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+bool PutAll(int fd, const TBytesSource& source) {
+    size_t size = 0;
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, source, size) &&
+           ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
 }
 
 // A file with several names (hard links) is written in place, so that every name still names it. Its old
 // contents wait in a copy beside it until the new ones are on disk, and are put back when the write fails. The
 // copy is kept out of the run's record on purpose: should the run be killed while it writes, the copy may be the
 // only whole version of the file, and it stays.
-bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
+bool WriteInPlace(const std::string& target, const TBytesSource& source, std::string* error) {
     std::string old;
     if (ReadFileBytes(target, old) != TFileReadResult::Ok) {
         if (error)
@@ -205,12 +215,12 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, std::string
         ::unlink(backup.c_str());
         return false;
     }
-    bool ok = PutAll(fd, bytes);
+    bool ok = PutAll(fd, source);
     bool restored = true;
     if (!ok) {
         if (error)
             *error = ErrnoText("cannot write", target);
-        restored = PutAll(fd, old);
+        restored = PutAll(fd, [&](const TBytesWriter& write) { return write(old); });
     }
     ::close(fd);
     // A file that could not be put back keeps its old contents in the copy, which is named in the message.
@@ -257,6 +267,11 @@ void DropTemporary(const std::string& temp) {
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    return WriteFileAtomic(
+        path, [bytes](const TBytesWriter& write) { return write(bytes); }, error);
+}
+
+bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error) {
     // Through a symbolic link the file it names is written; the link stays.
     std::string target;
     if (!FollowLinks(path, target)) {
@@ -267,7 +282,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1)
-        return WriteInPlace(target, bytes, error);
+        return WriteInPlace(target, source, error);
     std::string temp;
     int fd = MakeTemporary(target, temp);
     if (fd < 0) {
@@ -281,7 +296,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     else {
         mode = 0666 & ~CurrentUmask();
     }
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    size_t size = 0;
+    bool ok = WriteAll(fd, source, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (!ok && error)
         *error = ErrnoText("cannot write", temp);
     if (::close(fd) != 0 && ok) {

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reading and safe writing. Text is bytes (UTF-8 in our own files); line ends are the caller's choice.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
 // copy beside it until the write has succeeded, so that every link still names the one file.
 // Returns false (and sets error to a readable reason) when any step fails; the target then keeps its contents.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// The bytes of a file in pieces: the source hands each piece in turn to the writer it is given and returns false as
+// soon as the writer does, so that a large text need not be held whole to be written.
+using TBytesWriter = std::function<bool(std::string_view piece)>;
+using TBytesSource = std::function<bool(const TBytesWriter& write)>;
+// WriteFileAtomic of the bytes that source gives.
+bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error = nullptr);
 
 // Copies the file from to a new file to, through a temporary file beside it that takes the new name only once it
 // is complete: to appears whole or not at all (a full disk leaves nothing), and an existing to is never replaced.

@@ -47,12 +47,31 @@ int CrLfLength(const std::string& s) {
     return n;
 }
 
+// The main thread's text that rxmatch reads in place: whose it is, and the buffer of a searcher that went while
+// the library still held it, kept until another text is matched.
+struct TLentText {
+    const void* Lender = nullptr;
+    std::unique_ptr<char[]> Orphan;
+};
+TLentText& LentText() {
+    static TLentText lent;
+    return lent;
+}
+
 } // namespace
 
 TEditorSearch::TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale)
     : SearchFromCaret(searchFromCaret), RegexTextStale(regexTextStale), model(model), owner(owner) {
     model.OnReplaceText = [this](const std::string& search, const std::string& replace, int line, int column,
                                  TSynReplaceAction& action) { action = Ask(search, replace, line, column); };
+}
+
+TEditorSearch::~TEditorSearch() {
+    TLentText& lent = LentText();
+    if (lent.Lender == this) {
+        lent.Orphan = std::move(textBuffer);
+        lent.Lender = nullptr;
+    }
 }
 
 TSynReplaceAction TEditorSearch::Ask(const std::string& search, const std::string& replace, int line, int column) {
@@ -152,26 +171,43 @@ void TEditorSearch::MatchText() {
         RegexTextStale = true;
     if (RegexTextStale) {
         lastMatchStart = -1;
-        text.clear();
-        lineStarts.clear();
         lineHint = 0;
-        const int count = model.LineCount();
-        lineStarts.reserve(static_cast<size_t>(count));
+        // The stored lines, but none for the empty text.
+        const auto& lines = model.Lines().Raw();
+        const size_t count = static_cast<size_t>(model.LineCount());
+        lineStarts.resize(count);
         size_t size = 0;
-        for (int line = 1; line <= count; ++line)
-            size += model.LineText(line).size() + 2;
-        text.resize(size);
-        char* out = text.data();
-        for (int line = 1; line <= count; ++line) {
-            lineStarts.push_back(static_cast<int>(out - text.data()));
-            const std::string_view lineText = model.LineText(line);
+        for (size_t line = 0; line < count; ++line)
+            size += lines[line].Text().size() + 2;
+        // Reused while it is large enough, and not cleared first: every byte is written below.
+        if (size > textCapacity || !textBuffer) {
+            textBuffer.reset();
+            textBuffer.reset(new char[std::max<size_t>(size, 1)]);
+            textCapacity = size;
+        }
+        char* const begin = textBuffer.get();
+        char* out = begin;
+        for (size_t line = 0; line < count; ++line) {
+            lineStarts[line] = static_cast<int>(out - begin);
+            const std::string_view lineText = lines[line].Text();
             out = std::copy(lineText.begin(), lineText.end(), out);
             *out++ = '\r';
             *out++ = '\n';
         }
-        // The whole text by its length: a zero byte in it ends no search.
+        text = std::string_view(begin, size);
+        // The whole text by its length: a zero byte in it ends no search. Read in place, the text is not copied
+        // into the library: it stays here until the next match replaces it.
+        const int length = static_cast<int>(std::min<size_t>(size, 0x7FFFFFFF));
+        TLentText& lent = LentText();
+        if (rx.DoMatchInPlace) {
+            rx.DoMatchInPlace(begin, 0, length);
+            lent.Lender = this;
+        } else if (rx.DoMatch) {
+            rx.DoMatch(begin, 0, length);
+            lent.Lender = nullptr;
+        }
         if (rx.DoMatch)
-            rx.DoMatch(text.data(), 0, static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF)));
+            lent.Orphan.reset();
         RegexTextStale = false;
     }
     shared.RegexMatchedEditor = owner;
@@ -225,14 +261,15 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
            static_cast<int>(SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(0, pos.Char - 1))));
 }
 
-int TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after) {
+std::string TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched,
+                                        TBufferCoord& after) {
     const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
     // A long run stays undoable: the undo limit doubles as it comes near.
     if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
         model.SetMaxUndo(model.MaxUndo() * 2);
     after = model.ReplaceText(start, end, inserted);
     ++Replaced;
-    return CrLfLength(inserted);
+    return inserted;
 }
 
 void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDialog) {
@@ -294,7 +331,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         model.EnsureCursorPosVisible();
         if (!replace)
             break;
-        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         const TSynReplaceAction action = Ask(matched, shared.ReplaceText, model.CaretY(), model.CaretX());
         if (action == raCancel)
             break;
@@ -320,7 +357,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
         // start, so the inserted text is never offered.
         TBufferCoord after;
-        const int n = ReplaceMatch(matchStart, matchEnd, matched, after);
+        const int n = CrLfLength(ReplaceMatch(matchStart, matchEnd, matched, after));
         model.SetCaretAndSelection(after, after, after);
         shared.RegexScopeLength += n - length;
         RegexTextStale = true;
@@ -354,7 +391,7 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
     TBufferCoord after;
     // Replacing from the end leaves every earlier position where it was.
     for (;;) {
-        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         ReplaceMatch(CoordOf(start), CoordOf(start + length), matched, after);
         int next = 0, nextLength = 0;
         if (!Lookup(true, start, next, nextLength))
@@ -390,9 +427,9 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         int origEndLine = 0, origEndByte = 0;
         LineAndByte(start + length, origEndLine, origEndByte);
         map(start + length, endLine, endByte);
-        const std::string matched = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
-        const std::string inserted = ExpandReplaceText(matched, shared.ReplaceText);
-        ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
+        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+        const std::string inserted =
+            ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
         // Where the inserted text ends now.
         const size_t lastBreak = inserted.rfind('\n');
         const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));

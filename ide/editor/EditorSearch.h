@@ -4,7 +4,9 @@
 // offsets mapped to the control's positions), the prompts through a callback. The texts and options are one
 // set shared by all editors.
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SearchValues.h"
@@ -36,6 +38,9 @@ class TEditorSearch {
 public:
     // The two flags are the editor's fields, which its loading and editing set.
     TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale);
+    ~TEditorSearch();
+    TEditorSearch(const TEditorSearch&) = delete;
+    TEditorSearch& operator=(const TEditorSearch&) = delete;
 
     // The dialog was accepted: the first search of the accepted settings.
     void SearchAfterDialog(bool replace);
@@ -73,8 +78,8 @@ private:
     void LineAndByte(int offset, int& line, int& byte) const;
     TBufferCoord CoordAt(int line, int byte) const;
     // Replaces [start, end) of the control by the expanded template, leaving the caret to the caller; returns the
-    // text's length in the CR LF text, and in after the position behind it.
-    int ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
+    // text inserted, and in after the position behind it.
+    std::string ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
     // Returns the line breaks the replacements added (removed: negative).
     int ReplaceAllForward(int start, int length);
     void ReplaceAllBackward(int start, int length);
@@ -88,7 +93,10 @@ private:
     // The match the last step selected (byte offset, length); -1 when none since the text was matched.
     int lastMatchStart = -1;
     int lastMatchLength = 0;
-    std::string text;            // what rxmatch holds
+    // What rxmatch holds, in a buffer of this object's that the library reads in place when it can.
+    std::string_view text;
+    std::unique_ptr<char[]> textBuffer;
+    size_t textCapacity = 0;
     std::vector<int> lineStarts; // byte offset of each line in text
     mutable size_t lineHint = 0; // the line LineAndByte found last
 };

@@ -48,6 +48,7 @@ int LoadRegexLibrary(const std::string& installDir) {
     f.GetNextRef = library->Function<TGetRefFunc>("GetNextRef");
     f.GetPreviousRef = library->Function<TGetRefFunc>("GetPreviousRef");
     f.GetMatchError = library->Function<TGetMatchErrorFunc>("GetMatchError");
+    f.DoMatchInPlace = library->Function<TDoMatchFunc>("DoMatchInPlace");
     // A library without one of them is of no use: it goes again, so no entry point is left to call.
     if (!f.ResetPattern || !f.GetLastPatError || !f.SetPattern || !f.DoMatch || !f.GetNextRef || !f.GetPreviousRef)
         return 0;

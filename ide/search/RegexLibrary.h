@@ -1,7 +1,7 @@
 #pragma once
 // The binding of rxmatch.so, the regular-expression library: loaded on first need from the installation folder,
-// bound by name only when all six exports are there (a seventh, GetMatchError, when the library has it), freed by
-// the main window's destructor. Each calling thread has its own pattern and matches inside the library.
+// bound by name only when all six exports are there (GetMatchError and DoMatchInPlace too, when the library has
+// them), freed by the main window's destructor. Each calling thread has its own pattern and matches inside the library.
 #include <string>
 
 using TResetPatternFunc = void (*)();
@@ -21,6 +21,9 @@ struct TRegexFunctions {
     // Why the matches of the last DoMatch ended before the text's end (one of PCRE2's limits), and an offset in the
     // line of the failing match; null when they did not. A library without it leaves it null.
     TGetMatchErrorFunc GetMatchError = nullptr;
+    // DoMatch without a copy of the text, which the caller then keeps unchanged until its thread's next DoMatch,
+    // DoMatchInPlace or SetPattern. A library without it leaves it null.
+    TDoMatchFunc DoMatchInPlace = nullptr;
 };
 
 // The offset at which the matches of the last DoMatch stopped on an error of the library, or -1.

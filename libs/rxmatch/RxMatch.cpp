@@ -3,13 +3,15 @@
 // library unloads cleanly). Positions are byte offsets into the text given to DoMatch. The matches are the
 // non-overlapping ones from the text's start (an empty match moves the next look-up one character on), found
 // when first asked for and kept. A match that fails on one of PCRE2's limits (or any other error) ends the matches
-// there; GetMatchError says why and in which line.
+// there; GetMatchError says why and in which line. DoMatchInPlace matches a text that its caller keeps, instead
+// of a copy.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,7 +30,9 @@ struct TState {
     // For the search of one line at a time that finds where a failed match began.
     pcre2_match_context* Context = nullptr;
     std::string Error;
-    std::string Text;
+    // The text matched: Copy, or the caller's own text for DoMatchInPlace.
+    std::string_view Text;
+    std::string Copy;
     size_t From = 0;  // where DoMatch began
     size_t Next = 0;  // where the next look-up begins
     bool Done = true; // no further match in the text
@@ -65,7 +69,7 @@ TState& Mine() {
 }
 
 // Length of the character at pos (a byte that starts no valid UTF-8 character counts one).
-size_t CharLength(const std::string& text, size_t pos) {
+size_t CharLength(std::string_view text, size_t pos) {
     const unsigned char c = static_cast<unsigned char>(text[pos]);
     size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     if (pos + n > text.size())
@@ -149,7 +153,7 @@ RX_EXPORT int SetPattern(const char* pattern, int caseSensitive) {
     TState& s = Mine();
     s.FreePattern();
     s.Matches.clear();
-    s.Text.clear();
+    s.Text = {};
     s.Done = true;
     s.Error.clear();
     s.MatchError.clear();
@@ -180,28 +184,54 @@ RX_EXPORT int SetPattern(const char* pattern, int caseSensitive) {
     return 1;
 }
 
-RX_EXPORT int DoMatch(const char* text, int start, int length) {
+namespace {
+
+int Match(const char* text, int start, int length, bool copy) {
     TState& s = Mine();
     s.Matches.clear();
-    s.Text.clear();
+    s.Text = {};
     s.Done = true;
     s.MatchError.clear();
     if (!s.Code || !text || start < 0)
         return 0;
     const size_t size = length < 0 ? std::char_traits<char>::length(text) : static_cast<size_t>(length);
-    s.Text.assign(text, size);
+    if (copy) {
+        s.Copy.assign(text, size);
+        s.Text = s.Copy;
+    } else {
+        // A large copy kept from an earlier text would only take memory.
+        std::string().swap(s.Copy);
+        s.Text = std::string_view(text, size);
+    }
     s.From = s.Next = static_cast<size_t>(start) <= size ? static_cast<size_t>(start) : size;
     s.Done = false;
     return FindMore(s) ? 1 : 0;
 }
+
+} // namespace
+
+RX_EXPORT int DoMatch(const char* text, int start, int length) {
+    return Match(text, start, length, true);
+}
+
+#ifndef RXMATCH_WITHOUT_IN_PLACE
+// As DoMatch, but without a copy of the text, for callers whose texts are large: the caller keeps the text, unchanged,
+// until its thread's next DoMatch, DoMatchInPlace, SetPattern or ResetPattern, as matches are found when asked for.
+RX_EXPORT int DoMatchInPlace(const char* text, int start, int length) {
+    return Match(text, start, length, false);
+}
+#endif
 
 RX_EXPORT int GetNextRef(int position, int* start, int* length) {
     TState& s = Mine();
     if (!start || !length)
         return 0;
     const size_t pos = position < 0 ? 0 : static_cast<size_t>(position);
-    // The first kept match at or after pos, finding more as needed.
+    // The first kept match at or after pos, finding more as needed. A walk forward through the text asks beyond
+    // every kept match: no search among them then.
     size_t lo = 0, hi = s.Matches.size();
+    if (hi > 0 && s.Matches.back().Start < pos)
+        lo = hi;
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
         if (s.Matches[mid].Start < pos)

@@ -268,6 +268,13 @@ TEST(TextModel, FilesKeepLineEndsAndEncodingByteForByte) {
         "latin-1 \xE4\xF6\xFC\r\n",
         std::string("nul\0byte\n", 9),
         "\n\n\n",
+        // Saved a piece at a time: lines across the pieces' ends, and one longer than a piece.
+        [] {
+            std::string large = "\xEF\xBB\xBF";
+            for (int i = 0; large.size() < (3u << 20); ++i)
+                large += std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+            return large + std::string(3u << 20, 'w') + "\nend";
+        }(),
     };
     for (const auto& bytes : files) {
         const std::string in = dir.Write("in.txt", bytes);

@@ -112,8 +112,8 @@ int Replace(const std::vector<std::string>& args) {
         model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
     search.SearchAfterDialog(true);
     // The text with the file's own line ends, as saving writes it.
-    const std::string bytes = model.Lines().FileBytes();
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    model.Lines().WriteFileBytes(
+        [](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); });
     std::printf("\nreplaced=%d\n", search.Replaced);
     if (!stopped.empty())
         std::printf("%s\n", stopped.c_str());

@@ -215,6 +215,103 @@ TEST_F(EditorSearchTest, TheRealDialogRefusesABadPatternAndStaysOpen) {
     EXPECT_EQ(dialog.Values().Pattern, "a+");
 }
 
+// The shared settings of an accepted dialog for search (a regular expression when regex) and replace.
+void AcceptSearch(const std::string& search, const std::string& replace, bool regex) {
+    TSharedSearch& shared = SharedSearch();
+    shared = TSharedSearch{};
+    shared.SearchText = search;
+    shared.ReplaceText = replace;
+    shared.Options.RegularExpressions = regex;
+    shared.Options.CaseSensitive = true;
+    if (regex) {
+        shared.AcceptedPattern = search;
+        shared.AcceptedCaseSensitive = true;
+        ASSERT_TRUE(CompileRegexPattern(search, true));
+        shared.AcceptedCompile = RegexCompileCount();
+    }
+}
+
+// Replace All and saving change only the matches: line ends, the encoding and a byte-order mark come back as the
+// file had them, in texts larger than the pieces a save writes.
+TEST(EditorSearchLibraryTest, ReplaceAllAndSaveKeepEveryOtherByte) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    struct TCase {
+        const char* name;
+        bool bom;
+        std::string head;                  // the bytes in the file before the number of each line
+        std::string replace, replaceBytes; // as typed, and in the file
+        std::string end;
+    };
+    const std::vector<TCase> cases = {
+        {"CR LF", false, "line ", "B", "B", "\r\n"},
+        {"LF", false, "line ", "B", "B", "\n"},
+        {"Latin-1", false, "caf\xE9 ", "\xC3\xA4", "\xE4", "\r\n"},
+        {"UTF-8 with a byte-order mark", true, "caf\xC3\xA9 \xE2\x82\xAC ", "\xC3\xA4", "\xC3\xA4", "\n"},
+    };
+    TTempDir dir;
+    for (const TCase& c : cases)
+        for (const bool regex : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (regex ? " regex" : " plain"));
+            std::string before = c.bom ? "\xEF\xBB\xBF" : "", after = before;
+            constexpr int lines = 150000; // about 2 MB: pieces of a megabyte
+            for (int i = 0; i < lines; ++i) {
+                const std::string line = c.head + std::to_string(i) + " ";
+                before += line + (i % 7 ? "" : "AAA x") + c.end;
+                after += line + (i % 7 ? "" : c.replaceBytes + " x") + c.end;
+            }
+            before += "last AAA"; // no line end
+            after += "last " + c.replaceBytes;
+            TSynEditModel model;
+            ASSERT_TRUE(model.LoadFromFile(dir.Write("in.txt", before)));
+            AcceptSearch(regex ? "A+" : "AAA", c.replace, regex);
+            bool fromCaret = true, stale = true;
+            TEditorSearch search(model, &model, fromCaret, stale);
+            search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+            search.SearchAfterDialog(true);
+            EXPECT_EQ(search.Replaced, lines / 7 + 2);
+            ASSERT_TRUE(model.SaveToFile(dir / "out.txt"));
+            EXPECT_TRUE(ReadAllBytes(dir / "out.txt") == after);
+        }
+    FreeRegexLibrary();
+}
+
+// rxmatch reads the text of a search in place when it can, else a copy: the editors find and replace alike with
+// both, and the library may go on reading the text of a searcher that has gone.
+TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i) + (i % 2 ? " x\n" : "\n");
+    for (const char* library : {QV_RXMATCH, QV_RXMATCH_COPYING}) {
+        SCOPED_TRACE(library);
+        SetRegexLibraryFile(library);
+        ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+        EXPECT_EQ(RegexLibrary().DoMatchInPlace == nullptr, library == std::string(QV_RXMATCH_COPYING));
+        AcceptSearch("x+", "<$THIS$>", true);
+        TSynEditModel model;
+        model.SetText(text);
+        bool fromCaret = true, stale = true;
+        {
+            TEditorSearch gone(model, &model, fromCaret, stale);
+            gone.FindNext(false);
+            EXPECT_EQ(model.CaretXY(), (TBufferCoord{9, 2}));
+        }
+        // Memory that text was in, had it been freed, is given out again: its old places would all match.
+        const std::string reused(text.size() + 3000, 'x');
+        int start = 0, length = 0;
+        ASSERT_TRUE(RegexLibrary().GetNextRef(16, &start, &length));
+        EXPECT_EQ(start, 33) << "the x of line 4";
+        TEditorSearch search(model, &model, fromCaret, stale);
+        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+        search.SearchAfterDialog(true);
+        EXPECT_EQ(search.Replaced, 1500);
+        EXPECT_EQ(model.LineText(1), "line 0");
+        EXPECT_EQ(model.LineText(2), "line 1 <x>");
+        EXPECT_EQ(model.LineText(3000), "line 2999 <x>");
+        FreeRegexLibrary();
+    }
+}
+
 TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
     const QRect editor(100, 100, 600, 300); // lower third from y 300
     const QRect screen(0, 0, 1000, 800);

@@ -17,14 +17,14 @@ protected:
     }
     void TearDown() override { FreeRegexLibrary(); }
 
-    // Every match by GetNextRef from 0 on, as "start+length".
-    static std::vector<std::string> All(const std::string& pattern, const std::string& text,
-                                        bool caseSensitive = true) {
+    // Every match by GetNextRef from 0 on, as "start+length"; the text copied or read in place.
+    static std::vector<std::string> All(const std::string& pattern, const std::string& text, bool caseSensitive,
+                                        bool inPlace) {
         const TRegexFunctions& rx = RegexLibrary();
         std::vector<std::string> out;
         if (!rx.SetPattern(pattern.c_str(), caseSensitive ? 1 : 0))
             return {"refused"};
-        rx.DoMatch(text.c_str(), 0, static_cast<int>(text.size()));
+        (inPlace ? rx.DoMatchInPlace : rx.DoMatch)(text.c_str(), 0, static_cast<int>(text.size()));
         int next = 0, start = 0, length = 0;
         while (rx.GetNextRef(next, &start, &length)) {
             out.push_back(std::to_string(start) + "+" + std::to_string(length));
@@ -62,8 +62,10 @@ TEST_F(RxMatchTest, MatchListsByteOffsets) {
          {"1+1", "3+1"}},
         {"line anchors", "^x", "x\r\nx\nyx", {"0+1", "3+1"}},
     };
+    ASSERT_NE(RegexLibrary().DoMatchInPlace, nullptr);
     for (const TCase& c : cases)
-        EXPECT_EQ(All(c.pattern, c.text, c.caseSensitive), c.expected) << c.name;
+        for (bool inPlace : {false, true})
+            EXPECT_EQ(All(c.pattern, c.text, c.caseSensitive, inPlace), c.expected) << c.name << " " << inPlace;
 }
 
 TEST_F(RxMatchTest, NextAndPreviousLookUps) {
