@@ -554,8 +554,9 @@ TEST(ProcessTest, AChildReadInTurnsIsReadByWhoeverLooks) {
     TProcess process;
     ASSERT_TRUE(process.Start(Shell("echo first; read line; echo \"$line\"; exit 4"), {}, options));
     // This thread looks until the first line has come; the child then waits for its input.
-    for (int i = 0; i < 1000 && !saw("first\n"); ++i)
-        ASSERT_FALSE(process.ReadSome(10000));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!saw("first\n") && std::chrono::steady_clock::now() < deadline)
+        ASSERT_FALSE(process.ReadSome(1000));
     ASSERT_TRUE(saw("first\n"));
 
     // The wake descriptor ends an unlimited look while the child is silent, and is emptied by it.
