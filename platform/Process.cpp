@@ -307,24 +307,63 @@ void ServeReady(TProcessState& state, bool output, std::string& chunk) {
     ReadOnce(state, chunk);
 }
 
+// One round of what the output thread does for all its children, done by a thread that reads one child itself:
+// waits at most waitMs (< 0: without limit) for the child's output, its end, or wakeFd (an eventfd, -1: none),
+// and serves what is ready.
+void ReadRound(TProcessState& state, int waitMs, int wakeFd) {
+    thread_local std::string chunk(64 * 1024, '\0');
+    if (state.outputFd >= 0 && StopAsked(state)) {
+        Drain(state, chunk);
+        return;
+    }
+    // Once the child has ended, only processes it started hold the pipe; a Kill from another thread may
+    // abandon them, which is looked for now and then. Without a pidfd the end itself is asked for so.
+    int slice = -1;
+    if (Exited(state))
+        slice = 100;
+    else if (state.pidFd < 0)
+        slice = 10;
+    if (slice > 0)
+        waitMs = waitMs < 0 ? slice : std::min(waitMs, slice);
+    pollfd polled[3];
+    nfds_t count = 0;
+    const int outputFd = state.outputFd, pidFd = state.pidFd;
+    if (outputFd >= 0)
+        polled[count++] = {outputFd, POLLIN, 0};
+    if (pidFd >= 0)
+        polled[count++] = {pidFd, POLLIN, 0};
+    if (wakeFd >= 0)
+        polled[count++] = {wakeFd, POLLIN, 0};
+    if (::poll(polled, count, waitMs) < 0 && errno != EINTR)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (nfds_t k = 0; k < count; ++k) {
+        if (polled[k].revents == 0)
+            continue;
+        if (polled[k].fd == wakeFd) {
+            uint64_t wakes;
+            while (::read(wakeFd, &wakes, sizeof wakes) < 0 && errno == EINTR) {
+            }
+        } else {
+            ServeReady(state, polled[k].fd == outputFd, chunk);
+        }
+    }
+    if (state.pidFd < 0 && !Exited(state))
+        SeeExit(state, WNOHANG);
+}
+
+bool Finished(TProcessState& state) {
+    std::lock_guard lock(state.mutex);
+    return state.Finished();
+}
+
 // What the output thread does for all its children, done by the thread in Wait for one child read there; false
 // when timeoutMs (>= 0) passed first.
 bool ReadUntilFinished(TProcessState& state, int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    thread_local std::string chunk(64 * 1024, '\0');
     for (;;) {
-        bool exited;
-        {
-            std::lock_guard lock(state.mutex);
-            if (state.Finished())
-                return true;
-            exited = state.exited;
-        }
-        if (state.outputFd >= 0 && StopAsked(state)) {
-            Drain(state, chunk);
-            continue;
-        }
+        if (Finished(state))
+            return true;
         int wait = -1;
         bool last = false; // the time is up: one look without waiting, then the answer
         if (timeoutMs >= 0) {
@@ -332,33 +371,9 @@ bool ReadUntilFinished(TProcessState& state, int timeoutMs) {
             last = left <= 0;
             wait = static_cast<int>(std::max<decltype(left)>(left, 0));
         }
-        // Once the child has ended, only processes it started hold the pipe; a Kill from another thread may
-        // abandon them, which is looked for now and then. Without a pidfd the end itself is asked for so.
-        int slice = -1;
-        if (exited)
-            slice = 100;
-        else if (state.pidFd < 0)
-            slice = 10;
-        if (slice > 0)
-            wait = wait < 0 ? slice : std::min(wait, slice);
-        pollfd polled[2];
-        nfds_t count = 0;
-        const int outputFd = state.outputFd, pidFd = state.pidFd;
-        if (outputFd >= 0)
-            polled[count++] = {outputFd, POLLIN, 0};
-        if (pidFd >= 0)
-            polled[count++] = {pidFd, POLLIN, 0};
-        if (::poll(polled, count, wait) < 0 && errno != EINTR)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (nfds_t k = 0; k < count; ++k)
-            if (polled[k].revents != 0)
-                ServeReady(state, polled[k].fd == outputFd, chunk);
-        if (state.pidFd < 0 && !Exited(state))
-            SeeExit(state, WNOHANG);
-        if (last) {
-            std::lock_guard lock(state.mutex);
-            return state.Finished();
-        }
+        ReadRound(state, wait, -1);
+        if (last)
+            return Finished(state);
     }
 }
 
@@ -601,6 +616,17 @@ bool TProcess::Wait(int timeoutMs) {
         return true;
     }
     return state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
+}
+
+bool TProcess::ReadSome(int timeoutMs, int wakeFd) {
+    if (!state)
+        return true;
+    if (!state->readInWait)
+        return Wait(0);
+    if (Finished(*state))
+        return true;
+    ReadRound(*state, timeoutMs, wakeFd);
+    return Finished(*state);
 }
 
 bool TProcess::Running() const {

@@ -56,8 +56,8 @@ struct TProcessOptions {
     // caller that waits for the child as soon as it has started it (a build's commands). The child's end then
     // wakes that thread itself, as it wakes a make, and a chain of such children stays on the processors whose
     // caches hold them; through the output thread a build of small compilations ran about 5% longer. Output
-    // callbacks run inside Wait, and only one thread may Wait. Until Wait is called nothing reads the pipe (a
-    // child that fills it waits), and Running and ExitCode learn of the end in Wait.
+    // callbacks run inside Wait and ReadSome, and only one thread at a time may call them. Until one is called
+    // nothing reads the pipe (a child that fills it waits), and Running and ExitCode learn of the end there.
     bool readInWait = false;
 };
 
@@ -87,6 +87,11 @@ public:
     // that still hold the pipe are waited for too). timeoutMs < 0 waits without limit. True when both
     // happened (or nothing was started); every output callback has returned by then.
     bool Wait(int timeoutMs = Forever);
+    // readInWait: one look, for threads that take turns reading the child (one at a time): waits at most
+    // timeoutMs (< 0: without limit) until output arrives, the child ends or wakeFd (an eventfd; -1: none) is
+    // written, and takes what came (wakeFd's count included). True once the child has ended and all its output
+    // has been read, as Wait. Without readInWait it only looks.
+    bool ReadSome(int timeoutMs, int wakeFd = -1);
     // True from a successful Start until the child has ended (its output may still be arriving).
     bool Running() const;
     pid_t Pid() const { return pid; }

@@ -1,6 +1,8 @@
 // debug_bench: the debugger's front end beside gdb alone, alternated A B A B ... after one warm-up run each.
 //  1. 200 "next" through a loop whose body spans lines (gdb single-steps a loop of one line), through
 //     "qvcheck debug" beside "gdb -batch -x" on the same commands. Goal: median ratio <= 1.1.
+//     Beside them gdb_pipe_driver: the floor of any front end that waits for each reply (one thread writes a
+//     line and reads its reply to the prompt), which shows how much of the ratio is the round trip itself.
 //  2. A generated program of 50 files: from the start of the session to the stop at the first breakpoint,
 //     through the front end (gdb's start, the set-up, loading, the breakpoint, run, the watcher's report)
 //     beside "gdb -batch" breaking there. Goal: median ratio <= 1.2.
@@ -82,17 +84,22 @@ int main(int argc, char** argv) {
     }
     Write(dir / "steps.script", script);
     Write(dir / "steps.gdb", gdbScript);
-    TPairedSeries steps(2);
+    // Sides: the front end, gdb alone, the pipe driver.
+    TPairedSeries steps(3);
     for (int round = -1; round < rounds; ++round) {
         const double a = Timed({QV_QVCHECK, "debug", dir / "loop", dir / "steps.script"}, dir / "");
         const double b = Timed({"gdb", "-nx", "-batch", "-x", dir / "steps.gdb", dir / "loop"}, dir / "");
+        const double c = Timed({QV_GDB_PIPE_DRIVER, dir / "loop", dir / "steps.gdb"}, dir / "");
         if (round < 0)
             continue;
         steps.NextRound();
         steps.Add(0, a);
         steps.Add(1, b);
+        steps.Add(2, c);
     }
     Report("200 steps through a loop", steps, 1.1);
+    std::printf("  one-thread pipe driver: %.3f s   ratio %.2f to gdb alone; the front end %.2f to it\n",
+                steps.Median(2), steps.MedianRatio(2, 1), steps.MedianRatio(0, 2));
 
     // 2. Start to the first breakpoint in a program of 50 files.
     std::string mainText = "#include <stdio.h>\n";

@@ -1,6 +1,11 @@
 #include "RunExe.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "CommandLine.h"
 
@@ -9,6 +14,8 @@ TRunExe::TRunExe(const std::string& commandLine, int pipeSizeKB, TReader reader)
 
 TRunExe::~TRunExe() {
     Terminate();
+    if (wakeFd >= 0)
+        ::close(wakeFd);
 }
 
 bool TRunExe::Start(const std::string& workDir) {
@@ -34,6 +41,12 @@ bool TRunExe::Start(const std::string& workDir) {
     // The thread that waits reads too: the child's output and end wake it directly, not through the output
     // thread, which would then have to wake it.
     options.readInWait = true;
+    if (reader == TReader::Turns && wakeFd < 0 && (wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) {
+        startError = std::strerror(errno);
+        std::lock_guard lock(OutputMutex);
+        OutputEnded = true;
+        return false;
+    }
     if (!process.Start(argv, workDir, options)) {
         startError = process.Error();
         std::lock_guard lock(OutputMutex);
@@ -61,14 +74,49 @@ void TRunExe::OutputArrived(std::string_view piece) {
 
 void TRunExe::AwaitEnd() {
     process.Wait(TProcess::Forever);
+    Ended();
+}
+
+void TRunExe::Ended() {
     {
         std::lock_guard lock(OutputMutex);
+        if (OutputEnded)
+            return;
         ExitCode = process.ExitCode();
         OutputEnded = true;
         running = false;
     }
     OutputChanged.notify_all();
     ProcessEnded();
+}
+
+bool TRunExe::TakeTurn() {
+    if (turnTaken)
+        return false;
+    turnTaken = true;
+    return true;
+}
+
+void TRunExe::ReadInTurn(std::unique_lock<std::mutex>& lock, int timeoutMs) {
+    if (!running)
+        return;
+    lock.unlock();
+    if (process.ReadSome(timeoutMs, wakeFd))
+        Ended();
+    lock.lock();
+}
+
+void TRunExe::GiveTurn() {
+    turnTaken = false;
+    OutputChanged.notify_all();
+}
+
+void TRunExe::WakeReader() {
+    if (wakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
 }
 
 int TRunExe::WriteLine(std::string_view text) {
@@ -83,6 +131,18 @@ int TRunExe::WriteLine(std::string_view text) {
 void TRunExe::Terminate() {
     if (running)
         process.Kill();
+    if (reader == TReader::Turns) {
+        // The end is read by the thread that has the turn, or here.
+        std::unique_lock lock(OutputMutex);
+        while (running) {
+            if (TakeTurn()) {
+                ReadInTurn(lock, TProcess::Forever);
+                GiveTurn();
+            } else {
+                OutputChanged.wait(lock);
+            }
+        }
+    }
     JoinWorker();
     running = false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One child process driven through pipes: the owner writes lines to its standard input and reads what it
-// printed (standard output and standard error in one stream). One thread reads the child's output and sees it end:
-// a worker of the object's own, or the owner's thread in AwaitEnd. That thread is woken by the child itself, with no
-// other thread between them.
+// printed (standard output and standard error in one stream). One thread at a time reads the child's output and
+// sees it end: a worker of the object's own, the owner's thread in AwaitEnd, or whichever of the owner's threads
+// has the turn. That thread is woken by the child itself, with no other thread between them.
 // Readers wait on OutputChanged, which is notified for every piece of output (unless a derived class says which
 // pieces matter) and at the child's end, so a read wakes when something arrives instead of polling.
 #include <atomic>
@@ -17,9 +17,11 @@
 
 class TRunExe {
 public:
-    // Which thread reads the output and sees the end: a worker that Start makes (the debugger, the console), or
-    // the owner's, which calls AwaitEnd right after Start (a tool's run, which has a thread of its own already).
-    enum class TReader { Worker, Owner };
+    // Which thread reads the output and sees the end: a worker that Start makes, the owner's, which calls
+    // AwaitEnd right after Start (a tool's run, which has a thread of its own already), or the owner's threads by
+    // turns, each reading while it waits for output (the debugger: the thread that wants a reply reads gdb's pipe
+    // itself, with no thread between them).
+    enum class TReader { Worker, Owner, Turns };
     // commandLine: the program first, split with the platform's quoting rules. pipeSizeKB: what a reader
     // reserves for the output at first; the output grows beyond it as needed.
     TRunExe(const std::string& commandLine, int pipeSizeKB, TReader reader = TReader::Worker);
@@ -35,7 +37,7 @@ public:
     int WriteLine(std::string_view text);
     // The child's process id, -1 when none was started.
     pid_t Pid() const { return process.Pid(); }
-    // Ends the child (and what it started) and waits for the worker.
+    // Ends the child (and what it started) and waits for the worker (with turns: until its end has been read).
     void Terminate();
 
     // 1 while the child runs.
@@ -71,6 +73,17 @@ protected:
     std::string Output;
     std::chrono::steady_clock::time_point LastArrival; // when the last piece came
     bool OutputEnded = false;
+    // TReader::Turns, each with OutputMutex held. TakeTurn: whether this thread now has the turn to read (false
+    // while another thread has it: that one reads, and waking the waiters on OutputChanged is up to it).
+    // ReadInTurn, with the turn: lets go of the lock while it waits at most timeoutMs (< 0: without limit) for
+    // output, the child's end or WakeReader, and takes what came; the end is seen there (ProcessEnded is called
+    // without the lock). GiveTurn: lets another thread read, and wakes the waiters so that one may.
+    bool TakeTurn();
+    void ReadInTurn(std::unique_lock<std::mutex>& lock, int timeoutMs);
+    void GiveTurn();
+    // Ends the wait of the thread that reads in its turn (safe from any thread, with or without OutputMutex).
+    void WakeReader();
+
     // How long the child's output gathers before it is read from now on (TProcessOptions::gatherOutput; not at
     // all at the start).
     void SetOutputGather(std::chrono::microseconds gather) { process.SetGatherOutput(gather); }
@@ -80,8 +93,12 @@ protected:
 
 private:
     void JoinWorker();
+    // The child has ended and all its output arrived: said once, on the thread that saw it.
+    void Ended();
 
     const TReader reader;
+    bool turnTaken = false; // guarded by OutputMutex
+    int wakeFd = -1;        // TReader::Turns: an eventfd that ends the wait of the thread in ReadInTurn
     std::string commandLine;
     std::string startError;
     std::thread worker;

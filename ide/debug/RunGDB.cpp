@@ -98,22 +98,23 @@ void TakeReply(TDebugQuery& query, const std::string& reply) {
 TRunGDB::TRunGDB(TRunGDBHost& host, const std::string& gdbCommandLine, const std::string& programPath,
                  const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
                  int captureDelayMs)
-    : TRunExe(gdbCommandLine, pipeSizeKB), host(host), programPath(Absolute(programPath)), parameters(parameters),
-      hostPath(Absolute(hostApplication)), useHost(useHost), captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100),
-      sessionPrompt(SessionPrompt()) {}
+    : TRunExe(gdbCommandLine, pipeSizeKB, TReader::Turns), host(host), programPath(Absolute(programPath)),
+      parameters(parameters), hostPath(Absolute(hostApplication)), useHost(useHost),
+      captureDelayMs(captureDelayMs > 0 ? captureDelayMs : 100), sessionPrompt(SessionPrompt()) {}
 
 TRunGDB::~TRunGDB() {
     destroying = true;
     stopFlag = true;
     OutputChanged.notify_all();
+    WakeReader();
     if (GetState() != dsGone && TRunExe::GetState() && !busy && !runningUnread)
         WriteCommand("quit", false);
     Terminate();
     {
-        std::lock_guard lock(watchMutex);
+        std::lock_guard lock(OutputMutex);
         watcherEnds = true;
     }
-    watchChanged.notify_all();
+    OutputChanged.notify_all();
     if (watcher.joinable())
         watcher.join();
     terminal.Close();
@@ -130,6 +131,11 @@ int TRunGDB::StartSession() {
         ErrorText = "Run GDB fail!";
         state = dsGone;
         return -1;
+    }
+    {
+        // From here on gdb's end is seen while nobody waits for a reply.
+        std::lock_guard lock(OutputMutex);
+        MakeWatcher();
     }
     // The greeting ends at gdb's own prompt, which nothing counts: the replies end at the session's from here.
     // "set prompt" writes the control character as an octal escape.
@@ -212,6 +218,7 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
     std::vector<std::string> replies;
     std::unique_lock lock(OutputMutex);
     const auto delay = std::chrono::milliseconds(captureDelayMs);
+    bool reading = false; // this thread reads gdb's pipe
     for (;;) {
         // Each line written is answered by one prompt.
         while (promptsTaken < linesWritten) {
@@ -237,7 +244,19 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
             wakePrompts = 0;
             break;
         }
-        // Output only wakes this thread at a prompt: the start of a reply, and silence in it, are looked for.
+        // The thread that waits reads when no other does: gdb's output then wakes it without a thread between.
+        if (reading || (reading = TakeTurn())) {
+            int timeoutMs = -1;
+            if (!wait) {
+                const auto until = begun ? LastArrival + delay : now + delay;
+                timeoutMs = static_cast<int>(
+                    std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count(), 0));
+            }
+            ReadInTurn(lock, timeoutMs);
+            continue;
+        }
+        // Another thread reads: its output only wakes this one at a prompt, or when it lets go of the pipe. The
+        // start of a reply, and silence in it, are looked for.
         if (wait)
             OutputChanged.wait(lock);
         else if (begun)
@@ -245,6 +264,8 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
         else
             OutputChanged.wait_for(lock, delay);
     }
+    if (reading)
+        GiveTurn();
     // Taken text is not kept: a long session does not grow.
     if (taken > (1u << 20)) {
         Output.erase(0, taken);
@@ -292,6 +313,7 @@ TDebugState TRunGDB::Stop() {
         // gdb is waiting for the running program: ending gdb ends the program too.
         stopFlag = true;
         OutputChanged.notify_all();
+        WakeReader();
         if (TRunExe::GetState())
             Terminate();
         else
@@ -307,13 +329,20 @@ TDebugState TRunGDB::Stop() {
 
 TDebugState TRunGDB::StartStopWatcher() {
     if (TRunExe::GetState() && state != dsGone) {
+        bool notify = true;
         {
-            std::lock_guard lock(watchMutex);
+            std::lock_guard lock(OutputMutex);
             ++watchesDue;
-            if (!watcher.joinable())
-                watcher = std::thread([this] { WatcherLoop(); });
+            MakeWatcher();
+            if (watcherIdleReads) {
+                // The watcher reads gdb's pipe: the reply wakes it, unless all of it has come already.
+                notify = false;
+                if (promptsTaken + wakePrompts >= linesWritten)
+                    WakeReader();
+            }
         }
-        watchChanged.notify_all();
+        if (notify)
+            OutputChanged.notify_all();
         return state;
     }
     runningUnread = false;
@@ -322,13 +351,18 @@ TDebugState TRunGDB::StartStopWatcher() {
     return state;
 }
 
+void TRunGDB::MakeWatcher() {
+    if (!watcher.joinable())
+        watcher = std::thread([this] { WatcherLoop(); });
+}
+
 bool TRunGDB::WatcherActive() {
-    std::lock_guard lock(watchMutex);
+    std::lock_guard lock(OutputMutex);
     return watchesDue > 0;
 }
 
 void TRunGDB::JoinWatcher() {
-    std::unique_lock lock(watchMutex);
+    std::unique_lock lock(OutputMutex);
     // The watcher cannot wait for itself (a host's Stopped that runs a command).
     if (watcher.get_id() == std::this_thread::get_id())
         return;
@@ -336,22 +370,41 @@ void TRunGDB::JoinWatcher() {
 }
 
 void TRunGDB::WatcherLoop() {
+    std::unique_lock lock(OutputMutex);
+    bool reading = false; // this thread reads gdb's pipe while nothing else is due
     for (;;) {
-        {
-            std::unique_lock lock(watchMutex);
-            // A command due when the session ends is still watched: gdb has gone by then, so it ends at once.
-            watchChanged.wait(lock, [this] { return watchesDue > 0 || watcherEnds; });
-            if (watchesDue == 0)
-                return;
-        }
-        WatchStop();
-        {
-            std::lock_guard lock(watchMutex);
+        // A command due when the session ends is still watched: gdb has gone by then, so it ends at once.
+        if (watchesDue > 0) {
+            if (reading)
+                GiveTurn();
+            reading = watcherIdleReads = false;
+            lock.unlock();
+            WatchStop();
+            lock.lock();
             --watchesDue;
+            // Outside the lock: a waiter woken inside it would only wait for it again.
+            lock.unlock();
+            watchChanged.notify_all();
+            lock.lock();
+            continue;
         }
-        // Outside the lock: a waiter woken inside it would only wait for it again.
-        watchChanged.notify_all();
+        if (watcherEnds)
+            break;
+        // While nothing else is due gdb's output and end are read here, when no one waiting for a reply reads them:
+        // the next running command's reply then wakes this thread, which reports the stop, directly.
+        if (!OutputEnded && (reading || (reading = TakeTurn()))) {
+            watcherIdleReads = true;
+            ReadInTurn(lock, -1);
+            continue;
+        }
+        if (reading)
+            GiveTurn();
+        reading = watcherIdleReads = false;
+        OutputChanged.wait(lock);
     }
+    if (reading)
+        GiveTurn();
+    watcherIdleReads = false;
 }
 
 void TRunGDB::WatchStop() {

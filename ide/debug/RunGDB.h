@@ -2,7 +2,9 @@
 // The front end of gdb: drives its plain command line over the pipes of TRunExe. Each command is one line;
 // its reply ends at the prompt that answers it, a prompt of the session's own that no value gdb prints can
 // hold (the console shows it as "(gdb) "). After a command that lets the program run, the session's watcher
-// thread waits for the program to stop, asks gdb where, and tells the host. No widgets: the IDE and the
+// thread waits for the program to stop, asks gdb where, and tells the host. Whoever waits for a reply reads gdb's
+// pipe itself when no other thread does; the watcher reads it while nothing else is due, so that a step's reply
+// wakes the thread that reports the stop directly and gdb's end is seen at once. No widgets: the IDE and the
 // command-line driver each give a host.
 #include <atomic>
 #include <condition_variable>
@@ -117,6 +119,8 @@ protected:
 
 private:
     TDebugState Running(const char* command);
+    // Makes the session's watcher once; OutputMutex is held.
+    void MakeWatcher();
     // The watcher thread: the reply of one running command and the stop after another, as they come due.
     void WatcherLoop();
     void WatchStop();
@@ -163,10 +167,11 @@ private:
     long wakePrompts = 0;
     std::mutex writeMutex;
 
-    // The session's watcher, made at the first running command and ended with the session.
+    // The session's watcher, made when gdb starts and ended with the session. Guarded by OutputMutex: the running
+    // commands it has not finished with, whether it reads gdb's pipe with nothing else due, and the session's end.
     std::thread watcher;
-    std::mutex watchMutex;
-    std::condition_variable watchChanged;
-    int watchesDue = 0; // running commands the watcher has not finished with; guarded by watchMutex
+    std::condition_variable watchChanged; // a running command finished with
+    int watchesDue = 0;
+    bool watcherIdleReads = false;
     bool watcherEnds = false;
 };

@@ -10,9 +10,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -529,4 +533,52 @@ TEST(ProcessTest, AChildReadInWaitEndsAsAnyOther) {
     }
     EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(ProcessTest, AChildReadInTurnsIsReadByWhoeverLooks) {
+    std::mutex mutex;
+    std::string seen;
+    std::set<std::thread::id> readers;
+    TProcessOptions options;
+    options.readInWait = true;
+    options.input = TProcessInput::Pipe;
+    options.onOutput = [&](std::string_view piece) {
+        std::lock_guard lock(mutex);
+        seen += piece;
+        readers.insert(std::this_thread::get_id());
+    };
+    const auto saw = [&](const std::string& text) {
+        std::lock_guard lock(mutex);
+        return seen == text;
+    };
+    TProcess process;
+    ASSERT_TRUE(process.Start(Shell("echo first; read line; echo \"$line\"; exit 4"), {}, options));
+    // This thread looks until the first line has come; the child then waits for its input.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!saw("first\n") && std::chrono::steady_clock::now() < deadline)
+        ASSERT_FALSE(process.ReadSome(1000));
+    ASSERT_TRUE(saw("first\n"));
+
+    // The wake descriptor ends an unlimited look while the child is silent, and is emptied by it.
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    ASSERT_GE(wake, 0);
+    const uint64_t one = 1;
+    ASSERT_EQ(::write(wake, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    EXPECT_FALSE(process.ReadSome(TProcess::Forever, wake));
+    uint64_t left = 0;
+    EXPECT_LT(::read(wake, &left, sizeof left), 0);
+    ::close(wake);
+
+    // Another thread takes its turn: it reads the rest and sees the end.
+    ASSERT_TRUE(process.WriteInput("second\n"));
+    std::thread other([&] {
+        while (!process.ReadSome(TProcess::Forever)) {
+        }
+    });
+    other.join();
+    EXPECT_TRUE(saw("first\nsecond\n"));
+    EXPECT_EQ(readers.size(), 2u);
+    EXPECT_FALSE(process.Running());
+    EXPECT_EQ(process.ExitCode(), 4);
+    EXPECT_TRUE(process.ReadSome(0));
 }

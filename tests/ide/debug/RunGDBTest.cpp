@@ -110,8 +110,16 @@ bool WaitForProcesses(const std::string& program, bool running) {
 
 const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
 
+size_t ThreadsRunning() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
 TEST_F(RunGDBTest, BreakRunStepAndEnd) {
     TRecordingHost host;
+    const size_t threads = ThreadsRunning();
     {
         TRunGDB gdb(host, "gdb", *folder / "loop", "", "", false, 32, 3000);
         ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
@@ -126,6 +134,9 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
         gdb.Run();
         gdb.JoinWatcher();
         EXPECT_EQ(host.stops, 1);
+        // The session's own threads: the program's terminal reader and the watcher, which reads gdb's output
+        // itself, with no thread between gdb and it.
+        EXPECT_EQ(ThreadsRunning(), threads + 2);
         EXPECT_EQ(gdb.GetState(), dsStopped);
         EXPECT_EQ(gdb.StopFileName, LoopSource);
         EXPECT_EQ(gdb.StopLine, 11);
@@ -170,6 +181,7 @@ TEST_F(RunGDBTest, BreakRunStepAndEnd) {
     }
     EXPECT_EQ(host.gone, 1);
     EXPECT_EQ(host.stops, 4);
+    EXPECT_EQ(ThreadsRunning(), threads);
     // One watcher thread serves the whole session.
     EXPECT_EQ(host.stopThreads.size(), 1u);
 }
