@@ -6,6 +6,8 @@
 //     one private virtual display, alternated A B A B ... after one warm-up run each, each until its window shows
 //     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
 //     of the per-pair ratios).
+// Both parts run against the installation that scripts/run makes (BUILD/install): the first part uses its folder, so
+// that the editor window loads the parser library and the tools as in a real session.
 // Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the second,
 // build/install/bin/Bramble as scripts/run installs it; the first part is offscreen unless a display is set;
 // QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget)
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QMap>
 
+#include "InstallationFolder.h"
 #include "PairedSeries.h"
 #ifdef QV_BENCH_DISPLAY
 #include "InstalledBramble.h"
@@ -32,8 +35,8 @@
 
 #include "EditorForm.h"
 #include "FileCommands.h"
+#include "Installation.h"
 #include "MainForm.h"
-#include "MainSettings.h"
 #include "Registry.h"
 #include "SynDllSyn.h"
 #include "TempDir.h"
@@ -157,21 +160,18 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     TTempDir scratch;
     const fs::path& work = scratch.path;
-    fs::create_directories(work / "install/hgl");
     fs::create_directories(work / "rt");
-    fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", work / "install/hgl/cpp.hgl");
-    fs::copy_file(QV_CPPHGL, work / "install/hgl/cpp.so");
-    // The shipped global build configuration, as in an installation: the build commands' idle updates consult it.
-    fs::create_directories(work / "install/config");
-    fs::copy_file(std::string(QV_DATA_DIR) + "/config/GCC.cfg", work / "install/config/GCC.cfg");
+    // The installation's settings as a user's first start stores them, so that the editor window finds the parser
+    // library, the highlighters and the tools as in a real session.
+    const fs::path install = QV_INSTALL_DIR;
     const std::string store = (work / "registry.reg").string();
     {
         TRegistry reg(store);
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg");
-        reg.OpenKey(SettingsKey, false);
-        reg.WriteString("InstallDir", (work / "install").string());
-        reg.CloseKey();
+        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (work / "data").string());
+        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
+            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
+            return 1;
+        }
     }
     const std::string file = (work / "big.c").string();
     WriteSource(file, 100000);
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
             controlSize = control->size();
         }
         {
-            TSynDllSyn highlighter((work / "install/hgl/cpp.hgl").string(), nullptr);
+            TSynDllSyn highlighter((install / "hgl/cpp.hgl").string(), nullptr);
             highlighter.EnsureLoaded();
             TSynEdit edit;
             edit.resize(controlSize); // the size the editor window gave its control

@@ -1,5 +1,6 @@
 // Measures TProjectController::OpenProjectGroup on a generated group of three projects with 10,000 files in all (each
 // project in four folders), with the file tree shown, and the close of the group afterwards.
+// It runs against the installation that scripts/run makes (BUILD/install).
 // Usage: project_open_bench [runs]   (offscreen unless a display is set; goal: open under 300 ms)
 #include <algorithm>
 #include <chrono>
@@ -13,8 +14,9 @@
 
 #include <QApplication>
 
+#include "Installation.h"
+#include "InstallationFolder.h"
 #include "MainForm.h"
-#include "MainSettings.h"
 #include "ProjectController.h"
 #include "ProjectGroup.h"
 #include "Registry.h"
@@ -69,16 +71,17 @@ int main(int argc, char** argv) {
     group << "</Projects>\r\n";
     group.close();
 
+    // The installation's settings as a user's first start stores them: the parser library, the tools and the global
+    // build configuration take part as in a real session.
+    const fs::path install = QV_INSTALL_DIR;
     const std::string store = (dir / "registry.reg").string();
     {
         TRegistry reg(store);
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg");
-        reg.OpenKey(SettingsKey, false);
-        reg.WriteString("InstallDir", (dir / "install").string());
-        // The scratch installation has no global build configuration.
-        reg.WriteString("BuildConfigName", "");
-        reg.CloseKey();
+        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (dir / "data").string());
+        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
+            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
+            return 1;
+        }
     }
     fs::create_directories(dir / "rt");
     auto form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, (dir / "rt").string()});

@@ -25,10 +25,13 @@ public:
 
     // Starts the program with the arguments from a copy of the settings file given (the defaults when empty).
     TWindowFigures Start(const std::vector<std::string>& arguments, const std::string& settings = {});
+    // Removes the pictures that earlier starts kept, so that the next start is a user's first one for them.
+    void ForgetPictures();
 
 private:
     std::filesystem::path program;
     TWindowWatch& watch;
+    std::filesystem::path cache;
     std::string store;
     std::string defaults;
     std::vector<std::pair<std::string, std::string>> environment;
