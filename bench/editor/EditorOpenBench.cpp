@@ -6,9 +6,12 @@
 //     one private virtual display, alternated A B A B ... after one warm-up run each, each until its window shows
 //     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
 //     of the per-pair ratios).
-// Both parts run against the installation that scripts/run makes (BUILD/install): the first part uses its folder, so
+//  3. the same starts with a key typed at each window's first paint, which may come before the file is loaded: the
+//     time until the whole file is loaded and takes the key (WindowWatch.h). Goal: the key reaches Bramble's
+//     document in every run.
+// All parts run against the installation that scripts/run makes (BUILD/install): the first part uses its folder, so
 // that the editor window loads the parser library and the tools as in a real session.
-// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the second,
+// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the others,
 // build/install/bin/Bramble as scripts/run installs it; the first part is offscreen unless a display is set;
 // QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget)
 #include <algorithm>
@@ -141,6 +144,28 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
     std::printf("  Bramble / Geany, shown highlighted and at rest: %.2f (median of the pairs' ratios; goal <= 0.4): "
                 "%s; first paint: %.2f\n",
                 ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1));
+
+    // A first paint may come before the file is loaded: a key typed at it shows when the document can be edited.
+    const std::string typed = "x";
+    const std::vector<TWindowSide> typing{
+        {"Bramble", [&] { return bramble.Start({file}, {}, typed); }},
+        {"Geany",
+         [&] {
+             return watch.Run({{"geany", "-i", "-c", scratch / "geany", file}, bramble.Environment(), "Geany", typed});
+         }},
+    };
+    std::printf("The same, a key typed at the first paint, %d pairs (A B ...), medians\n", pairs);
+    TWindowSeries editable(typing.size());
+    if (!AlternateWindows(typing, pairs, editable))
+        return 1;
+    std::printf("  %-34s %12s %26s\n", "", "first paint", "the whole file, editable");
+    for (size_t s = 0; s < typing.size(); ++s)
+        std::printf("  %-34s %9.1f ms %23.1f ms\n", typing[s].Name, editable.FirstPaint.Median(s),
+                    editable.Editable.Median(s));
+    const bool kept = editable.Editable.Count(0) == static_cast<size_t>(pairs);
+    std::printf("  Bramble / Geany, the whole file loaded and editable: %.2f (median of the pairs' ratios); the key "
+                "typed at the first paint reached Bramble's document in %zu of %d runs (goal: every one): %s\n",
+                editable.Editable.MedianRatio(0, 1), editable.Editable.Count(0), pairs, kept ? "met" : "MISSED");
     return 0;
 #else
     (void)file;
