@@ -30,6 +30,9 @@ public:
 
     // Every line followed by CR LF, the last one included ("" for the empty text).
     std::string Text() const;
+    // Characters of the lines as the last load split them, their line ends not counted: counted while the file was
+    // read, where counting the lines afterwards would cost a large file as much again.
+    size_t LoadedCharCount() const { return loadedChars; }
     // Each line followed by its own line end, encoded as the file was; what SaveToFile writes.
     std::string FileBytes(std::string* error = nullptr) const;
 
@@ -88,4 +91,5 @@ private:
     TSynEncoding encoding = TSynEncoding::UTF8;
     bool bom = false;
     TSynLineEnd defaultLineEnd = TSynLineEnd::LF;
+    size_t loadedChars = 0;
 };

@@ -489,6 +489,7 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         {"crlf without last end", "int a;\r\nint b;"},
         {"utf-8 across word edges", "/* caf\xc3\xa9 na\xc3\xafve \xf0\x9f\x98\x80 \xe2\x82\xac */\nx\xc3\xa9\n"},
         {"latin-1 bytes", "/* caf\xe9 \xe0 la cr\xe8me br\xfbl\xe9\x65 */\n"},
+        {"byte-order mark, mixed ends", "\xef\xbb\xbfint a;\r\nint \xc3\xa9;\n\nchar c;\r\nx"},
     };
     Create();
     for (const TCase& c : cases) {
@@ -496,8 +497,9 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         TEditorForm* e = Open(path);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
-        // One changed line among the loaded ones: its text no longer lies in the file's buffer.
-        e->SynEditor->SetCaretXY({1, 1});
+        // One changed line among the loaded ones (the second when there is one): its text no longer lies in the
+        // file's buffer.
+        e->SynEditor->SetCaretXY({1, std::min(2, std::max(1, e->SynEditor->LineCount()))});
         e->SynEditor->SetSelText("\xc3\xa9\xe2\x82\xac");
         e->SynEditor->SetModified(true);
         ASSERT_EQ(e->Save(), 1) << c.name;
