@@ -46,14 +46,10 @@ double CpuMs(pid_t pid) {
     return ns / 1e6;
 }
 
-// xdotool typing text (letters and digits, each its key's name), then pressing Shift+Home and Ctrl+C every 10 ms
-// for about ten seconds: once the text has reached a document that can be edited, it is selected and copied.
-std::vector<std::string> TypingArgv(const std::string& text) {
+// xdotool pressing the keys given by name, each pressed and released.
+std::vector<std::string> KeysArgv(std::vector<std::string> keys) {
     std::vector<std::string> argv{"xdotool", "key", "--delay", "0"};
-    for (char key : text)
-        argv.emplace_back(1, key);
-    for (int i = 0; i < 1000; ++i)
-        argv.insert(argv.end(), {"key", "--delay", "0", "shift+Home", "ctrl+c", "sleep", "0.01"});
+    argv.insert(argv.end(), keys.begin(), keys.end());
     return argv;
 }
 
@@ -192,9 +188,15 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
         figures.Error = process.Error();
         return figures;
     }
-    // The typing at the first paint (TProgramStart::TypeAtFirstPaint), and the clipboard's owner before it.
+    // The typing at the first paint (TProgramStart::TypeAtFirstPaint): the text (letters and digits, each its key's
+    // name), then Shift+Home and Ctrl+C as long as the program does not own the clipboard, each run of xdotool
+    // left to end by itself, as one that is stopped would leave its keys down on the display for the next program.
     TProcess typist;
+    TProcessOptions typistOptions;
+    typistOptions.collectLimit = 0;
+    typistOptions.environment = {{"DISPLAY", display}};
     bool typing = false;
+    double typingSince = 0;
     const Window ownerBefore = XGetSelectionOwner(d, c.clipboardAtom);
     // Damage objects are made when a top-level window is created, so that none of its paints is missed.
     std::map<Window, Damage> damages;
@@ -230,10 +232,12 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
                 if (!start.TypeAtFirstPaint.empty()) {
                     XSetInputFocus(d, target, RevertToParent, CurrentTime);
                     XSync(d, False);
-                    TProcessOptions typistOptions;
-                    typistOptions.collectLimit = 0;
-                    typistOptions.environment = {{"DISPLAY", display}};
-                    typing = typist.Start(TypingArgv(start.TypeAtFirstPaint), {}, typistOptions);
+                    std::vector<std::string> keys;
+                    for (char key : start.TypeAtFirstPaint)
+                        keys.emplace_back(1, key);
+                    keys.insert(keys.end(), {"shift+Home", "ctrl+c"});
+                    typing = typist.Start(KeysArgv(keys), {}, typistOptions);
+                    typingSince = now;
                     if (!typing)
                         figures.Error = typist.Error();
                 }
@@ -243,12 +247,18 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
             const Window owner = XGetSelectionOwner(d, c.clipboardAtom);
             if (owner != None && owner != ownerBefore) {
                 figures.EditableMs = now;
-                typist.Kill();
                 typist.Wait();
                 typing = false;
             } else if (!typist.Running()) {
-                figures.Error = "the typed text never reached a document that can be edited";
-                break;
+                typist.Wait();
+                if (now - typingSince > 10000) {
+                    figures.Error = "the typed text never reached a document that can be edited";
+                    break;
+                }
+                if (!typist.Start(KeysArgv({"shift+Home", "ctrl+c"}), {}, typistOptions)) {
+                    figures.Error = typist.Error();
+                    break;
+                }
             }
         }
         if (painted && !typing && now - lastDamage >= quietMs) {

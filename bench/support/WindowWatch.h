@@ -8,7 +8,7 @@
 //    less often than that);
 //  - editable (when the start asks for it): a text typed at the first paint has reached the window's document,
 //    which can be edited. At the first paint the window gets the keyboard focus and the text is typed (xdotool),
-//    then Shift+Home and Ctrl+C are pressed every 10 ms: the moment is the one at which the program takes the
+//    then Shift+Home and Ctrl+C are pressed again and again: the moment is the one at which the program takes the
 //    clipboard, whose text must then be the one typed (a text lost on the way is an error of the run).
 // The program is then ended with SIGTERM (and SIGKILL when it does not end). Programs and this watcher see the same
 // display, nothing else draws.
