@@ -10,7 +10,9 @@
 
 TLogoForm* LogoForm = nullptr;
 
-TLogoForm::TLogoForm(QWidget* owner)
+TLogoForm::TLogoForm(QWidget* owner) : TLogoForm(CachedSplashPicture(), owner) {}
+
+TLogoForm::TLogoForm(const QPixmap& picture, QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("LogoForm");
     setFixedSize(404, 95);
@@ -19,7 +21,6 @@ TLogoForm::TLogoForm(QWidget* owner)
     Image = new QLabel(this);
     Image->setObjectName("Image");
     Image->setAlignment(Qt::AlignCenter);
-    QPixmap picture = CachedSplashPicture();
     Image->setPixmap(picture);
     layout->addWidget(Image);
     label_Edition = new QLabel("Edition", this);
