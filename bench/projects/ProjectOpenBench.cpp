@@ -17,6 +17,7 @@
 #include "Installation.h"
 #include "InstallationFolder.h"
 #include "MainForm.h"
+#include "PairedSeries.h"
 #include "ProjectController.h"
 #include "ProjectGroup.h"
 #include "Registry.h"
@@ -111,8 +112,9 @@ int main(int argc, char** argv) {
     }
     std::sort(opens.begin(), opens.end());
     std::sort(closes.begin(), closes.end());
-    std::printf("open group (3 projects, 10000 files, tree shown): median %.1f ms, best %.1f ms (goal < 300 ms)\n",
-                opens[opens.size() / 2], opens.front());
+    const double open = opens[opens.size() / 2];
+    std::printf("open group (3 projects, 10000 files, tree shown): median %.1f ms, best %.1f ms (goal < 300 ms): %s\n",
+                open, opens.front(), Verdict(open, 300));
     std::printf("close group (each project written): median %.1f ms, best %.1f ms\n", closes[closes.size() / 2],
                 closes.front());
     // The single windows go before the window that owns them, as at the program's end.
