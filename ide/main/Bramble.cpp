@@ -65,13 +65,18 @@ private:
     std::thread thread;
 };
 
+// Set while a first start's splash runs the event loop: the main window is made then, but its tool windows are not.
+bool splashAfterMainWindow = false;
+
 // The splash window with the picture that the warm-up drew, on a start that had none kept.
 void ShowDrawnSplash(TFontConfigWarmUp& fontConfig) {
     fontConfig.Wait();
     if (LogoForm || fontConfig.SplashDrawn().isNull())
         return;
     LogoForm = new TLogoForm(KeepSplashPicture(fontConfig.SplashDrawn()));
+    splashAfterMainWindow = true;
     LogoForm->ShowNow();
+    splashAfterMainWindow = false;
 }
 
 struct TSecondStartView {
@@ -100,9 +105,9 @@ TSecondStartView ReadSecondStartView() {
     return v;
 }
 
-// A signal during the start (the splash runs the event loop) is acted on once the main window exists.
+// A signal during the start (the splash runs the event loop) is acted on once the main window is complete.
 void EndOnSignal() {
-    if (MainForm)
+    if (MainForm && !splashAfterMainWindow)
         MainForm->EndOnSignal();
     else
         QTimer::singleShot(100, [] { EndOnSignal(); });
