@@ -65,18 +65,13 @@ private:
     std::thread thread;
 };
 
-// Set while a first start's splash runs the event loop: the main window is made then, but its tool windows are not.
-bool splashAfterMainWindow = false;
-
 // The splash window with the picture that the warm-up drew, on a start that had none kept.
 void ShowDrawnSplash(TFontConfigWarmUp& fontConfig) {
     fontConfig.Wait();
     if (LogoForm || fontConfig.SplashDrawn().isNull())
         return;
     LogoForm = new TLogoForm(KeepSplashPicture(fontConfig.SplashDrawn()));
-    splashAfterMainWindow = true;
     LogoForm->ShowNow();
-    splashAfterMainWindow = false;
 }
 
 struct TSecondStartView {
@@ -105,9 +100,9 @@ TSecondStartView ReadSecondStartView() {
     return v;
 }
 
-// A signal during the start (the splash runs the event loop) is acted on once the main window is complete.
+// A signal during the start (the splash runs the event loop) is acted on once the main window exists.
 void EndOnSignal() {
-    if (MainForm && !splashAfterMainWindow)
+    if (MainForm)
         MainForm->EndOnSignal();
     else
         QTimer::singleShot(100, [] { EndOnSignal(); });
