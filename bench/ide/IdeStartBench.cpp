@@ -10,8 +10,7 @@
 // processor time until then, the time until the window comes to rest, and its peak resident memory (WindowWatch.h).
 // Usage: ide_start_bench [ROUNDS [BRAMBLE [EARLIER]]]   (defaults: 11, and build/install/bin/Bramble as scripts/run
 // installs it; the installation folder is the one beside the program). An EARLIER installation's Bramble joins the
-// first comparison, with its first start, as a fifth and sixth side, so that a change is measured in the same rounds
-// as its peers.
+// first comparison as a fifth side, so that a change is measured in the same rounds as its peers.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,10 +82,6 @@ int main(int argc, char** argv) {
         const std::string earlierSamples = (earlier->InstallDir() / "samples/samples.qvpg").string();
         peers.push_back({"the earlier Bramble, sample group",
                          [&earlier, earlierSamples] { return earlier->Start({earlierSamples}); }});
-        peers.push_back({"the earlier Bramble's first start", [&earlier, earlierSamples] {
-                             earlier->ForgetPictures();
-                             return earlier->Start({earlierSamples});
-                         }});
     }
     TWindowSeries start(peers.size());
     if (AlternateWindows(peers, rounds, start)) {
@@ -98,13 +93,9 @@ int main(int argc, char** argv) {
                     Verdict(firstToQt, 1.5));
         std::printf("  Bramble / Geany, first paint: %.2f; at rest: %.2f\n", start.FirstPaint.MedianRatio(1, 2),
                     start.Settled.MedianRatio(1, 2));
-        if (earlier) {
+        if (earlier)
             std::printf("  the earlier Bramble / bare Qt window, first paint: %.2f; Bramble / the earlier one: %.2f\n",
                         start.FirstPaint.MedianRatio(4, 0), start.FirstPaint.MedianRatio(1, 4));
-            std::printf("  the earlier Bramble's first start / bare Qt window, first paint: %.2f; Bramble's / the "
-                        "earlier one's: %.2f\n",
-                        start.FirstPaint.MedianRatio(5, 0), start.FirstPaint.MedianRatio(3, 5));
-        }
     } else {
         status = 1;
     }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "MainForm.h"
 #include "MainSettings.h"
 #include "Path.h"
-#include "Pictures.h"
 #include "PromptService.h"
 #include "Registry.h"
 #include "RunRecord.h"
@@ -35,19 +33,14 @@ namespace {
 
 // Fontconfig reads its configuration and font caches, and the toolkit builds its font list from them, at the first
 // font look-up, which the main window's create handler makes: a quarter of a start's processor work. Done on a
-// thread of its own while the main window's commands, menus and tool bars are made, it is ready by then. On a first
-// start, with no splash picture kept, the thread also draws the splash picture, whose text needs the fonts: drawn
-// on the main thread, it would make the whole set-up wait there before anything else.
+// thread of its own while the main window's commands, menus and tool bars are made, it is ready by then.
 class TFontConfigWarmUp {
 public:
-    enum class TSplash { Kept, Draw };
-    explicit TFontConfigWarmUp(TSplash splash)
-        : thread([this, splash] {
+    TFontConfigWarmUp()
+        : thread([] {
               FcInit();
-              // The font database's functions are thread-safe, and so is drawing text into an image.
+              // The font database's functions are thread-safe.
               QFontDatabase::families();
-              if (splash == TSplash::Draw)
-                  splashImage = SplashImage();
           }) {}
     ~TFontConfigWarmUp() { Wait(); }
     TFontConfigWarmUp(const TFontConfigWarmUp&) = delete;
@@ -57,22 +50,10 @@ public:
         if (thread.joinable())
             thread.join();
     }
-    // The splash picture drawn by the thread (null unless asked for); after Wait.
-    const QImage& SplashDrawn() const { return splashImage; }
 
 private:
-    QImage splashImage;
     std::thread thread;
 };
-
-// The splash window with the picture that the warm-up drew, on a start that had none kept.
-void ShowDrawnSplash(TFontConfigWarmUp& fontConfig) {
-    fontConfig.Wait();
-    if (LogoForm || fontConfig.SplashDrawn().isNull())
-        return;
-    LogoForm = new TLogoForm(KeepSplashPicture(fontConfig.SplashDrawn()));
-    LogoForm->ShowNow();
-}
 
 struct TSecondStartView {
     bool keyOpened = false;
@@ -108,10 +89,8 @@ void EndOnSignal() {
         QTimer::singleShot(100, [] { EndOnSignal(); });
 }
 
-int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring,
-                   std::optional<TFontConfigWarmUp>& fontConfig) {
-    if (!fontConfig)
-        fontConfig.emplace(TFontConfigWarmUp::TSplash::Kept);
+int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
+    TFontConfigWarmUp fontConfig;
     TApplicationPrompts::SetTitle("Quarvel 4.0");
     // The scratch files this run makes are recorded from now on; those that ended runs left are removed.
     const std::string state = StateFolder();
@@ -128,9 +107,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
             std::fprintf(stderr, "Bramble: the default settings could not be imported: %s\n", install.Error.c_str());
         AddMissingTemplates(reg, InstallDirBesideProgram(programDir));
     }
-    MainForm = new TMainForm(wiring, {}, nullptr, [&fontConfig] { fontConfig->Wait(); });
-    // A first start's splash shows once its picture is drawn and the main window is made, before the tool windows.
-    ShowDrawnSplash(*fontConfig);
+    MainForm = new TMainForm(wiring, {}, nullptr, [&fontConfig] { fontConfig.Wait(); });
     MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());
     if (!MainForm->TerminateRequested()) {
         CreateSingleWindows(MainForm);
@@ -163,15 +140,8 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
 
-    // The splash shows at once with the picture that an earlier start kept; without one, the fonts' warm-up starts
-    // now and draws it.
-    std::optional<TFontConfigWarmUp> fontConfig;
-    if (QPixmap kept = KeptSplashPicture(); !kept.isNull()) {
-        LogoForm = new TLogoForm(kept);
-        LogoForm->ShowNow();
-    } else {
-        fontConfig.emplace(TFontConfigWarmUp::TSplash::Draw);
-    }
+    LogoForm = new TLogoForm();
+    LogoForm->ShowNow();
 
     TInstanceLock lock;
     try {
@@ -206,7 +176,7 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
         case TStartAction::HandOff:
             break;
         case TStartAction::NormalStart:
-            code = RunNormalStart(app, arguments, wiring, fontConfig);
+            code = RunNormalStart(app, arguments, wiring);
             break;
         }
         delete LogoForm;

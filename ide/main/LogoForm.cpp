@@ -10,9 +10,7 @@
 
 TLogoForm* LogoForm = nullptr;
 
-TLogoForm::TLogoForm(QWidget* owner) : TLogoForm(CachedSplashPicture(), owner) {}
-
-TLogoForm::TLogoForm(const QPixmap& picture, QWidget* owner)
+TLogoForm::TLogoForm(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("LogoForm");
     setFixedSize(404, 95);
@@ -21,6 +19,7 @@ TLogoForm::TLogoForm(const QPixmap& picture, QWidget* owner)
     Image = new QLabel(this);
     Image->setObjectName("Image");
     Image->setAlignment(Qt::AlignCenter);
+    QPixmap picture = CachedSplashPicture();
     Image->setPixmap(picture);
     layout->addWidget(Image);
     label_Edition = new QLabel("Edition", this);

@@ -8,8 +8,6 @@ class TLogoForm : public QWidget {
     Q_OBJECT
 public:
     explicit TLogoForm(QWidget* owner = nullptr);
-    // With the picture given (CachedSplashPicture draws it otherwise).
-    explicit TLogoForm(const QPixmap& picture, QWidget* owner = nullptr);
     // Shows and paints at once, before any other work of the start-up.
     void ShowNow();
     QLabel* EditionLabel() const { return label_Edition; }

@@ -14,11 +14,10 @@ QColor SplashTransparentColor() {
     return QColor(255, 0, 255);
 }
 
-namespace {
-
-// Draws the emblem on a transparent picture or image of size x size.
-void PaintEmblem(QPaintDevice& device, int size) {
-    QPainter p(&device);
+QPixmap EmblemPicture(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, size, size);
     g.setColorAt(0, QColor(40, 110, 180));
@@ -32,43 +31,11 @@ void PaintEmblem(QPaintDevice& device, int size) {
     QRectF ring(size * 0.22, size * 0.2, size * 0.52, size * 0.52);
     p.drawEllipse(ring);
     p.drawLine(QPointF(size * 0.58, size * 0.62), QPointF(size * 0.8, size * 0.82));
-}
-
-// An image of the emblem: a picture may be made on the main thread only.
-QImage EmblemImage(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    PaintEmblem(image, size);
-    return image;
-}
-
-// The splash picture's file in the cache. It depends on the program's drawing, the toolkit and the fonts that
-// fontconfig finds for the default font: the program file, the toolkit's version, the font asked for and the dates
-// of fontconfig's configuration and caches name it.
-QString SplashPictureFile() {
-    std::string key = "splash|" + ProgramStamp() + "|" + QGuiApplication::font().key().toStdString();
-    const QString home = QDir::homePath();
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    for (const QString& file :
-         {QString("/etc/fonts/fonts.conf"), QString("/etc/fonts/conf.d"), QString("/var/cache/fontconfig"),
-          config + "/fontconfig", cache + "/fontconfig", QString("/usr/share/fonts"), QString("/usr/local/share/fonts"),
-          home + "/.local/share/fonts", home + "/.fonts"})
-        key += "|" + FileStamp(file.toStdString());
-    return PictureCacheFile(PictureDigest(key) + ".px");
-}
-
-} // namespace
-
-QPixmap EmblemPicture(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    PaintEmblem(pm, size);
     return pm;
 }
 
-QImage SplashImage() {
-    QImage pm(404, 95, QImage::Format_RGB32);
+QPixmap SplashPicture() {
+    QPixmap pm(404, 95);
     pm.fill(SplashTransparentColor());
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -78,7 +45,7 @@ QImage SplashImage() {
     p.setBrush(g);
     p.setPen(QColor(60, 90, 140));
     p.drawRoundedRect(QRect(0, 0, 403, 94), 12, 12);
-    p.drawImage(18, 15, EmblemImage(64));
+    p.drawPixmap(18, 15, EmblemPicture(64));
     QFont title = p.font();
     title.setPointSize(26);
     title.setBold(true);
@@ -149,18 +116,18 @@ QPixmap CachedEmblemPicture(int size) {
                          [size] { return EmblemPicture(size); });
 }
 
-QPixmap KeptSplashPicture() {
-    return ReadCachedPixmap(SplashPictureFile());
-}
-
-QPixmap KeepSplashPicture(const QImage& image) {
-    QPixmap picture = QPixmap::fromImage(image);
-    WriteCachedPixmap(SplashPictureFile(), picture);
-    return picture;
-}
-
 QPixmap CachedSplashPicture() {
-    if (QPixmap kept = KeptSplashPicture(); !kept.isNull())
-        return kept;
-    return KeepSplashPicture(SplashImage());
+    // The picture depends on the program's drawing, the toolkit and the fonts that fontconfig finds for the
+    // default font: the program file, the toolkit's version, the font asked for and the dates of fontconfig's
+    // configuration and caches name its file.
+    std::string key = "splash|" + ProgramStamp() + "|" + QGuiApplication::font().key().toStdString();
+    const QString home = QDir::homePath();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    for (const QString& file :
+         {QString("/etc/fonts/fonts.conf"), QString("/etc/fonts/conf.d"), QString("/var/cache/fontconfig"),
+          config + "/fontconfig", cache + "/fontconfig", QString("/usr/share/fonts"), QString("/usr/local/share/fonts"),
+          home + "/.local/share/fonts", home + "/.fonts"})
+        key += "|" + FileStamp(file.toStdString());
+    return CachedPicture(key, SplashPicture);
 }

@@ -4,18 +4,13 @@
 #include "LogoForm.h"
 #include "MainThreadWait.h"
 #include "MdiArea.h"
-#include "PictureCache.h"
-#include "Pictures.h"
 #include "PromptService.h"
-#include "TempDir.h"
 #include "WindowMessage.h"
 
 #include <atomic>
 #include <thread>
 
 #include <QApplication>
-#include <QBitmap>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -197,26 +192,6 @@ TEST(SmallWindows, SplashShowsThePictureAlone) {
     EXPECT_EQ(logo.size(), QSize(404, 95));
     EXPECT_TRUE(logo.EditionLabel()->isHidden());
     EXPECT_TRUE(logo.windowFlags() & Qt::WindowStaysOnTopHint);
-}
-
-// A first start draws the splash picture on the fonts' warm-up thread: the picture is the one the main thread draws,
-// and the next start finds it kept.
-TEST(SmallWindows, SplashPictureDrawnOnAThreadIsKeptForTheNextStart) {
-    TTempDir cache;
-    ASSERT_FALSE(cache.path.empty());
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path));
-    ASSERT_TRUE(QDir(PictureCacheFolder()).removeRecursively());
-    EXPECT_TRUE(KeptSplashPicture().isNull());
-    QImage drawn;
-    std::thread([&drawn] { drawn = SplashImage(); }).join();
-    EXPECT_EQ(drawn, SplashImage());
-    const QPixmap kept = KeepSplashPicture(drawn);
-    EXPECT_EQ(KeptSplashPicture().toImage(), drawn);
-    TLogoForm logo(kept);
-    EXPECT_EQ(logo.Image->pixmap().toImage(), drawn);
-    // The fuchsia corners let the background through.
-    EXPECT_FALSE(logo.mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(logo.mask().contains(QPoint(200, 47)));
 }
 
 TEST(SmallWindows, AboutTextsFitInsideTheBoxesMargins) {
