@@ -58,6 +58,9 @@ public:
     virtual bool GetEol() = 0;
     virtual void* GetRange() { return nullptr; }
     virtual std::string GetToken() = 0;
+    // The current token into token, whose storage is used again: the token walk of every painted or exported line
+    // takes its tokens this way.
+    virtual void ReadToken(std::string& token) { token = GetToken(); }
     virtual TSynHighlighterAttributes* GetTokenAttribute() = 0;
     virtual int GetTokenKind() { return 0; }
     virtual int GetTokenPos() = 0;

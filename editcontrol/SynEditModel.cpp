@@ -1166,17 +1166,21 @@ void TSynEditModel::ScanTo(int lineIndex) {
 }
 
 void TSynEditModel::GetLineTokens(int line, std::vector<TSynToken>& tokens) {
-    tokens.clear();
-    if (line < 1 || line > lines.StoredCount())
+    if (line < 1 || line > lines.StoredCount()) {
+        tokens.clear();
         return;
+    }
     const std::string_view view = LineText(line);
     if (!highlighter) {
+        tokens.clear();
         if (!view.empty())
             tokens.push_back({1, static_cast<int>(SynUtf8::CharCount(view)), std::string(view), nullptr, 0});
         return;
     }
-    const std::string text(view);
     ScanTo(line - 1);
+    // The line goes to the highlighter from storage kept for the next one.
+    scanLine.assign(view);
+    const std::string& text = scanLine;
     auto& raw = lines.Raw();
     if (line == 1)
         highlighter->ResetRange();
@@ -1184,14 +1188,22 @@ void TSynEditModel::GetLineTokens(int line, std::vector<TSynToken>& tokens) {
         highlighter->SetRange(raw[static_cast<size_t>(line - 2)].range);
     highlighter->SetLine(text, line - 1);
     ++linesScanned;
+    // In a line of ASCII characters alone a token's byte position is its character position.
+    const bool ascii = SynUtf8::CharCount(text) == text.size();
+    size_t count = 0;
     size_t lastByte = 0;
     int lastChar = 0;
     for (size_t guard = text.size() + 16; !highlighter->GetEol() && guard > 0; --guard) {
-        TSynToken token;
-        token.Text = highlighter->GetToken();
+        // The tokens of the line before are filled again: their texts keep their storage.
+        if (count == tokens.size())
+            tokens.emplace_back();
+        TSynToken& token = tokens[count++];
+        highlighter->ReadToken(token.Text);
         const size_t bytePos = static_cast<size_t>(std::max(0, highlighter->GetTokenPos()));
         // Token positions are bytes; count characters from the previous token on.
-        if (bytePos >= lastByte) {
+        if (ascii) {
+            lastChar = static_cast<int>(std::min(bytePos, text.size()));
+        } else if (bytePos >= lastByte) {
             lastChar += static_cast<int>(SynUtf8::CharCount(std::string_view(text).substr(
                 std::min(lastByte, text.size()), std::min(bytePos, text.size()) - std::min(lastByte, text.size()))));
         } else {
@@ -1202,9 +1214,9 @@ void TSynEditModel::GetLineTokens(int line, std::vector<TSynToken>& tokens) {
         token.Length = static_cast<int>(SynUtf8::CharCount(token.Text));
         token.Attribute = highlighter->GetTokenAttribute();
         token.Kind = highlighter->GetTokenKind();
-        tokens.push_back(std::move(token));
         highlighter->Next();
     }
+    tokens.resize(count);
     // A line scanned here while it lies in the known area also confirms its own range.
     if (line - 1 == rangesValidTo) {
         void* range = highlighter->GetRange();

@@ -185,9 +185,12 @@ void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t siz
     size_t skip = 0;
     std::string_view text(data.get(), size);
     bom = text.substr(0, utf8Bom.size()) == utf8Bom;
-    if (SynUtf8::IsValid(text)) {
+    // The characters of the text, less its line ends below.
+    size_t characters = size;
+    if (SynUtf8::IsValid(text, &characters)) {
         encoding = TSynEncoding::UTF8;
         skip = bom ? utf8Bom.size() : 0;
+        characters -= bom ? 1 : 0;
         fileText = std::move(data);
     } else {
         encoding = TSynEncoding::Latin1;
@@ -222,6 +225,7 @@ void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t siz
             lineEnd = TSynLineEnd::CRLF;
             --textEnd;
         }
+        characters -= end + 1 - textEnd;
         if (firstEnd) {
             defaultLineEnd = lineEnd;
             firstEnd = false;
@@ -231,6 +235,7 @@ void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t siz
     }
     if (lines.empty())
         lines.emplace_back(std::string_view(), TSynLineEnd::None);
+    loadedChars = characters;
 }
 
 bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* error) {

@@ -31,6 +31,9 @@ public:
 
     // Every line followed by CR LF, the last one included ("" for the empty text).
     std::string Text() const;
+    // Characters of the lines as the last load split them, their line ends not counted: counted while the file was
+    // read, where counting the lines afterwards would cost a large file as much again.
+    size_t LoadedCharCount() const { return loadedChars; }
     // Each line followed by its own line end, encoded as the file was, which SaveToFile writes, handed to write in
     // pieces of about a megabyte so that a large text is never held twice; stops at the first write that returns
     // false and returns false then. A Latin-1 text holding characters Latin-1 cannot hold gives UTF-8, and error
@@ -96,4 +99,5 @@ private:
     TSynEncoding encoding = TSynEncoding::UTF8;
     bool bom = false;
     TSynLineEnd defaultLineEnd = TSynLineEnd::LF;
+    size_t loadedChars = 0;
 };

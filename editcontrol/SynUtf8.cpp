@@ -85,10 +85,11 @@ void Append(std::string& out, char32_t c) {
     AppendUtf8(out, c);
 }
 
-bool IsValid(std::string_view s) {
+bool IsValid(std::string_view s, size_t* characters) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     size_t i = 0;
+    size_t continuations = 0;
     while (i < n) {
         // Plain ASCII runs go eight bytes at a time.
         while (i + 8 <= n) {
@@ -126,7 +127,10 @@ bool IsValid(std::string_view s) {
         if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
             return false;
         i += len;
+        continuations += len - 1;
     }
+    if (characters)
+        *characters = n - continuations;
     return true;
 }
 

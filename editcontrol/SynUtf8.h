@@ -21,8 +21,9 @@ size_t ByteToChar(std::string_view s, size_t byteOffset);
 // The character starting at byte offset pos, and its length in bytes (1 for a stray byte).
 char32_t Decode(std::string_view s, size_t pos, size_t* length = nullptr);
 void Append(std::string& out, char32_t c);
-// True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValid(std::string_view s);
+// True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); characters, when
+// given, then receives their number.
+bool IsValid(std::string_view s, size_t* characters = nullptr);
 // Latin-1 bytes to UTF-8, and back; FromUtf8ToLatin1 fails (false) on a character above U+00FF.
 std::string Latin1ToUtf8(std::string_view s);
 bool Utf8ToLatin1(std::string_view s, std::string& out);

@@ -6,7 +6,12 @@
 //     one private virtual display, alternated A B A B ... after one warm-up run each, each until its window shows
 //     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
 //     of the per-pair ratios).
-// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the second,
+//  3. the same starts with a key typed at each window's first paint, which may come before the file is loaded: the
+//     time until the whole file is loaded and takes the key (WindowWatch.h). Goal: the key reaches Bramble's
+//     document in every run.
+// All parts run against the installation that scripts/run makes (BUILD/install): the first part uses its folder, so
+// that the editor window loads the parser library and the tools as in a real session.
+// Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the others,
 // build/install/bin/Bramble as scripts/run installs it; the first part is offscreen unless a display is set;
 // QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget)
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <QApplication>
 #include <QMap>
 
+#include "InstallationFolder.h"
 #include "PairedSeries.h"
 #ifdef QV_BENCH_DISPLAY
 #include "InstalledBramble.h"
@@ -32,8 +38,8 @@
 
 #include "EditorForm.h"
 #include "FileCommands.h"
+#include "Installation.h"
 #include "MainForm.h"
-#include "MainSettings.h"
 #include "Registry.h"
 #include "SynDllSyn.h"
 #include "TempDir.h"
@@ -138,6 +144,28 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
     std::printf("  Bramble / Geany, shown highlighted and at rest: %.2f (median of the pairs' ratios; goal <= 0.4): "
                 "%s; first paint: %.2f\n",
                 ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1));
+
+    // A first paint may come before the file is loaded: a key typed at it shows when the document can be edited.
+    const std::string typed = "x";
+    const std::vector<TWindowSide> typing{
+        {"Bramble", [&] { return bramble.Start({file}, {}, typed); }},
+        {"Geany",
+         [&] {
+             return watch.Run({{"geany", "-i", "-c", scratch / "geany", file}, bramble.Environment(), "Geany", typed});
+         }},
+    };
+    std::printf("The same, a key typed at the first paint, %d pairs (A B ...), medians\n", pairs);
+    TWindowSeries editable(typing.size());
+    if (!AlternateWindows(typing, pairs, editable))
+        return 1;
+    std::printf("  %-34s %12s %26s\n", "", "first paint", "the whole file, editable");
+    for (size_t s = 0; s < typing.size(); ++s)
+        std::printf("  %-34s %9.1f ms %23.1f ms\n", typing[s].Name, editable.FirstPaint.Median(s),
+                    editable.Editable.Median(s));
+    const bool kept = editable.Editable.Count(0) == static_cast<size_t>(pairs);
+    std::printf("  Bramble / Geany, the whole file loaded and editable: %.2f (median of the pairs' ratios); the key "
+                "typed at the first paint reached Bramble's document in %zu of %d runs (goal: every one): %s\n",
+                editable.Editable.MedianRatio(0, 1), editable.Editable.Count(0), pairs, kept ? "met" : "MISSED");
     return 0;
 #else
     (void)file;
@@ -157,21 +185,18 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     TTempDir scratch;
     const fs::path& work = scratch.path;
-    fs::create_directories(work / "install/hgl");
     fs::create_directories(work / "rt");
-    fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", work / "install/hgl/cpp.hgl");
-    fs::copy_file(QV_CPPHGL, work / "install/hgl/cpp.so");
-    // The shipped global build configuration, as in an installation: the build commands' idle updates consult it.
-    fs::create_directories(work / "install/config");
-    fs::copy_file(std::string(QV_DATA_DIR) + "/config/GCC.cfg", work / "install/config/GCC.cfg");
+    // The installation's settings as a user's first start stores them, so that the editor window finds the parser
+    // library, the highlighters and the tools as in a real session.
+    const fs::path install = QV_INSTALL_DIR;
     const std::string store = (work / "registry.reg").string();
     {
         TRegistry reg(store);
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg");
-        reg.OpenKey(SettingsKey, false);
-        reg.WriteString("InstallDir", (work / "install").string());
-        reg.CloseKey();
+        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (work / "data").string());
+        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
+            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
+            return 1;
+        }
     }
     const std::string file = (work / "big.c").string();
     WriteSource(file, 100000);
@@ -199,7 +224,7 @@ int main(int argc, char** argv) {
             controlSize = control->size();
         }
         {
-            TSynDllSyn highlighter((work / "install/hgl/cpp.hgl").string(), nullptr);
+            TSynDllSyn highlighter((install / "hgl/cpp.hgl").string(), nullptr);
             highlighter.EnsureLoaded();
             TSynEdit edit;
             edit.resize(controlSize); // the size the editor window gave its control

@@ -1,7 +1,8 @@
 // ide_start_bench: the start of the installed Bramble, each side a whole process on one private virtual display.
-//  1. Bramble with the sample group beside a bare Qt window and Geany, alternated A B C A B C ... after one
-//     warm-up run of each. Goal: Bramble's first paint within 1.5 times the bare Qt window's (median of the
-//     per-round ratios).
+//  1. Bramble with the sample group beside a bare Qt window and Geany, and Bramble's first start (no pictures kept
+//     from an earlier start, so that it draws the splash and the command pictures), alternated A B C D A B C D ...
+//     after one warm-up run of each. Goals: the first paint of a later start within 1.3 times the bare Qt
+//     window's, of the first start within 1.5 times (medians of the per-round ratios).
 //  2. Bramble whose last browsed folder holds 500 files beside the same start with a small folder, the directory
 //     window once as a hidden tab (the shipped layout) and once as the tab shown. Goal: no growth (a ratio within
 //     the 5 % that repeated runs of one side scatter by).
@@ -9,7 +10,7 @@
 // processor time until then, the time until the window comes to rest, and its peak resident memory (WindowWatch.h).
 // Usage: ide_start_bench [ROUNDS [BRAMBLE [EARLIER]]]   (defaults: 11, and build/install/bin/Bramble as scripts/run
 // installs it; the installation folder is the one beside the program). An EARLIER installation's Bramble joins the
-// first comparison as a fourth side, so that a change is measured in the same rounds as its peers.
+// first comparison as a fifth side, so that a change is measured in the same rounds as its peers.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     };
     int status = 0;
 
-    std::printf("Start to the main window: whole processes on a virtual display, %d rounds (A B C ...), medians\n",
+    std::printf("Start to the main window: whole processes on a virtual display, %d rounds (A B C D ...), medians\n",
                 rounds);
     std::vector<TWindowSide> peers{
         {"bare Qt window",
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
          [&] {
              return watch.Run({{"geany", "-i", "-c", scratch / "geany"}, bramble.Environment(), "Geany"});
          }},
+        {"Bramble's first start",
+         [&] {
+             bramble.ForgetPictures();
+             return bramble.Start({samples});
+         }},
     };
     if (earlier) {
         const std::string earlierSamples = (earlier->InstallDir() / "samples/samples.qvpg").string();
@@ -80,14 +86,16 @@ int main(int argc, char** argv) {
     TWindowSeries start(peers.size());
     if (AlternateWindows(peers, rounds, start)) {
         PrintWindowSides(peers, start);
-        const double toQt = start.FirstPaint.MedianRatio(1, 0);
-        std::printf("  Bramble / bare Qt window, first paint: %.2f (median of the rounds' ratios; goal <= 1.5): %s\n",
-                    toQt, Verdict(toQt, 1.5));
+        const double toQt = start.FirstPaint.MedianRatio(1, 0), firstToQt = start.FirstPaint.MedianRatio(3, 0);
+        std::printf("  Bramble / bare Qt window, first paint: %.2f (median of the rounds' ratios; goal <= 1.3): %s\n",
+                    toQt, Verdict(toQt, 1.3));
+        std::printf("  Bramble's first start / bare Qt window, first paint: %.2f (goal <= 1.5): %s\n", firstToQt,
+                    Verdict(firstToQt, 1.5));
         std::printf("  Bramble / Geany, first paint: %.2f; at rest: %.2f\n", start.FirstPaint.MedianRatio(1, 2),
                     start.Settled.MedianRatio(1, 2));
         if (earlier)
             std::printf("  the earlier Bramble / bare Qt window, first paint: %.2f; Bramble / the earlier one: %.2f\n",
-                        start.FirstPaint.MedianRatio(3, 0), start.FirstPaint.MedianRatio(1, 3));
+                        start.FirstPaint.MedianRatio(4, 0), start.FirstPaint.MedianRatio(1, 4));
     } else {
         status = 1;
     }

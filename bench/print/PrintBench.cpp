@@ -1,7 +1,7 @@
 // print_bench [PAIRS]: prints a generated 10,000-line C file to PDF through the print engine (highlight and line
 // numbers on) and the same text through QTextDocument::print, alternately after a warm-up run each (medians and
-// the median ratio); then exports a generated 100,000-line C file to HTML and runs "pygmentize -l c -f html" over
-// the same file when it is installed. Prints times and goals.
+// the median ratio); then exports a generated 100,000-line C file to HTML PAIRS times after a warm-up run (the
+// median) and runs "pygmentize -l c -f html" over the same file once when it is installed. Prints times and goals.
 #include "HighlighterList.h"
 #include "PairedSeries.h"
 #include "SynEditPrint.h"
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,27 +117,37 @@ int main(int argc, char** argv) {
                 pages, pairs, engine, peer, ratio, printGoal ? "met" : "MISSED");
     model.SetHighlighter(nullptr);
 
-    // HTML export.
+    // HTML export: the median of several runs, beside one run of pygmentize (a few seconds).
     const std::string big = dir.Write("export.c", MakeSource(100000));
     TSynEditModel exportModel;
     exportModel.LoadFromFile(big);
     exportModel.SetHighlighter(highlighters.FindHighlighter(big));
     TSynExporterHTML exporter;
     exporter.Title = big;
-    auto start = std::chrono::steady_clock::now();
-    std::ostringstream out;
-    exporter.ExportRange(exportModel, 1, exportModel.LineCount(), out);
-    const double exportSeconds = Seconds(start);
-    const double mb = static_cast<double>(std::ifstream(big, std::ios::ate).tellg()) / (1024.0 * 1024.0);
-    std::printf("HTML export 100,000 lines (%.1f MB in, %.1f MB out)   %.3f s   %.1f MB/s   goal >= 20 MB/s: %s\n", mb,
-                static_cast<double>(out.str().size()) / (1024.0 * 1024.0), exportSeconds, mb / exportSeconds,
-                mb / exportSeconds >= 20 ? "met" : "MISSED");
+    size_t outBytes = 0;
+    std::vector<double> exports;
+    for (int run = 0; run <= pairs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        std::ostringstream out;
+        exporter.ExportRange(exportModel, 1, exportModel.LineCount(), out);
+        // The first run is a warm-up, as for the printing.
+        if (run > 0)
+            exports.push_back(Seconds(start));
+        outBytes = out.str().size();
+    }
     exportModel.SetHighlighter(nullptr);
+    const double exportSeconds = Median(exports);
+    const double mb = static_cast<double>(std::ifstream(big, std::ios::ate).tellg()) / (1024.0 * 1024.0);
+    std::printf("HTML export 100,000 lines (%.1f MB in, %.1f MB out), median of %d runs   %.3f s   %.1f MB/s   "
+                "goal >= 20 MB/s: %s\n",
+                mb, static_cast<double>(outBytes) / (1024.0 * 1024.0), pairs, exportSeconds, mb / exportSeconds,
+                mb / exportSeconds >= 20 ? "met" : "MISSED");
     const std::string command = "pygmentize -l c -f html -o " + (dir / "peer.html") + " " + big + " 2>/dev/null";
-    start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) == 0) {
         const double seconds = Seconds(start);
-        std::printf("pygmentize -l c -f html              %.3f s   %.1f MB/s\n", seconds, mb / seconds);
+        std::printf("pygmentize -l c -f html              %.3f s   %.1f MB/s   (the export: %.1f times its speed)\n",
+                    seconds, mb / seconds, seconds / exportSeconds);
     } else {
         std::printf("pygmentize is not installed: no peer figure\n");
     }

@@ -1,5 +1,6 @@
 // Measures TProjectController::OpenProjectGroup on a generated group of three projects with 10,000 files in all (each
 // project in four folders), with the file tree shown, and the close of the group afterwards.
+// It runs against the installation that scripts/run makes (BUILD/install).
 // Usage: project_open_bench [runs]   (offscreen unless a display is set; goal: open under 300 ms)
 #include <algorithm>
 #include <chrono>
@@ -13,8 +14,10 @@
 
 #include <QApplication>
 
+#include "Installation.h"
+#include "InstallationFolder.h"
 #include "MainForm.h"
-#include "MainSettings.h"
+#include "PairedSeries.h"
 #include "ProjectController.h"
 #include "ProjectGroup.h"
 #include "Registry.h"
@@ -69,16 +72,17 @@ int main(int argc, char** argv) {
     group << "</Projects>\r\n";
     group.close();
 
+    // The installation's settings as a user's first start stores them: the parser library, the tools and the global
+    // build configuration take part as in a real session.
+    const fs::path install = QV_INSTALL_DIR;
     const std::string store = (dir / "registry.reg").string();
     {
         TRegistry reg(store);
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        reg.ImportRegFile(std::string(QV_DATA_DIR) + "/settings.reg");
-        reg.OpenKey(SettingsKey, false);
-        reg.WriteString("InstallDir", (dir / "install").string());
-        // The scratch installation has no global build configuration.
-        reg.WriteString("BuildConfigName", "");
-        reg.CloseKey();
+        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (dir / "data").string());
+        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
+            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
+            return 1;
+        }
     }
     fs::create_directories(dir / "rt");
     auto form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, (dir / "rt").string()});
@@ -108,8 +112,9 @@ int main(int argc, char** argv) {
     }
     std::sort(opens.begin(), opens.end());
     std::sort(closes.begin(), closes.end());
-    std::printf("open group (3 projects, 10000 files, tree shown): median %.1f ms, best %.1f ms (goal < 300 ms)\n",
-                opens[opens.size() / 2], opens.front());
+    const double open = opens[opens.size() / 2];
+    std::printf("open group (3 projects, 10000 files, tree shown): median %.1f ms, best %.1f ms (goal < 300 ms): %s\n",
+                open, opens.front(), Verdict(open, 300));
     std::printf("close group (each project written): median %.1f ms, best %.1f ms\n", closes[closes.size() / 2],
                 closes.front());
     // The single windows go before the window that owns them, as at the program's end.

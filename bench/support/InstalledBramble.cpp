@@ -2,27 +2,27 @@
 
 #include <fstream>
 
+#include "InstallationFolder.h"
+
 namespace fs = std::filesystem;
 
 TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, TWindowWatch& watch)
     : program(std::move(program)), watch(watch) {
-    if (!fs::exists(this->program) || !fs::exists(InstallDir() / "settings.reg")) {
-        error = "no installed Bramble at " + this->program.string() +
-                ": install it first (scripts/run, or cmake --install BUILD --prefix BUILD/install)";
+    if (error = InstallationMissing(InstallDir(), this->program); !error.empty())
         return;
-    }
     std::error_code ec;
     fs::create_directories(scratch / "rt", ec);
     fs::permissions(scratch / "rt", fs::perms::owner_all, ec);
     fs::create_directories(scratch / "config/gtk-3.0", ec);
     std::ofstream(scratch / "config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=false\n";
     store = (scratch / "registry.reg").string();
+    cache = scratch / "cache";
     environment = {{"QUARVEL_REGISTRY", store},
                    {"XDG_RUNTIME_DIR", (scratch / "rt").string()},
                    {"XDG_DATA_HOME", (scratch / "data").string()},
                    {"XDG_STATE_HOME", (scratch / "state").string()},
                    {"XDG_CONFIG_HOME", (scratch / "config").string()},
-                   {"XDG_CACHE_HOME", (scratch / "cache").string()}};
+                   {"XDG_CACHE_HOME", cache.string()}};
     // The first start, ended as the watch ends every program (SIGTERM, on which Bramble stores its settings).
     if (TWindowFigures first = Start({}); !first.Ok) {
         error = "the first start of Bramble failed: " + first.Error;
@@ -34,12 +34,18 @@ TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, 
         error = "cannot keep the stored settings: " + ec.message();
 }
 
-TWindowFigures TInstalledBramble::Start(const std::vector<std::string>& arguments, const std::string& settings) {
+TWindowFigures TInstalledBramble::Start(const std::vector<std::string>& arguments, const std::string& settings,
+                                        const std::string& typeAtFirstPaint) {
     std::error_code ec;
     const std::string& from = settings.empty() ? defaults : settings;
     if (!from.empty())
         fs::copy_file(from, store, fs::copy_options::overwrite_existing, ec);
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return watch.Run({argv, environment, "Quarvel"});
+    return watch.Run({argv, environment, "Quarvel", typeAtFirstPaint});
+}
+
+void TInstalledBramble::ForgetPictures() {
+    std::error_code ec;
+    fs::remove_all(cache / "quarvel", ec);
 }

@@ -23,12 +23,17 @@ public:
     // The per-user folders, for the peers as well.
     const std::vector<std::pair<std::string, std::string>>& Environment() const { return environment; }
 
-    // Starts the program with the arguments from a copy of the settings file given (the defaults when empty).
-    TWindowFigures Start(const std::vector<std::string>& arguments, const std::string& settings = {});
+    // Starts the program with the arguments from a copy of the settings file given (the defaults when empty), typing
+    // typeAtFirstPaint when given (TProgramStart::TypeAtFirstPaint).
+    TWindowFigures Start(const std::vector<std::string>& arguments, const std::string& settings = {},
+                         const std::string& typeAtFirstPaint = {});
+    // Removes the pictures that earlier starts kept, so that the next start is a user's first one for them.
+    void ForgetPictures();
 
 private:
     std::filesystem::path program;
     TWindowWatch& watch;
+    std::filesystem::path cache;
     std::string store;
     std::string defaults;
     std::vector<std::pair<std::string, std::string>> environment;

@@ -28,6 +28,11 @@ void TPairedSeries::Add(size_t side, double value) {
     values[side][rounds - 1] = value;
 }
 
+size_t TPairedSeries::Count(size_t side) const {
+    return static_cast<size_t>(
+        std::count_if(values[side].begin(), values[side].end(), [](double v) { return !std::isnan(v); }));
+}
+
 double TPairedSeries::Median(size_t side) const {
     return ::Median(values[side]);
 }

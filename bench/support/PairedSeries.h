@@ -19,6 +19,8 @@ public:
     void Add(size_t side, double value);
 
     size_t Rounds() const { return rounds; }
+    // The rounds in which side gave a value.
+    size_t Count(size_t side) const;
     double Median(size_t side) const;
     // Median over the rounds of value(side) / value(against).
     double MedianRatio(size_t side, size_t against) const;

@@ -9,7 +9,8 @@ bool AlternateWindows(const std::vector<TWindowSide>& sides, int rounds, TWindow
             return false;
         }
     for (int r = 0; r < rounds; ++r) {
-        for (TPairedSeries* s : {&series.FirstPaint, &series.Processor, &series.Settled, &series.Peak})
+        for (TPairedSeries* s :
+             {&series.FirstPaint, &series.Processor, &series.Settled, &series.Peak, &series.Editable})
             s->NextRound();
         for (size_t s = 0; s < sides.size(); ++s) {
             const TWindowFigures f = sides[s].Run();
@@ -21,6 +22,8 @@ bool AlternateWindows(const std::vector<TWindowSide>& sides, int rounds, TWindow
             series.Processor.Add(s, f.FirstPaintCpuMs);
             series.Settled.Add(s, f.SettledMs);
             series.Peak.Add(s, static_cast<double>(f.SettledPeakKiB));
+            if (f.EditableMs > 0)
+                series.Editable.Add(s, f.EditableMs);
         }
     }
     return true;

@@ -14,8 +14,10 @@ struct TWindowSide {
 };
 
 struct TWindowSeries {
-    explicit TWindowSeries(size_t sides) : FirstPaint(sides), Processor(sides), Settled(sides), Peak(sides) {}
+    explicit TWindowSeries(size_t sides)
+        : FirstPaint(sides), Processor(sides), Settled(sides), Peak(sides), Editable(sides) {}
     TPairedSeries FirstPaint, Processor, Settled, Peak;
+    TPairedSeries Editable; // of the runs that typed at the first paint
 };
 
 // False when a side failed its warm-up run (reported); a side that fails a later run leaves that round out.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -44,12 +46,19 @@ double CpuMs(pid_t pid) {
     return ns / 1e6;
 }
 
+// xdotool pressing the keys given by name, each pressed and released.
+std::vector<std::string> KeysArgv(std::vector<std::string> keys) {
+    std::vector<std::string> argv{"xdotool", "key", "--delay", "0"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    return argv;
+}
+
 } // namespace
 
 struct TWindowWatch::TConnection {
     Display* display = nullptr;
     int damageEvent = 0;
-    Atom pidAtom = None, nameAtom = None, utf8Atom = None;
+    Atom pidAtom = None, nameAtom = None, utf8Atom = None, clipboardAtom = None;
     int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
 
     pid_t WindowPid(Window w) const {
@@ -139,6 +148,7 @@ TWindowWatch::TWindowWatch(const std::string& display) : connection(std::make_un
     c.pidAtom = XInternAtom(c.display, "_NET_WM_PID", False);
     c.nameAtom = XInternAtom(c.display, "_NET_WM_NAME", False);
     c.utf8Atom = XInternAtom(c.display, "UTF8_STRING", False);
+    c.clipboardAtom = XInternAtom(c.display, "CLIPBOARD", False);
     // Top-level windows are the root's children: their creation and mapping are reported here.
     XSelectInput(c.display, DefaultRootWindow(c.display), SubstructureNotifyMask);
     XSync(c.display, False);
@@ -178,6 +188,16 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
         figures.Error = process.Error();
         return figures;
     }
+    // The typing at the first paint (TProgramStart::TypeAtFirstPaint): the text (letters and digits, each its key's
+    // name), then Shift+Home and Ctrl+C as long as the program does not own the clipboard, each run of xdotool
+    // left to end by itself, as one that is stopped would leave its keys down on the display for the next program.
+    TProcess typist;
+    TProcessOptions typistOptions;
+    typistOptions.collectLimit = 0;
+    typistOptions.environment = {{"DISPLAY", display}};
+    bool typing = false;
+    double typingSince = 0;
+    const Window ownerBefore = XGetSelectionOwner(d, c.clipboardAtom);
     // Damage objects are made when a top-level window is created, so that none of its paints is missed.
     std::map<Window, Damage> damages;
     Window target = None;
@@ -209,9 +229,39 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
                 figures.FirstPaintMs = now;
                 figures.FirstPaintPeakKiB = PeakKiB(process.Pid());
                 figures.FirstPaintCpuMs = CpuMs(process.Pid());
+                if (!start.TypeAtFirstPaint.empty()) {
+                    XSetInputFocus(d, target, RevertToParent, CurrentTime);
+                    XSync(d, False);
+                    std::vector<std::string> keys;
+                    for (char key : start.TypeAtFirstPaint)
+                        keys.emplace_back(1, key);
+                    keys.insert(keys.end(), {"shift+Home", "ctrl+c"});
+                    typing = typist.Start(KeysArgv(keys), {}, typistOptions);
+                    typingSince = now;
+                    if (!typing)
+                        figures.Error = typist.Error();
+                }
             }
         }
-        if (painted && now - lastDamage >= quietMs) {
+        if (typing) {
+            const Window owner = XGetSelectionOwner(d, c.clipboardAtom);
+            if (owner != None && owner != ownerBefore) {
+                figures.EditableMs = now;
+                typist.Wait();
+                typing = false;
+            } else if (!typist.Running()) {
+                typist.Wait();
+                if (now - typingSince > 10000) {
+                    figures.Error = "the typed text never reached a document that can be edited";
+                    break;
+                }
+                if (!typist.Start(KeysArgv({"shift+Home", "ctrl+c"}), {}, typistOptions)) {
+                    figures.Error = typist.Error();
+                    break;
+                }
+            }
+        }
+        if (painted && !typing && now - lastDamage >= quietMs) {
             figures.SettledMs = lastDamage;
             figures.SettledPeakKiB = PeakKiB(process.Pid());
             figures.SettledCpuMs = CpuMs(process.Pid());
@@ -231,11 +281,21 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
         if (XEventsQueued(d, QueuedAlready) > 0)
             continue;
         pollfd p{ConnectionNumber(d), POLLIN, 0};
-        const int wait = painted ? static_cast<int>(quietMs - (now - lastDamage)) + 1 : 10;
+        const int wait = typing ? 2 : painted ? static_cast<int>(quietMs - (now - lastDamage)) + 1 : 10;
         poll(&p, 1, wait);
     }
+    if (figures.Ok && !start.TypeAtFirstPaint.empty()) {
+        // The copied text, asked of the program while it still runs.
+        const TRunCapturedResult copied = RunCaptured({"xclip", "-display", display, "-o", "-selection", "clipboard"});
+        if (copied.output != start.TypeAtFirstPaint) {
+            figures.Ok = false;
+            figures.Error = "the text typed at the first paint, \"" + start.TypeAtFirstPaint +
+                            "\", did not reach the document as typed: the copied text is \"" + copied.output + "\"";
+        }
+    }
     process.Terminate();
-    if (!process.Wait(10000)) {
+    // A program that asks whether to save the typed text before it ends (Geany) waits for nobody.
+    if (!process.Wait(start.TypeAtFirstPaint.empty() ? 10000 : 1000)) {
         process.Kill();
         process.Wait();
     }

@@ -5,8 +5,13 @@
 //  - first paint: the window's first paint has reached the screen, that is the first damage after which the
 //    window shows more than one colour (the server's own background fill at mapping does not count);
 //  - settled: the last damage before the window stays unchanged for a quiet period (a blinking caret repaints
-//    less often than that).
-// The program is then ended with SIGTERM. Programs and this watcher see the same display, nothing else draws.
+//    less often than that);
+//  - editable (when the start asks for it): a text typed at the first paint has reached the window's document,
+//    which can be edited. At the first paint the window gets the keyboard focus and the text is typed (xdotool),
+//    then Shift+Home and Ctrl+C are pressed again and again: the moment is the one at which the program takes the
+//    clipboard, whose text must then be the one typed (a text lost on the way is an error of the run).
+// The program is then ended with SIGTERM (and SIGKILL when it does not end). Programs and this watcher see the same
+// display, nothing else draws.
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +21,8 @@ struct TProgramStart {
     std::vector<std::string> Argv;
     std::vector<std::pair<std::string, std::string>> Environment; // set in the child's environment
     std::string Title;                                            // a text the main window's title holds
+    // Letters and digits typed at the first paint, when not empty: when the window's document can be edited.
+    std::string TypeAtFirstPaint = {};
 };
 
 struct TWindowFigures {
@@ -23,6 +30,7 @@ struct TWindowFigures {
     std::string Error;
     double FirstPaintMs = 0;
     double SettledMs = 0;
+    double EditableMs = 0; // when TProgramStart::TypeAtFirstPaint is given
     long FirstPaintPeakKiB = 0;
     long SettledPeakKiB = 0;
     // Processor time of the process (all its threads) at the two moments.

@@ -18,17 +18,22 @@ std::string KindAttributeName(int kind) {
     return "Default" + std::to_string(kind);
 }
 
-// Texts the library hands out through the length-then-copy protocol.
+// A text the library hands out through the length-then-copy protocol, into text.
+void ReadLibraryText(int (*get)(char*), std::string& text) {
+    const int length = get ? get(nullptr) : 0;
+    if (length <= 0) {
+        text.clear();
+        return;
+    }
+    text.resize(static_cast<size_t>(length) + 1);
+    get(text.data());
+    text.resize(strnlen(text.data(), static_cast<size_t>(length)));
+}
+
 std::string ReadLibraryText(int (*get)(char*)) {
-    if (!get)
-        return {};
-    const int length = get(nullptr);
-    if (length <= 0)
-        return {};
-    std::string buffer(static_cast<size_t>(length) + 1, '\0');
-    get(buffer.data());
-    buffer.resize(strnlen(buffer.data(), static_cast<size_t>(length)));
-    return buffer;
+    std::string text;
+    ReadLibraryText(get, text);
+    return text;
 }
 
 std::string SafeText(const char* text) {
@@ -182,6 +187,13 @@ void* TSynDllSyn::GetRange() {
 
 std::string TSynDllSyn::GetToken() {
     return loaded ? ReadLibraryText(table->GetToken) : std::string();
+}
+
+void TSynDllSyn::ReadToken(std::string& token) {
+    if (loaded)
+        ReadLibraryText(table->GetToken, token);
+    else
+        token.clear();
 }
 
 TSynHighlighterAttributes* TSynDllSyn::GetTokenAttribute() {

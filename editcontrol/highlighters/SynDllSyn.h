@@ -22,6 +22,7 @@ public:
     bool GetEol() override;
     void* GetRange() override;
     std::string GetToken() override;
+    void ReadToken(std::string& token) override;
     // The attribute of the reported kind; a kind outside 0..n is taken as the nearest of them.
     TSynHighlighterAttributes* GetTokenAttribute() override;
     int GetTokenKind() override;

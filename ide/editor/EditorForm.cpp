@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <future>
 #include <system_error>
@@ -212,30 +211,13 @@ void TEditorForm::ReloadHighlighterColors() {
 
 namespace {
 
-// UTF-8 continuation bytes (10xxxxxx) of a text, eight bytes at a time: bit 7 set and bit 6 clear. The flags are
-// summed by a multiply, since a popcount call per word costs more than the scan itself.
-size_t ContinuationBytes(const char* data, size_t size) {
-    size_t count = 0, pos = 0;
-    for (; pos + 8 <= size; pos += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + pos, 8);
-        const uint64_t flags = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
-        count += static_cast<size_t>((flags * 0x0101010101010101ULL) >> 56);
-    }
-    for (; pos < size; ++pos)
-        count += (static_cast<unsigned char>(data[pos]) & 0xC0) == 0x80;
-    return count;
-}
-
 // The control's text length (characters, CR LF after every line) without building its offset table: counted
 // character by character, a large file would cost as much again as loading it.
 int TextLength(const TSynEdit& control) {
     const int count = control.LineCount();
-    long long total = 0;
-    for (int line = 1; line <= count; ++line) {
-        const std::string_view text = control.LineText(line);
-        total += static_cast<long long>(text.size() - ContinuationBytes(text.data(), text.size())) + 2;
-    }
+    size_t total = 0;
+    for (int line = 1; line <= count; ++line)
+        total += SynUtf8::CharCount(control.LineText(line)) + 2;
     return static_cast<int>(total);
 }
 
@@ -271,7 +253,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     SynEditor->SetTopLine(10);
     RegexTextStale = true;
     FileTime = SavedFileTime = FileModifiedNs(path);
-    SavedTextLength = TextLength(*SynEditor);
+    SavedTextLength =
+        static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
     SavedFileSize = FileSizeOnDisk(path);
     SynEditor->SetCaretXY(caret);
     SynEditor->EnsureCursorPosVisible();

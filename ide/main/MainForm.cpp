@@ -31,6 +31,7 @@
 #include "EditorForm.h"
 #include "EditorSearch.h"
 #include "FullScreenMode.h"
+#include "HeldKeys.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Installation.h"
@@ -821,6 +822,8 @@ void TMainForm::FormShow() {
     // The command line: opened right after the window's first paint, so that the window shows before the work of
     // opening (the paint comes within moments; the timer stands in should the window not be exposed).
     commandLinePending = true;
+    if (!commandLine.empty())
+        keysWhileOpening = std::make_unique<THeldKeys>(this);
     QTimer::singleShot(1000, this, [this] { OpenPendingCommandLine(); });
     // The global configuration in the tool bar's combo box.
     links.Build->ShowGlobalConfiguration();
@@ -1121,6 +1124,10 @@ void TMainForm::OpenPendingCommandLine() {
     delete LogoForm;
     LogoForm = nullptr;
     OpenCommandLine();
+    if (keysWhileOpening) {
+        keysWhileOpening->Release();
+        keysWhileOpening.reset();
+    }
     // The commands' states follow what was opened, as after the first show.
     idleUpdater->RequestUpdate();
 }

@@ -26,6 +26,7 @@ class QComboBox;
 class QSplitter;
 class TDockLayer;
 class TFullScreenMode;
+class THeldKeys;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -262,6 +263,8 @@ private:
     std::vector<std::string> commandLine;
     std::string commandLineFolder;
     bool commandLinePending = false; // the first show has come, the command line waits for the first paint
+    // The keys typed while the command line's files open: they go to the editor that the opening leaves in front.
+    std::unique_ptr<THeldKeys> keysWhileOpening;
     THandOffServer* handOff = nullptr;
     // The stored settings, then the hand-off endpoint and whether its id went into the store as MainWndHandle: read
     // and made on a thread of their own while the window is built (BeginReadSettings), taken by ReadSettings and

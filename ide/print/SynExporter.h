@@ -51,8 +51,15 @@ void TSynCustomExporter::ForEachToken(TSynEditModel& model, int first, int last,
     last = std::min(last, model.LineCount());
     for (int line = first; line <= last; ++line) {
         model.GetLineTokens(line, tokens);
+        const bool tabs = model.LineText(line).find('\t') != std::string_view::npos;
         int column = 1;
         for (const auto& t : tokens) {
+            // Most tokens hold no tab: they are handed on as they are, and only the column moves.
+            if (!tabs || t.Text.find('\t') == std::string::npos) {
+                column += t.Length;
+                token(t.Attribute, t.Text);
+                continue;
+            }
             expanded.clear();
             ExpandTabs(t.Text, model.TabWidth(), column, expanded);
             token(t.Attribute, expanded);

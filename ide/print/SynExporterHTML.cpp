@@ -14,30 +14,18 @@ std::string Hex(uint32_t rgb) {
 } // namespace
 
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    // The four characters that need an entity are all below '?': one comparison passes over every other byte, and
+    // a text without any of them (most tokens) is appended whole.
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char* entity = nullptr;
-        switch (text[i]) {
-        case '&':
-            entity = "&amp;";
-            break;
-        case '<':
-            entity = "&lt;";
-            break;
-        case '>':
-            entity = "&gt;";
-            break;
-        case '"':
-            entity = "&quot;";
-            break;
-        default:
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) > '>' || (c != '&' && c != '<' && c != '>' && c != '"'))
             continue;
-        }
-        out.append(text.substr(plain, i - plain));
-        out += entity;
+        out.append(text.data() + plain, i - plain);
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
         plain = i + 1;
     }
-    out.append(text.substr(plain));
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 void TSynExporterHTML::ExportRange(TSynEditModel& model, int first, int last, std::ostream& out) {

@@ -57,8 +57,10 @@ void TStatusBar::RepaintAll() {
 }
 
 void TStatusBar::RepaintPanel(int index) {
+    // With the next paint of the window: painting now would paint everything else that waits to be painted too,
+    // such as an editor whose file is still being opened.
     if (index >= 0 && index < PanelCount())
-        repaint(PanelRect(index));
+        update(PanelRect(index));
 }
 
 QSize TStatusBar::sizeHint() const {

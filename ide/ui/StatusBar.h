@@ -39,7 +39,7 @@ public:
     // Paints a fill now; it lasts until the next repaint.
     void FillDirect(const QRect& rect, const QColor& color);
     std::optional<QRect> DirectFill() const { return directFill; }
-    // Repaints the whole bar (which removes a direct fill) or one panel.
+    // Repaints the whole bar at once (which removes a direct fill), or one panel with the window's next paint.
     void RepaintAll();
     void RepaintPanel(int index);
 

@@ -62,8 +62,11 @@ struct TState {
     int kind = -1; // the current token's kind once asked for
 };
 
+// One scanner for the library; a plain object, as the host asks several times a token. Its keyword tables are made
+// at its construction, on first use, whatever the order in which the library's objects are made.
+TState state;
+
 TState& State() {
-    static TState state;
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -460,6 +461,7 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         {"crlf without last end", "int a;\r\nint b;"},
         {"utf-8 across word edges", "/* caf\xc3\xa9 na\xc3\xafve \xf0\x9f\x98\x80 \xe2\x82\xac */\nx\xc3\xa9\n"},
         {"latin-1 bytes", "/* caf\xe9 \xe0 la cr\xe8me br\xfbl\xe9\x65 */\n"},
+        {"byte-order mark, mixed ends", "\xef\xbb\xbfint a;\r\nint \xc3\xa9;\n\nchar c;\r\nx"},
     };
     Create();
     for (const TCase& c : cases) {
@@ -467,8 +469,9 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         TEditorForm* e = Open(path);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
-        // One changed line among the loaded ones: its text no longer lies in the file's buffer.
-        e->SynEditor->SetCaretXY({1, 1});
+        // One changed line among the loaded ones (the second when there is one): its text no longer lies in the
+        // file's buffer.
+        e->SynEditor->SetCaretXY({1, std::min(2, std::max(1, e->SynEditor->LineCount()))});
         e->SynEditor->SetSelText("\xc3\xa9\xe2\x82\xac");
         e->SynEditor->SetModified(true);
         ASSERT_EQ(e->Save(), 1) << c.name;
@@ -958,6 +961,56 @@ TEST_F(EditorWindowTest, MainWindowCloseAsksTheEditors) {
     EXPECT_TRUE(files->EditorsFirstToLast().empty());
     EXPECT_EQ(ReadAllBytes(a), "a\n");
     EXPECT_EQ(form->RecentFiles->Entries().front(), a);
+}
+
+// Types as a user does, through the window, right after the main window's first paint: before the command line's
+// file has been opened.
+class TTypeAtFirstPaint : public QObject {
+public:
+    TTypeAtFirstPaint(QWidget* window, std::vector<Qt::Key> keys) : window(window), keys(std::move(keys)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Paint && !typed) {
+            typed = true;
+            QTimer::singleShot(0, [this] {
+                for (Qt::Key key : keys)
+                    QTest::keyClick(window->windowHandle(), key);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    std::vector<Qt::Key> keys;
+    bool typed = false;
+};
+
+TEST_F(EditorWindowTest, KeysTypedWhileTheCommandLineFileLoadsReachItsEditor) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "int value_" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    const std::string big = dir.Write("big.c", text);
+    form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
+    MainForm = form.get();
+    CreateSingleWindows(form.get());
+    form->SingleWindowsCreated();
+    files = Subsystems(*form).Editors;
+    form->SetCommandLine({big}, dir.path);
+    TTypeAtFirstPaint typing(form.get(),
+                             {Qt::Key_H, Qt::Key_I, Qt::Key_Return, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Y});
+    form->installEventFilter(&typing);
+    form->show();
+    // The file opens after the first paint; what was typed meanwhile is applied once it is loaded.
+    for (QDeadlineTimer deadline(30000); !files->ActiveEditor() && !deadline.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    TEditorForm* e = files->ActiveEditor();
+    ASSERT_NE(e, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(e->SynEditor->LineText(1), "hi");
+    EXPECT_EQ(e->SynEditor->LineText(2), "yint value_0 = 0;");
+    EXPECT_EQ(e->SynEditor->LineCount(), 20001);
+    EXPECT_TRUE(e->GetModified());
+    form->removeEventFilter(&typing);
 }
 
 TEST(PromptFileChangedFormTest, ButtonsAndEscape) {
