@@ -182,3 +182,24 @@ TEST(MainSettings, EmptyRecentListLeavesTheStoredValue) {
     ASSERT_TRUE(Read(file, again).Ok);
     EXPECT_EQ(again.RecentFiles, "/old.c");
 }
+
+// A store as the program writes it, each value set apart from its neighbours: read and written back it comes out
+// byte for byte, in place and into an empty store (where only the written values stand, in their order).
+TEST(MainSettings, WrittenFileRoundTripsByteForByte) {
+    const std::string stored = std::string(QV_FIXTURES_DIR) + "/registry/main-settings.reg";
+    const std::string written = std::string(QV_FIXTURES_DIR) + "/registry/main-settings-fresh.reg";
+    TTempDir dir;
+    const std::string file = dir.Write("registry.reg", ReadAllBytes(stored));
+    const std::string fresh = dir / "fresh.reg";
+    TMainSettings s;
+    ASSERT_TRUE(Read(file, s).Ok);
+    TRecent projects(s.MaxRecentProjects), files(s.MaxRecentFiles);
+    projects.Restore(s.RecentProjects);
+    files.Restore(s.RecentFiles);
+    for (const std::string& target : {file, fresh}) {
+        TRegistry reg(target);
+        ASSERT_TRUE(WriteMainSettings(reg, s, projects, files));
+    }
+    EXPECT_EQ(ReadAllBytes(file), ReadAllBytes(stored));
+    EXPECT_EQ(ReadAllBytes(fresh), ReadAllBytes(written));
+}
