@@ -27,6 +27,7 @@
 #include "CloseSequence.h"
 #include "CommandIcons.h"
 #include "CommandTable.h"
+#include "DebugWindowDocking.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
 #include "EditorSearch.h"
@@ -101,18 +102,12 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     // The commands' pictures: our own pictograms lie in the installation folder.
     AssignCommandIcons();
 
-    // Debugger option presets (the editor options are set by the editor's unit when it lands).
-    ShowDetailInfo = true;
-    PipeBufferSize = 32;
-    CaptureOutputDelay = 100;
-    DebugOptionsLoaded = false;
     // The language service.
     delete CurrentLanguage;
     CurrentLanguage = new TLanguage(JoinPath(settings.InstallDir, "lang/" + settings.Language + ".ini"));
     // The file filters and the command texts; the editors start tracking the cursor when they are made.
     BuildFilters();
     ApplyCommandTexts();
-    IsWindowsNT = true;
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
     BindDockCommands();
@@ -164,11 +159,7 @@ void TMainForm::ReadSettings() {
         RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
         RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
         // The editors' shared search texts start from the stored ones.
-        TSharedSearch& search = SharedSearch();
-        search.SearchText = settings.SearchText;
-        search.SearchTextHistory = settings.SearchTextHistory;
-        search.ReplaceText = settings.ReplaceText;
-        search.ReplaceTextHistory = settings.ReplaceTextHistory;
+        static_cast<TSearchTexts&>(SharedSearch()) = settings.SearchTexts;
         RecentProjects->Restore(settings.RecentProjects);
         RecentFiles->Restore(settings.RecentFiles);
         return;
@@ -251,11 +242,7 @@ TMainForm::~TMainForm() {
     links.Editors->DestroyEditors();
     // The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
-        const TSharedSearch& search = SharedSearch();
-        settings.SearchText = search.SearchText;
-        settings.SearchTextHistory = search.SearchTextHistory;
-        settings.ReplaceText = search.ReplaceText;
-        settings.ReplaceTextHistory = search.ReplaceTextHistory;
+        settings.SearchTexts = SharedSearch();
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
         if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
             std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
@@ -764,10 +751,10 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
     // The tool bars as they were left; the Debug tool bar's width before it is first placed.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     DebugTBWidth = debugBar->sizeHint().width();
-    ToolBar("StandardToolBar")->setVisible(!settings.StandardTB);
-    ToolBar("SearchToolBar")->setVisible(!settings.SearchTB);
-    ToolBar("BuildToolBar")->setVisible(!settings.BuildTB);
-    ToolBar("HelpToolBar")->setVisible(!settings.HelpTB);
+    ToolBar("StandardToolBar")->setVisible(!settings.ToolBars.StandardTB);
+    ToolBar("SearchToolBar")->setVisible(!settings.ToolBars.SearchTB);
+    ToolBar("BuildToolBar")->setVisible(!settings.ToolBars.BuildTB);
+    ToolBar("HelpToolBar")->setVisible(!settings.ToolBars.HelpTB);
     // Dropped files.
     setAcceptDrops(true);
     // Activation checks the editors' files; the application's hint reaches the status bar through the
@@ -780,7 +767,7 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
     // subsystems bind their commands.
     if (wiring)
         wired = wiring(*this, links);
-    ControlBar2->setVisible(!settings.FileTabsTB);
+    ControlBar2->setVisible(!settings.ToolBars.FileTabsTB);
     // The Debug tool bar's place, the highlighters and the key map belong to their subsystems.
     // The platform's default interface font.
     QFont f = font();
@@ -805,17 +792,7 @@ void TMainForm::FormShow() {
         }
     }
     // The debug windows that were docked go back into their panel, sharing its width.
-    struct TDocked {
-        QWidget* window;
-        bool docked;
-    };
-    for (TDocked d : {TDocked{LocalsForm, settings.LocalsDocked},
-                      {WatchForm, settings.WatchDocked},
-                      {MemoryForm, settings.MemoryDocked}})
-        if (d.window && d.docked) {
-            d.window->setParent(DebugWindowPanel, Qt::Widget);
-            static_cast<QBoxLayout*>(DebugWindowPanel->layout())->addWidget(d.window, 1);
-        }
+    debugWindows->DockStoredWindows(LocalsForm, WatchForm, MemoryForm);
     // The docking layout.
     LoadDockingLayout();
     // The command line: opened right after the window's first paint, so that the window shows before the work of
@@ -848,12 +825,12 @@ bool TMainForm::FormClose() {
     // Full screen is not stored: the settings below keep what the user had before it.
     fullScreen->LeaveForClose();
     // The tool-bar flags: true for a hidden bar.
-    settings.HelpTB = ToolBar("HelpToolBar")->isHidden();
-    settings.StandardTB = ToolBar("StandardToolBar")->isHidden();
-    settings.BuildTB = ToolBar("BuildToolBar")->isHidden();
-    settings.SearchTB = ToolBar("SearchToolBar")->isHidden();
-    settings.FileTabsTB = ControlBar2->isHidden();
-    SaveFloatingDebugWindows();
+    settings.ToolBars.HelpTB = ToolBar("HelpToolBar")->isHidden();
+    settings.ToolBars.StandardTB = ToolBar("StandardToolBar")->isHidden();
+    settings.ToolBars.BuildTB = ToolBar("BuildToolBar")->isHidden();
+    settings.ToolBars.SearchTB = ToolBar("SearchToolBar")->isHidden();
+    settings.ToolBars.FileTabsTB = ControlBar2->isHidden();
+    debugWindows->SaveFloatingWindows();
     // The Debug tool bar's place; a bar never placed in this run has no place of its own, and the stored one
     // stays.
     QToolBar* debugBar = ToolBar("DebugToolBar");
@@ -893,8 +870,8 @@ void TMainForm::EndOnSignal() {
         QTimer::singleShot(50, this, [this] { EndOnSignal(); });
         return;
     }
-    if (settings.AutoSave)
-        links.Editors->AutoSaveEditors(settings.AutoSaveType != 0);
+    if (settings.AutoSave.Enabled)
+        links.Editors->AutoSaveEditors(settings.AutoSave.Type != 0);
     // Should a step still refuse, the program ends all the same (exit, as quit would ask the windows again); the
     // destructor stores the settings.
     if (!close())
@@ -1089,8 +1066,7 @@ void TMainForm::menu_RecentProjectsClick(const std::string& path) {
         links.Projects->OpenProjectInGroup(path, false);
         if (links.Projects->HasCurrentProject()) {
             std::string folder = ExtractFileDir(links.Projects->CurrentProjectFileName());
-            settings.OpenProjectDir = folder;
-            settings.OpenFileDir = folder;
+            settings.Folders.SetOpenDirs(folder);
         }
     } else if (SameText(ExtractFileExt(path), ".qvpg")) {
         links.Projects->OpenProjectGroup(path);
@@ -1170,10 +1146,7 @@ void TMainForm::SingleWindowsCreated() {
     links.Projects->AttachFileTree(FileTreeForm);
     links.Debug->AttachConsoleForm(ConsoleForm);
     links.Debug->AttachDebugWindows({LocalsForm, WatchForm, MemoryForm, InspectorForm});
-    PlaceFloatingDebugWindows();
-    for (QWidget* window :
-         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
-        WireDebugWindowDrag(window);
+    debugWindows->AttachWindows(LocalsForm, WatchForm, MemoryForm);
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& names) {

@@ -14,6 +14,7 @@
 #include "CurrentBuilder.h"
 #include "DebugController.h"
 #include "DebugSupportPlugin.h"
+#include "DebugWindowDocking.h"
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
@@ -69,8 +70,8 @@ public:
     const TFileFilters& Filters() override { return form.Filters(); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
     std::string NewFileType() override { return form.Settings().NewFileType; }
-    std::string OpenFileDir() override { return form.Settings().OpenFileDir; }
-    void SetOpenFileDir(const std::string& folder) override { form.Settings().OpenFileDir = folder; }
+    std::string OpenFileDir() override { return form.Settings().Folders.OpenFileDir; }
+    void SetOpenFileDir(const std::string& folder) override { form.Settings().Folders.OpenFileDir = folder; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     void AddToRecentFiles(const std::string& fileName) override {
         if (form.RecentFiles)
@@ -103,17 +104,7 @@ public:
     QWidget* DialogOwner() override { return &form; }
     const TFileFilters& Filters() override { return form.Filters(); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
-    std::string OpenProjectDir() override { return form.Settings().OpenProjectDir; }
-    void SetOpenDirs(const std::string& folder) override {
-        form.Settings().OpenProjectDir = folder;
-        form.Settings().OpenFileDir = folder;
-    }
-    std::string NewProjectDir() override { return form.Settings().NewProjectDir; }
-    std::string NewProjectDirHistory() override { return form.Settings().NewProjectDirHistory; }
-    void SetNewProjectDir(const std::string& location, const std::string& history) override {
-        form.Settings().NewProjectDir = location;
-        form.Settings().NewProjectDirHistory = history;
-    }
+    TProjectFolders& Folders() override { return form.Settings().Folders; }
     void AddRecentProject(const std::string& file) override {
         if (form.RecentProjects)
             form.RecentProjects->Add(file);
@@ -165,13 +156,10 @@ public:
     QWidget* DialogOwner() override { return &form; }
     void ParserButtonsChanged() override { form.InvalidateParserPanel(); }
     void AutoSaveStep() override {
-        TMainSettings& s = form.Settings();
-        if (!s.AutoSave)
+        TAutoSaveSettings& autoSave = form.Settings().AutoSave;
+        if (!autoSave.Tick())
             return;
-        if (++s.AutoSaveCounter < s.AutoSaveSeconds)
-            return;
-        s.AutoSaveCounter = 0;
-        const int saved = links.Editors->AutoSaveEditors(s.AutoSaveType != 0);
+        const int saved = links.Editors->AutoSaveEditors(autoSave.Type != 0);
         if (saved > 0 && form.StatusBar)
             form.StatusBar->SetPanelText(
                 HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
@@ -291,9 +279,9 @@ public:
     }
 
     void DebugSessionStarted() override { form.DebugSessionStarted(); }
-    void ShowDebugWindow(QWidget* window) override { form.ShowDebugWindow(window); }
-    void HideDebugWindow(QWidget* window) override { form.HideDebugWindow(window); }
-    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindowHidden(window); }
+    void ShowDebugWindow(QWidget* window) override { form.DebugWindows().Show(window); }
+    void HideDebugWindow(QWidget* window) override { form.DebugWindows().Hide(window); }
+    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindows().Hidden(window); }
     void AddMessageLine(const std::string& text) override {
         if (MessageForm)
             MessageForm->AddLine(text, 0, static_cast<int32_t>(TMessageKind::Desc));
@@ -339,29 +327,9 @@ class TFindInFilesHostOf : public TFindInFilesHost {
 public:
     TFindInFilesHostOf(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
-    TFindInFilesSettings LoadSettings() override {
-        const TMainSettings& m = form.Settings();
-        return {m.FIFSearchText,    m.FIFSearchTextHistory, m.FIFFileTypes, m.FIFFileTypesHistory,
-                m.FIFSearchPath,    m.FIFSearchPathHistory, m.FIFWhere,     m.FIFWholeWordsOnly,
-                m.FIFCaseSensitive, m.FIFRegExpr,           m.FIFSubDir};
-    }
-    void StoreSettings(const TFindInFilesSettings& s) override {
-        TMainSettings& m = form.Settings();
-        m.FIFSearchText = s.SearchText;
-        m.FIFSearchTextHistory = s.SearchTextHistory;
-        m.FIFFileTypes = s.FileTypes;
-        m.FIFFileTypesHistory = s.FileTypesHistory;
-        m.FIFSearchPath = s.SearchPath;
-        m.FIFSearchPathHistory = s.SearchPathHistory;
-        m.FIFWhere = s.Where;
-        m.FIFWholeWordsOnly = s.WholeWordsOnly;
-        m.FIFCaseSensitive = s.CaseSensitive;
-        m.FIFRegExpr = s.RegExpr;
-        m.FIFSubDir = s.SubDir;
-    }
     QWidget* DialogOwner() override { return &form; }
     std::string InstallDir() override { return form.Settings().InstallDir; }
-    std::string OpenFileDir() override { return form.Settings().OpenFileDir; }
+    std::string OpenFileDir() override { return form.Settings().Folders.OpenFileDir; }
     bool ProjectOpen() override { return CurrentProject != nullptr; }
     std::vector<std::string> OpenFiles() override {
         std::vector<std::string> paths;
@@ -435,7 +403,7 @@ public:
     // The stored "\Debug" setting, which the debugger reads once and the Environment Options change.
     int PipeBufferSize() override {
         if (!debug)
-            return form.PipeBufferSize;
+            return TDebugController::DefaultPipeBufferSize;
         debug->ReadDebugSettings();
         return debug->PipeBufferSize;
     }
@@ -529,8 +497,8 @@ public:
     std::string InstallDir() override { return form.Settings().InstallDir; }
     TEnvironmentValues Environment() override {
         const TMainSettings& s = form.Settings();
-        return {s.NewFileType,    s.AllowMultiplyInstance, s.MaxRecentFiles, s.MaxRecentProjects, s.AutoSave,
-                s.AutoSavePeriod, s.AutoSaveType,          s.BeepWhenDone,   s.OutputAllBuild,    s.Language};
+        return {s.NewFileType,     s.AllowMultiplyInstance, s.MaxRecentFiles, s.MaxRecentProjects, s.AutoSave.Enabled,
+                s.AutoSave.Period, s.AutoSave.Type,         s.BeepWhenDone,   s.OutputAllBuild,    s.Language};
     }
     void SetEnvironment(const TEnvironmentValues& v) override {
         TMainSettings& s = form.Settings();
@@ -538,12 +506,10 @@ public:
         s.AllowMultiplyInstance = v.AllowMultiplyInstance;
         s.MaxRecentFiles = v.MaxRecentFiles;
         s.MaxRecentProjects = v.MaxRecentProjects;
-        s.AutoSave = v.AutoSave;
-        s.AutoSavePeriod = v.AutoSavePeriod;
-        s.AutoSaveType = v.AutoSaveType;
-        // The one-second timer counts afresh towards the new period.
-        s.AutoSaveCounter = 0;
-        s.AutoSaveSeconds = v.AutoSavePeriod * 60;
+        s.AutoSave.Enabled = v.AutoSave;
+        s.AutoSave.Period = v.AutoSavePeriod;
+        s.AutoSave.Type = v.AutoSaveType;
+        s.AutoSave.Restart();
         s.BeepWhenDone = v.BeepWhenDone;
         s.OutputAllBuild = v.OutputAllBuild;
         s.Language = v.Language;
@@ -556,11 +522,6 @@ public:
         debug.SetShowDetailInfo(v.ShowDetailInfo);
         debug.CaptureOutputDelay = v.CaptureOutputDelay;
         debug.PipeBufferSize = v.PipeBufferSize;
-        // The main window's copies (the tools' runs read the pipe size).
-        form.ShowDetailInfo = v.ShowDetailInfo;
-        form.CaptureOutputDelay = v.CaptureOutputDelay;
-        form.PipeBufferSize = v.PipeBufferSize;
-        form.DebugOptionsLoaded = true;
     }
     const std::vector<int32_t>* KeyMap() override { return keyMap.KeyMap ? &*keyMap.KeyMap : nullptr; }
     int KeyGroupCount() override { return keyMap.ActionCount + EditorKeyCommandCount; }
@@ -603,8 +564,8 @@ public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
           codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links),
-          findInFilesHost(form, links), findInFiles(findInFilesHost), toolsHost(form, links, debug),
-          helpHost(form, links) {
+          findInFilesHost(form, links), findInFiles(findInFilesHost, form.Settings().FindInFiles),
+          toolsHost(form, links, debug), helpHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
         if (TAction* a = form.Action("act_FindInFiles")) {

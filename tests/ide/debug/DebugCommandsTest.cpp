@@ -20,6 +20,7 @@
 #include "DebugController.h"
 #include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
+#include "DebugWindowDocking.h"
 #include "DebugWindows.h"
 #include "DockSide.h"
 #include "EditorForm.h"
@@ -183,7 +184,7 @@ TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     // Closed by the command during a session: unchecked, and the choice outlives the session.
     console->trigger();
     EXPECT_FALSE(ConsoleForm->isVisible());
-    EXPECT_TRUE(form->Settings().ConsoleHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.ConsoleHided);
     EXPECT_EQ(update(), std::pair(true, false));
     stop();
     EXPECT_EQ(update(), std::pair(false, false));
@@ -193,7 +194,7 @@ TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     // Shown by the command: checked again, and shown at the next start.
     console->trigger();
     EXPECT_TRUE(ConsoleForm->isVisible());
-    EXPECT_FALSE(form->Settings().ConsoleHided);
+    EXPECT_FALSE(form->Settings().DebugWindows.ConsoleHided);
     EXPECT_EQ(update(), std::pair(true, true));
     stop();
     EXPECT_FALSE(ConsoleForm->isVisible());
@@ -359,7 +360,7 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0);
     // The editor's Add Watch starts with the selection and shows the hidden Watch window.
     WatchForm->close();
-    EXPECT_TRUE(form->Settings().WatchHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Watch.Hided);
     editor->SynEditor->SetCaretAndSelection({12, 29}, {9, 29}, {12, 29});
     debug->RunAddWatchDialog = [](TAddWatchForm& dialog) {
         EXPECT_EQ(dialog.edit_Expression->text(), "arr");
@@ -373,7 +374,7 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     }
     editor->popmenu_AddWatchClick();
     EXPECT_TRUE(WatchForm->isVisible());
-    EXPECT_FALSE(form->Settings().WatchHided);
+    EXPECT_FALSE(form->Settings().DebugWindows.Watch.Hided);
     ASSERT_EQ(WatchForm->ListView()->model()->rowCount(), 1);
     EXPECT_EQ(WatchForm->ListView()->model()->index(0, 1).data().toString(), "{10, 20, 30}");
 
@@ -500,12 +501,12 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     EXPECT_TRUE(form->Action("act_Locals")->isChecked());
     form->Action("act_Locals")->trigger();
     EXPECT_FALSE(LocalsForm->isVisible());
-    EXPECT_TRUE(form->Settings().LocalsHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Locals.Hided);
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_Locals")->isChecked());
     form->Action("act_Locals")->trigger();
     EXPECT_TRUE(LocalsForm->isVisible());
-    EXPECT_FALSE(form->Settings().LocalsHided);
+    EXPECT_FALSE(form->Settings().DebugWindows.Locals.Hided);
     EXPECT_EQ(LocalsForm->ListView()->model()->rowCount(), 6);
     // The Debug tool bar holds the session's commands only.
     QStringList names;
@@ -516,13 +517,13 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
               "- act_Locals act_Watch act_Memory act_Console");
     // The end of the session closes the windows without touching the flags.
     form->Action("act_Memory")->trigger();
-    EXPECT_TRUE(form->Settings().MemoryHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Memory.Hided);
     form->Action("act_StopDebugging")->trigger();
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
     EXPECT_FALSE(LocalsForm->isVisible());
     EXPECT_FALSE(WatchForm->isVisible());
-    EXPECT_TRUE(form->Settings().MemoryHided);
-    EXPECT_FALSE(form->Settings().LocalsHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Memory.Hided);
+    EXPECT_FALSE(form->Settings().DebugWindows.Locals.Hided);
     EXPECT_TRUE(LocalsForm->edit_Context()->text().isEmpty());
 }
 
@@ -534,7 +535,7 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     // (the message window is hidden while debugging).
     EXPECT_EQ(LocalsForm->parentWidget(), form->DebugWindowPanel);
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindows.DockHeight);
     EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
     // They share its whole width.
     const int width = form->DebugWindowPanel->width();
@@ -553,7 +554,7 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     form->Action("act_Watch")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindows.DockHeight);
     EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
     form->act_ViewMessageExecute();
@@ -570,30 +571,30 @@ TEST_F(DebugWindowsTest, DockingIntoThePanel) {
     QApplication::processEvents();
     auto* row = static_cast<QBoxLayout*>(form->DebugWindowPanel->layout());
     // Memory leaves the panel: it floats, its flag clears, the panel stays for the other two.
-    form->DebugWindowDrop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
+    form->DebugWindows().Drop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
     EXPECT_TRUE(MemoryForm->isWindow());
-    EXPECT_FALSE(form->Settings().MemoryDocked);
+    EXPECT_FALSE(form->Settings().DebugWindows.Memory.Docked);
     EXPECT_TRUE(form->DebugWindowPanel->isVisible());
     // Dropped on the left part of the Watch window it docks before it, and Watch remembers the side.
     QApplication::processEvents();
-    form->DebugWindowDrop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
+    form->DebugWindows().Drop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
     EXPECT_FALSE(MemoryForm->isWindow());
-    EXPECT_TRUE(form->Settings().MemoryDocked);
-    EXPECT_EQ(form->Settings().WatchAlign, dsLeft);
+    EXPECT_TRUE(form->Settings().DebugWindows.Memory.Docked);
+    EXPECT_EQ(form->Settings().DebugWindows.Watch.Align, dsLeft);
     EXPECT_EQ(row->indexOf(MemoryForm) + 1, row->indexOf(WatchForm));
     // Undocking all three collapses the panel; a drop over its (collapsed) place docks again and opens it.
     for (QWidget* window :
          {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
-        form->DebugWindowPanelUnDock(window, QPoint(50, 50));
+        form->DebugWindows().UnDock(window, QPoint(50, 50));
     QApplication::processEvents();
     EXPECT_TRUE(form->DebugWindowPanel->isHidden());
-    const QRect drop = form->DebugWindowPanelDropRect();
-    EXPECT_EQ(drop.height(), form->Settings().DebugWindowDockHeight);
-    form->DebugWindowDrop(LocalsForm, drop.center());
+    const QRect drop = form->DebugWindows().DropRect();
+    EXPECT_EQ(drop.height(), form->Settings().DebugWindows.DockHeight);
+    form->DebugWindows().Drop(LocalsForm, drop.center());
     QApplication::processEvents();
-    EXPECT_TRUE(form->Settings().LocalsDocked);
+    EXPECT_TRUE(form->Settings().DebugWindows.Locals.Docked);
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindows.DockHeight);
 }
 
 TEST_F(DebugWindowsTest, TheMemoryCaret) {

@@ -310,7 +310,7 @@ TEST_F(EditorWindowTest, SaveAsRules) {
         EXPECT_EQ(ReadAllBytes(dir / cases[i].expected), "b\n");
     }
     EXPECT_EQ(Tabs()->tabText(Tabs()->FindTab(dir / "main4")).toStdString(), "main4");
-    EXPECT_EQ(form->Settings().OpenFileDir, dir.path.string());
+    EXPECT_EQ(form->Settings().Folders.OpenFileDir, dir.path.string());
     // A failed write keeps name, tab, modified state and the old file.
     eb->SynEditor->SetText("new text");
     eb->SynEditor->SetModified(true);

@@ -199,11 +199,11 @@ TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
     });
     Create();
     EXPECT_EQ(form->RecentFiles->Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
-    EXPECT_EQ(form->Settings().AutoSavePeriod, 30);
+    EXPECT_EQ(form->Settings().AutoSave.Period, 30);
     int32_t handle = form->MainWndHandle();
-    form->Settings().OpenFileDir = "/home/u/src";
-    form->Settings().FIFSearchText = "needle";
-    form->Settings().MemoryAlign = 4;
+    form->Settings().Folders.OpenFileDir = "/home/u/src";
+    form->Settings().FindInFiles.SearchText = "needle";
+    form->Settings().DebugWindows.Memory.Align = 4;
     form->RecentFiles->Add("/f/new.c");
     Destroy();
     EXPECT_EQ(StoredString("OpenFileDir"), "/home/u/src");
@@ -238,9 +238,9 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
                                                "CloseProjectGroup", "StopParser", "FreeHighlighters"}));
     EXPECT_TRUE(form->ClosingTools);
-    EXPECT_TRUE(form->Settings().SearchTB);
-    EXPECT_FALSE(form->Settings().StandardTB);
-    EXPECT_FALSE(form->Settings().FileTabsTB);
+    EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
+    EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
+    EXPECT_FALSE(form->Settings().ToolBars.FileTabsTB);
     EXPECT_TRUE(form->Settings().DebugTBDocked);
 }
 
@@ -322,10 +322,10 @@ TEST_F(MainFormTest, CloseInFullScreenStoresTheBarsAsTheUserHadThem) {
     ASSERT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_TRUE(form->FormClose());
     EXPECT_FALSE(form->FullScreenMode().FullScreen);
-    EXPECT_FALSE(form->Settings().StandardTB);
-    EXPECT_FALSE(form->Settings().BuildTB);
-    EXPECT_FALSE(form->Settings().HelpTB);
-    EXPECT_TRUE(form->Settings().SearchTB);
+    EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
+    EXPECT_FALSE(form->Settings().ToolBars.BuildTB);
+    EXPECT_FALSE(form->Settings().ToolBars.HelpTB);
+    EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
     form->hide();
 }
 
@@ -485,8 +485,8 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     for (QAction* a : projects)
         a->trigger();
     EXPECT_EQ(calls, (std::vector<std::string>{"OpenProject /p/x.qvp", "OpenGroup /p/g.QVPG"}));
-    EXPECT_EQ(form->Settings().OpenProjectDir, "/p");
-    EXPECT_EQ(form->Settings().OpenFileDir, "/p");
+    EXPECT_EQ(form->Settings().Folders.OpenProjectDir, "/p");
+    EXPECT_EQ(form->Settings().Folders.OpenFileDir, "/p");
     // The Open button's drop-down: projects, a separator, files.
     form->OpenPopupMenuPopup();
     QList<QAction*> popup = form->OpenPopupMenu->actions();
@@ -591,7 +591,7 @@ TEST_F(MainFormTest, ToolBarCommandsAndTheSearchMenu) {
     EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_FALSE(standard->isChecked());
     EXPECT_TRUE(form->FormClose());
-    EXPECT_TRUE(form->Settings().StandardTB);
+    EXPECT_TRUE(form->Settings().ToolBars.StandardTB);
 
     QMenu* search = form->Menu("menu_Search");
     emit search->aboutToShow();

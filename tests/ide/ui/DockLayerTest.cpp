@@ -420,9 +420,9 @@ TEST_F(DockLayerTest, BottomPanelsTakeOnlyTheirOwnWindows) {
     // panel goes directly above it at its remembered height.
     form->BottomDockPanelUnDock(QPoint(100, 100));
     links->debugger = true;
-    form->Settings().LocalsDocked = true;
-    form->Settings().LocalsHided = false;
-    form->Settings().DebugWindowDockHeight = 90;
+    form->Settings().DebugWindows.Locals.Docked = true;
+    form->Settings().DebugWindows.Locals.Hided = false;
+    form->Settings().DebugWindows.DockHeight = 90;
     form->BottomDockPanelDockDrop();
     QApplication::processEvents();
     ASSERT_TRUE(form->DebugWindowPanel->isVisible());
