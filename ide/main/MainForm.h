@@ -175,6 +175,15 @@ public:
     TParserPanel ParserPanel;
     TActionList ActionList;
 
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The window's parts; others reach them by their object names.
     TStatusBar* StatusBar = nullptr;
     TMdiArea* MdiArea = nullptr;
     QWidget* BottomDockPanel = nullptr;
@@ -191,14 +200,6 @@ public:
     QMenu* OpenPopupMenu = nullptr;
     QTimer* RefreshSymbolsTimer = nullptr;
 
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     void BeginReadSettings();
     void ReadSettings();
     void FinishReadSettings();

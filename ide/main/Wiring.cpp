@@ -27,6 +27,7 @@
 #include "HelpDialogs.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
+#include "MdiArea.h"
 #include "NavigationCommands.h"
 #include "NewProjectForm.h"
 #include "PrintController.h"
@@ -62,8 +63,8 @@ class TEditorsHost : public TFileCommandsHost {
 public:
     TEditorsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
-    TMdiArea& EditorArea() override { return *form.MdiArea; }
-    QToolBar& FileTabBar() override { return *form.ControlBar2; }
+    TMdiArea& EditorArea() override { return *form.findChild<TMdiArea*>(); }
+    QToolBar& FileTabBar() override { return *form.ToolBar("ControlBar2"); }
     TAction* Action(const char* name) override { return form.Action(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
     QWidget* DialogOwner() override { return &form; }
@@ -160,10 +161,10 @@ public:
         if (!autoSave.Tick())
             return;
         const int saved = links.Editors->AutoSaveEditors(autoSave.Type != 0);
-        if (saved > 0 && form.StatusBar)
-            form.StatusBar->SetPanelText(
-                HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
-                               .replace("%d", QString::number(saved)));
+        if (TStatusBar* bar = form.findChild<TStatusBar*>(); saved > 0 && bar)
+            bar->SetPanelText(HintPanel,
+                              QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
+                                  .replace("%d", QString::number(saved)));
     }
     void PostFileParsed(const std::string& fileName, int handle) override {
         TWindowMessage m;
@@ -193,7 +194,7 @@ public:
     TAction* Action(const char* name) override { return form.Action(name); }
     QAction* MenuItem(const char* name) override { return form.findChild<QAction*>(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
-    QComboBox* BuildConfigCombo() override { return form.BuildConfigCombo; }
+    QComboBox* BuildConfigCombo() override { return form.findChild<QComboBox*>("BuildConfigCombo"); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
     std::string Parameters() override { return form.Settings().Parameters; }
     std::string HostApplication() override { return form.Settings().HostApplication; }

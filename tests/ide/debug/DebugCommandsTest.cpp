@@ -458,7 +458,7 @@ TEST_F(DebugWindowsTest, TheInspectorAndTheConsoleOpenBesideTheLine) {
     editor = files->ActiveEditor();
     editor->DebugSupport->ToggleBreakpoint(36);
     editor->SynEditor->SetCaretXY({1, 16});
-    QWidget* space = form->MdiArea->viewport();
+    QWidget* space = form->findChild<TMdiArea*>()->viewport();
     const QRect area(space->mapToGlobal(QPoint(0, 0)), space->size());
     // The text of a line, on the screen.
     const auto text = [&](int line) {
@@ -533,14 +533,16 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     QApplication::processEvents();
     // The three windows sit docked in the panel, open at its remembered height right above the status bar
     // (the message window is hidden while debugging).
-    EXPECT_EQ(LocalsForm->parentWidget(), form->DebugWindowPanel);
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindows.DockHeight);
-    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    EXPECT_EQ(LocalsForm->parentWidget(), form->findChild<QWidget*>("DebugWindowPanel"));
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->geometry().bottom(),
+              form->findChild<QSplitter*>("DockColumn")->height() - 1);
     // They share its whole width.
-    const int width = form->DebugWindowPanel->width();
+    const int width = form->findChild<QWidget*>("DebugWindowPanel")->width();
     EXPECT_EQ(LocalsForm->x(), 0);
-    EXPECT_GE(MemoryForm->geometry().right(), width - 1 - form->DebugWindowPanel->layout()->spacing());
+    EXPECT_GE(MemoryForm->geometry().right(),
+              width - 1 - form->findChild<QWidget*>("DebugWindowPanel")->layout()->spacing());
     for (QWidget* window :
          {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
         EXPECT_GE(window->width(), width / 4) << window->objectName().toStdString();
@@ -550,31 +552,33 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
         form->Action(action)->trigger();
     }
     QApplication::processEvents();
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
     form->Action("act_Watch")->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindows.DockHeight);
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
     EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
     form->act_ViewMessageExecute();
     QApplication::processEvents();
-    ASSERT_TRUE(form->BottomDockPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom() + form->DockColumn->handleWidth() + 1,
-              form->BottomDockPanel->geometry().top());
-    EXPECT_EQ(form->BottomDockPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    ASSERT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->geometry().bottom() +
+                  form->findChild<QSplitter*>("DockColumn")->handleWidth() + 1,
+              form->findChild<QWidget*>("BottomDockPanel")->geometry().top());
+    EXPECT_EQ(form->findChild<QWidget*>("BottomDockPanel")->geometry().bottom(),
+              form->findChild<QSplitter*>("DockColumn")->height() - 1);
 }
 
 TEST_F(DebugWindowsTest, DockingIntoThePanel) {
     form->resize(1000, 700);
     StartAt(36);
     QApplication::processEvents();
-    auto* row = static_cast<QBoxLayout*>(form->DebugWindowPanel->layout());
+    auto* row = static_cast<QBoxLayout*>(form->findChild<QWidget*>("DebugWindowPanel")->layout());
     // Memory leaves the panel: it floats, its flag clears, the panel stays for the other two.
     form->DebugWindows().Drop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
     EXPECT_TRUE(MemoryForm->isWindow());
     EXPECT_FALSE(form->Settings().DebugWindows.Memory.Docked);
-    EXPECT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
     // Dropped on the left part of the Watch window it docks before it, and Watch remembers the side.
     QApplication::processEvents();
     form->DebugWindows().Drop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
@@ -587,14 +591,14 @@ TEST_F(DebugWindowsTest, DockingIntoThePanel) {
          {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
         form->DebugWindows().UnDock(window, QPoint(50, 50));
     QApplication::processEvents();
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
     const QRect drop = form->DebugWindows().DropRect();
     EXPECT_EQ(drop.height(), form->Settings().DebugWindows.DockHeight);
     form->DebugWindows().Drop(LocalsForm, drop.center());
     QApplication::processEvents();
     EXPECT_TRUE(form->Settings().DebugWindows.Locals.Docked);
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindows.DockHeight);
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
 }
 
 TEST_F(DebugWindowsTest, TheMemoryCaret) {

@@ -70,7 +70,7 @@ protected:
             return "<no key>";
         return reg.ReadString(name).value_or("<unreadable>");
     }
-    std::string Panel(int i) { return form->StatusBar->Panel(i).Text.toStdString(); }
+    std::string Panel(int i) { return form->findChild<TStatusBar*>()->Panel(i).Text.toStdString(); }
     void Post(TWindowMessage m) {
         PostWindowMessage(form.get(), std::move(m));
         QApplication::processEvents();
@@ -259,8 +259,8 @@ TEST_F(MainFormTest, TheDockedDebugToolBarReturnsToItsStoredPlace) {
          [](TMainForm& f, QToolBar& d) { f.insertToolBar(f.ToolBar("BuildToolBar"), &d); }, Qt::TopToolBarArea},
         {"a line of its own above the file tabs",
          [](TMainForm& f, QToolBar& d) {
-             f.insertToolBar(f.ControlBar2, &d);
-             f.insertToolBarBreak(f.ControlBar2);
+             f.insertToolBar(f.ToolBar("ControlBar2"), &d);
+             f.insertToolBarBreak(f.ToolBar("ControlBar2"));
          },
          Qt::TopToolBarArea},
         {"the bottom", [](TMainForm& f, QToolBar& d) { f.addToolBar(Qt::BottomToolBarArea, &d); },
@@ -402,13 +402,13 @@ TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
     EXPECT_EQ(Panel(CaretPanel), "    42 :  7");
     EXPECT_EQ(Panel(ModifiedPanel), "Modified");
     EXPECT_EQ(Panel(InsertPanel), "Readonly");
-    EXPECT_EQ(form->StatusBar->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
+    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
     EXPECT_EQ(Panel(SizePanel), "Size: 1,234,567");
     links->editor.reset();
     form->RunIdleUpdate();
     for (int i : {CaretPanel, ModifiedPanel, InsertPanel, SelectionPanel, FileTimePanel, SizePanel})
         EXPECT_EQ(Panel(i), "") << i;
-    EXPECT_EQ(form->StatusBar->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
+    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
 
     TWindowMessage text;
     text.Msg = WM_QV_STATUSTEXT;
@@ -430,16 +430,16 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->show();
     QApplication::processEvents();
     form->DrawProgress(5, 10);
-    ASSERT_TRUE(form->StatusBar->DirectFill().has_value());
-    EXPECT_EQ(*form->StatusBar->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
-    QImage shot = form->StatusBar->grab().toImage();
-    EXPECT_FALSE(form->StatusBar->DirectFill().has_value()); // any repaint removes the bar
+    ASSERT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
+    EXPECT_EQ(*form->findChild<TStatusBar*>()->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
+    QImage shot = form->findChild<TStatusBar*>()->grab().toImage();
+    EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value()); // any repaint removes the bar
     form->DrawProgress(5, 10);
-    EXPECT_TRUE(form->StatusBar->DirectFill().has_value());
+    EXPECT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
     form->DrawProgress(0, 0);
-    EXPECT_FALSE(form->StatusBar->DirectFill().has_value());
+    EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value());
     // The hint panel takes what the other nine leave.
-    EXPECT_EQ(form->StatusBar->Panel(HintPanel).Width, form->StatusBar->width() - 751);
+    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(HintPanel).Width, form->findChild<TStatusBar*>()->width() - 751);
     form->hide();
 }
 
@@ -489,7 +489,7 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     EXPECT_EQ(form->Settings().Folders.OpenFileDir, "/p");
     // The Open button's drop-down: projects, a separator, files.
     form->OpenPopupMenuPopup();
-    QList<QAction*> popup = form->OpenPopupMenu->actions();
+    QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 7);
     EXPECT_TRUE(popup[3]->isSeparator());
     EXPECT_EQ(popup[4]->text().toStdString(), "/src/new.c");
@@ -499,7 +499,7 @@ TEST_F(MainFormTest, EmptyOpenDropDownHoldsOnlyTheSeparator) {
     Create();
     form->OpenPopupMenuPopup();
     form->OpenPopupMenuPopup();
-    QList<QAction*> popup = form->OpenPopupMenu->actions();
+    QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 1);
     EXPECT_TRUE(popup[0]->isSeparator());
 }
@@ -548,9 +548,9 @@ TEST_F(MainFormTest, SingleWindowsInTheirFixedOrder) {
     form->show();
     QApplication::processEvents();
     // The first show docks the message window and the docked debug windows.
-    EXPECT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
-    EXPECT_EQ(WatchForm->parentWidget(), form->DebugWindowPanel);
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    EXPECT_EQ(MessageForm->parentWidget(), form->findChild<QWidget*>("BottomDockPanel"));
+    EXPECT_EQ(WatchForm->parentWidget(), form->findChild<QWidget*>("DebugWindowPanel"));
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
     form->hide();
     EXPECT_EQ(order, (QStringList{"MessageForm", "LocalsForm", "WatchForm", "MemoryForm", "InspectorForm",
                                   "FullScreenForm", "FuncViewForm", "DirFileForm", "FileTreeForm", "ConsoleForm"}));
