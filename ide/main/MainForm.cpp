@@ -39,6 +39,7 @@
 #include "LanguageTranslators.h"
 #include "LogoForm.h"
 #include "MdiArea.h"
+#include "ParserStatusPanel.h"
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
@@ -397,15 +398,8 @@ void TMainForm::BindCommandHandlers() {
         a->OnUpdate = [this, i](TAction& act) {
             bool enabled = links.CodeIntel->ParserCommandEnabled(i);
             act.setEnabled(enabled);
-            const auto button = static_cast<TParserButton>(i);
-            const int state = enabled ? 1 : 0;
-            // Every idle pass comes here: paint only a change, and with the bar's next paint rather than now,
-            // since painting at once would redraw the whole window once per button.
-            if (ParserPanel.State(button) != state) {
-                ParserPanel.SetState(button, state);
-                if (StatusBar)
-                    StatusBar->update(StatusBar->PanelRect(ParserPanelIndex));
-            }
+            if (parserPanel)
+                parserPanel->SetEnabled(static_cast<TParserButton>(i), enabled);
         };
         a->OnExecute = [this, i](TAction&) {
             if (!links.CodeIntel->ParserCommandEnabled(i))
@@ -626,12 +620,17 @@ void TMainForm::CreateStatusBar() {
         panels.push_back(p);
     }
     StatusBar->SetPanels(std::move(panels));
+    parserPanel = std::make_unique<TParserStatusPanel>(*StatusBar, ParserPanelIndex, HintPanel,
+                                                       [this](const char* name) { return Action(name); });
     StatusBar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
         if (index == ParserPanelIndex)
-            PaintParserPanel(painter, rect);
+            parserPanel->Paint(painter, rect);
     };
-    StatusBar->OnMouseMove = [this](const QPoint& p) { StatusBarMouseMove(p); };
-    StatusBar->OnMouseUp = [this](const QPoint& p) { StatusBarMouseUp(p); };
+    StatusBar->OnMouseMove = [this](const QPoint& p) {
+        StatusBar->SetPanelText(HintPanel, QString());
+        parserPanel->MouseMove(p);
+    };
+    StatusBar->OnMouseUp = [this](const QPoint& p) { parserPanel->MouseUp(p); };
     StatusBar->OnResize = [this] { StatusBarResize(); };
 }
 
@@ -964,45 +963,6 @@ void TMainForm::DrawProgress(int done, int total) {
 
 void TMainForm::ShowApplicationHint(const QString& hint) {
     StatusBar->SetPanelText(HintPanel, Q(LongHint(hint.toStdString())));
-}
-
-void TMainForm::InvalidateParserPanel() {
-    ParserPanel.Invalidate();
-    StatusBar->RepaintPanel(ParserPanelIndex);
-}
-
-void TMainForm::PaintParserPanel(QPainter& painter, const QRect& rect) {
-    TBox box{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-    ParserPanel.SetRect(box);
-    int y = TParserPanel::ImageTop(box);
-    for (int i = 0; i < 3; ++i) {
-        auto b = static_cast<TParserButton>(i);
-        painter.drawPixmap(box.Left + 16 * i, y, ParserButtonImage(ParserPanel.ImageIndex(b), ParserPanel.Greyed(b)));
-    }
-}
-
-void TMainForm::StatusBarMouseMove(const QPoint& point) {
-    StatusBar->SetPanelText(HintPanel, QString());
-    TParserPanel::TMoveResult r = ParserPanel.MouseMove(point.x(), point.y());
-    if (r.HintOf != TParserButton::None) {
-        const char* names[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
-        StatusBar->SetPanelText(HintPanel, Action(names[static_cast<int>(r.HintOf)])->statusTip());
-    }
-    if (r.Repaint)
-        StatusBar->RepaintPanel(ParserPanelIndex);
-}
-
-void TMainForm::StatusBarMouseUp(const QPoint& point) {
-    TParserPanel::TUpResult r = ParserPanel.MouseUp(point.x(), point.y());
-    if (r.Run != TParserButton::None)
-        RunParserButton(r.Run);
-    if (r.Repaint)
-        StatusBar->RepaintPanel(ParserPanelIndex);
-}
-
-void TMainForm::RunParserButton(TParserButton button) {
-    const char* names[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
-    Action(names[static_cast<int>(button)])->Execute();
 }
 
 void TMainForm::StatusBarResize() {

@@ -18,7 +18,6 @@
 #include "FileFilters.h"
 #include "Links.h"
 #include "MainSettings.h"
-#include "ParserPanel.h"
 #include "Recent.h"
 #include "SingleInstance.h"
 #include "WindowMessage.h"
@@ -34,6 +33,7 @@ class QToolButton;
 class QTimer;
 class TIdleUpdater;
 class TMdiArea;
+class TParserStatusPanel;
 class TStatusBar;
 class TMainForm;
 
@@ -109,9 +109,8 @@ public:
     void UpdateTitle(QWidget* control);
     void DrawProgress(int done, int total);
     void ShowApplicationHint(const QString& hint);
-    void InvalidateParserPanel();
-    void StatusBarMouseMove(const QPoint& point);
-    void StatusBarMouseUp(const QPoint& point);
+    // The status bar's parser panel.
+    TParserStatusPanel& ParserPanel() { return *parserPanel; }
     void StatusBarResize();
     void act_StatusBarUpdate();
     // The Modified panel of the active editor.
@@ -172,7 +171,6 @@ public:
     std::string ModifiedText;
     std::unique_ptr<TRecent> RecentFiles;
     std::unique_ptr<TRecent> RecentProjects;
-    TParserPanel ParserPanel;
     TActionList ActionList;
 
 protected:
@@ -224,8 +222,6 @@ private:
     void ShowRow(bool shown) override { PlaceBottomPanels(shown); }
     QRect RowDropRect(int height) const override;
     void TranslateGroup(const std::string& name);
-    void PaintParserPanel(QPainter& painter, const QRect& rect);
-    void RunParserButton(TParserButton button);
     QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
     QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
     void AddActions(QWidget* target, std::initializer_list<const char*> names);
@@ -266,6 +262,7 @@ private:
     std::vector<QMenu*> menus;
     std::unique_ptr<TFullScreenMode> fullScreen;
     std::unique_ptr<TDebugWindowDocking> debugWindows;
+    std::unique_ptr<TParserStatusPanel> parserPanel;
     std::vector<QToolBar*> barsHiddenByFullScreen;
     QWidget* messageDragBand = nullptr;
 };

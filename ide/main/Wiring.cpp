@@ -30,6 +30,7 @@
 #include "MdiArea.h"
 #include "NavigationCommands.h"
 #include "NewProjectForm.h"
+#include "ParserStatusPanel.h"
 #include "PrintController.h"
 #include "Project.h"
 #include "ProjectController.h"
@@ -155,7 +156,7 @@ public:
         return editors->EditorOptions();
     }
     QWidget* DialogOwner() override { return &form; }
-    void ParserButtonsChanged() override { form.InvalidateParserPanel(); }
+    void ParserButtonsChanged() override { form.ParserPanel().Invalidate(); }
     void AutoSaveStep() override {
         TAutoSaveSettings& autoSave = form.Settings().AutoSave;
         if (!autoSave.Tick())

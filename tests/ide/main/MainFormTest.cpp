@@ -5,10 +5,12 @@
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
+#include "ParserStatusPanel.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
+#include "TitleAndStatus.h"
 
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -447,17 +450,22 @@ TEST_F(MainFormTest, ParserPanelFollowsItsCommands) {
     Create();
     links->parser = true;
     form->RunIdleUpdate();
-    EXPECT_EQ(form->ParserPanel.State(TParserButton::PauseParse), 1);
-    EXPECT_EQ(form->ParserPanel.State(TParserButton::ClearSymbols), 0);
-    form->ParserPanel.SetRect({535, 2, 587, 20});
-    form->StatusBarMouseMove(QPoint(540, 10));
+    const TParserPanel& panel = form->ParserPanel().Model();
+    EXPECT_EQ(panel.State(TParserButton::PauseParse), 1);
+    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 0);
+    // A paint places the buttons.
+    QPixmap canvas(600, 22);
+    QPainter painter(&canvas);
+    form->ParserPanel().Paint(painter, QRect(535, 2, 52, 18));
+    TStatusBar* bar = form->findChild<TStatusBar*>();
+    bar->OnMouseMove(QPoint(540, 10));
     EXPECT_EQ(Panel(HintPanel), "Pauses Parsing process");
-    form->StatusBarMouseUp(QPoint(540, 10));
+    bar->OnMouseUp(QPoint(540, 10));
     EXPECT_EQ(calls, (std::vector<std::string>{"Parser0"}));
-    form->StatusBarMouseUp(QPoint(580, 10)); // disabled: nothing runs
+    bar->OnMouseUp(QPoint(580, 10)); // disabled: nothing runs
     EXPECT_EQ(calls.size(), 1u);
-    form->InvalidateParserPanel();
-    EXPECT_EQ(form->ParserPanel.State(TParserButton::ClearSymbols), 1);
+    form->ParserPanel().Invalidate();
+    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 1);
 }
 
 TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
