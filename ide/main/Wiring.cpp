@@ -62,10 +62,12 @@ namespace {
 // The main window as each subsystem sees it.
 class TEditorsHost : public TFileCommandsHost {
 public:
-    TEditorsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+    // The window's parts exist before the wiring runs.
+    TEditorsHost(TMainForm& form, TLinks& links)
+        : form(form), links(links), area(*form.findChild<TMdiArea*>()), tabBar(*form.ToolBar("ControlBar2")) {}
 
-    TMdiArea& EditorArea() override { return *form.findChild<TMdiArea*>(); }
-    QToolBar& FileTabBar() override { return *form.ToolBar("ControlBar2"); }
+    TMdiArea& EditorArea() override { return area; }
+    QToolBar& FileTabBar() override { return tabBar; }
     TAction* Action(const char* name) override { return form.Action(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
     QWidget* DialogOwner() override { return &form; }
@@ -93,6 +95,8 @@ public:
 private:
     TMainForm& form;
     TLinks& links;
+    TMdiArea& area;
+    QToolBar& tabBar;
 };
 
 class TProjectsHost : public TProjectHost {
