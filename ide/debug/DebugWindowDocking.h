@@ -7,11 +7,12 @@
 #include <functional>
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QWidget>
 
 #include "DebugWindowPlaces.h"
 
-class QWidget;
 class TDockHost;
 
 class TDebugWindowDocking {
@@ -55,5 +56,6 @@ private:
     TDockHost& host;
     TDebugWindowPlaces& places;
     std::function<bool()> sessionRunning;
-    std::array<QWidget*, 3> windows{}; // Locals, Watch, Memory
+    // Locals, Watch, Memory; null once freed.
+    std::array<QPointer<QWidget>, 3> windows;
 };
