@@ -113,7 +113,9 @@ public:
     QPointer<TConsoleForm> Console;
     bool DebugRebuildAsked = false;
     bool MessageHiddenBeforeDebug = false;
-    int PipeBufferSize = 32;
+    // The pipe size in KB the captured runs use until the stored "\Debug" setting is read.
+    static constexpr int DefaultPipeBufferSize = 32;
+    int PipeBufferSize = DefaultPipeBufferSize;
     int CaptureOutputDelay = 100;
 
 private:

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "SearchTexts.h"
 #include "SearchValues.h"
 #include "SynEditModel.h"
 
 // What all editors share: the texts (the main window loads and stores them), the options of the last accepted
 // dialog, and the regular-expression bookkeeping.
-struct TSharedSearch {
-    std::string SearchText, SearchTextHistory, ReplaceText, ReplaceTextHistory;
+struct TSharedSearch : TSearchTexts {
     TSearchOptions Options;
     // The editor whose text rxmatch holds, and the scope of "Selected text only" (byte offsets).
     const void* RegexMatchedEditor = nullptr;

@@ -27,6 +27,7 @@
 #include "CloseSequence.h"
 #include "CommandIcons.h"
 #include "CommandTable.h"
+#include "DebugWindowDocking.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
 #include "EditorSearch.h"
@@ -39,6 +40,7 @@
 #include "LanguageTranslators.h"
 #include "LogoForm.h"
 #include "MdiArea.h"
+#include "ParserStatusPanel.h"
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
@@ -102,18 +104,12 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     // The commands' pictures: our own pictograms lie in the installation folder.
     AssignCommandIcons();
 
-    // Debugger option presets (the editor options are set by the editor's unit when it lands).
-    ShowDetailInfo = true;
-    PipeBufferSize = 32;
-    CaptureOutputDelay = 100;
-    DebugOptionsLoaded = false;
     // The language service.
     delete CurrentLanguage;
     CurrentLanguage = new TLanguage(JoinPath(settings.InstallDir, "lang/" + settings.Language + ".ini"));
     // The file filters and the command texts; the editors start tracking the cursor when they are made.
     BuildFilters();
     ApplyCommandTexts();
-    IsWindowsNT = true;
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
     BindDockCommands();
@@ -165,11 +161,7 @@ void TMainForm::ReadSettings() {
         RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
         RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
         // The editors' shared search texts start from the stored ones.
-        TSharedSearch& search = SharedSearch();
-        search.SearchText = settings.SearchText;
-        search.SearchTextHistory = settings.SearchTextHistory;
-        search.ReplaceText = settings.ReplaceText;
-        search.ReplaceTextHistory = settings.ReplaceTextHistory;
+        static_cast<TSearchTexts&>(SharedSearch()) = settings.SearchTexts;
         RecentProjects->Restore(settings.RecentProjects);
         RecentFiles->Restore(settings.RecentFiles);
         return;
@@ -252,11 +244,7 @@ TMainForm::~TMainForm() {
     links.Editors->DestroyEditors();
     // The settings, unless the start failed to read them: presets must not replace stored values.
     if (settingsLoaded) {
-        const TSharedSearch& search = SharedSearch();
-        settings.SearchText = search.SearchText;
-        settings.SearchTextHistory = search.SearchTextHistory;
-        settings.ReplaceText = search.ReplaceText;
-        settings.ReplaceTextHistory = search.ReplaceTextHistory;
+        settings.SearchTexts = SharedSearch();
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
         if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
             std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
@@ -411,15 +399,8 @@ void TMainForm::BindCommandHandlers() {
         a->OnUpdate = [this, i](TAction& act) {
             bool enabled = links.CodeIntel->ParserCommandEnabled(i);
             act.setEnabled(enabled);
-            const auto button = static_cast<TParserButton>(i);
-            const int state = enabled ? 1 : 0;
-            // Every idle pass comes here: paint only a change, and with the bar's next paint rather than now,
-            // since painting at once would redraw the whole window once per button.
-            if (ParserPanel.State(button) != state) {
-                ParserPanel.SetState(button, state);
-                if (StatusBar)
-                    StatusBar->update(StatusBar->PanelRect(ParserPanelIndex));
-            }
+            if (parserPanel)
+                parserPanel->SetEnabled(static_cast<TParserButton>(i), enabled);
         };
         a->OnExecute = [this, i](TAction&) {
             if (!links.CodeIntel->ParserCommandEnabled(i))
@@ -640,12 +621,17 @@ void TMainForm::CreateStatusBar() {
         panels.push_back(p);
     }
     StatusBar->SetPanels(std::move(panels));
+    parserPanel = std::make_unique<TParserStatusPanel>(*StatusBar, ParserPanelIndex, HintPanel,
+                                                       [this](const char* name) { return Action(name); });
     StatusBar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
         if (index == ParserPanelIndex)
-            PaintParserPanel(painter, rect);
+            parserPanel->Paint(painter, rect);
     };
-    StatusBar->OnMouseMove = [this](const QPoint& p) { StatusBarMouseMove(p); };
-    StatusBar->OnMouseUp = [this](const QPoint& p) { StatusBarMouseUp(p); };
+    StatusBar->OnMouseMove = [this](const QPoint& p) {
+        StatusBar->SetPanelText(HintPanel, QString());
+        parserPanel->MouseMove(p);
+    };
+    StatusBar->OnMouseUp = [this](const QPoint& p) { parserPanel->MouseUp(p); };
     StatusBar->OnResize = [this] { StatusBarResize(); };
 }
 
@@ -765,10 +751,10 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
     // The tool bars as they were left; the Debug tool bar's width before it is first placed.
     QToolBar* debugBar = ToolBar("DebugToolBar");
     DebugTBWidth = debugBar->sizeHint().width();
-    ToolBar("StandardToolBar")->setVisible(!settings.StandardTB);
-    ToolBar("SearchToolBar")->setVisible(!settings.SearchTB);
-    ToolBar("BuildToolBar")->setVisible(!settings.BuildTB);
-    ToolBar("HelpToolBar")->setVisible(!settings.HelpTB);
+    ToolBar("StandardToolBar")->setVisible(!settings.ToolBars.StandardTB);
+    ToolBar("SearchToolBar")->setVisible(!settings.ToolBars.SearchTB);
+    ToolBar("BuildToolBar")->setVisible(!settings.ToolBars.BuildTB);
+    ToolBar("HelpToolBar")->setVisible(!settings.ToolBars.HelpTB);
     // Dropped files.
     setAcceptDrops(true);
     // Activation checks the editors' files; the application's hint reaches the status bar through the
@@ -781,7 +767,7 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
     // subsystems bind their commands.
     if (wiring)
         wired = wiring(*this, links);
-    ControlBar2->setVisible(!settings.FileTabsTB);
+    ControlBar2->setVisible(!settings.ToolBars.FileTabsTB);
     // The Debug tool bar's place, the highlighters and the key map belong to their subsystems.
     // The platform's default interface font.
     QFont f = font();
@@ -806,17 +792,7 @@ void TMainForm::FormShow() {
         }
     }
     // The debug windows that were docked go back into their panel, sharing its width.
-    struct TDocked {
-        QWidget* window;
-        bool docked;
-    };
-    for (TDocked d : {TDocked{LocalsForm, settings.LocalsDocked},
-                      {WatchForm, settings.WatchDocked},
-                      {MemoryForm, settings.MemoryDocked}})
-        if (d.window && d.docked) {
-            d.window->setParent(DebugWindowPanel, Qt::Widget);
-            static_cast<QBoxLayout*>(DebugWindowPanel->layout())->addWidget(d.window, 1);
-        }
+    debugWindows->DockStoredWindows(LocalsForm, WatchForm, MemoryForm);
     // The docking layout.
     LoadDockingLayout();
     // The command line: opened right after the window's first paint, so that the window shows before the work of
@@ -851,12 +827,12 @@ bool TMainForm::FormClose() {
     // Full screen is not stored: the settings below keep what the user had before it.
     fullScreen->LeaveForClose();
     // The tool-bar flags: true for a hidden bar.
-    settings.HelpTB = ToolBar("HelpToolBar")->isHidden();
-    settings.StandardTB = ToolBar("StandardToolBar")->isHidden();
-    settings.BuildTB = ToolBar("BuildToolBar")->isHidden();
-    settings.SearchTB = ToolBar("SearchToolBar")->isHidden();
-    settings.FileTabsTB = ControlBar2->isHidden();
-    SaveFloatingDebugWindows();
+    settings.ToolBars.HelpTB = ToolBar("HelpToolBar")->isHidden();
+    settings.ToolBars.StandardTB = ToolBar("StandardToolBar")->isHidden();
+    settings.ToolBars.BuildTB = ToolBar("BuildToolBar")->isHidden();
+    settings.ToolBars.SearchTB = ToolBar("SearchToolBar")->isHidden();
+    settings.ToolBars.FileTabsTB = ControlBar2->isHidden();
+    debugWindows->SaveFloatingWindows();
     // The Debug tool bar's place; a bar never placed in this run has no place of its own, and the stored one
     // stays.
     QToolBar* debugBar = ToolBar("DebugToolBar");
@@ -896,8 +872,8 @@ void TMainForm::EndOnSignal() {
         QTimer::singleShot(50, this, [this] { EndOnSignal(); });
         return;
     }
-    if (settings.AutoSave)
-        links.Editors->AutoSaveEditors(settings.AutoSaveType != 0);
+    if (settings.AutoSave.Enabled)
+        links.Editors->AutoSaveEditors(settings.AutoSave.Type != 0);
     // Should a step still refuse, the program ends all the same (exit, as quit would ask the windows again); the
     // destructor stores the settings.
     if (!close())
@@ -992,45 +968,6 @@ void TMainForm::ShowApplicationHint(const QString& hint) {
     StatusBar->SetPanelText(HintPanel, Q(LongHint(hint.toStdString())));
 }
 
-void TMainForm::InvalidateParserPanel() {
-    ParserPanel.Invalidate();
-    StatusBar->RepaintPanel(ParserPanelIndex);
-}
-
-void TMainForm::PaintParserPanel(QPainter& painter, const QRect& rect) {
-    TBox box{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-    ParserPanel.SetRect(box);
-    int y = TParserPanel::ImageTop(box);
-    for (int i = 0; i < 3; ++i) {
-        auto b = static_cast<TParserButton>(i);
-        painter.drawPixmap(box.Left + 16 * i, y, ParserButtonImage(ParserPanel.ImageIndex(b), ParserPanel.Greyed(b)));
-    }
-}
-
-void TMainForm::StatusBarMouseMove(const QPoint& point) {
-    StatusBar->SetPanelText(HintPanel, QString());
-    TParserPanel::TMoveResult r = ParserPanel.MouseMove(point.x(), point.y());
-    if (r.HintOf != TParserButton::None) {
-        const char* names[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
-        StatusBar->SetPanelText(HintPanel, Action(names[static_cast<int>(r.HintOf)])->statusTip());
-    }
-    if (r.Repaint)
-        StatusBar->RepaintPanel(ParserPanelIndex);
-}
-
-void TMainForm::StatusBarMouseUp(const QPoint& point) {
-    TParserPanel::TUpResult r = ParserPanel.MouseUp(point.x(), point.y());
-    if (r.Run != TParserButton::None)
-        RunParserButton(r.Run);
-    if (r.Repaint)
-        StatusBar->RepaintPanel(ParserPanelIndex);
-}
-
-void TMainForm::RunParserButton(TParserButton button) {
-    const char* names[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
-    Action(names[static_cast<int>(button)])->Execute();
-}
-
 void TMainForm::StatusBarResize() {
     std::vector<int> widths;
     for (int i = 0; i < StatusBar->PanelCount(); ++i)
@@ -1092,8 +1029,7 @@ void TMainForm::menu_RecentProjectsClick(const std::string& path) {
         links.Projects->OpenProjectInGroup(path, false);
         if (links.Projects->HasCurrentProject()) {
             std::string folder = ExtractFileDir(links.Projects->CurrentProjectFileName());
-            settings.OpenProjectDir = folder;
-            settings.OpenFileDir = folder;
+            settings.Folders.SetOpenDirs(folder);
         }
     } else if (SameText(ExtractFileExt(path), ".qvpg")) {
         links.Projects->OpenProjectGroup(path);
@@ -1177,10 +1113,7 @@ void TMainForm::SingleWindowsCreated() {
     links.Projects->AttachFileTree(FileTreeForm);
     links.Debug->AttachConsoleForm(ConsoleForm);
     links.Debug->AttachDebugWindows({LocalsForm, WatchForm, MemoryForm, InspectorForm});
-    PlaceFloatingDebugWindows();
-    for (QWidget* window :
-         {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
-        WireDebugWindowDrag(window);
+    debugWindows->AttachWindows(LocalsForm, WatchForm, MemoryForm);
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& names) {

@@ -13,17 +13,18 @@
 #include <QMainWindow>
 
 #include "Action.h"
+#include "DockHost.h"
 #include "DockLayout.h"
 #include "FileFilters.h"
 #include "Links.h"
 #include "MainSettings.h"
-#include "ParserPanel.h"
 #include "Recent.h"
 #include "SingleInstance.h"
 #include "WindowMessage.h"
 
 class QComboBox;
 class QSplitter;
+class TDebugWindowDocking;
 class TDockLayer;
 class TFullScreenMode;
 class THeldKeys;
@@ -33,6 +34,7 @@ class QToolButton;
 class QTimer;
 class TIdleUpdater;
 class TMdiArea;
+class TParserStatusPanel;
 class TStatusBar;
 class TMainForm;
 
@@ -46,7 +48,7 @@ public:
 // window's widgets and commands exist. A null wiring links nothing.
 using TWiring = std::function<std::unique_ptr<TWiredSubsystems>(TMainForm& form, TLinks& links)>;
 
-class TMainForm : public QMainWindow, public TMessageTarget {
+class TMainForm : public QMainWindow, public TMessageTarget, private TDockHost {
     Q_OBJECT
 public:
     struct TOptions {
@@ -108,9 +110,8 @@ public:
     void UpdateTitle(QWidget* control);
     void DrawProgress(int done, int total);
     void ShowApplicationHint(const QString& hint);
-    void InvalidateParserPanel();
-    void StatusBarMouseMove(const QPoint& point);
-    void StatusBarMouseUp(const QPoint& point);
+    // The status bar's parser panel.
+    TParserStatusPanel& ParserPanel() { return *parserPanel; }
     void StatusBarResize();
     void act_StatusBarUpdate();
     // The Modified panel of the active editor.
@@ -148,21 +149,8 @@ public:
     // Places the debug window panel and the message window's panel at their heights.
     void PlaceBottomPanels(bool debugPanelShown);
     TFullScreenMode& FullScreenMode() { return *fullScreen; }
-    // The debug windows (Locals, Watch, Memory; any other counts as the console): shown with their hidden flag
-    // cleared, closed with it set during a session; the debug window panel opens for a docked one.
-    void ShowDebugWindow(QWidget* window);
-    void HideDebugWindow(QWidget* window);
-    // The window's hidden flag: the user closed it during a session.
-    bool DebugWindowHidden(QWidget* window);
-    void OpenDebugWindowPanel();
-    // Locals, Watch and Memory docking into the debug window panel (at a place in its row; -1: at its end) and
-    // leaving it to float at a screen point; a drop at a screen point decides between the two, and over another
-    // docked debug window lands beside it on the side ComputeDockSide gives (that window's "...Align").
-    void DebugWindowPanelDockDrop(QWidget* window, int index = -1);
-    void DebugWindowPanelUnDock(QWidget* window, QPoint topLeft);
-    void DebugWindowDrop(QWidget* window, QPoint global);
-    // The drop rectangle over the debug window panel (screen coordinates), also while it is collapsed.
-    QRect DebugWindowPanelDropRect() const;
+    // Locals, Watch and Memory in the debug window panel or floating.
+    TDebugWindowDocking& DebugWindows() { return *debugWindows; }
     // A session started: the Debug tool bar's first placing and the debug windows the user did not close.
     void DebugSessionStarted();
     void PlaceDebugToolbar();
@@ -181,17 +169,20 @@ public:
     int ShowCount = 0;
     int DebugTBWidth = 0;
     bool DebugTBPlacePending = true;
-    bool IsWindowsNT = true;
-    bool ShowDetailInfo = true;
-    int PipeBufferSize = 32;
-    int CaptureOutputDelay = 100;
-    bool DebugOptionsLoaded = false;
     std::string ModifiedText;
     std::unique_ptr<TRecent> RecentFiles;
     std::unique_ptr<TRecent> RecentProjects;
-    TParserPanel ParserPanel;
     TActionList ActionList;
 
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The window's parts; others reach them by their object names.
     TStatusBar* StatusBar = nullptr;
     TMdiArea* MdiArea = nullptr;
     QWidget* BottomDockPanel = nullptr;
@@ -208,14 +199,6 @@ public:
     QMenu* OpenPopupMenu = nullptr;
     QTimer* RefreshSymbolsTimer = nullptr;
 
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     void BeginReadSettings();
     void ReadSettings();
     void FinishReadSettings();
@@ -225,7 +208,6 @@ private:
     QWidget* CreateDockSites(QWidget* central);
     void BindDockCommands();
     void AttachDockWindows();
-    bool DebugPanelWanted();
     void WireMessageWindowDrag();
     void BuildFilters();
     void CreateCommands();
@@ -235,12 +217,12 @@ private:
     void CreateStatusBar();
     void BindCommandHandlers();
     void BindDebugWindowCommands();
-    void PlaceFloatingDebugWindows();
-    void WireDebugWindowDrag(QWidget* window);
-    void SaveFloatingDebugWindows();
+    // The debug window panel's row of the dock column.
+    QWidget* HostWindow() override { return this; }
+    QWidget* RowPanel() override { return DebugWindowPanel; }
+    void ShowRow(bool shown) override { PlaceBottomPanels(shown); }
+    QRect RowDropRect(int height) const override;
     void TranslateGroup(const std::string& name);
-    void PaintParserPanel(QPainter& painter, const QRect& rect);
-    void RunParserButton(TParserButton button);
     QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
     QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
     void AddActions(QWidget* target, std::initializer_list<const char*> names);
@@ -282,6 +264,8 @@ private:
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;
     std::unique_ptr<TFullScreenMode> fullScreen;
+    std::unique_ptr<TDebugWindowDocking> debugWindows;
+    std::unique_ptr<TParserStatusPanel> parserPanel;
     std::vector<QToolBar*> barsHiddenByFullScreen;
     QWidget* messageDragBand = nullptr;
 };

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "DebugLink.h"
+#include "DebugWindowDocking.h"
 #include "DockLayer.h"
 #include "DockSide.h"
 #include "DockableForm.h"
@@ -90,10 +92,14 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     // Moving a splitter remembers the panel's height.
     connect(DockColumn, &QSplitter::splitterMoved, this, [this](int, int) {
         if (DebugWindowPanel->isVisible())
-            settings.DebugWindowDockHeight = DebugWindowPanel->height();
+            settings.DebugWindows.DockHeight = DebugWindowPanel->height();
         if (BottomDockPanel->isVisible())
             settings.MessageDockHeight = BottomDockPanel->height();
     });
+
+    TDockHost& rowHost = *this;
+    debugWindows = std::make_unique<TDebugWindowDocking>(rowHost, settings.DebugWindows,
+                                                         [this] { return links.Debug->HasDebugger(); });
 
     DockLayer = new TDockLayer(this, DockSplitter, LeftDockPanel, RightDockPanel);
     DockLayer->Layout().Panel(TDockPanel::Left).DockWidth = 200;
@@ -285,12 +291,16 @@ void TMainForm::GenericViewWindowExecute(int tag, bool showed) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The message window's panel
+// The debug window panel's and the message window's panels
 
-bool TMainForm::DebugPanelWanted() {
-    return links.Debug->HasDebugger() &&
-           ((settings.LocalsDocked && !settings.LocalsHided) || (settings.WatchDocked && !settings.WatchHided) ||
-            (settings.MemoryDocked && !settings.MemoryHided));
+QRect TMainForm::RowDropRect(int height) const {
+    int bottom = DockColumn->height();
+    if (DebugWindowPanel->isVisible())
+        bottom = DebugWindowPanel->geometry().bottom() + 1;
+    else if (BottomDockPanel->isVisible())
+        bottom = BottomDockPanel->geometry().top() - DockColumn->handleWidth();
+    const QPoint origin = DockColumn->mapToGlobal(QPoint(0, bottom - height));
+    return QRect(origin, QSize(DockColumn->width(), height));
 }
 
 void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
@@ -302,7 +312,7 @@ void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
     int total = 0;
     for (int s : sizes)
         total += s;
-    const int debugHeight = debugPanelShown ? std::max(settings.DebugWindowDockHeight, 1) : 0;
+    const int debugHeight = debugPanelShown ? std::max(settings.DebugWindows.DockHeight, 1) : 0;
     const int messageHeight = message ? std::max(settings.MessageDockHeight, 1) : 0;
     if (total > 0)
         DockColumn->setSizes({std::max(0, total - debugHeight - messageHeight), debugHeight, messageHeight});
@@ -331,7 +341,7 @@ void TMainForm::act_ViewMessageExecute() {
     MessageForm->show();
     settings.MessageHidden = false;
     if (settings.MessageDocked)
-        PlaceBottomPanels(DebugPanelWanted());
+        PlaceBottomPanels(debugWindows->PanelWanted());
 }
 
 QRect TMainForm::BottomDockPanelDropRect() const {
@@ -353,7 +363,7 @@ void TMainForm::BottomDockPanelDockDrop() {
     MessageForm->show();
     settings.MessageDocked = true;
     settings.MessageHidden = false;
-    PlaceBottomPanels(DebugPanelWanted());
+    PlaceBottomPanels(debugWindows->PanelWanted());
 }
 
 void TMainForm::BottomDockPanelUnDock(QPoint topLeft) {

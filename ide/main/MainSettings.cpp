@@ -14,70 +14,77 @@ using TS = TMainSettings;
 
 enum class TAccess { ReadOnly, ReadWrite };
 
+// A value's field: the part and the member in it, as a function of the settings.
+template <typename T> using TFieldOf = T& (*)(TS&);
+
 struct TValueSpec {
     const char* name;     // as written
     const char* readName; // as the reader asks for it (value names are matched without regard to case)
-    std::variant<std::string TS::*, int32_t TS::*, bool TS::*, uint8_t TS::*, int*> field;
+    std::variant<TFieldOf<std::string>, TFieldOf<int32_t>, TFieldOf<bool>, TFieldOf<uint8_t>, int*> field;
     TAccess access = TAccess::ReadWrite;
 };
 
+#define QV_FIELD(member)                                                                                               \
+    +[](TS & s) -> auto& {                                                                                             \
+        return s.member;                                                                                               \
+    }
 #define QV_RW(name, member)                                                                                            \
-    { name, name, &TS::member }
+    { name, name, QV_FIELD(member) }
 
 // The order of the key's values: reading follows it, and writing too (after the two lists).
 const std::vector<TValueSpec>& ValueTable() {
     static const std::vector<TValueSpec> table = {
-        {"InstallDir", "InstallDir", &TS::InstallDir, TAccess::ReadOnly},
+        {"InstallDir", "InstallDir", QV_FIELD(InstallDir), TAccess::ReadOnly},
         {"MaxPipeBuffer", "MaxPipeBuffer", &MaxPipeBuffer, TAccess::ReadOnly},
         QV_RW("MessageWindow", MessageHidden),
         QV_RW("MessageDocked", MessageDocked),
-        QV_RW("StandardTB", StandardTB),
-        QV_RW("SearchTB", SearchTB),
-        QV_RW("BuildTB", BuildTB),
-        QV_RW("HelpTB", HelpTB),
-        QV_RW("FileTabsTB", FileTabsTB),
-        QV_RW("LocalsDocked", LocalsDocked),
-        QV_RW("WatchDocked", WatchDocked),
-        QV_RW("MemoryDocked", MemoryDocked),
-        QV_RW("LocalsHided", LocalsHided),
-        QV_RW("WatchHided", WatchHided),
-        QV_RW("MemoryHided", MemoryHided),
-        QV_RW("ConsoleHided", ConsoleHided),
+        QV_RW("StandardTB", ToolBars.StandardTB),
+        QV_RW("SearchTB", ToolBars.SearchTB),
+        QV_RW("BuildTB", ToolBars.BuildTB),
+        QV_RW("HelpTB", ToolBars.HelpTB),
+        QV_RW("FileTabsTB", ToolBars.FileTabsTB),
+        QV_RW("LocalsDocked", DebugWindows.Locals.Docked),
+        QV_RW("WatchDocked", DebugWindows.Watch.Docked),
+        QV_RW("MemoryDocked", DebugWindows.Memory.Docked),
+        QV_RW("LocalsHided", DebugWindows.Locals.Hided),
+        QV_RW("WatchHided", DebugWindows.Watch.Hided),
+        QV_RW("MemoryHided", DebugWindows.Memory.Hided),
+        QV_RW("ConsoleHided", DebugWindows.ConsoleHided),
         QV_RW("Parameters", Parameters),
         QV_RW("HostApplication", HostApplication),
-        QV_RW("NewProjectDir", NewProjectDir),
-        QV_RW("NewProjectDirHistory", NewProjectDirHistory),
-        QV_RW("OpenFileDir", OpenFileDir),
-        QV_RW("OpenProjectDir", OpenProjectDir),
-        QV_RW("FIFSearchText", FIFSearchText),
-        {"FIFFileTypes", "FIFFiletypes", &TS::FIFFileTypes},
-        QV_RW("FIFSearchPath", FIFSearchPath),
-        QV_RW("FIFSearchTextHistory", FIFSearchTextHistory),
-        QV_RW("FIFFileTypesHistory", FIFFileTypesHistory),
-        QV_RW("FIFSearchPathHistory", FIFSearchPathHistory),
-        QV_RW("FIFWhere", FIFWhere),
-        QV_RW("FIFWholeWordsOnly", FIFWholeWordsOnly),
-        QV_RW("FIFCaseSensitive", FIFCaseSensitive),
-        QV_RW("FIFRegExpr", FIFRegExpr),
-        QV_RW("FIFSubDir", FIFSubDir),
+        QV_RW("NewProjectDir", Folders.NewProjectDir),
+        QV_RW("NewProjectDirHistory", Folders.NewProjectDirHistory),
+        QV_RW("OpenFileDir", Folders.OpenFileDir),
+        QV_RW("OpenProjectDir", Folders.OpenProjectDir),
+        QV_RW("FIFSearchText", FindInFiles.SearchText),
+        {"FIFFileTypes", "FIFFiletypes", QV_FIELD(FindInFiles.FileTypes)},
+        QV_RW("FIFSearchPath", FindInFiles.SearchPath),
+        QV_RW("FIFSearchTextHistory", FindInFiles.SearchTextHistory),
+        QV_RW("FIFFileTypesHistory", FindInFiles.FileTypesHistory),
+        QV_RW("FIFSearchPathHistory", FindInFiles.SearchPathHistory),
+        QV_RW("FIFWhere", FindInFiles.Where),
+        QV_RW("FIFWholeWordsOnly", FindInFiles.WholeWordsOnly),
+        QV_RW("FIFCaseSensitive", FindInFiles.CaseSensitive),
+        QV_RW("FIFRegExpr", FindInFiles.RegExpr),
+        QV_RW("FIFSubDir", FindInFiles.SubDir),
         QV_RW("ActiveConfig", ActiveConfig),
         QV_RW("MessageDockHeight", MessageDockHeight),
-        QV_RW("DebugWindowDockHeight", DebugWindowDockHeight),
-        QV_RW("WatchAlign", WatchAlign),
-        QV_RW("LocalsAlign", LocalsAlign),
-        QV_RW("MemoryAlign", MemoryAlign),
-        QV_RW("WatchLeft", WatchLeft),
-        QV_RW("WatchTop", WatchTop),
-        QV_RW("WatchWidth", WatchWidth),
-        QV_RW("WatchHeight", WatchHeight),
-        QV_RW("LocalsLeft", LocalsLeft),
-        QV_RW("LocalsTop", LocalsTop),
-        QV_RW("LocalsWidth", LocalsWidth),
-        QV_RW("LocalsHeight", LocalsHeight),
-        QV_RW("MemoryLeft", MemoryLeft),
-        QV_RW("MemoryTop", MemoryTop),
-        QV_RW("MemoryWidth", MemoryWidth),
-        QV_RW("MemoryHeight", MemoryHeight),
+        QV_RW("DebugWindowDockHeight", DebugWindows.DockHeight),
+        QV_RW("WatchAlign", DebugWindows.Watch.Align),
+        QV_RW("LocalsAlign", DebugWindows.Locals.Align),
+        QV_RW("MemoryAlign", DebugWindows.Memory.Align),
+        QV_RW("WatchLeft", DebugWindows.Watch.Left),
+        QV_RW("WatchTop", DebugWindows.Watch.Top),
+        QV_RW("WatchWidth", DebugWindows.Watch.Width),
+        QV_RW("WatchHeight", DebugWindows.Watch.Height),
+        QV_RW("LocalsLeft", DebugWindows.Locals.Left),
+        QV_RW("LocalsTop", DebugWindows.Locals.Top),
+        QV_RW("LocalsWidth", DebugWindows.Locals.Width),
+        QV_RW("LocalsHeight", DebugWindows.Locals.Height),
+        QV_RW("MemoryLeft", DebugWindows.Memory.Left),
+        QV_RW("MemoryTop", DebugWindows.Memory.Top),
+        QV_RW("MemoryWidth", DebugWindows.Memory.Width),
+        QV_RW("MemoryHeight", DebugWindows.Memory.Height),
         QV_RW("MessageLeft", MessageLeft),
         QV_RW("MessageTop", MessageTop),
         QV_RW("MessageWidth", MessageWidth),
@@ -90,10 +97,10 @@ const std::vector<TValueSpec>& ValueTable() {
         QV_RW("DebugTBDockLeft", DebugTBDockLeft),
         QV_RW("DebugTBDockTop", DebugTBDockTop),
         QV_RW("FileBrowserDir", FileBrowserDir),
-        QV_RW("SearchText", SearchText),
-        QV_RW("SearchTextHistory", SearchTextHistory),
-        QV_RW("ReplaceText", ReplaceText),
-        QV_RW("ReplaceTextHistory", ReplaceTextHistory),
+        QV_RW("SearchText", SearchTexts.SearchText),
+        QV_RW("SearchTextHistory", SearchTexts.SearchTextHistory),
+        QV_RW("ReplaceText", SearchTexts.ReplaceText),
+        QV_RW("ReplaceTextHistory", SearchTexts.ReplaceTextHistory),
         QV_RW("BuildConfigName", BuildConfigName),
         QV_RW("AllowMultiplyInstance", AllowMultiplyInstance),
         QV_RW("NewFileType", NewFileType),
@@ -101,9 +108,9 @@ const std::vector<TValueSpec>& ValueTable() {
         QV_RW("MaxRecentProjects", MaxRecentProjects),
         QV_RW("BeepWhenDone", BeepWhenDone),
         QV_RW("OutputAllBuild", OutputAllBuild),
-        QV_RW("AutoSave", AutoSave),
-        QV_RW("AutoSaveType", AutoSaveType),
-        QV_RW("AutoSavePeriod", AutoSavePeriod),
+        QV_RW("AutoSave", AutoSave.Enabled),
+        QV_RW("AutoSaveType", AutoSave.Type),
+        QV_RW("AutoSavePeriod", AutoSave.Period),
         QV_RW("RecentProjects", RecentProjects),
         QV_RW("RecentFiles", RecentFiles),
     };
@@ -111,6 +118,7 @@ const std::vector<TValueSpec>& ValueTable() {
 }
 
 #undef QV_RW
+#undef QV_FIELD
 
 bool IsListValue(const TValueSpec& spec) {
     std::string_view n = spec.name;
@@ -122,22 +130,22 @@ bool ReadValue(TRegistry& reg, TMainSettings& s, const TValueSpec& spec) {
         TRegistry& reg;
         TMainSettings& s;
         const char* name;
-        bool operator()(std::string TS::*m) const {
+        bool operator()(TFieldOf<std::string> field) const {
             auto v = reg.ReadString(name);
-            return v ? (s.*m = *v, true) : false;
+            return v ? (field(s) = *v, true) : false;
         }
-        bool operator()(int32_t TS::*m) const {
+        bool operator()(TFieldOf<int32_t> field) const {
             auto v = reg.ReadInteger(name);
-            return v ? (s.*m = *v, true) : false;
+            return v ? (field(s) = *v, true) : false;
         }
-        bool operator()(bool TS::*m) const {
+        bool operator()(TFieldOf<bool> field) const {
             auto v = reg.ReadBool(name);
-            return v ? (s.*m = *v, true) : false;
+            return v ? (field(s) = *v, true) : false;
         }
-        bool operator()(uint8_t TS::*m) const {
+        bool operator()(TFieldOf<uint8_t> field) const {
             // The alignment fields are one byte wide: the stored integer is cut to its low byte.
             auto v = reg.ReadInteger(name);
-            return v ? (s.*m = static_cast<uint8_t>(*v), true) : false;
+            return v ? (field(s) = static_cast<uint8_t>(*v), true) : false;
         }
         bool operator()(int* global) const {
             auto v = reg.ReadInteger(name);
@@ -147,18 +155,18 @@ bool ReadValue(TRegistry& reg, TMainSettings& s, const TValueSpec& spec) {
     return std::visit(TReader{reg, s, spec.readName}, spec.field);
 }
 
-bool WriteValue(TRegistry& reg, const TMainSettings& s, const TValueSpec& spec) {
+bool WriteValue(TRegistry& reg, const TMainSettings& settings, const TValueSpec& spec) {
     struct TWriter {
         TRegistry& reg;
-        const TMainSettings& s;
+        TMainSettings& s; // only read: the fields are reached by the functions the reader uses
         const char* name;
-        bool operator()(std::string TS::*m) const { return reg.WriteString(name, s.*m); }
-        bool operator()(int32_t TS::*m) const { return reg.WriteInteger(name, s.*m); }
-        bool operator()(bool TS::*m) const { return reg.WriteBool(name, s.*m); }
-        bool operator()(uint8_t TS::*m) const { return reg.WriteInteger(name, s.*m); }
+        bool operator()(TFieldOf<std::string> field) const { return reg.WriteString(name, field(s)); }
+        bool operator()(TFieldOf<int32_t> field) const { return reg.WriteInteger(name, field(s)); }
+        bool operator()(TFieldOf<bool> field) const { return reg.WriteBool(name, field(s)); }
+        bool operator()(TFieldOf<uint8_t> field) const { return reg.WriteInteger(name, field(s)); }
         bool operator()(int*) const { return true; }
     };
-    return std::visit(TWriter{reg, s, spec.name}, spec.field);
+    return std::visit(TWriter{reg, const_cast<TMainSettings&>(settings), spec.name}, spec.field);
 }
 
 } // namespace
@@ -180,21 +188,20 @@ TSettingsReadResult ReadMainSettings(TRegistry& reg, TMainSettings& s) {
             s.MaxRecentFiles = 10;
             s.MaxRecentProjects = 5;
         } else if (name == "AutoSave") {
-            s.AutoSave = false;
-            s.AutoSaveType = 1;
-            s.AutoSavePeriod = 1;
+            s.AutoSave.Enabled = false;
+            s.AutoSave.Type = 1;
+            s.AutoSave.Period = 1;
         }
         if (!ReadValue(reg, s, spec)) {
             result.FailedValue = spec.name;
             return result;
         }
     }
-    if (s.AutoSavePeriod > 30)
-        s.AutoSavePeriod = 30;
-    if (s.AutoSavePeriod < 1)
-        s.AutoSavePeriod = 1;
-    s.AutoSaveSeconds = s.AutoSavePeriod * 60;
-    s.AutoSaveCounter = 0;
+    if (s.AutoSave.Period > 30)
+        s.AutoSave.Period = 30;
+    if (s.AutoSave.Period < 1)
+        s.AutoSave.Period = 1;
+    s.AutoSave.Restart();
     result.Ok = true;
     return result;
 }
@@ -223,6 +230,6 @@ int MainSettingsValueCount() {
 std::string MainSettingsValueName(int index, bool* isNumber) {
     const TValueSpec& spec = ValueTable().at(index);
     if (isNumber)
-        *isNumber = !std::holds_alternative<std::string TS::*>(spec.field);
+        *isNumber = !std::holds_alternative<TFieldOf<std::string>>(spec.field);
     return spec.name;
 }

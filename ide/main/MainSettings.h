@@ -1,10 +1,17 @@
 #pragma once
-// The main window's settings: one field per value of the main settings key, read by the constructor and
-// written back by the destructor, in the stored order. Kinds: string REG_SZ; integer and flag REG_DWORD
-// (flags written 0 or 1, read nonzero = true). An absent string reads as ""; an absent integer or flag, or a
-// value of another kind, makes the read fail.
+// The main settings key, read by the main window's constructor and written back by its destructor in the stored
+// order. Each subsystem's part is its own structure, which the wiring hands to it; what stays directly in
+// TMainSettings is the main window's and the few values several subsystems read. Kinds: string REG_SZ; integer
+// and flag REG_DWORD (flags written 0 or 1, read nonzero = true). An absent string reads as ""; an absent integer
+// or flag, or a value of another kind, makes the read fail.
 #include <cstdint>
 #include <string>
+
+#include "AutoSave.h"
+#include "DebugWindowPlaces.h"
+#include "FindInFilesSettings.h"
+#include "ProjectFolders.h"
+#include "SearchTexts.h"
 
 class TRegistry;
 class TRecent;
@@ -12,45 +19,36 @@ class TRecent;
 // Pipe size in KB for captured build commands; read at start, never written.
 extern int MaxPipeBuffer;
 
+// Which tool bars the user hid (true: hidden).
+struct TToolBarFlags {
+    bool StandardTB = false, SearchTB = false, BuildTB = false, HelpTB = false, FileTabsTB = false;
+};
+
 struct TMainSettings {
     std::string InstallDir;
     bool MessageHidden = false; // stored as "MessageWindow"
     bool MessageDocked = false;
-    bool StandardTB = false, SearchTB = false, BuildTB = false, HelpTB = false, FileTabsTB = false;
-    bool LocalsDocked = false, WatchDocked = false, MemoryDocked = false;
-    bool LocalsHided = false, WatchHided = false, MemoryHided = false, ConsoleHided = false;
-    std::string Parameters, HostApplication, NewProjectDir, NewProjectDirHistory, OpenFileDir, OpenProjectDir;
-    std::string FIFSearchText, FIFFileTypes, FIFSearchPath, FIFSearchTextHistory, FIFFileTypesHistory,
-        FIFSearchPathHistory;
-    int32_t FIFWhere = 0;
-    bool FIFWholeWordsOnly = false, FIFCaseSensitive = false, FIFRegExpr = false, FIFSubDir = false;
+    TToolBarFlags ToolBars;
+    TDebugWindowPlaces DebugWindows;
+    std::string Parameters, HostApplication;
+    TProjectFolders Folders;
+    TFindInFilesSettings FindInFiles;
     int32_t ActiveConfig = 0;
     int32_t MessageDockHeight = 0;
-    int32_t DebugWindowDockHeight = 0;
-    uint8_t WatchAlign = 0, LocalsAlign = 0, MemoryAlign = 0;
-    int32_t WatchLeft = 0, WatchTop = 0, WatchWidth = 0, WatchHeight = 0;
-    int32_t LocalsLeft = 0, LocalsTop = 0, LocalsWidth = 0, LocalsHeight = 0;
-    int32_t MemoryLeft = 0, MemoryTop = 0, MemoryWidth = 0, MemoryHeight = 0;
     int32_t MessageLeft = 0, MessageTop = 0, MessageWidth = 0, MessageHeight = 0;
     int32_t FuncSortType = 0;
     std::string Language;
     bool DebugTBDocked = false;
     int32_t DebugTBLeft = 0, DebugTBTop = 0, DebugTBDockLeft = 0, DebugTBDockTop = 0;
     std::string FileBrowserDir;
-    // The editor's shared search and replace texts; kept here until the editor's unit holds them.
-    std::string SearchText, SearchTextHistory, ReplaceText, ReplaceTextHistory;
+    TSearchTexts SearchTexts;
     std::string BuildConfigName;
     bool AllowMultiplyInstance = false;
     std::string NewFileType;
     int32_t MaxRecentFiles = 0, MaxRecentProjects = 0;
     bool BeepWhenDone = false, OutputAllBuild = false;
-    bool AutoSave = false;
-    int32_t AutoSaveType = 0, AutoSavePeriod = 0;
+    TAutoSaveSettings AutoSave;
     std::string RecentProjects, RecentFiles; // the stored lists as read
-
-    // Set after the read (not stored).
-    int32_t AutoSaveSeconds = 0;
-    int32_t AutoSaveCounter = 0;
 };
 
 struct TSettingsReadResult {
@@ -63,7 +61,7 @@ struct TSettingsReadResult {
 
 // Opens SettingsKey (without creating it) and reads every value in the stored order, with the presets of
 // the recent capacities and automatic saving just before their place; stops at the first failure, keeping
-// what was read. On success clamps AutoSavePeriod to 1..30 and sets AutoSaveSeconds and AutoSaveCounter.
+// what was read. On success clamps the automatic saving's period to 1..30 and restarts its count.
 // The key stays open on reg for the caller (MainWndHandle is written next).
 TSettingsReadResult ReadMainSettings(TRegistry& reg, TMainSettings& settings);
 

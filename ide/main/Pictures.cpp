@@ -6,7 +6,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "PictureCache.h"
 
@@ -70,43 +69,6 @@ QPixmap AuthorPicture() {
     p.setBrush(QColor(70, 130, 90));
     p.drawEllipse(QRectF(20, 6, 24, 24));
     p.drawRoundedRect(QRectF(10, 34, 44, 28), 10, 10);
-    return pm;
-}
-
-QPixmap ParserButtonImage(int index, bool greyed) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    bool hot = index < 3;
-    QColor ink = greyed ? QColor(160, 160, 160) : hot ? QColor(20, 90, 200) : QColor(50, 50, 50);
-    if (hot && !greyed) {
-        p.setPen(QColor(120, 150, 200));
-        p.setBrush(QColor(220, 232, 250));
-        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    }
-    p.setPen(QPen(ink, 2));
-    p.setBrush(Qt::NoBrush);
-    switch (index % 3) {
-    case 0: // pause: two bars
-        p.drawLine(QPointF(5.5, 4), QPointF(5.5, 12));
-        p.drawLine(QPointF(10.5, 4), QPointF(10.5, 12));
-        break;
-    case 1: { // reparse: a turning arrow
-        p.drawArc(QRectF(3.5, 3.5, 9, 9), 30 * 16, 280 * 16);
-        QPainterPath head;
-        head.moveTo(12.5, 2.5);
-        head.lineTo(13, 7);
-        head.lineTo(8.5, 6);
-        p.setBrush(ink);
-        p.drawPath(head);
-        break;
-    }
-    default: // clear: a cross
-        p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
-        p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
-        break;
-    }
     return pm;
 }
 

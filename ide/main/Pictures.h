@@ -1,6 +1,6 @@
 #pragma once
 // The program's own pictures, drawn at run time so that no image file has to ship: the splash picture, the
-// About box's emblem, the About Author picture and the parser panel's six button images.
+// About box's emblem and the About Author picture.
 #include <QPixmap>
 
 // Transparent colour of the splash window: the picture's parts in this colour let the background through.
@@ -12,5 +12,3 @@ QPixmap EmblemPicture(int size); // the program's emblem (also the window icon)
 // The emblem as drawn by an earlier start of the same program, else drawn (and kept for the next start).
 QPixmap CachedEmblemPicture(int size);
 QPixmap AuthorPicture(); // 64 x 64
-// Images 0 to 2: Pause, Reparse, Clear under the mouse; 3 to 5 the same in their normal look.
-QPixmap ParserButtonImage(int index, bool greyed);

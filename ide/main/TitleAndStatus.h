@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Box.h"
 #include "EditorStatus.h"
 
 // The window title: the application title, then " : " and the current project's name, "*" while the
@@ -27,11 +28,6 @@ std::vector<TPanelDesign> DesignedStatusPanels();
 // Width of the hints panel: the bar's width minus the other nine panels' widths.
 int HintPanelWidth(int barWidth, const std::vector<int>& panelWidths);
 
-// A rectangle as the class library fills it: right and bottom are outside.
-struct TBox {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool operator==(const TBox&) const = default;
-};
 // The progress fill for done of total; none for total 0 (the bar is removed).
 std::optional<TBox> ProgressBox(int done, int total);
 

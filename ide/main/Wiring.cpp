@@ -14,6 +14,7 @@
 #include "CurrentBuilder.h"
 #include "DebugController.h"
 #include "DebugSupportPlugin.h"
+#include "DebugWindowDocking.h"
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
@@ -26,8 +27,10 @@
 #include "HelpDialogs.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
+#include "MdiArea.h"
 #include "NavigationCommands.h"
 #include "NewProjectForm.h"
+#include "ParserStatusPanel.h"
 #include "PrintController.h"
 #include "Project.h"
 #include "ProjectController.h"
@@ -59,18 +62,20 @@ namespace {
 // The main window as each subsystem sees it.
 class TEditorsHost : public TFileCommandsHost {
 public:
-    TEditorsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
+    // The window's parts exist before the wiring runs.
+    TEditorsHost(TMainForm& form, TLinks& links)
+        : form(form), links(links), area(*form.findChild<TMdiArea*>()), tabBar(*form.ToolBar("ControlBar2")) {}
 
-    TMdiArea& EditorArea() override { return *form.MdiArea; }
-    QToolBar& FileTabBar() override { return *form.ControlBar2; }
+    TMdiArea& EditorArea() override { return area; }
+    QToolBar& FileTabBar() override { return tabBar; }
     TAction* Action(const char* name) override { return form.Action(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
     QWidget* DialogOwner() override { return &form; }
     const TFileFilters& Filters() override { return form.Filters(); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
     std::string NewFileType() override { return form.Settings().NewFileType; }
-    std::string OpenFileDir() override { return form.Settings().OpenFileDir; }
-    void SetOpenFileDir(const std::string& folder) override { form.Settings().OpenFileDir = folder; }
+    std::string OpenFileDir() override { return form.Settings().Folders.OpenFileDir; }
+    void SetOpenFileDir(const std::string& folder) override { form.Settings().Folders.OpenFileDir = folder; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     void AddToRecentFiles(const std::string& fileName) override {
         if (form.RecentFiles)
@@ -90,6 +95,8 @@ public:
 private:
     TMainForm& form;
     TLinks& links;
+    TMdiArea& area;
+    QToolBar& tabBar;
 };
 
 class TProjectsHost : public TProjectHost {
@@ -103,17 +110,7 @@ public:
     QWidget* DialogOwner() override { return &form; }
     const TFileFilters& Filters() override { return form.Filters(); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
-    std::string OpenProjectDir() override { return form.Settings().OpenProjectDir; }
-    void SetOpenDirs(const std::string& folder) override {
-        form.Settings().OpenProjectDir = folder;
-        form.Settings().OpenFileDir = folder;
-    }
-    std::string NewProjectDir() override { return form.Settings().NewProjectDir; }
-    std::string NewProjectDirHistory() override { return form.Settings().NewProjectDirHistory; }
-    void SetNewProjectDir(const std::string& location, const std::string& history) override {
-        form.Settings().NewProjectDir = location;
-        form.Settings().NewProjectDirHistory = history;
-    }
+    TProjectFolders& Folders() override { return form.Settings().Folders; }
     void AddRecentProject(const std::string& file) override {
         if (form.RecentProjects)
             form.RecentProjects->Add(file);
@@ -163,19 +160,16 @@ public:
         return editors->EditorOptions();
     }
     QWidget* DialogOwner() override { return &form; }
-    void ParserButtonsChanged() override { form.InvalidateParserPanel(); }
+    void ParserButtonsChanged() override { form.ParserPanel().Invalidate(); }
     void AutoSaveStep() override {
-        TMainSettings& s = form.Settings();
-        if (!s.AutoSave)
+        TAutoSaveSettings& autoSave = form.Settings().AutoSave;
+        if (!autoSave.Tick())
             return;
-        if (++s.AutoSaveCounter < s.AutoSaveSeconds)
-            return;
-        s.AutoSaveCounter = 0;
-        const int saved = links.Editors->AutoSaveEditors(s.AutoSaveType != 0);
-        if (saved > 0 && form.StatusBar)
-            form.StatusBar->SetPanelText(
-                HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
-                               .replace("%d", QString::number(saved)));
+        const int saved = links.Editors->AutoSaveEditors(autoSave.Type != 0);
+        if (TStatusBar* bar = form.findChild<TStatusBar*>(); saved > 0 && bar)
+            bar->SetPanelText(HintPanel,
+                              QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
+                                  .replace("%d", QString::number(saved)));
     }
     void PostFileParsed(const std::string& fileName, int handle) override {
         TWindowMessage m;
@@ -205,7 +199,7 @@ public:
     TAction* Action(const char* name) override { return form.Action(name); }
     QAction* MenuItem(const char* name) override { return form.findChild<QAction*>(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
-    QComboBox* BuildConfigCombo() override { return form.BuildConfigCombo; }
+    QComboBox* BuildConfigCombo() override { return form.findChild<QComboBox*>("BuildConfigCombo"); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
     std::string Parameters() override { return form.Settings().Parameters; }
     std::string HostApplication() override { return form.Settings().HostApplication; }
@@ -291,9 +285,9 @@ public:
     }
 
     void DebugSessionStarted() override { form.DebugSessionStarted(); }
-    void ShowDebugWindow(QWidget* window) override { form.ShowDebugWindow(window); }
-    void HideDebugWindow(QWidget* window) override { form.HideDebugWindow(window); }
-    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindowHidden(window); }
+    void ShowDebugWindow(QWidget* window) override { form.DebugWindows().Show(window); }
+    void HideDebugWindow(QWidget* window) override { form.DebugWindows().Hide(window); }
+    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindows().Hidden(window); }
     void AddMessageLine(const std::string& text) override {
         if (MessageForm)
             MessageForm->AddLine(text, 0, static_cast<int32_t>(TMessageKind::Desc));
@@ -339,29 +333,9 @@ class TFindInFilesHostOf : public TFindInFilesHost {
 public:
     TFindInFilesHostOf(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
-    TFindInFilesSettings LoadSettings() override {
-        const TMainSettings& m = form.Settings();
-        return {m.FIFSearchText,    m.FIFSearchTextHistory, m.FIFFileTypes, m.FIFFileTypesHistory,
-                m.FIFSearchPath,    m.FIFSearchPathHistory, m.FIFWhere,     m.FIFWholeWordsOnly,
-                m.FIFCaseSensitive, m.FIFRegExpr,           m.FIFSubDir};
-    }
-    void StoreSettings(const TFindInFilesSettings& s) override {
-        TMainSettings& m = form.Settings();
-        m.FIFSearchText = s.SearchText;
-        m.FIFSearchTextHistory = s.SearchTextHistory;
-        m.FIFFileTypes = s.FileTypes;
-        m.FIFFileTypesHistory = s.FileTypesHistory;
-        m.FIFSearchPath = s.SearchPath;
-        m.FIFSearchPathHistory = s.SearchPathHistory;
-        m.FIFWhere = s.Where;
-        m.FIFWholeWordsOnly = s.WholeWordsOnly;
-        m.FIFCaseSensitive = s.CaseSensitive;
-        m.FIFRegExpr = s.RegExpr;
-        m.FIFSubDir = s.SubDir;
-    }
     QWidget* DialogOwner() override { return &form; }
     std::string InstallDir() override { return form.Settings().InstallDir; }
-    std::string OpenFileDir() override { return form.Settings().OpenFileDir; }
+    std::string OpenFileDir() override { return form.Settings().Folders.OpenFileDir; }
     bool ProjectOpen() override { return CurrentProject != nullptr; }
     std::vector<std::string> OpenFiles() override {
         std::vector<std::string> paths;
@@ -435,7 +409,7 @@ public:
     // The stored "\Debug" setting, which the debugger reads once and the Environment Options change.
     int PipeBufferSize() override {
         if (!debug)
-            return form.PipeBufferSize;
+            return TDebugController::DefaultPipeBufferSize;
         debug->ReadDebugSettings();
         return debug->PipeBufferSize;
     }
@@ -529,8 +503,8 @@ public:
     std::string InstallDir() override { return form.Settings().InstallDir; }
     TEnvironmentValues Environment() override {
         const TMainSettings& s = form.Settings();
-        return {s.NewFileType,    s.AllowMultiplyInstance, s.MaxRecentFiles, s.MaxRecentProjects, s.AutoSave,
-                s.AutoSavePeriod, s.AutoSaveType,          s.BeepWhenDone,   s.OutputAllBuild,    s.Language};
+        return {s.NewFileType,     s.AllowMultiplyInstance, s.MaxRecentFiles, s.MaxRecentProjects, s.AutoSave.Enabled,
+                s.AutoSave.Period, s.AutoSave.Type,         s.BeepWhenDone,   s.OutputAllBuild,    s.Language};
     }
     void SetEnvironment(const TEnvironmentValues& v) override {
         TMainSettings& s = form.Settings();
@@ -538,12 +512,10 @@ public:
         s.AllowMultiplyInstance = v.AllowMultiplyInstance;
         s.MaxRecentFiles = v.MaxRecentFiles;
         s.MaxRecentProjects = v.MaxRecentProjects;
-        s.AutoSave = v.AutoSave;
-        s.AutoSavePeriod = v.AutoSavePeriod;
-        s.AutoSaveType = v.AutoSaveType;
-        // The one-second timer counts afresh towards the new period.
-        s.AutoSaveCounter = 0;
-        s.AutoSaveSeconds = v.AutoSavePeriod * 60;
+        s.AutoSave.Enabled = v.AutoSave;
+        s.AutoSave.Period = v.AutoSavePeriod;
+        s.AutoSave.Type = v.AutoSaveType;
+        s.AutoSave.Restart();
         s.BeepWhenDone = v.BeepWhenDone;
         s.OutputAllBuild = v.OutputAllBuild;
         s.Language = v.Language;
@@ -556,11 +528,6 @@ public:
         debug.SetShowDetailInfo(v.ShowDetailInfo);
         debug.CaptureOutputDelay = v.CaptureOutputDelay;
         debug.PipeBufferSize = v.PipeBufferSize;
-        // The main window's copies (the tools' runs read the pipe size).
-        form.ShowDetailInfo = v.ShowDetailInfo;
-        form.CaptureOutputDelay = v.CaptureOutputDelay;
-        form.PipeBufferSize = v.PipeBufferSize;
-        form.DebugOptionsLoaded = true;
     }
     const std::vector<int32_t>* KeyMap() override { return keyMap.KeyMap ? &*keyMap.KeyMap : nullptr; }
     int KeyGroupCount() override { return keyMap.ActionCount + EditorKeyCommandCount; }
@@ -603,8 +570,8 @@ public:
     TSubsystems(TMainForm& form, TLinks& links)
         : editorsHost(form, links), projectsHost(form, links), buildsHost(form, links), configsHost(form, build),
           codeIntelHost(form, links, editorsPointer), debugsHost(form, links), printsHost(form, links),
-          findInFilesHost(form, links), findInFiles(findInFilesHost), toolsHost(form, links, debug),
-          helpHost(form, links) {
+          findInFilesHost(form, links), findInFiles(findInFilesHost, form.Settings().FindInFiles),
+          toolsHost(form, links, debug), helpHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
         links.CodeIntel = codeIntel.get();
         if (TAction* a = form.Action("act_FindInFiles")) {

@@ -323,7 +323,7 @@ TProject* TProjectOperations::OpenInGroup(const std::string& path, bool quiet) {
 void TProjectOperations::OpenProject(const std::string& path) {
     OpenInGroup(path, false);
     if (CurrentProject)
-        controller.Host().SetOpenDirs(ExtractFileDir(path));
+        controller.Host().Folders().SetOpenDirs(ExtractFileDir(path));
 }
 
 void TProjectOperations::OpenGroup(const std::string& path) {
@@ -525,7 +525,7 @@ void TProjectOperations::SaveGroup() {
         TFileDialogRequest request;
         request.title = "Save " + group->GetName() + " As";
         request.filter = controller.Host().Filters().SaveProjectGroupFilter;
-        request.initialFolder = ProjectDialogFolder(controller.Host().OpenProjectDir());
+        request.initialFolder = ProjectDialogFolder(controller.Host().Folders().OpenProjectDir);
         request.proposedFile = ProposedGroupFileName(group->GetName());
         std::optional<std::string> chosen;
         if (controller.Hooks.SaveGroupDialog) {
@@ -774,8 +774,8 @@ void TProjectController::act_NewProjectMenuExecute() {
     TNewProjectRequest request;
     request.InstallDir = host.InstallDir();
     request.AddToGroupEnabled = CurrentProjectGroup != nullptr;
-    request.Location = host.NewProjectDir();
-    request.LocationHistory = host.NewProjectDirHistory();
+    request.Location = host.Folders().NewProjectDir;
+    request.LocationHistory = host.Folders().NewProjectDirHistory;
     std::optional<TNewProjectChoice> choice;
     {
         TOperationScope scope(*this);
@@ -789,13 +789,14 @@ void TProjectController::NewProjectCreated(const TNewProjectChoice& choice) {
     if (Busy(*this, [this, choice] { NewProjectCreated(choice); }))
         return;
     TOperationScope scope(*this);
-    host.SetNewProjectDir(choice.Location, choice.LocationHistory);
+    host.Folders().NewProjectDir = choice.Location;
+    host.Folders().NewProjectDirHistory = choice.LocationHistory;
     const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, UserDocumentsFolder());
     TProjectOperations operations(*this);
     if (choice.AddToGroup) {
         if (!operations.OpenInGroup(file, true))
             return;
-        host.SetOpenDirs(ExtractFileDir(file));
+        host.Folders().SetOpenDirs(ExtractFileDir(file));
     } else {
         operations.OpenProject(file);
     }
@@ -805,7 +806,7 @@ void TProjectController::act_OpenProjectMenuExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
     request.filter = host.Filters().ProjectFilter;
-    request.initialFolder = ProjectDialogFolder(host.OpenProjectDir());
+    request.initialFolder = ProjectDialogFolder(host.Folders().OpenProjectDir);
     std::optional<std::string> chosen = PromptService().OpenFile(request);
     if (!chosen)
         return;
@@ -846,19 +847,19 @@ void TProjectController::act_AddExistProjectExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
     request.filter = host.Filters().ProjectFilter;
-    request.initialFolder = ProjectDialogFolder(host.OpenProjectDir());
+    request.initialFolder = ProjectDialogFolder(host.Folders().OpenProjectDir);
     std::optional<std::string> chosen = PromptService().OpenFile(request);
     if (!chosen)
         return;
     if (TProjectOperations(*this).OpenInGroup(*chosen, true))
-        host.SetOpenDirs(ExtractFileDir(*chosen));
+        host.Folders().SetOpenDirs(ExtractFileDir(*chosen));
 }
 
 void TProjectController::act_OpenProjectGroupExecute() {
     TOperationScope scope(*this);
     TFileDialogRequest request;
     request.filter = host.Filters().ProjectGroupFilter;
-    request.initialFolder = ProjectDialogFolder(host.OpenProjectDir());
+    request.initialFolder = ProjectDialogFolder(host.Folders().OpenProjectDir);
     if (std::optional<std::string> chosen = PromptService().OpenFile(request))
         TProjectOperations(*this).OpenGroup(*chosen);
 }
@@ -906,7 +907,7 @@ void TProjectController::act_ProjectConverterExecute() {
         TOperationScope scope(*this);
         converted = Hooks.ConverterDialog ? Hooks.ConverterDialog()
                                           : ExecuteProjectConverter(host.DialogOwner(), host.InstallDir(),
-                                                                    ProjectDialogFolder(host.OpenProjectDir()));
+                                                                    ProjectDialogFolder(host.Folders().OpenProjectDir));
     }
     if (converted)
         host.OpenConverted(*converted);

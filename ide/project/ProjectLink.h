@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Project.h"
+#include "ProjectFolders.h"
 #include "ProjectGroup.h"
 
 class QWidget;
@@ -57,12 +58,7 @@ public:
     virtual const TFileFilters& Filters() = 0;
     // The settings the project commands read and keep.
     virtual std::string InstallDir() = 0;
-    virtual std::string OpenProjectDir() = 0;
-    // The folder the next open dialogs start in, after a project was opened from it.
-    virtual void SetOpenDirs(const std::string& folder) = 0;
-    virtual std::string NewProjectDir() = 0;
-    virtual std::string NewProjectDirHistory() = 0;
-    virtual void SetNewProjectDir(const std::string& location, const std::string& history) = 0;
+    virtual TProjectFolders& Folders() = 0;
     virtual void AddRecentProject(const std::string& file) = 0;
     // A converted project or group opens as another instance's request would.
     virtual void OpenConverted(const std::string& file) = 0;

@@ -24,7 +24,7 @@ void TFindInFilesCommand::Execute() {
         running->activateWindow();
         return;
     }
-    TFindInFilesSettings s = host.LoadSettings();
+    TFindInFilesSettings s = settings;
     if (s.FileTypes.empty())
         s.FileTypes = "*.cpp;*.c;*.hpp;*.h";
     if (s.SearchPath.empty())
@@ -48,7 +48,7 @@ void TFindInFilesCommand::Execute() {
     s.CaseSensitive = dialog.ckbox_CaseSensitive->isChecked();
     s.RegExpr = dialog.ckbox_RegExpr->isChecked();
     s.SubDir = dialog.ckbox_SubDir->isChecked();
-    host.StoreSettings(s);
+    settings = s;
     const int tab = dialog.ckbox_Output->isChecked() ? 2 : 1;
 
     host.ClearTab(tab);

@@ -8,21 +8,15 @@
 
 #include <QPointer>
 
+#include "FindInFilesSettings.h"
+
 class QWidget;
 class TSearchingFilesForm;
 class TFindInFilesForm;
 
-struct TFindInFilesSettings {
-    std::string SearchText, SearchTextHistory, FileTypes, FileTypesHistory, SearchPath, SearchPathHistory;
-    int Where = 0;
-    bool WholeWordsOnly = false, CaseSensitive = false, RegExpr = false, SubDir = false;
-};
-
 class TFindInFilesHost {
 public:
     virtual ~TFindInFilesHost() = default;
-    virtual TFindInFilesSettings LoadSettings() = 0;
-    virtual void StoreSettings(const TFindInFilesSettings& settings) = 0;
     virtual QWidget* DialogOwner() = 0;
     virtual std::string InstallDir() = 0;
     virtual std::string OpenFileDir() = 0;
@@ -38,7 +32,8 @@ public:
 
 class TFindInFilesCommand {
 public:
-    explicit TFindInFilesCommand(TFindInFilesHost& host) : host(host) {}
+    // settings: what the runs remember, read by each run and kept when its dialog is accepted.
+    TFindInFilesCommand(TFindInFilesHost& host, TFindInFilesSettings& settings) : host(host), settings(settings) {}
     // A run still going stops first: its lines go to the host.
     ~TFindInFilesCommand();
 
@@ -50,5 +45,6 @@ public:
 
 private:
     TFindInFilesHost& host;
+    TFindInFilesSettings& settings;
     QPointer<TSearchingFilesForm> running;
 };

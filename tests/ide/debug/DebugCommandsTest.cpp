@@ -20,6 +20,7 @@
 #include "DebugController.h"
 #include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
+#include "DebugWindowDocking.h"
 #include "DebugWindows.h"
 #include "DockSide.h"
 #include "EditorForm.h"
@@ -183,7 +184,7 @@ TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     // Closed by the command during a session: unchecked, and the choice outlives the session.
     console->trigger();
     EXPECT_FALSE(ConsoleForm->isVisible());
-    EXPECT_TRUE(form->Settings().ConsoleHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.ConsoleHided);
     EXPECT_EQ(update(), std::pair(true, false));
     stop();
     EXPECT_EQ(update(), std::pair(false, false));
@@ -193,7 +194,7 @@ TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     // Shown by the command: checked again, and shown at the next start.
     console->trigger();
     EXPECT_TRUE(ConsoleForm->isVisible());
-    EXPECT_FALSE(form->Settings().ConsoleHided);
+    EXPECT_FALSE(form->Settings().DebugWindows.ConsoleHided);
     EXPECT_EQ(update(), std::pair(true, true));
     stop();
     EXPECT_FALSE(ConsoleForm->isVisible());
@@ -359,7 +360,7 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0);
     // The editor's Add Watch starts with the selection and shows the hidden Watch window.
     WatchForm->close();
-    EXPECT_TRUE(form->Settings().WatchHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Watch.Hided);
     editor->SynEditor->SetCaretAndSelection({12, 29}, {9, 29}, {12, 29});
     debug->RunAddWatchDialog = [](TAddWatchForm& dialog) {
         EXPECT_EQ(dialog.edit_Expression->text(), "arr");
@@ -373,7 +374,7 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     }
     editor->popmenu_AddWatchClick();
     EXPECT_TRUE(WatchForm->isVisible());
-    EXPECT_FALSE(form->Settings().WatchHided);
+    EXPECT_FALSE(form->Settings().DebugWindows.Watch.Hided);
     ASSERT_EQ(WatchForm->ListView()->model()->rowCount(), 1);
     EXPECT_EQ(WatchForm->ListView()->model()->index(0, 1).data().toString(), "{10, 20, 30}");
 
@@ -457,7 +458,7 @@ TEST_F(DebugWindowsTest, TheInspectorAndTheConsoleOpenBesideTheLine) {
     editor = files->ActiveEditor();
     editor->DebugSupport->ToggleBreakpoint(36);
     editor->SynEditor->SetCaretXY({1, 16});
-    QWidget* space = form->MdiArea->viewport();
+    QWidget* space = form->findChild<TMdiArea*>()->viewport();
     const QRect area(space->mapToGlobal(QPoint(0, 0)), space->size());
     // The text of a line, on the screen.
     const auto text = [&](int line) {
@@ -500,12 +501,12 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
     EXPECT_TRUE(form->Action("act_Locals")->isChecked());
     form->Action("act_Locals")->trigger();
     EXPECT_FALSE(LocalsForm->isVisible());
-    EXPECT_TRUE(form->Settings().LocalsHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Locals.Hided);
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_Locals")->isChecked());
     form->Action("act_Locals")->trigger();
     EXPECT_TRUE(LocalsForm->isVisible());
-    EXPECT_FALSE(form->Settings().LocalsHided);
+    EXPECT_FALSE(form->Settings().DebugWindows.Locals.Hided);
     EXPECT_EQ(LocalsForm->ListView()->model()->rowCount(), 6);
     // The Debug tool bar holds the session's commands only.
     QStringList names;
@@ -516,13 +517,13 @@ TEST_F(DebugWindowsTest, WindowCommandsAndThePanel) {
               "- act_Locals act_Watch act_Memory act_Console");
     // The end of the session closes the windows without touching the flags.
     form->Action("act_Memory")->trigger();
-    EXPECT_TRUE(form->Settings().MemoryHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Memory.Hided);
     form->Action("act_StopDebugging")->trigger();
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
     EXPECT_FALSE(LocalsForm->isVisible());
     EXPECT_FALSE(WatchForm->isVisible());
-    EXPECT_TRUE(form->Settings().MemoryHided);
-    EXPECT_FALSE(form->Settings().LocalsHided);
+    EXPECT_TRUE(form->Settings().DebugWindows.Memory.Hided);
+    EXPECT_FALSE(form->Settings().DebugWindows.Locals.Hided);
     EXPECT_TRUE(LocalsForm->edit_Context()->text().isEmpty());
 }
 
@@ -532,14 +533,16 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     QApplication::processEvents();
     // The three windows sit docked in the panel, open at its remembered height right above the status bar
     // (the message window is hidden while debugging).
-    EXPECT_EQ(LocalsForm->parentWidget(), form->DebugWindowPanel);
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
-    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    EXPECT_EQ(LocalsForm->parentWidget(), form->findChild<QWidget*>("DebugWindowPanel"));
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->geometry().bottom(),
+              form->findChild<QSplitter*>("DockColumn")->height() - 1);
     // They share its whole width.
-    const int width = form->DebugWindowPanel->width();
+    const int width = form->findChild<QWidget*>("DebugWindowPanel")->width();
     EXPECT_EQ(LocalsForm->x(), 0);
-    EXPECT_GE(MemoryForm->geometry().right(), width - 1 - form->DebugWindowPanel->layout()->spacing());
+    EXPECT_GE(MemoryForm->geometry().right(),
+              width - 1 - form->findChild<QWidget*>("DebugWindowPanel")->layout()->spacing());
     for (QWidget* window :
          {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
         EXPECT_GE(window->width(), width / 4) << window->objectName().toStdString();
@@ -549,51 +552,53 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
         form->Action(action)->trigger();
     }
     QApplication::processEvents();
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
     form->Action("act_Watch")->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
     EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
     form->act_ViewMessageExecute();
     QApplication::processEvents();
-    ASSERT_TRUE(form->BottomDockPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->geometry().bottom() + form->DockColumn->handleWidth() + 1,
-              form->BottomDockPanel->geometry().top());
-    EXPECT_EQ(form->BottomDockPanel->geometry().bottom(), form->DockColumn->height() - 1);
+    ASSERT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->geometry().bottom() +
+                  form->findChild<QSplitter*>("DockColumn")->handleWidth() + 1,
+              form->findChild<QWidget*>("BottomDockPanel")->geometry().top());
+    EXPECT_EQ(form->findChild<QWidget*>("BottomDockPanel")->geometry().bottom(),
+              form->findChild<QSplitter*>("DockColumn")->height() - 1);
 }
 
 TEST_F(DebugWindowsTest, DockingIntoThePanel) {
     form->resize(1000, 700);
     StartAt(36);
     QApplication::processEvents();
-    auto* row = static_cast<QBoxLayout*>(form->DebugWindowPanel->layout());
+    auto* row = static_cast<QBoxLayout*>(form->findChild<QWidget*>("DebugWindowPanel")->layout());
     // Memory leaves the panel: it floats, its flag clears, the panel stays for the other two.
-    form->DebugWindowDrop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
+    form->DebugWindows().Drop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
     EXPECT_TRUE(MemoryForm->isWindow());
-    EXPECT_FALSE(form->Settings().MemoryDocked);
-    EXPECT_TRUE(form->DebugWindowPanel->isVisible());
+    EXPECT_FALSE(form->Settings().DebugWindows.Memory.Docked);
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
     // Dropped on the left part of the Watch window it docks before it, and Watch remembers the side.
     QApplication::processEvents();
-    form->DebugWindowDrop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
+    form->DebugWindows().Drop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
     EXPECT_FALSE(MemoryForm->isWindow());
-    EXPECT_TRUE(form->Settings().MemoryDocked);
-    EXPECT_EQ(form->Settings().WatchAlign, dsLeft);
+    EXPECT_TRUE(form->Settings().DebugWindows.Memory.Docked);
+    EXPECT_EQ(form->Settings().DebugWindows.Watch.Align, dsLeft);
     EXPECT_EQ(row->indexOf(MemoryForm) + 1, row->indexOf(WatchForm));
     // Undocking all three collapses the panel; a drop over its (collapsed) place docks again and opens it.
     for (QWidget* window :
          {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
-        form->DebugWindowPanelUnDock(window, QPoint(50, 50));
+        form->DebugWindows().UnDock(window, QPoint(50, 50));
     QApplication::processEvents();
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
-    const QRect drop = form->DebugWindowPanelDropRect();
-    EXPECT_EQ(drop.height(), form->Settings().DebugWindowDockHeight);
-    form->DebugWindowDrop(LocalsForm, drop.center());
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
+    const QRect drop = form->DebugWindows().DropRect();
+    EXPECT_EQ(drop.height(), form->Settings().DebugWindows.DockHeight);
+    form->DebugWindows().Drop(LocalsForm, drop.center());
     QApplication::processEvents();
-    EXPECT_TRUE(form->Settings().LocalsDocked);
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), form->Settings().DebugWindowDockHeight);
+    EXPECT_TRUE(form->Settings().DebugWindows.Locals.Docked);
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
 }
 
 TEST_F(DebugWindowsTest, TheMemoryCaret) {

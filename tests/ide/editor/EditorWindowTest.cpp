@@ -311,7 +311,7 @@ TEST_F(EditorWindowTest, SaveAsRules) {
         EXPECT_EQ(ReadAllBytes(dir / cases[i].expected), "b\n");
     }
     EXPECT_EQ(Tabs()->tabText(Tabs()->FindTab(dir / "main4")).toStdString(), "main4");
-    EXPECT_EQ(form->Settings().OpenFileDir, dir.path.string());
+    EXPECT_EQ(form->Settings().Folders.OpenFileDir, dir.path.string());
     // A failed write keeps name, tab, modified state and the old file.
     eb->SynEditor->SetText("new text");
     eb->SynEditor->SetModified(true);
@@ -623,11 +623,11 @@ TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     // The default layout docks the three tool windows as a tab host in the left panel. Its caption strip takes
     // the focus when a drag begins; the drop floats the host.
-    TDockLayer& layer = *form->DockLayer;
+    TDockLayer& layer = *form->findChild<TDockLayer*>();
     ASSERT_EQ(layer.Layout().TabDockHostCount(), 1);
     const int host = layer.Layout().TabDockHost()[0];
     TTabDockHost* hostWidget = layer.TabHostWidget(host);
-    ASSERT_TRUE(form->LeftDockPanel->isAncestorOf(hostWidget));
+    ASSERT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isAncestorOf(hostWidget));
     hostWidget->Grip()->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(hostWidget->Grip()->hasFocus());
     layer.Drop(host, form->mapToGlobal(QPoint(500, 300)), QPoint(20, 5));

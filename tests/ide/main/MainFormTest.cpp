@@ -5,10 +5,12 @@
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
+#include "ParserStatusPanel.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
+#include "TitleAndStatus.h"
 
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -70,7 +73,7 @@ protected:
             return "<no key>";
         return reg.ReadString(name).value_or("<unreadable>");
     }
-    std::string Panel(int i) { return form->StatusBar->Panel(i).Text.toStdString(); }
+    std::string Panel(int i) { return form->findChild<TStatusBar*>()->Panel(i).Text.toStdString(); }
     void Post(TWindowMessage m) {
         PostWindowMessage(form.get(), std::move(m));
         QApplication::processEvents();
@@ -199,11 +202,11 @@ TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
     });
     Create();
     EXPECT_EQ(form->RecentFiles->Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
-    EXPECT_EQ(form->Settings().AutoSavePeriod, 30);
+    EXPECT_EQ(form->Settings().AutoSave.Period, 30);
     int32_t handle = form->MainWndHandle();
-    form->Settings().OpenFileDir = "/home/u/src";
-    form->Settings().FIFSearchText = "needle";
-    form->Settings().MemoryAlign = 4;
+    form->Settings().Folders.OpenFileDir = "/home/u/src";
+    form->Settings().FindInFiles.SearchText = "needle";
+    form->Settings().DebugWindows.Memory.Align = 4;
     form->RecentFiles->Add("/f/new.c");
     Destroy();
     EXPECT_EQ(StoredString("OpenFileDir"), "/home/u/src");
@@ -238,9 +241,9 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
                                                "CloseProjectGroup", "StopParser", "FreeHighlighters"}));
     EXPECT_TRUE(form->ClosingTools);
-    EXPECT_TRUE(form->Settings().SearchTB);
-    EXPECT_FALSE(form->Settings().StandardTB);
-    EXPECT_FALSE(form->Settings().FileTabsTB);
+    EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
+    EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
+    EXPECT_FALSE(form->Settings().ToolBars.FileTabsTB);
     EXPECT_TRUE(form->Settings().DebugTBDocked);
 }
 
@@ -259,8 +262,8 @@ TEST_F(MainFormTest, TheDockedDebugToolBarReturnsToItsStoredPlace) {
          [](TMainForm& f, QToolBar& d) { f.insertToolBar(f.ToolBar("BuildToolBar"), &d); }, Qt::TopToolBarArea},
         {"a line of its own above the file tabs",
          [](TMainForm& f, QToolBar& d) {
-             f.insertToolBar(f.ControlBar2, &d);
-             f.insertToolBarBreak(f.ControlBar2);
+             f.insertToolBar(f.ToolBar("ControlBar2"), &d);
+             f.insertToolBarBreak(f.ToolBar("ControlBar2"));
          },
          Qt::TopToolBarArea},
         {"the bottom", [](TMainForm& f, QToolBar& d) { f.addToolBar(Qt::BottomToolBarArea, &d); },
@@ -322,10 +325,10 @@ TEST_F(MainFormTest, CloseInFullScreenStoresTheBarsAsTheUserHadThem) {
     ASSERT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_TRUE(form->FormClose());
     EXPECT_FALSE(form->FullScreenMode().FullScreen);
-    EXPECT_FALSE(form->Settings().StandardTB);
-    EXPECT_FALSE(form->Settings().BuildTB);
-    EXPECT_FALSE(form->Settings().HelpTB);
-    EXPECT_TRUE(form->Settings().SearchTB);
+    EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
+    EXPECT_FALSE(form->Settings().ToolBars.BuildTB);
+    EXPECT_FALSE(form->Settings().ToolBars.HelpTB);
+    EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
     form->hide();
 }
 
@@ -402,13 +405,13 @@ TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
     EXPECT_EQ(Panel(CaretPanel), "    42 :  7");
     EXPECT_EQ(Panel(ModifiedPanel), "Modified");
     EXPECT_EQ(Panel(InsertPanel), "Readonly");
-    EXPECT_EQ(form->StatusBar->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
+    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
     EXPECT_EQ(Panel(SizePanel), "Size: 1,234,567");
     links->editor.reset();
     form->RunIdleUpdate();
     for (int i : {CaretPanel, ModifiedPanel, InsertPanel, SelectionPanel, FileTimePanel, SizePanel})
         EXPECT_EQ(Panel(i), "") << i;
-    EXPECT_EQ(form->StatusBar->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
+    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
 
     TWindowMessage text;
     text.Msg = WM_QV_STATUSTEXT;
@@ -430,16 +433,16 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->show();
     QApplication::processEvents();
     form->DrawProgress(5, 10);
-    ASSERT_TRUE(form->StatusBar->DirectFill().has_value());
-    EXPECT_EQ(*form->StatusBar->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
-    QImage shot = form->StatusBar->grab().toImage();
-    EXPECT_FALSE(form->StatusBar->DirectFill().has_value()); // any repaint removes the bar
+    ASSERT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
+    EXPECT_EQ(*form->findChild<TStatusBar*>()->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
+    QImage shot = form->findChild<TStatusBar*>()->grab().toImage();
+    EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value()); // any repaint removes the bar
     form->DrawProgress(5, 10);
-    EXPECT_TRUE(form->StatusBar->DirectFill().has_value());
+    EXPECT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
     form->DrawProgress(0, 0);
-    EXPECT_FALSE(form->StatusBar->DirectFill().has_value());
+    EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value());
     // The hint panel takes what the other nine leave.
-    EXPECT_EQ(form->StatusBar->Panel(HintPanel).Width, form->StatusBar->width() - 751);
+    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(HintPanel).Width, form->findChild<TStatusBar*>()->width() - 751);
     form->hide();
 }
 
@@ -447,17 +450,22 @@ TEST_F(MainFormTest, ParserPanelFollowsItsCommands) {
     Create();
     links->parser = true;
     form->RunIdleUpdate();
-    EXPECT_EQ(form->ParserPanel.State(TParserButton::PauseParse), 1);
-    EXPECT_EQ(form->ParserPanel.State(TParserButton::ClearSymbols), 0);
-    form->ParserPanel.SetRect({535, 2, 587, 20});
-    form->StatusBarMouseMove(QPoint(540, 10));
+    const TParserPanel& panel = form->ParserPanel().Model();
+    EXPECT_EQ(panel.State(TParserButton::PauseParse), 1);
+    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 0);
+    // A paint places the buttons.
+    QPixmap canvas(600, 22);
+    QPainter painter(&canvas);
+    form->ParserPanel().Paint(painter, QRect(535, 2, 52, 18));
+    TStatusBar* bar = form->findChild<TStatusBar*>();
+    bar->OnMouseMove(QPoint(540, 10));
     EXPECT_EQ(Panel(HintPanel), "Pauses Parsing process");
-    form->StatusBarMouseUp(QPoint(540, 10));
+    bar->OnMouseUp(QPoint(540, 10));
     EXPECT_EQ(calls, (std::vector<std::string>{"Parser0"}));
-    form->StatusBarMouseUp(QPoint(580, 10)); // disabled: nothing runs
+    bar->OnMouseUp(QPoint(580, 10)); // disabled: nothing runs
     EXPECT_EQ(calls.size(), 1u);
-    form->InvalidateParserPanel();
-    EXPECT_EQ(form->ParserPanel.State(TParserButton::ClearSymbols), 1);
+    form->ParserPanel().Invalidate();
+    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 1);
 }
 
 TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
@@ -485,11 +493,11 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     for (QAction* a : projects)
         a->trigger();
     EXPECT_EQ(calls, (std::vector<std::string>{"OpenProject /p/x.qvp", "OpenGroup /p/g.QVPG"}));
-    EXPECT_EQ(form->Settings().OpenProjectDir, "/p");
-    EXPECT_EQ(form->Settings().OpenFileDir, "/p");
+    EXPECT_EQ(form->Settings().Folders.OpenProjectDir, "/p");
+    EXPECT_EQ(form->Settings().Folders.OpenFileDir, "/p");
     // The Open button's drop-down: projects, a separator, files.
     form->OpenPopupMenuPopup();
-    QList<QAction*> popup = form->OpenPopupMenu->actions();
+    QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 7);
     EXPECT_TRUE(popup[3]->isSeparator());
     EXPECT_EQ(popup[4]->text().toStdString(), "/src/new.c");
@@ -499,7 +507,7 @@ TEST_F(MainFormTest, EmptyOpenDropDownHoldsOnlyTheSeparator) {
     Create();
     form->OpenPopupMenuPopup();
     form->OpenPopupMenuPopup();
-    QList<QAction*> popup = form->OpenPopupMenu->actions();
+    QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 1);
     EXPECT_TRUE(popup[0]->isSeparator());
 }
@@ -548,9 +556,9 @@ TEST_F(MainFormTest, SingleWindowsInTheirFixedOrder) {
     form->show();
     QApplication::processEvents();
     // The first show docks the message window and the docked debug windows.
-    EXPECT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
-    EXPECT_EQ(WatchForm->parentWidget(), form->DebugWindowPanel);
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
+    EXPECT_EQ(MessageForm->parentWidget(), form->findChild<QWidget*>("BottomDockPanel"));
+    EXPECT_EQ(WatchForm->parentWidget(), form->findChild<QWidget*>("DebugWindowPanel"));
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
     form->hide();
     EXPECT_EQ(order, (QStringList{"MessageForm", "LocalsForm", "WatchForm", "MemoryForm", "InspectorForm",
                                   "FullScreenForm", "FuncViewForm", "DirFileForm", "FileTreeForm", "ConsoleForm"}));
@@ -591,7 +599,7 @@ TEST_F(MainFormTest, ToolBarCommandsAndTheSearchMenu) {
     EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_FALSE(standard->isChecked());
     EXPECT_TRUE(form->FormClose());
-    EXPECT_TRUE(form->Settings().StandardTB);
+    EXPECT_TRUE(form->Settings().ToolBars.StandardTB);
 
     QMenu* search = form->Menu("menu_Search");
     emit search->aboutToShow();

@@ -73,31 +73,31 @@ TEST(MainSettings, ReadRules) {
              EXPECT_EQ(s.NewFileType, ".cpp");  // read before it
              EXPECT_EQ(s.MaxRecentFiles, 10);   // the preset stays
              EXPECT_EQ(s.MaxRecentProjects, 5); // not read yet: preset
-             EXPECT_EQ(s.AutoSavePeriod, 0);    // its preset comes later
+             EXPECT_EQ(s.AutoSave.Period, 0);   // its preset comes later
          }},
         {"flag of another kind", [](TRegistry& r) { r.WriteString("MessageDocked", "1"); }, false, "MessageDocked",
          [](const TMainSettings& s) { EXPECT_EQ(s.MaxRecentFiles, 0); }},
         {"string of another kind", [](TRegistry& r) { r.WriteInteger("Language", 3); }, false, "Language", nullptr},
         {"absent flag late in the table", [](TRegistry& r) { r.DeleteValue("AutoSave"); }, false, "AutoSave",
          [](const TMainSettings& s) {
-             EXPECT_EQ(s.AutoSaveType, 1);
-             EXPECT_EQ(s.AutoSavePeriod, 1);
+             EXPECT_EQ(s.AutoSave.Type, 1);
+             EXPECT_EQ(s.AutoSave.Period, 1);
          }},
         {"absent string reads empty", [](TRegistry& r) { r.DeleteValue("Parameters"); }, true, "",
          [](const TMainSettings& s) { EXPECT_EQ(s.Parameters, ""); }},
         {"period 0 clamps to 1", [](TRegistry& r) { r.WriteInteger("AutoSavePeriod", 0); }, true, "",
          [](const TMainSettings& s) {
-             EXPECT_EQ(s.AutoSavePeriod, 1);
-             EXPECT_EQ(s.AutoSaveSeconds, 60);
+             EXPECT_EQ(s.AutoSave.Period, 1);
+             EXPECT_EQ(s.AutoSave.Seconds, 60);
          }},
         {"period 45 clamps to 30", [](TRegistry& r) { r.WriteInteger("AutoSavePeriod", 45); }, true, "",
-         [](const TMainSettings& s) { EXPECT_EQ(s.AutoSaveSeconds, 1800); }},
+         [](const TMainSettings& s) { EXPECT_EQ(s.AutoSave.Seconds, 1800); }},
         {"FIFFiletypes reads FIFFileTypes", [](TRegistry& r) { r.WriteString("FIFFileTypes", "*.c;*.h"); }, true, "",
-         [](const TMainSettings& s) { EXPECT_EQ(s.FIFFileTypes, "*.c;*.h"); }},
+         [](const TMainSettings& s) { EXPECT_EQ(s.FindInFiles.FileTypes, "*.c;*.h"); }},
         {"nonzero flag is true", [](TRegistry& r) { r.WriteInteger("AllowMultiplyInstance", 7); }, true, "",
          [](const TMainSettings& s) { EXPECT_TRUE(s.AllowMultiplyInstance); }},
         {"alignment is one byte", [](TRegistry& r) { r.WriteInteger("WatchAlign", 0x104); }, true, "",
-         [](const TMainSettings& s) { EXPECT_EQ(s.WatchAlign, 4); }},
+         [](const TMainSettings& s) { EXPECT_EQ(s.DebugWindows.Watch.Align, 4); }},
         {"lists are read as stored", [](TRegistry& r) { r.WriteString("RecentFiles", "/a.c|/b.c"); }, true, "",
          [](const TMainSettings& s) { EXPECT_EQ(s.RecentFiles, "/a.c|/b.c"); }},
         {"MaxPipeBuffer is read", [](TRegistry& r) { r.WriteInteger("MaxPipeBuffer", 128); }, true, "",
@@ -134,12 +134,12 @@ TEST(MainSettings, WriteThenReadGivesTheSameFields) {
     TMainSettings s;
     ASSERT_TRUE(Read(file, s).Ok);
     s.MessageHidden = true;
-    s.FIFFileTypes = "*.cpp";
-    s.LocalsAlign = 5;
+    s.FindInFiles.FileTypes = "*.cpp";
+    s.DebugWindows.Locals.Align = 5;
     s.MessageTop = -20;
-    s.OpenFileDir = "/home/u/src";
+    s.Folders.OpenFileDir = "/home/u/src";
     s.Language = "German";
-    s.AutoSavePeriod = 12;
+    s.AutoSave.Period = 12;
     s.InstallDir = "/somewhere/else"; // never written
     TRecent projects(5), files(10);
     projects.Add("/p/b.qvp");
@@ -151,12 +151,12 @@ TEST(MainSettings, WriteThenReadGivesTheSameFields) {
     TMainSettings again;
     ASSERT_TRUE(Read(file, again).Ok);
     EXPECT_TRUE(again.MessageHidden);
-    EXPECT_EQ(again.FIFFileTypes, "*.cpp");
-    EXPECT_EQ(again.LocalsAlign, 5);
+    EXPECT_EQ(again.FindInFiles.FileTypes, "*.cpp");
+    EXPECT_EQ(again.DebugWindows.Locals.Align, 5);
     EXPECT_EQ(again.MessageTop, -20);
-    EXPECT_EQ(again.OpenFileDir, "/home/u/src");
+    EXPECT_EQ(again.Folders.OpenFileDir, "/home/u/src");
     EXPECT_EQ(again.Language, "German");
-    EXPECT_EQ(again.AutoSavePeriod, 12);
+    EXPECT_EQ(again.AutoSave.Period, 12);
     EXPECT_EQ(again.InstallDir, "/opt/quarvel");
     EXPECT_EQ(again.RecentProjects, "/p/a.qvp|/p/b.qvp");
     // "MessageHidden" is stored under the name "MessageWindow".
@@ -181,4 +181,25 @@ TEST(MainSettings, EmptyRecentListLeavesTheStoredValue) {
     TMainSettings again;
     ASSERT_TRUE(Read(file, again).Ok);
     EXPECT_EQ(again.RecentFiles, "/old.c");
+}
+
+// A store as the program writes it, each value set apart from its neighbours: read and written back it comes out
+// byte for byte, in place and into an empty store (where only the written values stand, in their order).
+TEST(MainSettings, WrittenFileRoundTripsByteForByte) {
+    const std::string stored = std::string(QV_FIXTURES_DIR) + "/registry/main-settings.reg";
+    const std::string written = std::string(QV_FIXTURES_DIR) + "/registry/main-settings-fresh.reg";
+    TTempDir dir;
+    const std::string file = dir.Write("registry.reg", ReadAllBytes(stored));
+    const std::string fresh = dir / "fresh.reg";
+    TMainSettings s;
+    ASSERT_TRUE(Read(file, s).Ok);
+    TRecent projects(s.MaxRecentProjects), files(s.MaxRecentFiles);
+    projects.Restore(s.RecentProjects);
+    files.Restore(s.RecentFiles);
+    for (const std::string& target : {file, fresh}) {
+        TRegistry reg(target);
+        ASSERT_TRUE(WriteMainSettings(reg, s, projects, files));
+    }
+    EXPECT_EQ(ReadAllBytes(file), ReadAllBytes(stored));
+    EXPECT_EQ(ReadAllBytes(fresh), ReadAllBytes(written));
 }

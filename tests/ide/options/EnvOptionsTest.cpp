@@ -419,7 +419,7 @@ TEST_F(EnvOptionsCommandTest, ApplyReachesTheActionsSettingsAndDebugger) {
     EXPECT_TRUE(DialogHelp) << "the wiring links the help button to the help";
     TDebugController* debug = Subsystems(*form).Debug;
     ASSERT_TRUE(debug->ShowDetailInfo());
-    form->Settings().AutoSaveCounter = 17;
+    form->Settings().AutoSave.Counter = 17;
     RunCommand([&](TEnviramentOptionsForm& f) {
         auto found = f.KeyAssignFrame->listbox_Command->findItems("File. New", Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
@@ -436,17 +436,16 @@ TEST_F(EnvOptionsCommandTest, ApplyReachesTheActionsSettingsAndDebugger) {
         // Applied at once, while the dialog is still open.
         EXPECT_EQ(form->Action("act_NewFileMenu")->shortcuts(),
                   (QList<QKeySequence>{QKeySequence("Alt+F12"), QKeySequence("Ctrl+N")}));
-        EXPECT_TRUE(form->Settings().AutoSave);
+        EXPECT_TRUE(form->Settings().AutoSave.Enabled);
         f.btn_Cancel->click();
     });
     EXPECT_TRUE(prompts.shown.empty());
     const TMainSettings& s = form->Settings();
     EXPECT_EQ(s.NewFileType, ".c");
-    EXPECT_EQ(s.AutoSavePeriod, 2);
-    EXPECT_EQ(s.AutoSaveSeconds, 120);
-    EXPECT_EQ(s.AutoSaveCounter, 0);
+    EXPECT_EQ(s.AutoSave.Period, 2);
+    EXPECT_EQ(s.AutoSave.Seconds, 120);
+    EXPECT_EQ(s.AutoSave.Counter, 0);
     EXPECT_EQ(debug->CaptureOutputDelay, 100);
-    EXPECT_EQ(form->CaptureOutputDelay, 100);
     EXPECT_FALSE(debug->ShowDetailInfo());
     // The key map is written with the main window, and the help hook is forgotten with it.
     CloseWiredMainForm(form);

@@ -227,7 +227,7 @@ TEST_F(PrjCnvtrFormTest, BrowseStartsInTheNamedFilesFolderElseInTheLastProjectFo
     Descriptor("stub.pct", "Stub", "stub.cnvt");
     fs::create_directories(W("projects/old"));
     Create();
-    form->Settings().OpenProjectDir = W("projects");
+    form->Settings().Folders.OpenProjectDir = W("projects");
     RunCommand([&](TPrjCnvtrForm& d) {
         prompts.AnswerFile(W("projects/old/a.proj"));
         d.btn_Browse->click();

@@ -417,7 +417,7 @@ TEST_F(ProjectCommandsTest, SaveGroupStartsInTheLastFolderElseTheProjectsNotTheW
         {dir / "gone", W("group/one")},
     };
     for (const TCase& c : cases) {
-        form->Settings().OpenProjectDir = c.openProjectDir;
+        form->Settings().Folders.OpenProjectDir = c.openProjectDir;
         saveRequests.clear();
         projects->act_SaveProjectGroupExecute();
         ASSERT_EQ(saveRequests.size(), 1u) << c.openProjectDir;
@@ -432,7 +432,7 @@ TEST_F(ProjectCommandsTest, SaveGroupProposesItsNameAndAddsTheExtension) {
     EXPECT_FALSE(CurrentProjectGroup->IsModified());
     ASSERT_NE(projects->OpenProjectInGroup(W("group/two/two.qvp"), true), nullptr);
     EXPECT_TRUE(CurrentProjectGroup->IsModified());
-    form->Settings().OpenProjectDir = dir / "w";
+    form->Settings().Folders.OpenProjectDir = dir / "w";
 
     // Cancelled.
     projects->act_SaveProjectGroupExecute();
@@ -662,9 +662,9 @@ TEST_F(ProjectCommandsTest, NewProjectAndConverterEntryPointsOpenTheirResults) {
     form->Action("act_NewProjectMenu")->Execute();
     ASSERT_NE(CurrentProject, nullptr);
     EXPECT_EQ(CurrentProject->GetFileName(), created);
-    EXPECT_EQ(form->Settings().NewProjectDir, dir / "w/new");
-    EXPECT_EQ(form->Settings().NewProjectDirHistory, (dir / "w/new") + "\r\n/elsewhere");
-    EXPECT_EQ(form->Settings().OpenProjectDir, dir / "w/new/np");
+    EXPECT_EQ(form->Settings().Folders.NewProjectDir, dir / "w/new");
+    EXPECT_EQ(form->Settings().Folders.NewProjectDirHistory, (dir / "w/new") + "\r\n/elsewhere");
+    EXPECT_EQ(form->Settings().Folders.OpenProjectDir, dir / "w/new/np");
 
     // The converted group replaces the open one (a new group with one project is not modified).
     form->Action("act_ProjectConverter")->Execute();
@@ -710,8 +710,8 @@ TEST_F(ProjectCommandsTest, OpenDialogsGoByExtensionAndRememberTheFolder) {
     prompts.AnswerFile(W("group/one/one.qvp"));
     projects->act_OpenProjectMenuExecute();
     ASSERT_NE(CurrentProject, nullptr);
-    EXPECT_EQ(form->Settings().OpenProjectDir, W("group/one"));
-    EXPECT_EQ(form->Settings().OpenFileDir, W("group/one"));
+    EXPECT_EQ(form->Settings().Folders.OpenProjectDir, W("group/one"));
+    EXPECT_EQ(form->Settings().Folders.OpenFileDir, W("group/one"));
     // Add Existing Project hands any file to the project reader.
     prompts.AnswerFile(W("single/gui_main.c"));
     projects->act_AddExistProjectExecute();

@@ -84,7 +84,7 @@ TEST_F(FindInFilesCommandTest, DefaultsCancelAndARunIntoTabTwo) {
     EXPECT_EQ(folder, dir / "src");
     EXPECT_FALSE(projectScope);
     // Cancel changes no setting and shows nothing.
-    EXPECT_EQ(form->Settings().FIFFileTypes, "");
+    EXPECT_EQ(form->Settings().FindInFiles.FileTypes, "");
     EXPECT_EQ(command->Running(), nullptr);
 
     command->ShowDialog = [&](TFindInFilesForm& d) {
@@ -113,9 +113,9 @@ TEST_F(FindInFilesCommandTest, DefaultsCancelAndARunIntoTabTwo) {
                                         (dir / "src/a.c") + ":2:key();", (dir / "src/sub/b.h") + ":1:#define key 1",
                                         "Complete search 2 file(s), 3 occurrence(s) have been found."}));
     EXPECT_TRUE(Lines(1).empty());
-    EXPECT_EQ(form->Settings().FIFSearchText, "key");
-    EXPECT_EQ(form->Settings().FIFWhere, 2);
-    EXPECT_EQ(form->Settings().FIFSearchTextHistory, "key");
+    EXPECT_EQ(form->Settings().FindInFiles.SearchText, "key");
+    EXPECT_EQ(form->Settings().FindInFiles.Where, 2);
+    EXPECT_EQ(form->Settings().FindInFiles.SearchTextHistory, "key");
 }
 
 TEST_F(FindInFilesCommandTest, TheDialogsChecksKeepItOpen) {

@@ -61,7 +61,7 @@ protected:
             return;
         CloseWiredMainForm(form);
     }
-    TDockLayout& Layout() { return form->DockLayer->Layout(); }
+    TDockLayout& Layout() { return form->findChild<TDockLayer*>()->Layout(); }
     void Run(const char* action) {
         form->RunIdleUpdate();
         form->Action(action)->trigger();
@@ -100,12 +100,12 @@ TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
     Create();
     // The default settings put the three windows as pages of a tab host in the left panel.
     ASSERT_EQ(Layout().TabDockHostCount(), 1);
-    auto* host = form->DockLayer->TabHostWidget(Layout().TabDockHost()[0]);
+    auto* host = form->findChild<TDockLayer*>()->TabHostWidget(Layout().TabDockHost()[0]);
     ASSERT_NE(host, nullptr);
-    EXPECT_TRUE(Inside(host, form->LeftDockPanel));
-    EXPECT_TRUE(form->LeftDockPanel->isVisible());
-    EXPECT_EQ(form->LeftDockPanel->width(), 220);
-    EXPECT_TRUE(form->RightDockPanel->isHidden());
+    EXPECT_TRUE(Inside(host, form->findChild<QWidget*>("LeftDockPanel")));
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("LeftDockPanel")->width(), 220);
+    EXPECT_TRUE(form->findChild<QWidget*>("RightDockPanel")->isHidden());
     EXPECT_EQ(host->PageControl1()->count(), 3);
     EXPECT_EQ(host->PageControl1()->currentWidget(), FileTreeForm);
     EXPECT_EQ(host->PageControl1()->tabText(2).toStdString(), "Directory");
@@ -135,42 +135,42 @@ TEST_F(DockLayerTest, FirstStartShowsTheDefaultLayout) {
 TEST_F(DockLayerTest, ViewCommandsHideAndShowThroughTheHost) {
     Create();
     Run("act_ViewClass"); // a window in a tab host hides the whole host, and the panel collapses
-    EXPECT_TRUE(form->LeftDockPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isHidden());
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_ViewFileTree")->isChecked());
     EXPECT_FALSE(form->Action("act_ViewClass")->isChecked());
     Run("act_ViewDirectory");
-    EXPECT_TRUE(form->LeftDockPanel->isVisible());
-    EXPECT_EQ(form->LeftDockPanel->width(), 220);
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("LeftDockPanel")->width(), 220);
     form->RunIdleUpdate();
     EXPECT_TRUE(form->Action("act_ViewFileTree")->isChecked());
     // The message window: hidden and shown again at its height.
-    ASSERT_TRUE(form->BottomDockPanel->isVisible());
-    const int height = form->BottomDockPanel->height();
+    ASSERT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
+    const int height = form->findChild<QWidget*>("BottomDockPanel")->height();
     Run("act_ViewMessage");
-    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isHidden());
     EXPECT_TRUE(form->Settings().MessageHidden);
     EXPECT_EQ(form->Settings().MessageDockHeight, height);
     Run("act_ViewMessage");
-    EXPECT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
     EXPECT_FALSE(form->Settings().MessageHidden);
 }
 
 TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
     Create(AllFloating);
-    TDockLayer& layer = *form->DockLayer;
+    TDockLayer& layer = *form->findChild<TDockLayer*>();
     ASSERT_TRUE(FileTreeForm->isWindow());
     ASSERT_TRUE(FileTreeForm->isVisible());
-    EXPECT_TRUE(form->LeftDockPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isHidden());
     // Over the collapsed left panel the drop rectangle has the remembered width.
-    QPoint leftEdge = form->DockSplitter->mapToGlobal(QPoint(2, 50));
+    QPoint leftEdge = form->findChild<QSplitter*>("DockSplitter")->mapToGlobal(QPoint(2, 50));
     TDockLayer::TDropTarget t = layer.FindDropTarget(FileTree, leftEdge);
     EXPECT_EQ(t.Kind, TDockLayer::TDropTarget::Panel);
     EXPECT_EQ(t.Rect.width(), 220);
     layer.Drop(FileTree, leftEdge, QPoint(5, 5));
     QApplication::processEvents();
-    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
-    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    EXPECT_TRUE(Inside(FileTreeForm, form->findChild<QWidget*>("LeftDockPanel")));
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isVisible());
     // The centre of the docked file tree: a tab host takes its place.
     FuncViewForm->move(600, 300);
     QApplication::processEvents();
@@ -183,7 +183,7 @@ TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
     ASSERT_EQ(Layout().TabDockHostCount(), 1);
     auto* tab = layer.TabHostWidget(Layout().TabDockHost()[0]);
     ASSERT_NE(tab, nullptr);
-    EXPECT_TRUE(Inside(tab, form->LeftDockPanel));
+    EXPECT_TRUE(Inside(tab, form->findChild<QWidget*>("LeftDockPanel")));
     EXPECT_EQ(tab->PageControl1()->count(), 2);
     // The right fifth of the floating directory window, dragged out of the host: a conjoin host; the tab
     // host keeps one window and frees itself, which takes its place in the panel.
@@ -201,7 +201,7 @@ TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
     EXPECT_EQ(conj->Tiles()->widget(0), DirFileForm);
     EXPECT_EQ(conj->Tiles()->widget(1), FuncViewForm);
     EXPECT_EQ(conj->windowTitle().toStdString(), "Directory, Functions");
-    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    EXPECT_TRUE(Inside(FileTreeForm, form->findChild<QWidget*>("LeftDockPanel")));
     // Dropped where nothing docks, a window floats there, the point it was taken at under the pointer.
     const QPoint nowhere(600, 100); // over the editors' area, right of the conjoin host
     ASSERT_EQ(layer.FindDropTarget(DirFile, nowhere).Kind, TDockLayer::TDropTarget::None);
@@ -221,7 +221,7 @@ TEST_F(DockLayerTest, MouseDropsBuildHostsAndPanels) {
 TEST_F(DockLayerTest, CloseSavesTheLayoutAndTheNextStartReplaysIt) {
     Create();
     // Directory out of the tab host into a floating conjoin host with Functions.
-    TDockLayer& layer = *form->DockLayer;
+    TDockLayer& layer = *form->findChild<TDockLayer*>();
     layer.Do([](TDockLayout& l) {
         l.Float(DirFile, {50, 60, 240, 320});
         l.Float(FuncView, {400, 60, 240, 320});
@@ -230,7 +230,7 @@ TEST_F(DockLayerTest, CloseSavesTheLayoutAndTheNextStartReplaysIt) {
     QApplication::processEvents();
     ASSERT_EQ(Layout().ConjoinDockHostCount(), 1);
     ASSERT_EQ(Layout().TabDockHostCount(), 0); // one window left: the tab host freed itself
-    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    EXPECT_TRUE(Inside(FileTreeForm, form->findChild<QWidget*>("LeftDockPanel")));
     ASSERT_TRUE(form->FormClose());
     EXPECT_EQ(form->Settings().FileBrowserDir, dir / "browse/src/main.c");
     Destroy();
@@ -240,11 +240,11 @@ TEST_F(DockLayerTest, CloseSavesTheLayoutAndTheNextStartReplaysIt) {
     EXPECT_EQ(Layout().TabDockHostCount(), 0);
     int conj = Layout().ConjoinDockHost()[0];
     EXPECT_EQ(Layout().Node(conj)->Clients, (std::vector<int>{DirFile, FuncView}));
-    auto* widget = form->DockLayer->ConjoinHostWidget(conj);
+    auto* widget = form->findChild<TDockLayer*>()->ConjoinHostWidget(conj);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->Tiles()->orientation(), Qt::Vertical);
     EXPECT_TRUE(widget->isVisible());
-    EXPECT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    EXPECT_TRUE(Inside(FileTreeForm, form->findChild<QWidget*>("LeftDockPanel")));
 }
 
 TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
@@ -256,9 +256,9 @@ TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
     EXPECT_TRUE(form->FullScreenMode().FullScreen);
     EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_TRUE(form->ToolBar("MainMenu_ToolBar")->isHidden());
-    EXPECT_TRUE(form->StatusBar->isHidden());
-    EXPECT_TRUE(form->LeftDockPanel->isHidden());
-    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(form->findChild<TStatusBar*>()->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isHidden());
     EXPECT_TRUE(FullScreenForm->isVisible());
     // Escape in the small window leaves the mode.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -267,9 +267,9 @@ TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
     EXPECT_FALSE(form->FullScreenMode().FullScreen);
     EXPECT_FALSE(FullScreenForm->isVisible());
     EXPECT_FALSE(form->ToolBar("StandardToolBar")->isHidden());
-    EXPECT_FALSE(form->StatusBar->isHidden());
-    EXPECT_TRUE(form->LeftDockPanel->isVisible());
-    EXPECT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_FALSE(form->findChild<TStatusBar*>()->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
     EXPECT_TRUE(form->ToolBar("DebugToolBar")->isHidden()); // it was hidden before
 }
 
@@ -296,39 +296,41 @@ TEST_F(DockLayerTest, DirectoryWindowExpandsAndOpens) {
 
 TEST_F(DockLayerTest, MessageWindowLeavesAndReentersTheBottomPanel) {
     Create();
-    ASSERT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
-    const int height = form->BottomDockPanel->height();
+    ASSERT_EQ(MessageForm->parentWidget(), form->findChild<QWidget*>("BottomDockPanel"));
+    const int height = form->findChild<QWidget*>("BottomDockPanel")->height();
     ASSERT_GT(height, 0);
     form->BottomDockPanelUnDock(QPoint(100, 120));
     EXPECT_FALSE(form->Settings().MessageDocked);
-    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isHidden());
     EXPECT_TRUE(MessageForm->isWindow());
     EXPECT_TRUE(MessageForm->isVisible());
     EXPECT_EQ(form->Settings().MessageDockHeight, height);
     // Over the collapsed panel the drop rectangle is the remembered height at the bottom of the editors.
     QRect drop = form->BottomDockPanelDropRect();
     EXPECT_EQ(drop.height(), height);
-    EXPECT_EQ(drop.bottom(), form->DockColumn->mapToGlobal(QPoint(0, form->DockColumn->height() - 1)).y());
+    EXPECT_EQ(drop.bottom(), form->findChild<QSplitter*>("DockColumn")
+                                 ->mapToGlobal(QPoint(0, form->findChild<QSplitter*>("DockColumn")->height() - 1))
+                                 .y());
     form->BottomDockPanelDockDrop();
     QApplication::processEvents();
     EXPECT_TRUE(form->Settings().MessageDocked);
-    EXPECT_EQ(MessageForm->parentWidget(), form->BottomDockPanel);
-    EXPECT_TRUE(form->BottomDockPanel->isVisible());
-    EXPECT_EQ(form->BottomDockPanel->height(), height);
+    EXPECT_EQ(MessageForm->parentWidget(), form->findChild<QWidget*>("BottomDockPanel"));
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("BottomDockPanel")->height(), height);
     // Its own close hides it the way the View command does.
     MessageForm->close();
     EXPECT_TRUE(form->Settings().MessageHidden);
-    EXPECT_TRUE(form->BottomDockPanel->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isHidden());
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_ViewMessage")->isChecked());
 }
 
 TEST_F(DockLayerTest, SidesOfAPanelWindowNestSplitters) {
     Create(AllFloating);
-    TDockLayer& layer = *form->DockLayer;
-    layer.Drop(FileTree, form->DockSplitter->mapToGlobal(QPoint(2, 50)), QPoint(5, 5));
+    TDockLayer& layer = *form->findChild<TDockLayer*>();
+    layer.Drop(FileTree, form->findChild<QSplitter*>("DockSplitter")->mapToGlobal(QPoint(2, 50)), QPoint(5, 5));
     QApplication::processEvents();
-    ASSERT_TRUE(Inside(FileTreeForm, form->LeftDockPanel));
+    ASSERT_TRUE(Inside(FileTreeForm, form->findChild<QWidget*>("LeftDockPanel")));
     // The left fifth of the docked file tree: the directory window goes beside it, in the same panel.
     DirFileForm->move(600, 300);
     QApplication::processEvents();
@@ -359,7 +361,7 @@ TEST_F(DockLayerTest, SidesOfAPanelWindowNestSplitters) {
     // Closing the bottom window hides its share; the column stays while the file tree shows.
     Run("act_ViewClass");
     EXPECT_TRUE(column->isVisible());
-    EXPECT_TRUE(form->LeftDockPanel->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isVisible());
     // Dragging it out removes the column: the file tree is back in the row.
     layer.Do([](TDockLayout& l) { l.Float(FuncView, {600, 300, 200, 200}); });
     QApplication::processEvents();
@@ -371,7 +373,7 @@ TEST_F(DockLayerTest, SidesOfAPanelWindowNestSplitters) {
     Create();
     row = SplitterOf(FileTreeForm);
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(Inside(row, form->LeftDockPanel));
+    EXPECT_TRUE(Inside(row, form->findChild<QWidget*>("LeftDockPanel")));
     EXPECT_EQ(row, SplitterOf(DirFileForm));
     EXPECT_EQ(row->orientation(), Qt::Horizontal);
     EXPECT_EQ(row->indexOf(DirFileForm), 0);
@@ -380,7 +382,7 @@ TEST_F(DockLayerTest, SidesOfAPanelWindowNestSplitters) {
 
 TEST_F(DockLayerTest, ConjoinHostDocksBesideTheTileUnderTheMouse) {
     Create(AllFloating);
-    TDockLayer& layer = *form->DockLayer;
+    TDockLayer& layer = *form->findChild<TDockLayer*>();
     FuncViewForm->setGeometry(300, 200, 300, 300);
     DirFileForm->move(700, 100);
     FileTreeForm->move(700, 450);
@@ -413,26 +415,28 @@ TEST_F(DockLayerTest, ConjoinHostDocksBesideTheTileUnderTheMouse) {
 TEST_F(DockLayerTest, BottomPanelsTakeOnlyTheirOwnWindows) {
     Create(AllFloating);
     // A tool window dragged over the message window's panel finds nothing to dock into there.
-    ASSERT_TRUE(form->BottomDockPanel->isVisible());
-    QPoint overMessages = At(form->BottomDockPanel, 0.5, 0.5);
-    EXPECT_EQ(form->DockLayer->FindDropTarget(DirFile, overMessages).Kind, TDockLayer::TDropTarget::None);
+    ASSERT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
+    QPoint overMessages = At(form->findChild<QWidget*>("BottomDockPanel"), 0.5, 0.5);
+    EXPECT_EQ(form->findChild<TDockLayer*>()->FindDropTarget(DirFile, overMessages).Kind,
+              TDockLayer::TDropTarget::None);
     // The message window docking while the debugger runs with a docked, shown debug window: the debug
     // panel goes directly above it at its remembered height.
     form->BottomDockPanelUnDock(QPoint(100, 100));
     links->debugger = true;
-    form->Settings().LocalsDocked = true;
-    form->Settings().LocalsHided = false;
-    form->Settings().DebugWindowDockHeight = 90;
+    form->Settings().DebugWindows.Locals.Docked = true;
+    form->Settings().DebugWindows.Locals.Hided = false;
+    form->Settings().DebugWindows.DockHeight = 90;
     form->BottomDockPanelDockDrop();
     QApplication::processEvents();
-    ASSERT_TRUE(form->DebugWindowPanel->isVisible());
-    EXPECT_EQ(form->DebugWindowPanel->height(), 90);
-    EXPECT_EQ(form->DockColumn->indexOf(form->DebugWindowPanel) + 1, form->DockColumn->indexOf(form->BottomDockPanel));
+    ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
+    EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), 90);
+    EXPECT_EQ(form->findChild<QSplitter*>("DockColumn")->indexOf(form->findChild<QWidget*>("DebugWindowPanel")) + 1,
+              form->findChild<QSplitter*>("DockColumn")->indexOf(form->findChild<QWidget*>("BottomDockPanel")));
     // Without the debugger the debug panel stays collapsed.
     form->BottomDockPanelUnDock(QPoint(100, 100));
     links->debugger = false;
     form->BottomDockPanelDockDrop();
     QApplication::processEvents();
-    EXPECT_TRUE(form->DebugWindowPanel->isHidden());
-    EXPECT_TRUE(form->BottomDockPanel->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
 }

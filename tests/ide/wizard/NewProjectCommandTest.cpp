@@ -46,8 +46,8 @@ TEST(NewProjectCommand, OpensTheProjectTheWizardWrote) {
     ASSERT_NE(CurrentProject, nullptr);
     EXPECT_EQ(CurrentProject->GetFileName(), dir / "projects/made/made.qvp");
     EXPECT_EQ(CurrentProject->GetDefConfig(), "GCC");
-    EXPECT_EQ(form->Settings().NewProjectDir, dir / "projects");
-    EXPECT_EQ(form->Settings().NewProjectDirHistory, (dir / "projects") + "\r\n/old");
+    EXPECT_EQ(form->Settings().Folders.NewProjectDir, dir / "projects");
+    EXPECT_EQ(form->Settings().Folders.NewProjectDirHistory, (dir / "projects") + "\r\n/old");
     EXPECT_EQ(NewProjectForm, nullptr);
     delete CurrentProjectGroup;
     CurrentProjectGroup = nullptr;

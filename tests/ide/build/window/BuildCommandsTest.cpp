@@ -159,14 +159,14 @@ TEST_F(BuildCommandsTest, TheGlobalConfigurationLoadsAtStartAndFillsTheCombo) {
     EXPECT_EQ(ctl->GlobalBuilder->GetName(), "Mine");
     EXPECT_EQ(ctl->ChooseBuilder(), ctl->GlobalBuilder.get());
     ctl->FillBuildConfigCombo();
-    ASSERT_EQ(form->BuildConfigCombo->count(), 2);
-    const int mine = form->BuildConfigCombo->findText("Mine");
-    EXPECT_EQ(form->BuildConfigCombo->currentIndex(), mine);
+    ASSERT_EQ(form->findChild<QComboBox*>("BuildConfigCombo")->count(), 2);
+    const int mine = form->findChild<QComboBox*>("BuildConfigCombo")->findText("Mine");
+    EXPECT_EQ(form->findChild<QComboBox*>("BuildConfigCombo")->currentIndex(), mine);
     EXPECT_EQ(BuildConfigPrefix(ctl->ActiveBuildConfig(), "Mine"), "[D] ");
     EXPECT_EQ(BuildConfigPrefix(ctl->ActiveBuildConfig(), "Other"), "");
     // A configuration in a subfolder is loaded from its real path; only its name is kept.
-    const int other = form->BuildConfigCombo->findText("Other");
-    form->BuildConfigCombo->setCurrentIndex(other);
+    const int other = form->findChild<QComboBox*>("BuildConfigCombo")->findText("Other");
+    form->findChild<QComboBox*>("BuildConfigCombo")->setCurrentIndex(other);
     ctl->combox_BuildConfigChange(other);
     EXPECT_EQ(form->Settings().BuildConfigName, "Other");
     ASSERT_NE(ctl->GlobalBuilder, nullptr);
@@ -211,7 +211,7 @@ TEST_F(BuildCommandsTest, ProjectConfigurationsAndOldProjects) {
     SetProject("1.0");
     EXPECT_EQ(ctl->ChooseBuilder(), ctl->GlobalBuilder.get());
     ctl->FillBuildConfigCombo();
-    EXPECT_EQ(form->BuildConfigCombo->count(), 2);
+    EXPECT_EQ(form->findChild<QComboBox*>("BuildConfigCombo")->count(), 2);
     // A newer project with an empty default name takes its first configuration as the default.
     SetProject("2.0");
     for (const char* name : {"Debug", "Release"}) {
@@ -223,14 +223,14 @@ TEST_F(BuildCommandsTest, ProjectConfigurationsAndOldProjects) {
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->GetName(), "Debug");
     EXPECT_EQ(project->GetDefConfig(), "Debug");
-    ASSERT_EQ(form->BuildConfigCombo->count(), 2);
-    EXPECT_EQ(form->BuildConfigCombo->currentText().toStdString(), "Debug");
+    ASSERT_EQ(form->findChild<QComboBox*>("BuildConfigCombo")->count(), 2);
+    EXPECT_EQ(form->findChild<QComboBox*>("BuildConfigCombo")->currentText().toStdString(), "Debug");
     // Choosing the other one in the combo makes it the default; an unknown default disables silently.
     ctl->combox_BuildConfigChange(1);
     EXPECT_EQ(project->GetDefConfig(), "Release");
     // Debug/Release on a project configuration changes only the project in memory.
     const std::string before = ReadAllBytes(dir / "install/config/Mine.cfg");
-    form->BuildConfigCombo->setCurrentIndex(1);
+    form->findChild<QComboBox*>("BuildConfigCombo")->setCurrentIndex(1);
     ctl->act_DebugReleaseExecute();
     EXPECT_EQ(project->FindConfig("Release")->GetCompilerOptions().GetBuildMode(), 1);
     EXPECT_EQ(project->FindConfig("Release")->GetLinkerOptions().GetBuildMode(), 1);

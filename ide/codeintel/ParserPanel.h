@@ -3,7 +3,7 @@
 // states 0 disabled, 1 enabled, 2 enabled and under the mouse; hit tests and the mouse rules.
 #include <array>
 
-#include "TitleAndStatus.h"
+#include "Box.h"
 
 enum class TParserButton { None = -1, PauseParse = 0, Reparse = 1, ClearSymbols = 2 };
 
