@@ -132,9 +132,24 @@ void TCodeIntel::ShowHoverHint(TEditorForm* editor) {
         panel->Hover->ShowHoverHint();
 }
 
-void TCodeIntel::ScopeBarVisibilityChanged(TEditorForm* editor) {
+void TCodeIntel::ScopeBarVisibilityChanged(TEditorForm* editor, bool visible) {
     if (TSymbolPanel* panel = PanelOf(editor))
-        panel->ScopeBar->SetScopeBarVisible(editor->ScopeBarVisible);
+        panel->ScopeBar->SetScopeBarVisible(visible);
+}
+
+bool TCodeIntel::HoverMoved(TEditorForm* editor, int x, int y) {
+    TSymbolPanel* panel = PanelOf(editor);
+    return panel && panel->Hover && panel->Hover->MouseMoved(x, y);
+}
+
+std::string TCodeIntel::HoverWord(TEditorForm* editor) {
+    TSymbolPanel* panel = PanelOf(editor);
+    return panel ? panel->State.HintText : std::string();
+}
+
+void TCodeIntel::SetReparseNeeded(TEditorForm* editor, bool needed) {
+    if (TSymbolPanel* panel = PanelOf(editor))
+        panel->State.NeedsReparse = needed;
 }
 
 TSymbolPanel* TCodeIntel::PanelOf(TEditorForm* editor) const {
@@ -265,7 +280,6 @@ void TCodeIntel::HandOff(TEditorForm* editor, uint64_t serial, int handle) {
         return;
     if (TSymbolPanel* panel = PanelOf(editor)) {
         panel->SetParseHandle(handle);
-        editor->ParseInProgress = false;
     }
 }
 
@@ -477,10 +491,10 @@ void TCodeIntel::JumpToSymbol(int kind) {
 void TCodeIntel::GotoScope() {
     TEditorForm* editor = host.ActiveEditor();
     TSymbolPanel* panel = PanelOf(editor);
-    if (!panel || panel->ParseInProgress() || editor->ParseHandle == 0 || !editor->IsCppSource())
+    if (!panel || panel->ParseInProgress() || panel->State.ParseHandle == 0 || !editor->IsCppSource())
         return;
     TScopeBar& bar = *panel->ScopeBar;
-    if (editor->ScopeBarVisible) {
+    if (panel->State.ScopeBarVisible) {
         bar.ScopeEdit->setFocus();
         return;
     }

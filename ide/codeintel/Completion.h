@@ -19,12 +19,14 @@ class QObject;
 class TParameterHints;
 class TCodeIntelHost;
 class TEditorForm;
+struct TEditorIntel;
 class TScopeBar;
 class TSymbolPanelOwner;
 
 class TCompletion {
 public:
-    TCompletion(TEditorForm& editor, TScopeBar& bar, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+    TCompletion(TEditorForm& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
+                TCodeIntelHost& host);
     ~TCompletion();
 
     // The edit control's key press before the control handles it; true when the key was used up.
@@ -76,6 +78,7 @@ private:
     TCaretPlace CaretPlace() const;
 
     TEditorForm& editor;
+    TEditorIntel& state;
     TScopeBar& bar;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;

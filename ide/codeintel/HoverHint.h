@@ -10,14 +10,19 @@
 #include "SynEdit.h"
 
 class TEditorForm;
+struct TEditorIntel;
 class TSymbolPanelOwner;
 
 class THoverHint : public TSynEditPlugin {
 public:
-    THoverHint(TEditorForm& editor, TSymbolPanelOwner& owner, std::function<bool()> parseInProgress);
+    THoverHint(TEditorForm& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
+               std::function<bool()> parseInProgress);
 
     // The hint timer's call: the text for the word at the editor's last mouse position, painted there.
     void ShowHoverHint();
+    // The mouse moved over the text (x, y: client pixels): true when the hint's wait is to start again, which
+    // closes the hint shown.
+    bool MouseMoved(int x, int y);
     // A status change of the edit control: the hint's strip of the control is repainted without it.
     void StatusChange();
     void AfterPaint(QPainter& canvas, const QRect& clip, int first, int last) override;
@@ -30,6 +35,7 @@ private:
     void Erase();
 
     TEditorForm& editor;
+    TEditorIntel& state;
     TSymbolPanelOwner& owner;
     std::function<bool()> parseInProgress;
 };

@@ -13,6 +13,7 @@
 
 class TCodeIntelHost;
 class TEditorForm;
+struct TEditorIntel;
 class TSymbolPanelOwner;
 
 // One open call with a hint: the column just after its "(" and its line.
@@ -23,7 +24,8 @@ struct TCodeParametersInfo {
 
 class TParameterHints : public TSynEditPlugin {
 public:
-    TParameterHints(TEditorForm& editor, bool& visible, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+    TParameterHints(TEditorForm& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
+                    TCodeIntelHost& host);
 
     // The parser's answer for the call whose "(" stands before (x, y), painted with argument k bold; the
     // parser's result (0 without an answer or when nothing was asked).
@@ -55,6 +57,7 @@ private:
     QFont HintFont(bool bold) const;
 
     TEditorForm& editor;
+    TEditorIntel& state;
     bool& visible;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "EditorIntel.h"
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
 #include "SynEditTypes.h"
@@ -77,6 +78,8 @@ public:
     // The scope bar's two combos follow the caret.
     void UpdateScopeAtCaret();
 
+    // What code intelligence knows of the editor; it goes with the panel, that is with the editor window.
+    TEditorIntel State;
     TSymbolTree Tree;
     bool ClearTreeOnRebuild = false;
     bool TreeMergeInProgress = false;

@@ -166,10 +166,6 @@ void TEditorForm::ShowModifiedMark(bool modified) {
 
 void TEditorForm::FormCreate() {
     ApplyEditorOptions();
-    const TEditorOptions& options = host.LoadEditorOptions();
-    SymbolSortOrder = options.SymbolSort;
-    SymbolFilter = options.SymbolType;
-    ScopeBarVisible = options.ShowPanel;
     if (TParseQueue* queue = host.ParseQueue())
         queue->EditorCreated(this);
 }
@@ -194,13 +190,7 @@ void TEditorForm::ApplyEditorOptions() {
 void TEditorForm::UpdateHighlighter() {
     TSynCustomHighlighter* highlighter = host.FindHighlighter(FileName);
     SynEditor->SetHighlighter(highlighter);
-    if (highlighter && host.IsCppFile(FileName)) {
-        CppSource = 1;
-    } else {
-        CppSource = 0;
-        SymbolPanelVisible = false;
-        ScopeBarVisible = false;
-    }
+    CppSource = highlighter && host.IsCppFile(FileName) ? 1 : 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->EditorSourceKindChanged(this);
 }
@@ -456,7 +446,8 @@ int TEditorForm::CheckFileChanged(int forced) {
             return answer == 6 ? 1 : 3;
         }
         SynEditor->SetModified(false);
-        NeedsReparse = true;
+        if (TParseQueue* queue = host.ParseQueue())
+            queue->SetReparseNeeded(this, true);
         return answer == 6 ? 2 : 4;
     }
     if (answer == 7 || answer == 9) {
@@ -654,12 +645,11 @@ QPoint hintScreenPosition(-1, -1);
 } // namespace
 
 void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
-    // A parse handle exists only where the parser library is bound, its declaration lookup with it.
-    if (ParseInProgress || MouseButtonDown || ParseHandle == 0 || !host.LoadEditorOptions().ShowSymbolInsight ||
-        (x == HintMouseX && y == HintMouseY))
+    if (MouseButtonDown || !host.LoadEditorOptions().ShowSymbolInsight)
         return;
-    HintMouseX = x;
-    HintMouseY = y;
+    TParseQueue* queue = host.ParseQueue();
+    if (!queue || !queue->HoverMoved(this, x, y))
+        return;
     const QPoint p = SynEditor->viewport()->mapToGlobal(QPoint(x, y));
     if (hintScreenPosition == QPoint(-1, -1)) {
         hintScreenPosition = p;
@@ -671,10 +661,6 @@ void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
         host.StopEditorHint();
     host.StartEditorHint(this);
     hintScreenPosition = p;
-    if (!HintText.empty()) {
-        SynEditor->viewport()->update(HintRect);
-        HintText.clear();
-    }
 }
 
 void TEditorForm::SynEditorMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {
@@ -692,9 +678,8 @@ void TEditorForm::ShowHoverHint() {
 }
 
 void TEditorForm::SetScopeBarVisible(bool visible) {
-    ScopeBarVisible = visible;
     if (TParseQueue* queue = host.ParseQueue())
-        queue->ScopeBarVisibilityChanged(this);
+        queue->ScopeBarVisibilityChanged(this, visible);
 }
 
 TEditorDebugger* TEditorForm::SessionDebugger() const {
@@ -855,7 +840,8 @@ void TEditorForm::CreatePopupMenu() {
 
 void TEditorForm::popmenu_AddWatchClick() {
     // Without a selection, the word of the hover hint shown (none without a hint).
-    const std::string initial = SynEditor->SelAvail() ? SynEditor->SelText() : HintText;
+    TParseQueue* queue = host.ParseQueue();
+    const std::string initial = SynEditor->SelAvail() ? SynEditor->SelText() : queue ? queue->HoverWord(this) : "";
     if (TEditorDebugger* debugger = host.Debugger(); debugger && debugger->HasDebugger())
         debugger->AddWatch(initial);
 }
@@ -949,7 +935,6 @@ void TEditorForm::SynEditorChange() {
     if (CppSource)
         UpdateBraceMatch();
     RegexTextStale = true;
-    NeedsReparse = true;
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {

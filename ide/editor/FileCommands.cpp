@@ -212,8 +212,8 @@ bool TFileCommands::OpenFile(const std::string& path) {
     }
     editor->SynEditor->EndUpdate();
     // The parse that loading asked for reads this text: the change the loading made asks for no other.
-    if (editor->LoadParseQueued)
-        editor->NeedsReparse = false;
+    if (editor->LoadParseQueued && parseQueue)
+        parseQueue->SetReparseNeeded(editor, false);
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
     // A file the user may not write opens read-only; the open dialogs start in its folder from now on.

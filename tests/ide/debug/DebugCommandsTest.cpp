@@ -16,6 +16,7 @@
 #include "Action.h"
 #include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
+#include "CodeIntel.h"
 #include "ConsoleForm.h"
 #include "DebugController.h"
 #include "DebugDialogs.h"
@@ -30,6 +31,7 @@
 #include "MessageForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "SymbolPanel.h"
 #include "VirtualKeys.h"
 #include "WindowMessage.h"
 #include "WiredMainForm.h"
@@ -385,9 +387,10 @@ TEST_F(DebugWindowsTest, WatchCommands) {
         proposed.push_back(dialog.edit_Expression->text());
         return false;
     };
-    editor->HintText = "ptr";
+    std::string& hint = dynamic_cast<TCodeIntel&>(*form->Links().CodeIntel).PanelOf(editor)->State.HintText;
+    hint = "ptr";
     editor->popmenu_AddWatchClick();
-    editor->HintText.clear();
+    hint.clear();
     editor->popmenu_AddWatchClick();
     EXPECT_EQ(proposed, (std::vector<QString>{"ptr", ""}));
 }
