@@ -101,7 +101,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
     SynEditor->Keystrokes().ResetEditorDefaults();
     CreatePopupMenu();
-    search = std::make_unique<TEditorSearch>(*SynEditor, this, SearchFromCaret, RegexTextStale);
+    search = std::make_unique<TEditorSearch>(*SynEditor, this);
     search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
     search->ShowSearchStopped = [](const std::string& message) {
         PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONWARNING);
@@ -259,7 +259,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     }
     // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
     SynEditor->SetTopLine(10);
-    RegexTextStale = true;
+    search->RegexTextStale = true;
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength = TextLength(*SynEditor);
     SavedFileSize = FileSizeOnDisk(path);
@@ -934,7 +934,8 @@ void TEditorForm::SynEditorChange() {
         host.SetEditorModified(this, SynEditor->Modified());
     if (CppSource)
         UpdateBraceMatch();
-    RegexTextStale = true;
+    if (search)
+        search->RegexTextStale = true;
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {
@@ -1097,16 +1098,16 @@ void TEditorForm::ShowNotFound(const std::string& text) {
 int TEditorForm::SynEditorReplaceText(const std::string& found, const std::string& /*replacement*/, int line,
                                       int column) {
     // Each prompt names its own occurrence.
-    ReplacePrompt =
+    const std::string prompt =
         ReplacePlaceholder(LanguageText("form_confirm_replace", 33002, "Replace this occurence of \"%s\"?"), found);
-    int answer = host.ConfirmReplaceStandIn(ReplacePrompt);
+    int answer = host.ConfirmReplaceStandIn(prompt);
     if (answer == -1) {
         if (!confirmDialog)
             confirmDialog = std::make_unique<TConfirmReplaceDialog>(this);
         const QPoint cell = SynEditor->RowColumnToPixels({column, line});
         const QPoint at = SynEditor->viewport()->mapToGlobal(cell);
         const QRect editorRect(mapToGlobal(QPoint(0, 0)), size());
-        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), ReplacePrompt);
+        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), prompt);
         answer = confirmDialog->exec();
     }
     switch (answer) {

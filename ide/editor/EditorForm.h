@@ -172,7 +172,6 @@ public:
 
     // Fields (names as the other subsystems use them).
     std::string FileName;
-    bool SearchFromCaret = true;
     bool ClickClearsMark = true;
     int64_t FileTime = -1;      // modification time in nanoseconds; -1 none
     int64_t SavedFileTime = -1; // at the last load or save
@@ -182,8 +181,6 @@ public:
     std::set<int> ChangedLines;
     std::set<int> SavedChangedLines;
     int CppSource = 0;
-    std::string ReplacePrompt;
-    bool RegexTextStale = false;
     // The last LoadFile asked for a parse of the text it loaded.
     bool LoadParseQueued = false;
     bool MouseButtonDown = false;
