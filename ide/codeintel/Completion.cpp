@@ -8,8 +8,8 @@
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
-#include "EditorForm.h"
 #include "EditorIntel.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
 #include "ParameterHints.h"
 #include "PopupPlacement.h"
@@ -17,6 +17,7 @@
 #include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
+#include "SynEdit.h"
 
 namespace {
 
@@ -28,22 +29,22 @@ bool IsIdentifierChar(QChar c) {
 // strip of its panel free at the right and the bottom: its edges, which the mouse drags.
 class TPopupWatch : public QObject {
 public:
-    TPopupWatch(TCompletion& completion, TEditorForm& editor, const TEditorIntel& state, QWidget& panel)
+    TPopupWatch(TCompletion& completion, TEditorView& editor, const TEditorIntel& state, QWidget& panel)
         : completion(completion), editor(editor), state(state), panel(panel) {
         panel.setMouseTracking(true);
         panel.installEventFilter(this);
-        editor.installEventFilter(this);
+        editor.Window().installEventFilter(this);
         FollowWindow();
     }
     void Detach() {
         panel.removeEventFilter(this);
-        editor.removeEventFilter(this);
+        editor.Window().removeEventFilter(this);
         QObject::disconnect(activation);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &editor) {
+        if (watched == &editor.Window()) {
             if (event->type() == QEvent::ParentChange)
                 FollowWindow();
             return false;
@@ -78,7 +79,7 @@ private:
     // The editor's MDI window tells when it stops being the active one.
     void FollowWindow() {
         QObject::disconnect(activation);
-        if (auto* window = qobject_cast<QMdiSubWindow*>(editor.parentWidget()))
+        if (auto* window = qobject_cast<QMdiSubWindow*>(editor.Window().parentWidget()))
             activation = connect(window, &QMdiSubWindow::windowStateChanged, this,
                                  [this](Qt::WindowStates before, Qt::WindowStates now) {
                                      if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
@@ -87,7 +88,7 @@ private:
     }
 
     TCompletion& completion;
-    TEditorForm& editor;
+    TEditorView& editor;
     const TEditorIntel& state;
     QWidget& panel;
     QMetaObject::Connection activation;
@@ -95,7 +96,7 @@ private:
 
 } // namespace
 
-TCompletion::TCompletion(TEditorForm& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
+TCompletion::TCompletion(TEditorView& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
                          TCodeIntelHost& host)
     : editor(editor), state(state), bar(bar), owner(owner), host(host) {
     mouse = std::make_unique<TPopupWatch>(*this, editor, state, *bar.ScopeListPanel);

@@ -18,14 +18,14 @@ class QMouseEvent;
 class QObject;
 class TParameterHints;
 class TCodeIntelHost;
-class TEditorForm;
+class TEditorView;
 struct TEditorIntel;
 class TScopeBar;
 class TSymbolPanelOwner;
 
 class TCompletion {
 public:
-    TCompletion(TEditorForm& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
+    TCompletion(TEditorView& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
                 TCodeIntelHost& host);
     ~TCompletion();
 
@@ -77,7 +77,7 @@ private:
     // The caret in pixels, for placing a list.
     TCaretPlace CaretPlace() const;
 
-    TEditorForm& editor;
+    TEditorView& editor;
     TEditorIntel& state;
     TScopeBar& bar;
     TSymbolPanelOwner& owner;

@@ -10,13 +10,13 @@
 
 #include "AssistPosition.h"
 #include "EditorDebugger.h"
-#include "EditorForm.h"
 #include "EditorIntel.h"
+#include "EditorLink.h"
 #include "HintText.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
 
-THoverHint::THoverHint(TEditorForm& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
+THoverHint::THoverHint(TEditorView& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
                        std::function<bool()> parseInProgress)
     : TSynEditPlugin(editor.SynEditor), editor(editor), state(state), owner(owner),
       parseInProgress(std::move(parseInProgress)) {}

@@ -9,13 +9,13 @@
 
 #include "SynEdit.h"
 
-class TEditorForm;
+class TEditorView;
 struct TEditorIntel;
 class TSymbolPanelOwner;
 
 class THoverHint : public TSynEditPlugin {
 public:
-    THoverHint(TEditorForm& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
+    THoverHint(TEditorView& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
                std::function<bool()> parseInProgress);
 
     // The hint timer's call: the text for the word at the editor's last mouse position, painted there.
@@ -34,7 +34,7 @@ private:
     // Repaints the hint's place without it and forgets the word.
     void Erase();
 
-    TEditorForm& editor;
+    TEditorView& editor;
     TEditorIntel& state;
     TSymbolPanelOwner& owner;
     std::function<bool()> parseInProgress;

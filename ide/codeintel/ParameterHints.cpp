@@ -8,13 +8,13 @@
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
-#include "EditorForm.h"
 #include "EditorIntel.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
 
-TParameterHints::TParameterHints(TEditorForm& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
+TParameterHints::TParameterHints(TEditorView& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
                                  TCodeIntelHost& host)
     : TSynEditPlugin(editor.SynEditor), editor(editor), state(state), visible(visible), owner(owner), host(host) {}
 

@@ -12,7 +12,7 @@
 #include "SynEdit.h"
 
 class TCodeIntelHost;
-class TEditorForm;
+class TEditorView;
 struct TEditorIntel;
 class TSymbolPanelOwner;
 
@@ -24,7 +24,7 @@ struct TCodeParametersInfo {
 
 class TParameterHints : public TSynEditPlugin {
 public:
-    TParameterHints(TEditorForm& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
+    TParameterHints(TEditorView& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
                     TCodeIntelHost& host);
 
     // The parser's answer for the call whose "(" stands before (x, y), painted with argument k bold; the
@@ -56,7 +56,7 @@ private:
     void Refresh(int x, int y, int k);
     QFont HintFont(bool bold) const;
 
-    TEditorForm& editor;
+    TEditorView& editor;
     TEditorIntel& state;
     bool& visible;
     TSymbolPanelOwner& owner;

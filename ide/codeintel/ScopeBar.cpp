@@ -20,7 +20,6 @@
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
 #include "CompletionModel.h"
-#include "EditorForm.h"
 #include "EditorIntel.h"
 #include "EditorLink.h"
 #include "FindResultForm.h"
@@ -33,6 +32,7 @@
 #include "SymbolImages.h"
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
+#include "SynEdit.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ QAction* AddPanelMenuItem(QMenu* menu, const char* name, int id, const char* eng
     return item;
 }
 
-TScopeBar::TScopeBar(TEditorForm& editor, TEditorIntel& state, TScopeBarLinks links, TSymbolPanelOwner& owner,
+TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks links, TSymbolPanelOwner& owner,
                      TCodeIntelHost& host)
     : QWidget(nullptr), editor(editor), state(state), panel(std::move(links)), owner(owner), host(host) {
     setObjectName("ScopePanel");
@@ -184,7 +184,7 @@ TScopeBar::TScopeBar(TEditorForm& editor, TEditorIntel& state, TScopeBarLinks li
     connect(btn_Go, &QPushButton::clicked, this, [this] { JumpToSymbol(0); });
 
     // The edit area: the bar over the edit control, the popup panel floating over both.
-    EditPanel = new QWidget(&editor);
+    EditPanel = new QWidget(&editor.Window());
     EditPanel->setObjectName("EditPanel");
     auto* column = new QVBoxLayout(EditPanel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +215,7 @@ TScopeBar::TScopeBar(TEditorForm& editor, TEditorIntel& state, TScopeBarLinks li
     QAction** jumpItems[] = {&menu_JumptoDefinition2, &menu_JumptoDeclaration2, &menu_FindReference2};
     for (int kind = 0; kind < 3 && editor.PopupMenu; ++kind)
         if (auto* item =
-                editor.PopupMenu->findChild<QAction*>(TEditorForm::JumpItems[kind].Item, Qt::FindDirectChildrenOnly)) {
+                editor.PopupMenu->findChild<QAction*>(TEditorView::JumpItems[kind].Item, Qt::FindDirectChildrenOnly)) {
             *jumpItems[kind] = item;
             connect(item, &QAction::triggered, this, [this, kind] { JumpToSymbol(kind); });
         }
@@ -512,12 +512,12 @@ void TScopeBar::JumpToSymbol(int kind) {
             return result;
         },
         buffer);
-    const TJumpResolution resolution =
-        ResolveJumpAnswer(r, buffer.data(), host.ActiveEditor() ? host.ActiveEditor()->GetFileName() : std::string(),
-                          [](const std::string& f) {
-                              std::error_code ec;
-                              return std::filesystem::is_regular_file(f, ec);
-                          });
+    const TJumpResolution resolution = ResolveJumpAnswer(
+        r, buffer.data(), host.ActiveEditor() ? ViewOf(*host.ActiveEditor()).GetFileName() : std::string(),
+        [](const std::string& f) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(f, ec);
+        });
     TNavigation& navigation = host.Navigation();
     switch (resolution.Action) {
     case TJumpAction::NotFound:
@@ -537,7 +537,7 @@ void TScopeBar::JumpToSymbol(int kind) {
         navigation.OpenFileAtLine(resolution.Places[0].File, resolution.Places[0].Line, resolution.Places[0].Column);
         break;
     case TJumpAction::Choose: {
-        TFindResultForm dialog(&editor);
+        TFindResultForm dialog(&editor.Window());
         for (const TFindResult& place : resolution.Places)
             dialog.AddResult(place.Text, place.Image, place.File, place.Line, place.Column, &place);
         dialog.SetTitle(kind, word, static_cast<int>(resolution.Places.size()));

@@ -18,7 +18,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TCodeIntelHost;
-class TEditorForm;
+class TEditorView;
 struct TEditorIntel;
 class TSymbolPanelOwner;
 
@@ -39,7 +39,7 @@ struct TScopeBarLinks {
 class TScopeBar : public QWidget {
     Q_OBJECT
 public:
-    TScopeBar(TEditorForm& editor, TEditorIntel& state, TScopeBarLinks links, TSymbolPanelOwner& owner,
+    TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks links, TSymbolPanelOwner& owner,
               TCodeIntelHost& host);
 
     // The edit area: this bar above the edit control; the popup panel floats over it.
@@ -94,7 +94,7 @@ private:
     void RefreshAtCaret();
     void SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry);
 
-    TEditorForm& editor;
+    TEditorView& editor;
     TEditorIntel& state;
     TScopeBarLinks panel;
     TSymbolPanelOwner& owner;

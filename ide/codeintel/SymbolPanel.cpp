@@ -15,7 +15,6 @@
 
 #include "CodeIntelHost.h"
 #include "Completion.h"
-#include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FindResultForm.h"
@@ -27,9 +26,10 @@
 #include "SymbolImages.h"
 #include "SymbolTreeModel.h"
 #include "SynColors.h"
+#include "SynEdit.h"
 
-TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial)
-    : QWidget(nullptr), editor(editor), owner(owner), host(host), serial(serial) {
+TSymbolPanel::TSymbolPanel(TEditorForm& editorForm, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial)
+    : QWidget(nullptr), form(&editorForm), editor(ViewOf(editorForm)), owner(owner), host(host), serial(serial) {
     setObjectName("SymbolTreePanel");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +121,8 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     });
 
     // The panel and the text side by side behind the splitter; a panel narrower than 50 pixels stays at 50.
-    QLayout* editorLayout = editor.layout();
-    Splitter = new QSplitter(Qt::Horizontal, &editor);
+    QLayout* editorLayout = editor.Window().layout();
+    Splitter = new QSplitter(Qt::Horizontal, &editor.Window());
     Splitter->setObjectName("Splitter");
     Splitter->setChildrenCollapsible(false);
     editorLayout->removeWidget(editor.SynEditor);
@@ -230,7 +230,7 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
 void TSymbolPanel::Post(uint32_t message) {
     TWindowMessage m;
     m.Msg = message;
-    PostWindowMessage(&editor, std::move(m));
+    PostWindowMessage(&editor.Window(), std::move(m));
 }
 
 void TSymbolPanel::Dispatch(TWindowMessage& message) {
@@ -273,7 +273,7 @@ void TSymbolPanel::SetParseHandle(int handle) {
         EnableJumpCommands(0);
         return;
     }
-    if (host.ActiveEditor() == &editor)
+    if (host.ActiveEditor() == form)
         editor.SynEditor->viewport()->update();
     Post(WM_EDITOR_REBUILDSYMBOLTREE);
     Post(WM_EDITOR_RELOADSCOPES);
@@ -305,7 +305,7 @@ void TSymbolPanel::ParseTimerTick(int tick) {
     // fifth tick asks again.
     const int kept = State.ParseHandle;
     State.ParseHandle = 0;
-    if (!owner.Queue(&editor, fileName, true)) {
+    if (!owner.Queue(form, fileName, true)) {
         State.ParseHandle = kept;
         return;
     }

@@ -29,6 +29,7 @@ class THoverHint;
 class TParameterHints;
 class TScopeBar;
 class TEditorForm;
+class TEditorView;
 
 class TSymbolTreeModel;
 
@@ -38,7 +39,7 @@ public:
     TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial);
     ~TSymbolPanel() override;
 
-    TEditorForm& Editor() const { return editor; }
+    TEditorView& Editor() const { return editor; }
     uint64_t Serial() const { return serial; }
     // Shared with the parse requests of this editor: set while its file is parsed.
     const std::shared_ptr<std::atomic<bool>>& InProgressMark() const { return inProgress; }
@@ -113,7 +114,9 @@ private:
     void ShowSortChecks();
     void Post(uint32_t message);
 
-    TEditorForm& editor;
+    // The editor as code intelligence's requests name it, and the editor to work with.
+    TEditorForm* form;
+    TEditorView& editor;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;
     uint64_t serial;

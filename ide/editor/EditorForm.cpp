@@ -24,6 +24,7 @@
 
 #include "CodeTemplates.h"
 #include "ConfirmReplaceDialog.h"
+#include "DebugSupportPlugin.h"
 #include "EditingText.h"
 #include "EditorDebugger.h"
 #include "EditorHost.h"
@@ -74,6 +75,10 @@ int64_t FileSizeOnDisk(const std::string& path) {
 }
 
 } // namespace
+
+TEditorView& ViewOf(TEditorForm& editor) {
+    return editor;
+}
 
 TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), host(host) {
     setWindowTitle("EditorForm");
@@ -134,8 +139,7 @@ TEditorForm::~TEditorForm() {
         else
             history->NameEditor(this, FileName);
     }
-    DebugSupport = nullptr;
-    DebugPlugin.reset();
+    DebugSupport.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -285,8 +289,9 @@ void TEditorForm::SetFileName(const std::string& name) {
         TParseSnapshot::Delete(FileName);
     FileName = name;
     // The file's breakpoints follow its new name.
-    for (const auto& breakpoint : Breakpoints)
-        breakpoint->SetFileName(FileName);
+    if (DebugSupport)
+        for (const auto& breakpoint : DebugSupport->Breakpoints)
+            breakpoint->SetFileName(FileName);
 }
 
 int TEditorForm::WriteFile() {
@@ -302,9 +307,9 @@ int TEditorForm::WriteFile() {
     FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
     SavedFileSize = FileSizeOnDisk(FileName);
-    if (host.LoadEditorOptions().ShowLineIndicate) {
-        SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
-        ChangedLines.clear();
+    if (host.LoadEditorOptions().ShowLineIndicate && DebugSupport) {
+        DebugSupport->SavedChangedLines.insert(DebugSupport->ChangedLines.begin(), DebugSupport->ChangedLines.end());
+        DebugSupport->ChangedLines.clear();
         SynEditor->Invalidate();
     }
     return 1;

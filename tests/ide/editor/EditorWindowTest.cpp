@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "DebugSupportPlugin.h"
 #include "DockGrip.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
@@ -908,14 +909,14 @@ TEST_F(EditorWindowTest, EditorOptionsReadOnceAndWrittenOnlyWhenRead) {
     files->NewFile();
     files->EditorOptions().EditorTabWidth = 3;
     files->EditorOptions().ShowLineNumber = false;
-    e->ChangedLines = {1, 2};
+    e->DebugSupport->ChangedLines = {1, 2};
     files->EditorOptions().ShowLineIndicate = false;
     files->ApplyEditorOptionsToAll();
     for (TEditorForm* editor : files->EditorsFirstToLast()) {
         EXPECT_EQ(editor->SynEditor->TabWidth(), 3);
         EXPECT_FALSE(editor->SynEditor->Gutter().ShowLineNumbers());
     }
-    EXPECT_TRUE(e->ChangedLines.empty());
+    EXPECT_TRUE(e->DebugSupport->ChangedLines.empty());
     files->EditorOptions().EditorTabWidth = 8;
     files->EditorOptions().ShowLineNumber = true;
     files->EditorOptions().ShowLineIndicate = true;
