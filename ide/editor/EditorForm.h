@@ -155,23 +155,17 @@ public:
 
     // Fields (names as the other subsystems use them).
     std::string FileName;
-    bool ClickClearsMark = true;
-    int64_t FileTime = -1;      // modification time in nanoseconds; -1 none
-    int64_t SavedFileTime = -1; // at the last load or save
+    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
     int SavedTextLength = 0;
-    int64_t SavedFileSize = 0; // the file's bytes on disk at the last load or save, as the status bar shows them
     int CppSource = 0;
     // The last LoadFile asked for a parse of the text it loaded.
     bool LoadParseQueued = false;
-    std::string StatusReadonlyText, StatusInsertText, StatusOverwriteText;
     int NextBookmark = 0;
-    bool InProject = false;
     // The breakpoint gutter, the change bars, the file's breakpoints and the debugger's requests of this editor:
     // the plug-in that the file commands attach to the control (none for an editor made without them).
     std::unique_ptr<TDebugSupportPlugin> DebugSupport;
     // The highlighted bracket pair (column -1: none) with its cells and characters.
     QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
-    QRect BraceOpenRect, BraceCloseRect;
     char BraceOpenChar = 0, BraceCloseChar = 0;
 
 protected:
@@ -191,6 +185,14 @@ private:
     void QueueParse();
 
     TEditorHost& host;
+    // A click clears the marked line (a jump's own click does not).
+    bool ClickClearsMark = true;
+    int64_t SavedFileTime = -1; // at the last load or save
+    int64_t SavedFileSize = 0;  // the file's bytes on disk at the last load or save, as the status bar shows them
+    std::string StatusReadonlyText, StatusInsertText, StatusOverwriteText;
+    bool InProject = false;
+    // The cells of the highlighted bracket pair.
+    QRect BraceOpenRect, BraceCloseRect;
     std::string lastSaveError;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;
