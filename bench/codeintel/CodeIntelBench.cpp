@@ -101,13 +101,13 @@ int TreeBench(TTempDir& dir) {
     };
     // The first build: the same hand-off into an empty tree.
     panel->ClearTreeOnRebuild = true;
-    panel->SetParseHandle(editor->ParseHandle);
+    panel->SetParseHandle(panel->State.ParseHandle);
     const double first = paintedIn();
     const int nodes = static_cast<int>(panel->Tree.DisplayOrder().size());
     double rebuild = 0;
     constexpr int rounds = 5;
     for (int i = 0; i < rounds; ++i) {
-        panel->SetParseHandle(editor->ParseHandle);
+        panel->SetParseHandle(panel->State.ParseHandle);
         rebuild += paintedIn();
     }
     rebuild /= rounds;
@@ -146,7 +146,7 @@ int ProjectBench(TTempDir& dir) {
     intel.WaitUntilIdle();
     Pump();
     TSymbolPanel* panel = intel.PanelOf(editor);
-    intel.SetPaintedHandle(editor->ParseHandle);
+    intel.SetPaintedHandle(panel->State.ParseHandle);
 
     double longest = 0;
     QElapsedTimer sinceLast;

@@ -135,8 +135,7 @@ double ReplaceAllStep(const std::string& file, bool regex, int& replaced) {
         CompileRegexPattern(shared.AcceptedPattern, true);
         shared.AcceptedCompile = RegexCompileCount();
     }
-    bool fromCaret = true, stale = true;
-    TEditorSearch search(model, &model, fromCaret, stale);
+    TEditorSearch search(model, &model);
     search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
     search.ShowNotFound = [](const std::string&) {};
     const auto start = TClock::now();
@@ -207,8 +206,7 @@ void FindNextFigures(const fs::path& scratch) {
             CompileRegexPattern("AAA", true);
             shared.AcceptedCompile = RegexCompileCount();
         }
-        bool fromCaret = true, stale = true;
-        TEditorSearch search(model, &model, fromCaret, stale);
+        TEditorSearch search(model, &model);
         search.ShowNotFound = [](const std::string&) {};
         // The editor is matched once; the steps measured below ask only for positions.
         model.SetCaretXY({1, 1});

@@ -9,7 +9,6 @@
 #include "CodeIntelHost.h"
 #include "CodeTemplates.h"
 #include "Completion.h"
-#include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FileCommands.h"
@@ -24,6 +23,7 @@
 #include "ScopeBar.h"
 #include "SymbolPanel.h"
 #include "SymbolPropertiesForm.h"
+#include "SynEdit.h"
 #include "WaitCursor.h"
 #include "symparse.h"
 
@@ -64,7 +64,7 @@ void TCodeIntel::AttachFuncView() {
     if (TFuncViewForm* view = host.FuncView())
         view->Attach(&parser, &host.Navigation(), [this] {
             TEditorForm* e = host.ActiveEditor();
-            return e ? e->GetFileName() : std::string();
+            return e ? ViewOf(*e).GetFileName() : std::string();
         });
 }
 
@@ -115,7 +115,7 @@ void TCodeIntel::ForgetEditor(TEditorForm* editor) {
 
 void TCodeIntel::EditorSourceKindChanged(TEditorForm* editor) {
     TSymbolPanel* panel = PanelOf(editor);
-    if (!panel || editor->IsCppSource())
+    if (!panel || ViewOf(*editor).IsCppSource())
         return;
     panel->SetSymbolPanelVisible(false);
     panel->ScopeBar->SetScopeBarVisible(false);
@@ -132,9 +132,24 @@ void TCodeIntel::ShowHoverHint(TEditorForm* editor) {
         panel->Hover->ShowHoverHint();
 }
 
-void TCodeIntel::ScopeBarVisibilityChanged(TEditorForm* editor) {
+void TCodeIntel::ScopeBarVisibilityChanged(TEditorForm* editor, bool visible) {
     if (TSymbolPanel* panel = PanelOf(editor))
-        panel->ScopeBar->SetScopeBarVisible(editor->ScopeBarVisible);
+        panel->ScopeBar->SetScopeBarVisible(visible);
+}
+
+bool TCodeIntel::HoverMoved(TEditorForm* editor, int x, int y) {
+    TSymbolPanel* panel = PanelOf(editor);
+    return panel && panel->Hover && panel->Hover->MouseMoved(x, y);
+}
+
+std::string TCodeIntel::HoverWord(TEditorForm* editor) {
+    TSymbolPanel* panel = PanelOf(editor);
+    return panel ? panel->State.HintText : std::string();
+}
+
+void TCodeIntel::SetReparseNeeded(TEditorForm* editor, bool needed) {
+    if (TSymbolPanel* panel = PanelOf(editor))
+        panel->State.NeedsReparse = needed;
 }
 
 TSymbolPanel* TCodeIntel::PanelOf(TEditorForm* editor) const {
@@ -253,7 +268,7 @@ void TCodeIntel::ParseSourceFile(TParseRequest& request) {
             if (inProgress)
                 inProgress->store(false);
             if (TEditorForm* active = host.ActiveEditor())
-                active->SynEditor->viewport()->update();
+                ViewOf(*active).SynEditor->viewport()->update();
             --handOffsPending;
         },
         Qt::QueuedConnection);
@@ -265,7 +280,6 @@ void TCodeIntel::HandOff(TEditorForm* editor, uint64_t serial, int handle) {
         return;
     if (TSymbolPanel* panel = PanelOf(editor)) {
         panel->SetParseHandle(handle);
-        editor->ParseInProgress = false;
     }
 }
 
@@ -382,7 +396,7 @@ void TCodeIntel::Reparse() {
     ClearAllSymbols();
     ParseProject();
     for (TEditorForm* editor : host.EditorsLastToFirst()) {
-        const std::string file = editor->GetFileName();
+        const std::string file = ViewOf(*editor).GetFileName();
         if (!host.IsCppFile(file) || !Exists(file))
             continue;
         TParseSnapshot::Make(file);
@@ -477,14 +491,14 @@ void TCodeIntel::JumpToSymbol(int kind) {
 void TCodeIntel::GotoScope() {
     TEditorForm* editor = host.ActiveEditor();
     TSymbolPanel* panel = PanelOf(editor);
-    if (!panel || panel->ParseInProgress() || editor->ParseHandle == 0 || !editor->IsCppSource())
+    if (!panel || panel->ParseInProgress() || panel->State.ParseHandle == 0 || !ViewOf(*editor).IsCppSource())
         return;
     TScopeBar& bar = *panel->ScopeBar;
-    if (editor->ScopeBarVisible) {
+    if (panel->State.ScopeBarVisible) {
         bar.ScopeEdit->setFocus();
         return;
     }
-    TAllSymbolsForm dialog(editor);
+    TAllSymbolsForm dialog(&ViewOf(*editor).Window());
     dialog.SetTitle(false);
     dialog.SetEntries(bar.ScopeEntries);
     dialog.EntryText = [this](intptr_t entry) { return parser.GetEntryText(static_cast<int>(entry), 0); };
@@ -494,7 +508,7 @@ void TCodeIntel::GotoScope() {
         if (line != -1)
             host.Navigation().MoveCaretTo(line, panel->CharColumn(line, column));
         panel->UpdateScopeAtCaret();
-        editor->SynEditor->setFocus();
+        ViewOf(*editor).SynEditor->setFocus();
     }
 }
 
@@ -519,7 +533,7 @@ void TCodeIntel::ShowAllSymbols() {
     }
     if (TSymbolPanel* panel = PanelOf(host.ActiveEditor())) {
         panel->UpdateScopeAtCaret();
-        host.ActiveEditor()->SynEditor->setFocus();
+        ViewOf(*host.ActiveEditor()).SynEditor->setFocus();
     }
 }
 
@@ -528,7 +542,8 @@ void TCodeIntel::ShowCodeTemplateList() {
     TSymbolPanel* panel = PanelOf(editor);
     if (!panel)
         return;
-    const TCodeTemplates* templates = editor->LoadedCodeTemplates();
+    TEditorView& view = ViewOf(*editor);
+    const TCodeTemplates* templates = view.LoadedCodeTemplates();
     panel->Completion->ShowCodeTemplateList(templates ? templates->Templates : TCodeTemplates::TMap());
-    editor->SynEditor->setFocus();
+    view.SynEditor->setFocus();
 }

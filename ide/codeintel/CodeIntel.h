@@ -45,7 +45,10 @@ public:
     void HighlighterFound() override;
     void EditorMessage(TEditorForm* editor, TWindowMessage& message) override;
     void ShowHoverHint(TEditorForm* editor) override;
-    void ScopeBarVisibilityChanged(TEditorForm* editor) override;
+    void ScopeBarVisibilityChanged(TEditorForm* editor, bool visible) override;
+    bool HoverMoved(TEditorForm* editor, int x, int y) override;
+    std::string HoverWord(TEditorForm* editor) override;
+    void SetReparseNeeded(TEditorForm* editor, bool needed) override;
     // The request as the queue takes it; false when refused (no thread, busy while only-if-idle, blocked).
     bool Queue(TEditorForm* editor, const std::string& fileName, bool onlyWhenIdle) override;
     // The include folders of a request as the option gets them: last first, each ending in a separator.

@@ -8,7 +8,8 @@
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
-#include "EditorForm.h"
+#include "EditorIntel.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
 #include "ParameterHints.h"
 #include "PopupPlacement.h"
@@ -16,6 +17,7 @@
 #include "ScopeBar.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
+#include "SynEdit.h"
 
 namespace {
 
@@ -27,33 +29,33 @@ bool IsIdentifierChar(QChar c) {
 // strip of its panel free at the right and the bottom: its edges, which the mouse drags.
 class TPopupWatch : public QObject {
 public:
-    TPopupWatch(TCompletion& completion, TEditorForm& editor, QWidget& panel)
-        : completion(completion), editor(editor), panel(panel) {
+    TPopupWatch(TCompletion& completion, TEditorView& editor, const TEditorIntel& state, QWidget& panel)
+        : completion(completion), editor(editor), state(state), panel(panel) {
         panel.setMouseTracking(true);
         panel.installEventFilter(this);
-        editor.installEventFilter(this);
+        editor.Window().installEventFilter(this);
         FollowWindow();
     }
     void Detach() {
         panel.removeEventFilter(this);
-        editor.removeEventFilter(this);
+        editor.Window().removeEventFilter(this);
         QObject::disconnect(activation);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &editor) {
+        if (watched == &editor.Window()) {
             if (event->type() == QEvent::ParentChange)
                 FollowWindow();
             return false;
         }
         if (event->type() == QEvent::ShowToParent) {
-            const int edge = editor.PopupMode == 2 ? 5 : 1;
+            const int edge = state.PopupMode == 2 ? 5 : 1;
             if (QLayout* layout = panel.layout())
                 layout->setContentsMargins(1, 1, edge, edge);
             return false;
         }
-        if (editor.PopupMode != 2)
+        if (state.PopupMode != 2)
             return false;
         auto position = [event] { return static_cast<QMouseEvent*>(event)->position().toPoint(); };
         switch (event->type()) {
@@ -77,7 +79,7 @@ private:
     // The editor's MDI window tells when it stops being the active one.
     void FollowWindow() {
         QObject::disconnect(activation);
-        if (auto* window = qobject_cast<QMdiSubWindow*>(editor.parentWidget()))
+        if (auto* window = qobject_cast<QMdiSubWindow*>(editor.Window().parentWidget()))
             activation = connect(window, &QMdiSubWindow::windowStateChanged, this,
                                  [this](Qt::WindowStates before, Qt::WindowStates now) {
                                      if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
@@ -86,16 +88,18 @@ private:
     }
 
     TCompletion& completion;
-    TEditorForm& editor;
+    TEditorView& editor;
+    const TEditorIntel& state;
     QWidget& panel;
     QMetaObject::Connection activation;
 };
 
 } // namespace
 
-TCompletion::TCompletion(TEditorForm& editor, TScopeBar& bar, TSymbolPanelOwner& owner, TCodeIntelHost& host)
-    : editor(editor), bar(bar), owner(owner), host(host) {
-    mouse = std::make_unique<TPopupWatch>(*this, editor, *bar.ScopeListPanel);
+TCompletion::TCompletion(TEditorView& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
+                         TCodeIntelHost& host)
+    : editor(editor), state(state), bar(bar), owner(owner), host(host) {
+    mouse = std::make_unique<TPopupWatch>(*this, editor, state, *bar.ScopeListPanel);
     QObject::connect(bar.ScopeList, &QListWidget::itemClicked, mouse.get(), [this] { ScopeListClick(); });
     QObject::connect(bar.ScopeList, &QListWidget::itemDoubleClicked, mouse.get(), [this] { ScopeListDblClick(); });
 }
@@ -135,7 +139,7 @@ void TCompletion::SelectFirst() {
 }
 
 bool TCompletion::SynEditorKeyDown(QKeyEvent& key) {
-    const int mode = editor.PopupMode;
+    const int mode = state.PopupMode;
     if (editor.MarkedLineVisible) {
         editor.MarkedLineVisible = false;
         editor.SynEditor->InvalidateLine(editor.MarkedLine);
@@ -215,7 +219,7 @@ void TCompletion::SynEditorKeyUp(QKeyEvent& key) {
     const bool openParen = (k == Qt::Key_9 || k == Qt::Key_ParenLeft) && editor.LastKeyChar == '(';
     if (wordKey && !control && !openParen && WordCompletion(k, k == Qt::Key_Backspace))
         return;
-    if (editor.PopupMode == 2 && editor.SynEditor->CaretX() < MemberListStartX)
+    if (state.PopupMode == 2 && editor.SynEditor->CaretX() < MemberListStartX)
         CloseList();
     if (k == Qt::Key_Period || k == Qt::Key_Greater || k == Qt::Key_Colon || k == Qt::Key_Semicolon)
         MemberCompletion();
@@ -224,10 +228,9 @@ void TCompletion::SynEditorKeyUp(QKeyEvent& key) {
 bool TCompletion::WordCompletion(int key, bool backspace) {
     const TEditorOptions& o = host.EditorOptions();
     TSourceParser& parser = owner.Parser();
-    if (!o.ShowSmartInput || !parser.Bound() || editor.PopupMode == 1 || editor.PopupMode == 2 ||
-        editor.ParseHandle == 0)
+    if (!o.ShowSmartInput || !parser.Bound() || state.PopupMode == 1 || state.PopupMode == 2 || state.ParseHandle == 0)
         return true;
-    if (backspace && editor.PopupMode != 3)
+    if (backspace && state.PopupMode != 3)
         return true;
     if (editor.ChangedByCommand) {
         editor.ChangedByCommand = false;
@@ -243,7 +246,7 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
     const int we = editor.SynEditor->WordEndEx({column, line}).Char;
     CompletionWord = CompletionWordOf(text, ws, we);
     if (CompletionWord.isEmpty() || CompletionWord.size() < o.SmartInputWordCount) {
-        if (editor.PopupMode == 3)
+        if (state.PopupMode == 3)
             CloseList();
         return true;
     }
@@ -259,11 +262,11 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
         }
     }
     std::vector<char> buffer(1024);
-    const int count = parser.GetRecentTokens(editor.ParseHandle, CompletionWord.toUtf8().constData(), line,
+    const int count = parser.GetRecentTokens(state.ParseHandle, CompletionWord.toUtf8().constData(), line,
                                              ByteColumnOf(text, column), n, buffer.data(), int(buffer.size()));
     buffer.back() = '\0';
     if (count + static_cast<int>(entries.size()) < 1) {
-        if (editor.PopupMode == 3)
+        if (state.PopupMode == 3)
             CloseList();
         return true;
     }
@@ -272,11 +275,11 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
         objects.push_back(w.Entry);
     }
     if (IsOnlyTypedWord(entries, CompletionWord) || (backspace && ws == column) || entries.isEmpty()) {
-        if (editor.PopupMode == 3)
+        if (state.PopupMode == 3)
             CloseList();
         return true;
     }
-    editor.PopupMode = 3;
+    state.PopupMode = 3;
     QListWidget* list = bar.ScopeList;
     list->setUpdatesEnabled(false);
     list->clear();
@@ -299,7 +302,7 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
 void TCompletion::MemberCompletion() {
     const TEditorOptions& o = host.EditorOptions();
     TSourceParser& parser = owner.Parser();
-    if (!o.ShowMemberList || !parser.Bound() || editor.ParseHandle == 0 || editor.PopupMode != 0)
+    if (!o.ShowMemberList || !parser.Bound() || state.ParseHandle == 0 || state.PopupMode != 0)
         return;
     const int column = editor.SynEditor->CaretX();
     const int line = editor.SynEditor->CaretY();
@@ -315,13 +318,13 @@ void TCompletion::MemberCompletion() {
     const QString hostLine = hostExpression.Line <= lines.size() ? lines[hostExpression.Line - 1] : QString();
     std::vector<char> buffer(61440);
     const int found =
-        parser.GetMembersByHostName(editor.ParseHandle, hostText.toUtf8().constData(), hostExpression.Line,
+        parser.GetMembersByHostName(state.ParseHandle, hostText.toUtf8().constData(), hostExpression.Line,
                                     ByteColumnOf(hostLine, hostExpression.Column), buffer.data(), int(buffer.size()));
     buffer.back() = '\0';
     if (found <= 0)
         return;
     CompletionResults = ReadMemberRecords(buffer.data());
-    editor.PopupMode = 2;
+    state.PopupMode = 2;
     FillMemberList(QString());
     // The parameter hint would lie under the list: it goes while the list is open, its call stays.
     if (Hints)
@@ -351,7 +354,7 @@ void TCompletion::FillMemberList(const QString& filter) {
 }
 
 void TCompletion::SynEditorChange() {
-    if (editor.PopupMode != 2)
+    if (state.PopupMode != 2)
         return;
     FillMemberList(QString::fromStdString(editor.SynEditor->WordAtCursor()));
     SelectFirst();
@@ -409,9 +412,9 @@ void TCompletion::AcceptWordCompletion() {
 }
 
 void TCompletion::ShowCodeTemplateList(const std::map<std::string, std::string>& templates) {
-    if (editor.PopupMode == 1 || editor.PopupMode == 4)
+    if (state.PopupMode == 1 || state.PopupMode == 4)
         return;
-    if (editor.PopupMode == 2 || editor.PopupMode == 3)
+    if (state.PopupMode == 2 || state.PopupMode == 3)
         CloseList();
     QListWidget* list = bar.ScopeList;
     list->setUpdatesEnabled(false);
@@ -426,7 +429,7 @@ void TCompletion::ShowCodeTemplateList(const std::map<std::string, std::string>&
     }
     list->setUpdatesEnabled(true);
     bar.ScopeListPanel->setGeometry(PlaceShortList(CaretPlace(), list->count(), 16, widest, 40));
-    editor.PopupMode = 4;
+    state.PopupMode = 4;
     SelectFirst();
     bar.ScopeListPanel->show();
     bar.ScopeListPanel->raise();
@@ -440,7 +443,7 @@ void TCompletion::AcceptCodeTemplate() {
 }
 
 void TCompletion::StatusChange(TSynStatusChanges changes) {
-    const int mode = editor.PopupMode;
+    const int mode = state.PopupMode;
     if (mode < 2)
         return;
     const bool left = editor.SynEditor->CaretX() < MemberListStartX;
@@ -453,7 +456,7 @@ void TCompletion::FormDeactivate() {
 }
 
 void TCompletion::ScopeListClick() {
-    switch (editor.PopupMode) {
+    switch (state.PopupMode) {
     case 2:
         bar.ShowScopeListSelection();
         editor.SynEditor->setFocus();
@@ -468,7 +471,7 @@ void TCompletion::ScopeListClick() {
 }
 
 void TCompletion::ScopeListDblClick() {
-    switch (editor.PopupMode) {
+    switch (state.PopupMode) {
     case 2:
         AcceptMemberCompletion(QChar());
         break;
@@ -486,13 +489,13 @@ void TCompletion::ScopeListDblClick() {
 }
 
 void TCompletion::ScopeListPanelMouseDown(const QPoint& at) {
-    if (editor.PopupMode != 2)
+    if (state.PopupMode != 2)
         return;
     PopupResizeEdge = PopupResizeEdgeAt(at, bar.ScopeListPanel->size());
 }
 
 void TCompletion::ScopeListPanelMouseMove(const QPoint& at) {
-    if (editor.PopupMode != 2)
+    if (state.PopupMode != 2)
         return;
     QWidget* panel = bar.ScopeListPanel;
     TEditorOptions& o = host.EditorOptions();

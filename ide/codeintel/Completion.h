@@ -18,13 +18,15 @@ class QMouseEvent;
 class QObject;
 class TParameterHints;
 class TCodeIntelHost;
-class TEditorForm;
+class TEditorView;
+struct TEditorIntel;
 class TScopeBar;
 class TSymbolPanelOwner;
 
 class TCompletion {
 public:
-    TCompletion(TEditorForm& editor, TScopeBar& bar, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+    TCompletion(TEditorView& editor, TEditorIntel& state, TScopeBar& bar, TSymbolPanelOwner& owner,
+                TCodeIntelHost& host);
     ~TCompletion();
 
     // The edit control's key press before the control handles it; true when the key was used up.
@@ -75,7 +77,8 @@ private:
     // The caret in pixels, for placing a list.
     TCaretPlace CaretPlace() const;
 
-    TEditorForm& editor;
+    TEditorView& editor;
+    TEditorIntel& state;
     TScopeBar& bar;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;

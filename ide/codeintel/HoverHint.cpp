@@ -10,41 +10,56 @@
 
 #include "AssistPosition.h"
 #include "EditorDebugger.h"
-#include "EditorForm.h"
+#include "EditorIntel.h"
+#include "EditorLink.h"
 #include "HintText.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
 
-THoverHint::THoverHint(TEditorForm& editor, TSymbolPanelOwner& owner, std::function<bool()> parseInProgress)
-    : TSynEditPlugin(editor.SynEditor), editor(editor), owner(owner), parseInProgress(std::move(parseInProgress)) {}
+THoverHint::THoverHint(TEditorView& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
+                       std::function<bool()> parseInProgress)
+    : TSynEditPlugin(editor.SynEditor), editor(editor), state(state), owner(owner),
+      parseInProgress(std::move(parseInProgress)) {}
 
 void THoverHint::Erase() {
-    editor.SynEditor->viewport()->update(editor.HintRect);
-    editor.HintText.clear();
+    editor.SynEditor->viewport()->update(state.HintRect);
+    state.HintText.clear();
     Text.clear();
 }
 
 void THoverHint::StatusChange() {
-    if (editor.HintText.empty())
+    if (state.HintText.empty())
         return;
     // The whole height of the hint's columns: the text under it may have scrolled.
-    QRect strip = editor.HintRect;
+    QRect strip = state.HintRect;
     strip.setTop(0);
     strip.setBottom(editor.SynEditor->viewport()->height());
     editor.SynEditor->viewport()->update(strip);
-    editor.HintText.clear();
+    state.HintText.clear();
     Text.clear();
+}
+
+bool THoverHint::MouseMoved(int x, int y) {
+    // A parse handle exists only where the parser library is bound, its declaration lookup with it.
+    if (state.ParseHandle == 0 || (x == state.HintMouseX && y == state.HintMouseY))
+        return false;
+    state.HintMouseX = x;
+    state.HintMouseY = y;
+    if (!state.HintText.empty()) {
+        editor.SynEditor->viewport()->update(state.HintRect);
+        state.HintText.clear();
+    }
+    return true;
 }
 
 void THoverHint::ShowHoverHint() {
     TSourceParser& parser = owner.Parser();
-    if (parseInProgress() || editor.ParseInProgress || editor.MouseButtonDown || !parser.GetRecentEntryText ||
-        editor.ParseHandle == 0)
+    if (parseInProgress() || editor.MouseButtonDown || !parser.GetRecentEntryText || state.ParseHandle == 0)
         return;
 
     TSynEdit& edit = *editor.SynEditor;
     QWidget* viewport = edit.viewport();
-    const QPoint mouse(editor.HintMouseX, editor.HintMouseY);
+    const QPoint mouse(state.HintMouseX, state.HintMouseY);
     const TBufferCoord at = edit.PixelsToRowColumn(mouse.x(), mouse.y());
     if (IsNoAssistPosition(edit, at.Char, at.Line))
         return;
@@ -60,9 +75,9 @@ void THoverHint::ShowHoverHint() {
         return;
     }
     const std::string wordText = word.toStdString();
-    if (wordText == editor.HintText)
+    if (wordText == state.HintText)
         return; // shown already, or given up for this word
-    editor.HintText = wordText;
+    state.HintText = wordText;
     Text.clear();
 
     QString text;
@@ -81,7 +96,7 @@ void THoverHint::ShowHoverHint() {
         std::vector<char> buffer(1024, '\0');
         int entry = 0, kind = 0;
         const QString lineText = QString::fromUtf8(edit.LineText(at.Line));
-        parser.GetRecentEntryText(editor.ParseHandle, wordText.c_str(), at.Line, ByteColumnOf(lineText, at.Char),
+        parser.GetRecentEntryText(state.ParseHandle, wordText.c_str(), at.Line, ByteColumnOf(lineText, at.Char),
                                   buffer.data(), static_cast<int>(buffer.size()), &entry, &kind);
         buffer.back() = '\0';
         const QString declaration = QString::fromUtf8(buffer.data());
@@ -94,7 +109,7 @@ void THoverHint::ShowHoverHint() {
             return;
     }
 
-    viewport->update(editor.HintRect);
+    viewport->update(state.HintRect);
     // The mouse went on while the answer was sought: no hint where it no longer is.
     const QPoint s1 = QCursor::pos();
     const QPoint client = viewport->mapFromGlobal(s1);
@@ -106,14 +121,14 @@ void THoverHint::ShowHoverHint() {
                                      viewport->height(), edit.LineHeight());
     Text = text;
     // Wider by the shadow, so that erasing it takes the shadow too.
-    editor.HintRect = rect.adjusted(0, 0, 4, 4);
-    viewport->update(editor.HintRect);
+    state.HintRect = rect.adjusted(0, 0, 4, 4);
+    viewport->update(state.HintRect);
 }
 
 void THoverHint::AfterPaint(QPainter& canvas, const QRect& /*clip*/, int /*first*/, int /*last*/) {
-    if (Text.isEmpty() || editor.HintText.empty())
+    if (Text.isEmpty() || state.HintText.empty())
         return;
-    const QRect rect = editor.HintRect.adjusted(0, 0, -4, -4);
+    const QRect rect = state.HintRect.adjusted(0, 0, -4, -4);
     canvas.save();
     canvas.setFont(QApplication::font());
     canvas.setPen(QColor(192, 192, 192));

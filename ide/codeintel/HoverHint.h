@@ -9,15 +9,20 @@
 
 #include "SynEdit.h"
 
-class TEditorForm;
+class TEditorView;
+struct TEditorIntel;
 class TSymbolPanelOwner;
 
 class THoverHint : public TSynEditPlugin {
 public:
-    THoverHint(TEditorForm& editor, TSymbolPanelOwner& owner, std::function<bool()> parseInProgress);
+    THoverHint(TEditorView& editor, TEditorIntel& state, TSymbolPanelOwner& owner,
+               std::function<bool()> parseInProgress);
 
     // The hint timer's call: the text for the word at the editor's last mouse position, painted there.
     void ShowHoverHint();
+    // The mouse moved over the text (x, y: client pixels): true when the hint's wait is to start again, which
+    // closes the hint shown.
+    bool MouseMoved(int x, int y);
     // A status change of the edit control: the hint's strip of the control is repainted without it.
     void StatusChange();
     void AfterPaint(QPainter& canvas, const QRect& clip, int first, int last) override;
@@ -29,7 +34,8 @@ private:
     // Repaints the hint's place without it and forgets the word.
     void Erase();
 
-    TEditorForm& editor;
+    TEditorView& editor;
+    TEditorIntel& state;
     TSymbolPanelOwner& owner;
     std::function<bool()> parseInProgress;
 };

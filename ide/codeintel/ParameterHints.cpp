@@ -8,13 +8,15 @@
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
-#include "EditorForm.h"
+#include "EditorIntel.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
 
-TParameterHints::TParameterHints(TEditorForm& editor, bool& visible, TSymbolPanelOwner& owner, TCodeIntelHost& host)
-    : TSynEditPlugin(editor.SynEditor), editor(editor), visible(visible), owner(owner), host(host) {}
+TParameterHints::TParameterHints(TEditorView& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
+                                 TCodeIntelHost& host)
+    : TSynEditPlugin(editor.SynEditor), editor(editor), state(state), visible(visible), owner(owner), host(host) {}
 
 QFont TParameterHints::HintFont(bool bold) const {
     QFont font = QApplication::font();
@@ -24,7 +26,7 @@ QFont TParameterHints::HintFont(bool bold) const {
 
 int TParameterHints::ShowParameterHint(int x, int y, int k) {
     TSourceParser& parser = owner.Parser();
-    if (!parser.Bound() || editor.ParseHandle == 0)
+    if (!parser.Bound() || state.ParseHandle == 0)
         return 0;
     const QStringList lines = ModelLines(*editor.SynEditor);
     const TParameterQuery query = ParameterQueryAt(lines, x, y);
@@ -33,7 +35,7 @@ int TParameterHints::ShowParameterHint(int x, int y, int k) {
     const QString hostLine = query.Line <= lines.size() ? lines[query.Line - 1] : QString();
     std::vector<char> buffer(10240);
     const int r = parser.GetParametersByFuncName(
-        editor.ParseHandle, query.Host.toUtf8().constData(), query.Name.toUtf8().constData(), query.Line,
+        state.ParseHandle, query.Host.toUtf8().constData(), query.Name.toUtf8().constData(), query.Line,
         ByteColumnOf(hostLine, query.Column), buffer.data(), static_cast<int>(buffer.size()));
     buffer.back() = '\0';
     if (r != 0) {

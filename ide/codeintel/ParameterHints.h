@@ -12,7 +12,8 @@
 #include "SynEdit.h"
 
 class TCodeIntelHost;
-class TEditorForm;
+class TEditorView;
+struct TEditorIntel;
 class TSymbolPanelOwner;
 
 // One open call with a hint: the column just after its "(" and its line.
@@ -23,7 +24,8 @@ struct TCodeParametersInfo {
 
 class TParameterHints : public TSynEditPlugin {
 public:
-    TParameterHints(TEditorForm& editor, bool& visible, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+    TParameterHints(TEditorView& editor, TEditorIntel& state, bool& visible, TSymbolPanelOwner& owner,
+                    TCodeIntelHost& host);
 
     // The parser's answer for the call whose "(" stands before (x, y), painted with argument k bold; the
     // parser's result (0 without an answer or when nothing was asked).
@@ -54,7 +56,8 @@ private:
     void Refresh(int x, int y, int k);
     QFont HintFont(bool bold) const;
 
-    TEditorForm& editor;
+    TEditorView& editor;
+    TEditorIntel& state;
     bool& visible;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;

@@ -20,7 +20,7 @@
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
 #include "CompletionModel.h"
-#include "EditorForm.h"
+#include "EditorIntel.h"
 #include "EditorLink.h"
 #include "FindResultForm.h"
 #include "FuncViewModel.h"
@@ -32,6 +32,7 @@
 #include "SymbolImages.h"
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
+#include "SynEdit.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ QIcon SymbolIcon(int image) {
 // the name bold after its separator, words with their image, templates as plain text.
 class TPopupItemDelegate : public QStyledItemDelegate {
 public:
-    TPopupItemDelegate(TEditorForm& editor, QObject* parent) : QStyledItemDelegate(parent), editor(editor) {}
+    TPopupItemDelegate(const TEditorIntel& state, QObject* parent) : QStyledItemDelegate(parent), state(state) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
@@ -59,7 +60,7 @@ public:
         QString indent;
         QString shown = text;
         int image = -1;
-        const int mode = editor.PopupMode;
+        const int mode = state.PopupMode;
         if (mode == 1 || mode == 0) {
             const TScopeItemParts parts = SplitScopeItem(text);
             indent = QString(4 * parts.Indent, u' ');
@@ -111,7 +112,7 @@ public:
     }
 
 private:
-    TEditorForm& editor;
+    const TEditorIntel& state;
 };
 
 } // namespace
@@ -123,8 +124,9 @@ QAction* AddPanelMenuItem(QMenu* menu, const char* name, int id, const char* eng
     return item;
 }
 
-TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host)
-    : QWidget(nullptr), editor(editor), panel(std::move(links)), owner(owner), host(host) {
+TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks links, TSymbolPanelOwner& owner,
+                     TCodeIntelHost& host)
+    : QWidget(nullptr), editor(editor), state(state), panel(std::move(links)), owner(owner), host(host) {
     setObjectName("ScopePanel");
     setFixedHeight(24);
     auto* row = new QHBoxLayout(this);
@@ -182,7 +184,7 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     connect(btn_Go, &QPushButton::clicked, this, [this] { JumpToSymbol(0); });
 
     // The edit area: the bar over the edit control, the popup panel floating over both.
-    EditPanel = new QWidget(&editor);
+    EditPanel = new QWidget(&editor.Window());
     EditPanel->setObjectName("EditPanel");
     auto* column = new QVBoxLayout(EditPanel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -198,7 +200,7 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     ScopeList->setUniformItemSizes(true);
     ScopeList->setMouseTracking(true);
     ScopeList->setIconSize(QSize(12, 12));
-    ScopeList->setItemDelegate(new TPopupItemDelegate(editor, ScopeList));
+    ScopeList->setItemDelegate(new TPopupItemDelegate(state, ScopeList));
     listLayout->addWidget(ScopeList);
     ScopeListPanel->hide();
 
@@ -213,7 +215,7 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
     QAction** jumpItems[] = {&menu_JumptoDefinition2, &menu_JumptoDeclaration2, &menu_FindReference2};
     for (int kind = 0; kind < 3 && editor.PopupMenu; ++kind)
         if (auto* item =
-                editor.PopupMenu->findChild<QAction*>(TEditorForm::JumpItems[kind].Item, Qt::FindDirectChildrenOnly)) {
+                editor.PopupMenu->findChild<QAction*>(TEditorView::JumpItems[kind].Item, Qt::FindDirectChildrenOnly)) {
             *jumpItems[kind] = item;
             connect(item, &QAction::triggered, this, [this, kind] { JumpToSymbol(kind); });
         }
@@ -221,7 +223,7 @@ TScopeBar::TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwne
 }
 
 void TScopeBar::SetScopeBarVisible(bool visible) {
-    editor.ScopeBarVisible = visible;
+    state.ScopeBarVisible = visible;
     setVisible(visible);
 }
 
@@ -242,14 +244,14 @@ void TScopeBar::WMReloadScopes() {
     TSourceParser& parser = owner.Parser();
     if (!parser.Bound())
         return;
-    const char* text = parser.GetScopeEntries(editor.ParseHandle);
+    const char* text = parser.GetScopeEntries(state.ParseHandle);
     ScopeEntries.clear();
     if (!text)
         return;
     ScopeEntries = ReadScopeEntries(text);
-    if (editor.PopupMode == 0)
+    if (state.PopupMode == 0)
         RefreshAtCaret();
-    else if (editor.PopupMode == 1)
+    else if (state.PopupMode == 1)
         FilterList(ScopeList, ScopeEntries, true, QString());
     EnableJumpCommands(1);
 }
@@ -260,7 +262,7 @@ void TScopeBar::RefreshAtCaret() {
 }
 
 void TScopeBar::UpdateCurrentScope(int column, int line) {
-    if (ScopeEntries.empty() || panel.ParseInProgress() || editor.PopupMode == 2)
+    if (ScopeEntries.empty() || panel.ParseInProgress() || state.PopupMode == 2)
         return;
     TSourceParser& parser = owner.Parser();
     if (!parser.Bound())
@@ -270,7 +272,7 @@ void TScopeBar::UpdateCurrentScope(int column, int line) {
         static_cast<int>(ScopeEntries.size()),
         [&](int i) {
             TScopeRange r;
-            parser.GetEntryScope(editor.ParseHandle, static_cast<int>(ScopeEntries[size_t(i)].Entry), &r.StartLine,
+            parser.GetEntryScope(state.ParseHandle, static_cast<int>(ScopeEntries[size_t(i)].Entry), &r.StartLine,
                                  &r.StartColumn, &r.EndLine, &r.EndColumn);
             return r;
         },
@@ -299,12 +301,12 @@ void TScopeBar::ShowScopeEntry(const QString& text, intptr_t entry) {
 void TScopeBar::UpdateSymbolCombo(int column, int line) {
     TSourceParser& parser = owner.Parser();
     std::string word;
-    if (!panel.ParseInProgress() && editor.ParseHandle != 0 && parser.Bound()) {
+    if (!panel.ParseInProgress() && state.ParseHandle != 0 && parser.Bound()) {
         word = editor.SynEditor->GetWordAtRowCol({column, line});
         if (!word.empty() && !IsNoAssistPosition(*editor.SynEditor, column, line)) {
             char buffer[1024] = {};
             int entry = 0, kind = 0;
-            parser.GetRecentEntryText(editor.ParseHandle, word.c_str(), line, panel.ByteColumn(line, column), buffer,
+            parser.GetRecentEntryText(state.ParseHandle, word.c_str(), line, panel.ByteColumn(line, column), buffer,
                                       sizeof buffer, &entry, &kind);
             buffer[sizeof buffer - 1] = '\0';
             if (buffer[0] != '\0') {
@@ -319,9 +321,9 @@ void TScopeBar::UpdateSymbolCombo(int column, int line) {
 void TScopeBar::ShowScopeListSelection() {
     QListWidgetItem* item = ScopeList->currentItem();
     TSourceParser& parser = owner.Parser();
-    if (!item || !item->isSelected() || panel.ParseInProgress() || editor.ParseHandle == 0 || !parser.Bound())
+    if (!item || !item->isSelected() || panel.ParseInProgress() || state.ParseHandle == 0 || !parser.Bound())
         return;
-    if (editor.PopupMode == 2) {
+    if (state.PopupMode == 2) {
         const int kind = item->data(Qt::UserRole + 1).toInt();
         SetComboItem(SymbolEdit, item->data(Qt::UserRole + 3).toString(),
                      KindToImage(TFuncViewModel::ParserKindOf(kind)), 0);
@@ -366,7 +368,7 @@ void TScopeBar::FilterList(QListWidget* target, const std::vector<TScopeItem>& s
 
 void TScopeBar::ClosePopup() {
     ScopeListPanel->hide();
-    editor.PopupMode = 0;
+    state.PopupMode = 0;
 }
 
 void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
@@ -375,12 +377,12 @@ void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
     ScopeListPanel->setGeometry(5, 24, width, editor.SynEditor->height());
     ScopeListPanel->show();
     ScopeListPanel->raise();
-    editor.PopupMode = 1;
+    state.PopupMode = 1;
 }
 
 void TScopeBar::btn_ShowScopeClick() {
     if (!ScopeListPanel->isHidden()) {
-        const int was = editor.PopupMode;
+        const int was = state.PopupMode;
         ClosePopup();
         editor.SynEditor->setFocus();
         if (was != 2 && was != 3)
@@ -419,7 +421,7 @@ void TScopeBar::JumpToSelectedScope() {
 
 void TScopeBar::ScopeListMouseMove(const QPoint& at) {
     static QPoint last(-1, -1); // one position for all editors
-    if (editor.PopupMode != 1 || at == last)
+    if (state.PopupMode != 1 || at == last)
         return;
     last = at;
     QListWidgetItem* item = ScopeList->itemAt(at);
@@ -434,7 +436,7 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ScopeList->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             ScopeListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-        } else if (event->type() == QEvent::MouseButtonPress && editor.PopupMode == 1 && editor.ParseHandle != 0) {
+        } else if (event->type() == QEvent::MouseButtonPress && state.PopupMode == 1 && state.ParseHandle != 0) {
             if (QListWidgetItem* item = ScopeList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
                 ScopeList->setCurrentItem(item);
             ClosePopup();
@@ -448,7 +450,7 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
             // Leaving the combo hides the list but keeps its mode, so that a click into the list still finds it.
             if (!ScopeList->hasFocus() && !ScopeList->underMouse())
                 ScopeListPanel->hide();
-        } else if (event->type() == QEvent::FocusIn && (editor.PopupMode == 2 || editor.PopupMode == 3)) {
+        } else if (event->type() == QEvent::FocusIn && (state.PopupMode == 2 || state.PopupMode == 3)) {
             ClosePopup();
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -490,7 +492,7 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
 
 void TScopeBar::JumpToSymbol(int kind) {
     TSourceParser& parser = owner.Parser();
-    if (panel.ParseInProgress() || editor.ParseHandle == 0 || !parser.Bound())
+    if (panel.ParseInProgress() || state.ParseHandle == 0 || !parser.Bound())
         return;
     RefreshAtCaret();
     const std::string word = editor.SynEditor->WordAtCursor();
@@ -510,12 +512,12 @@ void TScopeBar::JumpToSymbol(int kind) {
             return result;
         },
         buffer);
-    const TJumpResolution resolution =
-        ResolveJumpAnswer(r, buffer.data(), host.ActiveEditor() ? host.ActiveEditor()->GetFileName() : std::string(),
-                          [](const std::string& f) {
-                              std::error_code ec;
-                              return std::filesystem::is_regular_file(f, ec);
-                          });
+    const TJumpResolution resolution = ResolveJumpAnswer(
+        r, buffer.data(), host.ActiveEditor() ? ViewOf(*host.ActiveEditor()).GetFileName() : std::string(),
+        [](const std::string& f) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(f, ec);
+        });
     TNavigation& navigation = host.Navigation();
     switch (resolution.Action) {
     case TJumpAction::NotFound:
@@ -535,7 +537,7 @@ void TScopeBar::JumpToSymbol(int kind) {
         navigation.OpenFileAtLine(resolution.Places[0].File, resolution.Places[0].Line, resolution.Places[0].Column);
         break;
     case TJumpAction::Choose: {
-        TFindResultForm dialog(&editor);
+        TFindResultForm dialog(&editor.Window());
         for (const TFindResult& place : resolution.Places)
             dialog.AddResult(place.Text, place.Image, place.File, place.Line, place.Column, &place);
         dialog.SetTitle(kind, word, static_cast<int>(resolution.Places.size()));

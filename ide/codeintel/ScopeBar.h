@@ -18,7 +18,8 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TCodeIntelHost;
-class TEditorForm;
+class TEditorView;
+struct TEditorIntel;
 class TSymbolPanelOwner;
 
 // An item of the symbol panel's or the scope bar's menu, named, with its caption from the language file
@@ -38,7 +39,8 @@ struct TScopeBarLinks {
 class TScopeBar : public QWidget {
     Q_OBJECT
 public:
-    TScopeBar(TEditorForm& editor, TScopeBarLinks links, TSymbolPanelOwner& owner, TCodeIntelHost& host);
+    TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks links, TSymbolPanelOwner& owner,
+              TCodeIntelHost& host);
 
     // The edit area: this bar above the edit control; the popup panel floats over it.
     QWidget* EditPanel = nullptr;
@@ -92,7 +94,8 @@ private:
     void RefreshAtCaret();
     void SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry);
 
-    TEditorForm& editor;
+    TEditorView& editor;
+    TEditorIntel& state;
     TScopeBarLinks panel;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;

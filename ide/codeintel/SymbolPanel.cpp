@@ -15,7 +15,6 @@
 
 #include "CodeIntelHost.h"
 #include "Completion.h"
-#include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FindResultForm.h"
@@ -27,9 +26,10 @@
 #include "SymbolImages.h"
 #include "SymbolTreeModel.h"
 #include "SynColors.h"
+#include "SynEdit.h"
 
-TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial)
-    : QWidget(nullptr), editor(editor), owner(owner), host(host), serial(serial) {
+TSymbolPanel::TSymbolPanel(TEditorForm& editorForm, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial)
+    : QWidget(nullptr), form(&editorForm), editor(ViewOf(editorForm)), owner(owner), host(host), serial(serial) {
     setObjectName("SymbolTreePanel");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +121,8 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     });
 
     // The panel and the text side by side behind the splitter; a panel narrower than 50 pixels stays at 50.
-    QLayout* editorLayout = editor.layout();
-    Splitter = new QSplitter(Qt::Horizontal, &editor);
+    QLayout* editorLayout = editor.Window().layout();
+    Splitter = new QSplitter(Qt::Horizontal, &editor.Window());
     Splitter->setObjectName("Splitter");
     Splitter->setChildrenCollapsible(false);
     editorLayout->removeWidget(editor.SynEditor);
@@ -131,11 +131,11 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     links.SetScopeTracking = [this](bool on) { ScopeTrackingInProgress = on; };
     links.ByteColumn = [this](int line, int column) { return ByteColumn(line, column); };
     links.CharColumn = [this](int line, int column) { return CharColumn(line, column); };
-    ScopeBar = new TScopeBar(editor, std::move(links), owner, host);
-    Completion = std::make_unique<TCompletion>(editor, *ScopeBar, owner, host);
-    Hints = std::make_unique<TParameterHints>(editor, ParameterHintVisible, owner, host);
+    ScopeBar = new TScopeBar(editor, State, std::move(links), owner, host);
+    Completion = std::make_unique<TCompletion>(editor, State, *ScopeBar, owner, host);
+    Hints = std::make_unique<TParameterHints>(editor, State, ParameterHintVisible, owner, host);
     Completion->Hints = Hints.get();
-    Hover = std::make_unique<THoverHint>(editor, owner, [this] { return ParseInProgress(); });
+    Hover = std::make_unique<THoverHint>(editor, State, owner, [this] { return ParseInProgress(); });
     previousOnStatusChange = editor.SynEditor->OnStatusChange;
     editor.SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
         if (previousOnStatusChange)
@@ -160,17 +160,18 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeI
     editor.SynEditor->OnChange = [this] {
         if (previousOnChange)
             previousOnChange();
-        this->editor.NeedsReparse = true;
+        State.NeedsReparse = true;
         if (!detached)
             Completion->SynEditorChange();
     };
 
     // Editor creation: the panel's visibility, the sort order and the filter from the options.
     const TEditorOptions& o = host.EditorOptions();
-    editor.SymbolSortOrder = o.SymbolSort;
-    editor.SymbolFilter = o.SymbolType;
+    State.SymbolSortOrder = o.SymbolSort;
+    State.SymbolFilter = o.SymbolType;
+    State.ScopeBarVisible = o.ShowPanel;
     SetSymbolPanelVisible(o.ShowSymbol);
-    ScopeBar->SetScopeBarVisible(editor.ScopeBarVisible);
+    ScopeBar->SetScopeBarVisible(State.ScopeBarVisible);
     ApplySymbolWindowOptions();
     ShowSortChecks();
 }
@@ -193,7 +194,7 @@ void TSymbolPanel::Detach() {
 bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
         // The lookup of the highlighter answers for the editor being painted.
-        owner.SetPaintedHandle(editor.ParseHandle);
+        owner.SetPaintedHandle(State.ParseHandle);
     }
     // The popup list's keys come first: the edit control does not see the keys the list uses.
     const bool editControl = watched == editor.SynEditor || watched == editor.SynEditor->viewport();
@@ -201,7 +202,7 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
         Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
         return true;
     if (!detached && editControl && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && editor.PopupMode == 0 && ParameterHintVisible)
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && State.PopupMode == 0 && ParameterHintVisible)
         Hints->Hide();
     if (!detached && editControl && e->type() == QEvent::KeyRelease) {
         Completion->SynEditorKeyUp(*static_cast<QKeyEvent*>(e));
@@ -209,7 +210,7 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     }
     // A click in the text closes the member, word and template lists.
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
-        editor.PopupMode >= 2)
+        State.PopupMode >= 2)
         ScopeBar->ClosePopup();
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
         ParameterHintVisible)
@@ -217,7 +218,7 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     // A click in the text and the navigation keys move the caret: the scope bar follows.
     if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonRelease)
         UpdateScopeAtCaret();
-    if (!detached && editControl && e->type() == QEvent::KeyRelease && editor.PopupMode == 0) {
+    if (!detached && editControl && e->type() == QEvent::KeyRelease && State.PopupMode == 0) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home ||
             key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
@@ -229,7 +230,7 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
 void TSymbolPanel::Post(uint32_t message) {
     TWindowMessage m;
     m.Msg = message;
-    PostWindowMessage(&editor, std::move(m));
+    PostWindowMessage(&editor.Window(), std::move(m));
 }
 
 void TSymbolPanel::Dispatch(TWindowMessage& message) {
@@ -238,7 +239,7 @@ void TSymbolPanel::Dispatch(TWindowMessage& message) {
         RebuildSymbolTree();
         break;
     case WM_EDITOR_SYMBOLFILTERCHANGED:
-        editor.SymbolFilter = host.EditorOptions().SymbolType;
+        State.SymbolFilter = host.EditorOptions().SymbolType;
         Post(WM_EDITOR_REBUILDSYMBOLTREE);
         break;
     case WM_EDITOR_RELOADSCOPES:
@@ -263,16 +264,16 @@ void TSymbolPanel::UpdateScopeAtCaret() {
 }
 
 int TSymbolPanel::GetParseHandle() const {
-    return editor.ParseHandle;
+    return State.ParseHandle;
 }
 
 void TSymbolPanel::SetParseHandle(int handle) {
-    editor.ParseHandle = handle;
+    State.ParseHandle = handle;
     if (handle == 0) {
         EnableJumpCommands(0);
         return;
     }
-    if (host.ActiveEditor() == &editor)
+    if (host.ActiveEditor() == form)
         editor.SynEditor->viewport()->update();
     Post(WM_EDITOR_REBUILDSYMBOLTREE);
     Post(WM_EDITOR_RELOADSCOPES);
@@ -286,36 +287,36 @@ void TSymbolPanel::ParseTimerTick(int tick) {
     if (TreeJumpInProgress || ScopeTrackingInProgress || TreeTrackingInProgress || TreeMergeInProgress ||
         !editor.IsCppSource())
         return;
-    if (editor.NeedsReparse)
+    if (State.NeedsReparse)
         editor.UpdateBraceMatch();
-    if (!editor.NeedsReparse || tick % 5 != 0) {
+    if (!State.NeedsReparse || tick % 5 != 0) {
         SelectTreeNodeAtCaret(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
         return;
     }
-    if (FindResultForm || AllSymbolsForm || editor.PopupMode != 0 || ParameterHintVisible)
+    if (FindResultForm || AllSymbolsForm || State.PopupMode != 0 || ParameterHintVisible)
         return;
     const std::string fileName = editor.GetFileName();
     if (fileName.empty() || !TParseSnapshot::Rewrite(fileName, editor.SynEditor->Text())) {
         owner.ResumeParserIfIdle();
-        editor.NeedsReparse = false;
+        State.NeedsReparse = false;
         return;
     }
     // A request the busy thread refuses keeps the handle and the mark: the editor keeps its symbols, and a later
     // fifth tick asks again.
-    const int kept = editor.ParseHandle;
-    editor.ParseHandle = 0;
-    if (!owner.Queue(&editor, fileName, true)) {
-        editor.ParseHandle = kept;
+    const int kept = State.ParseHandle;
+    State.ParseHandle = 0;
+    if (!owner.Queue(form, fileName, true)) {
+        State.ParseHandle = kept;
         return;
     }
-    editor.NeedsReparse = false;
+    State.NeedsReparse = false;
 }
 
 void TSymbolPanel::RebuildSymbolTree() {
     std::string text;
     TSourceParser& parser = owner.Parser();
     if (parser.Bound())
-        if (const char* t = parser.GetSerializedEntries(editor.ParseHandle, editor.SymbolSortOrder))
+        if (const char* t = parser.GetSerializedEntries(State.ParseHandle, State.SymbolSortOrder))
             text = t;
     TreeMergeInProgress = true;
     const QModelIndex current = SymbolTree->currentIndex();
@@ -330,7 +331,7 @@ void TSymbolPanel::RebuildSymbolTree() {
         path.clear();
         ClearTreeOnRebuild = false;
     }
-    const bool kept = Tree.Rebuild(text, static_cast<uint32_t>(editor.SymbolFilter), editor.SymbolSortOrder, selected);
+    const bool kept = Tree.Rebuild(text, static_cast<uint32_t>(State.SymbolFilter), State.SymbolSortOrder, selected);
     model->EndRebuild();
     ShowRebuiltTree(selected, kept, path, scroll);
     SymbolTree->setUpdatesEnabled(true);
@@ -393,9 +394,9 @@ void TSymbolPanel::SelectTreeNodeAtCaret(int column, int line) {
     if (!parser.Bound())
         return;
     TreeTrackingInProgress = true;
-    const int handle = editor.ParseHandle;
+    const int handle = State.ParseHandle;
     const int byteColumn = ByteColumn(line, column);
-    TSymbolNode* best = Tree.NodeAtCaret(line, byteColumn, editor.SynEditor->LineCount(), editor.SymbolSortOrder,
+    TSymbolNode* best = Tree.NodeAtCaret(line, byteColumn, editor.SynEditor->LineCount(), State.SymbolSortOrder,
                                          [&](intptr_t entry, int& sl, int& sc, int& el, int& ec) {
                                              parser.GetEntryScope(handle, static_cast<int>(entry), &sl, &sc, &el, &ec);
                                          });
@@ -406,7 +407,7 @@ void TSymbolPanel::SelectTreeNodeAtCaret(int column, int line) {
 
 void TSymbolPanel::SymbolTreeClick() {
     TSymbolNode* node = SelectedNode();
-    if (ParseInProgress() || editor.ParseHandle == 0 || !node || node->Data == 0 || !owner.Parser().Bound())
+    if (ParseInProgress() || State.ParseHandle == 0 || !node || node->Data == 0 || !owner.Parser().Bound())
         return;
     TreeJumpInProgress = true;
     int line = -1, column = 0;
@@ -424,7 +425,7 @@ void TSymbolPanel::SymbolTreeDblClick() {
         return;
     TreeJumpInProgress = true;
     int sl = -1, sc = 0, el = 0, ec = 0;
-    owner.Parser().GetEntryScope(editor.ParseHandle, static_cast<int>(node->Data), &sl, &sc, &el, &ec);
+    owner.Parser().GetEntryScope(State.ParseHandle, static_cast<int>(node->Data), &sl, &sc, &el, &ec);
     if (sl != -1) {
         editor.SynEditor->SetCaretXY({CharColumn(el, ec), el});
         editor.SynEditor->SetBlockBegin({CharColumn(sl, sc), sl});
@@ -447,23 +448,23 @@ void TSymbolPanel::ApplySymbolWindowOptions() {
     font.setBold(o.SymbolFontStyle & 1);
     font.setItalic(o.SymbolFontStyle & 2);
     SymbolTree->setFont(font);
-    if (o.SymbolType != editor.SymbolFilter) {
+    if (o.SymbolType != State.SymbolFilter) {
         Post(WM_EDITOR_SYMBOLFILTERCHANGED);
         ClearTreeOnRebuild = true;
     }
 }
 
 void TSymbolPanel::SetSymbolPanelVisible(bool visible) {
-    editor.SymbolPanelVisible = visible;
+    State.SymbolPanelVisible = visible;
     setVisible(visible);
 }
 
 bool TSymbolPanel::IsSymbolPanelVisible() const {
-    return editor.SymbolPanelVisible;
+    return State.SymbolPanelVisible;
 }
 
 void TSymbolPanel::ShowSortChecks() {
-    const int order = editor.SymbolSortOrder;
+    const int order = State.SymbolSortOrder;
     btn_AlphaSort->setChecked(order == 1);
     btn_TypeSort->setChecked(order == 2);
     btn_LineSort->setChecked(order == 0);
@@ -473,9 +474,9 @@ void TSymbolPanel::ShowSortChecks() {
 }
 
 void TSymbolPanel::SetSortOrder(int order) {
-    editor.SymbolSortOrder = order;
+    State.SymbolSortOrder = order;
     ShowSortChecks();
     host.SetFuncSortType(order == 1 ? 0 : order == 2 ? 1 : 2);
-    if (editor.ParseHandle != 0)
+    if (State.ParseHandle != 0)
         RebuildSymbolTree();
 }

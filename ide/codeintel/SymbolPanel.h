@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "EditorIntel.h"
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
 #include "SynEditTypes.h"
@@ -28,6 +29,7 @@ class THoverHint;
 class TParameterHints;
 class TScopeBar;
 class TEditorForm;
+class TEditorView;
 
 class TSymbolTreeModel;
 
@@ -37,7 +39,7 @@ public:
     TSymbolPanel(TEditorForm& editor, TSymbolPanelOwner& owner, TCodeIntelHost& host, uint64_t serial);
     ~TSymbolPanel() override;
 
-    TEditorForm& Editor() const { return editor; }
+    TEditorView& Editor() const { return editor; }
     uint64_t Serial() const { return serial; }
     // Shared with the parse requests of this editor: set while its file is parsed.
     const std::shared_ptr<std::atomic<bool>>& InProgressMark() const { return inProgress; }
@@ -77,6 +79,8 @@ public:
     // The scope bar's two combos follow the caret.
     void UpdateScopeAtCaret();
 
+    // What code intelligence knows of the editor; it goes with the panel, that is with the editor window.
+    TEditorIntel State;
     TSymbolTree Tree;
     bool ClearTreeOnRebuild = false;
     bool TreeMergeInProgress = false;
@@ -110,7 +114,9 @@ private:
     void ShowSortChecks();
     void Post(uint32_t message);
 
-    TEditorForm& editor;
+    // The editor as code intelligence's requests name it, and the editor to work with.
+    TEditorForm* form;
+    TEditorView& editor;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;
     uint64_t serial;

@@ -416,7 +416,8 @@ void TDebugController::FreeDebugger() {
     WaitServing([this] { return !Debugger->WatcherActive(); });
     Debugger.reset();
     for (TEditorForm* editor : editors.EditorsLastToFirst())
-        editor->DebugLinesChecked = false;
+        if (editor->DebugSupport)
+            editor->DebugSupport->DebugLinesChecked = false;
     if (QToolBar* bar = host.DebugToolBar())
         bar->hide();
     TEditorForm* old = execEditor;
@@ -567,10 +568,10 @@ void TDebugController::WriteDebugSettings() {
 void TDebugController::act_BreakpointsExecute() {
     TProject* project = CurrentProject();
     TEditorForm* editor = editors.ActiveEditor();
-    if (!project && !editor)
+    if (!project && (!editor || !editor->DebugSupport))
         return;
     std::vector<TBreakpoint*> list;
-    for (const auto& b : project ? project->GetBreakpoints() : editor->Breakpoints)
+    for (const auto& b : project ? project->GetBreakpoints() : editor->DebugSupport->Breakpoints)
         list.push_back(b.get());
     TBreakpointsForm dialog(host.DialogOwner());
     dialog.Fill(project != nullptr, project ? project->GetName() : editor->FileName, list);
@@ -591,7 +592,9 @@ void TDebugController::RemoveBreakpoint(TBreakpoint* breakpoint, TProject* proje
     if (Debugger && number > 0)
         Debugger->DeleteBreakpoint(number);
     const auto drop = [&](TEditorForm* editor) {
-        auto& own = editor->Breakpoints;
+        if (!editor->DebugSupport)
+            return;
+        auto& own = editor->DebugSupport->Breakpoints;
         const auto it = std::find_if(own.begin(), own.end(), [&](const auto& b) {
             return b.get() == breakpoint || (b->GetFileName() == file && b->GetLine() == line);
         });

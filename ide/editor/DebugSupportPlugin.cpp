@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "EditorDebugger.h"
-#include "EditorForm.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
 #include "Project.h"
 #include "SynColors.h"
@@ -80,8 +80,9 @@ const TImageList& TDebugSupportPlugin::Glyphs() {
 }
 
 TDebugSupportPlugin::TDebugSupportPlugin(TEditorForm& editor, TEditorDebugger* debugger, const TEditorOptions& options)
-    : TSynEditPlugin(editor.SynEditor), Editor(editor), debugger(debugger), options(options) {
-    TSynEdit* control = editor.SynEditor;
+    : TSynEditPlugin(ViewOf(editor).SynEditor), Editor(ViewOf(editor)), handle(&editor), debugger(debugger),
+      options(options) {
+    TSynEdit* control = Editor.SynEditor;
     // A left click in the gutter toggles the breakpoint of its line; whoever else listens keeps hearing.
     previousMouseDown = control->OnMouseDown;
     control->OnMouseDown = [this, control](TMouseButton button, TShiftState shift, int x, int y) {
@@ -111,12 +112,12 @@ TDebugSupportPlugin::~TDebugSupportPlugin() {
 
 TGutterLine TDebugSupportPlugin::LineState(int line) const {
     TGutterLine state;
-    state.checked = Editor.DebugLinesChecked;
-    state.inSession = Editor.InDebugSession;
-    state.verified = Editor.VerifiedLines.count(line) != 0;
-    state.breakpoint = HasBreakpointAt(Editor.Breakpoints, line);
+    state.checked = DebugLinesChecked;
+    state.inSession = InDebugSession;
+    state.verified = VerifiedLines.count(line) != 0;
+    state.breakpoint = HasBreakpointAt(Breakpoints, line);
     state.execution =
-        debugger && debugger->HasDebugger() && debugger->ExecEditor() == &Editor && debugger->ExecLine() == line;
+        debugger && debugger->HasDebugger() && debugger->ExecEditor() == handle && debugger->ExecLine() == line;
     return state;
 }
 
@@ -138,9 +139,9 @@ void TDebugSupportPlugin::AfterPaint(QPainter& canvas, const QRect&, int first, 
     for (int line = first; line <= last; ++line, y += height) {
         if (options.ShowLineIndicate) {
             TColor bar = clNone;
-            if (Editor.ChangedLines.count(line))
+            if (ChangedLines.count(line))
                 bar = options.ModifiedLine;
-            else if (Editor.SavedChangedLines.count(line))
+            else if (SavedChangedLines.count(line))
                 bar = options.SavedLine;
             if (bar != clNone)
                 canvas.fillRect(QRect(0, y - (height - Glyphs().Height()) / 2, 3, height), TColorToQColor(bar));
@@ -163,30 +164,30 @@ void TDebugSupportPlugin::LinesInserted(int first, int count) {
         if (begin.Char == 1 && end.Char == 1 && begin.Line == first && end.Line == first - count)
             keepLine = first - count;
     }
-    const TBreakpointShift shift = ShiftBreakpoints(Editor.Breakpoints, first, count, keepLine);
+    const TBreakpointShift shift = ShiftBreakpoints(Breakpoints, first, count, keepLine);
     for (const auto& [from, to] : shift.moved)
         if (project)
-            project->MoveBreakpoint(Editor.FileName, from, to);
+            project->MoveBreakpoint(Editor.GetFileName(), from, to);
     // A deleted line takes its breakpoint along, in the project and in gdb too.
     for (const TBreakpoint& gone : shift.removed) {
         int number = gone.GetNumber();
         if (project) {
-            number = project->GetBreakpointNumber(Editor.FileName, gone.GetLine());
-            project->RemoveBreakpoint(Editor.FileName, gone.GetLine());
+            number = project->GetBreakpointNumber(Editor.GetFileName(), gone.GetLine());
+            project->RemoveBreakpoint(Editor.GetFileName(), gone.GetLine());
         }
-        if (debugger && debugger->HasDebugger() && number > 0 && Editor.DebugLinesChecked && Editor.InDebugSession)
+        if (debugger && debugger->HasDebugger() && number > 0 && DebugLinesChecked && InDebugSession)
             debugger->DeleteBreakpoint(number);
     }
-    Editor.VerifiedLines = ShiftLineSet(Editor.VerifiedLines, first, count);
+    VerifiedLines = ShiftLineSet(VerifiedLines, first, count);
     if (options.ShowLineIndicate) {
         if (!Editor.SynEditor->CanUndo() && !Editor.IsTemporary) {
-            Editor.ChangedLines.clear();
+            ChangedLines.clear();
         } else {
-            Editor.ChangedLines = ShiftLineSet(Editor.ChangedLines, first, count);
+            ChangedLines = ShiftLineSet(ChangedLines, first, count);
             const int last = count > 0 ? first + count : first;
             for (int line = std::max(first, 1); line <= last; ++line)
-                Editor.ChangedLines.insert(line);
-            Editor.SavedChangedLines = ShiftLineSet(Editor.SavedChangedLines, first, count);
+                ChangedLines.insert(line);
+            SavedChangedLines = ShiftLineSet(SavedChangedLines, first, count);
         }
     }
     Repaint(first);
@@ -203,87 +204,87 @@ void TDebugSupportPlugin::TextChanged() {
     if (!options.ShowLineIndicate)
         return;
     if (Editor.SynEditor->CanUndo()) {
-        Editor.ChangedLines.insert(Editor.SynEditor->CaretY());
+        ChangedLines.insert(Editor.SynEditor->CaretY());
         Repaint(Editor.SynEditor->CaretY());
     } else {
-        Editor.ChangedLines.clear();
+        ChangedLines.clear();
         Editor.SynEditor->viewport()->update();
     }
 }
 
 void TDebugSupportPlugin::CheckDebugLines() {
-    if (!debugger || !debugger->HasDebugger() || debugger->DebuggerBusy() || Editor.DebugLinesChecked)
+    if (!debugger || !debugger->HasDebugger() || debugger->DebuggerBusy() || DebugLinesChecked)
         return;
-    Editor.InDebugSession = false;
+    InDebugSession = false;
     TProject* project = debugger->CurrentProject();
-    if (project ? !project->HasFile(Editor.FileName) : debugger->DebugFileName() != Editor.FileName) {
-        Editor.DebugLinesChecked = true;
+    if (project ? !project->HasFile(Editor.GetFileName()) : debugger->DebugFileName() != Editor.GetFileName()) {
+        DebugLinesChecked = true;
         return;
     }
-    Editor.InDebugSession = true;
-    Editor.VerifiedLines.clear();
+    InDebugSession = true;
+    VerifiedLines.clear();
     std::vector<int> lines;
     if (debugger->ShowDetailInfo()) {
         // gdb's line table gives every line at once; asking line by line takes milliseconds a line.
         std::set<int> code;
-        const int table = debugger->CodeLines(Editor.FileName, code);
+        const int table = debugger->CodeLines(Editor.GetFileName(), code);
         if (table != 0) {
             for (int line : code)
                 if (line <= Editor.SynEditor->LineCount())
-                    Editor.VerifiedLines.insert(line);
-            Editor.DebugLinesChecked = true;
+                    VerifiedLines.insert(line);
+            DebugLinesChecked = true;
             Editor.SynEditor->viewport()->update();
             return;
         }
         for (int i = 1; i <= Editor.SynEditor->LineCount(); ++i)
             lines.push_back(i);
     } else {
-        for (const auto& b : Editor.Breakpoints)
+        for (const auto& b : Breakpoints)
             lines.push_back(b->GetLine());
     }
     for (int line : lines) {
-        const int result = debugger->CheckSourceLine(Editor.FileName, line);
+        const int result = debugger->CheckSourceLine(Editor.GetFileName(), line);
         if (result == 1)
-            Editor.VerifiedLines.insert(line);
+            VerifiedLines.insert(line);
         else if (result == -1)
             break;
     }
-    Editor.DebugLinesChecked = true;
+    DebugLinesChecked = true;
     Editor.SynEditor->viewport()->update();
 }
 
 void TDebugSupportPlugin::ToggleBreakpoint(int line) {
-    if (!Editor.CppSource || line < 1)
+    if (!Editor.IsCppSource() || line < 1)
         return;
     const bool live = debugger && debugger->HasDebugger();
     if (live && debugger->DebuggerBusy())
         return;
     TProject* project = debugger ? debugger->CurrentProject() : nullptr;
-    if (HasBreakpointAt(Editor.Breakpoints, line)) {
-        auto it = std::find_if(Editor.Breakpoints.begin(), Editor.Breakpoints.end(),
+    if (HasBreakpointAt(Breakpoints, line)) {
+        auto it = std::find_if(Breakpoints.begin(), Breakpoints.end(),
                                [line](const auto& b) { return b->GetLine() == line; });
-        if (live && Editor.DebugLinesChecked && Editor.InDebugSession) {
-            const int number = project ? project->GetBreakpointNumber(Editor.FileName, line) : (*it)->GetNumber();
+        if (live && DebugLinesChecked && InDebugSession) {
+            const int number = project ? project->GetBreakpointNumber(Editor.GetFileName(), line) : (*it)->GetNumber();
             if (number > 0)
                 debugger->DeleteBreakpoint(number);
         }
         if (project)
-            project->RemoveBreakpoint(Editor.FileName, line);
-        Editor.Breakpoints.erase(it);
+            project->RemoveBreakpoint(Editor.GetFileName(), line);
+        Breakpoints.erase(it);
         if (debugger && !debugger->ShowDetailInfo())
-            Editor.VerifiedLines.erase(line);
+            VerifiedLines.erase(line);
     } else {
-        Editor.Breakpoints.push_back(std::make_unique<TBreakpoint>(Editor.FileName, line));
+        Breakpoints.push_back(std::make_unique<TBreakpoint>(Editor.GetFileName(), line));
         if (project)
-            project->AddBreakpoint(Editor.FileName, line);
-        if (live && Editor.DebugLinesChecked && Editor.InDebugSession) {
-            const int number = debugger->SetBreakpoint(Editor.FileName, line);
+            project->AddBreakpoint(Editor.GetFileName(), line);
+        if (live && DebugLinesChecked && InDebugSession) {
+            const int number = debugger->SetBreakpoint(Editor.GetFileName(), line);
             if (project)
-                project->SetBreakpointNumber(Editor.FileName, line, number);
+                project->SetBreakpointNumber(Editor.GetFileName(), line, number);
             else
-                Editor.Breakpoints.back()->SetNumber(number);
-            if (!debugger->ShowDetailInfo() && debugger->CheckSourceLine(Editor.FileName, line) == 1)
-                Editor.VerifiedLines.insert(line);
+                Breakpoints.back()->SetNumber(number);
+            if (!debugger->ShowDetailInfo() && debugger->CheckSourceLine(Editor.GetFileName(), line) == 1)
+                VerifiedLines.insert(line);
         }
     }
     Repaint(line);
@@ -293,8 +294,8 @@ int TDebugSupportPlugin::SendBreakpointsToDebugger() {
     if (!debugger || !debugger->HasDebugger())
         return 0;
     int sent = 0;
-    for (const auto& b : Editor.Breakpoints) {
-        const int number = debugger->SetBreakpoint(Editor.FileName, b->GetLine());
+    for (const auto& b : Breakpoints) {
+        const int number = debugger->SetBreakpoint(Editor.GetFileName(), b->GetLine());
         b->SetNumber(number);
         if (number > 0 && !b->GetCondition().empty())
             debugger->SetCondition(number, b->GetCondition());
@@ -304,20 +305,20 @@ int TDebugSupportPlugin::SendBreakpointsToDebugger() {
 }
 
 void TDebugSupportPlugin::RunToCursor() {
-    if (debugger && debugger->HasDebugger() && Editor.InDebugSession && !debugger->DebuggerBusy())
-        debugger->RunToLine(Editor.FileName, Editor.SynEditor->CaretY());
+    if (debugger && debugger->HasDebugger() && InDebugSession && !debugger->DebuggerBusy())
+        debugger->RunToLine(Editor.GetFileName(), Editor.SynEditor->CaretY());
 }
 
 bool TDebugSupportPlugin::IsModifiedWhileDebugging() {
-    return debugger && debugger->HasDebugger() && Editor.InDebugSession && Editor.SynEditor->Modified();
+    return debugger && debugger->HasDebugger() && InDebugSession && Editor.SynEditor->Modified();
 }
 
 void TDebugSupportPlugin::CopyProjectBreakpoints() {
     TProject* project = debugger ? debugger->CurrentProject() : nullptr;
     if (!project)
         return;
-    Editor.Breakpoints.clear();
-    project->CopyBreakpointsOfFile(Editor.FileName, Editor.Breakpoints);
+    Breakpoints.clear();
+    project->CopyBreakpointsOfFile(Editor.GetFileName(), Breakpoints);
 }
 
 void TDebugSupportPlugin::Repaint(int line) {

@@ -2,11 +2,13 @@
 // The editor's side of debugging: its breakpoints in the gutter, the lines gdb accepts, the execution point,
 // the change bars, and their moves when lines are inserted or deleted. A plug-in of the editor's control.
 #include <functional>
+#include <set>
 
 #include "DebugGutter.h"
 #include "SynEdit.h"
 
 class TEditorForm;
+class TEditorView;
 class TEditorDebugger;
 struct TEditorOptions;
 
@@ -37,11 +39,23 @@ public:
     // The glyph pictures, by TGutterGlyph index.
     static const TImageList& Glyphs();
 
-    TEditorForm& Editor;
+    TEditorView& Editor;
+    // The file's breakpoints, copied from the project at load; without a project their only record.
+    TEditorBreakpoints Breakpoints;
+    // The lines gdb accepts a breakpoint at; whether they were checked in this run, and whether the file is one
+    // of the program debugged.
+    std::set<int> VerifiedLines;
+    bool DebugLinesChecked = false;
+    bool InDebugSession = false;
+    // The change bars: lines changed since the last save, and lines changed and saved.
+    std::set<int> ChangedLines;
+    std::set<int> SavedChangedLines;
 
 private:
     void Repaint(int line);
 
+    // The editor as the debugger names it.
+    const TEditorForm* handle;
     TEditorDebugger* debugger;
     std::function<void(TMouseButton, TShiftState, int, int)> previousMouseDown;
     std::function<void()> previousChange;

@@ -23,6 +23,7 @@
 
 #include "CodeTemplates.h"
 #include "ConfirmReplaceDialog.h"
+#include "DebugSupportPlugin.h"
 #include "EditingText.h"
 #include "EditorDebugger.h"
 #include "EditorHost.h"
@@ -74,6 +75,10 @@ int64_t FileSizeOnDisk(const std::string& path) {
 
 } // namespace
 
+TEditorView& ViewOf(TEditorForm& editor) {
+    return editor;
+}
+
 TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), host(host) {
     setWindowTitle("EditorForm");
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +105,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
     SynEditor->Keystrokes().ResetEditorDefaults();
     CreatePopupMenu();
-    search = std::make_unique<TEditorSearch>(*SynEditor, this, SearchFromCaret, RegexTextStale);
+    search = std::make_unique<TEditorSearch>(*SynEditor, this);
     search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
     search->ShowSearchStopped = [](const std::string& message) {
         PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONWARNING);
@@ -133,8 +138,7 @@ TEditorForm::~TEditorForm() {
         else
             history->NameEditor(this, FileName);
     }
-    DebugSupport = nullptr;
-    DebugPlugin.reset();
+    DebugSupport.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -165,10 +169,6 @@ void TEditorForm::ShowModifiedMark(bool modified) {
 
 void TEditorForm::FormCreate() {
     ApplyEditorOptions();
-    const TEditorOptions& options = host.LoadEditorOptions();
-    SymbolSortOrder = options.SymbolSort;
-    SymbolFilter = options.SymbolType;
-    ScopeBarVisible = options.ShowPanel;
     if (TParseQueue* queue = host.ParseQueue())
         queue->EditorCreated(this);
 }
@@ -193,13 +193,7 @@ void TEditorForm::ApplyEditorOptions() {
 void TEditorForm::UpdateHighlighter() {
     TSynCustomHighlighter* highlighter = host.FindHighlighter(FileName);
     SynEditor->SetHighlighter(highlighter);
-    if (highlighter && host.IsCppFile(FileName)) {
-        CppSource = 1;
-    } else {
-        CppSource = 0;
-        SymbolPanelVisible = false;
-        ScopeBarVisible = false;
-    }
+    CppSource = highlighter && host.IsCppFile(FileName) ? 1 : 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->EditorSourceKindChanged(this);
 }
@@ -251,7 +245,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     }
     // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
     SynEditor->SetTopLine(10);
-    RegexTextStale = true;
+    search->RegexTextStale = true;
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength =
         static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
@@ -278,8 +272,9 @@ void TEditorForm::SetFileName(const std::string& name) {
         TParseSnapshot::Delete(FileName);
     FileName = name;
     // The file's breakpoints follow its new name.
-    for (const auto& breakpoint : Breakpoints)
-        breakpoint->SetFileName(FileName);
+    if (DebugSupport)
+        for (const auto& breakpoint : DebugSupport->Breakpoints)
+            breakpoint->SetFileName(FileName);
 }
 
 int TEditorForm::WriteFile() {
@@ -295,9 +290,9 @@ int TEditorForm::WriteFile() {
     FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
     SavedFileSize = FileSizeOnDisk(FileName);
-    if (host.LoadEditorOptions().ShowLineIndicate) {
-        SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
-        ChangedLines.clear();
+    if (host.LoadEditorOptions().ShowLineIndicate && DebugSupport) {
+        DebugSupport->SavedChangedLines.insert(DebugSupport->ChangedLines.begin(), DebugSupport->ChangedLines.end());
+        DebugSupport->ChangedLines.clear();
         SynEditor->Invalidate();
     }
     return 1;
@@ -439,7 +434,8 @@ int TEditorForm::CheckFileChanged(int forced) {
             return answer == 6 ? 1 : 3;
         }
         SynEditor->SetModified(false);
-        NeedsReparse = true;
+        if (TParseQueue* queue = host.ParseQueue())
+            queue->SetReparseNeeded(this, true);
         return answer == 6 ? 2 : 4;
     }
     if (answer == 7 || answer == 9) {
@@ -637,12 +633,11 @@ QPoint hintScreenPosition(-1, -1);
 } // namespace
 
 void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
-    // A parse handle exists only where the parser library is bound, its declaration lookup with it.
-    if (ParseInProgress || MouseButtonDown || ParseHandle == 0 || !host.LoadEditorOptions().ShowSymbolInsight ||
-        (x == HintMouseX && y == HintMouseY))
+    if (MouseButtonDown || !host.LoadEditorOptions().ShowSymbolInsight)
         return;
-    HintMouseX = x;
-    HintMouseY = y;
+    TParseQueue* queue = host.ParseQueue();
+    if (!queue || !queue->HoverMoved(this, x, y))
+        return;
     const QPoint p = SynEditor->viewport()->mapToGlobal(QPoint(x, y));
     if (hintScreenPosition == QPoint(-1, -1)) {
         hintScreenPosition = p;
@@ -654,10 +649,6 @@ void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
         host.StopEditorHint();
     host.StartEditorHint(this);
     hintScreenPosition = p;
-    if (!HintText.empty()) {
-        SynEditor->viewport()->update(HintRect);
-        HintText.clear();
-    }
 }
 
 void TEditorForm::SynEditorMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {
@@ -675,9 +666,8 @@ void TEditorForm::ShowHoverHint() {
 }
 
 void TEditorForm::SetScopeBarVisible(bool visible) {
-    ScopeBarVisible = visible;
     if (TParseQueue* queue = host.ParseQueue())
-        queue->ScopeBarVisibilityChanged(this);
+        queue->ScopeBarVisibilityChanged(this, visible);
 }
 
 TEditorDebugger* TEditorForm::SessionDebugger() const {
@@ -838,7 +828,8 @@ void TEditorForm::CreatePopupMenu() {
 
 void TEditorForm::popmenu_AddWatchClick() {
     // Without a selection, the word of the hover hint shown (none without a hint).
-    const std::string initial = SynEditor->SelAvail() ? SynEditor->SelText() : HintText;
+    TParseQueue* queue = host.ParseQueue();
+    const std::string initial = SynEditor->SelAvail() ? SynEditor->SelText() : queue ? queue->HoverWord(this) : "";
     if (TEditorDebugger* debugger = host.Debugger(); debugger && debugger->HasDebugger())
         debugger->AddWatch(initial);
 }
@@ -931,8 +922,8 @@ void TEditorForm::SynEditorChange() {
         host.SetEditorModified(this, SynEditor->Modified());
     if (CppSource)
         UpdateBraceMatch();
-    RegexTextStale = true;
-    NeedsReparse = true;
+    if (search)
+        search->RegexTextStale = true;
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {
@@ -1095,16 +1086,16 @@ void TEditorForm::ShowNotFound(const std::string& text) {
 int TEditorForm::SynEditorReplaceText(const std::string& found, const std::string& /*replacement*/, int line,
                                       int column) {
     // Each prompt names its own occurrence.
-    ReplacePrompt =
+    const std::string prompt =
         ReplacePlaceholder(LanguageText("form_confirm_replace", 33002, "Replace this occurence of \"%s\"?"), found);
-    int answer = host.ConfirmReplaceStandIn(ReplacePrompt);
+    int answer = host.ConfirmReplaceStandIn(prompt);
     if (answer == -1) {
         if (!confirmDialog)
             confirmDialog = std::make_unique<TConfirmReplaceDialog>(this);
         const QPoint cell = SynEditor->RowColumnToPixels({column, line});
         const QPoint at = SynEditor->viewport()->mapToGlobal(cell);
         const QRect editorRect(mapToGlobal(QPoint(0, 0)), size());
-        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), ReplacePrompt);
+        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), prompt);
         answer = confirmDialog->exec();
     }
     switch (answer) {

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "DebugGutter.h"
+#include "EditorLink.h"
 #include "EditorOptions.h"
 #include "SynEdit.h"
 #include "WindowMessage.h"
@@ -29,7 +29,7 @@ class TEditorHost;
 // The editors' font: a stored font name that this machine lacks falls back to the platform's fixed-pitch font.
 QFont EditorFont(const std::string& name, int size);
 
-class TEditorForm : public QWidget, public TMessageTarget {
+class TEditorForm : public QWidget, public TMessageTarget, public TEditorView {
     Q_OBJECT
 public:
     explicit TEditorForm(TEditorHost& host, QWidget* owner = nullptr);
@@ -51,7 +51,8 @@ public:
     // unchanged.
     bool LoadFile(const std::string& path, std::string* error = nullptr);
     void SetFileName(const std::string& name);
-    const std::string& GetFileName() const { return FileName; }
+    const std::string& GetFileName() const override { return FileName; }
+    QWidget& Window() override { return *this; }
     // 1 saved (or nothing to save), 0 failed (LastSaveError says why), -1 cancelled or refused. A file that may
     // not be written (it became read-only while open) is offered to Save As instead.
     int Save();
@@ -72,11 +73,10 @@ public:
     std::string GetSelectionModeText(int& bevel) const;
     std::string GetModifiedText() const;
     std::string GetSizeText() const;
-    int IsCppSource() const { return CppSource; }
+    int IsCppSource() const override { return CppSource; }
     void UpdateProjectMembership();
     bool IsInProject() const { return InProject; }
-    // The bracket pair around the caret, highlighted after the control painted (C/C++ sources).
-    void UpdateBraceMatch();
+    void UpdateBraceMatch() override;
 
     // The editing commands that the Edit menu routes to the active editor.
     void Undo();
@@ -95,12 +95,9 @@ public:
     bool IsEditable() const { return !SynEditor->ReadOnly(); }
     // The selected text, or the word at the caret.
     void GetWordAtCursor(std::string& text) const;
-    // Inserts the named template at the caret (replacing the selection) with the caret at its "|".
-    void InsertCodeTemplate(const std::string& name);
-    // The main window's code templates, loaded at the first use (null without them).
-    TCodeTemplates* LoadedCodeTemplates();
-    // The stored completion word that begins with the typed text, or empty.
-    std::string ExpandInput(const std::string& typed);
+    void InsertCodeTemplate(const std::string& name) override;
+    TCodeTemplates* LoadedCodeTemplates() override;
+    std::string ExpandInput(const std::string& typed) override;
     // The user's key map: 43 commands x 5 shortcuts.
     void ApplyKeyMap(const int32_t* table);
     void ApplyLanguage();
@@ -119,19 +116,8 @@ public:
     int SynEditorReplaceText(const std::string& search, const std::string& replace, int line, int column);
     TEditorSearch& Searcher() { return *search; }
 
-    // The context menu and its handlers.
-    QMenu* PopupMenu = nullptr;
+    // The context menu's handlers.
     void PopupMenuPopup();
-    // The context menu's jump entries by kind (definition, declaration, reference) and the commands they mirror.
-    struct TJumpItem {
-        const char* Item;
-        const char* Command;
-        const char* Caption;
-    };
-    static constexpr TJumpItem JumpItems[3] = {
-        {"menu_JumptoDefinition2", "act_GotoDefinition", "Jump to Definition"},
-        {"menu_JumptoDeclaration2", "act_GotoDeclaration", "Jump to Declaration"},
-        {"menu_FindReference2", "act_GotoReference", "Find Reference..."}};
     void popmenu_CommentBlockClick();
     // Add Watch (offered while debugging): the selection, or the hover hint's word, as the first expression.
     void popmenu_AddWatchClick();
@@ -159,8 +145,7 @@ public:
     void ShowHoverHint();
     // Shows or hides the scope bar above the text and records the choice.
     void SetScopeBarVisible(bool visible);
-    // The debug session as this editor sees it; nullptr while no debugger is linked.
-    TEditorDebugger* SessionDebugger() const;
+    TEditorDebugger* SessionDebugger() const override;
     // The line of the last position recorded in the history, whichever editor it was in.
     static int LastRecordedLine;
 
@@ -168,56 +153,19 @@ public:
     // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
     void Dispatch(TWindowMessage& message) override;
 
-    TSynEdit* SynEditor = nullptr;
-
     // Fields (names as the other subsystems use them).
     std::string FileName;
-    bool SearchFromCaret = true;
-    bool ClickClearsMark = true;
-    int64_t FileTime = -1;      // modification time in nanoseconds; -1 none
-    int64_t SavedFileTime = -1; // at the last load or save
+    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
     int SavedTextLength = 0;
-    int64_t SavedFileSize = 0; // the file's bytes on disk at the last load or save, as the status bar shows them
-    std::set<int> VerifiedLines;
-    std::set<int> ChangedLines;
-    std::set<int> SavedChangedLines;
     int CppSource = 0;
-    std::string HintText;
-    QRect HintRect;
-    int HintMouseX = 0, HintMouseY = 0;
-    std::string ReplacePrompt;
-    bool RegexTextStale = false;
-    bool NeedsReparse = false;
     // The last LoadFile asked for a parse of the text it loaded.
     bool LoadParseQueued = false;
-    bool SymbolPanelVisible = false;
-    int SymbolSortOrder = 0;
-    int SymbolFilter = AllSymbolKinds;
-    bool ParseInProgress = false;
-    bool MouseButtonDown = false;
-    int ParseHandle = 0;
-    bool ScopeBarVisible = false;
-    int PopupMode = 0;
-    char LastKeyChar = 0;
-    int MarkedLine = 0;
-    bool MarkedLineVisible = false;
-    bool DebugLinesChecked = false;
-    bool InDebugSession = false;
-    std::string StatusReadonlyText, StatusInsertText, StatusOverwriteText;
-    std::string CompletionWord;
-    bool IsTemporary = false;
-    bool ChangedByCommand = false;
     int NextBookmark = 0;
-    bool InProject = false;
-    // The file's breakpoints, copied from the project at load; without a project their only record.
-    TEditorBreakpoints Breakpoints;
-    // The breakpoint gutter, the change bars and the debugger's requests of this editor: the plug-in that the
-    // file commands attach to the control, owned here, and the same object by its class.
-    std::unique_ptr<TSynEditPlugin> DebugPlugin;
-    TDebugSupportPlugin* DebugSupport = nullptr;
+    // The breakpoint gutter, the change bars, the file's breakpoints and the debugger's requests of this editor:
+    // the plug-in that the file commands attach to the control (none for an editor made without them).
+    std::unique_ptr<TDebugSupportPlugin> DebugSupport;
     // The highlighted bracket pair (column -1: none) with its cells and characters.
     QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
-    QRect BraceOpenRect, BraceCloseRect;
     char BraceOpenChar = 0, BraceCloseChar = 0;
 
 protected:
@@ -237,6 +185,14 @@ private:
     void QueueParse();
 
     TEditorHost& host;
+    // A click clears the marked line (a jump's own click does not).
+    bool ClickClearsMark = true;
+    int64_t SavedFileTime = -1; // at the last load or save
+    int64_t SavedFileSize = 0;  // the file's bytes on disk at the last load or save, as the status bar shows them
+    std::string StatusReadonlyText, StatusInsertText, StatusOverwriteText;
+    bool InProject = false;
+    // The cells of the highlighted bracket pair.
+    QRect BraceOpenRect, BraceCloseRect;
     std::string lastSaveError;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;

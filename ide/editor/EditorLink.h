@@ -9,7 +9,60 @@
 
 #include "EditorStatus.h"
 
+class QMenu;
+class QWidget;
+class TCodeTemplates;
+class TEditorDebugger;
 class TEditorForm;
+class TSynEdit;
+
+// One editor window as the other subsystems work with it: its edit control, its window, its file and the few
+// marks they read or set. TEditorForm is one; ViewOf gives it for an editor that a subsystem holds by pointer.
+class TEditorView {
+public:
+    virtual ~TEditorView() = default;
+
+    virtual QWidget& Window() = 0;
+    virtual const std::string& GetFileName() const = 0;
+    // 1 for a C/C++ source.
+    virtual int IsCppSource() const = 0;
+    // The bracket pair around the caret, highlighted after the control painted (C/C++ sources).
+    virtual void UpdateBraceMatch() = 0;
+    // Inserts the named template at the caret (replacing the selection) with the caret at its "|".
+    virtual void InsertCodeTemplate(const std::string& name) = 0;
+    // The main window's code templates, loaded at the first use (null without them).
+    virtual TCodeTemplates* LoadedCodeTemplates() = 0;
+    // The stored completion word that begins with the typed text, or empty.
+    virtual std::string ExpandInput(const std::string& typed) = 0;
+    // The debug session as this editor sees it; nullptr while no debugger is linked.
+    virtual TEditorDebugger* SessionDebugger() const = 0;
+
+    TSynEdit* SynEditor = nullptr;
+    // The context menu.
+    QMenu* PopupMenu = nullptr;
+    // The context menu's jump entries by kind (definition, declaration, reference) and the commands they mirror.
+    struct TJumpItem {
+        const char* Item;
+        const char* Command;
+        const char* Caption;
+    };
+    static constexpr TJumpItem JumpItems[3] = {
+        {"menu_JumptoDefinition2", "act_GotoDefinition", "Jump to Definition"},
+        {"menu_JumptoDeclaration2", "act_GotoDeclaration", "Jump to Declaration"},
+        {"menu_FindReference2", "act_GotoReference", "Find Reference..."}};
+    // The line marked by a jump or a message, and whether the mark shows.
+    int MarkedLine = 0;
+    bool MarkedLineVisible = false;
+    // The last change came from an editing command (cut, paste, undo ...), not from typing.
+    bool ChangedByCommand = false;
+    // The last key typed (0 beyond ASCII), and whether a mouse button is held in the text.
+    char LastKeyChar = 0;
+    bool MouseButtonDown = false;
+    // An untitled editor's text kept in the temporary folder.
+    bool IsTemporary = false;
+};
+
+TEditorView& ViewOf(TEditorForm& editor);
 
 class TEditorLink {
 public:

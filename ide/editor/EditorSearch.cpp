@@ -60,8 +60,7 @@ TLentText& LentText() {
 
 } // namespace
 
-TEditorSearch::TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale)
-    : SearchFromCaret(searchFromCaret), RegexTextStale(regexTextStale), model(model), owner(owner) {
+TEditorSearch::TEditorSearch(TSynEditModel& model, const void* owner) : model(model), owner(owner) {
     model.OnReplaceText = [this](const std::string& search, const std::string& replace, int line, int column,
                                  TSynReplaceAction& action) { action = Ask(search, replace, line, column); };
 }

@@ -36,8 +36,7 @@ std::string SearchStoppedMessage(const std::string& pattern, int line);
 
 class TEditorSearch {
 public:
-    // The two flags are the editor's fields, which its loading and editing set.
-    TEditorSearch(TSynEditModel& model, const void* owner, bool& searchFromCaret, bool& regexTextStale);
+    TEditorSearch(TSynEditModel& model, const void* owner);
     ~TEditorSearch();
     TEditorSearch(const TEditorSearch&) = delete;
     TEditorSearch& operator=(const TEditorSearch&) = delete;
@@ -51,9 +50,9 @@ public:
     void RegexSearchReplace(bool replace, bool backward, bool fromDialog);
 
     // false: the next plain search covers the whole scope.
-    bool& SearchFromCaret;
+    bool SearchFromCaret = true;
     // The text must be handed to rxmatch again before the next regular-expression step.
-    bool& RegexTextStale;
+    bool RegexTextStale = true;
 
     // "Search string ... not found."; the prompt for one occurrence (its text, the replacement, where it starts).
     std::function<void(const std::string& text)> ShowNotFound;

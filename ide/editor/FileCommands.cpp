@@ -130,9 +130,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     editor->FormCreate();
     if (EditorCreated)
         EditorCreated(editor);
-    auto plugin = std::make_unique<TDebugSupportPlugin>(*editor, debugger, LoadEditorOptions());
-    editor->DebugSupport = plugin.get();
-    editor->DebugPlugin = std::move(plugin);
+    editor->DebugSupport = std::make_unique<TDebugSupportPlugin>(*editor, debugger, LoadEditorOptions());
     // The name pattern: a console output's or an untitled file's, with the new-file extension.
     std::string nameText = consoleOutput ? LanguageText("msg_info", 76042, "Console Output%d.") + "txt"
                                          : LanguageText("msg_info", 76043, "Untitled%d.");
@@ -212,8 +210,8 @@ bool TFileCommands::OpenFile(const std::string& path) {
     }
     editor->SynEditor->EndUpdate();
     // The parse that loading asked for reads this text: the change the loading made asks for no other.
-    if (editor->LoadParseQueued)
-        editor->NeedsReparse = false;
+    if (editor->LoadParseQueued && parseQueue)
+        parseQueue->SetReparseNeeded(editor, false);
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
     // A file the user may not write opens read-only; the open dialogs start in its folder from now on.
@@ -375,9 +373,9 @@ void TFileCommands::ApplyEditorOptionsToAll() {
     for (TEditorForm* editor : EditorsLastToFirst()) {
         editor->ReloadHighlighterColors();
         editor->ApplyEditorOptions();
-        if (!options.ShowLineIndicate) {
-            editor->ChangedLines.clear();
-            editor->SavedChangedLines.clear();
+        if (!options.ShowLineIndicate && editor->DebugSupport) {
+            editor->DebugSupport->ChangedLines.clear();
+            editor->DebugSupport->SavedChangedLines.clear();
             editor->SynEditor->Invalidate();
         }
     }

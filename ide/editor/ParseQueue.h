@@ -29,6 +29,14 @@ public:
     virtual void EditorMessage(TEditorForm* /*editor*/, TWindowMessage& /*message*/) {}
     // The hint timer fired for the editor: its hover hint for the word under the resting mouse.
     virtual void ShowHoverHint(TEditorForm* /*editor*/) {}
-    // The editor's ScopeBarVisible changed: its scope bar shows or hides to match.
-    virtual void ScopeBarVisibilityChanged(TEditorForm* /*editor*/) {}
+    // The editor's scope bar is to show or hide.
+    virtual void ScopeBarVisibilityChanged(TEditorForm* /*editor*/, bool /*visible*/) {}
+    // The mouse moved over the text (x, y: client pixels): true when the hover hint's wait is to start again,
+    // which closes the hint shown.
+    virtual bool HoverMoved(TEditorForm* /*editor*/, int /*x*/, int /*y*/) { return false; }
+    // The word of the hover hint shown, or empty.
+    virtual std::string HoverWord(TEditorForm* /*editor*/) { return {}; }
+    // Whether the text is to be parsed again at a later tick (it was reloaded), or not (the parse the load asked
+    // for reads it).
+    virtual void SetReparseNeeded(TEditorForm* /*editor*/, bool /*needed*/) {}
 };

@@ -67,8 +67,8 @@ int Find(const std::vector<std::string>& args) {
     }
     if (!Accept(args[1], {}, false, o))
         return 1;
-    bool searchFromCaret = true, stale = true, notFound = false;
-    TEditorSearch search(model, &model, searchFromCaret, stale);
+    bool notFound = false;
+    TEditorSearch search(model, &model);
     search.ShowNotFound = [&](const std::string&) { notFound = true; };
     search.ShowSearchStopped = [&](const std::string& message) {
         std::printf("%s\n", message.c_str());
@@ -102,8 +102,7 @@ int Replace(const std::vector<std::string>& args) {
     }
     if (!Accept(args[1], args[2], true, o))
         return 1;
-    bool searchFromCaret = true, stale = true;
-    TEditorSearch search(model, &model, searchFromCaret, stale);
+    TEditorSearch search(model, &model);
     search.ShowNotFound = [](const std::string&) {};
     std::string stopped;
     search.ShowSearchStopped = [&](const std::string& message) { stopped = message; };

@@ -110,6 +110,8 @@ protected:
         host.queue = &forward;
         return *panel;
     }
+    // What code intelligence knows of the editor: its symbol panel's, whichever owner made the panel.
+    static TEditorIntel& State(TEditorForm* editor) { return editor->findChild<TSymbolPanel*>()->State; }
     TCodeIntel& Intel(const std::string& library) {
         intels.push_back(std::make_unique<TCodeIntel>(host, library));
         host.queue = intels.back().get();
@@ -168,7 +170,7 @@ TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
     TEditorForm* editor = OpenEditor(file);
     intel.WaitUntilIdle();
     Pump();
-    EXPECT_NE(editor->ParseHandle, 0);
+    EXPECT_NE(State(editor).ParseHandle, 0);
     ASSERT_EQ(host.parsed.size(), 1u);
     EXPECT_EQ(host.parsed[0].first, file);
     TSymbolPanel* panel = intel.PanelOf(editor);
@@ -190,7 +192,7 @@ TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
     EXPECT_EQ(editor->SynEditor->CaretY(), 6);
 
     // The highlighter's lookup answers for the painted editor's handle, and 5 while suspended.
-    intel.SetPaintedHandle(editor->ParseHandle);
+    intel.SetPaintedHandle(State(editor).ParseHandle);
     EXPECT_NE(TCodeIntel::FindSymbolCallback(6, 21, 4), 5);
     SymbolLookupSuspended = true;
     EXPECT_EQ(TCodeIntel::FindSymbolCallback(6, 21, 4), 5);
@@ -199,14 +201,14 @@ TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
     // Clear All Symbols: every editor without a handle, its jump commands down to Find Reference.
     ASSERT_TRUE(intel.ParserCommandEnabled(2));
     intel.RunParserCommand(2);
-    EXPECT_EQ(editor->ParseHandle, 0);
+    EXPECT_EQ(State(editor).ParseHandle, 0);
     EXPECT_EQ(panel->JumpCommandsState, 0);
     // Reparse brings it back.
     ASSERT_TRUE(intel.ParserCommandEnabled(1));
     intel.RunParserCommand(1);
     intel.WaitUntilIdle();
     Pump();
-    EXPECT_NE(editor->ParseHandle, 0);
+    EXPECT_NE(State(editor).ParseHandle, 0);
 }
 
 TEST_F(CodeIntelTest, AnEditorClosedWhileItsRequestWaitsGetsNothing) {
@@ -283,9 +285,9 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     editor->SetFileName(file);
     ASSERT_TRUE(editor->LoadFile(file));
     TSymbolPanel& panel = Panel(*editor, owner);
-    editor->ParseHandle = 7;
+    State(editor).ParseHandle = 7;
     editor->SynEditor->SetText("int b;\n");
-    EXPECT_TRUE(editor->NeedsReparse) << "a change marks the editor";
+    EXPECT_TRUE(State(editor).NeedsReparse) << "a change marks the editor";
     for (int tick = 1; tick <= 4; ++tick)
         panel.ParseTimerTick(tick);
     EXPECT_TRUE(owner.requests.empty());
@@ -294,31 +296,31 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     EXPECT_EQ(snapshot, "int a;\n") << "the copy made at loading, not yet rewritten";
     panel.ParseTimerTick(5);
     EXPECT_EQ(owner.requests, (std::vector<std::string>{file + " idle"}));
-    EXPECT_FALSE(editor->NeedsReparse);
-    EXPECT_EQ(editor->ParseHandle, 0);
+    EXPECT_FALSE(State(editor).NeedsReparse);
+    EXPECT_EQ(State(editor).ParseHandle, 0);
     ASSERT_EQ(ReadFileBytes(file + "~", snapshot), TFileReadResult::Ok);
     EXPECT_NE(snapshot.find("int b;"), std::string::npos);
     panel.ParseTimerTick(10);
     EXPECT_EQ(owner.requests.size(), 1u) << "without a change nothing is written";
 
     // A dialog or the popup list holds the write back; the mark stays for a later fifth tick.
-    editor->NeedsReparse = true;
+    State(editor).NeedsReparse = true;
     {
         TFindResultForm dialog(nullptr);
         panel.ParseTimerTick(15);
     }
-    editor->PopupMode = 2;
+    State(editor).PopupMode = 2;
     panel.ParseTimerTick(20);
-    editor->PopupMode = 0;
+    State(editor).PopupMode = 0;
     EXPECT_EQ(owner.requests.size(), 1u);
-    EXPECT_TRUE(editor->NeedsReparse);
+    EXPECT_TRUE(State(editor).NeedsReparse);
 
     // A request the busy thread refuses keeps the handle and the mark.
-    editor->ParseHandle = 9;
+    State(editor).ParseHandle = 9;
     owner.accept = false;
     panel.ParseTimerTick(25);
-    EXPECT_EQ(editor->ParseHandle, 9);
-    EXPECT_TRUE(editor->NeedsReparse);
+    EXPECT_EQ(State(editor).ParseHandle, 9);
+    EXPECT_TRUE(State(editor).NeedsReparse);
 
     // A snapshot that cannot be written (a user's own "<file>~" in the way): no request, a resume.
     const std::string other = Write("u.c", "int u;\n");
@@ -329,7 +331,7 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     panel.ParseTimerTick(30);
     EXPECT_EQ(owner.requests.size(), before);
     EXPECT_EQ(owner.resumes, 1);
-    EXPECT_FALSE(editor->NeedsReparse);
+    EXPECT_FALSE(State(editor).NeedsReparse);
     std::string backup;
     ReadFileBytes(other + "~", backup);
     EXPECT_EQ(backup, "the user's backup");
@@ -370,7 +372,7 @@ TEST_F(CodeIntelTest, SortCommandsRecordTheChoiceAndTheFilterChangeEmptiesTheTre
     panel.ApplySymbolWindowOptions();
     EXPECT_TRUE(panel.ClearTreeOnRebuild);
     Pump();
-    EXPECT_EQ(editor->SymbolFilter, 0xFFFF);
+    EXPECT_EQ(State(editor).SymbolFilter, 0xFFFF);
     EXPECT_FALSE(panel.ClearTreeOnRebuild) << "the posted rebuild ran";
 }
 
@@ -428,7 +430,7 @@ TEST_F(CodeIntelTest, ARebuildShowsTheTreeAndKeepsTheSelectedSymbolOrItsRow) {
     host.editors.push_back(editor);
     editor->FormCreate();
     TSymbolPanel& panel = Panel(*editor, owner);
-    editor->SymbolFilter = 0x7FFFFF;
+    State(editor).SymbolFilter = 0x7FFFFF;
     const std::string file = dir / "shapes.cpp";
     auto parse = [&](const std::string& text) {
         std::ofstream(file) << text;
@@ -611,7 +613,7 @@ TEST_F(CodeIntelTest, SymbolPropertiesApplyToOptionsAndEditors) {
     EXPECT_EQ(host.options.SymbolFontStyle, 1);
     EXPECT_EQ(host.options.SymbolFontName, "MS Sans Serif") << "a font the machine lacks stays stored";
     Pump();
-    EXPECT_EQ(editor->SymbolFilter, 0x7FFFFF);
+    EXPECT_EQ(State(editor).SymbolFilter, 0x7FFFFF);
     EXPECT_TRUE(intel.PanelOf(editor)->IsSymbolPanelVisible()) << "startup options reach only new editors";
 }
 
@@ -661,7 +663,7 @@ TEST_F(CodeIntelTest, ScopeBarFollowsTheCaretAndListsTheFilesScopes) {
     // The scope list: the button opens it with every scope, typing filters it and selects the first row, Down
     // moves the selection, Esc closes it and shows the current scope again.
     bar.btn_ShowScopeClick();
-    EXPECT_EQ(editor->PopupMode, 1);
+    EXPECT_EQ(State(editor).PopupMode, 1);
     EXPECT_FALSE(bar.ScopeListPanel->isHidden());
     EXPECT_EQ(bar.ScopeList->count(), static_cast<int>(bar.ScopeEntries.size()));
     EXPECT_EQ(bar.ScopeListPanel->pos(), QPoint(5, 24));
@@ -672,7 +674,7 @@ TEST_F(CodeIntelTest, ScopeBarFollowsTheCaretAndListsTheFilesScopes) {
         EXPECT_TRUE(bar.ScopeList->item(i)->text().contains("Area")) << bar.ScopeList->item(i)->text().toStdString();
     EXPECT_EQ(bar.ScopeList->currentRow(), 0);
     QTest::keyClick(bar.ScopeEdit->lineEdit(), Qt::Key_Escape);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
     EXPECT_EQ(bar.ScopeEdit->currentText(), "main");
     // Enter on a row jumps to its scope in this file.
@@ -680,7 +682,7 @@ TEST_F(CodeIntelTest, ScopeBarFollowsTheCaretAndListsTheFilesScopes) {
     bar.ScopeEditChange();
     ASSERT_EQ(bar.ScopeList->count(), 1);
     QTest::keyClick(bar.ScopeEdit->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     ASSERT_EQ(host.jumps.size(), 1u);
     EXPECT_EQ(host.jumps[0].rfind(file + ":9:", 0), 0u) << host.jumps[0];
 
@@ -761,14 +763,14 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     ASSERT_TRUE(panel);
     intel.WaitUntilIdle();
     Pump();
-    ASSERT_NE(editor->ParseHandle, 0);
+    ASSERT_NE(State(editor).ParseHandle, 0);
     TScopeBar& bar = *panel->ScopeBar;
     editor->SynEditor->SetCaretXY({5, 8});
     QTest::keyClicks(editor->SynEditor, "p-");
-    EXPECT_EQ(editor->PopupMode, 0) << "a single minus opens nothing";
+    EXPECT_EQ(State(editor).PopupMode, 0) << "a single minus opens nothing";
     QTest::keyClick(editor->SynEditor, Qt::Key_Backspace);
     QTest::keyClicks(editor->SynEditor, ".");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     ASSERT_EQ(bar.ScopeList->count(), 2);
     EXPECT_EQ(bar.ScopeList->item(0)->text(), "x");
     EXPECT_EQ(bar.ScopeList->currentRow(), 0);
@@ -777,29 +779,29 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     EXPECT_EQ(editor->SynEditor->CaretY(), 8) << "Down moved the list, not the caret";
     const int lines = editor->SynEditor->LineCount();
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "    p.y");
     EXPECT_EQ(editor->SynEditor->LineCount(), lines) << "Enter inserted no line break";
 
     // Typing narrows the list; a blank accepts.
     QTest::keyClicks(editor->SynEditor, " + p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     QTest::keyClicks(editor->SynEditor, "x");
     EXPECT_EQ(bar.ScopeList->count(), 1);
     QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
 
     // Two letters show nothing, the third opens the word list; in a comment nothing opens.
     QTest::keyClicks(editor->SynEditor, " + ma");
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     QTest::keyClicks(editor->SynEditor, "i");
-    ASSERT_EQ(editor->PopupMode, 3);
+    ASSERT_EQ(State(editor).PopupMode, 3);
     EXPECT_GE(bar.ScopeList->count(), 1);
     QTest::keyClick(editor->SynEditor, Qt::Key_Left);
-    EXPECT_EQ(editor->PopupMode, 0) << "Left closes the word list";
+    EXPECT_EQ(State(editor).PopupMode, 0) << "Left closes the word list";
     QTest::keyClick(editor->SynEditor, Qt::Key_End);
     QTest::keyClicks(editor->SynEditor, "; // p.");
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
 }
 
 // The parameter hint typed into the edit control: two overloads right after "(", one after the comma, the
@@ -815,7 +817,7 @@ TEST_F(CodeIntelTest, ParameterHintFollowsTheArguments) {
     ASSERT_TRUE(panel);
     intel.WaitUntilIdle();
     Pump();
-    ASSERT_NE(editor->ParseHandle, 0);
+    ASSERT_NE(State(editor).ParseHandle, 0);
     auto shown = [&] {
         QStringList out;
         for (const TParameterLine& line : panel->Hints->Lines)

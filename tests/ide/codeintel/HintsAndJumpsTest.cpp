@@ -140,10 +140,11 @@ protected:
         editor->show();
         intel->WaitUntilIdle();
         Pump();
-        ASSERT_NE(editor->ParseHandle, 0);
+        ASSERT_NE(State(editor).ParseHandle, 0);
     }
     QWidget* Port() const { return editor->SynEditor->viewport(); }
     THoverHint& Hover() const { return *intel->PanelOf(editor)->Hover; }
+    TEditorIntel& State(TEditorForm* e) const { return intel->PanelOf(e)->State; }
     // The middle of a character cell, in the viewport.
     QPoint Cell(int column, int line) const {
         return editor->SynEditor->RowColumnToPixels({column, line}) +
@@ -163,7 +164,7 @@ protected:
         return Shown();
     }
     // The hint as painted: nothing once its word is forgotten.
-    QString Shown() const { return editor->HintText.empty() ? QString() : Hover().Text; }
+    QString Shown() const { return State(editor).HintText.empty() ? QString() : Hover().Text; }
 };
 
 // The declaration below the resting mouse, painted with its shadow; gone with the next move; nothing in a comment
@@ -174,14 +175,14 @@ TEST_F(HintsAndJumpsTest, HoverShowsTheDeclarationBelowTheMouse) {
     const QString text = HoverAt(13, 6);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains("Area(int w, int h)")) << text.toStdString();
-    EXPECT_EQ(editor->HintText, "Area");
+    EXPECT_EQ(State(editor).HintText, "Area");
     const QPoint mouse = Cell(13, 6);
-    EXPECT_EQ(QPoint(editor->HintMouseX, editor->HintMouseY), mouse);
+    EXPECT_EQ(QPoint(State(editor).HintMouseX, State(editor).HintMouseY), mouse);
     const QFontMetrics metrics(QApplication::font());
     const QRect expected = HoverHintRect(mouse, metrics.horizontalAdvance(text), metrics.height(), Port()->width(),
                                          Port()->height(), editor->SynEditor->LineHeight());
-    EXPECT_EQ(editor->HintRect, expected.adjusted(0, 0, 4, 4)) << "the shadow is part of what is erased";
-    EXPECT_GT(editor->HintRect.top(), mouse.y()) << "below the mouse";
+    EXPECT_EQ(State(editor).HintRect, expected.adjusted(0, 0, 4, 4)) << "the shadow is part of what is erased";
+    EXPECT_GT(State(editor).HintRect.top(), mouse.y()) << "below the mouse";
     const QImage shot = Port()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(expected.center()), QApplication::palette().toolTipBase().color());
     EXPECT_EQ(shot.pixelColor(expected.bottomRight() + QPoint(2, 1)), QColor(192, 192, 192)) << "the shadow";
@@ -193,7 +194,7 @@ TEST_F(HintsAndJumpsTest, HoverShowsTheDeclarationBelowTheMouse) {
     const int stops = host.stops;
     const size_t starts = host.starts.size();
     MoveTo(mouse + QPoint(3, 0));
-    EXPECT_TRUE(editor->HintText.empty());
+    EXPECT_TRUE(State(editor).HintText.empty());
     EXPECT_EQ(host.stops, stops) << "3 pixels do not restart the wait";
     EXPECT_EQ(host.starts.size(), starts + 1);
     EXPECT_NE(Port()->grab().toImage().pixelColor(expected.center()), QApplication::palette().toolTipBase().color());
@@ -207,7 +208,7 @@ TEST_F(HintsAndJumpsTest, HoverShowsTheDeclarationBelowTheMouse) {
     EXPECT_FALSE(HoverAt(5, 4).isEmpty()) << "Point";
     editor->SynEditor->SetCaretXY({3, 2});
     EXPECT_TRUE(Shown().isEmpty());
-    EXPECT_TRUE(editor->HintText.empty());
+    EXPECT_TRUE(State(editor).HintText.empty());
 
     // So does the editor options dialog, before it shows.
     EXPECT_FALSE(HoverAt(5, 4).isEmpty());
@@ -215,7 +216,7 @@ TEST_F(HintsAndJumpsTest, HoverShowsTheDeclarationBelowTheMouse) {
     EXPECT_TRUE(Shown().isEmpty());
 
     EXPECT_TRUE(HoverAt(10, 5).isEmpty()) << "a word in a comment";
-    EXPECT_TRUE(editor->HintText.empty());
+    EXPECT_TRUE(State(editor).HintText.empty());
 
     // A held button: no wait, no hint; released, the hint shows.
     MoveTo(Cell(13, 6));
@@ -252,7 +253,7 @@ TEST_F(HintsAndJumpsTest, HoverHintsStayInsideTheText) {
     const QPoint mouse = Cell(column, line);
     ASSERT_TRUE(Port()->rect().contains(mouse));
     ASSERT_FALSE(HoverAt(column, line).isEmpty());
-    const QRect rect = editor->HintRect.adjusted(0, 0, -4, -4);
+    const QRect rect = State(editor).HintRect.adjusted(0, 0, -4, -4);
     EXPECT_EQ(rect.left() + rect.width(), Port()->width() - 20) << "shifted left";
     EXPECT_EQ(rect.top(), mouse.y() - rect.height() - 8) << "above the mouse";
 }
@@ -267,9 +268,9 @@ TEST_F(HintsAndJumpsTest, HoverDuringASessionShowsValues) {
     session.values = {{"total", "= 42"}, {"RED", "= RED"}};
     EXPECT_EQ(HoverAt(13, 6), "total = 42");
     EXPECT_TRUE(HoverAt(20, 5).isEmpty()) << "RED's value is RED";
-    EXPECT_EQ(editor->HintText, "RED") << "and it is not asked again";
+    EXPECT_EQ(State(editor).HintText, "RED") << "and it is not asked again";
     EXPECT_TRUE(HoverAt(13, 5).isEmpty()) << "f has no value";
-    EXPECT_TRUE(editor->HintText.empty());
+    EXPECT_TRUE(State(editor).HintText.empty());
 
     session.busy = true;
     const QString declaration = HoverAt(13, 6);

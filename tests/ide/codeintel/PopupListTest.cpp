@@ -84,10 +84,11 @@ protected:
         e->show();
         intel->WaitUntilIdle();
         Pump();
-        EXPECT_NE(e->ParseHandle, 0);
+        EXPECT_NE(State(e).ParseHandle, 0);
         return e;
     }
     TScopeBar& Bar(TEditorForm* e) { return *intel->PanelOf(e)->ScopeBar; }
+    TEditorIntel& State(TEditorForm* e) const { return intel->PanelOf(e)->State; }
     QStringList Rows(TEditorForm* e) {
         QStringList rows;
         for (int i = 0; i < Bar(e).ScopeList->count(); ++i)
@@ -108,7 +109,7 @@ TEST_F(PopupListTest, TemplateListInsertsTheChosenTemplateAtItsMark) {
     TScopeBar& bar = Bar(editor);
     editor->SynEditor->SetCaretXY({5, 2});
     intel->ShowCodeTemplateList();
-    ASSERT_EQ(editor->PopupMode, 4);
+    ASSERT_EQ(State(editor).PopupMode, 4);
     EXPECT_FALSE(bar.ScopeListPanel->isHidden());
     EXPECT_EQ(Rows(editor), (QStringList{"for", "if", "while"}));
     EXPECT_EQ(bar.ScopeList->currentRow(), 0);
@@ -126,7 +127,7 @@ TEST_F(PopupListTest, TemplateListInsertsTheChosenTemplateAtItsMark) {
     EXPECT_EQ(bar.ScopeList->currentRow(), 1) << "refused while the template list is open";
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
     Pump();
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
     EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    if () {");
     EXPECT_EQ(std::string(editor->SynEditor->LineText(3)), "    }");
@@ -135,18 +136,18 @@ TEST_F(PopupListTest, TemplateListInsertsTheChosenTemplateAtItsMark) {
     EXPECT_EQ(editor->SynEditor->CaretXY().Line, 2);
 
     // The scope list refuses it too.
-    editor->PopupMode = 1;
+    State(editor).PopupMode = 1;
     intel->ShowCodeTemplateList();
-    EXPECT_EQ(editor->PopupMode, 1);
+    EXPECT_EQ(State(editor).PopupMode, 1);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
-    editor->PopupMode = 0;
+    State(editor).PopupMode = 0;
 
     // A file that may not be written gets no template.
     editor->SetReadOnly(true);
     intel->ShowCodeTemplateList();
-    ASSERT_EQ(editor->PopupMode, 4);
+    ASSERT_EQ(State(editor).PopupMode, 4);
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(editor->SynEditor->LineCount(), 4);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    if () {");
 }
@@ -160,40 +161,40 @@ TEST_F(PopupListTest, TemplateListClosesOnKeysAndChangesAndAcceptsADoubleClick) 
     auto open = [&] {
         editor->SynEditor->SetCaretXY({6, 2});
         intel->ShowCodeTemplateList();
-        ASSERT_EQ(editor->PopupMode, 4);
+        ASSERT_EQ(State(editor).PopupMode, 4);
     };
     open();
     QTest::keyClicks(editor->SynEditor, ";");
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    x;");
     open();
     QTest::keyClick(editor->SynEditor, Qt::Key_Left);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(editor->SynEditor->CaretX(), 5);
     open();
     QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
     open();
     QTest::keyClick(editor->SynEditor, Qt::Key_Backspace);
-    EXPECT_EQ(editor->PopupMode, 0) << "a change of the text closes it";
+    EXPECT_EQ(State(editor).PopupMode, 0) << "a change of the text closes it";
     EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    ;");
 
     editor->SynEditor->SetCaretXY({6, 2});
     intel->ShowCodeTemplateList();
-    ASSERT_EQ(editor->PopupMode, 4);
+    ASSERT_EQ(State(editor).PopupMode, 4);
     Pump();
     const QRect row = bar.ScopeList->visualItemRect(bar.ScopeList->item(0));
     ASSERT_TRUE(bar.ScopeList->isVisible());
     ASSERT_FALSE(row.isEmpty()) << row.width() << "x" << row.height();
     // A double click is a click and then the second press.
     QTest::mouseClick(bar.ScopeList->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_EQ(editor->PopupMode, 4) << "a click only selects";
+    EXPECT_EQ(State(editor).PopupMode, 4) << "a click only selects";
     EXPECT_EQ(editor->focusWidget(), editor->SynEditor) << "and gives the text the focus";
     QTest::mouseDClick(bar.ScopeList->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    ;alphabeta");
     EXPECT_EQ(editor->SynEditor->CaretX(), 11);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(editor->focusWidget(), editor->SynEditor);
 }
 
@@ -206,19 +207,19 @@ TEST_F(PopupListTest, TemplateListSizesAndReplacesAMemberList) {
     TScopeBar& bar = Bar(editor);
     editor->SynEditor->SetCaretXY({5, 8});
     QTest::keyClicks(editor->SynEditor, "p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     intel->ShowCodeTemplateList();
-    EXPECT_EQ(editor->PopupMode, 4);
+    EXPECT_EQ(State(editor).PopupMode, 4);
     EXPECT_EQ(bar.ScopeList->count(), 12);
     EXPECT_EQ(bar.ScopeListPanel->height(), 160);
     QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
     host.templates.Templates.clear();
     intel->ShowCodeTemplateList();
-    EXPECT_EQ(editor->PopupMode, 4);
+    EXPECT_EQ(State(editor).PopupMode, 4);
     EXPECT_EQ(bar.ScopeList->count(), 0);
     EXPECT_EQ(bar.ScopeListPanel->height(), 10);
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "    p.") << "an empty list inserts nothing";
 }
 
@@ -232,7 +233,7 @@ TEST_F(PopupListTest, DraggingTheMemberListsEdgesStoresItsSize) {
     TCompletion& completion = *intel->PanelOf(editor)->Completion;
     editor->SynEditor->SetCaretXY({5, 8});
     QTest::keyClicks(editor->SynEditor, "p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     ASSERT_EQ(panel->size(), QSize(300, 200));
     EXPECT_EQ(panel->layout()->contentsMargins().right(), 5) << "the edges stay free of the list";
 
@@ -263,12 +264,12 @@ TEST_F(PopupListTest, DraggingTheMemberListsEdgesStoresItsSize) {
 
     QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
     QTest::keyClicks(editor->SynEditor, "x; p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     EXPECT_EQ(panel->size(), QSize(253, 153));
     QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
 
     intel->ShowCodeTemplateList();
-    ASSERT_EQ(editor->PopupMode, 4);
+    ASSERT_EQ(State(editor).PopupMode, 4);
     EXPECT_EQ(panel->layout()->contentsMargins().right(), 1);
     const QSize size = panel->size();
     SendMouse(panel, QEvent::MouseButtonPress, {size.width() - 1, 5}, Qt::LeftButton);
@@ -294,7 +295,7 @@ TEST_F(PopupListTest, MemberListHidesTheHintAndAnAcceptedFunctionShowsIts) {
     QTest::keyClicks(editor->SynEditor, "f(");
     ASSERT_TRUE(panel.ParameterHintVisible);
     QTest::keyClicks(editor->SynEditor, "p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     EXPECT_FALSE(panel.ParameterHintVisible) << "no hint under the list";
     EXPECT_EQ(panel.Hints->ParameterHints.size(), 1u) << "the call stays";
     QTest::keyClicks(editor->SynEditor, "x");
@@ -305,7 +306,7 @@ TEST_F(PopupListTest, MemberListHidesTheHintAndAnAcceptedFunctionShowsIts) {
     EXPECT_EQ(panel.Hints->ParameterHints.size(), 1u);
 
     QTest::keyClicks(editor->SynEditor, ", p.mo");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "    f(p.x, p.move()");
     EXPECT_EQ(editor->SynEditor->CaretX(), 19) << "between the parentheses";
@@ -326,7 +327,7 @@ TEST_F(PopupListTest, EnterBehindABraceTypesATab) {
     TSynEdit& edit = *editor->SynEditor;
     edit.SetCaretXY({6, 4}); // "    p|{"
     QTest::keyClicks(&edit, ".");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     QTest::keyClick(&edit, Qt::Key_Return);
     Pump();
     EXPECT_EQ(std::string(edit.LineText(4)), "    p.x{") << "the accepting Enter types no tab";
@@ -389,28 +390,28 @@ TEST_F(PopupListTest, AScrollOrTheCaretBeforeTheListsStartClosesIt) {
     TSynEdit& edit = *editor->SynEditor;
     edit.SetCaretXY({5, 8});
     QTest::keyClicks(&edit, "p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     edit.SetTopLine(2);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_TRUE(Bar(editor).ScopeListPanel->isHidden());
     edit.SetTopLine(1);
     QTest::keyClicks(&edit, "m");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, ".");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(State(editor).PopupMode, 2);
     QTest::keyClicks(&edit, "x");
-    EXPECT_EQ(editor->PopupMode, 2);
+    EXPECT_EQ(State(editor).PopupMode, 2);
     edit.SetCaretXY({6, 8});
-    EXPECT_EQ(editor->PopupMode, 0) << "the caret went before the list's start";
+    EXPECT_EQ(State(editor).PopupMode, 0) << "the caret went before the list's start";
 
     edit.SetCaretXY({1, 9});
     QTest::keyClicks(&edit, "mai");
-    ASSERT_EQ(editor->PopupMode, 3);
+    ASSERT_EQ(State(editor).PopupMode, 3);
     edit.SetCaretXY({1, 9});
-    EXPECT_EQ(editor->PopupMode, 3) << "the word list stays while the view does";
+    EXPECT_EQ(State(editor).PopupMode, 3) << "the word list stays while the view does";
     edit.SetTopLine(2);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(State(editor).PopupMode, 0);
 }
 
 } // namespace

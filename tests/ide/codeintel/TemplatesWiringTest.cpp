@@ -69,13 +69,13 @@ TEST_F(TemplatesWiringTest, CtrlJOpensTheTemplateListInTheActiveEditor) {
     ASSERT_TRUE(command);
     EXPECT_EQ(command->shortcut(), QKeySequence("Ctrl+J"));
     QTest::keyClick(editor->SynEditor, Qt::Key_J, Qt::ControlModifier);
-    ASSERT_EQ(editor->PopupMode, 4);
+    ASSERT_EQ(Intel().PanelOf(editor)->State.PopupMode, 4);
     ASSERT_EQ(bar.ScopeList->count(), 2);
     EXPECT_EQ(bar.ScopeList->item(0)->text(), "for");
     EXPECT_EQ(bar.ScopeList->item(1)->text(), "if");
     QTest::keyClick(editor->SynEditor, Qt::Key_Down);
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
-    EXPECT_EQ(editor->PopupMode, 0);
+    EXPECT_EQ(Intel().PanelOf(editor)->State.PopupMode, 0);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(2)), "    if () {");
     EXPECT_EQ(std::string(editor->SynEditor->LineText(3)), "    }");
     EXPECT_EQ(editor->SynEditor->CaretX(), 9);
@@ -89,12 +89,12 @@ TEST_F(TemplatesWiringTest, AnEditorThatStopsBeingActiveClosesItsPopup) {
     TFileCommands* files = Subsystems(*form).Editors;
     ASSERT_EQ(files->ActiveEditor(), second);
     form->Links().CodeIntel->ShowCodeTemplateList();
-    ASSERT_EQ(second->PopupMode, 4);
+    ASSERT_EQ(Intel().PanelOf(second)->State.PopupMode, 4);
     TScopeBar& bar = *Intel().PanelOf(second)->ScopeBar;
     ASSERT_FALSE(bar.ScopeListPanel->isHidden());
     files->BringEditorToFront(first);
     QApplication::processEvents();
-    EXPECT_EQ(second->PopupMode, 0);
+    EXPECT_EQ(Intel().PanelOf(second)->State.PopupMode, 0);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
 }
 
@@ -107,10 +107,10 @@ TEST_F(TemplatesWiringTest, TheDraggedMemberListSizeIsStoredForTheNextRun) {
     Intel().WaitUntilIdle();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    ASSERT_NE(editor->ParseHandle, 0);
+    ASSERT_NE(Intel().PanelOf(editor)->State.ParseHandle, 0);
     editor->SynEditor->SetCaretXY({5, 4});
     QTest::keyClicks(editor->SynEditor, "p.");
-    ASSERT_EQ(editor->PopupMode, 2);
+    ASSERT_EQ(Intel().PanelOf(editor)->State.PopupMode, 2);
     QWidget* panel = Intel().PanelOf(editor)->ScopeBar->ScopeListPanel;
     auto send = [panel](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent event(type, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);

@@ -72,7 +72,7 @@ TEST_F(CodeIntelWiringTest, OpeningASourceParsesItIntoItsTree) {
         QApplication::processEvents();
     TEditorForm* editor = files->ActiveEditor();
     ASSERT_TRUE(editor);
-    EXPECT_NE(editor->ParseHandle, 0);
+    EXPECT_NE(Intel().PanelOf(editor)->State.ParseHandle, 0);
     TSymbolPanel* panel = Intel().PanelOf(editor);
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->SymbolTree->model()->rowCount(), 2);
@@ -135,7 +135,7 @@ TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) 
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     TEditorForm* editor = files->ActiveEditor();
-    ASSERT_NE(editor->ParseHandle, 0);
+    ASSERT_NE(Intel().PanelOf(editor)->State.ParseHandle, 0);
     for (const char* c : commands)
         EXPECT_TRUE(enabled(c)) << c;
     editor->SynEditor->SetCaretXY({13, 5}); // in "twice" of the call
@@ -184,13 +184,13 @@ TEST_F(CodeIntelWiringTest, TheScopeBarsFollowTheEditorOptions) {
     };
     apply(false);
     EXPECT_TRUE(cBar->isHidden());
-    EXPECT_FALSE(cEditor->ScopeBarVisible);
+    EXPECT_FALSE(Intel().PanelOf(cEditor)->State.ScopeBarVisible);
     EXPECT_TRUE(textBar->isHidden());
     apply(true);
     EXPECT_FALSE(cBar->isHidden());
-    EXPECT_TRUE(cEditor->ScopeBarVisible);
+    EXPECT_TRUE(Intel().PanelOf(cEditor)->State.ScopeBarVisible);
     EXPECT_TRUE(textBar->isHidden()) << "a plain text file has no scope bar";
-    EXPECT_FALSE(textEditor->ScopeBarVisible);
+    EXPECT_FALSE(Intel().PanelOf(textEditor)->State.ScopeBarVisible);
 }
 
 // The whole way during a debug session: the mouse rests over a variable, the main window's hint timer fires,
@@ -209,7 +209,7 @@ TEST_F(CodeIntelWiringTest, TheHoverHintShowsTheDebuggedProgramsValues) {
     TEditorForm* editor = files->ActiveEditor();
     Intel().WaitUntilIdle();
     QApplication::processEvents();
-    ASSERT_NE(editor->ParseHandle, 0);
+    ASSERT_NE(Intel().PanelOf(editor)->State.ParseHandle, 0);
     editor->SynEditor->SetCaretXY({1, 11});
     form->RunIdleUpdate();
     form->Action("act_Breakpoint")->trigger();

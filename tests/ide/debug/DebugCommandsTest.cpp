@@ -16,6 +16,7 @@
 #include "Action.h"
 #include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
+#include "CodeIntel.h"
 #include "ConsoleForm.h"
 #include "DebugController.h"
 #include "DebugDialogs.h"
@@ -31,6 +32,7 @@
 #include "MessageForm.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
+#include "SymbolPanel.h"
 #include "VirtualKeys.h"
 #include "WindowMessage.h"
 #include "WiredMainForm.h"
@@ -110,7 +112,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     form->RunIdleUpdate();
     ASSERT_TRUE(form->Action("act_Breakpoint")->isEnabled());
     form->Action("act_Breakpoint")->trigger();
-    ASSERT_TRUE(HasBreakpointAt(editor->Breakpoints, 11));
+    ASSERT_TRUE(HasBreakpointAt(editor->DebugSupport->Breakpoints, 11));
 
     Request("gdb", program);
     ASSERT_TRUE(debug->HasDebugger());
@@ -119,7 +121,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     EXPECT_TRUE(form->ToolBar("DebugToolBar")->isVisible());
     EXPECT_TRUE(ConsoleForm->isVisible());
     EXPECT_EQ(ConsoleForm->Runner(), debug->Debugger.get());
-    EXPECT_GT(editor->Breakpoints[0]->GetNumber(), 0);
+    EXPECT_GT(editor->DebugSupport->Breakpoints[0]->GetNumber(), 0);
     ASSERT_TRUE(
         Until([&] { return ConsoleForm->GetConsoleText().find("Breakpoint 1, main ()") != std::string::npos; }));
     EXPECT_NE(ConsoleForm->GetConsoleText().find(">run"), std::string::npos);
@@ -142,7 +144,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
     EXPECT_FALSE(form->ToolBar("DebugToolBar")->isVisible());
     EXPECT_EQ(debug->ExecLine(), -1);
-    EXPECT_FALSE(editor->DebugLinesChecked);
+    EXPECT_FALSE(editor->DebugSupport->DebugLinesChecked);
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
     EXPECT_TRUE(prompts.shown.empty());
     // The message window reports the end, as the build reported the start.
@@ -253,7 +255,7 @@ TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
     Request("gdb", program);
     // Nothing stops the program: the session ends with it.
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
-    EXPECT_EQ(editor->Breakpoints[0]->GetNumber(), 0);
+    EXPECT_EQ(editor->DebugSupport->Breakpoints[0]->GetNumber(), 0);
     EXPECT_TRUE(MessageForm->isVisible());
     MessageForm->TabSet->setCurrentIndex(0);
     std::vector<std::string> reports;
@@ -284,7 +286,7 @@ protected:
         debug->Debugger->JoinWatcher();
         // The editor examines its lines at its first paint of the session; only then do new breakpoints reach gdb.
         editor->SynEditor->viewport()->update();
-        ASSERT_TRUE(Until([&] { return editor->DebugLinesChecked; }));
+        ASSERT_TRUE(Until([&] { return editor->DebugSupport->DebugLinesChecked; }));
         debug->Debugger->JoinWatcher();
     }
     void StepOver(int line) {
@@ -386,9 +388,10 @@ TEST_F(DebugWindowsTest, WatchCommands) {
         proposed.push_back(dialog.edit_Expression->text());
         return false;
     };
-    editor->HintText = "ptr";
+    std::string& hint = dynamic_cast<TCodeIntel&>(*form->Links().CodeIntel).PanelOf(editor)->State.HintText;
+    hint = "ptr";
     editor->popmenu_AddWatchClick();
-    editor->HintText.clear();
+    hint.clear();
     editor->popmenu_AddWatchClick();
     EXPECT_EQ(proposed, (std::vector<QString>{"ptr", ""}));
 }
@@ -632,13 +635,13 @@ TEST_F(DebugWindowsTest, TheMemoryCaret) {
 TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     StartAt(36);
     editor->DebugSupport->ToggleBreakpoint(37);
-    ASSERT_EQ(editor->Breakpoints.size(), 2u);
-    const int number = editor->Breakpoints[1]->GetNumber();
+    ASSERT_EQ(editor->DebugSupport->Breakpoints.size(), 2u);
+    const int number = editor->DebugSupport->Breakpoints[1]->GetNumber();
     ASSERT_GT(number, 0);
     // A breakpoint of a file that is gone is removed as well.
-    editor->Breakpoints.push_back(std::make_unique<TBreakpoint>(std::string(dir / "gone.c"), 3));
+    editor->DebugSupport->Breakpoints.push_back(std::make_unique<TBreakpoint>(std::string(dir / "gone.c"), 3));
     std::vector<TBreakpoint*> list;
-    for (const auto& b : editor->Breakpoints)
+    for (const auto& b : editor->DebugSupport->Breakpoints)
         list.push_back(b.get());
     TBreakpointsForm dialog(form.get());
     dialog.Fill(false, editor->FileName, list);
@@ -653,20 +656,20 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     };
     dialog.RemoveBreakpoint = [&](TBreakpoint* b) { debug->RemoveBreakpoint(b, nullptr); };
     dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(1));
-    EXPECT_EQ(dialog.SelectedBreakpoint, editor->Breakpoints[1].get());
+    EXPECT_EQ(dialog.SelectedBreakpoint, editor->DebugSupport->Breakpoints[1].get());
     EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
     dialog.edit_Condition->setText("x > 1");
     EXPECT_TRUE(dialog.btn_SetCondition->isEnabled());
     dialog.btn_SetConditionClick();
     EXPECT_EQ(sent, (std::vector<std::string>{std::to_string(number) + " x > 1"}));
-    EXPECT_EQ(editor->Breakpoints[1]->GetCondition(), "x > 1");
+    EXPECT_EQ(editor->DebugSupport->Breakpoints[1]->GetCondition(), "x > 1");
     EXPECT_EQ(dialog.ListView->topLevelItem(1)->text(3), "x > 1");
     EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
 
     editor->SynEditor->SetCaretXY({1, 36}); // the caret's line is not what goes
     dialog.btn_RemoveClick();
-    ASSERT_EQ(editor->Breakpoints.size(), 2u);
-    EXPECT_EQ(editor->Breakpoints[0]->GetLine(), 36);
+    ASSERT_EQ(editor->DebugSupport->Breakpoints.size(), 2u);
+    EXPECT_EQ(editor->DebugSupport->Breakpoints[0]->GetLine(), 36);
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.SelectedBreakpoint, nullptr);
     std::string reply;
@@ -674,7 +677,7 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     reply = debug->Debugger->ReadReply(true);
     EXPECT_EQ(reply.find(":37"), std::string::npos) << reply;
     dialog.btn_RemoveAllClick();
-    EXPECT_TRUE(editor->Breakpoints.empty());
+    EXPECT_TRUE(editor->DebugSupport->Breakpoints.empty());
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 0);
     // With no rows Set, Go to Line and Remove do nothing.
     bool opened = false;

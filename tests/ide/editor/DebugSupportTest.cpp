@@ -79,8 +79,8 @@ TEST_F(DebugSupportTest, BreakpointsOutsideASession) {
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->DebugSupport, nullptr);
     e->DebugSupport->ToggleBreakpoint(3);
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{3}));
-    EXPECT_EQ(e->Breakpoints[0]->GetFileName(), file);
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{3}));
+    EXPECT_EQ(e->DebugSupport->Breakpoints[0]->GetFileName(), file);
     EXPECT_EQ(GutterGlyph(e->DebugSupport->LineState(3)), ggPlainBreakpoint);
     bool special = false;
     TColor fg = clNone, bg = clNone;
@@ -90,33 +90,33 @@ TEST_F(DebugSupportTest, BreakpointsOutsideASession) {
     // A left click in the gutter toggles its line.
     const QPoint cell = e->SynEditor->RowColumnToPixels({1, 8});
     QTest::mouseClick(e->SynEditor->viewport(), Qt::LeftButton, {}, QPoint(2, cell.y() + 2));
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{3, 8}));
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{3, 8}));
     e->DebugSupport->ToggleBreakpoint(3);
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{8}));
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{8}));
     EXPECT_TRUE(debugger.set.empty()); // no session: gdb is not asked
 
     // Lines typed above move it; deleting its line takes it away, with no mark on another line.
     e->SynEditor->SetCaretXY({1, 5});
     e->SynEditor->SetSelText("\n\n");
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{10}));
-    EXPECT_TRUE(e->ChangedLines.count(5));
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{10}));
+    EXPECT_TRUE(e->DebugSupport->ChangedLines.count(5));
     e->DebugSupport->ToggleBreakpoint(11);
     // Lines 9 and 10 deleted whole: the breakpoint of line 10 goes, the one of line 11 follows its text to 9.
     e->SynEditor->SetBlockBegin({1, 9});
     e->SynEditor->SetBlockEnd({1, 11});
     e->SynEditor->SetSelText("");
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{9}));
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{9}));
     EXPECT_EQ(e->SynEditor->LineText(9), "}");
     // Joining line 9 to the end of line 8: its breakpoint goes with it.
     e->SynEditor->SetBlockBegin({static_cast<int>(e->SynEditor->LineText(8).size()) + 1, 8});
     e->SynEditor->SetBlockEnd({2, 9});
     e->SynEditor->SetSelText("");
-    EXPECT_TRUE(e->Breakpoints.empty());
+    EXPECT_TRUE(e->DebugSupport->Breakpoints.empty());
 
     // A file that is not C or C++ takes no breakpoint.
     TEditorForm* t = Open(dir.Write("src/notes.txt", "plain\n"));
     t->DebugSupport->ToggleBreakpoint(1);
-    EXPECT_TRUE(t->Breakpoints.empty());
+    EXPECT_TRUE(t->DebugSupport->Breakpoints.empty());
 }
 
 TEST_F(DebugSupportTest, ProjectBreakpointsFollowTheEditor) {
@@ -127,12 +127,12 @@ TEST_F(DebugSupportTest, ProjectBreakpointsFollowTheEditor) {
     project.AddBreakpoint(file, 8);
     debugger.project = &project;
     TEditorForm* e = Open(file);
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{8})); // copied at load
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{8})); // copied at load
     e->DebugSupport->ToggleBreakpoint(3);
     ASSERT_EQ(project.GetBreakpoints().size(), 2u);
     e->SynEditor->SetCaretXY({1, 1});
     e->SynEditor->SetSelText("\n");
-    EXPECT_EQ(Lines(e->Breakpoints), (std::vector<int>{9, 4}));
+    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{9, 4}));
     EXPECT_EQ(project.GetBreakpoints()[0]->GetLine(), 9);
     EXPECT_EQ(project.GetBreakpoints()[1]->GetLine(), 4);
     e->DebugSupport->ToggleBreakpoint(9);
@@ -151,7 +151,7 @@ TEST_F(DebugSupportTest, DuringASession) {
     // The first paint examines the breakpoints' lines, once.
     e->DebugSupport->CheckDebugLines();
     EXPECT_EQ(debugger.checked, (std::vector<int>{3, 5}));
-    EXPECT_TRUE(e->InDebugSession);
+    EXPECT_TRUE(e->DebugSupport->InDebugSession);
     EXPECT_EQ(debugger.lastFile, file); // the full path
     e->DebugSupport->CheckDebugLines();
     EXPECT_EQ(debugger.checked.size(), 2u);
@@ -165,19 +165,19 @@ TEST_F(DebugSupportTest, DuringASession) {
     EXPECT_EQ(e->DebugSupport->SendBreakpointsToDebugger(), 2);
     e->DebugSupport->ToggleBreakpoint(8);
     EXPECT_EQ(debugger.set.back(), 8);
-    EXPECT_TRUE(e->VerifiedLines.count(8));
+    EXPECT_TRUE(e->DebugSupport->VerifiedLines.count(8));
     e->DebugSupport->ToggleBreakpoint(3);
     EXPECT_EQ(debugger.deleted, (std::vector<int>{1}));
     debugger.busy = true;
     e->DebugSupport->ToggleBreakpoint(1);
-    EXPECT_FALSE(HasBreakpointAt(e->Breakpoints, 1));
+    EXPECT_FALSE(HasBreakpointAt(e->DebugSupport->Breakpoints, 1));
     debugger.busy = false;
 
     // Deleting a line with a breakpoint deletes it in gdb too.
     e->SynEditor->SetBlockBegin({1, 8});
     e->SynEditor->SetBlockEnd({1, 9});
     e->SynEditor->SetSelText("");
-    EXPECT_FALSE(HasBreakpointAt(e->Breakpoints, 8));
+    EXPECT_FALSE(HasBreakpointAt(e->DebugSupport->Breakpoints, 8));
     EXPECT_EQ(debugger.deleted, (std::vector<int>{1, 3}));
 
     e->SynEditor->SetCaretXY({1, 4});
@@ -189,7 +189,7 @@ TEST_F(DebugSupportTest, DuringASession) {
     TEditorForm* other = Open(dir.Write("src/b.c", Source));
     other->DebugSupport->ToggleBreakpoint(3);
     other->DebugSupport->CheckDebugLines();
-    EXPECT_FALSE(other->InDebugSession);
+    EXPECT_FALSE(other->DebugSupport->InDebugSession);
     EXPECT_EQ(GutterGlyph(other->DebugSupport->LineState(3)), ggPlainBreakpoint);
 }
 

@@ -1,6 +1,7 @@
 // The editor windows and the main window's file commands, offscreen, with scripted prompts and dialogs.
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "DebugSupportPlugin.h"
 #include "DockGrip.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
@@ -43,6 +45,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Records the parse requests and the reparse marks the editors hand to code intelligence.
+struct TRecordingQueue : TParseQueue {
+    std::vector<std::string> files;
+    std::map<const TEditorForm*, bool> reparse;
+    void QueueParse(const TRoundItem& item, bool) override { files.push_back(item.FileName); }
+    void ForgetEditor(TEditorForm*) override {}
+    void SetReparseNeeded(TEditorForm* editor, bool needed) override { reparse[editor] = needed; }
+};
 
 class EditorWindowTest : public TEditorWindowsTest {
 protected:
@@ -214,10 +225,13 @@ TEST_F(EditorWindowTest, ChangedOnDiskNoYesAndYesToAll) {
     // Yes reloads.
     Touch(c, "c3\n");
     changedAnswers = {6};
+    TRecordingQueue queue;
+    files->SetParseQueue(&queue);
     files->CheckChangedFiles();
+    files->SetParseQueue(nullptr);
     EXPECT_EQ(ec->SynEditor->LineText(1), "c3");
     EXPECT_FALSE(ec->GetModified());
-    EXPECT_TRUE(ec->NeedsReparse);
+    EXPECT_TRUE(queue.reparse.at(ec));
     // Yes to all in the first prompt (the last child is asked first) reloads the others without asking.
     Touch(a, "a2\n");
     Touch(b, "b2\n");
@@ -748,11 +762,7 @@ TEST_F(EditorWindowTest, SnapshotsBelongToTheirMaker) {
 // A C/C++ file larger than the parser reads gets no snapshot beside it and no parse request; one at the bound
 // gets both, and the timer asks for no second parse of the text just loaded.
 TEST_F(EditorWindowTest, AFileBeyondTheParsersBoundGetsNoSnapshotAndNoParse) {
-    struct TQueue : TParseQueue {
-        std::vector<std::string> files;
-        void QueueParse(const TRoundItem& item, bool) override { files.push_back(item.FileName); }
-        void ForgetEditor(TEditorForm*) override {}
-    } queue;
+    TRecordingQueue queue;
     const std::string line = "int x;\n";
     std::string text;
     while (text.size() + line.size() <= SYMPARSE_MAX_FILE_BYTES)
@@ -769,7 +779,7 @@ TEST_F(EditorWindowTest, AFileBeyondTheParsersBoundGetsNoSnapshotAndNoParse) {
     EXPECT_TRUE(fs::exists(atBound + "~"));
     EXPECT_EQ(queue.files, std::vector<std::string>{atBound});
     // The request reads the text just loaded: the timer asks for no second parse of it.
-    EXPECT_FALSE(parsed->NeedsReparse);
+    EXPECT_FALSE(queue.reparse.at(parsed));
     files->SetParseQueue(nullptr);
 }
 
@@ -902,14 +912,14 @@ TEST_F(EditorWindowTest, EditorOptionsReadOnceAndWrittenOnlyWhenRead) {
     files->NewFile();
     files->EditorOptions().EditorTabWidth = 3;
     files->EditorOptions().ShowLineNumber = false;
-    e->ChangedLines = {1, 2};
+    e->DebugSupport->ChangedLines = {1, 2};
     files->EditorOptions().ShowLineIndicate = false;
     files->ApplyEditorOptionsToAll();
     for (TEditorForm* editor : files->EditorsFirstToLast()) {
         EXPECT_EQ(editor->SynEditor->TabWidth(), 3);
         EXPECT_FALSE(editor->SynEditor->Gutter().ShowLineNumbers());
     }
-    EXPECT_TRUE(e->ChangedLines.empty());
+    EXPECT_TRUE(e->DebugSupport->ChangedLines.empty());
     files->EditorOptions().EditorTabWidth = 8;
     files->EditorOptions().ShowLineNumber = true;
     files->EditorOptions().ShowLineIndicate = true;
