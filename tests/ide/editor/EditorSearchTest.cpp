@@ -265,8 +265,7 @@ TEST(EditorSearchLibraryTest, ReplaceAllAndSaveKeepEveryOtherByte) {
             TSynEditModel model;
             ASSERT_TRUE(model.LoadFromFile(dir.Write("in.txt", before)));
             AcceptSearch(regex ? "A+" : "AAA", c.replace, regex);
-            bool fromCaret = true, stale = true;
-            TEditorSearch search(model, &model, fromCaret, stale);
+            TEditorSearch search(model, &model);
             search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
             search.SearchAfterDialog(true);
             EXPECT_EQ(search.Replaced, lines / 7 + 2);
@@ -290,9 +289,8 @@ TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
         AcceptSearch("x+", "<$THIS$>", true);
         TSynEditModel model;
         model.SetText(text);
-        bool fromCaret = true, stale = true;
         {
-            TEditorSearch gone(model, &model, fromCaret, stale);
+            TEditorSearch gone(model, &model);
             gone.FindNext(false);
             EXPECT_EQ(model.CaretXY(), (TBufferCoord{9, 2}));
         }
@@ -301,7 +299,7 @@ TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
         int start = 0, length = 0;
         ASSERT_TRUE(RegexLibrary().GetNextRef(16, &start, &length));
         EXPECT_EQ(start, 33) << "the x of line 4";
-        TEditorSearch search(model, &model, fromCaret, stale);
+        TEditorSearch search(model, &model);
         search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
         search.SearchAfterDialog(true);
         EXPECT_EQ(search.Replaced, 1500);
