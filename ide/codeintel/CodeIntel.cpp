@@ -8,6 +8,7 @@
 #include "AllSymbolsForm.h"
 #include "CodeIntelHost.h"
 #include "CodeTemplates.h"
+#include "CommandRegistry.h"
 #include "Completion.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
@@ -463,6 +464,20 @@ void TCodeIntel::ApplySymbolProperties(TSymbolPropertiesForm& dialog) {
         if (editor != active)
             if (TSymbolPanel* panel = PanelOf(editor))
                 panel->ApplySymbolWindowOptions();
+}
+
+void TCodeIntel::RegisterCommands(TCommandRegistry& commands) {
+    const auto jumpsEnabled = [this] { return JumpCommandsEnabled(); };
+    const char* jumps[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"};
+    for (int kind = 0; kind < 3; ++kind)
+        commands.Bind(
+            jumps[kind], [this, kind] { JumpToSymbol(kind); }, jumpsEnabled);
+    commands.Bind(
+        "act_GotoScopeMenu", [this] { GotoScope(); }, jumpsEnabled);
+    commands.Bind(
+        "act_AllSymbolsMenu", [this] { ShowAllSymbols(); }, [this] { return AllSymbolsEnabled(); });
+    commands.Bind(
+        "act_CodeTemplates", [this] { ShowCodeTemplateList(); }, [] { return true; });
 }
 
 bool TCodeIntel::JumpCommandsEnabled() {

@@ -19,6 +19,7 @@
 #include "SymbolPanelOwner.h"
 
 class TCodeIntelHost;
+class TCommandRegistry;
 class TSymbolPanel;
 class TSymbolPropertiesForm;
 
@@ -74,12 +75,18 @@ public:
     void AttachFuncView();
     void ClearFunctionView() override;
     void ShowSymbolProperties() override;
-    bool JumpCommandsEnabled() override;
-    void JumpToSymbol(int kind) override;
-    void GotoScope() override;
-    bool AllSymbolsEnabled() override { return ParserState() == 1; }
-    void ShowAllSymbols() override;
     void ShowCodeTemplateList() override;
+
+    // The Search menu's jumps, Go to Scope and All Symbols, and the Edit menu's Code Templates.
+    void RegisterCommands(TCommandRegistry& commands);
+    // The jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope. Enabled while an
+    // editor is active; each does nothing in an editor without a parse result.
+    bool JumpCommandsEnabled();
+    void JumpToSymbol(int kind);
+    void GotoScope();
+    // All Symbols..., enabled while the parser library is bound.
+    bool AllSymbolsEnabled() { return ParserState() == 1; }
+    void ShowAllSymbols();
 
     // The dialog's state into the options, then into every editor (the active one first).
     void ApplySymbolProperties(TSymbolPropertiesForm& dialog);

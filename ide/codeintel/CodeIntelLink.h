@@ -30,14 +30,6 @@ public:
     virtual void ShowFileProperties(const std::string& /*file*/) {}
     // The Symbol Window Properties dialog (the editor options dialog's button).
     virtual void ShowSymbolProperties() {}
-    // The Search menu's jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope.
-    // Enabled while an editor is active; each does nothing in an editor without a parse result.
-    virtual bool JumpCommandsEnabled() { return false; }
-    virtual void JumpToSymbol(int /*kind*/) {}
-    virtual void GotoScope() {}
-    // All Symbols..., enabled while the parser library is bound.
-    virtual bool AllSymbolsEnabled() { return false; }
-    virtual void ShowAllSymbols() {}
     // The Edit menu's Code Templates: the template list in the active editor.
     virtual void ShowCodeTemplateList() {}
 };

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QStyle>
-#include <QToolBar>
 
 #include "Action.h"
 #include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
+#include "CommandRegistry.h"
 #include "ConsoleForm.h"
 #include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
@@ -56,9 +56,7 @@ std::string SessionEndLine(const std::string& exitReport) {
 } // namespace
 
 TDebugController::TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation)
-    : host(host), editors(editors), navigation(navigation) {
-    BindActions();
-}
+    : host(host), editors(editors), navigation(navigation) {}
 
 void TDebugController::AttachConsoleForm(TConsoleForm* console) {
     Console = console;
@@ -122,13 +120,9 @@ TProject* TDebugController::CurrentProject() {
     return ::CurrentProject;
 }
 
-void TDebugController::BindActions() {
-    const auto bind = [this](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
-        TAction* action = host.Action(name);
-        if (!action)
-            return;
-        action->OnExecute = [execute](TAction&) { execute(); };
-        action->OnUpdate = [enabled](TAction& a) { a.setEnabled(enabled()); };
+void TDebugController::RegisterCommands(TCommandRegistry& commands) {
+    const auto bind = [&commands](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
+        commands.Bind(name, std::move(execute), std::move(enabled));
     };
     const auto idle = [this] { return Debugger && !Debugger->IsBusy() && !Debugger->ProgramRunning(); };
     bind(
@@ -201,24 +195,32 @@ void TDebugController::BindActions() {
             return !host.BuildThreadRunning() && !DebuggerBusy() &&
                    (CurrentProject() || (editor && editor->IsCppSource()));
         });
-    if (TAction* console = host.Action("act_Console")) {
-        console->setCheckable(true);
-        console->OnExecute = [this](TAction&) {
-            if (!Debugger || !Console)
-                return;
-            if (host.DebugWindowHidden(Console))
-                host.ShowDebugWindow(Console);
-            else
-                Console->close();
-        };
-        console->OnUpdate = [this](TAction& a) {
-            // The console's Send follows the session on the same idle pass.
-            if (Console)
-                Console->UpdateSend();
-            a.setEnabled(Debugger && Console);
-            a.setChecked(!(Console && host.DebugWindowHidden(Console)));
-        };
-    }
+    commands
+        .BindAction(
+            "act_Console",
+            [this](TAction&) {
+                if (!Debugger || !Console)
+                    return;
+                if (host.DebugWindowHidden(Console))
+                    host.ShowDebugWindow(Console);
+                else
+                    Console->close();
+            },
+            [this](TAction& a) {
+                // The console's Send follows the session on the same idle pass.
+                if (Console)
+                    Console->UpdateSend();
+                a.setEnabled(Debugger && Console);
+                a.setChecked(!(Console && host.DebugWindowHidden(Console)));
+            })
+        .setCheckable(true);
+    if (ToolBar)
+        ToolBar->RegisterCommands(commands);
+}
+
+void TDebugController::StoreToolBarPlace() {
+    if (ToolBar)
+        ToolBar->StorePlace();
 }
 
 void TDebugController::act_StartDebugExecute() {
@@ -342,8 +344,8 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
         return 0;
     }
     DebugRebuildAsked = false;
-    if (QToolBar* bar = host.DebugToolBar())
-        bar->show();
+    if (ToolBar)
+        ToolBar->SessionStarted();
     MessageHiddenBeforeDebug = host.MessageHidden();
     if (!MessageHiddenBeforeDebug)
         host.HideMessageWindow();
@@ -417,8 +419,8 @@ void TDebugController::FreeDebugger() {
     Debugger.reset();
     for (TEditorForm* editor : editors.EditorsLastToFirst())
         editor->DebugLinesChecked = false;
-    if (QToolBar* bar = host.DebugToolBar())
-        bar->hide();
+    if (ToolBar)
+        ToolBar->SessionEnded();
     TEditorForm* old = execEditor;
     execLine = -1;
     execEditor = nullptr;

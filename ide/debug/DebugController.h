@@ -11,12 +11,14 @@
 
 #include "DebugHost.h"
 #include "DebugLink.h"
+#include "DebugToolBar.h"
 #include "DebugWindows.h"
 #include "EditorDebugger.h"
 #include "RunGDB.h"
 
 class TAddWatchForm;
 class TBreakpoint;
+class TCommandRegistry;
 class TConsoleForm;
 class TProject;
 class TEditorForm;
@@ -33,6 +35,8 @@ class TDebugController : public QObject,
 public:
     TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation);
     ~TDebugController() override;
+    // The Debug commands: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
 
     // ---- TDebugLink
     bool HasDebugger() override { return Debugger != nullptr; }
@@ -41,6 +45,7 @@ public:
     void DebugState(int state) override;
     void DebugRequest(std::shared_ptr<void> info) override;
     void WriteDebugSettings() override;
+    void StoreToolBarPlace() override;
     void AttachConsoleForm(TConsoleForm* console) override;
     void AttachDebugWindows(const TDebugForms& forms) override;
     void AddWatch(const std::string& initial) override;
@@ -115,10 +120,11 @@ public:
     bool MessageHiddenBeforeDebug = false;
     int PipeBufferSize = 32;
     int CaptureOutputDelay = 100;
+    // The Debug tool bar, when the window offers one (set before RegisterCommands).
+    std::unique_ptr<TDebugToolBar> ToolBar;
 
 private:
     void FreeDebugger();
-    void BindActions();
 
     TDebugHost& host;
     TEditorLink& editors;

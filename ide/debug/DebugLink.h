@@ -22,6 +22,8 @@ public:
     virtual void DebugRequest(std::shared_ptr<void> /*info*/) {}
     // Writes the debugger's settings (the "\Debug" sub-key) when this run read them.
     virtual void WriteDebugSettings() {}
+    // The Debug tool bar's place into the window's settings (the window's close).
+    virtual void StoreToolBarPlace() {}
     // The console window that the program's entry made: gdb's text and the program's go there.
     virtual void AttachConsoleForm(TConsoleForm*) {}
     // The debug windows the program's entry made; the session refreshes and closes them.

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QWidget;
+class TCommandRegistry;
 class TSearchingFilesForm;
 class TFindInFilesForm;
 
@@ -42,6 +43,8 @@ public:
     // A run still going stops first: its lines go to the host.
     ~TFindInFilesCommand();
 
+    // Find in Files...: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
     void Execute();
     // The running progress window, or null.
     TSearchingFilesForm* Running() const;

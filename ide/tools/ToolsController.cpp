@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "Action.h"
+#include "CommandRegistry.h"
 #include "ConsoleForm.h"
 #include "ConsoleModel.h"
 #include "Language.h"
@@ -143,6 +144,11 @@ void TToolsController::ApplyTools(const TTools& list) {
     tools->Assign(list);
     SaveTools();
     RebuildToolsMenu();
+}
+
+void TToolsController::RegisterCommands(TCommandRegistry& commands) {
+    commands.Bind(
+        "act_ConfigTools", [this] { act_ConfigToolsExecute(); }, [] { return true; });
 }
 
 void TToolsController::act_ConfigToolsExecute() {

@@ -17,6 +17,7 @@
 class QMenu;
 class QWidget;
 class TAction;
+class TCommandRegistry;
 class TConsoleForm;
 
 // What the tools need of the main window and the other subsystems.
@@ -50,6 +51,8 @@ class TToolsController : public QObject, public TToolsLink {
 public:
     explicit TToolsController(TToolsHost& host);
     ~TToolsController() override;
+    // Configure Tools: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
 
     // Reads Tools.dat; a failure is reported once (76028) and the list stays empty.
     void LoadTools(const std::string& path);
