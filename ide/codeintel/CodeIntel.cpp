@@ -17,6 +17,7 @@
 #include "FuncViewForm.h"
 #include "HoverHint.h"
 #include "Language.h"
+#include "MainThreadCalls.h"
 #include "MainThreadWait.h"
 #include "ParseSnapshot.h"
 #include "Path.h"
@@ -246,18 +247,15 @@ void TCodeIntel::ParseSourceFile(TParseRequest& request) {
     TEditorForm* editor = request.Editor;
     const uint64_t serial = request.EditorSerial;
     auto inProgress = request.InProgress;
-    QMetaObject::invokeMethod(
-        this,
-        [this, editor, serial, handle, inProgress] {
-            if (editor)
-                HandOff(editor, serial, handle);
-            if (inProgress)
-                inProgress->store(false);
-            if (TEditorForm* active = host.ActiveEditor())
-                active->SynEditor->viewport()->update();
-            --handOffsPending;
-        },
-        Qt::QueuedConnection);
+    PostToMainThread(this, [this, editor, serial, handle, inProgress] {
+        if (editor)
+            HandOff(editor, serial, handle);
+        if (inProgress)
+            inProgress->store(false);
+        if (TEditorForm* active = host.ActiveEditor())
+            active->SynEditor->viewport()->update();
+        --handOffsPending;
+    });
 }
 
 void TCodeIntel::HandOff(TEditorForm* editor, uint64_t serial, int handle) {
@@ -464,6 +462,15 @@ void TCodeIntel::ApplySymbolProperties(TSymbolPropertiesForm& dialog) {
         if (editor != active)
             if (TSymbolPanel* panel = PanelOf(editor))
                 panel->ApplySymbolWindowOptions();
+}
+
+bool TCodeIntel::event(QEvent* event) {
+    return DeliverPostedMessage(*this, event) || QObject::event(event);
+}
+
+void TCodeIntel::Dispatch(TWindowMessage& message) {
+    if (message.Msg == WM_QV_FILEPARSED)
+        FileParsed(message.Text, message.LParam);
 }
 
 void TCodeIntel::RegisterCommands(TCommandRegistry& commands) {

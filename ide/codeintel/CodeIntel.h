@@ -17,13 +17,18 @@
 #include "ParserThread.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
+#include "WindowMessage.h"
 
 class TCodeIntelHost;
 class TCommandRegistry;
 class TSymbolPanel;
 class TSymbolPropertiesForm;
 
-class TCodeIntel : public QObject, public TCodeIntelLink, public TParseQueue, public TSymbolPanelOwner {
+class TCodeIntel : public QObject,
+                   public TCodeIntelLink,
+                   public TParseQueue,
+                   public TSymbolPanelOwner,
+                   public TMessageTarget {
     Q_OBJECT
 public:
     // libraryFile: where the parser library is loaded from (the installation's by default).
@@ -69,7 +74,10 @@ public:
     bool ParserCommandEnabled(int command) override;
     void RunParserCommand(int command) override;
     void RefreshSymbolsTimerTimer() override;
-    void FileParsed(const std::string& file, int64_t handle) override;
+    // WM_QV_FILEPARSED: a symbol panel's parse of an editor's file ended.
+    void FileParsed(const std::string& file, int64_t handle);
+    // The parser's own messages (WM_QV_FILEPARSED), posted to this object.
+    void Dispatch(TWindowMessage& message) override;
     void ParseProject() override;
     void ResetFunctionView() override;
     void AttachFuncView();
@@ -98,6 +106,9 @@ public:
     // The handle of the editor being painted, for the lookup.
     std::atomic<int> PaintedHandle{0};
     void SetPaintedHandle(int handle) override { PaintedHandle.store(handle); }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void ParseSourceFile(TParseRequest& request);

@@ -1,7 +1,6 @@
 #pragma once
 // What the main window asks of code intelligence (the parser thread, the symbol panels, the function view).
 // The defaults say "no parser", for a program that links none.
-#include <cstdint>
 #include <string>
 
 class TCodeIntelLink {
@@ -19,8 +18,6 @@ public:
     virtual void RunParserCommand(int /*command*/) {}
     // The one-second symbol-refresh timer (it also drives automatic saving).
     virtual void RefreshSymbolsTimerTimer() {}
-    // WM_QV_FILEPARSED.
-    virtual void FileParsed(const std::string& /*file*/, int64_t /*handle*/) {}
     // The project subsystem's steps: queue the current project's files, rebuild or empty the function view.
     virtual void ParseProject() {}
     virtual void ResetFunctionView() {}

@@ -18,6 +18,7 @@
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "Language.h"
+#include "MainThreadCalls.h"
 #include "MainThreadWait.h"
 #include "MessageLine.h"
 #include "Project.h"
@@ -500,23 +501,17 @@ void TDebugController::RunToLine(const std::string& file, int line) {
 // ---- what the session tells, from any thread: copies travel to the main thread
 
 void TDebugController::ConsoleInput(const std::string& line) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, line] {
-            if (Console)
-                Console->AddInput(line);
-        },
-        Qt::QueuedConnection);
+    PostToMainThread(this, [this, line] {
+        if (Console)
+            Console->AddInput(line);
+    });
 }
 
 void TDebugController::ConsoleOutput(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            if (Console)
-                Console->AddOutput(text);
-        },
-        Qt::QueuedConnection);
+    PostToMainThread(this, [this, text] {
+        if (Console)
+            Console->AddOutput(text);
+    });
 }
 
 void TDebugController::ProgramOutput(const std::string& text) {
@@ -528,14 +523,34 @@ void TDebugController::Stopped() {
     TWindowMessage message;
     message.Msg = WM_QV_DEBUGSTATE;
     message.LParam = 1;
-    SendWindowMessage(host.MessageReceiver(), std::move(message));
+    SendWindowMessage(this, std::move(message));
 }
 
 void TDebugController::Gone() {
     TWindowMessage message;
     message.Msg = WM_QV_DEBUGSTATE;
     message.LParam = 0;
-    PostWindowMessage(host.MessageReceiver(), std::move(message));
+    PostWindowMessage(this, std::move(message));
+}
+
+// ---- the debugger's own messages
+
+bool TDebugController::event(QEvent* event) {
+    return DeliverPostedMessage(*this, event) || QObject::event(event);
+}
+
+void TDebugController::Dispatch(TWindowMessage& message) {
+    switch (message.Msg) {
+    case WM_QV_DEBUGSTATE:
+        DebugState(static_cast<int>(message.LParam));
+        break;
+    case WM_QV_DEBUGREQUEST:
+        // The handler owns the request whatever happens; the shared pointer frees it.
+        DebugRequest(std::move(message.Object));
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- settings

@@ -15,6 +15,7 @@
 #include "DebugWindows.h"
 #include "EditorDebugger.h"
 #include "RunGDB.h"
+#include "WindowMessage.h"
 
 class TAddWatchForm;
 class TBreakpoint;
@@ -31,7 +32,8 @@ class TDebugController : public QObject,
                          public TEditorDebugger,
                          public TRunGDBHost,
                          public TDebugWindows,
-                         public TDebugWindowsHost {
+                         public TDebugWindowsHost,
+                         public TMessageTarget {
 public:
     TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation);
     ~TDebugController() override;
@@ -42,9 +44,13 @@ public:
     bool HasDebugger() override { return Debugger != nullptr; }
     void StopAndFreeDebugger() override;
     void StopDebugger() override;
-    void DebugState(int state) override;
-    void DebugRequest(std::shared_ptr<void> info) override;
     void WriteDebugSettings() override;
+    // WM_QV_DEBUGSTATE from the session and WM_QV_DEBUGREQUEST from the build, posted or sent to this object.
+    void Dispatch(TWindowMessage& message) override;
+    // WM_QV_DEBUGSTATE's lParam: 1 stopped at a place, 0 ended.
+    void DebugState(int state);
+    // WM_QV_DEBUGREQUEST: a configuration's "Debugger" command; the handler owns the request.
+    void DebugRequest(std::shared_ptr<void> info);
     void StoreToolBarPlace() override;
     void AttachConsoleForm(TConsoleForm* console) override;
     void AttachDebugWindows(const TDebugForms& forms) override;
@@ -122,6 +128,9 @@ public:
     int CaptureOutputDelay = 100;
     // The Debug tool bar, when the window offers one (set before RegisterCommands).
     std::unique_ptr<TDebugToolBar> ToolBar;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void FreeDebugger();

@@ -2,7 +2,6 @@
 // What the debug subsystem asks of the main window that holds it.
 #include <string>
 
-class QObject;
 class QWidget;
 
 class TDebugHost {
@@ -10,8 +9,6 @@ public:
     virtual ~TDebugHost() = default;
 
     virtual void RunIdleUpdate() = 0;
-    // The receiver of WM_QV_DEBUGSTATE (the main window).
-    virtual QObject* MessageReceiver() = 0;
     virtual QWidget* DialogOwner() = 0;
     virtual std::string SettingsStoreFile() = 0;
     // The folder of the IDE's executable (where "Consoler.ini" lies).

@@ -777,9 +777,6 @@ void TMainForm::Dispatch(TWindowMessage& m) {
     case WM_COPYDATA:
         WMCopyData(m);
         break;
-    case WM_QV_DEBUGSTATE:
-        links.Debug->DebugState(static_cast<int>(m.LParam));
-        break;
     case WM_QV_PROJECTCHANGED:
         UpdateTitle(this);
         links.Projects->ProjectCaptionsChanged();
@@ -795,17 +792,6 @@ void TMainForm::Dispatch(TWindowMessage& m) {
         } else {
             StatusBar->SetPanelText(HintPanel, QString());
         }
-        break;
-    case WM_QV_FILEPARSED:
-        links.CodeIntel->FileParsed(m.Text, m.LParam);
-        break;
-    case WM_QV_DEBUGREQUEST:
-        // The handler owns the request whatever happens; the shared pointer frees it.
-        links.Debug->DebugRequest(std::move(m.Object));
-        break;
-    case WM_QV_TOOLDONE:
-        if (!ClosingTools)
-            links.Tools->ToolDone(std::move(m.Object));
         break;
     default:
         break;

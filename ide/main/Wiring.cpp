@@ -184,7 +184,7 @@ public:
         m.Text = fileName;
         m.HasText = true;
         m.LParam = handle;
-        PostWindowMessage(&form, std::move(m));
+        PostWindowMessage(parser, std::move(m));
     }
     void SetFuncSortType(int value) override { form.Settings().FuncSortType = value; }
     void ShowFilePropertiesDialog(const std::string& fileName, const std::vector<std::string>& names) override {
@@ -192,6 +192,9 @@ public:
         dialog.exec();
     }
     TFuncViewForm* FuncView() override { return FuncViewForm; }
+
+    // The receiver of the parser's messages.
+    QObject* parser = nullptr;
 
 private:
     TMainForm& form;
@@ -236,8 +239,11 @@ public:
         TWindowMessage m;
         m.Msg = WM_QV_DEBUGREQUEST;
         m.Object = std::shared_ptr<TDebugInfo>(std::move(info));
-        PostWindowMessage(&form, std::move(m));
+        PostWindowMessage(debugger, std::move(m));
     }
+
+    // The receiver of the debugger's messages.
+    QObject* debugger = nullptr;
 
 private:
     TMainForm& form;
@@ -270,7 +276,6 @@ public:
     TDebugsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
-    QObject* MessageReceiver() override { return &form; }
     QWidget* DialogOwner() override { return &form; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     std::string ProgramDir() override { return QCoreApplication::applicationDirPath().toStdString(); }
@@ -604,6 +609,7 @@ public:
           findInFilesHost(form, links), findInFiles(findInFilesHost), toolsHost(form, links, debug),
           helpHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
+        codeIntelHost.parser = codeIntel.get();
         links.CodeIntel = codeIntel.get();
         TCommandRegistry& commands = form.Commands();
         codeIntel->RegisterCommands(commands);
@@ -643,6 +649,7 @@ public:
             form, *form.ToolBar("DebugToolBar"),
             TDebugToolBarPlace{s.DebugTBDocked, s.DebugTBLeft, s.DebugTBTop, s.DebugTBDockLeft, s.DebugTBDockTop});
         debug->RegisterCommands(commands);
+        buildsHost.debugger = debug.get();
         editors->SetDebugger(debug.get());
         links.Debug = debug.get();
         // The options' line preview shows the debugger's gutter glyphs.
@@ -694,6 +701,8 @@ public:
     }
 
     ~TSubsystems() override {
+        // The build's requests go nowhere once the debugger, freed first, is gone.
+        buildsHost.debugger = nullptr;
         DialogHelp = nullptr;
         TEditorPropertiesForm::ShowSymbolProperties = nullptr;
         if (editors)

@@ -13,6 +13,7 @@
 #include "ToolRun.h"
 #include "Tools.h"
 #include "ToolsLink.h"
+#include "WindowMessage.h"
 
 class QMenu;
 class QWidget;
@@ -46,7 +47,7 @@ public:
     virtual bool KeyTaken(int shortCut) = 0;
 };
 
-class TToolsController : public QObject, public TToolsLink {
+class TToolsController : public QObject, public TToolsLink, public TMessageTarget {
     Q_OBJECT
 public:
     explicit TToolsController(TToolsHost& host);
@@ -70,12 +71,18 @@ public:
 
     bool HasRunningTools() override { return !running.empty(); }
     void StopRunningTools() override;
-    void ToolDone(std::shared_ptr<void> run) override;
+    // A run ended: its output where the tool sends it; ignored once StopRunningTools ran.
+    void ToolDone(std::shared_ptr<void> run);
+    // The tools' own message: WM_QV_TOOLDONE, a run ended.
+    void Dispatch(TWindowMessage& message) override;
 
     // The main list (the key map reads and clears shortcuts through it).
     TTools* Tools() { return tools.get(); }
     // The actions of the tools, in list order.
     const std::vector<TAction*>& ToolActions() const { return actions; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     struct TRunEntry;

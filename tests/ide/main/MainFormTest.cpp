@@ -379,18 +379,6 @@ TEST_F(MainFormTest, CancelledProjectPromptKeepsTheWindowWithEditorsClosed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"CloseAllEditors", "CloseProjectGroup"}));
 }
 
-TEST_F(MainFormTest, ToolDoneIsIgnoredOnceTheCloseStoppedTheTools) {
-    Create();
-    TWindowMessage done;
-    done.Msg = WM_QV_TOOLDONE;
-    done.Object = std::make_shared<int>(1);
-    Post(done);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ToolDone"}));
-    form->ClosingTools = true;
-    Post(done);
-    EXPECT_EQ(calls.size(), 1u);
-}
-
 TEST_F(MainFormTest, CaptionFollowsTheProjectOnProjectChanged) {
     Create();
     links->project = true;
