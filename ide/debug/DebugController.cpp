@@ -15,6 +15,7 @@
 #include "ConsoleForm.h"
 #include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
+#include "DebugToolBar.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "Language.h"

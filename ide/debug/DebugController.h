@@ -11,7 +11,6 @@
 
 #include "DebugHost.h"
 #include "DebugLink.h"
-#include "DebugToolBar.h"
 #include "DebugWindows.h"
 #include "EditorDebugger.h"
 #include "RunGDB.h"
@@ -21,6 +20,7 @@ class TAddWatchForm;
 class TBreakpoint;
 class TCommandRegistry;
 class TConsoleForm;
+class TDebugToolBar;
 class TProject;
 class TEditorForm;
 class TEditorLink;

@@ -14,6 +14,7 @@
 #include "CurrentBuilder.h"
 #include "DebugController.h"
 #include "DebugSupportPlugin.h"
+#include "DebugToolBar.h"
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
@@ -661,7 +662,7 @@ public:
         };
         TEditorPropertiesForm::ShowSymbolProperties = [&links] { links.CodeIntel->ShowSymbolProperties(); };
         print = std::make_unique<TPrintController>(printsHost);
-        print->RegisterCommands(form.Commands());
+        print->RegisterCommands(commands);
         WireToolsAndHelp(form, links);
     }
 
