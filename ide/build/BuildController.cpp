@@ -13,6 +13,7 @@
 #include "Action.h"
 #include "BuildActionThread.h"
 #include "BuilderFile.h"
+#include "CommandRegistry.h"
 #include "EditorForm.h"
 #include "Helperfunctions.h"
 #include "Language.h"
@@ -137,7 +138,10 @@ TBuildController::TBuildController(TBuildHost& host, TEditorLink& editors, TNavi
     // The global configuration; without a configuration name there is none to load (and nothing to report).
     if (!host.BuildConfigName().empty())
         LoadBuilderFile(GlobalBuilder, GlobalConfigPath());
-    BindCommands();
+    combo->setEnabled(true);
+    comboWatcher = new TComboWatcher(
+        combo, [this] { PaintBuildConfigCombo(); }, [this] { combox_BuildConfigDropDown(); });
+    connect(combo, qOverload<int>(&QComboBox::activated), this, [this](int index) { combox_BuildConfigChange(index); });
 }
 
 TBuildController::~TBuildController() {
@@ -566,7 +570,7 @@ void TBuildController::PaintBuildConfigCombo() {
 // ---------------------------------------------------------------------------------------------------------
 // Binding
 
-void TBuildController::BindCommands() {
+void TBuildController::RegisterCommands(TCommandRegistry& commands) {
     struct TBuildCommand {
         const char* action;
         const char* actionName;
@@ -574,54 +578,50 @@ void TBuildController::BindCommands() {
         bool namesProject;    // Make, Build, Clean
         void (TBuildController::*execute)();
     };
-    static const TBuildCommand commands[] = {
+    static const TBuildCommand buildCommands[] = {
         {"act_CompileFileMenu", "Compile", "menu_CompileFile", false, &TBuildController::act_CompileFileMenuExecute},
         {"act_MakeProjectMenu", "Make", "menu_MakeProject", true, &TBuildController::act_MakeProjectMenuExecute},
         {"act_BuildProjectMenu", "Build", "menu_BuildProject", true, &TBuildController::act_BuildProjectMenuExecute},
         {"act_RunMenu", "Run", "", false, &TBuildController::act_RunMenuExecute},
         {"act_Clean", "Clean", "menu_Clean", true, &TBuildController::act_CleanExecute},
     };
-    for (const TBuildCommand& c : commands) {
-        TAction* action = host.Action(c.action);
-        action->OnExecute = [this, execute = c.execute](TAction&) {
-            if (!stopping)
-                (this->*execute)();
-        };
-        action->OnUpdate = [this, c](TAction& a) {
-            const bool enabled =
-                !stopping && !BuildThreadRunning() && !host.DebuggerRunning() && CanRunAction(c.actionName);
-            a.setEnabled(enabled);
-            if (!*c.menuItem)
-                return;
-            QAction* item = host.MenuItem(c.menuItem);
-            if (!item)
-                return;
-            std::string caption = a.text().toStdString();
-            TEditorForm* editor = editors.ActiveEditor();
-            if (enabled && c.namesProject && CurrentProject)
-                caption += " - " + CurrentProject->GetName() + " (project)";
-            else if (enabled && editor)
-                caption += " - " + ExtractFileName(editor->FileName) + (c.namesProject ? " (file)" : "");
-            const QString keys = a.shortcut().toString(QKeySequence::NativeText);
-            item->setText(QString::fromStdString(caption) + (keys.isEmpty() ? QString() : "\t" + keys));
-            item->setEnabled(enabled);
-        };
+    for (const TBuildCommand& c : buildCommands) {
+        commands.BindAction(
+            c.action,
+            [this, execute = c.execute](TAction&) {
+                if (!stopping)
+                    (this->*execute)();
+            },
+            [this, c](TAction& a) {
+                const bool enabled =
+                    !stopping && !BuildThreadRunning() && !host.DebuggerRunning() && CanRunAction(c.actionName);
+                a.setEnabled(enabled);
+                if (!*c.menuItem)
+                    return;
+                QAction* item = host.MenuItem(c.menuItem);
+                if (!item)
+                    return;
+                std::string caption = a.text().toStdString();
+                TEditorForm* editor = editors.ActiveEditor();
+                if (enabled && c.namesProject && CurrentProject)
+                    caption += " - " + CurrentProject->GetName() + " (project)";
+                else if (enabled && editor)
+                    caption += " - " + ExtractFileName(editor->FileName) + (c.namesProject ? " (file)" : "");
+                const QString keys = a.shortcut().toString(QKeySequence::NativeText);
+                item->setText(QString::fromStdString(caption) + (keys.isEmpty() ? QString() : "\t" + keys));
+                item->setEnabled(enabled);
+            });
     }
-    TAction* stop = host.Action("act_StopProgMenu");
-    stop->OnUpdate = [this](TAction& a) { a.setEnabled(BuildThreadRunning() && !host.DebuggerRunning()); };
-    stop->OnExecute = [this](TAction&) { act_StopProgMenuExecute(); };
-    TAction* debugRelease = host.Action("act_DebugRelease");
-    debugRelease->OnUpdate = [this](TAction& a) { a.setEnabled(combo->count() > 0); };
-    debugRelease->OnExecute = [this](TAction&) { act_DebugReleaseExecute(); };
-    TAction* nextError = host.Action("act_GotoNextError");
-    nextError->OnUpdate = [this](TAction& a) { a.setEnabled(messageForm && messageForm->LastErrorIndex() != -1); };
-    nextError->OnExecute = [this](TAction&) {
-        if (messageForm)
-            messageForm->GotoNextError();
-    };
-
-    combo->setEnabled(true);
-    comboWatcher = new TComboWatcher(
-        combo, [this] { PaintBuildConfigCombo(); }, [this] { combox_BuildConfigDropDown(); });
-    connect(combo, qOverload<int>(&QComboBox::activated), this, [this](int index) { combox_BuildConfigChange(index); });
+    commands.Bind(
+        "act_StopProgMenu", [this] { act_StopProgMenuExecute(); },
+        [this] { return BuildThreadRunning() && !host.DebuggerRunning(); });
+    commands.Bind(
+        "act_DebugRelease", [this] { act_DebugReleaseExecute(); }, [this] { return combo->count() > 0; });
+    commands.Bind(
+        "act_GotoNextError",
+        [this] {
+            if (messageForm)
+                messageForm->GotoNextError();
+        },
+        [this] { return messageForm && messageForm->LastErrorIndex() != -1; });
 }

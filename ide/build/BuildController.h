@@ -21,6 +21,7 @@
 #include "ScannedIncludes.h"
 
 class TBuilderFile;
+class TCommandRegistry;
 
 // The one build thread object the controller keeps: running until its terminated flag is set.
 class TBuildRun {
@@ -86,8 +87,10 @@ public:
     void FillBuildConfigCombo() override;
     void AttachMessageForm(TMessageForm* form) override;
 
+    // The Build commands and Goto Next Error: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
+
 private:
-    void BindCommands();
     TBuilderFile* GlobalConfiguration();
     // Saves the open editors of the current project; false when a write failed (reported).
     bool SaveProjectEditors(bool showMarks);

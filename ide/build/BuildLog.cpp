@@ -1,7 +1,8 @@
 #include "BuildLog.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+
+#include "MainThreadCalls.h"
 
 void TBuildLog::AddText(const std::string& text, TMessageKind kind) {
     std::vector<TBuildLogLine> lines;
@@ -29,8 +30,7 @@ void TBuildLog::Append(std::vector<TBuildLogLine> lines) {
     }
     // Without an event loop (a command-line driver) the waiting main thread delivers.
     if (post && QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            this, [this] { Deliver(); }, Qt::QueuedConnection);
+        PostToMainThread(this, [this] { Deliver(); });
 }
 
 void TBuildLog::Deliver() {

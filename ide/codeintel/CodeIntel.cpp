@@ -8,6 +8,7 @@
 #include "AllSymbolsForm.h"
 #include "CodeIntelHost.h"
 #include "CodeTemplates.h"
+#include "CommandRegistry.h"
 #include "Completion.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
@@ -15,6 +16,7 @@
 #include "FuncViewForm.h"
 #include "HoverHint.h"
 #include "Language.h"
+#include "MainThreadCalls.h"
 #include "MainThreadWait.h"
 #include "ParseSnapshot.h"
 #include "Path.h"
@@ -260,18 +262,15 @@ void TCodeIntel::ParseSourceFile(TParseRequest& request) {
     TEditorForm* editor = request.Editor;
     const uint64_t serial = request.EditorSerial;
     auto inProgress = request.InProgress;
-    QMetaObject::invokeMethod(
-        this,
-        [this, editor, serial, handle, inProgress] {
-            if (editor)
-                HandOff(editor, serial, handle);
-            if (inProgress)
-                inProgress->store(false);
-            if (TEditorForm* active = host.ActiveEditor())
-                ViewOf(*active).SynEditor->viewport()->update();
-            --handOffsPending;
-        },
-        Qt::QueuedConnection);
+    PostToMainThread(this, [this, editor, serial, handle, inProgress] {
+        if (editor)
+            HandOff(editor, serial, handle);
+        if (inProgress)
+            inProgress->store(false);
+        if (TEditorForm* active = host.ActiveEditor())
+            ViewOf(*active).SynEditor->viewport()->update();
+        --handOffsPending;
+    });
 }
 
 void TCodeIntel::HandOff(TEditorForm* editor, uint64_t serial, int handle) {
@@ -477,6 +476,29 @@ void TCodeIntel::ApplySymbolProperties(TSymbolPropertiesForm& dialog) {
         if (editor != active)
             if (TSymbolPanel* panel = PanelOf(editor))
                 panel->ApplySymbolWindowOptions();
+}
+
+bool TCodeIntel::event(QEvent* event) {
+    return DeliverPostedMessage(*this, event) || QObject::event(event);
+}
+
+void TCodeIntel::Dispatch(TWindowMessage& message) {
+    if (message.Msg == WM_QV_FILEPARSED)
+        FileParsed(message.Text, message.LParam);
+}
+
+void TCodeIntel::RegisterCommands(TCommandRegistry& commands) {
+    const auto jumpsEnabled = [this] { return JumpCommandsEnabled(); };
+    const char* jumps[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"};
+    for (int kind = 0; kind < 3; ++kind)
+        commands.Bind(
+            jumps[kind], [this, kind] { JumpToSymbol(kind); }, jumpsEnabled);
+    commands.Bind(
+        "act_GotoScopeMenu", [this] { GotoScope(); }, jumpsEnabled);
+    commands.Bind(
+        "act_AllSymbolsMenu", [this] { ShowAllSymbols(); }, [this] { return AllSymbolsEnabled(); });
+    commands.Bind(
+        "act_CodeTemplates", [this] { ShowCodeTemplateList(); }, [] { return true; });
 }
 
 bool TCodeIntel::JumpCommandsEnabled() {

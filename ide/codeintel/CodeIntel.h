@@ -17,12 +17,18 @@
 #include "ParserThread.h"
 #include "SourceParser.h"
 #include "SymbolPanelOwner.h"
+#include "WindowMessage.h"
 
 class TCodeIntelHost;
+class TCommandRegistry;
 class TSymbolPanel;
 class TSymbolPropertiesForm;
 
-class TCodeIntel : public QObject, public TCodeIntelLink, public TParseQueue, public TSymbolPanelOwner {
+class TCodeIntel : public QObject,
+                   public TCodeIntelLink,
+                   public TParseQueue,
+                   public TSymbolPanelOwner,
+                   public TMessageTarget {
     Q_OBJECT
 public:
     // libraryFile: where the parser library is loaded from (the installation's by default).
@@ -71,18 +77,27 @@ public:
     bool ParserCommandEnabled(int command) override;
     void RunParserCommand(int command) override;
     void RefreshSymbolsTimerTimer() override;
-    void FileParsed(const std::string& file, int64_t handle) override;
+    // WM_QV_FILEPARSED: a symbol panel's parse of an editor's file ended.
+    void FileParsed(const std::string& file, int64_t handle);
+    // The parser's own messages (WM_QV_FILEPARSED), posted to this object.
+    void Dispatch(TWindowMessage& message) override;
     void ParseProject() override;
     void ResetFunctionView() override;
     void AttachFuncView();
     void ClearFunctionView() override;
     void ShowSymbolProperties() override;
-    bool JumpCommandsEnabled() override;
-    void JumpToSymbol(int kind) override;
-    void GotoScope() override;
-    bool AllSymbolsEnabled() override { return ParserState() == 1; }
-    void ShowAllSymbols() override;
     void ShowCodeTemplateList() override;
+
+    // The Search menu's jumps, Go to Scope and All Symbols, and the Edit menu's Code Templates.
+    void RegisterCommands(TCommandRegistry& commands);
+    // The jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope. Enabled while an
+    // editor is active; each does nothing in an editor without a parse result.
+    bool JumpCommandsEnabled();
+    void JumpToSymbol(int kind);
+    void GotoScope();
+    // All Symbols..., enabled while the parser library is bound.
+    bool AllSymbolsEnabled() { return ParserState() == 1; }
+    void ShowAllSymbols();
 
     // The dialog's state into the options, then into every editor (the active one first).
     void ApplySymbolProperties(TSymbolPropertiesForm& dialog);
@@ -94,6 +109,9 @@ public:
     // The handle of the editor being painted, for the lookup.
     std::atomic<int> PaintedHandle{0};
     void SetPaintedHandle(int handle) override { PaintedHandle.store(handle); }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void ParseSourceFile(TParseRequest& request);

@@ -1,7 +1,6 @@
 #pragma once
 // What the main window asks of code intelligence (the parser thread, the symbol panels, the function view).
 // The defaults say "no parser", for a program that links none.
-#include <cstdint>
 #include <string>
 
 class TCodeIntelLink {
@@ -19,8 +18,6 @@ public:
     virtual void RunParserCommand(int /*command*/) {}
     // The one-second symbol-refresh timer (it also drives automatic saving).
     virtual void RefreshSymbolsTimerTimer() {}
-    // WM_QV_FILEPARSED.
-    virtual void FileParsed(const std::string& /*file*/, int64_t /*handle*/) {}
     // The project subsystem's steps: queue the current project's files, rebuild or empty the function view.
     virtual void ParseProject() {}
     virtual void ResetFunctionView() {}
@@ -30,14 +27,6 @@ public:
     virtual void ShowFileProperties(const std::string& /*file*/) {}
     // The Symbol Window Properties dialog (the editor options dialog's button).
     virtual void ShowSymbolProperties() {}
-    // The Search menu's jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope.
-    // Enabled while an editor is active; each does nothing in an editor without a parse result.
-    virtual bool JumpCommandsEnabled() { return false; }
-    virtual void JumpToSymbol(int /*kind*/) {}
-    virtual void GotoScope() {}
-    // All Symbols..., enabled while the parser library is bound.
-    virtual bool AllSymbolsEnabled() { return false; }
-    virtual void ShowAllSymbols() {}
     // The Edit menu's Code Templates: the template list in the active editor.
     virtual void ShowCodeTemplateList() {}
 };

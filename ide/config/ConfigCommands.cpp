@@ -1,6 +1,7 @@
 #include "ConfigCommands.h"
 
 #include "BuildOptionsForm.h"
+#include "CommandRegistry.h"
 #include "ConfigControls.h"
 #include "ProjectSettingsForm.h"
 
@@ -12,4 +13,12 @@ void ShowBuildOptions(QWidget* owner, TConfigHost& host, const std::string& conf
 void ShowProjectSettings(QWidget* owner, TConfigHost& host, TProject& project) {
     TProjectSettingsForm form(owner, host, project);
     RunConfigDialog(form);
+}
+
+void RegisterConfigCommands(TCommandRegistry& commands, QWidget* owner, TConfigHost& host,
+                            std::function<std::string()> globalConfigFile) {
+    commands.Bind(
+        "act_BuildOptions",
+        [owner, &host, file = std::move(globalConfigFile)] { ShowBuildOptions(owner, host, file()); },
+        [] { return true; });
 }

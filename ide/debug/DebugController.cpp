@@ -7,17 +7,19 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QStyle>
-#include <QToolBar>
 
 #include "Action.h"
 #include "BreakpointsForm.h"
 #include "BuildThreadHost.h"
+#include "CommandRegistry.h"
 #include "ConsoleForm.h"
 #include "DebugDialogs.h"
 #include "DebugSupportPlugin.h"
+#include "DebugToolBar.h"
 #include "EditorForm.h"
 #include "EditorLink.h"
 #include "Language.h"
+#include "MainThreadCalls.h"
 #include "MainThreadWait.h"
 #include "MessageLine.h"
 #include "Project.h"
@@ -56,9 +58,7 @@ std::string SessionEndLine(const std::string& exitReport) {
 } // namespace
 
 TDebugController::TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation)
-    : host(host), editors(editors), navigation(navigation) {
-    BindActions();
-}
+    : host(host), editors(editors), navigation(navigation) {}
 
 void TDebugController::AttachConsoleForm(TConsoleForm* console) {
     Console = console;
@@ -122,13 +122,9 @@ TProject* TDebugController::CurrentProject() {
     return ::CurrentProject;
 }
 
-void TDebugController::BindActions() {
-    const auto bind = [this](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
-        TAction* action = host.Action(name);
-        if (!action)
-            return;
-        action->OnExecute = [execute](TAction&) { execute(); };
-        action->OnUpdate = [enabled](TAction& a) { a.setEnabled(enabled()); };
+void TDebugController::RegisterCommands(TCommandRegistry& commands) {
+    const auto bind = [&commands](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
+        commands.Bind(name, std::move(execute), std::move(enabled));
     };
     const auto idle = [this] { return Debugger && !Debugger->IsBusy() && !Debugger->ProgramRunning(); };
     bind(
@@ -201,24 +197,32 @@ void TDebugController::BindActions() {
             return !host.BuildThreadRunning() && !DebuggerBusy() &&
                    (CurrentProject() || (editor && editor->IsCppSource()));
         });
-    if (TAction* console = host.Action("act_Console")) {
-        console->setCheckable(true);
-        console->OnExecute = [this](TAction&) {
-            if (!Debugger || !Console)
-                return;
-            if (host.DebugWindowHidden(Console))
-                host.ShowDebugWindow(Console);
-            else
-                Console->close();
-        };
-        console->OnUpdate = [this](TAction& a) {
-            // The console's Send follows the session on the same idle pass.
-            if (Console)
-                Console->UpdateSend();
-            a.setEnabled(Debugger && Console);
-            a.setChecked(!(Console && host.DebugWindowHidden(Console)));
-        };
-    }
+    commands
+        .BindAction(
+            "act_Console",
+            [this](TAction&) {
+                if (!Debugger || !Console)
+                    return;
+                if (host.DebugWindowHidden(Console))
+                    host.ShowDebugWindow(Console);
+                else
+                    Console->close();
+            },
+            [this](TAction& a) {
+                // The console's Send follows the session on the same idle pass.
+                if (Console)
+                    Console->UpdateSend();
+                a.setEnabled(Debugger && Console);
+                a.setChecked(!(Console && host.DebugWindowHidden(Console)));
+            })
+        .setCheckable(true);
+    if (ToolBar)
+        ToolBar->RegisterCommands(commands);
+}
+
+void TDebugController::StoreToolBarPlace() {
+    if (ToolBar)
+        ToolBar->StorePlace();
 }
 
 void TDebugController::act_StartDebugExecute() {
@@ -342,8 +346,8 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
         return 0;
     }
     DebugRebuildAsked = false;
-    if (QToolBar* bar = host.DebugToolBar())
-        bar->show();
+    if (ToolBar)
+        ToolBar->SessionStarted();
     MessageHiddenBeforeDebug = host.MessageHidden();
     if (!MessageHiddenBeforeDebug)
         host.HideMessageWindow();
@@ -418,8 +422,8 @@ void TDebugController::FreeDebugger() {
     for (TEditorForm* editor : editors.EditorsLastToFirst())
         if (editor->DebugSupport)
             editor->DebugSupport->DebugLinesChecked = false;
-    if (QToolBar* bar = host.DebugToolBar())
-        bar->hide();
+    if (ToolBar)
+        ToolBar->SessionEnded();
     TEditorForm* old = execEditor;
     execLine = -1;
     execEditor = nullptr;
@@ -499,23 +503,17 @@ void TDebugController::RunToLine(const std::string& file, int line) {
 // ---- what the session tells, from any thread: copies travel to the main thread
 
 void TDebugController::ConsoleInput(const std::string& line) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, line] {
-            if (Console)
-                Console->AddInput(line);
-        },
-        Qt::QueuedConnection);
+    PostToMainThread(this, [this, line] {
+        if (Console)
+            Console->AddInput(line);
+    });
 }
 
 void TDebugController::ConsoleOutput(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            if (Console)
-                Console->AddOutput(text);
-        },
-        Qt::QueuedConnection);
+    PostToMainThread(this, [this, text] {
+        if (Console)
+            Console->AddOutput(text);
+    });
 }
 
 void TDebugController::ProgramOutput(const std::string& text) {
@@ -527,14 +525,34 @@ void TDebugController::Stopped() {
     TWindowMessage message;
     message.Msg = WM_QV_DEBUGSTATE;
     message.LParam = 1;
-    SendWindowMessage(host.MessageReceiver(), std::move(message));
+    SendWindowMessage(this, std::move(message));
 }
 
 void TDebugController::Gone() {
     TWindowMessage message;
     message.Msg = WM_QV_DEBUGSTATE;
     message.LParam = 0;
-    PostWindowMessage(host.MessageReceiver(), std::move(message));
+    PostWindowMessage(this, std::move(message));
+}
+
+// ---- the debugger's own messages
+
+bool TDebugController::event(QEvent* event) {
+    return DeliverPostedMessage(*this, event) || QObject::event(event);
+}
+
+void TDebugController::Dispatch(TWindowMessage& message) {
+    switch (message.Msg) {
+    case WM_QV_DEBUGSTATE:
+        DebugState(static_cast<int>(message.LParam));
+        break;
+    case WM_QV_DEBUGREQUEST:
+        // The handler owns the request whatever happens; the shared pointer frees it.
+        DebugRequest(std::move(message.Object));
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- settings

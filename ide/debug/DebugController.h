@@ -14,10 +14,13 @@
 #include "DebugWindows.h"
 #include "EditorDebugger.h"
 #include "RunGDB.h"
+#include "WindowMessage.h"
 
 class TAddWatchForm;
 class TBreakpoint;
+class TCommandRegistry;
 class TConsoleForm;
+class TDebugToolBar;
 class TProject;
 class TEditorForm;
 class TEditorLink;
@@ -29,18 +32,26 @@ class TDebugController : public QObject,
                          public TEditorDebugger,
                          public TRunGDBHost,
                          public TDebugWindows,
-                         public TDebugWindowsHost {
+                         public TDebugWindowsHost,
+                         public TMessageTarget {
 public:
     TDebugController(TDebugHost& host, TEditorLink& editors, TNavigation& navigation);
     ~TDebugController() override;
+    // The Debug commands: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
 
     // ---- TDebugLink
     bool HasDebugger() override { return Debugger != nullptr; }
     void StopAndFreeDebugger() override;
     void StopDebugger() override;
-    void DebugState(int state) override;
-    void DebugRequest(std::shared_ptr<void> info) override;
     void WriteDebugSettings() override;
+    // WM_QV_DEBUGSTATE from the session and WM_QV_DEBUGREQUEST from the build, posted or sent to this object.
+    void Dispatch(TWindowMessage& message) override;
+    // WM_QV_DEBUGSTATE's lParam: 1 stopped at a place, 0 ended.
+    void DebugState(int state);
+    // WM_QV_DEBUGREQUEST: a configuration's "Debugger" command; the handler owns the request.
+    void DebugRequest(std::shared_ptr<void> info);
+    void StoreToolBarPlace() override;
     void AttachConsoleForm(TConsoleForm* console) override;
     void AttachDebugWindows(const TDebugForms& forms) override;
     void AddWatch(const std::string& initial) override;
@@ -117,10 +128,14 @@ public:
     static constexpr int DefaultPipeBufferSize = 32;
     int PipeBufferSize = DefaultPipeBufferSize;
     int CaptureOutputDelay = 100;
+    // The Debug tool bar, when the window offers one (set before RegisterCommands).
+    std::unique_ptr<TDebugToolBar> ToolBar;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void FreeDebugger();
-    void BindActions();
 
     TDebugHost& host;
     TEditorLink& editors;

@@ -2,21 +2,14 @@
 // What the debug subsystem asks of the main window that holds it.
 #include <string>
 
-class QObject;
-class QToolBar;
 class QWidget;
-class TAction;
 
 class TDebugHost {
 public:
     virtual ~TDebugHost() = default;
 
-    virtual TAction* Action(const char* name) = 0;
     virtual void RunIdleUpdate() = 0;
-    // The receiver of WM_QV_DEBUGSTATE (the main window).
-    virtual QObject* MessageReceiver() = 0;
     virtual QWidget* DialogOwner() = 0;
-    virtual QToolBar* DebugToolBar() = 0;
     virtual std::string SettingsStoreFile() = 0;
     // The folder of the IDE's executable (where "Consoler.ini" lies).
     virtual std::string ProgramDir() = 0;
@@ -30,8 +23,8 @@ public:
     virtual bool MessageHidden() = 0;
     virtual void HideMessageWindow() = 0;
     virtual void ShowMessageWindow() = 0;
-    // The debug windows' side of the main window: a session has started (the Debug tool bar's first placing and
-    // the debug windows the user did not close), and showing or closing one window.
+    // The debug windows' side of the main window: a session has started (the debug windows the user did not
+    // close), and showing or closing one window.
     virtual void DebugSessionStarted() {}
     virtual void ShowDebugWindow(QWidget* /*window*/) {}
     virtual void HideDebugWindow(QWidget* /*window*/) {}

@@ -16,12 +16,10 @@ public:
     virtual void StopAndFreeDebugger() {}
     // Asks a running session to stop, without waiting (a project closes).
     virtual void StopDebugger() {}
-    // WM_QV_DEBUGSTATE's lParam: 1 stopped at a place, 0 ended.
-    virtual void DebugState(int /*state*/) {}
-    // WM_QV_DEBUGREQUEST: a configuration's "Debugger" command; the handler owns the request.
-    virtual void DebugRequest(std::shared_ptr<void> /*info*/) {}
     // Writes the debugger's settings (the "\Debug" sub-key) when this run read them.
     virtual void WriteDebugSettings() {}
+    // The Debug tool bar's place into the window's settings (the window's close).
+    virtual void StoreToolBarPlace() {}
     // The console window that the program's entry made: gdb's text and the program's go there.
     virtual void AttachConsoleForm(TConsoleForm*) {}
     // The debug windows the program's entry made; the session refreshes and closes them.

@@ -12,6 +12,7 @@
 
 #include "Action.h"
 #include "AsciiText.h"
+#include "CommandRegistry.h"
 #include "DebugSupportPlugin.h"
 #include "EditorForm.h"
 #include "FileFilters.h"
@@ -83,7 +84,6 @@ void TFileCommands::FormCreate() {
         EditorHintTimer->stop();
     });
     highlighters.LoadHighlighters(host.InstallDir(), &SymbolLookupCell);
-    BindCommands();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -683,15 +683,12 @@ void TFileCommands::CheckChangedFiles() {
     checkingChangedFiles = false;
 }
 
-void TFileCommands::BindCommands() {
+void TFileCommands::RegisterCommands(TCommandRegistry& commands) {
     auto always = [](TAction& a) { a.setEnabled(true); };
     auto editorActive = [this](TAction& a) { a.setEnabled(activeEditor != nullptr); };
-    auto bind = [this](const char* name, std::function<void(TAction&)> update, std::function<void()> run) {
-        TAction* a = host.Action(name);
-        if (!a)
-            return;
-        a->OnUpdate = std::move(update);
-        a->OnExecute = [run = std::move(run)](TAction&) { run(); };
+    auto bind = [&commands](const char* name, std::function<void(TAction&)> update, std::function<void()> run) {
+        commands.BindAction(
+            name, [run = std::move(run)](TAction&) { run(); }, std::move(update));
     };
     bind("act_NewFileMenu", always, [this] { NewFile(); });
     bind("act_OpenFileMenu", always, [this] { OpenFiles(false); });
@@ -747,12 +744,13 @@ void TFileCommands::BindCommands() {
     route("act_ReplaceMenu", &TEditorForm::IsEditable, &TEditorForm::Replace);
     bind("act_NextWindow", editorActive, [this] { host.EditorArea().activateNextSubWindow(); });
     bind("act_PreviousWindow", editorActive, [this] { host.EditorArea().activatePreviousSubWindow(); });
-    bind("act_WindowMenu", always, [] {});
-    if (TAction* windowMenu = host.Action("act_WindowMenu"))
-        windowMenu->OnUpdate = [this](TAction& a) {
+    bind(
+        "act_WindowMenu",
+        [this](TAction& a) {
             a.setEnabled(true);
             UpdateWindowList();
-        };
+        },
+        [] {});
 }
 
 void TFileCommands::UpdateWindowList() {

@@ -24,6 +24,7 @@
 #include "SymbolLookup.h"
 
 class QMdiSubWindow;
+class TCommandRegistry;
 class QTimer;
 class THighTabControl;
 
@@ -36,8 +37,10 @@ public:
     explicit TFileCommands(TFileCommandsHost& host);
     ~TFileCommands() override;
 
-    // Makes the tab bar, loads the highlighters and binds the commands (the main window's create handler).
+    // Makes the tab bar and loads the highlighters (the main window's create handler).
     void FormCreate();
+    // The File, Edit, Search and Window commands that act on the editors: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
     // Who follows the open files (the file tree); none by default.
     void SetOpenFilesWatcher(TOpenFilesWatcher* watcher) { filesWatcher = watcher; }
 
@@ -180,7 +183,6 @@ public:
 
 private:
     TEditorDebugger* debugger = nullptr;
-    void BindCommands();
     void ReportFailure(const std::string& reason);
 
     TFileCommandsHost& host;

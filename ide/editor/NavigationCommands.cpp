@@ -10,6 +10,7 @@
 #include "Action.h"
 #include "AsciiText.h"
 #include "BuilderFile.h"
+#include "CommandRegistry.h"
 #include "CurrentBuilder.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
@@ -200,13 +201,10 @@ void TNavigationCommands::FillGotoBookmarkItems() {
     }
 }
 
-void TNavigationCommands::BindCommands() {
-    auto bind = [this](const std::string& name, std::function<void(TAction&)> update, std::function<void()> run) {
-        TAction* a = editors.Action(name.c_str());
-        if (!a)
-            return;
-        a->OnUpdate = std::move(update);
-        a->OnExecute = [run = std::move(run)](TAction&) { run(); };
+void TNavigationCommands::RegisterCommands(TCommandRegistry& commands) {
+    auto bind = [&commands](const std::string& name, std::function<void(TAction&)> update, std::function<void()> run) {
+        commands.BindAction(
+            name, [run = std::move(run)](TAction&) { run(); }, std::move(update));
     };
     auto always = [](TAction& a) { a.setEnabled(true); };
     auto editorActive = [this](TAction& a) { a.setEnabled(editors.ActiveEditor() != nullptr); };
@@ -226,19 +224,20 @@ void TNavigationCommands::BindCommands() {
     bind(
         "act_OpenRelativeFile", [this](TAction& a) { a.setEnabled(editors.ActiveEditorIsCppSource()); },
         [this] { OpenRelativeFile(); });
-    if (TAction* column = editors.Action("act_ColumnSelection")) {
-        column->setCheckable(true);
-        column->OnUpdate = [this](TAction& a) {
-            TEditorForm* editor = editors.ActiveEditor();
-            a.setEnabled(editor != nullptr);
-            a.setChecked(editor && editor->SynEditor->SelectionMode() != TSynSelectionMode::smNormal);
-        };
-        // The check mark turns over first; the editor follows it.
-        column->OnExecute = [this](TAction& a) {
-            a.setChecked(!a.isChecked());
-            ToggleColumnSelection(a.isChecked());
-        };
-    }
+    commands
+        .BindAction(
+            "act_ColumnSelection",
+            // The check mark turns over first; the editor follows it.
+            [this](TAction& a) {
+                a.setChecked(!a.isChecked());
+                ToggleColumnSelection(a.isChecked());
+            },
+            [this](TAction& a) {
+                TEditorForm* editor = editors.ActiveEditor();
+                a.setEnabled(editor != nullptr);
+                a.setChecked(editor && editor->SynEditor->SelectionMode() != TSynSelectionMode::smNormal);
+            })
+        .setCheckable(true);
 
     // The bookmark menus: the Search menu's submenus and the tool buttons' drop-down menus.
     QWidget* owner = editors.DialogOwner();
@@ -247,8 +246,8 @@ void TNavigationCommands::BindCommands() {
     GBookMarkPopupMenu = new QMenu(owner);
     GBookMarkPopupMenu->setObjectName("GBookMarkPopupMenu");
     for (int n = 0; n <= 9; ++n) {
-        toggleMenu->addAction(editors.Action(("act_SetMarker" + std::to_string(n)).c_str()));
-        GBookMarkPopupMenu->addAction(editors.Action(("act_GotoMarker" + std::to_string(n)).c_str()));
+        toggleMenu->addAction(&commands.Command("act_SetMarker" + std::to_string(n)));
+        GBookMarkPopupMenu->addAction(&commands.Command("act_GotoMarker" + std::to_string(n)));
     }
     QObject::connect(toggleMenu, &QMenu::aboutToShow, context.get(), [this] { CheckBookmarkItems(); });
     QObject::connect(GBookMarkPopupMenu, &QMenu::aboutToShow, context.get(), [this] { FillGotoBookmarkItems(); });
@@ -258,7 +257,8 @@ void TNavigationCommands::BindCommands() {
         if (auto* menu = owner->findChild<QMenu*>("menu_GotoBookmark"))
             QObject::connect(menu, &QMenu::aboutToShow, context.get(), [this] { FillGotoBookmarkItems(); });
         if (auto* bar = owner->findChild<QToolBar*>("SearchToolBar"))
-            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(editors.Action("act_ToggleBookmark")))) {
+            if (auto* button =
+                    qobject_cast<QToolButton*>(bar->widgetForAction(&commands.Command("act_ToggleBookmark")))) {
                 button->setMenu(toggleMenu);
                 button->setPopupMode(QToolButton::MenuButtonPopup);
             }

@@ -8,6 +8,7 @@
 
 class QMenu;
 class QObject;
+class TCommandRegistry;
 class TEditorForm;
 class TFileCommands;
 
@@ -16,8 +17,9 @@ public:
     explicit TNavigationCommands(TFileCommands& editors);
     ~TNavigationCommands();
 
-    // Binds the commands and the bookmark menus (the Search menu's submenus and the tool buttons' menus).
-    void BindCommands();
+    // The commands (execution and update) and the bookmark menus (the Search menu's submenus and the tool
+    // buttons' menus).
+    void RegisterCommands(TCommandRegistry& commands);
 
     void GotoHistoryEntry(bool back);
     void GotoLine();

@@ -8,6 +8,7 @@
 
 #include "Action.h"
 #include "AsciiText.h"
+#include "CommandRegistry.h"
 #include "HelpDialogs.h"
 #include "Language.h"
 #include "Path.h"
@@ -51,6 +52,18 @@ THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique
 }
 
 THelpController::~THelpController() = default; // the library stays loaded: its code may still be running
+
+void THelpController::RegisterCommands(TCommandRegistry& commands) {
+    const auto always = [] { return true; };
+    commands.Bind(
+        "act_CustomizeHelp", [this] { act_CustomizeHelpExecute(); }, always);
+    commands.Bind(
+        "act_Help", [this] { ShowIdeHelp(); }, always);
+    commands.Bind(
+        "act_Online", [this] { OpenOnline(); }, always);
+    commands.Bind(
+        "act_Community", [this] { OpenCommunity(); }, always);
+}
 
 void THelpController::LoadHelps(const std::string& path) {
     helps = std::make_unique<THelps>(path);

@@ -18,6 +18,7 @@
 class QMenu;
 class QWidget;
 class TAction;
+class TCommandRegistry;
 
 class THelpHost {
 public:
@@ -39,6 +40,8 @@ class THelpController : public QObject, public THelpLink {
 public:
     explicit THelpController(THelpHost& host);
     ~THelpController() override;
+    // Customize Help and the Help menu's fixed entries: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
 
     void LoadHelps(const std::string& path);
     bool SaveHelps();

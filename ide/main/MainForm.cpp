@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QSet>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QThread>
@@ -26,7 +25,6 @@
 #include "AsciiText.h"
 #include "CloseSequence.h"
 #include "CommandIcons.h"
-#include "CommandTable.h"
 #include "DebugWindowDocking.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
@@ -37,7 +35,6 @@
 #include "HelperfunctionsGui.h"
 #include "Installation.h"
 #include "Language.h"
-#include "LanguageTranslators.h"
 #include "LogoForm.h"
 #include "MdiArea.h"
 #include "ParserStatusPanel.h"
@@ -126,8 +123,7 @@ void TMainForm::AssignCommandIcons() {
         JoinPath(settings.InstallDir, "icons"),
         JoinPath(InstallDirBesideProgram(QCoreApplication::applicationDirPath().toStdString()), "icons")};
     for (const TCommandPicture& picture : CommandPictures())
-        if (TAction* action = ActionList.Find(picture.Action))
-            action->setIcon(CommandIcon(picture.Action, folders));
+        commands->Command(picture.Action).setIcon(CommandIcon(picture.Action, folders));
 }
 
 void TMainForm::BeginReadSettings() {
@@ -256,10 +252,7 @@ TMainForm::~TMainForm() {
     // subsystems: none runs once they are gone.
     RecentFiles.reset();
     RecentProjects.reset();
-    for (TAction* action : ActionList.Items()) {
-        action->OnUpdate = nullptr;
-        action->OnExecute = nullptr;
-    }
+    commands->UnbindAll();
     links = unlinked.Links();
     wired.reset();
     FreeRegexLibrary();
@@ -286,39 +279,14 @@ void TMainForm::SetCommandLine(std::vector<std::string> arguments, std::string c
 // Commands, menus, tool bars
 
 void TMainForm::CreateCommands() {
-    QSet<QKeySequence> usedKeys;
-    for (const TCommandSpec& spec : CommandSpecs()) {
-        auto* action = new TAction(Q(spec.Name), this);
-        action->setText(Q(spec.Caption));
-        action->setToolTip(spec.Hint.empty() ? Q(spec.Caption) : Q(spec.Hint));
-        action->setStatusTip(Q(spec.Hint));
-        QList<QKeySequence> keys;
-        for (const std::string& k : spec.Shortcuts)
-            keys << QKeySequence(Q(k), QKeySequence::PortableText);
-        action->setShortcuts(keys);
-        // Two enabled actions on one key make Qt fire neither: a later holder of a key (the menu bar's close
-        // button shares Alt+X with Close) keeps it on record but answers it only where it has the focus.
-        bool shared = false;
-        for (const QKeySequence& k : keys)
-            shared = shared || usedKeys.contains(k);
-        action->setShortcutContext(shared ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
-        for (const QKeySequence& k : keys)
-            usedKeys.insert(k);
-        action->Category = spec.Category;
-        action->Tag = spec.Tag;
-        // A command stays disabled until the subsystem that executes it is linked.
-        action->setEnabled(false);
-        action->OnUpdate = [](TAction& a) { a.setEnabled(false); };
-        addAction(action);
-        ActionList.Add(action);
-    }
+    commands = std::make_unique<TCommandRegistry>(this);
     BindCommandHandlers();
-    idleUpdater = new TIdleUpdater([this] { ActionList.UpdateAll(); }, this);
+    idleUpdater = new TIdleUpdater([this] { commands->Actions().UpdateAll(); }, this);
     idleUpdater->WatchApplication();
 }
 
 TAction* TMainForm::Action(const char* name) const {
-    return ActionList.Find(name);
+    return &commands->Command(name);
 }
 
 QMenu* TMainForm::Menu(const char* name) const {
@@ -334,24 +302,30 @@ void TMainForm::RunIdleUpdate() {
 }
 
 void TMainForm::BindCommandHandlers() {
-    auto always = [](TAction& a) { a.setEnabled(true); };
+    const auto always = [] { return true; };
     BindDebugWindowCommands();
-    Action("act_Exit")->OnUpdate = always;
-    Action("act_Exit")->OnExecute = [this](TAction&) { close(); };
-    Action("act_About")->OnUpdate = always;
-    Action("act_About")->OnExecute = [this](TAction&) {
-        TAboutForm about(this);
-        about.exec();
-    };
-    Action("act_ViewASCII")->OnUpdate = always;
-    Action("act_ViewASCII")->OnExecute = [this](TAction&) {
-        TASCForm chart(this, settings.InstallDir, [this](const std::string& text) { InsertTextInEditor(text); });
-        chart.exec();
-    };
-    Action("act_StatusBar")->OnUpdate = [this](TAction& a) {
-        a.setEnabled(true);
-        act_StatusBarUpdate();
-    };
+    commands->Bind(
+        "act_Exit", [this] { close(); }, always);
+    commands->Bind(
+        "act_About",
+        [this] {
+            TAboutForm about(this);
+            about.exec();
+        },
+        always);
+    commands->Bind(
+        "act_ViewASCII",
+        [this] {
+            TASCForm chart(this, settings.InstallDir, [this](const std::string& text) { InsertTextInEditor(text); });
+            chart.exec();
+        },
+        always);
+    commands->BindAction(
+        "act_StatusBar", [](TAction&) {},
+        [this](TAction& a) {
+            a.setEnabled(true);
+            act_StatusBarUpdate();
+        });
     // The tool-bar commands show or hide their bar and carry its check mark.
     struct TBarCommand {
         const char* action;
@@ -362,53 +336,42 @@ void TMainForm::BindCommandHandlers() {
                           {"act_ExecuteTB", "BuildToolBar"},
                           {"act_HelpTB", "HelpToolBar"},
                           {"act_FileTabTB", "ControlBar2"}}) {
-        TAction* a = Action(c.action);
-        a->setCheckable(true);
-        std::string bar = c.bar;
-        a->OnUpdate = [this, bar](TAction& act) {
-            act.setEnabled(true);
-            if (QToolBar* tb = ToolBar(bar.c_str()))
-                act.setChecked(!tb->isHidden());
-        };
-        a->OnExecute = [this, bar](TAction& act) {
-            if (QToolBar* tb = ToolBar(bar.c_str())) {
-                tb->setVisible(tb->isHidden());
-                act.setChecked(!tb->isHidden());
-            }
-        };
+        // The bars are made after the commands.
+        const std::string bar = c.bar;
+        commands
+            ->BindAction(
+                c.action,
+                [this, bar](TAction& act) {
+                    if (QToolBar* tb = ToolBar(bar.c_str())) {
+                        tb->setVisible(tb->isHidden());
+                        act.setChecked(!tb->isHidden());
+                    }
+                },
+                [this, bar](TAction& act) {
+                    act.setEnabled(true);
+                    if (QToolBar* tb = ToolBar(bar.c_str()))
+                        act.setChecked(!tb->isHidden());
+                })
+            .setCheckable(true);
     }
-    // Code intelligence's jumps, Go to Scope and All Symbols work on the active editor.
-    auto jumpsEnabled = [this](TAction& act) { act.setEnabled(links.CodeIntel->JumpCommandsEnabled()); };
-    const char* jumpActions[] = {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"};
-    for (int kind = 0; kind < 3; ++kind) {
-        Action(jumpActions[kind])->OnUpdate = jumpsEnabled;
-        Action(jumpActions[kind])->OnExecute = [this, kind](TAction&) { links.CodeIntel->JumpToSymbol(kind); };
-    }
-    Action("act_GotoScopeMenu")->OnUpdate = jumpsEnabled;
-    Action("act_GotoScopeMenu")->OnExecute = [this](TAction&) { links.CodeIntel->GotoScope(); };
-    Action("act_AllSymbolsMenu")->OnUpdate = [this](TAction& act) {
-        act.setEnabled(links.CodeIntel->AllSymbolsEnabled());
-    };
-    Action("act_AllSymbolsMenu")->OnExecute = [this](TAction&) { links.CodeIntel->ShowAllSymbols(); };
-    Action("act_CodeTemplates")->OnUpdate = [](TAction& act) { act.setEnabled(true); };
-    Action("act_CodeTemplates")->OnExecute = [this](TAction&) { links.CodeIntel->ShowCodeTemplateList(); };
     // The parser panel's commands: enabled from the parser's state, which also sets the buttons' states.
     const char* parserActions[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
     for (int i = 0; i < 3; ++i) {
-        TAction* a = Action(parserActions[i]);
-        a->OnUpdate = [this, i](TAction& act) {
-            bool enabled = links.CodeIntel->ParserCommandEnabled(i);
-            act.setEnabled(enabled);
-            if (parserPanel)
-                parserPanel->SetEnabled(static_cast<TParserButton>(i), enabled);
-        };
-        a->OnExecute = [this, i](TAction&) {
-            if (!links.CodeIntel->ParserCommandEnabled(i))
-                return;
-            if (i == 0 && StatusBar)
-                StatusBar->SetPanelText(HintPanel, QString());
-            links.CodeIntel->RunParserCommand(i);
-        };
+        commands->BindAction(
+            parserActions[i],
+            [this, i](TAction&) {
+                if (!links.CodeIntel->ParserCommandEnabled(i))
+                    return;
+                if (i == 0 && StatusBar)
+                    StatusBar->SetPanelText(HintPanel, QString());
+                links.CodeIntel->RunParserCommand(i);
+            },
+            [this, i](TAction& act) {
+                bool enabled = links.CodeIntel->ParserCommandEnabled(i);
+                act.setEnabled(enabled);
+                if (parserPanel)
+                    parserPanel->SetEnabled(static_cast<TParserButton>(i), enabled);
+            });
     }
 }
 
@@ -434,16 +397,15 @@ QMenu* TMainForm::AddSubMenu(QMenu* parent, const char* name, const QString& cap
     return sub;
 }
 
-void TMainForm::AddActions(QWidget* target, std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-        if (std::string_view(n) == "-") {
-            if (auto* menu = qobject_cast<QMenu*>(target))
-                menu->addSeparator();
-            else if (auto* bar = qobject_cast<QToolBar*>(target))
-                bar->addSeparator();
-            continue;
+void TMainForm::AddActions(QWidget* target, const std::vector<std::string_view>& names) {
+    for (QAction* action : commands->Commands(names)) {
+        if (action) {
+            target->addAction(action);
+        } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+            menu->addSeparator();
+        } else if (auto* bar = qobject_cast<QToolBar*>(target)) {
+            bar->addSeparator();
         }
-        target->addAction(Action(n));
     }
 }
 
@@ -562,20 +524,13 @@ void TMainForm::FillBuildMenu(QMenu* menu) {
     AddActions(menu, {"-", "act_DebugRelease", "-", "act_Parameters", "act_BuildOptions"});
 }
 
-std::vector<QAction*> TMainForm::ActionsNamed(std::initializer_list<const char*> names) const {
-    std::vector<QAction*> list;
-    for (const char* n : names)
-        list.push_back(std::string_view(n) == "-" ? nullptr : Action(n));
-    return list;
-}
-
 void TMainForm::CreateToolBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* standard = AddActionToolBar(
         this, "StandardToolBar", "Standard",
-        ActionsNamed({"act_NewFileMenu", "act_Open", "act_SaveMenu", "act_SaveAllMenu", "act_CloseMenu", "-",
-                      "act_Print", "-", "act_UndoMenu", "act_RedoMenu", "-", "act_CutMenu", "act_CopyMenu",
-                      "act_PasteMenu", "-", "act_OpenProjectMenu", "act_NewProjectMenu"}));
+        commands->Commands({"act_NewFileMenu", "act_Open", "act_SaveMenu", "act_SaveAllMenu", "act_CloseMenu", "-",
+                            "act_Print", "-", "act_UndoMenu", "act_RedoMenu", "-", "act_CutMenu", "act_CopyMenu",
+                            "act_PasteMenu", "-", "act_OpenProjectMenu", "act_NewProjectMenu"}));
     OpenPopupMenu = new QMenu(this);
     OpenPopupMenu->setObjectName("OpenPopupMenu");
     connect(OpenPopupMenu, &QMenu::aboutToShow, this, &TMainForm::OpenPopupMenuPopup);
@@ -583,10 +538,10 @@ void TMainForm::CreateToolBars() {
         openButton->setMenu(OpenPopupMenu);
         openButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    AddActionToolBar(
-        this, "SearchToolBar", "Search",
-        ActionsNamed({"act_FindMenu", "act_ReplaceMenu", "act_FindInFiles", "act_FindNextMenu", "act_FindPreviousMenu",
-                      "-", "act_ToggleBookmark", "act_GotoBookmark", "-", "act_PreviousCurPos", "act_NextCurPos"}));
+    AddActionToolBar(this, "SearchToolBar", "Search",
+                     commands->Commands({"act_FindMenu", "act_ReplaceMenu", "act_FindInFiles", "act_FindNextMenu",
+                                         "act_FindPreviousMenu", "-", "act_ToggleBookmark", "act_GotoBookmark", "-",
+                                         "act_PreviousCurPos", "act_NextCurPos"}));
     QToolBar* buildBar = AddActionToolBar(this, "BuildToolBar", "Execute", {});
     BuildConfigCombo = new QComboBox(buildBar);
     BuildConfigCombo->setObjectName("BuildConfigCombo");
@@ -595,13 +550,9 @@ void TMainForm::CreateToolBars() {
     buildBar->addWidget(BuildConfigCombo);
     AddActions(buildBar, {"act_DebugRelease", "-", "act_RunMenu", "act_StopProgMenu", "act_CompileFileMenu",
                           "act_MakeProjectMenu", "-", "act_StartDebug", "act_Breakpoint"});
-    AddActionToolBar(this, "HelpToolBar", "Help", ActionsNamed({"act_Help", "act_About"}));
-    QToolBar* debugBar = AddActionToolBar(
-        this, "DebugToolBar", "Debug",
-        ActionsNamed({"act_StopDebugging", "-", "act_StepInto", "act_StepOver", "act_StepOut", "act_RunToCursor", "-",
-                      "act_Locals", "act_Watch", "act_Memory", "act_Console"}));
-    // The Debug tool bar shows only while a debug session runs.
-    debugBar->hide();
+    AddActionToolBar(this, "HelpToolBar", "Help", commands->Commands({"act_Help", "act_About"}));
+    // The Debug tool bar's place among the bars; the debug subsystem fills it and shows it while a session runs.
+    AddActionToolBar(this, "DebugToolBar", "Debug", {})->hide();
 
     addToolBarBreak(Qt::TopToolBarArea);
     ControlBar2 = AddActionToolBar(this, "ControlBar2", "File Tabs", {});
@@ -638,99 +589,8 @@ void TMainForm::CreateStatusBar() {
 // ---------------------------------------------------------------------------------------------------------
 // Interface texts
 
-void TMainForm::TranslateGroup(const std::string& name) {
-    for (const TTextGroup& group : CommandTextGroups()) {
-        if (group.Name != name)
-            continue;
-        const std::string captions = group.Section, hints = group.Section + "_hint";
-        for (const TTextRow& row : group.Rows) {
-            QString target = Q(row.Target);
-            switch (row.Kind) {
-            case TTextKind::ToolButton:
-                if (auto* b = findChild<QToolButton*>(target))
-                    TranslateToolButton(*CurrentLanguage, captions, row.Id, b);
-                break;
-            case TTextKind::Action:
-                if (TAction* a = ActionList.Find(target))
-                    TranslateAction(*CurrentLanguage, captions, row.Id, a);
-                break;
-            case TTextKind::MenuItem:
-                if (QMenu* m = findChild<QMenu*>(target))
-                    TranslateMenuItem(*CurrentLanguage, captions, row.Id, m->menuAction());
-                break;
-            case TTextKind::ActionNumbered:
-                if (TAction* a = ActionList.Find(target)) {
-                    // The entry is the format for the number; an entry without a conversion is shown as it is,
-                    // and without an entry the current caption stands (it holds no conversion).
-                    std::string format;
-                    CurrentLanguage->ReadText(captions, row.Id, a->text().toStdString(), format);
-                    a->setText(Q(FormatWithNumber(format, row.Number)));
-                }
-                break;
-            case TTextKind::ActionHint:
-                if (TAction* a = ActionList.Find(target)) {
-                    // The design hint is the default; an action without one keeps an empty hint.
-                    std::string hint;
-                    CurrentLanguage->ReadText(hints, row.Id, a->statusTip().toStdString(), hint);
-                    a->setStatusTip(Q(hint));
-                    a->setToolTip(hint.empty() ? a->text() : Q(hint));
-                }
-                break;
-            case TTextKind::MenuHint:
-                if (QMenu* m = findChild<QMenu*>(target))
-                    TranslateMenuHint(*CurrentLanguage, hints, row.Id, m->menuAction());
-                break;
-            }
-        }
-    }
-}
-
-void TMainForm::TranslateFileCommands() {
-    TranslateGroup("File");
-}
-void TMainForm::TranslateEditCommands() {
-    TranslateGroup("Edit");
-}
-void TMainForm::TranslateSearchCommands() {
-    TranslateGroup("Search");
-}
-void TMainForm::TranslateViewCommands() {
-    TranslateGroup("View");
-}
-void TMainForm::TranslateProjectCommands() {
-    TranslateGroup("Project");
-}
-void TMainForm::TranslateBuildCommands() {
-    TranslateGroup("Build");
-}
-void TMainForm::TranslateDebugCommands() {
-    TranslateGroup("Debug");
-}
-void TMainForm::TranslateToolsCommands() {
-    TranslateGroup("Tools");
-}
-void TMainForm::TranslateWindowCommands() {
-    TranslateGroup("Window");
-}
-void TMainForm::TranslateHelpCommands() {
-    TranslateGroup("Help");
-}
-void TMainForm::TranslateAppCommands() {
-    TranslateGroup("Application");
-}
-
 void TMainForm::ApplyCommandTexts() {
-    TranslateFileCommands();
-    TranslateEditCommands();
-    TranslateSearchCommands();
-    TranslateViewCommands();
-    TranslateProjectCommands();
-    TranslateBuildCommands();
-    TranslateDebugCommands();
-    TranslateToolsCommands();
-    TranslateWindowCommands();
-    TranslateHelpCommands();
-    TranslateAppCommands();
+    commands->Translate(*CurrentLanguage, *this);
     // The menu bar lays itself out: the buttons size to their captions and the close-button panel takes
     // the room right of the Help button.
     MainMenu_ToolBar->updateGeometry();
@@ -748,9 +608,7 @@ void TMainForm::ApplyCommandTexts() {
 void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
     if (beforeFirstFont)
         beforeFirstFont();
-    // The tool bars as they were left; the Debug tool bar's width before it is first placed.
-    QToolBar* debugBar = ToolBar("DebugToolBar");
-    DebugTBWidth = debugBar->sizeHint().width();
+    // The tool bars as they were left.
     ToolBar("StandardToolBar")->setVisible(!settings.ToolBars.StandardTB);
     ToolBar("SearchToolBar")->setVisible(!settings.ToolBars.SearchTB);
     ToolBar("BuildToolBar")->setVisible(!settings.ToolBars.BuildTB);
@@ -833,18 +691,7 @@ bool TMainForm::FormClose() {
     settings.ToolBars.SearchTB = ToolBar("SearchToolBar")->isHidden();
     settings.ToolBars.FileTabsTB = ControlBar2->isHidden();
     debugWindows->SaveFloatingWindows();
-    // The Debug tool bar's place; a bar never placed in this run has no place of its own, and the stored one
-    // stays.
-    QToolBar* debugBar = ToolBar("DebugToolBar");
-    if (!DebugTBPlacePending && debugBar->isFloating()) {
-        settings.DebugTBLeft = debugBar->geometry().left();
-        settings.DebugTBTop = debugBar->geometry().top();
-        settings.DebugTBDocked = false;
-    } else if (!DebugTBPlacePending) {
-        settings.DebugTBDockLeft = debugBar->geometry().left();
-        settings.DebugTBDockTop = debugBar->geometry().top();
-        settings.DebugTBDocked = true;
-    }
+    links.Debug->StoreToolBarPlace();
     // Past the point of no return: the docking layout, the directory window's folder, the parser, the
     // highlighters.
     TShellCloseSteps shell;
@@ -909,9 +756,6 @@ void TMainForm::Dispatch(TWindowMessage& m) {
     case WM_COPYDATA:
         WMCopyData(m);
         break;
-    case WM_QV_DEBUGSTATE:
-        links.Debug->DebugState(static_cast<int>(m.LParam));
-        break;
     case WM_QV_PROJECTCHANGED:
         UpdateTitle(this);
         links.Projects->ProjectCaptionsChanged();
@@ -927,17 +771,6 @@ void TMainForm::Dispatch(TWindowMessage& m) {
         } else {
             StatusBar->SetPanelText(HintPanel, QString());
         }
-        break;
-    case WM_QV_FILEPARSED:
-        links.CodeIntel->FileParsed(m.Text, m.LParam);
-        break;
-    case WM_QV_DEBUGREQUEST:
-        // The handler owns the request whatever happens; the shared pointer frees it.
-        links.Debug->DebugRequest(std::move(m.Object));
-        break;
-    case WM_QV_TOOLDONE:
-        if (!ClosingTools)
-            links.Tools->ToolDone(std::move(m.Object));
         break;
     default:
         break;

@@ -8,11 +8,13 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QMainWindow>
 
 #include "Action.h"
+#include "CommandRegistry.h"
 #include "DockHost.h"
 #include "DockLayout.h"
 #include "FileFilters.h"
@@ -94,17 +96,6 @@ public:
 
     // Interface texts.
     void ApplyCommandTexts();
-    void TranslateFileCommands();
-    void TranslateEditCommands();
-    void TranslateSearchCommands();
-    void TranslateViewCommands();
-    void TranslateProjectCommands();
-    void TranslateBuildCommands();
-    void TranslateDebugCommands();
-    void TranslateToolsCommands();
-    void TranslateWindowCommands();
-    void TranslateHelpCommands();
-    void TranslateAppCommands();
 
     // Title, status bar, progress.
     void UpdateTitle(QWidget* control);
@@ -151,14 +142,15 @@ public:
     TFullScreenMode& FullScreenMode() { return *fullScreen; }
     // Locals, Watch and Memory in the debug window panel or floating.
     TDebugWindowDocking& DebugWindows() { return *debugWindows; }
-    // A session started: the Debug tool bar's first placing and the debug windows the user did not close.
+    // A session started: the debug windows the user did not close.
     void DebugSessionStarted();
-    void PlaceDebugToolbar();
-    void menu_DebugTBClick();
     void act_ParametersExecute();
     // The Parameters dialog, run modally; a test may answer it instead (true: OK).
     std::function<bool(class TParametersForm&)> RunParametersDialog;
 
+    // The commands, which the subsystems bind in their RegisterCommands.
+    TCommandRegistry& Commands() { return *commands; }
+    // A command of the table; an unknown name throws TUnknownCommand.
     TAction* Action(const char* name) const;
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const;
@@ -167,12 +159,9 @@ public:
     // Fields of the life cycle.
     bool ClosingTools = false;
     int ShowCount = 0;
-    int DebugTBWidth = 0;
-    bool DebugTBPlacePending = true;
     std::string ModifiedText;
     std::unique_ptr<TRecent> RecentFiles;
     std::unique_ptr<TRecent> RecentProjects;
-    TActionList ActionList;
 
 protected:
     bool event(QEvent* event) override;
@@ -222,11 +211,9 @@ private:
     QWidget* RowPanel() override { return DebugWindowPanel; }
     void ShowRow(bool shown) override { PlaceBottomPanels(shown); }
     QRect RowDropRect(int height) const override;
-    void TranslateGroup(const std::string& name);
     QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
     QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
-    void AddActions(QWidget* target, std::initializer_list<const char*> names);
-    std::vector<QAction*> ActionsNamed(std::initializer_list<const char*> names) const;
+    void AddActions(QWidget* target, const std::vector<std::string_view>& names);
     // Opens a source file in an editor and shows it, unless a project operation waits for the user: then the
     // request runs after it. True when it opened now.
     bool OpenSourceFile(const std::string& path);
@@ -261,6 +248,7 @@ private:
     };
     std::future<TSettingsRead> settingsRead;
     std::future<THandOffStart> handOffStart;
+    std::unique_ptr<TCommandRegistry> commands;
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;
     std::unique_ptr<TFullScreenMode> fullScreen;

@@ -14,6 +14,7 @@
 #include "CurrentBuilder.h"
 #include "DebugController.h"
 #include "DebugSupportPlugin.h"
+#include "DebugToolBar.h"
 #include "DebugWindowDocking.h"
 #include "EditorForm.h"
 #include "EditorProperties.h"
@@ -30,6 +31,7 @@
 #include "MdiArea.h"
 #include "NavigationCommands.h"
 #include "NewProjectForm.h"
+#include "OptionsCommands.h"
 #include "ParserStatusPanel.h"
 #include "PrintController.h"
 #include "Project.h"
@@ -177,7 +179,7 @@ public:
         m.Text = fileName;
         m.HasText = true;
         m.LParam = handle;
-        PostWindowMessage(&form, std::move(m));
+        PostWindowMessage(parser, std::move(m));
     }
     void SetFuncSortType(int value) override { form.Settings().FuncSortType = value; }
     void ShowFilePropertiesDialog(const std::string& fileName, const std::vector<std::string>& names) override {
@@ -185,6 +187,9 @@ public:
         dialog.exec();
     }
     TFuncViewForm* FuncView() override { return FuncViewForm; }
+
+    // The receiver of the parser's messages.
+    QObject* parser = nullptr;
 
 private:
     TMainForm& form;
@@ -229,8 +234,11 @@ public:
         TWindowMessage m;
         m.Msg = WM_QV_DEBUGREQUEST;
         m.Object = std::shared_ptr<TDebugInfo>(std::move(info));
-        PostWindowMessage(&form, std::move(m));
+        PostWindowMessage(debugger, std::move(m));
     }
+
+    // The receiver of the debugger's messages.
+    QObject* debugger = nullptr;
 
 private:
     TMainForm& form;
@@ -262,11 +270,8 @@ class TDebugsHost : public TDebugHost {
 public:
     TDebugsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
-    TAction* Action(const char* name) override { return form.Action(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
-    QObject* MessageReceiver() override { return &form; }
     QWidget* DialogOwner() override { return &form; }
-    QToolBar* DebugToolBar() override { return form.ToolBar("DebugToolBar"); }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     std::string ProgramDir() override { return QCoreApplication::applicationDirPath().toStdString(); }
     bool BuildThreadRunning() override { return links.Build->BuildThreadRunning(); }
@@ -317,7 +322,6 @@ class TPrintsHost : public TPrintHost {
 public:
     TPrintsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
-    TAction* Action(const char* name) override { return form.Action(name); }
     QWidget* DialogOwner() override { return &form; }
     std::string InstallDir() override { return form.Settings().InstallDir; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
@@ -573,19 +577,21 @@ public:
           findInFilesHost(form, links), findInFiles(findInFilesHost, form.Settings().FindInFiles),
           toolsHost(form, links, debug), helpHost(form, links) {
         codeIntel = std::make_unique<TCodeIntel>(codeIntelHost);
+        codeIntelHost.parser = codeIntel.get();
         links.CodeIntel = codeIntel.get();
-        if (TAction* a = form.Action("act_FindInFiles")) {
-            a->OnUpdate = [](TAction& action) { action.setEnabled(true); };
-            a->OnExecute = [this](TAction&) { findInFiles.Execute(); };
-        }
+        TCommandRegistry& commands = form.Commands();
+        codeIntel->RegisterCommands(commands);
+        findInFiles.RegisterCommands(commands);
         editors = std::make_unique<TFileCommands>(editorsHost);
         editorsPointer = editors.get();
         editors->SetParseQueue(codeIntel.get());
         editors->FormCreate();
+        editors->RegisterCommands(commands);
         links.Editors = editors.get();
         navigation = std::make_unique<TNavigationCommands>(*editors);
-        navigation->BindCommands();
+        navigation->RegisterCommands(commands);
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
+        projects->RegisterCommands(commands);
         editors->SetOpenFilesWatcher(projects.get());
         links.Projects = projects.get();
         projects->Hooks.NewProjectDialog = [&form](const TNewProjectRequest& request) {
@@ -597,18 +603,21 @@ public:
             return choice;
         };
         build = std::make_unique<TBuildController>(buildsHost, *editors, *editors);
+        build->RegisterCommands(commands);
         links.Build = build.get();
-        TAction* buildOptions = form.Action("act_BuildOptions");
-        buildOptions->OnUpdate = [](TAction& a) { a.setEnabled(true); };
-        buildOptions->OnExecute = [this, &form](TAction&) {
-            ShowBuildOptions(&form, configsHost, build->GlobalConfigPath());
-        };
+        RegisterConfigCommands(commands, &form, configsHost, [this] { return build->GlobalConfigPath(); });
         projects->Hooks.ProjectSettingsDialog = [this, &form] {
             if (CurrentProject)
                 ShowProjectSettings(&form, configsHost, *CurrentProject);
         };
         debugsHost.build = build.get();
         debug = std::make_unique<TDebugController>(debugsHost, *editors, *editors);
+        TMainSettings& s = form.Settings();
+        debug->ToolBar = std::make_unique<TDebugToolBar>(
+            form, *form.ToolBar("DebugToolBar"),
+            TDebugToolBarPlace{s.DebugTBDocked, s.DebugTBLeft, s.DebugTBTop, s.DebugTBDockLeft, s.DebugTBDockTop});
+        debug->RegisterCommands(commands);
+        buildsHost.debugger = debug.get();
         editors->SetDebugger(debug.get());
         links.Debug = debug.get();
         // The options' line preview shows the debugger's gutter glyphs.
@@ -620,19 +629,13 @@ public:
         };
         TEditorPropertiesForm::ShowSymbolProperties = [&links] { links.CodeIntel->ShowSymbolProperties(); };
         print = std::make_unique<TPrintController>(printsHost);
-        print->ConnectActions();
-        if (TAction* action = form.Action("act_EditorProp")) {
-            action->OnExecute = [this, &form](TAction&) {
-                ShowEditorProperties(&form, *editors, form.Settings().InstallDir);
-            };
-            action->OnUpdate = [](TAction& a) { a.setEnabled(true); };
-        }
+        print->RegisterCommands(commands);
         WireToolsAndHelp(form, links);
     }
 
     // The key map, the user tools and the help commands.
     void WireToolsAndHelp(TMainForm& form, TLinks& links) {
-        keyMap = std::make_unique<TKeyMapCommands>(form.ActionList, form.Settings().InstallDir);
+        keyMap = std::make_unique<TKeyMapCommands>(form.Commands().Actions(), form.Settings().InstallDir);
         if (auto table = keyMap->LoadKeyMap(false))
             keyMap->SetKeyMap(*table, editors->EditorsLastToFirst());
         editors->EditorCreated = [this](TEditorForm* editor) { keyMap->ApplyToEditor(editor); };
@@ -648,14 +651,9 @@ public:
         toolsHost.CurrentWord = &help->CurrentWord;
         links.Help = help.get();
         help->LoadHelps(JoinPath(form.Settings().InstallDir, "Helps.dat"));
-        auto bind = [&form](const char* name, std::function<void()> run) {
-            if (TAction* a = form.Action(name)) {
-                a->OnUpdate = [](TAction& action) { action.setEnabled(true); };
-                a->OnExecute = [run](TAction&) { run(); };
-            }
-        };
         envOptionsHost = std::make_unique<TEnvOptionsHostOf>(form, *editors, *debug, *keyMap, *tools, *help);
-        bind("act_EnvOptions", [this, &form] { ShowEnvironmentOptions(&form, *envOptionsHost); });
+        RegisterOptionsCommands(form.Commands(), &form, *envOptionsHost, *editors,
+                                [&form] { return form.Settings().InstallDir; });
         // Whether the main window answers a shortcut: a command of the key map, a tool or a help entry. Without a
         // keys.dat the commands' designed keys are in force, so the actions are asked too.
         auto inUse = [this](int shortCut) {
@@ -664,16 +662,15 @@ public:
         };
         tools->IsShortCutUsed = inUse;
         help->IsShortCutUsed = inUse;
-        bind("act_ConfigTools", [this] { tools->act_ConfigToolsExecute(); });
-        bind("act_CustomizeHelp", [this] { help->act_CustomizeHelpExecute(); });
-        bind("act_Help", [this] { help->ShowIdeHelp(); });
-        bind("act_Online", [this] { help->OpenOnline(); });
-        bind("act_Community", [this] { help->OpenCommunity(); });
+        tools->RegisterCommands(form.Commands());
+        help->RegisterCommands(form.Commands());
         // Every dialog's help button.
         DialogHelp = [this](int id) { help->ApplicationHelp(id); };
     }
 
     ~TSubsystems() override {
+        // The build's requests go nowhere once the debugger, freed first, is gone.
+        buildsHost.debugger = nullptr;
         DialogHelp = nullptr;
         TEditorPropertiesForm::ShowSymbolProperties = nullptr;
         if (editors)

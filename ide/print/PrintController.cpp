@@ -1,6 +1,6 @@
 #include "PrintController.h"
 
-#include "Action.h"
+#include "CommandRegistry.h"
 #include "DynamicLibrary.h"
 #include "EditorForm.h"
 #include "Language.h"
@@ -165,13 +165,9 @@ bool TPrintController::NoPrinter() {
     return true;
 }
 
-void TPrintController::ConnectActions() {
-    auto bind = [this](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
-        TAction* action = host.Action(name);
-        if (!action)
-            return;
-        action->OnExecute = [execute](TAction&) { execute(); };
-        action->OnUpdate = [enabled](TAction& a) { a.setEnabled(enabled()); };
+void TPrintController::RegisterCommands(TCommandRegistry& commands) {
+    auto bind = [&commands](const char* name, std::function<void()> execute, std::function<bool()> enabled) {
+        commands.Bind(name, std::move(execute), std::move(enabled));
     };
     auto editor = [this] { return host.ActiveEditor() != nullptr; };
     auto highlighted = [this] {

@@ -17,7 +17,7 @@
 
 class QTextEdit;
 class QWidget;
-class TAction;
+class TCommandRegistry;
 class TEditorForm;
 class TPageSetupForm;
 class TPrintPreviewForm;
@@ -25,7 +25,6 @@ class TPrintPreviewForm;
 class TPrintHost {
 public:
     virtual ~TPrintHost() = default;
-    virtual TAction* Action(const char* name) = 0;
     virtual QWidget* DialogOwner() = 0;
     virtual std::string InstallDir() = 0;
     virtual std::string SettingsStoreFile() = 0;
@@ -40,8 +39,8 @@ public:
     TPrintController(const TPrintController&) = delete;
     TPrintController& operator=(const TPrintController&) = delete;
 
-    // Gives the seven commands their handlers.
-    void ConnectActions();
+    // The seven commands: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
 
     // The print object and the state of the main window's print fields.
     TSynEditPrint SynEditPrint;

@@ -15,6 +15,7 @@
 
 #include "Action.h"
 #include "AsciiText.h"
+#include "CommandRegistry.h"
 #include "EditorForm.h"
 #include "FileFilters.h"
 #include "FileTreeForm.h"
@@ -566,7 +567,6 @@ void TProjectOperations::SaveGroup() {
 
 TProjectController::TProjectController(TProjectHost& host, TEditorLink& editors) : host(host), editors(editors) {
     WireFileTree();
-    BindCommands();
 }
 
 TProjectController::~TProjectController() {
@@ -913,13 +913,11 @@ void TProjectController::act_ProjectConverterExecute() {
         host.OpenConverted(*converted);
 }
 
-void TProjectController::BindCommands() {
-    auto bind = [this](const char* name, std::function<bool()> enabled, void (TProjectController::*execute)()) {
-        TAction* action = host.Action(name);
-        if (!action)
-            return;
-        action->OnUpdate = [enabled = std::move(enabled)](TAction& a) { a.setEnabled(enabled()); };
-        action->OnExecute = [this, execute](TAction&) { RunOrQueue([this, execute] { (this->*execute)(); }); };
+void TProjectController::RegisterCommands(TCommandRegistry& commands) {
+    auto bind = [this, &commands](const char* name, std::function<bool()> enabled,
+                                  void (TProjectController::*execute)()) {
+        commands.Bind(
+            name, [this, execute] { RunOrQueue([this, execute] { (this->*execute)(); }); }, std::move(enabled));
     };
     auto always = [] { return true; };
     auto project = [] { return CurrentProject != nullptr; };

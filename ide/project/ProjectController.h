@@ -17,11 +17,15 @@
 #include "ProjectCommands.h"
 #include "ProjectLink.h"
 
+class TCommandRegistry;
+
 class TProjectController : public QObject, public TProjectLink, public TOpenFilesWatcher {
     Q_OBJECT
 public:
     // Binds the project commands.
     TProjectController(TProjectHost& host, TEditorLink& editors);
+    // The Project menu's commands: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
     ~TProjectController() override;
 
     TProjectHost& Host() { return host; }
@@ -87,7 +91,6 @@ public:
 
 private:
     friend class TProjectOperations;
-    void BindCommands();
     void WireFileTree();
     void RunAction(const char* name);
     // The file tree's reading of a project written away (see TFileTreeHooks::ReadProjectAgain).

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "CommandRegistry.h"
 #include "FindInFilesForm.h"
 #include "HistoryField.h"
 #include "Language.h"
@@ -14,6 +15,11 @@ TFindInFilesCommand::~TFindInFilesCommand() {
 
 TSearchingFilesForm* TFindInFilesCommand::Running() const {
     return running.data();
+}
+
+void TFindInFilesCommand::RegisterCommands(TCommandRegistry& commands) {
+    commands.Bind(
+        "act_FindInFiles", [this] { Execute(); }, [] { return true; });
 }
 
 void TFindInFilesCommand::Execute() {

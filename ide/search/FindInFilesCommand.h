@@ -11,6 +11,7 @@
 #include "FindInFilesSettings.h"
 
 class QWidget;
+class TCommandRegistry;
 class TSearchingFilesForm;
 class TFindInFilesForm;
 
@@ -37,6 +38,8 @@ public:
     // A run still going stops first: its lines go to the host.
     ~TFindInFilesCommand();
 
+    // Find in Files...: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
     void Execute();
     // The running progress window, or null.
     TSearchingFilesForm* Running() const;

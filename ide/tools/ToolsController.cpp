@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -10,9 +9,11 @@
 #include <mutex>
 
 #include "Action.h"
+#include "CommandRegistry.h"
 #include "ConsoleForm.h"
 #include "ConsoleModel.h"
 #include "Language.h"
+#include "MainThreadCalls.h"
 #include "PromptService.h"
 #include "ToolDialogs.h"
 #include "VirtualKeys.h"
@@ -63,8 +64,7 @@ private:
                 return;
             state->Posted = true;
         }
-        QMetaObject::invokeMethod(
-            form, [f = form, s = state] { Deliver(f, *s); }, Qt::QueuedConnection);
+        PostToMainThread(form, [f = form, s = state] { Deliver(f, *s); });
     }
 
     static void Deliver(const QPointer<TConsoleForm>& form, TState& state) {
@@ -145,6 +145,11 @@ void TToolsController::ApplyTools(const TTools& list) {
     RebuildToolsMenu();
 }
 
+void TToolsController::RegisterCommands(TCommandRegistry& commands) {
+    commands.Bind(
+        "act_ConfigTools", [this] { act_ConfigToolsExecute(); }, [] { return true; });
+}
+
 void TToolsController::act_ConfigToolsExecute() {
     TConfigureToolsForm dialog(
         host.DialogOwner(), *tools, [this](const TTools& list) { ApplyTools(list); }, IsShortCutUsed);
@@ -207,16 +212,18 @@ void TToolsController::RunTool(const TTool& tool) {
         entry->console->setWindowTitle(QString::fromStdString(request.CommandLine));
         entry->sink = std::make_unique<TConsoleWindowSink>(entry->console.get());
     }
-    QPointer<TToolsController> self(this);
+    // The run's thread ends with WM_QV_TOOLDONE to this controller, which outlives it (its end waits for every
+    // run); the entry travels weakly, as it may be freed first.
     std::weak_ptr<TRunEntry> weak = entry;
-    entry->run = std::make_unique<TToolRun>(std::move(request), entry->sink.get(), [self, weak](TToolRun*) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, weak] {
-                if (auto e = weak.lock(); e && self)
-                    self->ToolDone(e);
-            },
-            Qt::QueuedConnection);
+    entry->run = std::make_unique<TToolRun>(std::move(request), entry->sink.get(), [this, weak](TToolRun*) {
+        PostToMainThread(this, [this, weak] {
+            if (auto e = weak.lock()) {
+                TWindowMessage done;
+                done.Msg = WM_QV_TOOLDONE;
+                done.Object = e;
+                Dispatch(done);
+            }
+        });
     });
     if (entry->console) {
         entry->console->SetRunner(entry->run->Console());
@@ -224,6 +231,15 @@ void TToolsController::RunTool(const TTool& tool) {
     }
     running.push_back(entry);
     entry->run->Start();
+}
+
+void TToolsController::Dispatch(TWindowMessage& message) {
+    if (message.Msg == WM_QV_TOOLDONE)
+        ToolDone(std::move(message.Object));
+}
+
+bool TToolsController::event(QEvent* event) {
+    return DeliverPostedMessage(*this, event) || QObject::event(event);
 }
 
 void TToolsController::ToolDone(std::shared_ptr<void> done) {

@@ -13,10 +13,12 @@
 #include "ToolRun.h"
 #include "Tools.h"
 #include "ToolsLink.h"
+#include "WindowMessage.h"
 
 class QMenu;
 class QWidget;
 class TAction;
+class TCommandRegistry;
 class TConsoleForm;
 
 // What the tools need of the main window and the other subsystems.
@@ -45,11 +47,13 @@ public:
     virtual bool KeyTaken(int shortCut) = 0;
 };
 
-class TToolsController : public QObject, public TToolsLink {
+class TToolsController : public QObject, public TToolsLink, public TMessageTarget {
     Q_OBJECT
 public:
     explicit TToolsController(TToolsHost& host);
     ~TToolsController() override;
+    // Configure Tools: execution and update.
+    void RegisterCommands(TCommandRegistry& commands);
 
     // Reads Tools.dat; a failure is reported once (76028) and the list stays empty.
     void LoadTools(const std::string& path);
@@ -67,12 +71,18 @@ public:
 
     bool HasRunningTools() override { return !running.empty(); }
     void StopRunningTools() override;
-    void ToolDone(std::shared_ptr<void> run) override;
+    // A run ended: its output where the tool sends it; ignored once StopRunningTools ran.
+    void ToolDone(std::shared_ptr<void> run);
+    // The tools' own message: WM_QV_TOOLDONE, a run ended.
+    void Dispatch(TWindowMessage& message) override;
 
     // The main list (the key map reads and clears shortcuts through it).
     TTools* Tools() { return tools.get(); }
     // The actions of the tools, in list order.
     const std::vector<TAction*>& ToolActions() const { return actions; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     struct TRunEntry;

@@ -1,8 +1,6 @@
 #pragma once
 // What the main window asks of the user tools and their runs. The defaults say "no tool runs", for a program
 // that links no user tools.
-#include <memory>
-
 class TToolsLink {
 public:
     virtual ~TToolsLink() = default;
@@ -10,6 +8,4 @@ public:
     virtual bool HasRunningTools() { return false; }
     // Stops each running tool in order, waits for it and frees it.
     virtual void StopRunningTools() {}
-    // WM_QV_TOOLDONE: a tool's run ended; the handler owns the run.
-    virtual void ToolDone(std::shared_ptr<void> /*run*/) {}
 };

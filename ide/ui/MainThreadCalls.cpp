@@ -5,6 +5,19 @@
 
 #include <chrono>
 
+#include <QThread>
+
+void PostToMainThread(QObject* context, std::function<void()> work) {
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+void CallOnMainThread(QObject* context, std::function<void()> work) {
+    if (context->thread() == QThread::currentThread())
+        work();
+    else
+        QMetaObject::invokeMethod(context, std::move(work), Qt::BlockingQueuedConnection);
+}
+
 void TMainThreadCalls::Enqueue(const std::shared_ptr<TPending>& pending) {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -14,13 +27,10 @@ void TMainThreadCalls::Enqueue(const std::shared_ptr<TPending>& pending) {
     // The main thread's event loop serves the call too; the weak reference keeps a late event harmless.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         std::weak_ptr<TMainThreadCalls> self = weak_from_this();
-        QMetaObject::invokeMethod(
-            app,
-            [self] {
-                if (auto calls = self.lock())
-                    calls->Serve();
-            },
-            Qt::QueuedConnection);
+        PostToMainThread(app, [self] {
+            if (auto calls = self.lock())
+                calls->Serve();
+        });
     }
 }
 

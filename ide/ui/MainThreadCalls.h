@@ -1,12 +1,22 @@
 #pragma once
-// The calls a worker hands to the main thread: Call waits until the main thread has run it, Post does not.
-// The main thread runs them from its event loop (when a Qt application exists) or from Serve, which a wait of
-// the main thread calls, so that a worker that needs the main thread never deadlocks with that wait.
+// How work reaches the main thread. PostToMainThread and CallOnMainThread hand it to the thread of a context
+// object (for the IDE's controllers and windows, the main thread) through its event loop: Post queues it behind
+// what was posted before and returns, Call waits until it has run (at once when called on that thread). Work
+// whose context is gone by then is dropped.
+//
+// TMainThreadCalls serves drivers without an event loop as well: the main thread runs its calls from its event
+// loop (when a Qt application exists) or from Serve, which a wait of the main thread calls, so that a worker that
+// needs the main thread never deadlocks with that wait.
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+
+class QObject;
+
+void PostToMainThread(QObject* context, std::function<void()> work);
+void CallOnMainThread(QObject* context, std::function<void()> work);
 
 class TMainThreadCalls : public std::enable_shared_from_this<TMainThreadCalls> {
 public:

@@ -1,8 +1,8 @@
 #include "WindowMessage.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
+
+#include "MainThreadCalls.h"
 
 QEvent::Type TWindowMessageEvent::EventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -20,12 +20,7 @@ int64_t SendWindowMessage(QObject* receiver, TWindowMessage message) {
     auto* target = dynamic_cast<TMessageTarget*>(receiver);
     if (!target)
         return 0;
-    if (receiver->thread() == QThread::currentThread()) {
-        target->Dispatch(message);
-        return message.Result;
-    }
-    QMetaObject::invokeMethod(
-        receiver, [target, &message] { target->Dispatch(message); }, Qt::BlockingQueuedConnection);
+    CallOnMainThread(receiver, [target, &message] { target->Dispatch(message); });
     return message.Result;
 }
 

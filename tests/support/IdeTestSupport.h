@@ -116,8 +116,6 @@ public:
     }
     void OpenProjectGroup(const std::string& path) override { calls.push_back("OpenGroup " + path); }
     void ShowOpenedFile(const std::string& path) override { calls.push_back("ShowOpenedFile " + path); }
-    void ToolDone(std::shared_ptr<void>) override { calls.push_back("ToolDone"); }
-    void DebugRequest(std::shared_ptr<void>) override { calls.push_back("DebugRequest"); }
     void ProjectCaptionsChanged() override { calls.push_back("ProjectCaptionsChanged"); }
     void SaveEditorOptions() override { calls.push_back("WriteOtherSettings"); }
 };

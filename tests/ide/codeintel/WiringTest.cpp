@@ -219,7 +219,7 @@ TEST_F(CodeIntelWiringTest, TheHoverHintShowsTheDebuggedProgramsValues) {
     TWindowMessage message;
     message.Msg = WM_QV_DEBUGREQUEST;
     message.Object = info;
-    form->Dispatch(message);
+    debug->Dispatch(message);
     auto until = [](const std::function<bool()>& condition) {
         QElapsedTimer clock;
         clock.start();

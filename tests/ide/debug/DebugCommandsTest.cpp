@@ -81,7 +81,7 @@ protected:
         TWindowMessage message;
         message.Msg = WM_QV_DEBUGREQUEST;
         message.Object = info;
-        form->Dispatch(message);
+        debug->Dispatch(message);
     }
     // Lets the messages run until the condition holds (at most thirty seconds).
     static bool Until(const std::function<bool()>& condition) {

@@ -2,6 +2,7 @@
 
 #include "CommandIcons.h"
 #include "CommandTable.h"
+#include "DebugToolBar.h"
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
@@ -47,6 +48,15 @@ protected:
         form = std::make_unique<TMainForm>(links->Wiring(), TMainForm::TOptions{store, dir / "rt"});
     }
     void Destroy() { form.reset(); }
+    // The debug subsystem's tool bar in the window's slot, as the wiring makes it.
+    std::unique_ptr<TDebugToolBar> MakeDebugToolBar() {
+        TMainSettings& s = form->Settings();
+        auto bar = std::make_unique<TDebugToolBar>(
+            *form, *form->ToolBar("DebugToolBar"),
+            TDebugToolBarPlace{s.DebugTBDocked, s.DebugTBLeft, s.DebugTBTop, s.DebugTBDockLeft, s.DebugTBDockTop});
+        bar->RegisterCommands(form->Commands());
+        return bar;
+    }
     // A start that cannot have its settings: the one message, and the application is to end.
     void ExpectTheStartStopped() {
         EXPECT_TRUE(form->TerminateRequested());
@@ -111,7 +121,7 @@ TEST_F(MainFormTest, StartsWithTheDesignTextsAndRecordsItsHandle) {
     EXPECT_EQ(form->Action("act_CloseChildButton")->shortcutContext(), Qt::WidgetShortcut);
     EXPECT_EQ(form->Action("act_Exit")->statusTip().toStdString(), "");
     EXPECT_EQ(form->findChild<QToolButton*>("tb_MDebug")->text().toStdString(), "&Debug");
-    EXPECT_EQ(form->ActionList.Count(), 128);
+    EXPECT_EQ(form->Commands().Actions().Count(), 128);
     // Commands of subsystems that are not linked stay disabled; the main window's own are enabled.
     form->RunIdleUpdate();
     EXPECT_FALSE(form->Action("act_SaveMenu")->isEnabled());
@@ -232,6 +242,24 @@ TEST_F(MainFormTest, CloseWithRunningBuildAsksAndCancelLeavesEverything) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(MainFormTest, ASubsystemBindingAnUnknownCommandStopsTheStart) {
+    // The wiring's subsystems bind their commands by name while the window is made: a name the command table
+    // lacks ends the start with a message that names it (the program's entry shows it), not with a command
+    // left greyed.
+    const TWiring misspelt = [](TMainForm& form, TLinks&) -> std::unique_ptr<TWiredSubsystems> {
+        form.Commands().Bind(
+            "act_GotoDefinitoin", [] {}, [] { return true; });
+        return nullptr;
+    };
+    try {
+        TMainForm window(misspelt, TMainForm::TOptions{store, dir / "rt"});
+        ADD_FAILURE() << "the start went on";
+    } catch (const TUnknownCommand& e) {
+        EXPECT_STREQ(e.what(),
+                     "Unknown command \"act_GotoDefinitoin\": the command table has no command of that name.");
+    }
+}
+
 TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     Create();
     links->buildRunning = links->debugger = links->tools = links->group = links->parser = true;
@@ -271,11 +299,13 @@ TEST_F(MainFormTest, TheDockedDebugToolBarReturnsToItsStoredPlace) {
         {"the right side", [](TMainForm& f, QToolBar& d) { f.addToolBar(Qt::RightToolBarArea, &d); },
          Qt::RightToolBarArea},
     };
-    const auto open = [this] {
+    std::unique_ptr<TDebugToolBar> debugBar;
+    const auto open = [this, &debugBar] {
         Create();
         form->resize(1000, 700);
         form->show();
-        form->menu_DebugTBClick(); // shown, and placed once
+        debugBar = MakeDebugToolBar();
+        debugBar->Toggle(); // shown, and placed once
         return form->ToolBar("DebugToolBar");
     };
     const auto geometries = [this] {
@@ -293,12 +323,15 @@ TEST_F(MainFormTest, TheDockedDebugToolBarReturnsToItsStoredPlace) {
         form->layout()->activate();
         const std::map<std::string, QRect> docked = geometries();
         ASSERT_TRUE(form->FormClose());
+        debugBar->StorePlace();
         EXPECT_TRUE(form->Settings().DebugTBDocked);
+        debugBar.reset();
         Destroy();
 
         debug = open();
         EXPECT_EQ(form->toolBarArea(debug), c.area);
         EXPECT_EQ(geometries(), docked);
+        debugBar.reset();
         Destroy();
     }
 }
@@ -308,7 +341,9 @@ TEST_F(MainFormTest, ARunThatNeverPlacedTheDebugToolBarKeepsItsStoredPlace) {
     form->Settings().DebugTBDocked = false;
     form->Settings().DebugTBLeft = 300;
     form->Settings().DebugTBTop = 200;
+    std::unique_ptr<TDebugToolBar> debugBar = MakeDebugToolBar();
     ASSERT_TRUE(form->FormClose());
+    debugBar->StorePlace();
     EXPECT_FALSE(form->Settings().DebugTBDocked);
     EXPECT_EQ(form->Settings().DebugTBLeft, 300);
     EXPECT_EQ(form->Settings().DebugTBTop, 200);
@@ -345,18 +380,6 @@ TEST_F(MainFormTest, CancelledProjectPromptKeepsTheWindowWithEditorsClosed) {
     links->group = links->groupCancels = true;
     EXPECT_FALSE(form->FormClose());
     EXPECT_EQ(calls, (std::vector<std::string>{"CloseAllEditors", "CloseProjectGroup"}));
-}
-
-TEST_F(MainFormTest, ToolDoneIsIgnoredOnceTheCloseStoppedTheTools) {
-    Create();
-    TWindowMessage done;
-    done.Msg = WM_QV_TOOLDONE;
-    done.Object = std::make_shared<int>(1);
-    Post(done);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ToolDone"}));
-    form->ClosingTools = true;
-    Post(done);
-    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(MainFormTest, CaptionFollowsTheProjectOnProjectChanged) {

@@ -134,4 +134,24 @@ TEST_F(ToolsWiringTest, AToolRunShowsItsOutputAndExitCodeInTheMessageWindow) {
     EXPECT_NE(ReadAllBytes(Install() + "/tool.log").find("\"sh\" -c \"echo from-tool; exit 4\""), std::string::npos);
 }
 
+TEST_F(ToolsWiringTest, ARunEndingAfterTheCloseStoppedTheToolsReportsNothing) {
+    // The run's end reaches the tools as their own message; once the close has stopped the tools, it is ignored.
+    std::ofstream(Install() + "/Tools.dat", std::ios::binary)
+        << "<Tools version=\"1.0\"><Tool name=\"Slow\"><Program>sh</Program>"
+           "<Parameters>-c \"echo from-tool; sleep 30\"</Parameters><ControlOption>0</ControlOption></Tool></Tools>";
+    Open();
+    QAction* run = nullptr;
+    for (QAction* a : form->Menu("menu_Tools")->actions())
+        if (a->text() == "Slow")
+            run = a;
+    ASSERT_NE(run, nullptr);
+    static_cast<TAction*>(run)->Execute();
+    ASSERT_TRUE(form->Links().Tools->HasRunningTools());
+    // Stopping waits for the run, whose end is posted by then.
+    form->Links().Tools->StopRunningTools();
+    QApplication::processEvents();
+    ASSERT_NE(MessageForm, nullptr);
+    EXPECT_EQ(MessageForm->Model.AllText().find("Exit code"), std::string::npos);
+}
+
 } // namespace

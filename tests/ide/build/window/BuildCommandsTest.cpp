@@ -11,6 +11,7 @@
 
 #include "BuildController.h"
 #include "BuilderFile.h"
+#include "DebugController.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
@@ -102,14 +103,8 @@ protected:
         form.reset();
     }
     // The program's subsystems, with a debugger's door of the test's when it passes one.
-    void Create(bool withMessageWindow = false, TDebugLink* debugger = nullptr) {
-        auto wiring = [debugger](TMainForm& main, TLinks& links) {
-            auto wired = WireSubsystems(main, links);
-            if (debugger)
-                links.Debug = debugger;
-            return wired;
-        };
-        form = std::make_unique<TMainForm>(wiring, TMainForm::TOptions{store, dir / "rt"});
+    void Create(bool withMessageWindow = false) {
+        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
         ctl = Subsystems(*form).Build;
         files = Subsystems(*form).Editors;
         ctl->MakeBuildThread = [this](TBuildRequest request, TBuildThreadHost&, TBuildLog&) {
@@ -454,29 +449,19 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
     EXPECT_EQ(editor->MarkedLine, 3);
 }
 
-TEST_F(BuildCommandsTest, ADebugRequestIsPostedAndFreedByTheMainWindow) {
-    std::vector<std::string> received;
-    std::weak_ptr<void> record;
-    struct TDebugger : TDebugLink {
-        std::vector<std::string>& received;
-        std::weak_ptr<void>& record;
-        TDebugger(std::vector<std::string>& received, std::weak_ptr<void>& record)
-            : received(received), record(record) {}
-        void DebugRequest(std::shared_ptr<void> info) override {
-            received.push_back(static_cast<TDebugInfo*>(info.get())->Program);
-            record = info;
-        }
-    } debugger(received, record);
-    Create(false, &debugger);
+TEST_F(BuildCommandsTest, ADebugRequestIsPostedToTheDebugger) {
+    Create();
+    // A target gdb cannot take: the debugger answers the request with its message and starts nothing.
     auto info = std::make_unique<TDebugInfo>();
     info->Program = "gdb";
+    info->Target = "two\nlines";
     ctl->ThreadHost().DebugRequest(std::move(info));
-    EXPECT_TRUE(received.empty()); // posted, not sent
+    EXPECT_TRUE(prompts.shown.empty()); // posted, not sent
     QApplication::processEvents();
-    EXPECT_EQ(received, std::vector<std::string>{"gdb"});
-    EXPECT_TRUE(record.expired());
-    // The window goes before the test's debugger does.
-    form.reset();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "The program \"two\nlines\" cannot be debugged: gdb takes no file name that holds a line break.");
+    EXPECT_FALSE(Subsystems(*form).Debug->HasDebugger());
 }
 
 } // namespace
