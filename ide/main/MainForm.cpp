@@ -354,25 +354,6 @@ void TMainForm::BindCommandHandlers() {
                 })
             .setCheckable(true);
     }
-    // The parser panel's commands: enabled from the parser's state, which also sets the buttons' states.
-    const char* parserActions[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
-    for (int i = 0; i < 3; ++i) {
-        commands->BindAction(
-            parserActions[i],
-            [this, i](TAction&) {
-                if (!links.CodeIntel->ParserCommandEnabled(i))
-                    return;
-                if (i == 0 && StatusBar)
-                    StatusBar->SetPanelText(HintPanel, QString());
-                links.CodeIntel->RunParserCommand(i);
-            },
-            [this, i](TAction& act) {
-                bool enabled = links.CodeIntel->ParserCommandEnabled(i);
-                act.setEnabled(enabled);
-                if (parserPanel)
-                    parserPanel->SetEnabled(static_cast<TParserButton>(i), enabled);
-            });
-    }
 }
 
 QMenu* TMainForm::AddMenu(const char* buttonName, const char* menuName, const QString& caption) {

@@ -469,28 +469,6 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->hide();
 }
 
-TEST_F(MainFormTest, ParserPanelFollowsItsCommands) {
-    Create();
-    links->parser = true;
-    form->RunIdleUpdate();
-    const TParserPanel& panel = form->ParserPanel().Model();
-    EXPECT_EQ(panel.State(TParserButton::PauseParse), 1);
-    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 0);
-    // A paint places the buttons.
-    QPixmap canvas(600, 22);
-    QPainter painter(&canvas);
-    form->ParserPanel().Paint(painter, QRect(535, 2, 52, 18));
-    TStatusBar* bar = form->findChild<TStatusBar*>();
-    bar->OnMouseMove(QPoint(540, 10));
-    EXPECT_EQ(Panel(HintPanel), "Pauses Parsing process");
-    bar->OnMouseUp(QPoint(540, 10));
-    EXPECT_EQ(calls, (std::vector<std::string>{"Parser0"}));
-    bar->OnMouseUp(QPoint(580, 10)); // disabled: nothing runs
-    EXPECT_EQ(calls.size(), 1u);
-    form->ParserPanel().Invalidate();
-    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 1);
-}
-
 TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     store = MakeDefaultStore(dir, [](TRegistry& r) {
         r.WriteString("RecentFiles", "/src/b&c.c|/src/a.c");
