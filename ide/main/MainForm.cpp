@@ -615,7 +615,7 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
 }
 
 void TMainForm::FormShow() {
-    if (ShowCount != 0)
+    if (shown)
         return;
     // The message window.
     if (MessageForm) {
@@ -644,7 +644,7 @@ void TMainForm::FormShow() {
     links.Build->ShowGlobalConfiguration();
     // The splash window has served its purpose: it goes from the screen now and is freed after the first paint
     // (its freeing waits for the display).
-    ++ShowCount;
+    shown = true;
     if (LogoForm)
         LogoForm->close();
     // The symbol-refresh timer.
@@ -658,10 +658,8 @@ void TMainForm::FormShow() {
 
 bool TMainForm::FormClose() {
     // The steps that may cancel.
-    TCloseFlags flags{ClosingTools, false};
-    bool goesOn = RunCloseCancelPoints(links, flags);
-    ClosingTools = flags.ClosingTools;
-    if (!goesOn)
+    TCloseFlags flags;
+    if (!RunCloseCancelPoints(links, flags))
         return false;
     // Full screen is not stored: the settings below keep what the user had before it.
     fullScreen->LeaveForClose();
@@ -688,7 +686,7 @@ bool TMainForm::FormClose() {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (ShowCount == 0)
+    if (!shown)
         FormShow();
 }
 

@@ -268,7 +268,6 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_TRUE(form->FormClose());
     EXPECT_EQ(calls, (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
                                                "CloseProjectGroup", "StopParser", "FreeHighlighters"}));
-    EXPECT_TRUE(form->ClosingTools);
     EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
     EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
     EXPECT_FALSE(form->Settings().ToolBars.FileTabsTB);
@@ -539,7 +538,6 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     EXPECT_TRUE(calls.empty());
     for (QDeadlineTimer deadline(30000); calls.empty() && !deadline.hasExpired();)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(form->ShowCount, 1);
     std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),
                                       "ShowOpenedFile " + (dir / "w/b.c")};
     EXPECT_EQ(calls, expected);
@@ -547,7 +545,6 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(form->ShowCount, 1);
     form->hide();
 }
 
