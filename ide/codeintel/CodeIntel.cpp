@@ -19,6 +19,7 @@
 #include "MainThreadCalls.h"
 #include "MainThreadWait.h"
 #include "ParseSnapshot.h"
+#include "ParserStatusPanel.h"
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -499,6 +500,25 @@ void TCodeIntel::RegisterCommands(TCommandRegistry& commands) {
         "act_AllSymbolsMenu", [this] { ShowAllSymbols(); }, [this] { return AllSymbolsEnabled(); });
     commands.Bind(
         "act_CodeTemplates", [this] { ShowCodeTemplateList(); }, [] { return true; });
+    // The parser commands' states also set the parser panel's buttons.
+    const char* parserCommands[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
+    for (int i = 0; i < 3; ++i)
+        commands.BindAction(
+            parserCommands[i],
+            [this, i](TAction&) {
+                if (!ParserCommandEnabled(i))
+                    return;
+                TParserStatusPanel* panel = host.ParserPanel();
+                if (i == 0 && panel)
+                    panel->ClearHint();
+                RunParserCommand(i);
+            },
+            [this, i](TAction& action) {
+                const bool enabled = ParserCommandEnabled(i);
+                action.setEnabled(enabled);
+                if (TParserStatusPanel* panel = host.ParserPanel())
+                    panel->SetEnabled(static_cast<TParserButton>(i), enabled);
+            });
 }
 
 bool TCodeIntel::JumpCommandsEnabled() {

@@ -74,8 +74,6 @@ public:
     void StopParserThreadAndWait() override;
     bool IsSymbolPanelVisible() override;
     void SetSymbolPanelVisible(bool visible) override;
-    bool ParserCommandEnabled(int command) override;
-    void RunParserCommand(int command) override;
     void RefreshSymbolsTimerTimer() override;
     // WM_QV_FILEPARSED: a symbol panel's parse of an editor's file ended.
     void FileParsed(const std::string& file, int64_t handle);
@@ -88,8 +86,13 @@ public:
     void ShowSymbolProperties() override;
     void ShowCodeTemplateList() override;
 
-    // The Search menu's jumps, Go to Scope and All Symbols, and the Edit menu's Code Templates.
+    // The Search menu's jumps, Go to Scope and All Symbols, the Edit menu's Code Templates and the parser panel's
+    // three commands.
     void RegisterCommands(TCommandRegistry& commands);
+    // The parser commands: whether each is enabled, and running one (0 Pause Parse, 1 Reparse, 2 Clear All
+    // Symbols).
+    bool ParserCommandEnabled(int command);
+    void RunParserCommand(int command);
     // The jumps on the active editor: 0 definition, 1 declaration, 2 reference; Go to Scope. Enabled while an
     // editor is active; each does nothing in an editor without a parse result.
     bool JumpCommandsEnabled();

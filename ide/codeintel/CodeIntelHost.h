@@ -8,6 +8,7 @@ class QWidget;
 class TEditorForm;
 class TFuncViewForm;
 class TNavigation;
+class TParserStatusPanel;
 struct TEditorOptions;
 
 class TCodeIntelHost {
@@ -27,6 +28,8 @@ public:
     virtual QWidget* DialogOwner() = 0;
     // The parser panel's buttons may have changed state.
     virtual void ParserButtonsChanged() = 0;
+    // The status bar's parser panel, whose buttons show the parser commands' states; null without one.
+    virtual TParserStatusPanel* ParserPanel() { return nullptr; }
     // The one-second timer's automatic-save step, after the symbols' step.
     virtual void AutoSaveStep() = 0;
     // WM_QV_FILEPARSED to the main window (a copy of the name travels).

@@ -12,10 +12,6 @@ public:
     // The active editor's symbol panel (the View menu's Symbol Window).
     virtual bool IsSymbolPanelVisible() { return false; }
     virtual void SetSymbolPanelVisible(bool) {}
-    // The parser panel's three commands: whether each is enabled, and running one
-    // (0 Pause Parse, 1 Reparse, 2 Clear All Symbols).
-    virtual bool ParserCommandEnabled(int /*command*/) { return false; }
-    virtual void RunParserCommand(int /*command*/) {}
     // The one-second symbol-refresh timer (it also drives automatic saving).
     virtual void RefreshSymbolsTimerTimer() {}
     // The project subsystem's steps: queue the current project's files, rebuild or empty the function view.

@@ -95,3 +95,7 @@ void TParserStatusPanel::MouseUp(const QPoint& point) {
     if (r.Repaint)
         bar.RepaintPanel(panel);
 }
+
+void TParserStatusPanel::ClearHint() {
+    bar.SetPanelText(hintPanel, QString());
+}

@@ -25,6 +25,8 @@ public:
     // The mouse over the bar (the hint panel was emptied first) and released over it.
     void MouseMove(const QPoint& point);
     void MouseUp(const QPoint& point);
+    // Empties the hint panel.
+    void ClearHint();
     const TParserPanel& Model() const { return model; }
 
 private:

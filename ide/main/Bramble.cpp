@@ -199,7 +199,8 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     } catch (...) {
         PromptService().MessageBox("", ApplicationTitle(), MB_OK | MB_ICONERROR);
     }
+    // The start failed: whoever started the program learns it from the status too.
     delete LogoForm;
     LogoForm = nullptr;
-    return 0;
+    return 1;
 }

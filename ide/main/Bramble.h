@@ -3,5 +3,5 @@
 // windows, the message loop. The caller passes the wiring of the subsystems, so a test host can link its own.
 #include "MainForm.h"
 
-// Returns the process's exit code: 0 on every path.
+// Returns the process's exit code: 1 when the start failed with an exception (its message was shown), else 0.
 int BrambleMain(int argc, char** argv, const TWiring& wiring);

@@ -354,25 +354,6 @@ void TMainForm::BindCommandHandlers() {
                 })
             .setCheckable(true);
     }
-    // The parser panel's commands: enabled from the parser's state, which also sets the buttons' states.
-    const char* parserActions[] = {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"};
-    for (int i = 0; i < 3; ++i) {
-        commands->BindAction(
-            parserActions[i],
-            [this, i](TAction&) {
-                if (!links.CodeIntel->ParserCommandEnabled(i))
-                    return;
-                if (i == 0 && StatusBar)
-                    StatusBar->SetPanelText(HintPanel, QString());
-                links.CodeIntel->RunParserCommand(i);
-            },
-            [this, i](TAction& act) {
-                bool enabled = links.CodeIntel->ParserCommandEnabled(i);
-                act.setEnabled(enabled);
-                if (parserPanel)
-                    parserPanel->SetEnabled(static_cast<TParserButton>(i), enabled);
-            });
-    }
 }
 
 QMenu* TMainForm::AddMenu(const char* buttonName, const char* menuName, const QString& caption) {
@@ -634,7 +615,7 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
 }
 
 void TMainForm::FormShow() {
-    if (ShowCount != 0)
+    if (shown)
         return;
     // The message window.
     if (MessageForm) {
@@ -663,7 +644,7 @@ void TMainForm::FormShow() {
     links.Build->ShowGlobalConfiguration();
     // The splash window has served its purpose: it goes from the screen now and is freed after the first paint
     // (its freeing waits for the display).
-    ++ShowCount;
+    shown = true;
     if (LogoForm)
         LogoForm->close();
     // The symbol-refresh timer.
@@ -677,10 +658,8 @@ void TMainForm::FormShow() {
 
 bool TMainForm::FormClose() {
     // The steps that may cancel.
-    TCloseFlags flags{ClosingTools, false};
-    bool goesOn = RunCloseCancelPoints(links, flags);
-    ClosingTools = flags.ClosingTools;
-    if (!goesOn)
+    TCloseFlags flags;
+    if (!RunCloseCancelPoints(links, flags))
         return false;
     // Full screen is not stored: the settings below keep what the user had before it.
     fullScreen->LeaveForClose();
@@ -707,7 +686,7 @@ bool TMainForm::FormClose() {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (ShowCount == 0)
+    if (!shown)
         FormShow();
 }
 

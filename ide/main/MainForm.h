@@ -157,8 +157,6 @@ public:
     void RunIdleUpdate();
 
     // Fields of the life cycle.
-    bool ClosingTools = false;
-    int ShowCount = 0;
     std::string ModifiedText;
     std::unique_ptr<TRecent> RecentFiles;
     std::unique_ptr<TRecent> RecentProjects;
@@ -228,6 +226,7 @@ private:
     // The models reach this window through it while the window lives.
     std::unique_ptr<TWindowMessageSink> messageSink;
     bool settingsLoaded = false;
+    bool shown = false; // the first show has come
     bool terminateRequested = false;
     std::vector<std::string> commandLine;
     std::string commandLineFolder;

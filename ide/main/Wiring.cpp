@@ -163,6 +163,7 @@ public:
     }
     QWidget* DialogOwner() override { return &form; }
     void ParserButtonsChanged() override { form.ParserPanel().Invalidate(); }
+    TParserStatusPanel* ParserPanel() override { return &form.ParserPanel(); }
     void AutoSaveStep() override {
         TAutoSaveSettings& autoSave = form.Settings().AutoSave;
         if (!autoSave.Tick())

@@ -43,6 +43,7 @@ public:
     TNavigation& Navigation() override { return *this; }
     TEditorOptions& EditorOptions() override { return options; }
     void ParserButtonsChanged() override {}
+    TParserStatusPanel* ParserPanel() override { return parserPanel; }
     void AutoSaveStep() override { ++autoSaveSteps; }
     void PostFileParsed(const std::string& f, int h) override { parsed.emplace_back(f, h); }
     void SetFuncSortType(int value) override { funcSortType = value; }
@@ -70,5 +71,6 @@ public:
     std::vector<std::pair<std::string, int>> parsed;
     std::vector<std::string> jumps, dependencies;
     TFuncViewForm* funcView = nullptr;
+    TParserStatusPanel* parserPanel = nullptr;
     int autoSaveSteps = 0, funcSortType = -1;
 };

@@ -104,8 +104,6 @@ public:
     bool HasParserThread() override { return parser; }
     void StopParserThreadAndWait() override { calls.push_back("StopParser"); }
     void FreeHighlighters() override { calls.push_back("FreeHighlighters"); }
-    bool ParserCommandEnabled(int command) override { return parser && command != 2; }
-    void RunParserCommand(int command) override { calls.push_back("Parser" + std::to_string(command)); }
     bool OpenFile(const std::string& path) override {
         calls.push_back("OpenFile " + path);
         return openSucceeds;

@@ -4,6 +4,7 @@
 #include "CodeIntel.h"
 #include "AllSymbolsForm.h"
 #include "CodeIntelTestHost.h"
+#include "CommandRegistry.h"
 #include "EditorForm.h"
 #include "EditorHost.h"
 #include "EditorLink.h"
@@ -14,9 +15,11 @@
 #include "Language.h"
 #include "ParameterHints.h"
 #include "ParseSnapshot.h"
+#include "ParserStatusPanel.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "ScopeBar.h"
+#include "StatusBar.h"
 #include "SymbolPanel.h"
 #include "SymbolPropertiesForm.h"
 #include "TempDir.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -209,6 +213,46 @@ TEST_F(CodeIntelTest, AnEditorsParseReachesItsTreeAndTheFunctionsView) {
     intel.WaitUntilIdle();
     Pump();
     EXPECT_NE(State(editor).ParseHandle, 0);
+}
+
+TEST_F(CodeIntelTest, TheParserCommandsItRegistersDriveTheStatusBarsParserPanel) {
+    QWidget window;
+    TCommandRegistry commands(&window);
+    TStatusBar bar(&window);
+    bar.SetPanels({TStatusPanel{}, TStatusPanel{}});
+    TParserStatusPanel panel(bar, 1, 0, [&commands](const char* name) { return &commands.Command(name); });
+    host.parserPanel = &panel;
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.RegisterCommands(commands);
+    const TParserPanel& buttons = panel.Model();
+    auto states = [&] {
+        commands.Actions().UpdateAll();
+        return std::vector<int>{buttons.State(TParserButton::PauseParse), buttons.State(TParserButton::Reparse),
+                                buttons.State(TParserButton::ClearSymbols)};
+    };
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0})) << "no parser thread yet";
+    EXPECT_FALSE(commands.Command("act_PauseParse").isEnabled());
+
+    intel.HighlighterFound();
+    TEditorForm* editor = OpenEditor(Write("one.c", "int one(void) { return 1; }\n"));
+    intel.WaitUntilIdle();
+    Pump();
+    ASSERT_NE(State(editor).ParseHandle, 0);
+    EXPECT_EQ(states(), (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(commands.Command("act_ClearAllSymbols").isEnabled());
+
+    // A paint places the buttons; the mouse over one shows its hint, a click runs its command.
+    QPixmap canvas(100, 22);
+    QPainter painter(&canvas);
+    panel.Paint(painter, QRect(35, 2, 52, 18));
+    panel.MouseMove(QPoint(40, 10));
+    EXPECT_EQ(bar.Panel(0).Text, commands.Command("act_PauseParse").statusTip());
+    EXPECT_FALSE(bar.Panel(0).Text.isEmpty());
+    panel.MouseUp(QPoint(40, 10));
+    EXPECT_TRUE(bar.Panel(0).Text.isEmpty()) << "Pause Parse empties the hint panel";
+    panel.MouseUp(QPoint(80, 10));
+    EXPECT_EQ(State(editor).ParseHandle, 0) << "Clear All Symbols ran";
+    host.parserPanel = nullptr;
 }
 
 TEST_F(CodeIntelTest, AnEditorClosedWhileItsRequestWaitsGetsNothing) {

@@ -1,10 +1,13 @@
 // Bramble with links that append every path it is asked to open to the file $QV_OPEN_LOG, one a line, and
-// report success. The two-process tests run it where the real program's open is not built yet.
+// report success. The two-process tests run it where the real program's open is not built yet. With
+// $QV_FAIL_START set its wiring binds a command the table lacks, and the message shown is logged instead.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "Bramble.h"
+#include "CommandRegistry.h"
+#include "PromptService.h"
 
 namespace {
 
@@ -30,6 +33,15 @@ public:
     void OpenProjectGroup(const std::string& path) override { Log("group", path); }
 };
 
+// The messages go to the log, answered as read.
+class TLoggingPrompts : public TScriptedPromptService {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        Log("message", text);
+        return TScriptedPromptService::MessageBox(text, caption, flags);
+    }
+};
+
 class TLoggingLinks : public TWiredSubsystems {
 public:
     TLoggingEditors Editors;
@@ -39,7 +51,13 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    return BrambleMain(argc, argv, [](TMainForm&, TLinks& links) {
+    return BrambleMain(argc, argv, [](TMainForm& form, TLinks& links) {
+        if (std::getenv("QV_FAIL_START")) {
+            static TLoggingPrompts prompts;
+            SetPromptService(&prompts);
+            form.Commands().Bind(
+                "act_NoSuchCommand", [] {}, [] { return true; });
+        }
         auto logging = std::make_unique<TLoggingLinks>();
         links.Editors = &logging->Editors;
         links.Projects = &logging->Projects;

@@ -268,7 +268,6 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     EXPECT_TRUE(form->FormClose());
     EXPECT_EQ(calls, (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
                                                "CloseProjectGroup", "StopParser", "FreeHighlighters"}));
-    EXPECT_TRUE(form->ClosingTools);
     EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
     EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
     EXPECT_FALSE(form->Settings().ToolBars.FileTabsTB);
@@ -469,28 +468,6 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->hide();
 }
 
-TEST_F(MainFormTest, ParserPanelFollowsItsCommands) {
-    Create();
-    links->parser = true;
-    form->RunIdleUpdate();
-    const TParserPanel& panel = form->ParserPanel().Model();
-    EXPECT_EQ(panel.State(TParserButton::PauseParse), 1);
-    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 0);
-    // A paint places the buttons.
-    QPixmap canvas(600, 22);
-    QPainter painter(&canvas);
-    form->ParserPanel().Paint(painter, QRect(535, 2, 52, 18));
-    TStatusBar* bar = form->findChild<TStatusBar*>();
-    bar->OnMouseMove(QPoint(540, 10));
-    EXPECT_EQ(Panel(HintPanel), "Pauses Parsing process");
-    bar->OnMouseUp(QPoint(540, 10));
-    EXPECT_EQ(calls, (std::vector<std::string>{"Parser0"}));
-    bar->OnMouseUp(QPoint(580, 10)); // disabled: nothing runs
-    EXPECT_EQ(calls.size(), 1u);
-    form->ParserPanel().Invalidate();
-    EXPECT_EQ(panel.State(TParserButton::ClearSymbols), 1);
-}
-
 TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     store = MakeDefaultStore(dir, [](TRegistry& r) {
         r.WriteString("RecentFiles", "/src/b&c.c|/src/a.c");
@@ -561,7 +538,6 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     EXPECT_TRUE(calls.empty());
     for (QDeadlineTimer deadline(30000); calls.empty() && !deadline.hasExpired();)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(form->ShowCount, 1);
     std::vector<std::string> expected{"OpenProject " + (dir / "w/a.qvp"), "OpenFile " + (dir / "w/b.c"),
                                       "ShowOpenedFile " + (dir / "w/b.c")};
     EXPECT_EQ(calls, expected);
@@ -569,7 +545,6 @@ TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(form->ShowCount, 1);
     form->hide();
 }
 

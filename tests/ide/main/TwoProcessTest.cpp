@@ -41,9 +41,9 @@ protected:
             return 0;
         return reg.ReadInteger("MainWndHandle").value_or(0);
     }
-    QProcess* Start(const char* program, const std::string& log, QStringList args = {}) {
+    QProcess* Start(const char* program, const std::string& log, QStringList args = {},
+                    QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUARVEL_REGISTRY", QString::fromStdString(store));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir / "rt"));
         env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "data"));
@@ -85,6 +85,17 @@ TEST_F(TwoProcessTest, SecondStartHandsItsFirstArgumentOverAndExits) {
     EXPECT_EQ(Log("first.log"), "file " + (dir / "cwd/sub/a.c") + "\n");
     EXPECT_EQ(Log("second.log"), "");
     EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(TwoProcessTest, AStartThatFailsShowsWhyAndEndsWithAFailureStatus) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QV_FAIL_START", "1");
+    QProcess* failed = Start(QV_BRAMBLE_HOST, dir / "failed.log", {}, env);
+    ASSERT_TRUE(Finished(failed, 30000));
+    EXPECT_EQ(failed->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(failed->exitCode(), 0);
+    EXPECT_EQ(Log("failed.log"),
+              "message Unknown command \"act_NoSuchCommand\": the command table has no command of that name.\n");
 }
 
 TEST_F(TwoProcessTest, SecondStartWithoutArgumentsJustExits) {
