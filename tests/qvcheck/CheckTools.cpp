@@ -97,6 +97,7 @@ int RunTool(const std::vector<std::string>& args) {
     run.Start();
     // Standard input, line by line, as the console window sends it; its end releases the pause.
     bool inputEnded = false;
+    bool childStarted = false;
     std::string pending;
     for (;;) {
         {
@@ -104,8 +105,11 @@ int RunTool(const std::vector<std::string>& args) {
             if (done)
                 break;
         }
-        // Lines wait until the child runs, as the console shows no prompt before that.
-        if (run.Console() && run.Console()->GetState() == 0 && !inputEnded) {
+        // Lines wait until the child runs, as the console shows no prompt before that. A child that has already
+        // ended (the pause after it) ran too: a quick one may come and go between two looks.
+        if (run.Console() && !childStarted)
+            childStarted = run.Console()->GetState() != 0 || run.Console()->PauseState == 1;
+        if (run.Console() && !childStarted && !inputEnded) {
             std::unique_lock lock(mutex);
             changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
             continue;
