@@ -23,7 +23,6 @@
 
 #include "CodeTemplates.h"
 #include "ConfirmReplaceDialog.h"
-#include "DebugSupportPlugin.h"
 #include "EditingText.h"
 #include "EditorDebugger.h"
 #include "EditorHost.h"
@@ -138,7 +137,7 @@ TEditorForm::~TEditorForm() {
         else
             history->NameEditor(this, FileName);
     }
-    DebugSupport.reset();
+    debugSupport.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
@@ -272,9 +271,12 @@ void TEditorForm::SetFileName(const std::string& name) {
         TParseSnapshot::Delete(FileName);
     FileName = name;
     // The file's breakpoints follow its new name.
-    if (DebugSupport)
-        for (const auto& breakpoint : DebugSupport->Breakpoints)
-            breakpoint->SetFileName(FileName);
+    if (debugSupport)
+        debugSupport->FileRenamed(FileName);
+}
+
+void TEditorForm::SetDebugSupport(std::unique_ptr<TEditorDebugSupport> support) {
+    debugSupport = std::move(support);
 }
 
 int TEditorForm::WriteFile() {
@@ -290,9 +292,8 @@ int TEditorForm::WriteFile() {
     FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
     SavedFileSize = FileSizeOnDisk(FileName);
-    if (host.LoadEditorOptions().ShowLineIndicate && DebugSupport) {
-        DebugSupport->SavedChangedLines.insert(DebugSupport->ChangedLines.begin(), DebugSupport->ChangedLines.end());
-        DebugSupport->ChangedLines.clear();
+    if (host.LoadEditorOptions().ShowLineIndicate && debugSupport) {
+        debugSupport->ChangesSaved();
         SynEditor->Invalidate();
     }
     return 1;

@@ -21,8 +21,8 @@ class QMenu;
 class QPainter;
 class TCodeTemplates;
 class TConfirmReplaceDialog;
-class TDebugSupportPlugin;
 class TEditorDebugger;
+class TEditorDebugSupport;
 class TEditorSearch;
 class TEditorHost;
 
@@ -150,6 +150,10 @@ public:
     static int LastRecordedLine;
 
     const std::string& LastSaveError() const { return lastSaveError; }
+    // The breakpoint gutter, the change bars, the file's breakpoints and the debugger's requests of this editor:
+    // what the debug subsystem attached (none for an editor made without it).
+    TEditorDebugSupport* DebugSupport() const { return debugSupport.get(); }
+    void SetDebugSupport(std::unique_ptr<TEditorDebugSupport> support);
     // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
     void Dispatch(TWindowMessage& message) override;
 
@@ -161,9 +165,6 @@ public:
     // The last LoadFile asked for a parse of the text it loaded.
     bool LoadParseQueued = false;
     int NextBookmark = 0;
-    // The breakpoint gutter, the change bars, the file's breakpoints and the debugger's requests of this editor:
-    // the plug-in that the file commands attach to the control (none for an editor made without them).
-    std::unique_ptr<TDebugSupportPlugin> DebugSupport;
     // The highlighted bracket pair (column -1: none) with its cells and characters.
     QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
     char BraceOpenChar = 0, BraceCloseChar = 0;
@@ -176,6 +177,7 @@ protected:
 private:
     int WriteFile();
     void CreatePopupMenu();
+    std::unique_ptr<TEditorDebugSupport> debugSupport;
     std::unique_ptr<TEditorSearch> search;
     // Lives through one run of prompts.
     std::unique_ptr<TConfirmReplaceDialog> confirmDialog;

@@ -13,7 +13,6 @@
 #include "Action.h"
 #include "AsciiText.h"
 #include "CommandRegistry.h"
-#include "DebugSupportPlugin.h"
 #include "EditorForm.h"
 #include "FileFilters.h"
 #include "Helperfunctions.h"
@@ -130,7 +129,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     editor->FormCreate();
     if (EditorCreated)
         EditorCreated(editor);
-    editor->DebugSupport = std::make_unique<TDebugSupportPlugin>(*editor, debugger, LoadEditorOptions());
+    if (makeDebugSupport)
+        editor->SetDebugSupport(makeDebugSupport(*editor, debugger, LoadEditorOptions()));
     // The name pattern: a console output's or an untitled file's, with the new-file extension.
     std::string nameText = consoleOutput ? LanguageText("msg_info", 76042, "Console Output%d.") + "txt"
                                          : LanguageText("msg_info", 76043, "Untitled%d.");
@@ -199,7 +199,8 @@ bool TFileCommands::OpenFile(const std::string& path) {
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
-    editor->DebugSupport->CopyProjectBreakpoints();
+    if (TEditorDebugSupport* support = editor->DebugSupport())
+        support->FileLoaded();
     TrackCursor = false;
     editor->GotoLine(1);
     TrackCursor = true;
@@ -373,9 +374,8 @@ void TFileCommands::ApplyEditorOptionsToAll() {
     for (TEditorForm* editor : EditorsLastToFirst()) {
         editor->ReloadHighlighterColors();
         editor->ApplyEditorOptions();
-        if (!options.ShowLineIndicate && editor->DebugSupport) {
-            editor->DebugSupport->ChangedLines.clear();
-            editor->DebugSupport->SavedChangedLines.clear();
+        if (!options.ShowLineIndicate && editor->DebugSupport()) {
+            editor->DebugSupport()->ClearChangeBars();
             editor->SynEditor->Invalidate();
         }
     }

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include "CodeTemplates.h"
+#include "EditorDebugger.h"
 #include "EditorHost.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
@@ -135,8 +136,12 @@ public:
     int AskFileChanged(const std::string& prompt) override;
     TParseQueue* ParseQueue() override { return parseQueue; }
     TEditorDebugger* Debugger() override { return debugger; }
-    // The debug session as the editors see it (set once the debug subsystem is wired).
-    void SetDebugger(TEditorDebugger* value) { debugger = value; }
+    // The debug session as the editors see it and what makes each new editor's debug support (set once the debug
+    // subsystem is wired; an editor made before has no gutter).
+    void SetDebugger(TEditorDebugger* value, TDebugSupportFactory factory) {
+        debugger = value;
+        makeDebugSupport = std::move(factory);
+    }
     QWidget* DialogOwner() override;
     void DropFiles(const std::vector<std::string>& names) override;
     std::string ExpandInput(const std::string& typed) override;
@@ -183,6 +188,7 @@ public:
 
 private:
     TEditorDebugger* debugger = nullptr;
+    TDebugSupportFactory makeDebugSupport;
     void ReportFailure(const std::string& reason);
 
     TFileCommandsHost& host;

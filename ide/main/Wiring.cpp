@@ -618,7 +618,7 @@ public:
             TDebugToolBarPlace{s.DebugTBDocked, s.DebugTBLeft, s.DebugTBTop, s.DebugTBDockLeft, s.DebugTBDockTop});
         debug->RegisterCommands(commands);
         buildsHost.debugger = debug.get();
-        editors->SetDebugger(debug.get());
+        editors->SetDebugger(debug.get(), MakeDebugSupport);
         links.Debug = debug.get();
         // The options' line preview shows the debugger's gutter glyphs.
         TEditorPropertiesForm::LineGlyphs = [](int line) {

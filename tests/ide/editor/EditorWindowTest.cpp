@@ -912,14 +912,14 @@ TEST_F(EditorWindowTest, EditorOptionsReadOnceAndWrittenOnlyWhenRead) {
     files->NewFile();
     files->EditorOptions().EditorTabWidth = 3;
     files->EditorOptions().ShowLineNumber = false;
-    e->DebugSupport->ChangedLines = {1, 2};
+    DebugSupportOf(e)->ChangedLines = {1, 2};
     files->EditorOptions().ShowLineIndicate = false;
     files->ApplyEditorOptionsToAll();
     for (TEditorForm* editor : files->EditorsFirstToLast()) {
         EXPECT_EQ(editor->SynEditor->TabWidth(), 3);
         EXPECT_FALSE(editor->SynEditor->Gutter().ShowLineNumbers());
     }
-    EXPECT_TRUE(e->DebugSupport->ChangedLines.empty());
+    EXPECT_TRUE(DebugSupportOf(e)->ChangedLines.empty());
     files->EditorOptions().EditorTabWidth = 8;
     files->EditorOptions().ShowLineNumber = true;
     files->EditorOptions().ShowLineIndicate = true;

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "EditorDebugger.h"
+#include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "Project.h"
@@ -313,12 +314,36 @@ bool TDebugSupportPlugin::IsModifiedWhileDebugging() {
     return debugger && debugger->HasDebugger() && InDebugSession && Editor.SynEditor->Modified();
 }
 
-void TDebugSupportPlugin::CopyProjectBreakpoints() {
+void TDebugSupportPlugin::FileLoaded() {
     TProject* project = debugger ? debugger->CurrentProject() : nullptr;
     if (!project)
         return;
     Breakpoints.clear();
     project->CopyBreakpointsOfFile(Editor.GetFileName(), Breakpoints);
+}
+
+void TDebugSupportPlugin::FileRenamed(const std::string& name) {
+    for (const auto& breakpoint : Breakpoints)
+        breakpoint->SetFileName(name);
+}
+
+void TDebugSupportPlugin::ChangesSaved() {
+    SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
+    ChangedLines.clear();
+}
+
+void TDebugSupportPlugin::ClearChangeBars() {
+    ChangedLines.clear();
+    SavedChangedLines.clear();
+}
+
+std::unique_ptr<TEditorDebugSupport> MakeDebugSupport(TEditorForm& editor, TEditorDebugger* debugger,
+                                                      const TEditorOptions& options) {
+    return std::make_unique<TDebugSupportPlugin>(editor, debugger, options);
+}
+
+TDebugSupportPlugin* DebugSupportOf(const TEditorForm* editor) {
+    return editor ? static_cast<TDebugSupportPlugin*>(editor->DebugSupport()) : nullptr;
 }
 
 void TDebugSupportPlugin::Repaint(int line) {
