@@ -22,12 +22,10 @@
 #include <QVBoxLayout>
 
 #include "CodeTemplates.h"
-#include "ConfirmReplaceDialog.h"
 #include "EditingText.h"
 #include "EditorDebugger.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
-#include "EditorSearch.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "ParseQueue.h"
@@ -36,8 +34,6 @@
 #include "Project.h"
 #include "PromptService.h"
 #include "RecentCursorPositions.h"
-#include "RegexLibrary.h"
-#include "SearchTextForm.h"
 #include "SymbolLookup.h"
 #include "SynColors.h"
 #include "SynDllSyn.h"
@@ -104,15 +100,6 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
     SynEditor->Keystrokes().ResetEditorDefaults();
     CreatePopupMenu();
-    search = std::make_unique<TEditorSearch>(*SynEditor, this);
-    search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
-    search->ShowSearchStopped = [](const std::string& message) {
-        PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONWARNING);
-    };
-    search->AskReplace = [this](const std::string& found, const std::string& replacement, int line, int column) {
-        return static_cast<TSynReplaceAction>(SynEditorReplaceText(found, replacement, line, column));
-    };
-    search->EndPrompts = [this] { confirmDialog.reset(); };
     SynEditor->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
         SynEditorMouseDown(button, shift, x, y);
     };
@@ -244,7 +231,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     }
     // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
     SynEditor->SetTopLine(10);
-    search->RegexTextStale = true;
+    if (searchState)
+        searchState->TextChanged();
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength =
         static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
@@ -923,8 +911,8 @@ void TEditorForm::SynEditorChange() {
         host.SetEditorModified(this, SynEditor->Modified());
     if (CppSource)
         UpdateBraceMatch();
-    if (search)
-        search->RegexTextStale = true;
+    if (searchState)
+        searchState->TextChanged();
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {
@@ -1008,105 +996,4 @@ void TEditorForm::SynEditorPaint(QPainter& canvas) {
     paint(BraceOpenRect, BraceOpenPos, BraceOpenChar);
     paint(BraceCloseRect, BraceClosePos, BraceCloseChar);
     canvas.restore();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Search and replace
-
-void TEditorForm::Find() {
-    ShowSearchDialog(false);
-}
-
-void TEditorForm::Replace() {
-    ShowSearchDialog(true);
-}
-
-void TEditorForm::FindNext() {
-    search->FindNext(false);
-}
-
-void TEditorForm::FindPrevious() {
-    search->FindNext(true);
-}
-
-bool TEditorForm::HasSearchText() const {
-    return !SharedSearch().SearchText.empty();
-}
-
-void TEditorForm::ShowSearchDialog(bool replace) {
-    TSharedSearch& shared = SharedSearch();
-    TSearchDialogValues values;
-    values.Options = shared.Options;
-    values.SearchText = shared.SearchText;
-    values.SearchTextHistory = shared.SearchTextHistory;
-    values.ReplaceText = shared.ReplaceText;
-    values.ReplaceTextHistory = shared.ReplaceTextHistory;
-    bool handled = false;
-    std::string typed;
-    bool accepted = host.SearchDialogStandIn(replace, values, typed, handled);
-    if (handled) {
-        if (accepted) {
-            const std::string message = CheckSearchValues(values, replace, typed, host.InstallFolder());
-            if (!message.empty()) {
-                PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONERROR);
-                accepted = false;
-            }
-        }
-    } else {
-        std::unique_ptr<TSearchTextForm> dialog = replace
-                                                      ? std::make_unique<TReplaceTextForm>(this, host.InstallFolder())
-                                                      : std::make_unique<TSearchTextForm>(this, host.InstallFolder());
-        dialog->SetValues(values);
-        accepted = dialog->exec() == QDialog::Accepted;
-        if (accepted)
-            values = dialog->Values();
-    }
-    if (!accepted)
-        return;
-    shared.Options = values.Options;
-    shared.SearchText = values.SearchText;
-    shared.SearchTextHistory = values.SearchTextHistory;
-    if (replace) {
-        shared.ReplaceText = values.ReplaceText;
-        shared.ReplaceTextHistory = values.ReplaceTextHistory;
-    }
-    if (values.Options.RegularExpressions && !values.SearchText.empty()) {
-        shared.AcceptedPattern = values.Pattern;
-        shared.AcceptedCaseSensitive = values.Options.CaseSensitive;
-        shared.AcceptedCompile = RegexCompileCount();
-    }
-    search->SearchAfterDialog(replace);
-}
-
-void TEditorForm::ShowNotFound(const std::string& text) {
-    PromptService().MessageBox(
-        ReplacePlaceholder(LanguageText("msg_info", 76035, "Search string \"%s\" not found."), text),
-        ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
-}
-
-int TEditorForm::SynEditorReplaceText(const std::string& found, const std::string& /*replacement*/, int line,
-                                      int column) {
-    // Each prompt names its own occurrence.
-    const std::string prompt =
-        ReplacePlaceholder(LanguageText("form_confirm_replace", 33002, "Replace this occurence of \"%s\"?"), found);
-    int answer = host.ConfirmReplaceStandIn(prompt);
-    if (answer == -1) {
-        if (!confirmDialog)
-            confirmDialog = std::make_unique<TConfirmReplaceDialog>(this);
-        const QPoint cell = SynEditor->RowColumnToPixels({column, line});
-        const QPoint at = SynEditor->viewport()->mapToGlobal(cell);
-        const QRect editorRect(mapToGlobal(QPoint(0, 0)), size());
-        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), prompt);
-        answer = confirmDialog->exec();
-    }
-    switch (answer) {
-    case 6:
-        return raReplace;
-    case 7:
-        return raSkip;
-    case 10:
-        return raReplaceAll;
-    default:
-        return raCancel;
-    }
 }

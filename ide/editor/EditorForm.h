@@ -20,10 +20,8 @@
 class QMenu;
 class QPainter;
 class TCodeTemplates;
-class TConfirmReplaceDialog;
 class TEditorDebugger;
 class TEditorDebugSupport;
-class TEditorSearch;
 class TEditorHost;
 
 // The editors' font: a stored font name that this machine lacks falls back to the platform's fixed-pitch font.
@@ -104,18 +102,6 @@ public:
     // Closes the hover hint and the popup lists as a scroll of the text does.
     void HidePopups();
 
-    // Search and replace (the Search menu routes them here); the texts and options are shared by all editors.
-    void Find();
-    void Replace();
-    void FindNext();
-    void FindPrevious();
-    bool HasSearchText() const;
-    void ShowSearchDialog(bool replace);
-    void ShowNotFound(const std::string& text);
-    // The prompt of one occurrence: raReplace, raSkip, raReplaceAll or raCancel.
-    int SynEditorReplaceText(const std::string& search, const std::string& replace, int line, int column);
-    TEditorSearch& Searcher() { return *search; }
-
     // The context menu's handlers.
     void PopupMenuPopup();
     void popmenu_CommentBlockClick();
@@ -154,6 +140,9 @@ public:
     // what the debug subsystem attached (none for an editor made without it).
     TEditorDebugSupport* DebugSupport() const { return debugSupport.get(); }
     void SetDebugSupport(std::unique_ptr<TEditorDebugSupport> support);
+    // Search's marks of this editor (none before its first search).
+    TEditorAttachment* SearchState() const { return searchState.get(); }
+    void SetSearchState(std::unique_ptr<TEditorAttachment> state) { searchState = std::move(state); }
     // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
     void Dispatch(TWindowMessage& message) override;
 
@@ -178,9 +167,7 @@ private:
     int WriteFile();
     void CreatePopupMenu();
     std::unique_ptr<TEditorDebugSupport> debugSupport;
-    std::unique_ptr<TEditorSearch> search;
-    // Lives through one run of prompts.
-    std::unique_ptr<TConfirmReplaceDialog> confirmDialog;
+    std::unique_ptr<TEditorAttachment> searchState;
     // Replaces the selection by the result of a text function, in one step.
     void ReplaceSelectionWith(std::string (*convert)(std::string_view));
     QRect BracketCell(QPoint pos) const;

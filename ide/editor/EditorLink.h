@@ -64,6 +64,14 @@ public:
 
 TEditorView& ViewOf(TEditorForm& editor);
 
+// What a subsystem keeps with one editor in a slot the editor offers it: it lives as long as the editor and
+// hears of every change of the text, typed, edited or loaded.
+class TEditorAttachment {
+public:
+    virtual ~TEditorAttachment() = default;
+    virtual void TextChanged() = 0;
+};
+
 class TEditorLink {
 public:
     virtual ~TEditorLink() = default;

@@ -717,7 +717,7 @@ void TFileCommands::RegisterCommands(TCommandRegistry& commands) {
         },
         [this] { SelectNeighbourTab(1); });
 
-    // The Edit and Search commands act on the active editor, enabled by what it answers.
+    // The Edit commands act on the active editor, enabled by what it answers.
     auto route = [this, &bind](const char* name, bool (TEditorForm::*can)() const, void (TEditorForm::*run)()) {
         TFileCommands* self = this;
         bind(
@@ -738,10 +738,6 @@ void TFileCommands::RegisterCommands(TCommandRegistry& commands) {
     route("act_AppendMenu", &TEditorForm::HasSelection, &TEditorForm::Append);
     route("act_PasteMenu", &TEditorForm::CanPaste, &TEditorForm::Paste);
     route("act_SelectallMenu", nullptr, &TEditorForm::SelectAll);
-    route("act_FindMenu", nullptr, &TEditorForm::Find);
-    route("act_FindNextMenu", &TEditorForm::HasSearchText, &TEditorForm::FindNext);
-    route("act_FindPreviousMenu", &TEditorForm::HasSearchText, &TEditorForm::FindPrevious);
-    route("act_ReplaceMenu", &TEditorForm::IsEditable, &TEditorForm::Replace);
     bind("act_NextWindow", editorActive, [this] { host.EditorArea().activateNextSubWindow(); });
     bind("act_PreviousWindow", editorActive, [this] { host.EditorArea().activatePreviousSubWindow(); });
     bind(

@@ -149,7 +149,6 @@ public:
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override;
     TRecentCursorPositions* NavigationHistory() override { return &CursorHistory; }
     QAction* CommandAction(const char* name) override;
-    std::string InstallFolder() override { return host.InstallDir(); }
     void StartEditorHint(TEditorForm* editor) override;
     void StopEditorHint() override;
     // The editor whose hover hint is pending, and what shows it (the editor's own hover hint unless a test sets it).
@@ -158,18 +157,6 @@ public:
     std::function<void(TEditorForm*)> ShowHoverHint;
     // Told of every editor just made (the key map's editor keys reach it there).
     std::function<void(TEditorForm*)> EditorCreated;
-    bool SearchDialogStandIn(bool replace, TSearchDialogValues& values, std::string& typed, bool& handled) override {
-        if (!SearchDialog)
-            return false;
-        handled = true;
-        return SearchDialog(replace, values, typed);
-    }
-    int ConfirmReplaceStandIn(const std::string& prompt) override {
-        return ConfirmReplaceDialog ? ConfirmReplaceDialog(prompt) : -1;
-    }
-    // Stand-ins for the Search/Replace dialog (false: cancelled) and the confirmation prompt (6, 7, 10 or 2).
-    std::function<bool(bool replace, TSearchDialogValues& values, std::string& typedReplace)> SearchDialog;
-    std::function<int(const std::string& prompt)> ConfirmReplaceDialog;
     TCodeTemplates* LoadedCodeTemplates() override {
         LoadCodeTemplates();
         return codeTemplates.get();

@@ -19,6 +19,7 @@
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
+#include "EditorSearchCommands.h"
 #include "EnvOptionsForm.h"
 #include "FileCommands.h"
 #include "FindInFilesCommand.h"
@@ -590,6 +591,9 @@ public:
         links.Editors = editors.get();
         navigation = std::make_unique<TNavigationCommands>(*editors);
         navigation->RegisterCommands(commands);
+        editorSearch =
+            std::make_unique<TEditorSearchCommands>(*editors, [&form] { return form.Settings().InstallDir; });
+        editorSearch->RegisterCommands(commands);
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
         projects->RegisterCommands(commands);
         editors->SetOpenFilesWatcher(projects.get());
@@ -697,6 +701,7 @@ public:
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TNavigationCommands> navigation;
+    std::unique_ptr<TEditorSearchCommands> editorSearch;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
     std::unique_ptr<TPrintController> print;
@@ -720,6 +725,6 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(),   wired->build.get(), wired->debug.get(),
-            wired->print.get(),   wired->navigation.get(), &wired->findInFiles};
+    return {wired->editors.get(), wired->projects.get(),   wired->build.get(),  wired->debug.get(),
+            wired->print.get(),   wired->navigation.get(), &wired->findInFiles, wired->editorSearch.get()};
 }

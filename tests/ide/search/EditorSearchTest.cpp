@@ -16,6 +16,7 @@
 #include "ConfirmReplaceDialog.h"
 #include "EditorForm.h"
 #include "EditorSearch.h"
+#include "EditorSearchCommands.h"
 #include "FileCommands.h"
 #include "HistoryField.h"
 #include "IdeTestSupport.h"
@@ -36,6 +37,7 @@ protected:
     std::unique_ptr<TPromptServiceScope> scope;
     std::unique_ptr<TMainForm> form;
     TFileCommands* files = nullptr;
+    TEditorSearchCommands* searchCommands = nullptr;
     std::deque<int> answers;
     std::vector<std::string> asked;
 
@@ -48,7 +50,8 @@ protected:
         SetRegexLibraryFile(QV_RXMATCH);
         form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
         files = Subsystems(*form).Editors;
-        files->ConfirmReplaceDialog = [this](const std::string& prompt) {
+        searchCommands = Subsystems(*form).EditorSearch;
+        searchCommands->ConfirmReplaceDialog = [this](const std::string& prompt) {
             asked.push_back(prompt);
             const int a = answers.empty() ? 2 : answers.front();
             if (!answers.empty())
@@ -71,7 +74,7 @@ protected:
     }
     // The dialog accepted with these settings (the replace text as typed).
     void Dialog(const std::string& search, TSearchOptions options, const std::string& typedReplace = {}) {
-        files->SearchDialog = [=](bool, TSearchDialogValues& v, std::string& typed) {
+        searchCommands->SearchDialog = [=](bool, TSearchDialogValues& v, std::string& typed) {
             v.SearchText = search;
             v.Options = options;
             typed = typedReplace;
@@ -372,7 +375,7 @@ TEST_F(EditorSearchTest, TheShortcutReachesTheCommand) {
     e->SynEditor->setFocus();
     QApplication::processEvents();
     bool shown = false;
-    files->SearchDialog = [&](bool, TSearchDialogValues&, std::string&) {
+    searchCommands->SearchDialog = [&](bool, TSearchDialogValues&, std::string&) {
         shown = true;
         return false;
     };
