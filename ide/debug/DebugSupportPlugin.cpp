@@ -123,9 +123,9 @@ TGutterLine TDebugSupportPlugin::LineState(int line) const {
 }
 
 void TDebugSupportPlugin::SpecialLineColors(int line, bool& special, TColor& foreground, TColor& background) {
-    const TLineColors colors = DebugLineColors(options, LineState(line), line == Editor.MarkedLine,
-                                               Editor.MarkedLineVisible, debugger && debugger->HasDebugger());
-    if (!colors.special && line != Editor.MarkedLine)
+    const TLineColors colors = DebugLineColors(options, LineState(line), line == Editor.MarkedLine(),
+                                               Editor.MarkedLineVisible(), debugger && debugger->HasDebugger());
+    if (!colors.special && line != Editor.MarkedLine())
         return;
     special = colors.special;
     foreground = colors.foreground;
@@ -181,7 +181,7 @@ void TDebugSupportPlugin::LinesInserted(int first, int count) {
     }
     VerifiedLines = ShiftLineSet(VerifiedLines, first, count);
     if (options.ShowLineIndicate) {
-        if (!Editor.SynEditor->CanUndo() && !Editor.IsTemporary) {
+        if (!Editor.SynEditor->CanUndo() && !Editor.IsTemporary()) {
             ChangedLines.clear();
         } else {
             ChangedLines = ShiftLineSet(ChangedLines, first, count);

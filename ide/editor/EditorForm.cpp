@@ -74,6 +74,19 @@ TEditorView& ViewOf(TEditorForm& editor) {
     return editor;
 }
 
+int TEditorForm::TakeNextBookmark() {
+    if (nextBookmark >= 10)
+        nextBookmark = 0;
+    return nextBookmark++;
+}
+
+void TEditorView::HideMarkedLine() {
+    if (!markedLineVisible)
+        return;
+    markedLineVisible = false;
+    SynEditor->InvalidateLine(markedLine);
+}
+
 TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), host(host) {
     setWindowTitle("EditorForm");
     auto* layout = new QVBoxLayout(this);
@@ -119,7 +132,7 @@ int TEditorForm::LastRecordedLine = 0;
 TEditorForm::~TEditorForm() {
     // However the window goes, the history keeps no entry that needs this editor.
     if (TRecentCursorPositions* history = host.NavigationHistory()) {
-        if (FileName.empty() || IsTemporary)
+        if (FileName.empty() || temporary)
             history->RemoveEditor(this);
         else
             history->NameEditor(this, FileName);
@@ -130,7 +143,7 @@ TEditorForm::~TEditorForm() {
     SavedFileSize = 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->ForgetEditor(this);
-    if (IsTemporary && !FileName.empty())
+    if (temporary && !FileName.empty())
         DeleteTemporaryFiles(FileName);
     if (!FileName.empty())
         TParseSnapshot::Delete(FileName);
@@ -245,7 +258,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             TParseSnapshot::Make(path);
         QueueParse();
     }
-    LoadParseQueued = parse;
+    loadParseQueued = parse;
     return true;
 }
 
@@ -435,20 +448,20 @@ int TEditorForm::CheckFileChanged(int forced) {
 }
 
 bool TEditorForm::FormClose() {
-    const bool ask = SynEditor->Modified() || (IsTemporary && !SynEditor->Text().empty());
-    bool addToRecent = !IsTemporary;
+    const bool ask = SynEditor->Modified() || (temporary && !SynEditor->Text().empty());
+    bool addToRecent = !temporary;
     if (ask) {
         int r = PromptService().MessageBox(
             ReplacePlaceholder(LanguageText("msg_info", 76032, "Save changes to \"%s\"?"), GetTitle()),
             ApplicationTitle(), MB_YESNOCANCEL | MB_ICONWARNING);
         if (r == IDYES) {
             const std::string remembered = FileName;
-            if (IsTemporary)
+            if (temporary)
                 FileName.clear();
             int saved = Save();
             if (saved != 1) {
                 // The temporary file keeps its name, so that it is still removed with the editor.
-                if (IsTemporary)
+                if (temporary)
                     FileName = remembered;
                 if (saved == 0)
                     PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") +
@@ -457,10 +470,10 @@ bool TEditorForm::FormClose() {
                 host.SetCloseAborted();
                 return false;
             }
-            if (IsTemporary) {
+            if (temporary) {
                 if (PathsDiffer(FileName, remembered))
                     DeleteTemporaryFiles(remembered);
-                IsTemporary = false;
+                temporary = false;
             }
             addToRecent = true;
         } else if (r != IDNO) {
@@ -472,7 +485,7 @@ bool TEditorForm::FormClose() {
     host.RemoveFileTab(GetTitle());
     // A temporary editor counts as untitled: its entries named the temporary file, which goes with it.
     if (TRecentCursorPositions* history = host.NavigationHistory()) {
-        if (FileName.empty() || IsTemporary)
+        if (FileName.empty() || temporary)
             history->RemoveEditor(this);
         else
             history->NameEditor(this, FileName);
@@ -622,7 +635,7 @@ QPoint hintScreenPosition(-1, -1);
 } // namespace
 
 void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
-    if (MouseButtonDown || !host.LoadEditorOptions().ShowSymbolInsight)
+    if (mouseButtonDown || !host.LoadEditorOptions().ShowSymbolInsight)
         return;
     TParseQueue* queue = host.ParseQueue();
     if (!queue || !queue->HoverMoved(this, x, y))
@@ -641,7 +654,7 @@ void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
 }
 
 void TEditorForm::SynEditorMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {
-    MouseButtonDown = false;
+    mouseButtonDown = false;
 }
 
 void TEditorForm::HidePopups() {
@@ -664,17 +677,15 @@ TEditorDebugger* TEditorForm::SessionDebugger() const {
 }
 
 void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int x, int y) {
-    MouseButtonDown = true;
+    mouseButtonDown = true;
     const TBufferCoord cell = SynEditor->PixelsToRowColumn(x, y);
-    if (MarkedLineVisible && ClickClearsMark) {
-        MarkedLineVisible = false;
-        SynEditor->InvalidateLine(MarkedLine);
-    }
+    if (ClickClearsMark)
+        HideMarkedLine();
     // The history: a click on another line than the last recorded one, unless a jump asked not to track.
     if (cell.Line != LastRecordedLine && host.IsTrackingCursor()) {
         if (TRecentCursorPositions* history = host.NavigationHistory()) {
             // A temporary editor is recorded as untitled: its file is deleted with it.
-            history->Record({cell.Char, cell.Line, IsTemporary ? std::string() : FileName, this});
+            history->Record({cell.Char, cell.Line, temporary ? std::string() : FileName, this});
             LastRecordedLine = cell.Line;
         }
     }
@@ -686,32 +697,32 @@ void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shif
 
 void TEditorForm::Undo() {
     SynEditor->Undo();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Redo() {
     SynEditor->Redo();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Cut() {
     SynEditor->CutToClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Copy() {
     SynEditor->CopyToClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Paste() {
     SynEditor->PasteFromClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::SelectAll() {
     SynEditor->SelectAll();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Append() {
@@ -720,7 +731,7 @@ void TEditorForm::Append() {
         clipboard.SetText(clipboard.GetText() + SynEditor->SelText(), false);
     else
         SynEditor->CopyToClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::GetWordAtCursor(std::string& text) const {
@@ -916,7 +927,7 @@ void TEditorForm::SynEditorChange() {
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {
-    LastKeyChar = key < 128 ? static_cast<char>(key) : 0;
+    lastKeyChar = key < 128 ? static_cast<char>(key) : 0;
     if (key != '}')
         return;
     const TBufferCoord caret = SynEditor->CaretXY();

@@ -146,17 +146,25 @@ public:
     // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
     void Dispatch(TWindowMessage& message) override;
 
-    // Fields (names as the other subsystems use them).
-    std::string FileName;
-    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
-    int SavedTextLength = 0;
-    int CppSource = 0;
+    // Counts a C/C++ source or not, whatever the file's name (tests and benchmarks that need no highlighter).
+    void SetCppSource(int value) { CppSource = value; }
+    // The characters of the text at the last load or save (a line break counts two).
+    int GetSavedTextLength() const { return SavedTextLength; }
     // The last LoadFile asked for a parse of the text it loaded.
-    bool LoadParseQueued = false;
-    int NextBookmark = 0;
-    // The highlighted bracket pair (column -1: none) with its cells and characters.
-    QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
-    char BraceOpenChar = 0, BraceCloseChar = 0;
+    bool LoadParseQueued() const { return loadParseQueued; }
+    // The bookmark Toggle Bookmark sets next (0 to 9, then round again), and a new round after Clear All.
+    int NextBookmark() const { return nextBookmark; }
+    int TakeNextBookmark();
+    void ResetNextBookmark() { nextBookmark = 0; }
+    // The highlighted bracket pair (column -1: none) and its characters.
+    struct TBracePair {
+        QPoint OpenPos, ClosePos;
+        char OpenChar, CloseChar;
+    };
+    TBracePair BracePair() const { return {BraceOpenPos, BraceClosePos, BraceOpenChar, BraceCloseChar}; }
+
+    // The file's path; SetFileName renames it with its breakpoints and parser snapshot.
+    std::string FileName;
 
 protected:
     bool event(QEvent* event) override;
@@ -174,6 +182,13 @@ private:
     void QueueParse();
 
     TEditorHost& host;
+    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
+    int SavedTextLength = 0;
+    int CppSource = 0;
+    bool loadParseQueued = false;
+    int nextBookmark = 0;
+    QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
+    char BraceOpenChar = 0, BraceCloseChar = 0;
     // A click clears the marked line (a jump's own click does not).
     bool ClickClearsMark = true;
     int64_t SavedFileTime = -1; // at the last load or save

@@ -152,7 +152,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
             path = JoinPath(folder, ReplacePlaceholder(nameText, std::to_string(UntitledCounter)));
         } while (PathExists(path));
         editor->SetFileName(path);
-        editor->IsTemporary = true;
+        editor->SetTemporary(true);
         editor->SynEditor->SetModified(true);
         editor->Save();
         editor->UpdateHighlighter();
@@ -211,7 +211,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     }
     editor->SynEditor->EndUpdate();
     // The parse that loading asked for reads this text: the change the loading made asks for no other.
-    if (editor->LoadParseQueued && parseQueue)
+    if (editor->LoadParseQueued() && parseQueue)
         parseQueue->SetReparseNeeded(editor, false);
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
@@ -522,7 +522,7 @@ void TFileCommands::SaveActive() {
         return;
     // A temporary file is saved under a name the user chooses: without a name, Save asks for one.
     const std::string old = editor->FileName;
-    const bool temporary = editor->IsTemporary;
+    const bool temporary = editor->IsTemporary();
     if (temporary)
         editor->FileName.clear();
     int r = editor->Save();
@@ -541,7 +541,7 @@ void TFileCommands::SaveActive() {
     if (temporary) {
         if (PathsDiffer(editor->FileName, old))
             DeleteTemporaryFiles(old);
-        editor->IsTemporary = false;
+        editor->SetTemporary(false);
     }
 }
 
@@ -553,17 +553,17 @@ void TFileCommands::SaveAsActive() {
     int r = editor->SaveAs();
     if (r == 0) {
         ReportFailure(editor->LastSaveError());
-    } else if (r == 1 && editor->IsTemporary) {
+    } else if (r == 1 && editor->IsTemporary()) {
         if (PathsDiffer(editor->FileName, old))
             DeleteTemporaryFiles(old);
-        editor->IsTemporary = false;
+        editor->SetTemporary(false);
     }
 }
 
 void TFileCommands::SaveAll() {
     for (TEditorForm* editor : EditorsLastToFirst()) {
         const std::string old = editor->FileName;
-        const bool temporary = editor->IsTemporary;
+        const bool temporary = editor->IsTemporary();
         if (temporary)
             editor->FileName.clear();
         int r = editor->Save();
@@ -583,7 +583,7 @@ void TFileCommands::SaveAll() {
         if (temporary) {
             if (PathsDiffer(editor->FileName, old))
                 DeleteTemporaryFiles(old);
-            editor->IsTemporary = false;
+            editor->SetTemporary(false);
         }
     }
     if (!CurrentProjectGroup)
@@ -818,7 +818,7 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     int saved = 0;
     // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
-        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() &&
+        if (!editor->FileName.empty() && !editor->IsTemporary() && editor->GetModified() &&
             (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
             ++saved;
     return saved;
@@ -885,11 +885,11 @@ bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mar
     if (!editor)
         return false;
     if (line > 0) {
-        editor->MarkedLine = line;
+        editor->SetMarkedLine(line);
         editor->GotoLine(line);
     }
-    editor->MarkedLineVisible = mark != 0;
-    if (editor->MarkedLine > 0)
-        editor->SynEditor->InvalidateLine(editor->MarkedLine);
+    editor->SetMarkedLineVisible(mark != 0);
+    if (editor->MarkedLine() > 0)
+        editor->SynEditor->InvalidateLine(editor->MarkedLine());
     return true;
 }
