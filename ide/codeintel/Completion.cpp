@@ -30,21 +30,21 @@ bool IsIdentifierChar(QChar c) {
 class TPopupWatch : public QObject {
 public:
     TPopupWatch(TCompletion& completion, TEditorView& editor, const TEditorIntel& state, QWidget& panel)
-        : completion(completion), editor(editor), state(state), panel(panel) {
+        : completion(completion), window(editor.Window()), state(state), panel(panel) {
         panel.setMouseTracking(true);
         panel.installEventFilter(this);
-        editor.Window().installEventFilter(this);
+        window.installEventFilter(this);
         FollowWindow();
     }
     void Detach() {
         panel.removeEventFilter(this);
-        editor.Window().removeEventFilter(this);
+        window.removeEventFilter(this);
         QObject::disconnect(activation);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &editor.Window()) {
+        if (watched == &window) {
             if (event->type() == QEvent::ParentChange)
                 FollowWindow();
             return false;
@@ -79,8 +79,8 @@ private:
     // The editor's MDI window tells when it stops being the active one.
     void FollowWindow() {
         QObject::disconnect(activation);
-        if (auto* window = qobject_cast<QMdiSubWindow*>(editor.Window().parentWidget()))
-            activation = connect(window, &QMdiSubWindow::windowStateChanged, this,
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+            activation = connect(frame, &QMdiSubWindow::windowStateChanged, this,
                                  [this](Qt::WindowStates before, Qt::WindowStates now) {
                                      if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
                                          completion.FormDeactivate();
@@ -88,7 +88,9 @@ private:
     }
 
     TCompletion& completion;
-    TEditorView& editor;
+    // The editor's window itself, not the view: its events still come while the editor is being destroyed, when
+    // the view's virtual calls no longer may be made.
+    QWidget& window;
     const TEditorIntel& state;
     QWidget& panel;
     QMetaObject::Connection activation;

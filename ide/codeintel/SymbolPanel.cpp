@@ -152,6 +152,8 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editorForm, TSymbolPanelOwner& owner, TC
     setMinimumWidth(50);
     Splitter->setSizes({185, 600});
     editorLayout->addWidget(Splitter);
+    editViewport = editor.SynEditor->viewport();
+    editControlObject = editor.SynEditor;
     editor.SynEditor->viewport()->installEventFilter(this);
     editor.SynEditor->installEventFilter(this);
 
@@ -192,12 +194,15 @@ void TSymbolPanel::Detach() {
 }
 
 bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
-    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::Paint) {
+    // Compared with the pointers kept at the start: the edit control's events still come while the editor is being
+    // destroyed, when the editor may no longer be asked for them.
+    const bool viewport = watched == editViewport;
+    const bool editControl = viewport || watched == editControlObject;
+    if (!detached && viewport && e->type() == QEvent::Paint) {
         // The lookup of the highlighter answers for the editor being painted.
         owner.SetPaintedHandle(State.ParseHandle);
     }
     // The popup list's keys come first: the edit control does not see the keys the list uses.
-    const bool editControl = watched == editor.SynEditor || watched == editor.SynEditor->viewport();
     if (!detached && editControl && e->type() == QEvent::KeyPress &&
         Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
         return true;
@@ -209,14 +214,12 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
         Hints->KeyUp(static_cast<QKeyEvent*>(e)->key());
     }
     // A click in the text closes the member, word and template lists.
-    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
-        State.PopupMode >= 2)
+    if (!detached && viewport && e->type() == QEvent::MouseButtonPress && State.PopupMode >= 2)
         ScopeBar->ClosePopup();
-    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonPress &&
-        ParameterHintVisible)
+    if (!detached && viewport && e->type() == QEvent::MouseButtonPress && ParameterHintVisible)
         Hints->Hide();
     // A click in the text and the navigation keys move the caret: the scope bar follows.
-    if (!detached && watched == editor.SynEditor->viewport() && e->type() == QEvent::MouseButtonRelease)
+    if (!detached && viewport && e->type() == QEvent::MouseButtonRelease)
         UpdateScopeAtCaret();
     if (!detached && editControl && e->type() == QEvent::KeyRelease && State.PopupMode == 0) {
         const int key = static_cast<QKeyEvent*>(e)->key();

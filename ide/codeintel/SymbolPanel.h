@@ -117,6 +117,9 @@ private:
     // The editor as code intelligence's requests name it, and the editor to work with.
     TEditorForm* form;
     TEditorView& editor;
+    // The edit control and its viewport, which the panel watches.
+    const QObject* editControlObject = nullptr;
+    const QObject* editViewport = nullptr;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;
     uint64_t serial;

@@ -51,13 +51,7 @@ void TBuildOptionsForm::ApplyLanguage() {
     TrForm(s, 55001, this);
     TrLabel(s, 55002, label_BuildConfig);
     TrButton(s, 55003, btn_SetDebug);
-    TrMenu(s, 55004, menu_DebugRelease);
-    TrMenu(s, 55005, menu_NewConfig);
-    TrMenu(s, 55006, menu_SaveConfigAs);
-    TrMenu(s, 55007, menu_RemoveConfig);
-    TrOkCancel(btn_Ok, btn_Cancel);
-    TrButton("cmd_general", 20107, btn_Apply);
-    Pages->ApplyLanguage();
+    ApplySharedLanguage();
 }
 
 std::string TBuildOptionsForm::GetConfigName() const {
@@ -96,9 +90,7 @@ void TBuildOptionsForm::FillConfigList(const std::string& path) {
 
 void TBuildOptionsForm::FormShow() {
     LoadConfig(ConfigFile);
-    Modified = false;
-    Pages->ClearModified();
-    act_ApplyBtnUpdate();
+    MarkApplied();
 }
 
 void TBuildOptionsForm::combox_BuildConfigChange() {
@@ -114,21 +106,13 @@ void TBuildOptionsForm::combox_BuildConfigChange() {
     act_ApplyBtnUpdate();
 }
 
-void TBuildOptionsForm::menu_DebugReleaseClick() {
-    if (!Config)
-        return;
-    ToggleBuildMode(*Config);
-    Pages->BindModes(*Config);
+void TBuildOptionsForm::MarkShownMode() {
     FillConfigList(ConfigFile);
-    Modified = true;
-    act_ApplyBtnUpdate();
 }
 
 void TBuildOptionsForm::AddEntryAndShow(const std::string& path, const std::string& name) {
     ConfigFiles.push_back(path);
-    combox_BuildConfig->addItem(Q(name));
-    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() - 1);
-    combox_BuildConfigChange();
+    ShowAddedEntry(name);
 }
 
 void TBuildOptionsForm::menu_NewConfigClick() {
@@ -141,9 +125,7 @@ void TBuildOptionsForm::menu_NewConfigClick() {
         name = S(form.edit_ConfigName->text());
     }
     AddEntryAndShow(ConfigFilePath(JoinPath(host.InstallDir(), "config"), name), name);
-    PageControl->setCurrentIndex(2);
-    Pages->DirectoriesFrame->btn_AutoDetectClick();
-    act_ApplyBtnUpdate();
+    AutoDetectFolders();
 }
 
 void TBuildOptionsForm::menu_SaveConfigAsClick() {
@@ -151,11 +133,10 @@ void TBuildOptionsForm::menu_SaveConfigAsClick() {
         return;
     TSaveConfigForm form(this, Entries());
     form.ConfigFolder = ExtractFileDir(ConfigFile);
-    form.label_OldFileName->setText(Q(Config->GetName()));
-    form.edit_NewFileName->setText(Q(Config->GetName()));
-    if (RunConfigDialog(form) != QDialog::Accepted)
+    const std::optional<std::string> entered = AskConfigName(form);
+    if (!entered)
         return;
-    const std::string name = S(form.edit_NewFileName->text());
+    const std::string& name = *entered;
     const std::string path = ConfigFilePath(form.ConfigFolder, name);
     std::unique_ptr<TBuilderFile> copy = CloneBuilderFile(Config.get());
     copy->SetName(name);
@@ -168,26 +149,16 @@ void TBuildOptionsForm::menu_SaveConfigAsClick() {
 }
 
 void TBuildOptionsForm::menu_RemoveConfigClick() {
-    if (!Config)
-        return;
-    const std::string description = LanguageText("msg_info", 76057, "Configuration:") + " " + Config->GetName() + "\n" +
-                                    LanguageText("msg_info", 76058, "Builder Type:") + " " + Config->GetType() + "\n";
-    const std::string question = ReplacePlaceholder(
-        LanguageText("msg_info", 76059, "Do you really want to remove following build configuration?\n\n%s"),
-        description);
-    if (ShowMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (!Config || !ConfirmRemoveConfig())
         return;
     if (std::remove(ConfigFile.c_str()) != 0) {
         ShowInfoMessage("Fail to remove this build configuration, please retry later.", 76060, MB_OK | MB_ICONWARNING);
         return;
     }
     const int index = combox_BuildConfig->currentIndex();
-    if (index >= 0 && index < static_cast<int>(ConfigFiles.size())) {
+    if (index >= 0 && index < static_cast<int>(ConfigFiles.size()))
         ConfigFiles.erase(ConfigFiles.begin() + index);
-        combox_BuildConfig->removeItem(index);
-    }
-    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() > 0 ? 0 : -1);
-    combox_BuildConfigChange();
+    RemoveShownEntry();
 }
 
 void TBuildOptionsForm::act_ApplyBtnExecute() {
@@ -201,9 +172,7 @@ void TBuildOptionsForm::act_ApplyBtnExecute() {
     }
     host.SetGlobalBuildConfig(GetConfigName());
     host.FillBuildConfigCombo();
-    Modified = false;
-    Pages->ClearModified();
-    act_ApplyBtnUpdate();
+    MarkApplied();
 }
 
 void TBuildOptionsForm::done(int result) {

@@ -26,7 +26,6 @@ public:
 
     void FormShow() override;
     void combox_BuildConfigChange() override;
-    void menu_DebugReleaseClick() override;
     void menu_NewConfigClick() override;
     void menu_SaveConfigAsClick() override;
     void menu_RemoveConfigClick() override;
@@ -34,6 +33,7 @@ public:
 
 protected:
     void done(int result) override;
+    void MarkShownMode() override;
 
 private:
     void AddEntryAndShow(const std::string& path, const std::string& name);

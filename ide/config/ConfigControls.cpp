@@ -71,6 +71,11 @@ void SetInputEnabled(QWidget* box, bool enabled) {
     box->setPalette(p);
 }
 
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
+    for (QWidget* w : widgets)
+        w->setEnabled(enabled);
+}
+
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& text) {
     auto* b = new QPushButton(text, owner);
     b->setObjectName(name);

@@ -3,6 +3,7 @@
 // conversion, translation while a language may be missing, the colours of enabled and disabled input boxes,
 // the drawing of configuration entries, and the one way their modal dialogs are run (tests answer them).
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <QComboBox>
@@ -61,6 +62,7 @@ void TrOkCancel(QAbstractButton* ok, QAbstractButton* cancel);
 
 // The window colour when enabled, the inactive-border colour when disabled; enables or disables the box.
 void SetInputEnabled(QWidget* box, bool enabled);
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& text);
 // A list's up or down button: an arrow.
 QToolButton* MakeArrowButton(QWidget* owner, const char* name, Qt::ArrowType arrow);

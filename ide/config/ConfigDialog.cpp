@@ -13,8 +13,14 @@
 
 #include "BuilderFile.h"
 #include "ConfigControls.h"
+#include "ConfigNames.h"
 #include "ConfigPages.h"
+#include "DirectoriesFrame.h"
 #include "HelpButton.h"
+#include "Helperfunctions.h"
+#include "Language.h"
+#include "PromptService.h"
+#include "SaveConfigForm.h"
 
 TConfigDialog::TConfigDialog(QWidget* owner, const char* name, const char* caption, const char* setDebugText,
                              const char* applyText, int helpContext)
@@ -97,6 +103,70 @@ void TConfigDialog::btn_OkClick() {
             return;
     }
     accept();
+}
+
+void TConfigDialog::menu_DebugReleaseClick() {
+    if (!Config)
+        return;
+    ToggleBuildMode(*Config);
+    Pages->BindModes(*Config);
+    MarkShownMode();
+    Modified = true;
+    act_ApplyBtnUpdate();
+}
+
+void TConfigDialog::ApplySharedLanguage() {
+    const char* s = "form_buildoptions";
+    TrMenu(s, 55004, menu_DebugRelease);
+    TrMenu(s, 55005, menu_NewConfig);
+    TrMenu(s, 55006, menu_SaveConfigAs);
+    TrMenu(s, 55007, menu_RemoveConfig);
+    TrOkCancel(btn_Ok, btn_Cancel);
+    TrButton("cmd_general", 20107, btn_Apply);
+    Pages->ApplyLanguage();
+}
+
+void TConfigDialog::MarkApplied() {
+    Modified = false;
+    Pages->ClearModified();
+    act_ApplyBtnUpdate();
+}
+
+void TConfigDialog::ShowAddedEntry(const std::string& name) {
+    combox_BuildConfig->addItem(Q(name));
+    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() - 1);
+    combox_BuildConfigChange();
+}
+
+void TConfigDialog::AutoDetectFolders() {
+    PageControl->setCurrentWidget(Pages->DirectoriesFrame);
+    Pages->DirectoriesFrame->btn_AutoDetectClick();
+    act_ApplyBtnUpdate();
+}
+
+bool TConfigDialog::ConfirmRemoveConfig() const {
+    const std::string description = LanguageText("msg_info", 76057, "Configuration:") + " " + Config->GetName() + "\n" +
+                                    LanguageText("msg_info", 76058, "Builder Type:") + " " + Config->GetType() + "\n";
+    const std::string question = ReplacePlaceholder(
+        LanguageText("msg_info", 76059, "Do you really want to remove following build configuration?\n\n%s"),
+        description);
+    return ShowMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+void TConfigDialog::RemoveShownEntry() {
+    const int index = combox_BuildConfig->currentIndex();
+    if (index >= 0)
+        combox_BuildConfig->removeItem(index);
+    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() > 0 ? 0 : -1);
+    combox_BuildConfigChange();
+}
+
+std::optional<std::string> TConfigDialog::AskConfigName(TSaveConfigForm& form) {
+    form.label_OldFileName->setText(Q(Config->GetName()));
+    form.edit_NewFileName->setText(Q(Config->GetName()));
+    if (RunConfigDialog(form) != QDialog::Accepted)
+        return std::nullopt;
+    return S(form.edit_NewFileName->text());
 }
 
 void TConfigDialog::showEvent(QShowEvent* event) {

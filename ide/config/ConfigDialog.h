@@ -1,7 +1,9 @@
 #pragma once
 // What the Build Options and Project Settings dialogs share: the configuration box with its function menu and
-// Debug/Release button above the option pages, OK, Cancel, Apply and Help below, and Apply following the marks.
+// Debug/Release button above the option pages, OK, Cancel, Apply and Help below, Apply following the marks, and
+// the steps both take on their entries (Debug/Release, adding, naming a copy, removing).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ class QTabWidget;
 class QToolButton;
 class TBuilderFile;
 class TConfigPages;
+class TSaveConfigForm;
 
 class TConfigDialog : public QDialog {
 public:
@@ -47,9 +50,11 @@ public:
     // Applies what is marked; a failed write keeps the dialog open with the edits.
     void btn_OkClick();
 
+    // Switches the shown configuration between Debug and Release and marks the mode in its entry.
+    void menu_DebugReleaseClick();
+
     virtual void FormShow() = 0;
     virtual void combox_BuildConfigChange() = 0;
-    virtual void menu_DebugReleaseClick() = 0;
     virtual void menu_NewConfigClick() = 0;
     virtual void menu_SaveConfigAsClick() = 0;
     virtual void menu_RemoveConfigClick() = 0;
@@ -59,6 +64,24 @@ protected:
     TConfigDialog(QWidget* owner, const char* name, const char* caption, const char* setDebugText,
                   const char* applyText, int helpContext);
     void showEvent(QShowEvent* event) override;
+
+    // Lists the entries again, the shown configuration's marked with its build mode.
+    virtual void MarkShownMode() = 0;
+    // The function menu's items, OK, Cancel, Apply and the option pages, in the language in force.
+    void ApplySharedLanguage();
+    // After an Apply, or on showing: nothing is marked as changed.
+    void MarkApplied();
+    // Adds an entry at the end of the list and shows its configuration.
+    void ShowAddedEntry(const std::string& name);
+    // A new configuration: its Directories page, filled by Auto-detect.
+    void AutoDetectFolders();
+    // Asks whether the shown configuration is to be removed.
+    bool ConfirmRemoveConfig() const;
+    // The shown entry leaves the list, which then shows its first entry, if any.
+    void RemoveShownEntry();
+    // Runs form with the shown configuration's name as the old and the proposed new one; the entered name,
+    // nothing on Cancel.
+    std::optional<std::string> AskConfigName(TSaveConfigForm& form);
 
 private:
     bool shown = false;

@@ -171,10 +171,7 @@ void TDirectoriesFrame::ApplyLanguage() {
 void TDirectoriesFrame::EnableControls(bool enable) {
     SetInputEnabled(combox_Directories, enable);
     SetInputEnabled(listbox_Directories, enable);
-    for (QWidget* w :
-         {static_cast<QWidget*>(btn_Up), static_cast<QWidget*>(btn_Down), static_cast<QWidget*>(btn_AddNew),
-          static_cast<QWidget*>(btn_Remove), static_cast<QWidget*>(btn_DeleteInvalid)})
-        w->setEnabled(enable);
+    SetEnabled({btn_Up, btn_Down, btn_AddNew, btn_Remove, btn_DeleteInvalid}, enable);
 }
 
 void TDirectoriesFrame::ClearControls() {

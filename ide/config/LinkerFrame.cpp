@@ -104,10 +104,7 @@ void TLinkerFrame::ApplyLanguage() {
 void TLinkerFrame::EnableControls(bool enable) {
     SetInputEnabled(listbox_Libraries, enable);
     SetInputEnabled(memo_Options, enable);
-    for (QWidget* w :
-         {static_cast<QWidget*>(btn_Function), static_cast<QWidget*>(btn_Add), static_cast<QWidget*>(btn_Delete),
-          static_cast<QWidget*>(btn_Up), static_cast<QWidget*>(btn_Down)})
-        w->setEnabled(enable);
+    SetEnabled({btn_Function, btn_Add, btn_Delete, btn_Up, btn_Down}, enable);
 }
 
 void TLinkerFrame::ClearControls() {

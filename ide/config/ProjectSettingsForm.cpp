@@ -178,13 +178,7 @@ void TProjectSettingsForm::ApplyLanguage() {
     TrButton(s, 61013, btn_CopyGlobal);
     TrMenu(s, 61014, menu_CopyfromGlobal);
     TrMenu(s, 61015, menu_SavetoGlobal);
-    TrMenu("form_buildoptions", 55004, menu_DebugRelease);
-    TrMenu("form_buildoptions", 55005, menu_NewConfig);
-    TrMenu("form_buildoptions", 55006, menu_SaveConfigAs);
-    TrMenu("form_buildoptions", 55007, menu_RemoveConfig);
-    TrOkCancel(btn_Ok, btn_Cancel);
-    TrButton("cmd_general", 20107, btn_Apply);
-    Pages->ApplyLanguage();
+    ApplySharedLanguage();
 }
 
 std::string TProjectSettingsForm::ProjectDir() const {
@@ -199,9 +193,7 @@ void TProjectSettingsForm::LoadConfig(const TBuilderFile* source) {
 
 void TProjectSettingsForm::FormShow() {
     ShowConfig();
-    Modified = false;
-    Pages->ClearModified();
-    act_ApplyBtnUpdate();
+    MarkApplied();
 }
 
 void TProjectSettingsForm::ShowConfig() {
@@ -266,9 +258,7 @@ void TProjectSettingsForm::EnableGeneralPage(bool enable) {
     for (QLineEdit* edit :
          {edit_TargetName, edit_TargetType, edit_TargetDir, edit_InterimDir, edit_Parameters, edit_HostApp})
         SetInputEnabled(edit, enable);
-    btn_Dir1->setEnabled(enable);
-    btn_Dir2->setEnabled(enable);
-    btn_Dir3->setEnabled(enable);
+    SetEnabled({btn_Dir1, btn_Dir2, btn_Dir3}, enable);
 }
 
 void TProjectSettingsForm::edit_TargetNameChange() {
@@ -319,14 +309,8 @@ void TProjectSettingsForm::combox_BuildConfigChange() {
     act_ApplyBtnUpdate();
 }
 
-void TProjectSettingsForm::menu_DebugReleaseClick() {
-    if (!Config)
-        return;
-    ToggleBuildMode(*Config);
-    Pages->BindModes(*Config);
+void TProjectSettingsForm::MarkShownMode() {
     FillConfigList();
-    Modified = true;
-    act_ApplyBtnUpdate();
 }
 
 void TProjectSettingsForm::AddAndShow(std::unique_ptr<TBuilderFile> config) {
@@ -336,9 +320,7 @@ void TProjectSettingsForm::AddAndShow(std::unique_ptr<TBuilderFile> config) {
         ShowConfigNameMessage(76063, name);
         return;
     }
-    combox_BuildConfig->addItem(Q(name));
-    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() - 1);
-    combox_BuildConfigChange();
+    ShowAddedEntry(name);
 }
 
 void TProjectSettingsForm::menu_NewConfigClick() {
@@ -357,43 +339,28 @@ void TProjectSettingsForm::menu_NewConfigClick() {
     AddAndShow(std::move(copy));
     if (combox_BuildConfig->count() == before)
         return;
-    PageControl->setCurrentIndex(3);
-    Pages->DirectoriesFrame->btn_AutoDetectClick();
-    act_ApplyBtnUpdate();
+    AutoDetectFolders();
 }
 
 void TProjectSettingsForm::menu_SaveConfigAsClick() {
     if (!Config)
         return;
     TSaveConfigForm form(this, Entries());
-    form.label_OldFileName->setText(Q(Config->GetName()));
-    form.edit_NewFileName->setText(Q(Config->GetName()));
-    if (RunConfigDialog(form) != QDialog::Accepted)
+    const std::optional<std::string> name = AskConfigName(form);
+    if (!name)
         return;
-    const std::string name = S(form.edit_NewFileName->text());
     std::unique_ptr<TBuilderFile> copy = CloneBuilderFile(Config.get());
-    copy->SetName(name);
-    copy->SetTargetDir(name);
-    copy->SetInterimDir(name);
+    copy->SetName(*name);
+    copy->SetTargetDir(*name);
+    copy->SetInterimDir(*name);
     AddAndShow(std::move(copy));
 }
 
 void TProjectSettingsForm::menu_RemoveConfigClick() {
-    if (!Config)
-        return;
-    const std::string description = LanguageText("msg_info", 76057, "Configuration:") + " " + Config->GetName() + "\n" +
-                                    LanguageText("msg_info", 76058, "Builder Type:") + " " + Config->GetType() + "\n";
-    const std::string question = ReplacePlaceholder(
-        LanguageText("msg_info", 76059, "Do you really want to remove following build configuration?\n\n%s"),
-        description);
-    if (ShowMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (!Config || !ConfirmRemoveConfig())
         return;
     project.RemoveConfig(Config->GetName());
-    const int index = combox_BuildConfig->currentIndex();
-    if (index >= 0)
-        combox_BuildConfig->removeItem(index);
-    combox_BuildConfig->setCurrentIndex(combox_BuildConfig->count() > 0 ? 0 : -1);
-    combox_BuildConfigChange();
+    RemoveShownEntry();
 }
 
 void TProjectSettingsForm::menu_CopyfromGlobalClick() {
@@ -425,14 +392,12 @@ void TProjectSettingsForm::menu_SavetoGlobalClick() {
     TSaveConfigForm form(this, names);
     form.Mode = 2;
     form.ConfigFolder = folder;
-    form.label_OldFileName->setText(Q(Config->GetName()));
-    form.edit_NewFileName->setText(Q(Config->GetName()));
-    if (RunConfigDialog(form) != QDialog::Accepted)
+    const std::optional<std::string> name = AskConfigName(form);
+    if (!name)
         return;
-    const std::string name = S(form.edit_NewFileName->text());
-    const std::string path = ConfigFilePath(folder, name);
+    const std::string path = ConfigFilePath(folder, *name);
     std::unique_ptr<TBuilderFile> copy = CloneBuilderFile(Config.get());
-    copy->SetName(name);
+    copy->SetName(*name);
     copy->SetTargetName("");
     copy->SetTargetType("");
     copy->SetTargetDir("");
@@ -455,7 +420,5 @@ void TProjectSettingsForm::act_ApplyBtnExecute() {
     project.SetDefConfig(Config->GetName());
     project.ReplaceConfig(Config->GetName(), Config.get());
     host.FillBuildConfigCombo();
-    Modified = false;
-    Pages->ClearModified();
-    act_ApplyBtnUpdate();
+    MarkApplied();
 }

@@ -58,7 +58,6 @@ public:
 
     void FormShow() override;
     void combox_BuildConfigChange() override;
-    void menu_DebugReleaseClick() override;
     void menu_NewConfigClick() override;
     void menu_SaveConfigAsClick() override;
     void menu_RemoveConfigClick() override;
@@ -70,6 +69,9 @@ public:
     void StoreGeneralBox(QLineEdit* box);
     // The folder picker for a folder box; "" when cancelled.
     std::string BrowseFolder(const std::string& start);
+
+protected:
+    void MarkShownMode() override;
 
 private:
     // Adds config to the project and shows it; a refused one is freed and reported.

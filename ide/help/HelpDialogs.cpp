@@ -72,9 +72,7 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     : TUserListForm(owner, list, std::move(apply), std::move(inUse)) {
     setObjectName("ConfigHelpForm");
     std::tie(label_Helps, listbox_Helps) = MakeList("label_Helps", "listbox_Helps");
-    label_Name = Named(new QLabel(this), "label_Name");
-    edit_Name = Named(new QLineEdit(this), "edit_Name");
-    label_Name->setBuddy(edit_Name);
+    std::tie(label_Name, edit_Name) = MakeField("label_Name", "edit_Name");
     label_Type = Named(new QLabel(this), "label_Type");
     combox_Type = Named(new QComboBox(this), "combox_Type");
     // The type is fixed when an entry is made: shown, never changed here.
@@ -82,9 +80,7 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     combox_Type->setEnabled(false);
     label_Type->setBuddy(combox_Type);
     MakeShortcutField();
-    label_File = Named(new QLabel(this), "label_File");
-    edit_File = Named(new QLineEdit(this), "edit_File");
-    label_File->setBuddy(edit_File);
+    std::tie(label_File, edit_File) = MakeField("label_File", "edit_File");
     btn_Browse = Named(new QPushButton("...", this), "btn_Browse");
     MakeDialogButtons(73001);
 
@@ -93,9 +89,7 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
     fields->addWidget(edit_Name, 0, 1, 1, 2);
     fields->addWidget(label_Type, 1, 0);
     fields->addWidget(combox_Type, 1, 1, 1, 2);
-    fields->addWidget(label_Shortcut, 2, 0);
-    fields->addWidget(edit_Shortcut, 2, 1);
-    fields->addWidget(btn_ClearShortcut, 2, 2);
+    AddShortcutRow(fields, 2);
     fields->addWidget(label_File, 3, 0);
     fields->addWidget(edit_File, 3, 1);
     fields->addWidget(btn_Browse, 3, 2);
@@ -120,10 +114,7 @@ TConfigHelpForm::TConfigHelpForm(QWidget* owner, const THelps& list, std::functi
         return TNewHelp{dialog.edit_Name->text().toStdString(), dialog.combox_Type->currentIndex()};
     };
 
-    std::vector<std::string> names;
-    for (int i = 0; i < Editor.GetCount(); ++i)
-        names.push_back(HelpDisplayName(Helps().GetHelp(i)->GetName()));
-    ShowList(listbox_Helps, edit_Name, names);
+    ShowList(listbox_Helps, edit_Name, HelpDisplayName);
     UseGuiFont(this);
     Translate();
     resize(480, 420);

@@ -118,21 +118,13 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
     : TUserListForm(owner, list, std::move(apply), std::move(inUse)) {
     setObjectName("ConfigureToolsForm");
     std::tie(label_Tools, listbox_Tools) = MakeList("label_Tools", "listbox_Tools");
-    label_Tool = Named(new QLabel(this), "label_Tool");
-    edit_Tool = Named(new QLineEdit(this), "edit_Tool");
-    label_Tool->setBuddy(edit_Tool);
+    std::tie(label_Tool, edit_Tool) = MakeField("label_Tool", "edit_Tool");
     MakeShortcutField();
-    label_Program = Named(new QLabel(this), "label_Program");
-    edit_Program = Named(new QLineEdit(this), "edit_Program");
-    label_Program->setBuddy(edit_Program);
+    std::tie(label_Program, edit_Program) = MakeField("label_Program", "edit_Program");
     btn_Browse = Named(new QPushButton("...", this), "btn_Browse");
-    label_Para = Named(new QLabel(this), "label_Para");
-    edit_Para = Named(new QLineEdit(this), "edit_Para");
-    label_Para->setBuddy(edit_Para);
+    std::tie(label_Para, edit_Para) = MakeField("label_Para", "edit_Para");
     btn_Macros = Named(new QPushButton(this), "btn_Macros");
-    label_WorkDir = Named(new QLabel(this), "label_WorkDir");
-    edit_WorkDir = Named(new QLineEdit(this), "edit_WorkDir");
-    label_WorkDir->setBuddy(edit_WorkDir);
+    std::tie(label_WorkDir, edit_WorkDir) = MakeField("label_WorkDir", "edit_WorkDir");
     btn_Dir = Named(new QPushButton(this), "btn_Dir");
     btn_Dir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     group_Output = Named(new QGroupBox(this), "group_Output");
@@ -155,9 +147,7 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
     auto* fields = new QGridLayout;
     fields->addWidget(label_Tool, 0, 0);
     fields->addWidget(edit_Tool, 0, 1, 1, 2);
-    fields->addWidget(label_Shortcut, 1, 0);
-    fields->addWidget(edit_Shortcut, 1, 1);
-    fields->addWidget(btn_ClearShortcut, 1, 2);
+    AddShortcutRow(fields, 1);
     fields->addWidget(label_Program, 2, 0);
     fields->addWidget(edit_Program, 2, 1);
     fields->addWidget(btn_Browse, 2, 2);
@@ -220,10 +210,7 @@ TConfigureToolsForm::TConfigureToolsForm(QWidget* owner, const TTools& list, std
         dialog.exec();
     };
 
-    std::vector<std::string> names;
-    for (int i = 0; i < Editor.GetCount(); ++i)
-        names.push_back(ToolDisplayName(Tools().GetTool(i)->GetName()));
-    ShowList(listbox_Tools, edit_Tool, names);
+    ShowList(listbox_Tools, edit_Tool, ToolDisplayName);
     UseGuiFont(this);
     Translate();
     resize(720, 420);

@@ -1,5 +1,6 @@
 #include "UserListForm.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -17,6 +18,13 @@ std::pair<QLabel*, QListWidget*> TUserListDialog::MakeList(const char* labelName
     btn_Up = Named(new QPushButton(this), "btn_Up");
     btn_Down = Named(new QPushButton(this), "btn_Down");
     return {label, list};
+}
+
+std::pair<QLabel*, QLineEdit*> TUserListDialog::MakeField(const char* labelName, const char* editName) {
+    auto* label = Named(new QLabel(this), labelName);
+    auto* edit = Named(new QLineEdit(this), editName);
+    label->setBuddy(edit);
+    return {label, edit};
 }
 
 void TUserListDialog::MakeShortcutField() {
@@ -52,6 +60,12 @@ QHBoxLayout* TUserListDialog::DialogButtonRow() {
     for (QPushButton* b : {btn_Ok, btn_Cancel, btn_Apply})
         bottom->addWidget(b);
     return bottom;
+}
+
+void TUserListDialog::AddShortcutRow(QGridLayout* fields, int row) {
+    fields->addWidget(label_Shortcut, row, 0);
+    fields->addWidget(edit_Shortcut, row, 1);
+    fields->addWidget(btn_ClearShortcut, row, 2);
 }
 
 void TUserListDialog::TranslateButtons(const char* section, int addId) {

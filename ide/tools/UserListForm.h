@@ -19,6 +19,7 @@
 #include "ShortcutEdit.h"
 #include "UserListEditor.h"
 
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -43,12 +44,16 @@ protected:
     // Each makes its controls in the order they are tabbed through. The list's label and box, with the names the
     // dialog gives them, then Add, Delete, Up and Down.
     std::pair<QLabel*, QListWidget*> MakeList(const char* labelName, const char* listName);
+    // A label with its line edit, the label's buddy.
+    std::pair<QLabel*, QLineEdit*> MakeField(const char* labelName, const char* editName);
     void MakeShortcutField();
     // OK, Cancel, Apply and the help button of the help context.
     void MakeDialogButtons(int helpContext);
     // The list with its buttons beside it; OK, Cancel and Apply under the dialog, the help button at the left.
     QHBoxLayout* ListRow(QListWidget* list);
     QHBoxLayout* DialogButtonRow();
+    // The shortcut's label, field and Clear button as a row of the fields.
+    void AddShortcutRow(QGridLayout* fields, int row);
     // Add, Delete, Up and Down are the ids from addId of the section; OK, Cancel and Apply the general ones.
     void TranslateButtons(const char* section, int addId);
 };
@@ -92,8 +97,8 @@ protected:
     virtual void FillFields() = 0;
 
     // Takes the dialog's list box and name field, connects the controls every such dialog has, lists the entries
-    // by their shown names and selects the first one; Apply starts off.
-    void ShowList(QListWidget* box, QLineEdit* nameField, const std::vector<std::string>& names) {
+    // by the names shownName gives their stored ones and selects the first one; Apply starts off.
+    template <typename TShownName> void ShowList(QListWidget* box, QLineEdit* nameField, TShownName shownName) {
         listBox = box;
         QObject::connect(box, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
         QObject::connect(nameField, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -113,8 +118,8 @@ protected:
             accept();
         });
         QObject::connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-        for (const std::string& name : names)
-            box->addItem(QString::fromStdString(name));
+        for (int i = 0; i < Editor.GetCount(); ++i)
+            box->addItem(QString::fromStdString(shownName(Editor.List.Get(i)->GetName())));
         SelectItem(0);
         if (Editor.GetCount() == 0)
             EnableFields(false);

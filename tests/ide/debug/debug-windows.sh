@@ -29,13 +29,20 @@ xdotool windowunmap "$console"
 # panel's width, its list under its caption and context box.
 eval "$(xdotool getwindowgeometry --shell "$session_main")"
 panel_top=$((HEIGHT - 22 - 150))
-session_focus "$session_main"
-xdotool mousemove --window "$session_main" 60 $((panel_top + 88)) click --repeat 2 1
+# Locals are filled once gdb has answered after the stop, which a busy machine may delay: the double click is
+# repeated until the Inspector opens.
+inspector=""
+for _ in $(seq 1 30); do
+    session_focus "$session_main"
+    xdotool mousemove --window "$session_main" 60 $((panel_top + 88)) click --repeat 2 1
+    inspector=$(session_window '^Inspector$' 2) && break
+done
 # A dump of the structure in the Memory window.
+session_focus "$session_main"
 xdotool mousemove --window "$session_main" $((WIDTH - 100)) $((panel_top + 34)) click 1
 session_type '&o'
 session_keys Return
-inspector=$(session_window '^Inspector$' 20) || { session_shot stopped; session_fail "no Inspector window"; }
+[ -n "$inspector" ] || { session_shot stopped; session_fail "no Inspector window"; }
 sleep 1
 session_shot stopped
 session_focus "$session_main"

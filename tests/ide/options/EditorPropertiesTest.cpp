@@ -26,6 +26,7 @@
 #include "PromptService.h"
 #include "SynDllSyn.h"
 #include "TextFile.h"
+#include "WiredMainForm.h"
 #include "Wiring.h"
 
 namespace fs = std::filesystem;
@@ -74,24 +75,16 @@ TEST(EditorPropertiesLogicTest, WorkingTemplates) {
     EXPECT_TRUE(one.Templates().empty());
 }
 
-class EditorPropertiesTest : public ::testing::Test {
+class EditorPropertiesTest : public TWiredMainFormTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
     TFileCommands* files = nullptr;
     std::unique_ptr<TEditorPropertiesForm> dialog;
 
-    std::string Install() const { return dir / "install"; }
     std::string Hgl(const char* name) const { return Install() + "/hgl/" + name; }
 
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
+        TWiredMainFormTest::SetUp();
         fs::create_directories(Install() + "/hgl");
-        fs::create_directories(dir / "rt");
         // a.hgl and b.hgl: the same library twice; c.hgl names a library that is missing.
         for (const char* name : {"a", "b", "c"})
             fs::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", Hgl(name) + std::string(".hgl"));
@@ -106,9 +99,7 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        form->hide();
-        MainForm = nullptr;
-        form.reset();
+        TWiredMainFormTest::TearDown();
     }
     TEditorPropertiesForm& Dialog() {
         dialog = std::make_unique<TEditorPropertiesForm>(form.get(), *files, Install());

@@ -17,6 +17,7 @@
 #include "EditorForm.h"
 #include "EditorSearch.h"
 #include "EditorSearchCommands.h"
+#include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "HistoryField.h"
 #include "IdeTestSupport.h"
@@ -25,31 +26,19 @@
 #include "SearchTextForm.h"
 #include "Wiring.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class EditorSearchTest : public ::testing::Test {
+class EditorSearchTest : public TEditorWindowsTest {
 protected:
-    TTempDir dir;
-    std::string store;
-    TScriptedPromptService prompts;
-    std::unique_ptr<TPromptServiceScope> scope;
-    std::unique_ptr<TMainForm> form;
-    TFileCommands* files = nullptr;
     TEditorSearchCommands* searchCommands = nullptr;
     std::deque<int> answers;
     std::vector<std::string> asked;
 
     void SetUp() override {
-        scope = std::make_unique<TPromptServiceScope>(prompts);
-        store = MakeDefaultStore(dir);
-        fs::create_directories(dir / "rt");
-        fs::create_directories(dir / "install/temp");
+        TEditorWindowsTest::SetUp();
         SharedSearch() = TSharedSearch{};
         SetRegexLibraryFile(QV_RXMATCH);
-        form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, dir / "rt"});
-        files = Subsystems(*form).Editors;
+        CreateMainForm();
         searchCommands = Subsystems(*form).EditorSearch;
         searchCommands->ConfirmReplaceDialog = [this](const std::string& prompt) {
             asked.push_back(prompt);
@@ -58,19 +47,17 @@ protected:
                 answers.pop_front();
             return a;
         };
-        form->show();
-        QApplication::processEvents();
+        ShowMainForm();
     }
     void TearDown() override {
-        form->hide();
-        form.reset();
+        TEditorWindowsTest::TearDown();
         FreeRegexLibrary();
     }
-    TEditorForm* Open(const std::string& text) {
+    // A new file of text, open and active.
+    TEditorForm* OpenText(const std::string& text) {
         const std::string path = dir / ("f" + std::to_string(++count) + ".txt");
         std::ofstream(path, std::ios::binary) << text;
-        EXPECT_TRUE(files->OpenFile(path));
-        return files->ActiveEditor();
+        return Open(path);
     }
     // The dialog accepted with these settings (the replace text as typed).
     void Dialog(const std::string& search, TSearchOptions options, const std::string& typedReplace = {}) {
@@ -81,18 +68,13 @@ protected:
             return true;
         };
     }
-    bool Enabled(const char* action) {
-        TAction* a = form->Action(action);
-        a->Update();
-        return a->isEnabled();
-    }
     int count = 0;
 };
 
 TEST_F(EditorSearchTest, RoutingAndTheSharedSearchText) {
     for (const char* name : {"act_FindMenu", "act_FindNextMenu", "act_FindPreviousMenu", "act_ReplaceMenu"})
         EXPECT_FALSE(Enabled(name)) << name;
-    TEditorForm* e = Open("one two one\n");
+    TEditorForm* e = OpenText("one two one\n");
     EXPECT_TRUE(Enabled("act_FindMenu"));
     EXPECT_FALSE(Enabled("act_FindNextMenu"));
     Dialog("one", {});
@@ -100,7 +82,7 @@ TEST_F(EditorSearchTest, RoutingAndTheSharedSearchText) {
     EXPECT_EQ(e->SynEditor->SelText(), "one");
     EXPECT_EQ(e->GetCaretXY(), QPoint(4, 1));
     // The text is shared: a fresh editor may go on at once.
-    TEditorForm* other = Open("x one\n");
+    TEditorForm* other = OpenText("x one\n");
     EXPECT_TRUE(Enabled("act_FindNextMenu"));
     form->Action("act_FindNextMenu")->Execute();
     EXPECT_EQ(other->GetCaretXY(), QPoint(6, 1));
@@ -119,7 +101,7 @@ TEST_F(EditorSearchTest, RoutingAndTheSharedSearchText) {
 }
 
 TEST_F(EditorSearchTest, PromptedRegexReplaceAndOneUndoOfReplaceAll) {
-    TEditorForm* e = Open("a1 a22 a333 a4\n");
+    TEditorForm* e = OpenText("a1 a22 a333 a4\n");
     TSearchOptions regex;
     regex.RegularExpressions = true;
     Dialog("a\\N+", regex, "<$THIS$>");
@@ -147,7 +129,7 @@ TEST_F(EditorSearchTest, PromptedRegexReplaceAndOneUndoOfReplaceAll) {
 }
 
 TEST_F(EditorSearchTest, AMatchLimitIsReportedInsteadOfNotFound) {
-    TEditorForm* e = Open("x!\n" + std::string(32, 'a') + "!\n");
+    TEditorForm* e = OpenText("x!\n" + std::string(32, 'a') + "!\n");
     TSearchOptions regex;
     regex.RegularExpressions = true;
     Dialog("(a+)+$|!", regex);
@@ -160,7 +142,7 @@ TEST_F(EditorSearchTest, AMatchLimitIsReportedInsteadOfNotFound) {
 }
 
 TEST_F(EditorSearchTest, PlainReplaceLineBreaksAndSelfReplacement) {
-    TEditorForm* e = Open("k k\nk\n");
+    TEditorForm* e = OpenText("k k\nk\n");
     Dialog("k", {}, "a\\nb");
     answers = {10};
     form->Action("act_ReplaceMenu")->Execute();
@@ -174,7 +156,7 @@ TEST_F(EditorSearchTest, PlainReplaceLineBreaksAndSelfReplacement) {
 }
 
 TEST_F(EditorSearchTest, AnotherCompileBetweenIsUndoneBeforeFindNext) {
-    TEditorForm* e = Open("foo bar foo\n");
+    TEditorForm* e = OpenText("foo bar foo\n");
     TSearchOptions regex;
     regex.RegularExpressions = true;
     Dialog("fo+", regex);
@@ -188,7 +170,7 @@ TEST_F(EditorSearchTest, AnotherCompileBetweenIsUndoneBeforeFindNext) {
 }
 
 TEST_F(EditorSearchTest, TheRealDialogRefusesABadPatternAndStaysOpen) {
-    TEditorForm* e = Open("x\n");
+    TEditorForm* e = OpenText("x\n");
     TSearchTextForm dialog(e, (dir / "install"));
     TSearchDialogValues v;
     v.SearchText = "(";
@@ -370,7 +352,7 @@ TEST(ConfirmReplacePlacementTest, TheShownDialogLeavesTheLineFree) {
 
 namespace {
 TEST_F(EditorSearchTest, TheShortcutReachesTheCommand) {
-    TEditorForm* e = Open("a b\n");
+    TEditorForm* e = OpenText("a b\n");
     form->activateWindow();
     e->SynEditor->setFocus();
     QApplication::processEvents();
