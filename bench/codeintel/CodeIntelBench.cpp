@@ -84,7 +84,7 @@ int TreeBench(TTempDir& dir) {
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
-    editor->CppSource = 1;
+    editor->SetCppSource(1);
     editor->SetFileName(file);
     editor->resize(900, 700);
     editor->show();
@@ -137,7 +137,7 @@ int ProjectBench(TTempDir& dir) {
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
-    editor->CppSource = 1;
+    editor->SetCppSource(1);
     editor->SetFileName(open);
     editor->resize(900, 700);
     editor->show();

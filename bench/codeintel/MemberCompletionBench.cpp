@@ -137,7 +137,7 @@ TEditorForm* ShowEditor(TCodeIntelTestHost& host, const std::string& file) {
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
-    editor->CppSource = 1;
+    editor->SetCppSource(1);
     editor->SetFileName(file);
     editor->resize(900, 700);
     editor->show();

@@ -142,10 +142,7 @@ void TCompletion::SelectFirst() {
 
 bool TCompletion::SynEditorKeyDown(QKeyEvent& key) {
     const int mode = state.PopupMode;
-    if (editor.MarkedLineVisible) {
-        editor.MarkedLineVisible = false;
-        editor.SynEditor->InvalidateLine(editor.MarkedLine);
-    }
+    editor.HideMarkedLine();
     // Enter behind "{" indents the new line by a tab, typed after the line break Enter makes. An Enter that
     // accepts from the popup list, or one with Ctrl or Alt, makes no line break and gets no tab.
     const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -218,7 +215,7 @@ void TCompletion::SynEditorKeyUp(QKeyEvent& key) {
     // Releases may name the unshifted key: '_' is the minus key, ':' the semicolon key, '>' the period key.
     const bool wordKey = (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Underscore || k == Qt::Key_Minus ||
                          (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Backspace || k == Qt::Key_End;
-    const bool openParen = (k == Qt::Key_9 || k == Qt::Key_ParenLeft) && editor.LastKeyChar == '(';
+    const bool openParen = (k == Qt::Key_9 || k == Qt::Key_ParenLeft) && editor.LastKeyChar() == '(';
     if (wordKey && !control && !openParen && WordCompletion(k, k == Qt::Key_Backspace))
         return;
     if (state.PopupMode == 2 && editor.SynEditor->CaretX() < MemberListStartX)
@@ -234,8 +231,8 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
         return true;
     if (backspace && state.PopupMode != 3)
         return true;
-    if (editor.ChangedByCommand) {
-        editor.ChangedByCommand = false;
+    if (editor.ChangedByCommand()) {
+        editor.ClearChangedByCommand();
         return true;
     }
     const int column = editor.SynEditor->CaretX();

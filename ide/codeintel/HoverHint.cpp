@@ -54,7 +54,7 @@ bool THoverHint::MouseMoved(int x, int y) {
 
 void THoverHint::ShowHoverHint() {
     TSourceParser& parser = owner.Parser();
-    if (parseInProgress() || editor.MouseButtonDown || !parser.GetRecentEntryText || state.ParseHandle == 0)
+    if (parseInProgress() || editor.MouseButtonDown() || !parser.GetRecentEntryText || state.ParseHandle == 0)
         return;
 
     TSynEdit& edit = *editor.SynEditor;

@@ -121,7 +121,7 @@ void TParameterHints::AfterPaint(QPainter& canvas, const QRect& /*clip*/, int /*
 
 void TParameterHints::KeyUp(int key) {
     // The release may name the key under the shift: '(' is the 9 key.
-    if ((key != Qt::Key_ParenLeft && key != Qt::Key_9) || editor.LastKeyChar != '(' ||
+    if ((key != Qt::Key_ParenLeft && key != Qt::Key_9) || editor.LastKeyChar() != '(' ||
         !host.EditorOptions().ShowCodeParameters || !editor.IsCppSource() || !owner.Parser().Bound())
         return;
     const TBufferCoord caret = editor.SynEditor->CaretXY();

@@ -171,20 +171,21 @@ void TDebugController::RegisterCommands(TCommandRegistry& commands) {
     bind(
         "act_RunToCursor",
         [this] {
-            TEditorForm* editor = editors.ActiveEditor();
-            if (!editor || !editor->DebugSupport)
+            TDebugSupportPlugin* support = DebugSupportOf(editors.ActiveEditor());
+            if (!support)
                 return;
             if (AskRebuildBeforeDebug())
                 RestartDebug();
             else
-                editor->DebugSupport->RunToCursor();
+                support->RunToCursor();
         },
         idle);
     bind(
         "act_Breakpoint",
         [this] {
-            if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport)
-                editor->DebugSupport->ToggleBreakpoint(editor->GetCaretLine());
+            TEditorForm* editor = editors.ActiveEditor();
+            if (TDebugSupportPlugin* support = DebugSupportOf(editor))
+                support->ToggleBreakpoint(editor->GetCaretLine());
         },
         [this] {
             TEditorForm* editor = editors.ActiveEditor();
@@ -245,7 +246,7 @@ void TDebugController::act_StartDebugExecute() {
 
 bool TDebugController::AnyFileChangedWhileDebugging() {
     for (TEditorForm* editor : editors.EditorsLastToFirst())
-        if (editor->DebugSupport && editor->DebugSupport->IsModifiedWhileDebugging())
+        if (TDebugSupportPlugin* support = DebugSupportOf(editor); support && support->IsModifiedWhileDebugging())
             return true;
     return false;
 }
@@ -363,8 +364,8 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
                     Debugger->SetCondition(std::to_string(number), b->GetCondition());
             }
         }
-    } else if (TEditorForm* editor = editors.ActiveEditor(); editor && editor->DebugSupport) {
-        editor->DebugSupport->SendBreakpointsToDebugger();
+    } else if (TDebugSupportPlugin* support = DebugSupportOf(editors.ActiveEditor())) {
+        support->SendBreakpointsToDebugger();
     }
     if (Forms.Watch) {
         TProject* project = projectMode ? CurrentProject() : nullptr;
@@ -420,8 +421,8 @@ void TDebugController::FreeDebugger() {
     WaitServing([this] { return !Debugger->WatcherActive(); });
     Debugger.reset();
     for (TEditorForm* editor : editors.EditorsLastToFirst())
-        if (editor->DebugSupport)
-            editor->DebugSupport->DebugLinesChecked = false;
+        if (TDebugSupportPlugin* support = DebugSupportOf(editor))
+            support->DebugLinesChecked = false;
     if (ToolBar)
         ToolBar->SessionEnded();
     TEditorForm* old = execEditor;
@@ -586,10 +587,11 @@ void TDebugController::WriteDebugSettings() {
 void TDebugController::act_BreakpointsExecute() {
     TProject* project = CurrentProject();
     TEditorForm* editor = editors.ActiveEditor();
-    if (!project && (!editor || !editor->DebugSupport))
+    TDebugSupportPlugin* support = DebugSupportOf(editor);
+    if (!project && !support)
         return;
     std::vector<TBreakpoint*> list;
-    for (const auto& b : project ? project->GetBreakpoints() : editor->DebugSupport->Breakpoints)
+    for (const auto& b : project ? project->GetBreakpoints() : support->Breakpoints)
         list.push_back(b.get());
     TBreakpointsForm dialog(host.DialogOwner());
     dialog.Fill(project != nullptr, project ? project->GetName() : editor->FileName, list);
@@ -610,9 +612,10 @@ void TDebugController::RemoveBreakpoint(TBreakpoint* breakpoint, TProject* proje
     if (Debugger && number > 0)
         Debugger->DeleteBreakpoint(number);
     const auto drop = [&](TEditorForm* editor) {
-        if (!editor->DebugSupport)
+        TDebugSupportPlugin* support = DebugSupportOf(editor);
+        if (!support)
             return;
-        auto& own = editor->DebugSupport->Breakpoints;
+        auto& own = support->Breakpoints;
         const auto it = std::find_if(own.begin(), own.end(), [&](const auto& b) {
             return b.get() == breakpoint || (b->GetFileName() == file && b->GetLine() == line);
         });

@@ -1,11 +1,14 @@
 #pragma once
 // What the editors ask of the debug session and of the current project's breakpoints. The debug subsystem
 // implements it; without one linked the editors only keep their own breakpoints.
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 class TEditorForm;
 class TProject;
+struct TEditorOptions;
 
 class TEditorDebugger {
 public:
@@ -39,3 +42,23 @@ public:
     // gdb's value of an expression, "= " and the value text; 0 when gdb gave none (or cannot be asked now).
     virtual int Evaluate(const std::string& /*expression*/, std::string& /*value*/) { return 0; }
 };
+
+// The debugger's side of one editor (its breakpoints, the gutter and the change bars), which the debug subsystem
+// makes through the factory the file commands are given and the editor keeps; the editor tells it what becomes
+// of its file.
+class TEditorDebugSupport {
+public:
+    virtual ~TEditorDebugSupport() = default;
+    // The file was loaded: the current project's breakpoints of it are copied.
+    virtual void FileLoaded() = 0;
+    // The file has a new name, which its breakpoints follow.
+    virtual void FileRenamed(const std::string& name) = 0;
+    // The text was saved: the lines changed since the last save become saved changes.
+    virtual void ChangesSaved() = 0;
+    // The change bars were switched off.
+    virtual void ClearChangeBars() = 0;
+};
+
+// Makes an editor's debug support; debugger may be null (no session can run, the breakpoints are the editor's).
+using TDebugSupportFactory = std::function<std::unique_ptr<TEditorDebugSupport>(
+    TEditorForm& editor, TEditorDebugger* debugger, const TEditorOptions& options)>;

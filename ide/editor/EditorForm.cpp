@@ -22,13 +22,10 @@
 #include <QVBoxLayout>
 
 #include "CodeTemplates.h"
-#include "ConfirmReplaceDialog.h"
-#include "DebugSupportPlugin.h"
 #include "EditingText.h"
 #include "EditorDebugger.h"
 #include "EditorHost.h"
 #include "EditorOptions.h"
-#include "EditorSearch.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "ParseQueue.h"
@@ -37,8 +34,6 @@
 #include "Project.h"
 #include "PromptService.h"
 #include "RecentCursorPositions.h"
-#include "RegexLibrary.h"
-#include "SearchTextForm.h"
 #include "SymbolLookup.h"
 #include "SynColors.h"
 #include "SynDllSyn.h"
@@ -79,6 +74,19 @@ TEditorView& ViewOf(TEditorForm& editor) {
     return editor;
 }
 
+int TEditorForm::TakeNextBookmark() {
+    if (nextBookmark >= 10)
+        nextBookmark = 0;
+    return nextBookmark++;
+}
+
+void TEditorView::HideMarkedLine() {
+    if (!markedLineVisible)
+        return;
+    markedLineVisible = false;
+    SynEditor->InvalidateLine(markedLine);
+}
+
 TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), host(host) {
     setWindowTitle("EditorForm");
     auto* layout = new QVBoxLayout(this);
@@ -105,15 +113,6 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
     SynEditor->Keystrokes().ResetEditorDefaults();
     CreatePopupMenu();
-    search = std::make_unique<TEditorSearch>(*SynEditor, this);
-    search->ShowNotFound = [this](const std::string& text) { ShowNotFound(text); };
-    search->ShowSearchStopped = [](const std::string& message) {
-        PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONWARNING);
-    };
-    search->AskReplace = [this](const std::string& found, const std::string& replacement, int line, int column) {
-        return static_cast<TSynReplaceAction>(SynEditorReplaceText(found, replacement, line, column));
-    };
-    search->EndPrompts = [this] { confirmDialog.reset(); };
     SynEditor->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
         SynEditorMouseDown(button, shift, x, y);
     };
@@ -133,18 +132,18 @@ int TEditorForm::LastRecordedLine = 0;
 TEditorForm::~TEditorForm() {
     // However the window goes, the history keeps no entry that needs this editor.
     if (TRecentCursorPositions* history = host.NavigationHistory()) {
-        if (FileName.empty() || IsTemporary)
+        if (FileName.empty() || temporary)
             history->RemoveEditor(this);
         else
             history->NameEditor(this, FileName);
     }
-    DebugSupport.reset();
+    debugSupport.reset();
     FileTime = SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->ForgetEditor(this);
-    if (IsTemporary && !FileName.empty())
+    if (temporary && !FileName.empty())
         DeleteTemporaryFiles(FileName);
     if (!FileName.empty())
         TParseSnapshot::Delete(FileName);
@@ -245,7 +244,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     }
     // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
     SynEditor->SetTopLine(10);
-    search->RegexTextStale = true;
+    if (searchState)
+        searchState->TextChanged();
     FileTime = SavedFileTime = FileModifiedNs(path);
     SavedTextLength =
         static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
@@ -258,7 +258,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             TParseSnapshot::Make(path);
         QueueParse();
     }
-    LoadParseQueued = parse;
+    loadParseQueued = parse;
     return true;
 }
 
@@ -272,9 +272,12 @@ void TEditorForm::SetFileName(const std::string& name) {
         TParseSnapshot::Delete(FileName);
     FileName = name;
     // The file's breakpoints follow its new name.
-    if (DebugSupport)
-        for (const auto& breakpoint : DebugSupport->Breakpoints)
-            breakpoint->SetFileName(FileName);
+    if (debugSupport)
+        debugSupport->FileRenamed(FileName);
+}
+
+void TEditorForm::SetDebugSupport(std::unique_ptr<TEditorDebugSupport> support) {
+    debugSupport = std::move(support);
 }
 
 int TEditorForm::WriteFile() {
@@ -290,9 +293,8 @@ int TEditorForm::WriteFile() {
     FileTime = SavedFileTime = FileModifiedNs(FileName);
     SavedTextLength = TextLength(*SynEditor);
     SavedFileSize = FileSizeOnDisk(FileName);
-    if (host.LoadEditorOptions().ShowLineIndicate && DebugSupport) {
-        DebugSupport->SavedChangedLines.insert(DebugSupport->ChangedLines.begin(), DebugSupport->ChangedLines.end());
-        DebugSupport->ChangedLines.clear();
+    if (host.LoadEditorOptions().ShowLineIndicate && debugSupport) {
+        debugSupport->ChangesSaved();
         SynEditor->Invalidate();
     }
     return 1;
@@ -446,20 +448,20 @@ int TEditorForm::CheckFileChanged(int forced) {
 }
 
 bool TEditorForm::FormClose() {
-    const bool ask = SynEditor->Modified() || (IsTemporary && !SynEditor->Text().empty());
-    bool addToRecent = !IsTemporary;
+    const bool ask = SynEditor->Modified() || (temporary && !SynEditor->Text().empty());
+    bool addToRecent = !temporary;
     if (ask) {
         int r = PromptService().MessageBox(
             ReplacePlaceholder(LanguageText("msg_info", 76032, "Save changes to \"%s\"?"), GetTitle()),
             ApplicationTitle(), MB_YESNOCANCEL | MB_ICONWARNING);
         if (r == IDYES) {
             const std::string remembered = FileName;
-            if (IsTemporary)
+            if (temporary)
                 FileName.clear();
             int saved = Save();
             if (saved != 1) {
                 // The temporary file keeps its name, so that it is still removed with the editor.
-                if (IsTemporary)
+                if (temporary)
                     FileName = remembered;
                 if (saved == 0)
                     PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") +
@@ -468,10 +470,10 @@ bool TEditorForm::FormClose() {
                 host.SetCloseAborted();
                 return false;
             }
-            if (IsTemporary) {
+            if (temporary) {
                 if (PathsDiffer(FileName, remembered))
                     DeleteTemporaryFiles(remembered);
-                IsTemporary = false;
+                temporary = false;
             }
             addToRecent = true;
         } else if (r != IDNO) {
@@ -483,7 +485,7 @@ bool TEditorForm::FormClose() {
     host.RemoveFileTab(GetTitle());
     // A temporary editor counts as untitled: its entries named the temporary file, which goes with it.
     if (TRecentCursorPositions* history = host.NavigationHistory()) {
-        if (FileName.empty() || IsTemporary)
+        if (FileName.empty() || temporary)
             history->RemoveEditor(this);
         else
             history->NameEditor(this, FileName);
@@ -633,7 +635,7 @@ QPoint hintScreenPosition(-1, -1);
 } // namespace
 
 void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
-    if (MouseButtonDown || !host.LoadEditorOptions().ShowSymbolInsight)
+    if (mouseButtonDown || !host.LoadEditorOptions().ShowSymbolInsight)
         return;
     TParseQueue* queue = host.ParseQueue();
     if (!queue || !queue->HoverMoved(this, x, y))
@@ -652,7 +654,7 @@ void TEditorForm::SynEditorMouseMove(TShiftState /*shift*/, int x, int y) {
 }
 
 void TEditorForm::SynEditorMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {
-    MouseButtonDown = false;
+    mouseButtonDown = false;
 }
 
 void TEditorForm::HidePopups() {
@@ -675,17 +677,15 @@ TEditorDebugger* TEditorForm::SessionDebugger() const {
 }
 
 void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int x, int y) {
-    MouseButtonDown = true;
+    mouseButtonDown = true;
     const TBufferCoord cell = SynEditor->PixelsToRowColumn(x, y);
-    if (MarkedLineVisible && ClickClearsMark) {
-        MarkedLineVisible = false;
-        SynEditor->InvalidateLine(MarkedLine);
-    }
+    if (ClickClearsMark)
+        HideMarkedLine();
     // The history: a click on another line than the last recorded one, unless a jump asked not to track.
     if (cell.Line != LastRecordedLine && host.IsTrackingCursor()) {
         if (TRecentCursorPositions* history = host.NavigationHistory()) {
             // A temporary editor is recorded as untitled: its file is deleted with it.
-            history->Record({cell.Char, cell.Line, IsTemporary ? std::string() : FileName, this});
+            history->Record({cell.Char, cell.Line, temporary ? std::string() : FileName, this});
             LastRecordedLine = cell.Line;
         }
     }
@@ -697,32 +697,32 @@ void TEditorForm::SynEditorMouseDown(TMouseButton /*button*/, TShiftState /*shif
 
 void TEditorForm::Undo() {
     SynEditor->Undo();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Redo() {
     SynEditor->Redo();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Cut() {
     SynEditor->CutToClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Copy() {
     SynEditor->CopyToClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Paste() {
     SynEditor->PasteFromClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::SelectAll() {
     SynEditor->SelectAll();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::Append() {
@@ -731,7 +731,7 @@ void TEditorForm::Append() {
         clipboard.SetText(clipboard.GetText() + SynEditor->SelText(), false);
     else
         SynEditor->CopyToClipboard();
-    ChangedByCommand = true;
+    changedByCommand = true;
 }
 
 void TEditorForm::GetWordAtCursor(std::string& text) const {
@@ -922,12 +922,12 @@ void TEditorForm::SynEditorChange() {
         host.SetEditorModified(this, SynEditor->Modified());
     if (CppSource)
         UpdateBraceMatch();
-    if (search)
-        search->RegexTextStale = true;
+    if (searchState)
+        searchState->TextChanged();
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {
-    LastKeyChar = key < 128 ? static_cast<char>(key) : 0;
+    lastKeyChar = key < 128 ? static_cast<char>(key) : 0;
     if (key != '}')
         return;
     const TBufferCoord caret = SynEditor->CaretXY();
@@ -1007,105 +1007,4 @@ void TEditorForm::SynEditorPaint(QPainter& canvas) {
     paint(BraceOpenRect, BraceOpenPos, BraceOpenChar);
     paint(BraceCloseRect, BraceClosePos, BraceCloseChar);
     canvas.restore();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Search and replace
-
-void TEditorForm::Find() {
-    ShowSearchDialog(false);
-}
-
-void TEditorForm::Replace() {
-    ShowSearchDialog(true);
-}
-
-void TEditorForm::FindNext() {
-    search->FindNext(false);
-}
-
-void TEditorForm::FindPrevious() {
-    search->FindNext(true);
-}
-
-bool TEditorForm::HasSearchText() const {
-    return !SharedSearch().SearchText.empty();
-}
-
-void TEditorForm::ShowSearchDialog(bool replace) {
-    TSharedSearch& shared = SharedSearch();
-    TSearchDialogValues values;
-    values.Options = shared.Options;
-    values.SearchText = shared.SearchText;
-    values.SearchTextHistory = shared.SearchTextHistory;
-    values.ReplaceText = shared.ReplaceText;
-    values.ReplaceTextHistory = shared.ReplaceTextHistory;
-    bool handled = false;
-    std::string typed;
-    bool accepted = host.SearchDialogStandIn(replace, values, typed, handled);
-    if (handled) {
-        if (accepted) {
-            const std::string message = CheckSearchValues(values, replace, typed, host.InstallFolder());
-            if (!message.empty()) {
-                PromptService().MessageBox(message, ApplicationTitle(), MB_OK | MB_ICONERROR);
-                accepted = false;
-            }
-        }
-    } else {
-        std::unique_ptr<TSearchTextForm> dialog = replace
-                                                      ? std::make_unique<TReplaceTextForm>(this, host.InstallFolder())
-                                                      : std::make_unique<TSearchTextForm>(this, host.InstallFolder());
-        dialog->SetValues(values);
-        accepted = dialog->exec() == QDialog::Accepted;
-        if (accepted)
-            values = dialog->Values();
-    }
-    if (!accepted)
-        return;
-    shared.Options = values.Options;
-    shared.SearchText = values.SearchText;
-    shared.SearchTextHistory = values.SearchTextHistory;
-    if (replace) {
-        shared.ReplaceText = values.ReplaceText;
-        shared.ReplaceTextHistory = values.ReplaceTextHistory;
-    }
-    if (values.Options.RegularExpressions && !values.SearchText.empty()) {
-        shared.AcceptedPattern = values.Pattern;
-        shared.AcceptedCaseSensitive = values.Options.CaseSensitive;
-        shared.AcceptedCompile = RegexCompileCount();
-    }
-    search->SearchAfterDialog(replace);
-}
-
-void TEditorForm::ShowNotFound(const std::string& text) {
-    PromptService().MessageBox(
-        ReplacePlaceholder(LanguageText("msg_info", 76035, "Search string \"%s\" not found."), text),
-        ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
-}
-
-int TEditorForm::SynEditorReplaceText(const std::string& found, const std::string& /*replacement*/, int line,
-                                      int column) {
-    // Each prompt names its own occurrence.
-    const std::string prompt =
-        ReplacePlaceholder(LanguageText("form_confirm_replace", 33002, "Replace this occurence of \"%s\"?"), found);
-    int answer = host.ConfirmReplaceStandIn(prompt);
-    if (answer == -1) {
-        if (!confirmDialog)
-            confirmDialog = std::make_unique<TConfirmReplaceDialog>(this);
-        const QPoint cell = SynEditor->RowColumnToPixels({column, line});
-        const QPoint at = SynEditor->viewport()->mapToGlobal(cell);
-        const QRect editorRect(mapToGlobal(QPoint(0, 0)), size());
-        confirmDialog->PrepareShow(editorRect, at.x(), at.y(), at.y() + SynEditor->LineHeight(), prompt);
-        answer = confirmDialog->exec();
-    }
-    switch (answer) {
-    case 6:
-        return raReplace;
-    case 7:
-        return raSkip;
-    case 10:
-        return raReplaceAll;
-    default:
-        return raCancel;
-    }
 }

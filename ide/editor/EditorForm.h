@@ -20,10 +20,8 @@
 class QMenu;
 class QPainter;
 class TCodeTemplates;
-class TConfirmReplaceDialog;
-class TDebugSupportPlugin;
 class TEditorDebugger;
-class TEditorSearch;
+class TEditorDebugSupport;
 class TEditorHost;
 
 // The editors' font: a stored font name that this machine lacks falls back to the platform's fixed-pitch font.
@@ -104,18 +102,6 @@ public:
     // Closes the hover hint and the popup lists as a scroll of the text does.
     void HidePopups();
 
-    // Search and replace (the Search menu routes them here); the texts and options are shared by all editors.
-    void Find();
-    void Replace();
-    void FindNext();
-    void FindPrevious();
-    bool HasSearchText() const;
-    void ShowSearchDialog(bool replace);
-    void ShowNotFound(const std::string& text);
-    // The prompt of one occurrence: raReplace, raSkip, raReplaceAll or raCancel.
-    int SynEditorReplaceText(const std::string& search, const std::string& replace, int line, int column);
-    TEditorSearch& Searcher() { return *search; }
-
     // The context menu's handlers.
     void PopupMenuPopup();
     void popmenu_CommentBlockClick();
@@ -150,23 +136,35 @@ public:
     static int LastRecordedLine;
 
     const std::string& LastSaveError() const { return lastSaveError; }
+    // The breakpoint gutter, the change bars, the file's breakpoints and the debugger's requests of this editor:
+    // what the debug subsystem attached (none for an editor made without it).
+    TEditorDebugSupport* DebugSupport() const { return debugSupport.get(); }
+    void SetDebugSupport(std::unique_ptr<TEditorDebugSupport> support);
+    // Search's marks of this editor (none before its first search).
+    TEditorAttachment* SearchState() const { return searchState.get(); }
+    void SetSearchState(std::unique_ptr<TEditorAttachment> state) { searchState = std::move(state); }
     // The editor's messages (the symbol tree's and the scope bar's) go on to code intelligence.
     void Dispatch(TWindowMessage& message) override;
 
-    // Fields (names as the other subsystems use them).
-    std::string FileName;
-    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
-    int SavedTextLength = 0;
-    int CppSource = 0;
+    // Counts a C/C++ source or not, whatever the file's name (tests and benchmarks that need no highlighter).
+    void SetCppSource(int value) { CppSource = value; }
+    // The characters of the text at the last load or save (a line break counts two).
+    int GetSavedTextLength() const { return SavedTextLength; }
     // The last LoadFile asked for a parse of the text it loaded.
-    bool LoadParseQueued = false;
-    int NextBookmark = 0;
-    // The breakpoint gutter, the change bars, the file's breakpoints and the debugger's requests of this editor:
-    // the plug-in that the file commands attach to the control (none for an editor made without them).
-    std::unique_ptr<TDebugSupportPlugin> DebugSupport;
-    // The highlighted bracket pair (column -1: none) with its cells and characters.
-    QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
-    char BraceOpenChar = 0, BraceCloseChar = 0;
+    bool LoadParseQueued() const { return loadParseQueued; }
+    // The bookmark Toggle Bookmark sets next (0 to 9, then round again), and a new round after Clear All.
+    int NextBookmark() const { return nextBookmark; }
+    int TakeNextBookmark();
+    void ResetNextBookmark() { nextBookmark = 0; }
+    // The highlighted bracket pair (column -1: none) and its characters.
+    struct TBracePair {
+        QPoint OpenPos, ClosePos;
+        char OpenChar, CloseChar;
+    };
+    TBracePair BracePair() const { return {BraceOpenPos, BraceClosePos, BraceOpenChar, BraceCloseChar}; }
+
+    // The file's path; SetFileName renames it with its breakpoints and parser snapshot.
+    std::string FileName;
 
 protected:
     bool event(QEvent* event) override;
@@ -176,15 +174,21 @@ protected:
 private:
     int WriteFile();
     void CreatePopupMenu();
-    std::unique_ptr<TEditorSearch> search;
-    // Lives through one run of prompts.
-    std::unique_ptr<TConfirmReplaceDialog> confirmDialog;
+    std::unique_ptr<TEditorDebugSupport> debugSupport;
+    std::unique_ptr<TEditorAttachment> searchState;
     // Replaces the selection by the result of a text function, in one step.
     void ReplaceSelectionWith(std::string (*convert)(std::string_view));
     QRect BracketCell(QPoint pos) const;
     void QueueParse();
 
     TEditorHost& host;
+    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
+    int SavedTextLength = 0;
+    int CppSource = 0;
+    bool loadParseQueued = false;
+    int nextBookmark = 0;
+    QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
+    char BraceOpenChar = 0, BraceCloseChar = 0;
     // A click clears the marked line (a jump's own click does not).
     bool ClickClearsMark = true;
     int64_t SavedFileTime = -1; // at the last load or save

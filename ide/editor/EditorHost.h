@@ -9,7 +9,6 @@ class QAction;
 class QWidget;
 class TCodeTemplates;
 class TEditorDebugger;
-struct TSearchDialogValues;
 class TEditorForm;
 class TParseQueue;
 class TRecentCursorPositions;
@@ -81,17 +80,7 @@ public:
     virtual TCodeTemplates* LoadedCodeTemplates() { return nullptr; }
     // A debugger runs (Add Watch is offered).
     virtual bool DebuggerRunning() { return false; }
-    // The installation folder (rxmatch.so lies there).
-    virtual std::string InstallFolder() { return {}; }
-    // Stands in for the Search or Replace dialog (tests): false when cancelled; values in and out as the dialog
-    // takes and gives them, the typed replace text in typedReplace. Unset: the real dialog.
-    virtual bool SearchDialogStandIn(bool /*replace*/, TSearchDialogValues& /*values*/, std::string& /*typed*/,
-                                     bool& /*handled*/) {
-        return false;
-    }
     // The hover hint: pending for an editor (shown after 1.5 s while that editor stays active), or cancelled.
     virtual void StartEditorHint(TEditorForm* /*editor*/) {}
     virtual void StopEditorHint() {}
-    // Stands in for the confirmation prompt (tests); -1: ask the real dialog.
-    virtual int ConfirmReplaceStandIn(const std::string& /*prompt*/) { return -1; }
 };

@@ -50,19 +50,42 @@ public:
         {"menu_JumptoDefinition2", "act_GotoDefinition", "Jump to Definition"},
         {"menu_JumptoDeclaration2", "act_GotoDeclaration", "Jump to Declaration"},
         {"menu_FindReference2", "act_GotoReference", "Find Reference..."}};
-    // The line marked by a jump or a message, and whether the mark shows.
-    int MarkedLine = 0;
-    bool MarkedLineVisible = false;
-    // The last change came from an editing command (cut, paste, undo ...), not from typing.
-    bool ChangedByCommand = false;
+
+    // The line marked by a jump or a message (kept while the mark is hidden), and whether the mark shows.
+    int MarkedLine() const { return markedLine; }
+    bool MarkedLineVisible() const { return markedLineVisible; }
+    void SetMarkedLine(int line) { markedLine = line; }
+    void SetMarkedLineVisible(bool visible) { markedLineVisible = visible; }
+    // Hides a showing mark and repaints its line (a key or a click in the text).
+    void HideMarkedLine();
+    // The last change came from an editing command (cut, paste, undo ...), not from typing; completion clears it.
+    bool ChangedByCommand() const { return changedByCommand; }
+    void ClearChangedByCommand() { changedByCommand = false; }
     // The last key typed (0 beyond ASCII), and whether a mouse button is held in the text.
-    char LastKeyChar = 0;
-    bool MouseButtonDown = false;
+    char LastKeyChar() const { return lastKeyChar; }
+    bool MouseButtonDown() const { return mouseButtonDown; }
     // An untitled editor's text kept in the temporary folder.
-    bool IsTemporary = false;
+    bool IsTemporary() const { return temporary; }
+    void SetTemporary(bool value) { temporary = value; }
+
+protected:
+    int markedLine = 0;
+    bool markedLineVisible = false;
+    bool changedByCommand = false;
+    char lastKeyChar = 0;
+    bool mouseButtonDown = false;
+    bool temporary = false;
 };
 
 TEditorView& ViewOf(TEditorForm& editor);
+
+// What a subsystem keeps with one editor in a slot the editor offers it: it lives as long as the editor and
+// hears of every change of the text, typed, edited or loaded.
+class TEditorAttachment {
+public:
+    virtual ~TEditorAttachment() = default;
+    virtual void TextChanged() = 0;
+};
 
 class TEditorLink {
 public:

@@ -13,7 +13,6 @@
 #include "Action.h"
 #include "AsciiText.h"
 #include "CommandRegistry.h"
-#include "DebugSupportPlugin.h"
 #include "EditorForm.h"
 #include "FileFilters.h"
 #include "Helperfunctions.h"
@@ -130,7 +129,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     editor->FormCreate();
     if (EditorCreated)
         EditorCreated(editor);
-    editor->DebugSupport = std::make_unique<TDebugSupportPlugin>(*editor, debugger, LoadEditorOptions());
+    if (makeDebugSupport)
+        editor->SetDebugSupport(makeDebugSupport(*editor, debugger, LoadEditorOptions()));
     // The name pattern: a console output's or an untitled file's, with the new-file extension.
     std::string nameText = consoleOutput ? LanguageText("msg_info", 76042, "Console Output%d.") + "txt"
                                          : LanguageText("msg_info", 76043, "Untitled%d.");
@@ -152,7 +152,7 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
             path = JoinPath(folder, ReplacePlaceholder(nameText, std::to_string(UntitledCounter)));
         } while (PathExists(path));
         editor->SetFileName(path);
-        editor->IsTemporary = true;
+        editor->SetTemporary(true);
         editor->SynEditor->SetModified(true);
         editor->Save();
         editor->UpdateHighlighter();
@@ -199,7 +199,8 @@ bool TFileCommands::OpenFile(const std::string& path) {
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
-    editor->DebugSupport->CopyProjectBreakpoints();
+    if (TEditorDebugSupport* support = editor->DebugSupport())
+        support->FileLoaded();
     TrackCursor = false;
     editor->GotoLine(1);
     TrackCursor = true;
@@ -210,7 +211,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     }
     editor->SynEditor->EndUpdate();
     // The parse that loading asked for reads this text: the change the loading made asks for no other.
-    if (editor->LoadParseQueued && parseQueue)
+    if (editor->LoadParseQueued() && parseQueue)
         parseQueue->SetReparseNeeded(editor, false);
     if (editor->IsCppSource())
         editor->UpdateBraceMatch();
@@ -373,9 +374,8 @@ void TFileCommands::ApplyEditorOptionsToAll() {
     for (TEditorForm* editor : EditorsLastToFirst()) {
         editor->ReloadHighlighterColors();
         editor->ApplyEditorOptions();
-        if (!options.ShowLineIndicate && editor->DebugSupport) {
-            editor->DebugSupport->ChangedLines.clear();
-            editor->DebugSupport->SavedChangedLines.clear();
+        if (!options.ShowLineIndicate && editor->DebugSupport()) {
+            editor->DebugSupport()->ClearChangeBars();
             editor->SynEditor->Invalidate();
         }
     }
@@ -522,7 +522,7 @@ void TFileCommands::SaveActive() {
         return;
     // A temporary file is saved under a name the user chooses: without a name, Save asks for one.
     const std::string old = editor->FileName;
-    const bool temporary = editor->IsTemporary;
+    const bool temporary = editor->IsTemporary();
     if (temporary)
         editor->FileName.clear();
     int r = editor->Save();
@@ -541,7 +541,7 @@ void TFileCommands::SaveActive() {
     if (temporary) {
         if (PathsDiffer(editor->FileName, old))
             DeleteTemporaryFiles(old);
-        editor->IsTemporary = false;
+        editor->SetTemporary(false);
     }
 }
 
@@ -553,17 +553,17 @@ void TFileCommands::SaveAsActive() {
     int r = editor->SaveAs();
     if (r == 0) {
         ReportFailure(editor->LastSaveError());
-    } else if (r == 1 && editor->IsTemporary) {
+    } else if (r == 1 && editor->IsTemporary()) {
         if (PathsDiffer(editor->FileName, old))
             DeleteTemporaryFiles(old);
-        editor->IsTemporary = false;
+        editor->SetTemporary(false);
     }
 }
 
 void TFileCommands::SaveAll() {
     for (TEditorForm* editor : EditorsLastToFirst()) {
         const std::string old = editor->FileName;
-        const bool temporary = editor->IsTemporary;
+        const bool temporary = editor->IsTemporary();
         if (temporary)
             editor->FileName.clear();
         int r = editor->Save();
@@ -583,7 +583,7 @@ void TFileCommands::SaveAll() {
         if (temporary) {
             if (PathsDiffer(editor->FileName, old))
                 DeleteTemporaryFiles(old);
-            editor->IsTemporary = false;
+            editor->SetTemporary(false);
         }
     }
     if (!CurrentProjectGroup)
@@ -717,7 +717,7 @@ void TFileCommands::RegisterCommands(TCommandRegistry& commands) {
         },
         [this] { SelectNeighbourTab(1); });
 
-    // The Edit and Search commands act on the active editor, enabled by what it answers.
+    // The Edit commands act on the active editor, enabled by what it answers.
     auto route = [this, &bind](const char* name, bool (TEditorForm::*can)() const, void (TEditorForm::*run)()) {
         TFileCommands* self = this;
         bind(
@@ -738,10 +738,6 @@ void TFileCommands::RegisterCommands(TCommandRegistry& commands) {
     route("act_AppendMenu", &TEditorForm::HasSelection, &TEditorForm::Append);
     route("act_PasteMenu", &TEditorForm::CanPaste, &TEditorForm::Paste);
     route("act_SelectallMenu", nullptr, &TEditorForm::SelectAll);
-    route("act_FindMenu", nullptr, &TEditorForm::Find);
-    route("act_FindNextMenu", &TEditorForm::HasSearchText, &TEditorForm::FindNext);
-    route("act_FindPreviousMenu", &TEditorForm::HasSearchText, &TEditorForm::FindPrevious);
-    route("act_ReplaceMenu", &TEditorForm::IsEditable, &TEditorForm::Replace);
     bind("act_NextWindow", editorActive, [this] { host.EditorArea().activateNextSubWindow(); });
     bind("act_PreviousWindow", editorActive, [this] { host.EditorArea().activatePreviousSubWindow(); });
     bind(
@@ -822,7 +818,7 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     int saved = 0;
     // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
-        if (!editor->FileName.empty() && !editor->IsTemporary && editor->GetModified() &&
+        if (!editor->FileName.empty() && !editor->IsTemporary() && editor->GetModified() &&
             (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
             ++saved;
     return saved;
@@ -889,11 +885,11 @@ bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mar
     if (!editor)
         return false;
     if (line > 0) {
-        editor->MarkedLine = line;
+        editor->SetMarkedLine(line);
         editor->GotoLine(line);
     }
-    editor->MarkedLineVisible = mark != 0;
-    if (editor->MarkedLine > 0)
-        editor->SynEditor->InvalidateLine(editor->MarkedLine);
+    editor->SetMarkedLineVisible(mark != 0);
+    if (editor->MarkedLine() > 0)
+        editor->SynEditor->InvalidateLine(editor->MarkedLine());
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include "CodeTemplates.h"
+#include "EditorDebugger.h"
 #include "EditorHost.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
@@ -135,8 +136,12 @@ public:
     int AskFileChanged(const std::string& prompt) override;
     TParseQueue* ParseQueue() override { return parseQueue; }
     TEditorDebugger* Debugger() override { return debugger; }
-    // The debug session as the editors see it (set once the debug subsystem is wired).
-    void SetDebugger(TEditorDebugger* value) { debugger = value; }
+    // The debug session as the editors see it and what makes each new editor's debug support (set once the debug
+    // subsystem is wired; an editor made before has no gutter).
+    void SetDebugger(TEditorDebugger* value, TDebugSupportFactory factory) {
+        debugger = value;
+        makeDebugSupport = std::move(factory);
+    }
     QWidget* DialogOwner() override;
     void DropFiles(const std::vector<std::string>& names) override;
     std::string ExpandInput(const std::string& typed) override;
@@ -144,7 +149,6 @@ public:
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override;
     TRecentCursorPositions* NavigationHistory() override { return &CursorHistory; }
     QAction* CommandAction(const char* name) override;
-    std::string InstallFolder() override { return host.InstallDir(); }
     void StartEditorHint(TEditorForm* editor) override;
     void StopEditorHint() override;
     // The editor whose hover hint is pending, and what shows it (the editor's own hover hint unless a test sets it).
@@ -153,18 +157,6 @@ public:
     std::function<void(TEditorForm*)> ShowHoverHint;
     // Told of every editor just made (the key map's editor keys reach it there).
     std::function<void(TEditorForm*)> EditorCreated;
-    bool SearchDialogStandIn(bool replace, TSearchDialogValues& values, std::string& typed, bool& handled) override {
-        if (!SearchDialog)
-            return false;
-        handled = true;
-        return SearchDialog(replace, values, typed);
-    }
-    int ConfirmReplaceStandIn(const std::string& prompt) override {
-        return ConfirmReplaceDialog ? ConfirmReplaceDialog(prompt) : -1;
-    }
-    // Stand-ins for the Search/Replace dialog (false: cancelled) and the confirmation prompt (6, 7, 10 or 2).
-    std::function<bool(bool replace, TSearchDialogValues& values, std::string& typedReplace)> SearchDialog;
-    std::function<int(const std::string& prompt)> ConfirmReplaceDialog;
     TCodeTemplates* LoadedCodeTemplates() override {
         LoadCodeTemplates();
         return codeTemplates.get();
@@ -183,6 +175,7 @@ public:
 
 private:
     TEditorDebugger* debugger = nullptr;
+    TDebugSupportFactory makeDebugSupport;
     void ReportFailure(const std::string& reason);
 
     TFileCommandsHost& host;

@@ -82,10 +82,7 @@ void TNavigationCommands::ToggleBookmark() {
     TEditorForm* editor = editors.ActiveEditor();
     if (!editor)
         return;
-    if (editor->NextBookmark >= 10)
-        editor->NextBookmark = 0;
-    editor->SynEditor->SetBookMark(editor->NextBookmark, 0, editor->GetCaretLine());
-    ++editor->NextBookmark;
+    editor->SynEditor->SetBookMark(editor->TakeNextBookmark(), 0, editor->GetCaretLine());
 }
 
 void TNavigationCommands::SetMarker(int n) {
@@ -106,7 +103,7 @@ void TNavigationCommands::ClearAllBookmarks() {
         return;
     for (int n = 0; n <= 9; ++n)
         editor->SynEditor->ClearBookMark(n);
-    editor->NextBookmark = 0;
+    editor->ResetNextBookmark();
 }
 
 void TNavigationCommands::ToggleColumnSelection(bool on) {

@@ -19,6 +19,7 @@
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
+#include "EditorSearchCommands.h"
 #include "EnvOptionsForm.h"
 #include "FileCommands.h"
 #include "FindInFilesCommand.h"
@@ -591,6 +592,9 @@ public:
         links.Editors = editors.get();
         navigation = std::make_unique<TNavigationCommands>(*editors);
         navigation->RegisterCommands(commands);
+        editorSearch =
+            std::make_unique<TEditorSearchCommands>(*editors, [&form] { return form.Settings().InstallDir; });
+        editorSearch->RegisterCommands(commands);
         projects = std::make_unique<TProjectController>(projectsHost, *editors);
         projects->RegisterCommands(commands);
         editors->SetOpenFilesWatcher(projects.get());
@@ -619,7 +623,7 @@ public:
             TDebugToolBarPlace{s.DebugTBDocked, s.DebugTBLeft, s.DebugTBTop, s.DebugTBDockLeft, s.DebugTBDockTop});
         debug->RegisterCommands(commands);
         buildsHost.debugger = debug.get();
-        editors->SetDebugger(debug.get());
+        editors->SetDebugger(debug.get(), MakeDebugSupport);
         links.Debug = debug.get();
         // The options' line preview shows the debugger's gutter glyphs.
         TEditorPropertiesForm::LineGlyphs = [](int line) {
@@ -698,6 +702,7 @@ public:
     // Freed in the reverse order: the build first (it stops its thread), the editors last.
     std::unique_ptr<TFileCommands> editors;
     std::unique_ptr<TNavigationCommands> navigation;
+    std::unique_ptr<TEditorSearchCommands> editorSearch;
     std::unique_ptr<TProjectController> projects;
     std::unique_ptr<TBuildController> build;
     std::unique_ptr<TPrintController> print;
@@ -721,6 +726,6 @@ TSubsystemObjects Subsystems(TMainForm& form) {
     auto* wired = dynamic_cast<TSubsystems*>(form.Wired());
     if (!wired)
         return {};
-    return {wired->editors.get(), wired->projects.get(),   wired->build.get(), wired->debug.get(),
-            wired->print.get(),   wired->navigation.get(), &wired->findInFiles};
+    return {wired->editors.get(), wired->projects.get(),   wired->build.get(),  wired->debug.get(),
+            wired->print.get(),   wired->navigation.get(), &wired->findInFiles, wired->editorSearch.get()};
 }

@@ -7,6 +7,7 @@
 
 class TBuildController;
 class TDebugController;
+class TEditorSearchCommands;
 class TFileCommands;
 class TFindInFilesCommand;
 class TNavigationCommands;
@@ -22,6 +23,7 @@ struct TSubsystemObjects {
     TPrintController* Print = nullptr;
     TNavigationCommands* Navigation = nullptr;
     TFindInFilesCommand* FindInFiles = nullptr;
+    TEditorSearchCommands* EditorSearch = nullptr;
 };
 
 std::unique_ptr<TWiredSubsystems> WireSubsystems(TMainForm& form, TLinks& links);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-includes on two small trees: the clean one passes (a circle inside a top-level build folder is no
 # unit of the project), the broken one fails naming each circle of units or folders and each include against the
-# layers, ide/build included.
+# layers, ide/build included, and code intelligence's include of the editor window.
 set -u
 check=$1
 trees=$2
@@ -12,6 +12,7 @@ if ! out=$("$check" "$trees/clean") || [ -n "$out" ]; then
     status=1
 fi
 expected="include circle: ide/build/MessageForm <-> ide/build/MessagePropertiesForm
+kept out: ide/codeintel/Completion.cpp includes ide/editor/EditorForm (code intelligence works with an editor through EditorLink.h)
 layer breach: common/Model.cpp includes ide/ui/Action (common may not include ide/ui)
 layer breach: ide/editor/Navigation.cpp includes ide/codeintel/CurrentBuilder (ide/editor may not include ide/codeintel)
 layer breach: ide/search/SearchingFiles.cpp includes ide/build/MainThreadCalls (ide/search may not include ide/build)

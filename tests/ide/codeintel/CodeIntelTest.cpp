@@ -131,7 +131,7 @@ protected:
         auto* e = new TEditorForm(host);
         host.editors.push_back(e);
         e->FormCreate();
-        e->CppSource = 1;
+        e->SetCppSource(1);
         e->SetFileName(path);
         e->resize(600, 400);
         EXPECT_TRUE(e->LoadFile(path));
@@ -325,7 +325,7 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     auto* editor = new TEditorForm(host);
     host.editors.push_back(editor);
     editor->FormCreate();
-    editor->CppSource = 1;
+    editor->SetCppSource(1);
     editor->SetFileName(file);
     ASSERT_TRUE(editor->LoadFile(file));
     TSymbolPanel& panel = Panel(*editor, owner);

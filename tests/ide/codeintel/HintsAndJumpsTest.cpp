@@ -131,7 +131,7 @@ protected:
         editor = new TEditorForm(host);
         host.editors.push_back(editor);
         editor->FormCreate();
-        editor->CppSource = 1;
+        editor->SetCppSource(1);
         editor->SetFileName(path);
         ASSERT_TRUE(editor->LoadFile(path));
         editor->SynEditor->SetHighlighter(highlighter);

@@ -75,7 +75,7 @@ protected:
         auto* e = new TEditorForm(host);
         host.editors.push_back(e);
         e->FormCreate();
-        e->CppSource = 1;
+        e->SetCppSource(1);
         e->SetFileName(path);
         e->resize(800, 600);
         EXPECT_TRUE(e->LoadFile(path));

@@ -112,7 +112,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     form->RunIdleUpdate();
     ASSERT_TRUE(form->Action("act_Breakpoint")->isEnabled());
     form->Action("act_Breakpoint")->trigger();
-    ASSERT_TRUE(HasBreakpointAt(editor->DebugSupport->Breakpoints, 11));
+    ASSERT_TRUE(HasBreakpointAt(DebugSupportOf(editor)->Breakpoints, 11));
 
     Request("gdb", program);
     ASSERT_TRUE(debug->HasDebugger());
@@ -121,7 +121,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     EXPECT_TRUE(form->ToolBar("DebugToolBar")->isVisible());
     EXPECT_TRUE(ConsoleForm->isVisible());
     EXPECT_EQ(ConsoleForm->Runner(), debug->Debugger.get());
-    EXPECT_GT(editor->DebugSupport->Breakpoints[0]->GetNumber(), 0);
+    EXPECT_GT(DebugSupportOf(editor)->Breakpoints[0]->GetNumber(), 0);
     ASSERT_TRUE(
         Until([&] { return ConsoleForm->GetConsoleText().find("Breakpoint 1, main ()") != std::string::npos; }));
     EXPECT_NE(ConsoleForm->GetConsoleText().find(">run"), std::string::npos);
@@ -134,7 +134,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     // Run to Cursor on line 13 leaves the loop.
     debug->Debugger->JoinWatcher();
     form->RunIdleUpdate();
-    editor->DebugSupport->ToggleBreakpoint(11); // out, in gdb too
+    DebugSupportOf(editor)->ToggleBreakpoint(11); // out, in gdb too
     editor->SynEditor->SetCaretXY({1, 13});
     form->Action("act_RunToCursor")->trigger();
     ASSERT_TRUE(Until([&] { return debug->ExecLine() == 13; }));
@@ -144,7 +144,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
     EXPECT_FALSE(form->ToolBar("DebugToolBar")->isVisible());
     EXPECT_EQ(debug->ExecLine(), -1);
-    EXPECT_FALSE(editor->DebugSupport->DebugLinesChecked);
+    EXPECT_FALSE(DebugSupportOf(editor)->DebugLinesChecked);
     EXPECT_EQ(ConsoleForm->Runner(), nullptr);
     EXPECT_TRUE(prompts.shown.empty());
     // The message window reports the end, as the build reported the start.
@@ -162,7 +162,7 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
 TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     const std::string program = Compile("loop");
     ASSERT_TRUE(files->OpenFile(program + ".c"));
-    files->ActiveEditor()->DebugSupport->ToggleBreakpoint(11);
+    DebugSupportOf(files->ActiveEditor())->ToggleBreakpoint(11);
     TAction* console = form->Action("act_Console");
     const auto update = [&] {
         form->RunIdleUpdate();
@@ -250,12 +250,12 @@ TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
     ASSERT_TRUE(files->OpenFile(other));
     TEditorForm* editor = files->ActiveEditor();
     ASSERT_NE(editor, nullptr);
-    editor->DebugSupport->ToggleBreakpoint(3);
+    DebugSupportOf(editor)->ToggleBreakpoint(3);
     form->HideMessageWindow();
     Request("gdb", program);
     // Nothing stops the program: the session ends with it.
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
-    EXPECT_EQ(editor->DebugSupport->Breakpoints[0]->GetNumber(), 0);
+    EXPECT_EQ(DebugSupportOf(editor)->Breakpoints[0]->GetNumber(), 0);
     EXPECT_TRUE(MessageForm->isVisible());
     MessageForm->TabSet->setCurrentIndex(0);
     std::vector<std::string> reports;
@@ -276,7 +276,7 @@ protected:
         ASSERT_TRUE(files->OpenFile(program + ".c"));
         editor = files->ActiveEditor();
         ASSERT_NE(editor, nullptr);
-        editor->DebugSupport->ToggleBreakpoint(line);
+        DebugSupportOf(editor)->ToggleBreakpoint(line);
         // The windows' questions wait for gdb's answers at most this long (the longest setting): gdb reading the
         // program's symbols on a loaded machine must not count as gdb having nothing to say.
         debug->CaptureOutputDelay = 1000;
@@ -286,7 +286,7 @@ protected:
         debug->Debugger->JoinWatcher();
         // The editor examines its lines at its first paint of the session; only then do new breakpoints reach gdb.
         editor->SynEditor->viewport()->update();
-        ASSERT_TRUE(Until([&] { return editor->DebugSupport->DebugLinesChecked; }));
+        ASSERT_TRUE(Until([&] { return DebugSupportOf(editor)->DebugLinesChecked; }));
         debug->Debugger->JoinWatcher();
     }
     void StepOver(int line) {
@@ -459,7 +459,7 @@ TEST_F(DebugWindowsTest, TheInspectorAndTheConsoleOpenBesideTheLine) {
     const std::string program = Compile("views", false, "views.c");
     ASSERT_TRUE(files->OpenFile(program + ".c"));
     editor = files->ActiveEditor();
-    editor->DebugSupport->ToggleBreakpoint(36);
+    DebugSupportOf(editor)->ToggleBreakpoint(36);
     editor->SynEditor->SetCaretXY({1, 16});
     QWidget* space = form->findChild<TMdiArea*>()->viewport();
     const QRect area(space->mapToGlobal(QPoint(0, 0)), space->size());
@@ -634,14 +634,14 @@ TEST_F(DebugWindowsTest, TheMemoryCaret) {
 
 TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     StartAt(36);
-    editor->DebugSupport->ToggleBreakpoint(37);
-    ASSERT_EQ(editor->DebugSupport->Breakpoints.size(), 2u);
-    const int number = editor->DebugSupport->Breakpoints[1]->GetNumber();
+    DebugSupportOf(editor)->ToggleBreakpoint(37);
+    ASSERT_EQ(DebugSupportOf(editor)->Breakpoints.size(), 2u);
+    const int number = DebugSupportOf(editor)->Breakpoints[1]->GetNumber();
     ASSERT_GT(number, 0);
     // A breakpoint of a file that is gone is removed as well.
-    editor->DebugSupport->Breakpoints.push_back(std::make_unique<TBreakpoint>(std::string(dir / "gone.c"), 3));
+    DebugSupportOf(editor)->Breakpoints.push_back(std::make_unique<TBreakpoint>(std::string(dir / "gone.c"), 3));
     std::vector<TBreakpoint*> list;
-    for (const auto& b : editor->DebugSupport->Breakpoints)
+    for (const auto& b : DebugSupportOf(editor)->Breakpoints)
         list.push_back(b.get());
     TBreakpointsForm dialog(form.get());
     dialog.Fill(false, editor->FileName, list);
@@ -656,20 +656,20 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     };
     dialog.RemoveBreakpoint = [&](TBreakpoint* b) { debug->RemoveBreakpoint(b, nullptr); };
     dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(1));
-    EXPECT_EQ(dialog.SelectedBreakpoint, editor->DebugSupport->Breakpoints[1].get());
+    EXPECT_EQ(dialog.SelectedBreakpoint, DebugSupportOf(editor)->Breakpoints[1].get());
     EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
     dialog.edit_Condition->setText("x > 1");
     EXPECT_TRUE(dialog.btn_SetCondition->isEnabled());
     dialog.btn_SetConditionClick();
     EXPECT_EQ(sent, (std::vector<std::string>{std::to_string(number) + " x > 1"}));
-    EXPECT_EQ(editor->DebugSupport->Breakpoints[1]->GetCondition(), "x > 1");
+    EXPECT_EQ(DebugSupportOf(editor)->Breakpoints[1]->GetCondition(), "x > 1");
     EXPECT_EQ(dialog.ListView->topLevelItem(1)->text(3), "x > 1");
     EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
 
     editor->SynEditor->SetCaretXY({1, 36}); // the caret's line is not what goes
     dialog.btn_RemoveClick();
-    ASSERT_EQ(editor->DebugSupport->Breakpoints.size(), 2u);
-    EXPECT_EQ(editor->DebugSupport->Breakpoints[0]->GetLine(), 36);
+    ASSERT_EQ(DebugSupportOf(editor)->Breakpoints.size(), 2u);
+    EXPECT_EQ(DebugSupportOf(editor)->Breakpoints[0]->GetLine(), 36);
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.SelectedBreakpoint, nullptr);
     std::string reply;
@@ -677,7 +677,7 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     reply = debug->Debugger->ReadReply(true);
     EXPECT_EQ(reply.find(":37"), std::string::npos) << reply;
     dialog.btn_RemoveAllClick();
-    EXPECT_TRUE(editor->DebugSupport->Breakpoints.empty());
+    EXPECT_TRUE(DebugSupportOf(editor)->Breakpoints.empty());
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 0);
     // With no rows Set, Go to Line and Remove do nothing.
     bool opened = false;

@@ -56,7 +56,7 @@ TEST_F(EditingCommandsTest, RoutingFollowsTheActiveEditor) {
     EXPECT_FALSE(Enabled("act_CopyMenu"));
     e->SynEditor->SetCaretAndSelection({6, 1}, {1, 1}, {6, 1});
     Run("act_CopyMenu");
-    EXPECT_TRUE(e->ChangedByCommand);
+    EXPECT_TRUE(e->ChangedByCommand());
     // Append: the clipboard's text and then the selection.
     e->SynEditor->SetCaretAndSelection({11, 1}, {7, 1}, {11, 1});
     Run("act_AppendMenu");
@@ -159,19 +159,19 @@ TEST_F(EditingCommandsTest, BracketPairIgnoresCommentsAndStrings) {
     // Inside g( ... ): the caret after "a[1]".
     e->SynEditor->SetCaretXY({22, 2});
     e->UpdateBraceMatch();
-    EXPECT_EQ(e->BraceOpenPos, QPoint(12, 2));
-    EXPECT_EQ(e->BraceClosePos, QPoint(22, 2));
-    EXPECT_EQ(e->BraceOpenChar, '(');
-    EXPECT_EQ(e->BraceCloseChar, ')');
+    EXPECT_EQ(e->BracePair().OpenPos, QPoint(12, 2));
+    EXPECT_EQ(e->BracePair().ClosePos, QPoint(22, 2));
+    EXPECT_EQ(e->BracePair().OpenChar, '(');
+    EXPECT_EQ(e->BracePair().CloseChar, ')');
     // At the start of line 2: the braces of the function, not the one in the comment.
     e->SynEditor->SetCaretXY({1, 2});
     e->UpdateBraceMatch();
-    EXPECT_EQ(e->BraceOpenPos, QPoint(9, 1));
-    EXPECT_EQ(e->BraceClosePos, QPoint(1, 3));
+    EXPECT_EQ(e->BracePair().OpenPos, QPoint(9, 1));
+    EXPECT_EQ(e->BracePair().ClosePos, QPoint(1, 3));
     // Outside every pair: none.
     e->SynEditor->SetCaretXY({1, 4});
     e->UpdateBraceMatch();
-    EXPECT_EQ(e->BraceOpenPos.x(), -1);
+    EXPECT_EQ(e->BracePair().OpenPos.x(), -1);
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(EditorWindowTest, NewGivesNumberedTemporaryFiles) {
     ASSERT_EQ(editors.size(), 2u);
     EXPECT_EQ(editors[0]->FileName, Install() + "/temp/Untitled2.cpp");
     EXPECT_EQ(editors[1]->FileName, Install() + "/temp/Untitled3.cpp");
-    EXPECT_TRUE(editors[0]->IsTemporary);
+    EXPECT_TRUE(editors[0]->IsTemporary());
     EXPECT_TRUE(fs::exists(editors[1]->FileName));
     EXPECT_FALSE(editors[1]->GetModified());
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Untitled2.cpp", "Untitled3.cpp"}));
@@ -189,7 +189,7 @@ TEST_F(EditorWindowTest, ClosingModifiedTemporaryEditor) {
     ASSERT_EQ(files->EditorsFirstToLast().size(), 1u);
     EXPECT_TRUE(files->CloseAborted);
     EXPECT_EQ(e->FileName, temp);
-    EXPECT_TRUE(e->IsTemporary);
+    EXPECT_TRUE(e->IsTemporary());
     // Yes and a name: saved there, the temporary file goes, the name joins the recent files.
     const std::string target = dir / "kept.cpp";
     saveAnswers.push_back(TSaveDialogResult{target, 1});
@@ -354,19 +354,19 @@ TEST_F(EditorWindowTest, SaveCommandOfTemporaryEditor) {
     // Cancelled: the temporary name comes back.
     files->SaveActive();
     EXPECT_EQ(e->FileName, temp);
-    EXPECT_TRUE(e->IsTemporary);
+    EXPECT_TRUE(e->IsTemporary());
     // A failed write is reported and the temporary name comes back.
     saveAnswers.push_back(TSaveDialogResult{dir / "missing/x.cpp", 1});
     files->SaveActive();
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown.back().text.rfind("Fail to execute the command.", 0), 0u);
     EXPECT_EQ(e->FileName, temp);
-    EXPECT_TRUE(e->IsTemporary);
+    EXPECT_TRUE(e->IsTemporary());
     // Saved under a name: the temporary file and its companions go.
     saveAnswers.push_back(TSaveDialogResult{dir / "real.cpp", 1});
     files->SaveActive();
     EXPECT_EQ(e->FileName, dir / "real.cpp");
-    EXPECT_FALSE(e->IsTemporary);
+    EXPECT_FALSE(e->IsTemporary());
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_FALSE(fs::exists(ChangeFileExt(temp, ".o")));
 }
@@ -389,14 +389,14 @@ TEST_F(EditorWindowTest, SaveAllSavesNamedAndAsksForUntitled) {
     EXPECT_EQ(ReadAllBytes(b), "new");
     EXPECT_EQ(ReadAllBytes(a), "a\n");
     EXPECT_EQ(temp->FileName, tempName);
-    EXPECT_TRUE(temp->IsTemporary);
+    EXPECT_TRUE(temp->IsTemporary());
     // Given a name, everything is saved and the temporary file goes.
     saveAnswers.push_back(TSaveDialogResult{dir / "named.cpp", 1});
     files->SaveAll();
     EXPECT_EQ(ReadAllBytes(dir / "named.cpp"), "new");
     EXPECT_EQ(ReadAllBytes(a), "new");
     EXPECT_FALSE(fs::exists(tempName));
-    EXPECT_FALSE(temp->IsTemporary);
+    EXPECT_FALSE(temp->IsTemporary());
     EXPECT_FALSE(ea->GetModified());
 }
 
@@ -482,18 +482,18 @@ TEST_F(EditorWindowTest, RecordedTextLengthMatchesTheControl) {
         const std::string path = dir.Write(std::string("len/") + c.name + ".c", c.bytes);
         TEditorForm* e = Open(path);
         ASSERT_NE(e, nullptr) << c.name;
-        EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+        EXPECT_EQ(e->GetSavedTextLength(), e->SynEditor->GetTextLen()) << c.name;
         // One changed line among the loaded ones (the second when there is one): its text no longer lies in the
         // file's buffer.
         e->SynEditor->SetCaretXY({1, std::min(2, std::max(1, e->SynEditor->LineCount()))});
         e->SynEditor->SetSelText("\xc3\xa9\xe2\x82\xac");
         e->SynEditor->SetModified(true);
         ASSERT_EQ(e->Save(), 1) << c.name;
-        EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+        EXPECT_EQ(e->GetSavedTextLength(), e->SynEditor->GetTextLen()) << c.name;
         e->SynEditor->SetText(c.bytes + "\xc3\xa9t\xc3\xa9 more text");
         e->SynEditor->SetModified(true);
         ASSERT_EQ(e->Save(), 1) << c.name;
-        EXPECT_EQ(e->SavedTextLength, e->SynEditor->GetTextLen()) << c.name;
+        EXPECT_EQ(e->GetSavedTextLength(), e->SynEditor->GetTextLen()) << c.name;
     }
 }
 
@@ -912,14 +912,14 @@ TEST_F(EditorWindowTest, EditorOptionsReadOnceAndWrittenOnlyWhenRead) {
     files->NewFile();
     files->EditorOptions().EditorTabWidth = 3;
     files->EditorOptions().ShowLineNumber = false;
-    e->DebugSupport->ChangedLines = {1, 2};
+    DebugSupportOf(e)->ChangedLines = {1, 2};
     files->EditorOptions().ShowLineIndicate = false;
     files->ApplyEditorOptionsToAll();
     for (TEditorForm* editor : files->EditorsFirstToLast()) {
         EXPECT_EQ(editor->SynEditor->TabWidth(), 3);
         EXPECT_FALSE(editor->SynEditor->Gutter().ShowLineNumbers());
     }
-    EXPECT_TRUE(e->DebugSupport->ChangedLines.empty());
+    EXPECT_TRUE(DebugSupportOf(e)->ChangedLines.empty());
     files->EditorOptions().EditorTabWidth = 8;
     files->EditorOptions().ShowLineNumber = true;
     files->EditorOptions().ShowLineIndicate = true;

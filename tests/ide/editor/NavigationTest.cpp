@@ -149,12 +149,12 @@ TEST_F(NavigationTest, OpenFileAtLineClicksAtTheCaretAndRecordsUnlessNotTracking
     ASSERT_GE(files->CursorHistory.Count(), 1);
     EXPECT_EQ(files->CursorHistory.Entry(files->CursorHistory.Current()).Line, 150);
     // A marked line stays marked after a jump's click (GotoLine), and goes with a user's click.
-    e->MarkedLine = 7;
-    e->MarkedLineVisible = true;
+    e->SetMarkedLine(7);
+    e->SetMarkedLineVisible(true);
     e->GotoLine(40);
-    EXPECT_TRUE(e->MarkedLineVisible);
+    EXPECT_TRUE(e->MarkedLineVisible());
     Click(e, 41);
-    EXPECT_FALSE(e->MarkedLineVisible);
+    EXPECT_FALSE(e->MarkedLineVisible());
     const int count = files->CursorHistory.Count();
     files->TrackCursor = false;
     ASSERT_TRUE(files->OpenFileAtLine(a, 60, 0));
@@ -176,7 +176,7 @@ TEST_F(NavigationTest, BookmarksAndTheirMenus) {
     ASSERT_TRUE(e->SynEditor->GetBookMark(9, x, y));
     EXPECT_EQ(y, 10);
     Run("act_ClearAllBookmarks");
-    EXPECT_EQ(e->NextBookmark, 0);
+    EXPECT_EQ(e->NextBookmark(), 0);
     for (int n = 0; n <= 9; ++n)
         EXPECT_FALSE(e->SynEditor->IsBookmark(n));
     // Numbered ones, the check marks and the Go to captions.

@@ -306,8 +306,8 @@ TEST_F(EditorPropertiesTest, LineIndicationOffClearsTheChangeBars) {
     ASSERT_TRUE(files->OpenFile(dir / "x.c"));
     TEditorForm* editor = files->ActiveEditor();
     ASSERT_NE(editor, nullptr);
-    editor->DebugSupport->ChangedLines.insert(1);
-    editor->DebugSupport->SavedChangedLines.insert(1);
+    DebugSupportOf(editor)->ChangedLines.insert(1);
+    DebugSupportOf(editor)->SavedChangedLines.insert(1);
     TEditorPropertiesForm& d = Dialog();
     d.listbox_Lines->setCurrentRow(1); // breakpoint
     EXPECT_FALSE(d.btn_Apply->isEnabled()) << "choosing a line kind changes nothing";
@@ -319,8 +319,8 @@ TEST_F(EditorPropertiesTest, LineIndicationOffClearsTheChangeBars) {
     d.btn_Ok->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     d.ApplyEditorProperties();
-    EXPECT_TRUE(editor->DebugSupport->ChangedLines.empty());
-    EXPECT_TRUE(editor->DebugSupport->SavedChangedLines.empty());
+    EXPECT_TRUE(DebugSupportOf(editor)->ChangedLines.empty());
+    EXPECT_TRUE(DebugSupportOf(editor)->SavedChangedLines.empty());
     EXPECT_EQ(files->EditorOptions().NBBackColor, 0x00FF00);
     EXPECT_EQ(files->EditorOptions().NBForeColor, clWhite);
 }

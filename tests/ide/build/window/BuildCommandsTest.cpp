@@ -429,8 +429,8 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetTitle(), path);
     EXPECT_EQ(editor->GetCaretLine(), 2);
-    EXPECT_EQ(editor->MarkedLine, 2);
-    EXPECT_TRUE(editor->MarkedLineVisible);
+    EXPECT_EQ(editor->MarkedLine(), 2);
+    EXPECT_TRUE(editor->MarkedLineVisible());
     EXPECT_TRUE(Enabled("act_GotoNextError"));
     // A relative name is found in the project's folder; a missing file is reported once and marks nothing.
     SetProject("1.0", dir / "src/demo.qvp");
@@ -446,7 +446,7 @@ TEST_F(BuildCommandsTest, AMessageLineOpensItsFileAtTheMarkedLine) {
     form->Action("act_GotoNextError")->Execute();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Can't find \"" + (dir / "src/gone.c") + "\".");
-    EXPECT_EQ(editor->MarkedLine, 3);
+    EXPECT_EQ(editor->MarkedLine(), 3);
 }
 
 TEST_F(BuildCommandsTest, ADebugRequestIsPostedToTheDebugger) {

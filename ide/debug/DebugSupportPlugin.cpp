@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "EditorDebugger.h"
+#include "EditorForm.h"
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "Project.h"
@@ -122,9 +123,9 @@ TGutterLine TDebugSupportPlugin::LineState(int line) const {
 }
 
 void TDebugSupportPlugin::SpecialLineColors(int line, bool& special, TColor& foreground, TColor& background) {
-    const TLineColors colors = DebugLineColors(options, LineState(line), line == Editor.MarkedLine,
-                                               Editor.MarkedLineVisible, debugger && debugger->HasDebugger());
-    if (!colors.special && line != Editor.MarkedLine)
+    const TLineColors colors = DebugLineColors(options, LineState(line), line == Editor.MarkedLine(),
+                                               Editor.MarkedLineVisible(), debugger && debugger->HasDebugger());
+    if (!colors.special && line != Editor.MarkedLine())
         return;
     special = colors.special;
     foreground = colors.foreground;
@@ -180,7 +181,7 @@ void TDebugSupportPlugin::LinesInserted(int first, int count) {
     }
     VerifiedLines = ShiftLineSet(VerifiedLines, first, count);
     if (options.ShowLineIndicate) {
-        if (!Editor.SynEditor->CanUndo() && !Editor.IsTemporary) {
+        if (!Editor.SynEditor->CanUndo() && !Editor.IsTemporary()) {
             ChangedLines.clear();
         } else {
             ChangedLines = ShiftLineSet(ChangedLines, first, count);
@@ -313,12 +314,36 @@ bool TDebugSupportPlugin::IsModifiedWhileDebugging() {
     return debugger && debugger->HasDebugger() && InDebugSession && Editor.SynEditor->Modified();
 }
 
-void TDebugSupportPlugin::CopyProjectBreakpoints() {
+void TDebugSupportPlugin::FileLoaded() {
     TProject* project = debugger ? debugger->CurrentProject() : nullptr;
     if (!project)
         return;
     Breakpoints.clear();
     project->CopyBreakpointsOfFile(Editor.GetFileName(), Breakpoints);
+}
+
+void TDebugSupportPlugin::FileRenamed(const std::string& name) {
+    for (const auto& breakpoint : Breakpoints)
+        breakpoint->SetFileName(name);
+}
+
+void TDebugSupportPlugin::ChangesSaved() {
+    SavedChangedLines.insert(ChangedLines.begin(), ChangedLines.end());
+    ChangedLines.clear();
+}
+
+void TDebugSupportPlugin::ClearChangeBars() {
+    ChangedLines.clear();
+    SavedChangedLines.clear();
+}
+
+std::unique_ptr<TEditorDebugSupport> MakeDebugSupport(TEditorForm& editor, TEditorDebugger* debugger,
+                                                      const TEditorOptions& options) {
+    return std::make_unique<TDebugSupportPlugin>(editor, debugger, options);
+}
+
+TDebugSupportPlugin* DebugSupportOf(const TEditorForm* editor) {
+    return editor ? static_cast<TDebugSupportPlugin*>(editor->DebugSupport()) : nullptr;
 }
 
 void TDebugSupportPlugin::Repaint(int line) {

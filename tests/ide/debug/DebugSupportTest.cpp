@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         TEditorWindowsTest::SetUp();
         CreateMainForm();
-        files->SetDebugger(&debugger);
+        files->SetDebugger(&debugger, MakeDebugSupport);
         ShowMainForm();
     }
     static std::vector<int> Lines(const TEditorBreakpoints& list) {
@@ -77,46 +77,46 @@ TEST_F(DebugSupportTest, BreakpointsOutsideASession) {
     const std::string file = dir.Write("src/a.c", Source);
     TEditorForm* e = Open(file);
     ASSERT_NE(e, nullptr);
-    ASSERT_NE(e->DebugSupport, nullptr);
-    e->DebugSupport->ToggleBreakpoint(3);
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{3}));
-    EXPECT_EQ(e->DebugSupport->Breakpoints[0]->GetFileName(), file);
-    EXPECT_EQ(GutterGlyph(e->DebugSupport->LineState(3)), ggPlainBreakpoint);
+    ASSERT_NE(DebugSupportOf(e), nullptr);
+    DebugSupportOf(e)->ToggleBreakpoint(3);
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{3}));
+    EXPECT_EQ(DebugSupportOf(e)->Breakpoints[0]->GetFileName(), file);
+    EXPECT_EQ(GutterGlyph(DebugSupportOf(e)->LineState(3)), ggPlainBreakpoint);
     bool special = false;
     TColor fg = clNone, bg = clNone;
-    e->DebugSupport->SpecialLineColors(3, special, fg, bg);
+    DebugSupportOf(e)->SpecialLineColors(3, special, fg, bg);
     EXPECT_TRUE(special);
 
     // A left click in the gutter toggles its line.
     const QPoint cell = e->SynEditor->RowColumnToPixels({1, 8});
     QTest::mouseClick(e->SynEditor->viewport(), Qt::LeftButton, {}, QPoint(2, cell.y() + 2));
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{3, 8}));
-    e->DebugSupport->ToggleBreakpoint(3);
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{8}));
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{3, 8}));
+    DebugSupportOf(e)->ToggleBreakpoint(3);
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{8}));
     EXPECT_TRUE(debugger.set.empty()); // no session: gdb is not asked
 
     // Lines typed above move it; deleting its line takes it away, with no mark on another line.
     e->SynEditor->SetCaretXY({1, 5});
     e->SynEditor->SetSelText("\n\n");
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{10}));
-    EXPECT_TRUE(e->DebugSupport->ChangedLines.count(5));
-    e->DebugSupport->ToggleBreakpoint(11);
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{10}));
+    EXPECT_TRUE(DebugSupportOf(e)->ChangedLines.count(5));
+    DebugSupportOf(e)->ToggleBreakpoint(11);
     // Lines 9 and 10 deleted whole: the breakpoint of line 10 goes, the one of line 11 follows its text to 9.
     e->SynEditor->SetBlockBegin({1, 9});
     e->SynEditor->SetBlockEnd({1, 11});
     e->SynEditor->SetSelText("");
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{9}));
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{9}));
     EXPECT_EQ(e->SynEditor->LineText(9), "}");
     // Joining line 9 to the end of line 8: its breakpoint goes with it.
     e->SynEditor->SetBlockBegin({static_cast<int>(e->SynEditor->LineText(8).size()) + 1, 8});
     e->SynEditor->SetBlockEnd({2, 9});
     e->SynEditor->SetSelText("");
-    EXPECT_TRUE(e->DebugSupport->Breakpoints.empty());
+    EXPECT_TRUE(DebugSupportOf(e)->Breakpoints.empty());
 
     // A file that is not C or C++ takes no breakpoint.
     TEditorForm* t = Open(dir.Write("src/notes.txt", "plain\n"));
-    t->DebugSupport->ToggleBreakpoint(1);
-    EXPECT_TRUE(t->DebugSupport->Breakpoints.empty());
+    DebugSupportOf(t)->ToggleBreakpoint(1);
+    EXPECT_TRUE(DebugSupportOf(t)->Breakpoints.empty());
 }
 
 TEST_F(DebugSupportTest, ProjectBreakpointsFollowTheEditor) {
@@ -127,15 +127,15 @@ TEST_F(DebugSupportTest, ProjectBreakpointsFollowTheEditor) {
     project.AddBreakpoint(file, 8);
     debugger.project = &project;
     TEditorForm* e = Open(file);
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{8})); // copied at load
-    e->DebugSupport->ToggleBreakpoint(3);
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{8})); // copied at load
+    DebugSupportOf(e)->ToggleBreakpoint(3);
     ASSERT_EQ(project.GetBreakpoints().size(), 2u);
     e->SynEditor->SetCaretXY({1, 1});
     e->SynEditor->SetSelText("\n");
-    EXPECT_EQ(Lines(e->DebugSupport->Breakpoints), (std::vector<int>{9, 4}));
+    EXPECT_EQ(Lines(DebugSupportOf(e)->Breakpoints), (std::vector<int>{9, 4}));
     EXPECT_EQ(project.GetBreakpoints()[0]->GetLine(), 9);
     EXPECT_EQ(project.GetBreakpoints()[1]->GetLine(), 4);
-    e->DebugSupport->ToggleBreakpoint(9);
+    DebugSupportOf(e)->ToggleBreakpoint(9);
     ASSERT_EQ(project.GetBreakpoints().size(), 1u);
     EXPECT_EQ(project.GetBreakpoints()[0]->GetLine(), 4);
 }
@@ -144,53 +144,53 @@ TEST_F(DebugSupportTest, DuringASession) {
     const std::string file = dir.Write("src/a.c", Source);
     debugger.debugFile = file;
     TEditorForm* e = Open(file);
-    e->DebugSupport->ToggleBreakpoint(3);
-    e->DebugSupport->ToggleBreakpoint(5);
+    DebugSupportOf(e)->ToggleBreakpoint(3);
+    DebugSupportOf(e)->ToggleBreakpoint(5);
     debugger.session = true;
     debugger.accepted = {3, 8};
     // The first paint examines the breakpoints' lines, once.
-    e->DebugSupport->CheckDebugLines();
+    DebugSupportOf(e)->CheckDebugLines();
     EXPECT_EQ(debugger.checked, (std::vector<int>{3, 5}));
-    EXPECT_TRUE(e->DebugSupport->InDebugSession);
+    EXPECT_TRUE(DebugSupportOf(e)->InDebugSession);
     EXPECT_EQ(debugger.lastFile, file); // the full path
-    e->DebugSupport->CheckDebugLines();
+    DebugSupportOf(e)->CheckDebugLines();
     EXPECT_EQ(debugger.checked.size(), 2u);
-    EXPECT_EQ(GutterGlyph(e->DebugSupport->LineState(3)), ggBreakpoint);
-    EXPECT_EQ(GutterGlyph(e->DebugSupport->LineState(5)), ggInvalidBreakpoint);
+    EXPECT_EQ(GutterGlyph(DebugSupportOf(e)->LineState(3)), ggBreakpoint);
+    EXPECT_EQ(GutterGlyph(DebugSupportOf(e)->LineState(5)), ggInvalidBreakpoint);
     debugger.execEditor = e;
     debugger.execLine = 3;
-    EXPECT_EQ(GutterGlyph(e->DebugSupport->LineState(3)), ggExecutionBreakpoint);
+    EXPECT_EQ(GutterGlyph(DebugSupportOf(e)->LineState(3)), ggExecutionBreakpoint);
 
     // Toggling sends to gdb; a busy gdb refuses the click.
-    EXPECT_EQ(e->DebugSupport->SendBreakpointsToDebugger(), 2);
-    e->DebugSupport->ToggleBreakpoint(8);
+    EXPECT_EQ(DebugSupportOf(e)->SendBreakpointsToDebugger(), 2);
+    DebugSupportOf(e)->ToggleBreakpoint(8);
     EXPECT_EQ(debugger.set.back(), 8);
-    EXPECT_TRUE(e->DebugSupport->VerifiedLines.count(8));
-    e->DebugSupport->ToggleBreakpoint(3);
+    EXPECT_TRUE(DebugSupportOf(e)->VerifiedLines.count(8));
+    DebugSupportOf(e)->ToggleBreakpoint(3);
     EXPECT_EQ(debugger.deleted, (std::vector<int>{1}));
     debugger.busy = true;
-    e->DebugSupport->ToggleBreakpoint(1);
-    EXPECT_FALSE(HasBreakpointAt(e->DebugSupport->Breakpoints, 1));
+    DebugSupportOf(e)->ToggleBreakpoint(1);
+    EXPECT_FALSE(HasBreakpointAt(DebugSupportOf(e)->Breakpoints, 1));
     debugger.busy = false;
 
     // Deleting a line with a breakpoint deletes it in gdb too.
     e->SynEditor->SetBlockBegin({1, 8});
     e->SynEditor->SetBlockEnd({1, 9});
     e->SynEditor->SetSelText("");
-    EXPECT_FALSE(HasBreakpointAt(e->DebugSupport->Breakpoints, 8));
+    EXPECT_FALSE(HasBreakpointAt(DebugSupportOf(e)->Breakpoints, 8));
     EXPECT_EQ(debugger.deleted, (std::vector<int>{1, 3}));
 
     e->SynEditor->SetCaretXY({1, 4});
-    e->DebugSupport->RunToCursor();
+    DebugSupportOf(e)->RunToCursor();
     EXPECT_EQ(debugger.ranTo, 4);
-    EXPECT_TRUE(e->DebugSupport->IsModifiedWhileDebugging());
+    EXPECT_TRUE(DebugSupportOf(e)->IsModifiedWhileDebugging());
 
     // Another file than the session's shows plain breakpoints.
     TEditorForm* other = Open(dir.Write("src/b.c", Source));
-    other->DebugSupport->ToggleBreakpoint(3);
-    other->DebugSupport->CheckDebugLines();
-    EXPECT_FALSE(other->DebugSupport->InDebugSession);
-    EXPECT_EQ(GutterGlyph(other->DebugSupport->LineState(3)), ggPlainBreakpoint);
+    DebugSupportOf(other)->ToggleBreakpoint(3);
+    DebugSupportOf(other)->CheckDebugLines();
+    EXPECT_FALSE(DebugSupportOf(other)->InDebugSession);
+    EXPECT_EQ(GutterGlyph(DebugSupportOf(other)->LineState(3)), ggPlainBreakpoint);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ConfirmReplaceDialog.h"
 #include "EditorForm.h"
 #include "EditorSearch.h"
+#include "EditorSearchCommands.h"
 #include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "HistoryField.h"
@@ -29,6 +30,7 @@ namespace {
 
 class EditorSearchTest : public TEditorWindowsTest {
 protected:
+    TEditorSearchCommands* searchCommands = nullptr;
     std::deque<int> answers;
     std::vector<std::string> asked;
 
@@ -37,7 +39,8 @@ protected:
         SharedSearch() = TSharedSearch{};
         SetRegexLibraryFile(QV_RXMATCH);
         CreateMainForm();
-        files->ConfirmReplaceDialog = [this](const std::string& prompt) {
+        searchCommands = Subsystems(*form).EditorSearch;
+        searchCommands->ConfirmReplaceDialog = [this](const std::string& prompt) {
             asked.push_back(prompt);
             const int a = answers.empty() ? 2 : answers.front();
             if (!answers.empty())
@@ -58,7 +61,7 @@ protected:
     }
     // The dialog accepted with these settings (the replace text as typed).
     void Dialog(const std::string& search, TSearchOptions options, const std::string& typedReplace = {}) {
-        files->SearchDialog = [=](bool, TSearchDialogValues& v, std::string& typed) {
+        searchCommands->SearchDialog = [=](bool, TSearchDialogValues& v, std::string& typed) {
             v.SearchText = search;
             v.Options = options;
             typed = typedReplace;
@@ -354,7 +357,7 @@ TEST_F(EditorSearchTest, TheShortcutReachesTheCommand) {
     e->SynEditor->setFocus();
     QApplication::processEvents();
     bool shown = false;
-    files->SearchDialog = [&](bool, TSearchDialogValues&, std::string&) {
+    searchCommands->SearchDialog = [&](bool, TSearchDialogValues&, std::string&) {
         shown = true;
         return false;
     };

@@ -1,18 +1,20 @@
 #pragma once
 // The editor's side of debugging: its breakpoints in the gutter, the lines gdb accepts, the execution point,
-// the change bars, and their moves when lines are inserted or deleted. A plug-in of the editor's control.
+// the change bars, and their moves when lines are inserted or deleted. A plug-in of the editor's control, made
+// for each editor by MakeDebugSupport, the factory the debug subsystem gives the file commands.
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "DebugGutter.h"
+#include "EditorDebugger.h"
 #include "SynEdit.h"
 
 class TEditorForm;
 class TEditorView;
-class TEditorDebugger;
 struct TEditorOptions;
 
-class TDebugSupportPlugin : public TSynEditPlugin {
+class TDebugSupportPlugin : public TSynEditPlugin, public TEditorDebugSupport {
 public:
     // debugger may be null (no debug subsystem linked).
     TDebugSupportPlugin(TEditorForm& editor, TEditorDebugger* debugger, const TEditorOptions& options);
@@ -30,7 +32,10 @@ public:
     void CheckDebugLines();
     bool IsModifiedWhileDebugging();
     // The breakpoints of the project's file, copied when the file is loaded.
-    void CopyProjectBreakpoints();
+    void FileLoaded() override;
+    void FileRenamed(const std::string& name) override;
+    void ChangesSaved() override;
+    void ClearChangeBars() override;
     // Change bars through editing: the caret line, or none once everything was undone.
     void TextChanged();
     TGutterLine LineState(int line) const;
@@ -61,3 +66,8 @@ private:
     std::function<void()> previousChange;
     const TEditorOptions& options;
 };
+
+std::unique_ptr<TEditorDebugSupport> MakeDebugSupport(TEditorForm& editor, TEditorDebugger* debugger,
+                                                      const TEditorOptions& options);
+// The editor's debug support (null when it has none); the debug subsystem made it.
+TDebugSupportPlugin* DebugSupportOf(const TEditorForm* editor);
