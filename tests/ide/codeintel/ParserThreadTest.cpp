@@ -1,6 +1,7 @@
 // The parser thread with a stand-in parse step: order, pushes racing with the worker going idle, pause and
 // resume, the blocked state, and the snapshots of requests still queued at the end.
 #include "ParserThread.h"
+#include "Eventually.h"
 #include "ParseSnapshot.h"
 #include "TempDir.h"
 
@@ -18,15 +19,6 @@ std::unique_ptr<TParseRequest> Request(const std::string& file) {
     auto r = std::make_unique<TParseRequest>();
     r->FileName = file;
     return r;
-}
-
-template <class F> bool Eventually(F condition) {
-    for (const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(30); !condition();) {
-        if (std::chrono::steady_clock::now() > ceiling)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST(ParserThread, WorksOffRequestsInOrderAndGoesIdle) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugViews.h"
+#include "Eventually.h"
 #include "Process.h"
 #include "TempDir.h"
 
@@ -99,12 +100,10 @@ int ProcessesRunning(const std::string& program, bool asleep = false) {
     return count;
 }
 
-// Waits up to 20 s until the program runs (or until none runs); whether one runs. A running one counts once it
+// Waits until the program runs (or until none runs); whether one runs. A running one counts once it
 // sleeps: until then gdb may still be starting it, and a program whose gdb dies then is left running.
 bool WaitForProcesses(const std::string& program, bool running) {
-    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((ProcessesRunning(program, running) > 0) != running && std::chrono::steady_clock::now() < ceiling)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return (ProcessesRunning(program, running) > 0) == running; });
     return ProcessesRunning(program) > 0;
 }
 
@@ -310,9 +309,7 @@ TEST_F(RunGDBTest, StopEndsAQueryGdbNeverAnswers) {
     gdb.JoinWatcher();
     std::thread stopper([&] {
         // Once the query waits for its answer.
-        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!gdb.IsBusy() && std::chrono::steady_clock::now() < ceiling)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Eventually([&] { return gdb.IsBusy(); });
         gdb.Stop();
     });
     std::string text;

@@ -1,5 +1,6 @@
 // User tool runs with real processes: console scripts, their input, the pause, failures to start.
 #include "ToolRun.h"
+#include "Eventually.h"
 #include "ProcessExecution.h"
 #include "TempDir.h"
 
@@ -89,15 +90,12 @@ TEST_F(ToolRunFixture, InputLinesAndThePause) {
     std::string prog = Script("ask.sh", "read x; echo \"got $x\"\n");
     auto run = Run(Request(prog, "", true));
     TRunTool* console = nullptr;
-    for (int i = 0; i < 3000 && !console; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        console = run->Console();
+    Eventually([&] { return (console = run->Console()) != nullptr; });
     ASSERT_NE(console, nullptr);
     // A line reaches the child once it runs.
-    for (int i = 0; i < 3000 && console->GetState() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return console->GetState() != 0; });
     console->SendCommand("abc", 3);
-    for (int i = 0; i < 3000 && console->PauseState != 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return console->PauseState == 1; });
     ASSERT_EQ(console->PauseState, 1);
     EXPECT_FALSE(WaitDone(200)); // the pause holds the run
     EXPECT_NE(sink.Shown().find(TToolRun::PausePrompt), std::string::npos);
@@ -157,8 +155,7 @@ TEST_F(ToolRunFixture, BareNamesAreFoundOnPathAndStopEndsAPausedRun) {
     EXPECT_EQ(request.ExeKind, 0);
     EXPECT_EQ(request.Argv, (std::vector<std::string>{"sh", "-c", "echo $$0", "my file"}));
     auto run = Run(request);
-    for (int i = 0; i < 3000 && !(run->Console() && run->Console()->PauseState == 1); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return run->Console() && run->Console()->PauseState == 1; });
     run->Stop();
     ASSERT_TRUE(WaitDone());
     run->Wait();
@@ -169,8 +166,7 @@ TEST_F(ToolRunFixture, BareNamesAreFoundOnPathAndStopEndsAPausedRun) {
 // ends that wait, as it ends the tool and what it started.
 TEST_F(ToolRunFixture, StopEndsARunningConsoleToolAndItsChildren) {
     auto run = Run(Request(Script("slow.sh", "sleep 60 & echo started; sleep 60\n"), ""));
-    for (int i = 0; i < 1000 && sink.Shown().find("started") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return sink.Shown().find("started") != std::string::npos; });
     ASSERT_NE(sink.Shown().find("started"), std::string::npos);
     EXPECT_FALSE(WaitDone(0));
     run->Stop();
