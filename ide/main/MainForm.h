@@ -8,7 +8,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QMainWindow>
@@ -199,7 +198,6 @@ private:
     void BuildFilters();
     void CreateCommands();
     void CreateMenus();
-    void FillBuildMenu(QMenu* menu);
     void CreateToolBars();
     void CreateStatusBar();
     void BindCommandHandlers();
@@ -209,9 +207,6 @@ private:
     QWidget* RowPanel() override { return DebugWindowPanel; }
     void ShowRow(bool shown) override { PlaceBottomPanels(shown); }
     QRect RowDropRect(int height) const override;
-    QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
-    QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
-    void AddActions(QWidget* target, const std::vector<std::string_view>& names);
     // Opens a source file in an editor and shows it, unless a project operation waits for the user: then the
     // request runs after it. True when it opened now.
     bool OpenSourceFile(const std::string& path);
@@ -249,7 +244,6 @@ private:
     std::future<THandOffStart> handOffStart;
     std::unique_ptr<TCommandRegistry> commands;
     TIdleUpdater* idleUpdater = nullptr;
-    std::vector<QMenu*> menus;
     std::unique_ptr<TFullScreenMode> fullScreen;
     std::unique_ptr<TDebugWindowDocking> debugWindows;
     std::unique_ptr<TParserStatusPanel> parserPanel;
