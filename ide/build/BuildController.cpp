@@ -624,4 +624,14 @@ void TBuildController::RegisterCommands(TCommandRegistry& commands) {
                 messageForm->GotoNextError();
         },
         [this] { return messageForm && messageForm->LastErrorIndex() != -1; });
+
+    // Compile, Make, Build and Clean go into the Build menu as the window's own entries that mirror them.
+    commands.Place("menu_Build", 1, {"act_RunMenu", "act_StopProgMenu"});
+    commands.Place("menu_Build", 2, {"menu_CompileFile"});
+    commands.Place("menu_Build", 3, {"menu_MakeProject", "menu_BuildProject", "menu_Clean"});
+    commands.Place("menu_Build", 4, {"act_DebugRelease"});
+    commands.Place("menu_Search", 5, {"act_GotoNextError"});
+    commands.Place("BuildToolBar", 1, {"act_DebugRelease"});
+    commands.Place("BuildToolBar", 2,
+                   {"act_RunMenu", "act_StopProgMenu", "act_CompileFileMenu", "act_MakeProjectMenu"});
 }

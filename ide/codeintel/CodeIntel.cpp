@@ -519,6 +519,12 @@ void TCodeIntel::RegisterCommands(TCommandRegistry& commands) {
                 if (TParserStatusPanel* panel = host.ParserPanel())
                     panel->SetEnabled(static_cast<TParserButton>(i), enabled);
             });
+
+    commands.Place("menu_Edit", 4, {"act_CodeTemplates"});
+    commands.Place("menu_Search", 2, {"act_GotoScopeMenu", "act_AllSymbolsMenu"}, 1); // after Go to Line
+    commands.Place("menu_Search", 6, {"act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"});
+    commands.Place("menu_Tools", 2, {"menu_CodeParser"});
+    commands.Place("menu_CodeParser", 1, {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"});
 }
 
 bool TCodeIntel::JumpCommandsEnabled() {

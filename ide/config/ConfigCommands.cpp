@@ -21,4 +21,5 @@ void RegisterConfigCommands(TCommandRegistry& commands, QWidget* owner, TConfigH
         "act_BuildOptions",
         [owner, &host, file = std::move(globalConfigFile)] { ShowBuildOptions(owner, host, file()); },
         [] { return true; });
+    commands.Place("menu_Build", 5, {"act_BuildOptions"}, 1); // after Parameters
 }

@@ -102,15 +102,12 @@ TDebugToolBar::TDebugToolBar(QMainWindow& window, QToolBar& bar, TDebugToolBarPl
     : window(window), bar(bar), place(place) {}
 
 void TDebugToolBar::RegisterCommands(TCommandRegistry& commands) {
-    for (QAction* action :
-         commands.Commands({"act_StopDebugging", "-", "act_StepInto", "act_StepOver", "act_StepOut", "act_RunToCursor",
-                            "-", "act_Locals", "act_Watch", "act_Memory", "act_Console"})) {
-        if (action)
-            bar.addAction(action);
-        else
-            bar.addSeparator();
-    }
-    width = bar.sizeHint().width();
+    // The debug windows' commands, which the window places, come before the console.
+    commands.Place("DebugToolBar", 1, {"act_StopDebugging"});
+    commands.Place("DebugToolBar", 2, {"act_StepInto", "act_StepOver", "act_StepOut", "act_RunToCursor"});
+    commands.Place("DebugToolBar", 3, {"act_Console"}, 3);
+    commands.Place("menu_Toolbars", 1, {"act_DebugTB"}, 5); // after the window's own bars
+    commands.AfterLayout([this] { width = bar.sizeHint().width(); });
     commands
         .BindAction(
             "act_DebugTB", [this](TAction&) { Toggle(); },

@@ -22,7 +22,7 @@ public:
     // bar is the window's slot for the Debug tool bar, in its place among the other bars.
     TDebugToolBar(QMainWindow& window, QToolBar& bar, TDebugToolBarPlace place);
 
-    // Fills the bar with its commands and binds View > Toolbars > Debug.
+    // Places its commands in the bar and binds View > Toolbars > Debug.
     void RegisterCommands(TCommandRegistry& commands);
     // A session started or ended: the bar shows (placed the first time) or hides.
     void SessionStarted();

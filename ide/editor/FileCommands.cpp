@@ -747,6 +747,20 @@ void TFileCommands::RegisterCommands(TCommandRegistry& commands) {
             UpdateWindowList();
         },
         [] {});
+
+    commands.Place("menu_File", 1, {"act_NewFileMenu", "act_OpenFileMenu"});
+    commands.Place("menu_File", 2, {"act_SaveMenu", "act_SaveasMenu", "act_SaveAllMenu"});
+    commands.Place("menu_Edit", 1, {"act_UndoMenu", "act_RedoMenu"});
+    commands.Place("menu_Edit", 2, {"act_CutMenu", "act_CopyMenu", "act_PasteMenu", "act_AppendMenu"});
+    commands.Place("menu_Edit", 3, {"act_SelectallMenu"});
+    // The window list follows these eight entries (UpdateWindowList).
+    commands.Place("menu_Window", 1, {"act_CloseMenu", "act_CloseallMenu"});
+    commands.Place("menu_Window", 2, {"act_NextWindow", "act_PreviousWindow"});
+    commands.Place("menu_Window", 3, {"act_NextFileTab", "act_PreviousFileTab"});
+    commands.Place("StandardToolBar", 1,
+                   {"act_NewFileMenu", "act_Open", "act_SaveMenu", "act_SaveAllMenu", "act_CloseMenu"});
+    commands.Place("StandardToolBar", 3, {"act_UndoMenu", "act_RedoMenu"});
+    commands.Place("StandardToolBar", 4, {"act_CutMenu", "act_CopyMenu", "act_PasteMenu"});
 }
 
 void TFileCommands::UpdateWindowList() {

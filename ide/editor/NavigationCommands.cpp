@@ -4,8 +4,6 @@
 
 #include <QCursor>
 #include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 #include "Action.h"
 #include "AsciiText.h"
@@ -253,12 +251,19 @@ void TNavigationCommands::RegisterCommands(TCommandRegistry& commands) {
             QObject::connect(menu, &QMenu::aboutToShow, context.get(), [this] { CheckBookmarkItems(); });
         if (auto* menu = owner->findChild<QMenu*>("menu_GotoBookmark"))
             QObject::connect(menu, &QMenu::aboutToShow, context.get(), [this] { FillGotoBookmarkItems(); });
-        if (auto* bar = owner->findChild<QToolBar*>("SearchToolBar"))
-            if (auto* button =
-                    qobject_cast<QToolButton*>(bar->widgetForAction(&commands.Command("act_ToggleBookmark")))) {
-                button->setMenu(toggleMenu);
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-            }
     }
+    commands.DropDown("act_ToggleBookmark", *toggleMenu);
     bind("act_GotoBookmark", editorActive, [this] { GBookMarkPopupMenu->popup(QCursor::pos()); });
+
+    commands.Place("menu_File", 1, {"act_OpenRelativeFile"}, 2); // after New and Open
+    commands.Place("menu_Edit", 3, {"act_ColumnSelection"}, 1);  // after Select All
+    commands.Place("menu_Search", 2, {"act_GotoLineMenu"});
+    commands.Place("menu_Search", 3, {"menu_SetBookmark", "menu_GotoBookmark", "act_ClearAllBookmarks"});
+    commands.Place("menu_Search", 4, {"act_PreviousCurPos", "act_NextCurPos"});
+    for (int n = 0; n <= 9; ++n) {
+        commands.Place("menu_SetBookmark", 1, {"act_SetMarker" + std::to_string(n)});
+        commands.Place("menu_GotoBookmark", 1, {"act_GotoMarker" + std::to_string(n)});
+    }
+    commands.Place("SearchToolBar", 2, {"act_ToggleBookmark", "act_GotoBookmark"});
+    commands.Place("SearchToolBar", 3, {"act_PreviousCurPos", "act_NextCurPos"});
 }

@@ -63,13 +63,18 @@ void THelpController::RegisterCommands(TCommandRegistry& commands) {
         "act_Online", [this] { OpenOnline(); }, always);
     commands.Bind(
         "act_Community", [this] { OpenCommunity(); }, always);
+    commands.Place("menu_Help", 1, {"act_Help"});
+    commands.Place("menu_Help", 2, {"act_CustomizeHelp"});
+    commands.Place("menu_Help", 3, {"act_Online", "act_Community"});
+    commands.Place("HelpToolBar", 1, {"act_Help"});
+    // The user's entries go right after Customize Help.
+    commands.AfterLayout([this] { RebuildHelpMenu(); });
 }
 
 void THelpController::LoadHelps(const std::string& path) {
     helps = std::make_unique<THelps>(path);
     if (helps->LoadFromFile()) {
         loadError = 0;
-        RebuildHelpMenu();
         return;
     }
     loadError = helps->GetErrorCode();

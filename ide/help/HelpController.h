@@ -40,9 +40,11 @@ class THelpController : public QObject, public THelpLink {
 public:
     explicit THelpController(THelpHost& host);
     ~THelpController() override;
-    // Customize Help and the Help menu's fixed entries: execution and update.
+    // Customize Help and the Help menu's fixed entries: execution, update and place; the user's entries of the
+    // Help menu once it is laid out.
     void RegisterCommands(TCommandRegistry& commands);
 
+    // Reads Helps.dat; the menu follows at its next rebuild.
     void LoadHelps(const std::string& path);
     bool SaveHelps();
     void ApplyHelps(const THelps& list);

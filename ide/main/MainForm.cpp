@@ -359,119 +359,108 @@ void TMainForm::BindCommandHandlers() {
                 })
             .setCheckable(true);
     }
-}
 
-QMenu* TMainForm::AddMenu(const char* buttonName, const char* menuName, const QString& caption) {
-    auto* menu = new QMenu(caption, this);
-    menu->setObjectName(menuName);
-    menu->menuAction()->setObjectName(menuName);
-    auto* button = new TMenuBarButton(MainMenu_ToolBar);
-    button->setObjectName(buttonName);
-    button->setText(caption);
-    button->setMenu(menu);
-    MainMenu_ToolBar->addWidget(button);
-    idleUpdater->WatchMenu(menu);
-    menus.push_back(menu);
-    return menu;
-}
-
-QMenu* TMainForm::AddSubMenu(QMenu* parent, const char* name, const QString& caption) {
-    QMenu* sub = parent->addMenu(caption);
-    sub->setObjectName(name);
-    sub->menuAction()->setObjectName(name);
-    idleUpdater->WatchMenu(sub);
-    return sub;
-}
-
-void TMainForm::AddActions(QWidget* target, const std::vector<std::string_view>& names) {
-    for (QAction* action : commands->Commands(names)) {
-        if (action) {
-            target->addAction(action);
-        } else if (auto* menu = qobject_cast<QMenu*>(target)) {
-            menu->addSeparator();
-        } else if (auto* bar = qobject_cast<QToolBar*>(target)) {
-            bar->addSeparator();
-        }
-    }
+    // Where the shell's commands go, those of its docking and debug windows included, with its submenus.
+    commands->Place("menu_File", 5, {"menu_RecentProjects", "menu_RecentFiles"});
+    commands->Place("menu_File", 6, {"act_Exit"});
+    commands->Place("menu_View", 1,
+                    {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage"});
+    commands->Place("menu_View", 2, {"menu_Toolbars"});
+    commands->Place("menu_View", 3, {"act_FullScreen"});
+    commands->Place("menu_View", 4, {"act_ViewASCII"});
+    commands->Place("menu_Toolbars", 1,
+                    {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
+    commands->Place("menu_Build", 5, {"act_Parameters"});                          // before Build Options
+    commands->Place("menu_Debug", 4, {"act_Locals", "act_Watch", "act_Memory"});   // before Console
+    commands->Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"}); // before Console
+    commands->Place("menu_Help", 4, {"act_About"});
+    commands->Place("HelpToolBar", 1, {"act_About"}, 1); // after Help
 }
 
 void TMainForm::CreateMenus() {
+    // The menu bar's buttons and their empty menus and submenus; each subsystem places its commands in them.
+    struct TSubMenu {
+        const char* name;
+        const char* caption;
+    };
+    struct TMenu {
+        const char* button;
+        const char* name;
+        const char* caption;
+        std::vector<TSubMenu> submenus;
+    };
+    const TMenu skeleton[] = {
+        {"tb_File",
+         "menu_File",
+         "&File",
+         {{"menu_Export", "Export"},
+          {"menu_PrintConfiguration", "Print Configuration"},
+          {"menu_RecentProjects", "Recent Projects"},
+          {"menu_RecentFiles", "Recent Files"}}},
+        {"tb_Edit", "menu_Edit", "&Edit", {}},
+        {"tb_Search",
+         "menu_Search",
+         "&Search",
+         {{"menu_SetBookmark", "Toggle Bookmark"}, {"menu_GotoBookmark", "Go to Bookmark"}}},
+        {"tb_View", "menu_View", "&View", {{"menu_Toolbars", "ToolBars"}}},
+        {"tb_Project", "menu_Project", "&Project", {}},
+        {"tb_Build", "menu_Build", "&Build", {}},
+        {"tb_MDebug", "menu_Debug", "&Debug", {}},
+        {"tb_Tools", "menu_Tools", "&Tools", {{"menu_CodeParser", "Code Parser"}}},
+        {"tb_Window", "menu_Window", "&Window", {}},
+        {"tb_Help", "menu_Help", "&Help", {}},
+    };
     MainMenu_ToolBar = new QToolBar("Menu", this);
     MainMenu_ToolBar->setObjectName("MainMenu_ToolBar");
     MainMenu_ToolBar->setMovable(false);
     MainMenu_ToolBar->setFloatable(false);
     addToolBar(Qt::TopToolBarArea, MainMenu_ToolBar);
-    QMenu* file = AddMenu("tb_File", "menu_File", "&File");
-    AddActions(file, {"act_NewFileMenu", "act_OpenFileMenu", "act_OpenRelativeFile", "-", "act_SaveMenu",
-                      "act_SaveasMenu", "act_SaveAllMenu", "-"});
-    AddActions(AddSubMenu(file, "menu_Export", "Export"), {"act_Export2HTML", "act_Export2RTF"});
-    file->addSeparator();
-    AddActions(file, {"act_Print", "act_PrintPreview"});
-    AddActions(AddSubMenu(file, "menu_PrintConfiguration", "Print Configuration"),
-               {"act_PrinterSetup", "act_PageSetup"});
-    file->addSeparator();
-    AddSubMenu(file, "menu_RecentProjects", "Recent Projects");
-    AddSubMenu(file, "menu_RecentFiles", "Recent Files");
-    file->addSeparator();
-    AddActions(file, {"act_Exit"});
-    connect(file, &QMenu::aboutToShow, this, &TMainForm::menu_FileClick);
-
-    QMenu* edit = AddMenu("tb_Edit", "menu_Edit", "&Edit");
-    AddActions(edit,
-               {"act_UndoMenu", "act_RedoMenu", "-", "act_CutMenu", "act_CopyMenu", "act_PasteMenu", "act_AppendMenu",
-                "-", "act_SelectallMenu", "act_ColumnSelection", "-", "act_CodeTemplates", "act_CopyAsHtml"});
-
-    QMenu* search = AddMenu("tb_Search", "menu_Search", "&Search");
-    AddActions(search, {"act_FindMenu", "act_FindInFiles", "act_FindNextMenu", "act_FindPreviousMenu",
-                        "act_ReplaceMenu", "-", "act_GotoLineMenu", "act_GotoScopeMenu", "act_AllSymbolsMenu", "-"});
-    QMenu* setMark = AddSubMenu(search, "menu_SetBookmark", "Toggle Bookmark");
-    QMenu* gotoMark = AddSubMenu(search, "menu_GotoBookmark", "Go to Bookmark");
-    for (int n = 0; n <= 9; ++n) {
-        setMark->addAction(Action(("act_SetMarker" + std::to_string(n)).c_str()));
-        gotoMark->addAction(Action(("act_GotoMarker" + std::to_string(n)).c_str()));
+    const auto part = [this](QMenu* menu, const char* name) {
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        idleUpdater->WatchMenu(menu);
+        commands->AddPart(*menu);
+        return menu;
+    };
+    for (const TMenu& m : skeleton) {
+        QMenu* menu = part(new QMenu(m.caption, this), m.name);
+        auto* button = new TMenuBarButton(MainMenu_ToolBar);
+        button->setObjectName(m.button);
+        button->setText(m.caption);
+        button->setMenu(menu);
+        MainMenu_ToolBar->addWidget(button);
+        for (const TSubMenu& sub : m.submenus)
+            part(new QMenu(sub.caption, menu), sub.name);
     }
-    AddActions(search, {"act_ClearAllBookmarks", "-", "act_PreviousCurPos", "act_NextCurPos", "-", "act_GotoNextError",
-                        "-", "act_GotoDefinition", "act_GotoDeclaration", "act_GotoReference"});
+    connect(Menu("menu_File"), &QMenu::aboutToShow, this, &TMainForm::menu_FileClick);
+
     // The bookmark entries are offered only while an editor is active.
-    connect(search, &QMenu::aboutToShow, this, [this, setMark, gotoMark] {
+    QMenu* setMark = Menu("menu_SetBookmark");
+    QMenu* gotoMark = Menu("menu_GotoBookmark");
+    connect(Menu("menu_Search"), &QMenu::aboutToShow, this, [this, setMark, gotoMark] {
         bool editor = links.Editors->HasActiveEditor();
         setMark->menuAction()->setEnabled(editor);
         gotoMark->menuAction()->setEnabled(editor);
         Action("act_ClearAllBookmarks")->setEnabled(editor && Action("act_ClearAllBookmarks")->isEnabled());
     });
 
-    QMenu* view = AddMenu("tb_View", "menu_View", "&View");
-    AddActions(view,
-               {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage", "-"});
-    AddActions(AddSubMenu(view, "menu_Toolbars", "ToolBars"),
-               {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB", "act_DebugTB"});
-    AddActions(view, {"-", "act_FullScreen", "-", "act_ViewASCII"});
-
-    QMenu* project = AddMenu("tb_Project", "menu_Project", "&Project");
-    AddActions(project,
-               {"act_NewProjectMenu", "act_OpenProjectMenu", "act_CloseProjectMenu", "-", "act_SaveProjectMenu",
-                "act_AddFiles", "-", "act_AddExistProject", "act_OpenProjectGroup", "act_SaveProjectGroup",
-                "act_CloseProjectGroup", "-", "act_ProjectDirectory", "act_ProjectSettingsMenu"});
-
-    FillBuildMenu(AddMenu("tb_Build", "menu_Build", "&Build"));
-
-    QMenu* debug = AddMenu("tb_MDebug", "menu_Debug", "&Debug");
-    AddActions(debug, {"act_StartDebug", "act_StopDebugging", "-", "act_StepInto", "act_StepOut", "act_StepOver",
-                       "act_RunToCursor", "-", "act_Breakpoint", "act_Breakpoints", "-", "act_Locals", "act_Watch",
-                       "act_Memory", "act_Console"});
-
-    QMenu* tools = AddMenu("tb_Tools", "menu_Tools", "&Tools");
-    AddActions(tools, {"act_EnvOptions", "act_EditorProp", "act_ConfigTools", "-"});
-    AddActions(AddSubMenu(tools, "menu_CodeParser", "Code Parser"),
-               {"act_PauseParse", "act_Reparse", "act_ClearAllSymbols"});
-    AddActions(tools, {"act_ProjectConverter"});
-
-    QMenu* window = AddMenu("tb_Window", "menu_Window", "&Window");
-    AddActions(window, {"act_CloseMenu", "act_CloseallMenu", "-", "act_NextWindow", "act_PreviousWindow", "-",
-                        "act_NextFileTab", "act_PreviousFileTab"});
-
-    QMenu* help = AddMenu("tb_Help", "menu_Help", "&Help");
-    AddActions(help, {"act_Help", "-", "act_CustomizeHelp", "-", "act_Online", "act_Community", "-", "act_About"});
+    // Compile, Make, Build and Clean have menu items of their own, whose captions name what they act on; the
+    // build subsystem places them.
+    QMenu* build = Menu("menu_Build");
+    for (auto [name, command] : {std::pair{"menu_CompileFile", "act_CompileFileMenu"},
+                                 {"menu_MakeProject", "act_MakeProjectMenu"},
+                                 {"menu_BuildProject", "act_BuildProjectMenu"},
+                                 {"menu_Clean", "act_Clean"}}) {
+        TAction* action = Action(command);
+        auto* entry = new QAction(action->text(), build);
+        entry->setObjectName(name);
+        entry->setIcon(action->icon());
+        connect(action, &QAction::changed, entry, [entry, action] { entry->setIcon(action->icon()); });
+        entry->setStatusTip(action->statusTip());
+        entry->setEnabled(action->isEnabled());
+        connect(entry, &QAction::triggered, action, [action] { action->Execute(); });
+        commands->AddPart(*entry);
+    }
 
     // The panel right of the Help button holds the button that closes the active editor.
     CloseButtonPanel = new QWidget(MainMenu_ToolBar);
@@ -489,56 +478,27 @@ void TMainForm::CreateMenus() {
     MainMenu_ToolBar->addWidget(CloseButtonPanel);
 }
 
-void TMainForm::FillBuildMenu(QMenu* menu) {
-    // Compile, Make, Build and Clean have menu items of their own, whose captions name what they act on.
-    auto item = [this, menu](const char* name, const char* actionName) {
-        TAction* action = Action(actionName);
-        QAction* entry = menu->addAction(action->text());
-        entry->setObjectName(name);
-        entry->setIcon(action->icon());
-        connect(action, &QAction::changed, entry, [entry, action] { entry->setIcon(action->icon()); });
-        entry->setStatusTip(action->statusTip());
-        entry->setEnabled(action->isEnabled());
-        connect(entry, &QAction::triggered, action, [action] { action->Execute(); });
-    };
-    AddActions(menu, {"act_RunMenu", "act_StopProgMenu", "-"});
-    item("menu_CompileFile", "act_CompileFileMenu");
-    menu->addSeparator();
-    item("menu_MakeProject", "act_MakeProjectMenu");
-    item("menu_BuildProject", "act_BuildProjectMenu");
-    item("menu_Clean", "act_Clean");
-    AddActions(menu, {"-", "act_DebugRelease", "-", "act_Parameters", "act_BuildOptions"});
-}
-
 void TMainForm::CreateToolBars() {
+    // The bars in their order, empty: the subsystems place their commands in them.
     addToolBarBreak(Qt::TopToolBarArea);
-    QToolBar* standard = AddActionToolBar(
-        this, "StandardToolBar", "Standard",
-        commands->Commands({"act_NewFileMenu", "act_Open", "act_SaveMenu", "act_SaveAllMenu", "act_CloseMenu", "-",
-                            "act_Print", "-", "act_UndoMenu", "act_RedoMenu", "-", "act_CutMenu", "act_CopyMenu",
-                            "act_PasteMenu", "-", "act_OpenProjectMenu", "act_NewProjectMenu"}));
+    for (auto [name, title] : {std::pair{"StandardToolBar", "Standard"},
+                               {"SearchToolBar", "Search"},
+                               {"BuildToolBar", "Execute"},
+                               {"HelpToolBar", "Help"},
+                               {"DebugToolBar", "Debug"}})
+        commands->AddPart(*AddActionToolBar(this, name, title, {}));
     OpenPopupMenu = new QMenu(this);
     OpenPopupMenu->setObjectName("OpenPopupMenu");
     connect(OpenPopupMenu, &QMenu::aboutToShow, this, &TMainForm::OpenPopupMenuPopup);
-    if (auto* openButton = qobject_cast<QToolButton*>(standard->widgetForAction(Action("act_Open")))) {
-        openButton->setMenu(OpenPopupMenu);
-        openButton->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    AddActionToolBar(this, "SearchToolBar", "Search",
-                     commands->Commands({"act_FindMenu", "act_ReplaceMenu", "act_FindInFiles", "act_FindNextMenu",
-                                         "act_FindPreviousMenu", "-", "act_ToggleBookmark", "act_GotoBookmark", "-",
-                                         "act_PreviousCurPos", "act_NextCurPos"}));
-    QToolBar* buildBar = AddActionToolBar(this, "BuildToolBar", "Execute", {});
+    commands->DropDown("act_Open", *OpenPopupMenu);
+    QToolBar* buildBar = ToolBar("BuildToolBar");
     BuildConfigCombo = new QComboBox(buildBar);
     BuildConfigCombo->setObjectName("BuildConfigCombo");
     BuildConfigCombo->setMinimumWidth(120);
     BuildConfigCombo->setEnabled(false);
     buildBar->addWidget(BuildConfigCombo);
-    AddActions(buildBar, {"act_DebugRelease", "-", "act_RunMenu", "act_StopProgMenu", "act_CompileFileMenu",
-                          "act_MakeProjectMenu", "-", "act_StartDebug", "act_Breakpoint"});
-    AddActionToolBar(this, "HelpToolBar", "Help", commands->Commands({"act_Help", "act_About"}));
-    // The Debug tool bar's place among the bars; the debug subsystem fills it and shows it while a session runs.
-    AddActionToolBar(this, "DebugToolBar", "Debug", {})->hide();
+    // The Debug tool bar's place among the bars; the debug subsystem shows it while a session runs.
+    ToolBar("DebugToolBar")->hide();
 
     addToolBarBreak(Qt::TopToolBarArea);
     ControlBar2 = AddActionToolBar(this, "ControlBar2", "File Tabs", {});
@@ -611,6 +571,8 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
     // subsystems bind their commands.
     if (wiring)
         wired = wiring(*this, links);
+    // Every subsystem has placed its commands.
+    commands->LayOut();
     ControlBar2->setVisible(!settings.ToolBars.FileTabsTB);
     // The Debug tool bar's place, the highlighters and the key map belong to their subsystems.
     // The platform's default interface font.

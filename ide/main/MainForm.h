@@ -8,7 +8,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QMainWindow>
@@ -161,14 +160,10 @@ private:
     void BuildFilters();
     void CreateCommands();
     void CreateMenus();
-    void FillBuildMenu(QMenu* menu);
     void CreateToolBars();
     void CreateStatusBar();
     void BindCommandHandlers();
     void BindDebugWindowCommands();
-    QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
-    QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
-    void AddActions(QWidget* target, const std::vector<std::string_view>& names);
     // Opens a source file in an editor and shows it, unless a project operation waits for the user: then the
     // request runs after it. True when it opened now.
     bool OpenSourceFile(const std::string& path);
@@ -206,7 +201,6 @@ private:
     std::future<THandOffStart> handOffStart;
     std::unique_ptr<TCommandRegistry> commands;
     TIdleUpdater* idleUpdater = nullptr;
-    std::vector<QMenu*> menus;
     std::unique_ptr<TDockSites> docking;
     std::unique_ptr<TParserStatusPanel> parserPanel;
 };

@@ -13,4 +13,5 @@ void RegisterOptionsCommands(TCommandRegistry& commands, QWidget* owner, TEnvOpt
         "act_EditorProp",
         [owner, &editors, installDir = std::move(installDir)] { ShowEditorProperties(owner, editors, installDir()); },
         always);
+    commands.Place("menu_Tools", 1, {"act_EnvOptions", "act_EditorProp"});
 }

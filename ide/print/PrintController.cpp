@@ -192,6 +192,13 @@ void TPrintController::RegisterCommands(TCommandRegistry& commands) {
             TEditorForm* e = host.ActiveEditor();
             return e && e->SynEditor->SelAvail() && e->SynEditor->Highlighter();
         });
+
+    commands.Place("menu_File", 3, {"menu_Export"});
+    commands.Place("menu_File", 4, {"act_Print", "act_PrintPreview", "menu_PrintConfiguration"});
+    commands.Place("menu_Export", 1, {"act_Export2HTML", "act_Export2RTF"});
+    commands.Place("menu_PrintConfiguration", 1, {"act_PrinterSetup", "act_PageSetup"});
+    commands.Place("menu_Edit", 4, {"act_CopyAsHtml"}, 1); // after Code Templates
+    commands.Place("StandardToolBar", 2, {"act_Print"});
 }
 
 bool TPrintController::LoadPrintOptions(std::string* missing) {

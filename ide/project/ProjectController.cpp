@@ -942,4 +942,12 @@ void TProjectController::RegisterCommands(TCommandRegistry& commands) {
         },
         &TProjectController::act_ProjectSettingsMenuExecute);
     bind("act_ProjectConverter", always, &TProjectController::act_ProjectConverterExecute);
+
+    commands.Place("menu_Project", 1, {"act_NewProjectMenu", "act_OpenProjectMenu", "act_CloseProjectMenu"});
+    commands.Place("menu_Project", 2, {"act_SaveProjectMenu", "act_AddFiles"});
+    commands.Place("menu_Project", 3,
+                   {"act_AddExistProject", "act_OpenProjectGroup", "act_SaveProjectGroup", "act_CloseProjectGroup"});
+    commands.Place("menu_Project", 4, {"act_ProjectDirectory", "act_ProjectSettingsMenu"});
+    commands.Place("menu_Tools", 2, {"act_ProjectConverter"}, 1); // after the Code Parser submenu
+    commands.Place("StandardToolBar", 5, {"act_OpenProjectMenu", "act_NewProjectMenu"});
 }

@@ -58,6 +58,12 @@ void TEditorSearchCommands::RegisterCommands(TCommandRegistry& commands) {
     route(
         "act_ReplaceMenu", [](const TEditorForm& e) { return e.IsEditable(); },
         [](TEditorSearchCommands& self, TEditorForm& e) { self.ShowSearchDialog(e, true); });
+
+    // Find in Files, placed by its own command, comes second in the menu and third on the bar.
+    commands.Place("menu_Search", 1, {"act_FindMenu"});
+    commands.Place("menu_Search", 1, {"act_FindNextMenu", "act_FindPreviousMenu", "act_ReplaceMenu"}, 2);
+    commands.Place("SearchToolBar", 1, {"act_FindMenu", "act_ReplaceMenu"});
+    commands.Place("SearchToolBar", 1, {"act_FindNextMenu", "act_FindPreviousMenu"}, 3);
 }
 
 TEditorSearch& TEditorSearchCommands::SearchOf(TEditorForm& editor) {

@@ -20,6 +20,8 @@ TSearchingFilesForm* TFindInFilesCommand::Running() const {
 void TFindInFilesCommand::RegisterCommands(TCommandRegistry& commands) {
     commands.Bind(
         "act_FindInFiles", [this] { Execute(); }, [] { return true; });
+    commands.Place("menu_Search", 1, {"act_FindInFiles"}, 1);   // after Find
+    commands.Place("SearchToolBar", 1, {"act_FindInFiles"}, 2); // after Find and Replace
 }
 
 void TFindInFilesCommand::Execute() {

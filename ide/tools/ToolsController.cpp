@@ -115,7 +115,6 @@ void TToolsController::LoadTools(const std::string& path) {
     tools = std::make_unique<TTools>(path);
     if (tools->LoadFromFile()) {
         loadError = 0;
-        RebuildToolsMenu();
         return;
     }
     loadError = tools->GetErrorCode();
@@ -148,6 +147,9 @@ void TToolsController::ApplyTools(const TTools& list) {
 void TToolsController::RegisterCommands(TCommandRegistry& commands) {
     commands.Bind(
         "act_ConfigTools", [this] { act_ConfigToolsExecute(); }, [] { return true; });
+    commands.Place("menu_Tools", 1, {"act_ConfigTools"}, 2); // after the options
+    // The tools' entries follow the placed items.
+    commands.AfterLayout([this] { RebuildToolsMenu(); });
 }
 
 void TToolsController::act_ConfigToolsExecute() {

@@ -52,10 +52,11 @@ class TToolsController : public QObject, public TToolsLink, public TMessageTarge
 public:
     explicit TToolsController(TToolsHost& host);
     ~TToolsController() override;
-    // Configure Tools: execution and update.
+    // Configure Tools: execution, update and place; the tools' entries of the Tools menu once it is laid out.
     void RegisterCommands(TCommandRegistry& commands);
 
-    // Reads Tools.dat; a failure is reported once (76028) and the list stays empty.
+    // Reads Tools.dat; a failure is reported once (76028) and the list stays empty. The menu follows at its
+    // next rebuild.
     void LoadTools(const std::string& path);
     // False (and why, reported) when Tools.dat could not be written, or the user kept a list that did not load.
     bool SaveTools();

@@ -1,8 +1,12 @@
 #include "CommandRegistry.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <QKeySequence>
 #include <QMenu>
 #include <QSet>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -18,9 +22,11 @@ QString Q(const std::string& s) {
 
 } // namespace
 
-TUnknownCommand::TUnknownCommand(std::string_view name)
-    : std::logic_error("Unknown command \"" + std::string(name) +
-                       "\": the command table has no command of that name.") {}
+TUnknownCommand::TUnknownCommand(std::string_view name, bool container)
+    : std::logic_error(container ? "Unknown menu or tool bar \"" + std::string(name) +
+                                       "\": the window has no menu or tool bar of that name."
+                                 : "Unknown command \"" + std::string(name) +
+                                       "\": the command table has no command of that name.") {}
 
 TCommandRegistry::TCommandRegistry(QObject* owner) {
     QSet<QKeySequence> usedKeys;
@@ -85,6 +91,69 @@ void TCommandRegistry::UnbindAll() {
         action->OnUpdate = nullptr;
         action->OnExecute = nullptr;
     }
+}
+
+void TCommandRegistry::AddPart(QObject& part) {
+    parts[part.objectName().toStdString()] = &part;
+}
+
+QObject* TCommandRegistry::Part(std::string_view name) const {
+    const auto at = parts.find(name);
+    return at == parts.end() ? nullptr : at->second;
+}
+
+void TCommandRegistry::Place(std::string_view container, int group, std::vector<std::string_view> names, int order) {
+    for (std::string_view name : names)
+        placements.push_back({std::string(container), group, order++, std::string(name)});
+}
+
+void TCommandRegistry::DropDown(std::string_view command, QMenu& menu) {
+    dropDowns.emplace_back(&Command(command), &menu);
+}
+
+void TCommandRegistry::AfterLayout(std::function<void()> step) {
+    afterLayout.push_back(std::move(step));
+}
+
+void TCommandRegistry::LayOut() {
+    std::stable_sort(placements.begin(), placements.end(), [](const TPlacement& a, const TPlacement& b) {
+        return std::tie(a.Container, a.Group, a.Order) < std::tie(b.Container, b.Group, b.Order);
+    });
+    for (const TPlacement& p : placements) {
+        QObject* part = Part(p.Container);
+        auto* menu = qobject_cast<QMenu*>(part);
+        auto* bar = qobject_cast<QToolBar*>(part);
+        if (!menu && !bar)
+            throw TUnknownCommand(p.Container, true);
+        QAction* item = nullptr;
+        if (QObject* own = Part(p.Name)) {
+            auto* sub = qobject_cast<QMenu*>(own);
+            item = sub ? sub->menuAction() : qobject_cast<QAction*>(own);
+        }
+        if (!item)
+            item = &Command(p.Name);
+        // A separator parts this group from the one laid out before it in the container.
+        const auto last = lastGroup.find(p.Container);
+        if (last != lastGroup.end() && last->second != p.Group)
+            menu ? menu->addSeparator() : bar->addSeparator();
+        lastGroup[p.Container] = p.Group;
+        if (menu) {
+            menu->addAction(item);
+            continue;
+        }
+        bar->addAction(item);
+        for (const auto& [command, dropDown] : dropDowns)
+            if (command == item)
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(item))) {
+                    button->setMenu(dropDown);
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+    }
+    placements.clear();
+    std::vector<std::function<void()>> steps = std::move(afterLayout);
+    afterLayout.clear();
+    for (const std::function<void()>& step : steps)
+        step();
 }
 
 void TCommandRegistry::Translate(const TLanguage& language, QWidget& window) const {

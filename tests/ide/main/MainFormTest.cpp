@@ -56,6 +56,7 @@ protected:
             *form, *form->ToolBar("DebugToolBar"),
             TDebugToolBarPlace{s.DebugTBDocked, s.DebugTBLeft, s.DebugTBTop, s.DebugTBDockLeft, s.DebugTBDockTop});
         bar->RegisterCommands(form->Commands());
+        form->Commands().LayOut();
         return bar;
     }
     // A start that cannot have its settings: the one message, and the application is to end.
