@@ -227,7 +227,7 @@ void TMainForm::AttachDockWindows() {
         if (form && DockLayer->Window(form->Tag()) != form)
             DockLayer->AttachWindow(form, &reg, SettingsKey);
     if (DirFileForm && DirFileForm->OnOpenFile == nullptr) {
-        DirFileForm->OnOpenFile = [this](const std::string& path) { OpenSourceFile(path); };
+        DirFileForm->OnOpenFile = [this](const std::string& path) { opener.OpenSourceFile(path); };
         DirFileForm->FormCreateWhenUsed(settings.FileBrowserDir);
     }
     if (FullScreenForm)

@@ -84,6 +84,12 @@ protected:
         return reg.ReadString(name).value_or("<unreadable>");
     }
     std::string Panel(int i) { return form->findChild<TStatusBar*>()->Panel(i).Text.toStdString(); }
+    // The Modified panel's text for a modified editor, in the interface language.
+    void ExpectModifiedText(const std::string& text) {
+        form->ShowModified(true);
+        EXPECT_EQ(Panel(ModifiedPanel), text);
+        form->ShowModified(false);
+    }
     void Post(TWindowMessage m) {
         PostWindowMessage(form.get(), std::move(m));
         QApplication::processEvents();
@@ -98,7 +104,7 @@ TEST_F(MainFormTest, StartsWithTheDesignTextsAndRecordsItsHandle) {
     EXPECT_FALSE(form->TerminateRequested());
     EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0");
     EXPECT_EQ(Panel(HintPanel), "Ready");
-    EXPECT_EQ(form->ModifiedText, "Modified");
+    ExpectModifiedText("Modified");
     EXPECT_NE(form->MainWndHandle(), 0);
     EXPECT_EQ(StoredInteger("MainWndHandle"), form->MainWndHandle());
     EXPECT_EQ(form->Action("act_NewFileMenu")->text().toStdString(), "New");
@@ -153,7 +159,7 @@ TEST_F(MainFormTest, LanguageFileReplacesOnlyTheTextsItHolds) {
     EXPECT_EQ(form->Action("act_StandardTB")->statusTip().toStdString(), "Standardleiste");
     EXPECT_EQ(form->Action("act_ViewFileTree")->statusTip().toStdString(), "Shows/Hides File Tree window");
     EXPECT_EQ(Panel(HintPanel), "Bereit");
-    EXPECT_EQ(form->ModifiedText, "Geaendert");
+    ExpectModifiedText("Geaendert");
 }
 
 TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
@@ -164,7 +170,7 @@ TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
     EXPECT_EQ(prompts.shown[0].flags, MB_OK | MB_ICONERROR);
     // The window still exists with presets for the rest.
     EXPECT_EQ(form->Settings().MaxRecentProjects, 5);
-    form->RecentFiles->Add("/x.c");
+    form->RecentLists().Files().Add("/x.c");
     Destroy();
     ExpectTheStoreUntouched(before);
 }
@@ -211,13 +217,13 @@ TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
         r.WriteInteger("MaxRecentFiles", 2);
     });
     Create();
-    EXPECT_EQ(form->RecentFiles->Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
+    EXPECT_EQ(form->RecentLists().Files().Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
     EXPECT_EQ(form->Settings().AutoSave.Period, 30);
     int32_t handle = form->MainWndHandle();
     form->Settings().Folders.OpenFileDir = "/home/u/src";
     form->Settings().FindInFiles.SearchText = "needle";
     form->Settings().DebugWindows.Memory.Align = 4;
-    form->RecentFiles->Add("/f/new.c");
+    form->RecentLists().Files().Add("/f/new.c");
     Destroy();
     EXPECT_EQ(StoredString("OpenFileDir"), "/home/u/src");
     EXPECT_EQ(StoredString("FIFSearchText"), "needle");
@@ -474,13 +480,13 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
         r.WriteString("RecentProjects", "/p/x.qvp|/p/g.QVPG|/p/readme.txt");
     });
     Create();
-    form->menu_FileClick();
+    emit form->Menu("menu_File")->aboutToShow();
     QList<QAction*> files = form->Menu("menu_RecentFiles")->actions();
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0]->text().toStdString(), "/src/b&&c.c"); // shown as the path, no hot key
     EXPECT_EQ(files[1]->text().toStdString(), "/src/a.c");
-    form->RecentFiles->Add("/src/new.c");
-    form->menu_FileClick();
+    form->RecentLists().Files().Add("/src/new.c");
+    emit form->Menu("menu_File")->aboutToShow();
     files = form->Menu("menu_RecentFiles")->actions();
     ASSERT_EQ(files.size(), 3);
     files[2]->trigger();
@@ -496,7 +502,7 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     EXPECT_EQ(form->Settings().Folders.OpenProjectDir, "/p");
     EXPECT_EQ(form->Settings().Folders.OpenFileDir, "/p");
     // The Open button's drop-down: projects, a separator, files.
-    form->OpenPopupMenuPopup();
+    emit form->findChild<QMenu*>("OpenPopupMenu")->aboutToShow();
     QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 7);
     EXPECT_TRUE(popup[3]->isSeparator());
@@ -505,8 +511,8 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
 
 TEST_F(MainFormTest, EmptyOpenDropDownHoldsOnlyTheSeparator) {
     Create();
-    form->OpenPopupMenuPopup();
-    form->OpenPopupMenuPopup();
+    emit form->findChild<QMenu*>("OpenPopupMenu")->aboutToShow();
+    emit form->findChild<QMenu*>("OpenPopupMenu")->aboutToShow();
     QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 1);
     EXPECT_TRUE(popup[0]->isSeparator());
