@@ -120,7 +120,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
             CompleteConfigurationFiles(JoinPath(install.InstallDir, "config"), reg.StoreFile());
     }
     MainForm = new TMainForm(wiring, {}, nullptr, [&fontConfig] { fontConfig.Wait(); });
-    MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());
+    MainForm->Opener().SetCommandLine(arguments, QDir::currentPath().toStdString());
     // A failed settings read has said why; the status says it failed.
     const bool failed = MainForm->TerminateRequested();
     if (!failed) {

@@ -265,10 +265,6 @@ int32_t TMainForm::MainWndHandle() const {
     return handOff ? handOff->Id() : 0;
 }
 
-void TMainForm::SetCommandLine(std::vector<std::string> arguments, std::string currentFolder) {
-    opener.SetCommandLine(std::move(arguments), std::move(currentFolder));
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Commands, menus, tool bars
 

@@ -77,9 +77,7 @@ public:
     // The settings store this window reads and writes.
     std::string SettingsStoreFile() const;
 
-    // The arguments after the program name and the folder they are resolved against; opened by the first show.
-    void SetCommandLine(std::vector<std::string> arguments, std::string currentFolder);
-    // Opening by name (drops, hand-offs, the command line) and the recent lists.
+    // Opening by name (drops, hand-offs, the command line, which the first show opens) and the recent lists.
     TNameOpener& Opener() { return opener; }
     TRecentLists& RecentLists() { return recentLists; }
 
@@ -110,9 +108,6 @@ public:
     void act_StatusBarUpdate();
     // The Modified panel of the active editor.
     void ShowModified(bool modified);
-
-    // The command line's step, right after the first paint.
-    void OpenPendingCommandLine();
 
     // Docking layout, View commands, directory window and full-screen mode. LeftDockWidth and
     // RightDockWidth are the dock layout's panel DockWidth.
@@ -196,6 +191,8 @@ private:
     QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
     QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
     void AddActions(QWidget* target, const std::vector<std::string_view>& names);
+    // The command line's step, right after the first paint.
+    void OpenPendingCommandLine();
 
     TMainSettings settings;
     TFileFilters filters;

@@ -1005,7 +1005,7 @@ TEST_F(EditorWindowTest, KeysTypedWhileTheCommandLineFileLoadsReachItsEditor) {
     CreateSingleWindows(form.get());
     form->SingleWindowsCreated();
     files = Subsystems(*form).Editors;
-    form->SetCommandLine({big}, dir.path);
+    form->Opener().SetCommandLine({big}, dir.path);
     TTypeAtFirstPaint typing(form.get(),
                              {Qt::Key_H, Qt::Key_I, Qt::Key_Return, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Y});
     form->installEventFilter(&typing);

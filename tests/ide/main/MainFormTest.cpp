@@ -534,11 +534,31 @@ TEST_F(MainFormTest, CopyDataOpensOnePathAndRefusesLongOnes) {
     EXPECT_EQ(calls[2], "OpenProject /p/x.QVP");
 }
 
+TEST_F(MainFormTest, AHandOffBringsAMinimizedWindowBackARefusedOneLeavesIt) {
+    Create();
+    form->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isMinimized());
+    calls.clear();
+    TWindowMessage m;
+    m.Msg = WM_COPYDATA;
+    m.HasText = true;
+    m.Text = "/" + std::string(259, 'b');
+    form->Dispatch(m);
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(calls.empty());
+    m.Text = "/src/a.c";
+    form->Dispatch(m);
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenFile /src/a.c", "ShowOpenedFile /src/a.c"}));
+    form->hide();
+}
+
 TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     dir.Write("w/a.qvp", "");
     dir.Write("w/b.c", "");
     Create();
-    form->SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
+    form->Opener().SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
     form->show();
     // The command line opens right after the first paint.
     EXPECT_TRUE(calls.empty());
