@@ -25,10 +25,9 @@
 #include "CloseSequence.h"
 #include "CommandIcons.h"
 #include "DebugWindowDocking.h"
-#include "DockLayer.h"
+#include "DockSites.h"
 #include "EditorForm.h"
 #include "EditorSearch.h"
-#include "FullScreenMode.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Installation.h"
@@ -91,7 +90,13 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(CreateDockSites(central), 1);
+    TDockSitesHost dockHost;
+    dockHost.RunIdleUpdate = [this] { RunIdleUpdate(); };
+    dockHost.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
+    dockHost.OpenSourceFile = [this](const std::string& path) { opener.OpenSourceFile(path); };
+    dockHost.SettingsStoreFile = [this] { return SettingsStoreFile(); };
+    docking = std::make_unique<TDockSites>(*this, central, settings, links, std::move(dockHost));
+    column->addWidget(docking->Column(), 1);
     CreateStatusBar();
     column->addWidget(StatusBar);
     setCentralWidget(central);
@@ -109,7 +114,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     ApplyCommandTexts();
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
-    BindDockCommands();
+    docking->RegisterCommands(*commands);
     // The hand-off endpoint and MainWndHandle were made meanwhile; a failure stops the start before the create
     // handler, as a failed read does.
     FinishReadSettings();
@@ -607,23 +612,8 @@ void TMainForm::FormCreate(const std::function<void()>& beforeFirstFont) {
 void TMainForm::FormShow() {
     if (shown)
         return;
-    // The message window.
-    if (MessageForm) {
-        if (settings.MessageDocked) {
-            MessageForm->setParent(BottomDockPanel, Qt::Widget);
-            BottomDockPanel->layout()->addWidget(MessageForm);
-        }
-        if (settings.MessageHidden) {
-            HideMessageWindow();
-        } else {
-            MessageForm->show();
-            PlaceBottomPanels(false);
-        }
-    }
-    // The debug windows that were docked go back into their panel, sharing its width.
-    debugWindows->DockStoredWindows(LocalsForm, WatchForm, MemoryForm);
-    // The docking layout.
-    LoadDockingLayout();
+    // The message window, the docked debug windows and the tool windows.
+    docking->LoadDockingLayout();
     // The command line: opened right after the window's first paint, so that the window shows before the work of
     // opening (the paint comes within moments; the timer stands in should the window not be exposed).
     commandLinePending = true;
@@ -650,20 +640,20 @@ bool TMainForm::FormClose() {
     TCloseFlags flags;
     if (!RunCloseCancelPoints(links, flags))
         return false;
-    // Full screen is not stored: the settings below keep what the user had before it.
-    fullScreen->LeaveForClose();
+    // Full screen is not stored: the settings below keep what the user had before it. The floating debug
+    // windows' places go into the settings.
+    docking->BeginClose();
     // The tool-bar flags: true for a hidden bar.
     settings.ToolBars.HelpTB = ToolBar("HelpToolBar")->isHidden();
     settings.ToolBars.StandardTB = ToolBar("StandardToolBar")->isHidden();
     settings.ToolBars.BuildTB = ToolBar("BuildToolBar")->isHidden();
     settings.ToolBars.SearchTB = ToolBar("SearchToolBar")->isHidden();
     settings.ToolBars.FileTabsTB = ControlBar2->isHidden();
-    debugWindows->SaveFloatingWindows();
     links.Debug->StoreToolBarPlace();
     // Past the point of no return: the docking layout, the directory window's folder, the parser, the
     // highlighters.
     TShellCloseSteps shell;
-    shell.SaveDockingLayout = [this] { SaveDockingLayout(); };
+    shell.SaveDockingLayout = [this] { docking->SaveDockingLayout(); };
     shell.DirectoryWindowFolder = []() -> std::optional<std::string> {
         if (!DirFileForm)
             return std::nullopt;
@@ -819,7 +809,7 @@ void TMainForm::SingleWindowsCreated() {
     links.Projects->AttachFileTree(FileTreeForm);
     links.Debug->AttachConsoleForm(ConsoleForm);
     links.Debug->AttachDebugWindows({LocalsForm, WatchForm, MemoryForm, InspectorForm});
-    debugWindows->AttachWindows(LocalsForm, WatchForm, MemoryForm);
+    docking->DebugWindows().AttachWindows(LocalsForm, WatchForm, MemoryForm);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -15,8 +15,6 @@
 
 #include "Action.h"
 #include "CommandRegistry.h"
-#include "DockHost.h"
-#include "DockLayout.h"
 #include "FileFilters.h"
 #include "Links.h"
 #include "MainSettings.h"
@@ -26,16 +24,12 @@
 #include "WindowMessage.h"
 
 class QComboBox;
-class QSplitter;
-class TDebugWindowDocking;
-class TDockLayer;
-class TFullScreenMode;
+class TDockSites;
 class QMenu;
 class QToolBar;
 class QToolButton;
 class QTimer;
 class TIdleUpdater;
-class TMdiArea;
 class TParserStatusPanel;
 class TStatusBar;
 class TMainForm;
@@ -50,7 +44,7 @@ public:
 // window's widgets and commands exist. A null wiring links nothing.
 using TWiring = std::function<std::unique_ptr<TWiredSubsystems>(TMainForm& form, TLinks& links)>;
 
-class TMainForm : public QMainWindow, public TMessageTarget, private TDockHost {
+class TMainForm : public QMainWindow, public TMessageTarget {
     Q_OBJECT
 public:
     struct TOptions {
@@ -109,28 +103,8 @@ public:
     // The Modified panel of the active editor.
     void ShowModified(bool modified);
 
-    // Docking layout, View commands, directory window and full-screen mode. LeftDockWidth and
-    // RightDockWidth are the dock layout's panel DockWidth.
-    void LoadDockingLayout();
-    void SaveDockingLayout();
-    void ShowDockPanel(TDockPanel panel, bool show, int window = 0);
-    void GenericViewWindowExecute(int tag, bool showed);
-    void HideMessageWindow();
-    void act_ViewMessageExecute();
-    void act_FullScreenExecute();
-    void ExitFullScreen();
-    // The message window docking into the bottom panel and leaving it (floating at its stored rectangle).
-    void BottomDockPanelDockDrop();
-    void BottomDockPanelUnDock(QPoint topLeft);
-    // The drop rectangle over the bottom panel (screen coordinates) and whether a point is over it.
-    QRect BottomDockPanelDropRect() const;
-    // Places the debug window panel and the message window's panel at their heights.
-    void PlaceBottomPanels(bool debugPanelShown);
-    TFullScreenMode& FullScreenMode() { return *fullScreen; }
-    // Locals, Watch and Memory in the debug window panel or floating.
-    TDebugWindowDocking& DebugWindows() { return *debugWindows; }
-    // A session started: the debug windows the user did not close.
-    void DebugSessionStarted();
+    // The dock sites: the dock panels, the message window's and the debug windows' panels, full screen.
+    TDockSites& Docking() { return *docking; }
 
     // The commands, which the subsystems bind in their RegisterCommands.
     TCommandRegistry& Commands() { return *commands; }
@@ -150,14 +124,6 @@ protected:
 private:
     // The window's parts; others reach them by their object names.
     TStatusBar* StatusBar = nullptr;
-    TMdiArea* MdiArea = nullptr;
-    QWidget* BottomDockPanel = nullptr;
-    QSplitter* DockColumn = nullptr;   // the editors' row over the debug window and message panels
-    QSplitter* DockSplitter = nullptr; // LeftDockPanel, the editors, RightDockPanel
-    QWidget* LeftDockPanel = nullptr;
-    QWidget* RightDockPanel = nullptr;
-    TDockLayer* DockLayer = nullptr;
-    QWidget* DebugWindowPanel = nullptr;
     QToolBar* MainMenu_ToolBar = nullptr;
     QWidget* CloseButtonPanel = nullptr;
     QToolBar* ControlBar2 = nullptr; // holds the editors' file tab bar
@@ -171,10 +137,6 @@ private:
     // storeError: why the store could not be read (it names the file and line of damage), "" when it could.
     void SettingsFailed(const std::string& storeError = std::string());
     void AssignCommandIcons();
-    QWidget* CreateDockSites(QWidget* central);
-    void BindDockCommands();
-    void AttachDockWindows();
-    void WireMessageWindowDrag();
     void BuildFilters();
     void CreateCommands();
     void CreateMenus();
@@ -183,11 +145,6 @@ private:
     void CreateStatusBar();
     void BindCommandHandlers();
     void BindDebugWindowCommands();
-    // The debug window panel's row of the dock column.
-    QWidget* HostWindow() override { return this; }
-    QWidget* RowPanel() override { return DebugWindowPanel; }
-    void ShowRow(bool shown) override { PlaceBottomPanels(shown); }
-    QRect RowDropRect(int height) const override;
     QMenu* AddMenu(const char* buttonName, const char* menuName, const QString& caption);
     QMenu* AddSubMenu(QMenu* parent, const char* name, const QString& caption);
     void AddActions(QWidget* target, const std::vector<std::string_view>& names);
@@ -228,11 +185,8 @@ private:
     std::unique_ptr<TCommandRegistry> commands;
     TIdleUpdater* idleUpdater = nullptr;
     std::vector<QMenu*> menus;
-    std::unique_ptr<TFullScreenMode> fullScreen;
-    std::unique_ptr<TDebugWindowDocking> debugWindows;
+    std::unique_ptr<TDockSites> docking;
     std::unique_ptr<TParserStatusPanel> parserPanel;
-    std::vector<QToolBar*> barsHiddenByFullScreen;
-    QWidget* messageDragBand = nullptr;
 };
 
 extern TMainForm* MainForm;

@@ -7,6 +7,7 @@
 #include "DebugLink.h"
 #include "DebugWindowDocking.h"
 #include "DebugWindows.h"
+#include "DockSites.h"
 #include "MainForm.h"
 #include "SingleWindows.h"
 
@@ -28,25 +29,21 @@ void TMainForm::BindDebugWindowCommands() {
         };
         action->OnUpdate = [this, windowOf](TAction& a) {
             a.setEnabled(links.Debug->HasDebugger());
-            a.setChecked(!debugWindows->Hidden(windowOf()));
+            a.setChecked(!docking->DebugWindows().Hidden(windowOf()));
         };
         action->OnExecute = [this, windowOf, which](TAction& a) {
             TDebugForm* window = windowOf();
             if (!window)
                 return;
-            if (!debugWindows->Hidden(window)) {
+            if (!docking->DebugWindows().Hidden(window)) {
                 window->close();
             } else {
-                debugWindows->Show(window);
+                docking->DebugWindows().Show(window);
                 // Memory waits for the next stop or Enter in its address box.
                 if (which != 2 && links.Debug->HasDebugger())
                     window->Refresh();
             }
-            a.setChecked(!debugWindows->Hidden(window));
+            a.setChecked(!docking->DebugWindows().Hidden(window));
         };
     }
-}
-
-void TMainForm::DebugSessionStarted() {
-    debugWindows->SessionStarted();
 }

@@ -16,6 +16,7 @@
 #include "DebugSupportPlugin.h"
 #include "DebugToolBar.h"
 #include "DebugWindowDocking.h"
+#include "DockSites.h"
 #include "EditorForm.h"
 #include "EditorProperties.h"
 #include "EditorPropertiesForm.h"
@@ -81,7 +82,7 @@ public:
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     void AddToRecentFiles(const std::string& fileName) override { form.RecentLists().Files().Add(fileName); }
     void ShowModified(bool modified) override { form.ShowModified(modified); }
-    bool FullScreen() override { return form.FullScreenMode().FullScreen; }
+    bool FullScreen() override { return form.Docking().FullScreenMode().FullScreen; }
     void OpenByName(const std::string& file) override { form.Opener().OpenDroppedName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
@@ -227,7 +228,7 @@ public:
     bool MessageDocked() override { return form.Settings().MessageDocked; }
     void ShowMessageWindow() override {
         if (form.Settings().MessageHidden)
-            form.act_ViewMessageExecute();
+            form.Docking().act_ViewMessageExecute();
     }
     bool DebuggerRunning() override { return links.Debug->HasDebugger(); }
     void PostDebugRequest(std::unique_ptr<TDebugInfo> info) override {
@@ -289,19 +290,19 @@ public:
                 editor->Save();
     }
 
-    void DebugSessionStarted() override { form.DebugSessionStarted(); }
-    void ShowDebugWindow(QWidget* window) override { form.DebugWindows().Show(window); }
-    void HideDebugWindow(QWidget* window) override { form.DebugWindows().Hide(window); }
-    bool DebugWindowHidden(QWidget* window) override { return form.DebugWindows().Hidden(window); }
+    void DebugSessionStarted() override { form.Docking().DebugWindows().SessionStarted(); }
+    void ShowDebugWindow(QWidget* window) override { form.Docking().DebugWindows().Show(window); }
+    void HideDebugWindow(QWidget* window) override { form.Docking().DebugWindows().Hide(window); }
+    bool DebugWindowHidden(QWidget* window) override { return form.Docking().DebugWindows().Hidden(window); }
     void AddMessageLine(const std::string& text) override {
         if (MessageForm)
             MessageForm->AddLine(text, 0, static_cast<int32_t>(TMessageKind::Desc));
     }
     bool MessageHidden() override { return form.Settings().MessageHidden; }
-    void HideMessageWindow() override { form.HideMessageWindow(); }
+    void HideMessageWindow() override { form.Docking().HideMessageWindow(); }
     void ShowMessageWindow() override {
         if (form.Settings().MessageHidden)
-            form.act_ViewMessageExecute();
+            form.Docking().act_ViewMessageExecute();
     }
     void ShowInMessageWindow(const std::string& line) override {
         if (!MessageForm)

@@ -24,6 +24,7 @@
 #include "DebugWindowDocking.h"
 #include "DebugWindows.h"
 #include "DockSide.h"
+#include "DockSites.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
@@ -251,7 +252,7 @@ TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
     TEditorForm* editor = files->ActiveEditor();
     ASSERT_NE(editor, nullptr);
     DebugSupportOf(editor)->ToggleBreakpoint(3);
-    form->HideMessageWindow();
+    form->Docking().HideMessageWindow();
     Request("gdb", program);
     // Nothing stops the program: the session ends with it.
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
@@ -562,7 +563,7 @@ TEST_F(DebugWindowsTest, TheDebugWindowPanel) {
     EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), form->Settings().DebugWindows.DockHeight);
     EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0); // no watches: refreshed, none listed
     // With the message window docked and shown the panel sits directly above it.
-    form->act_ViewMessageExecute();
+    form->Docking().act_ViewMessageExecute();
     QApplication::processEvents();
     ASSERT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
     EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->geometry().bottom() +
@@ -578,13 +579,13 @@ TEST_F(DebugWindowsTest, DockingIntoThePanel) {
     QApplication::processEvents();
     auto* row = static_cast<QBoxLayout*>(form->findChild<QWidget*>("DebugWindowPanel")->layout());
     // Memory leaves the panel: it floats, its flag clears, the panel stays for the other two.
-    form->DebugWindows().Drop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
+    form->Docking().DebugWindows().Drop(MemoryForm, form->mapToGlobal(QPoint(100, 100)));
     EXPECT_TRUE(MemoryForm->isWindow());
     EXPECT_FALSE(form->Settings().DebugWindows.Memory.Docked);
     EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
     // Dropped on the left part of the Watch window it docks before it, and Watch remembers the side.
     QApplication::processEvents();
-    form->DebugWindows().Drop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
+    form->Docking().DebugWindows().Drop(MemoryForm, WatchForm->mapToGlobal(QPoint(2, WatchForm->height() / 2)));
     EXPECT_FALSE(MemoryForm->isWindow());
     EXPECT_TRUE(form->Settings().DebugWindows.Memory.Docked);
     EXPECT_EQ(form->Settings().DebugWindows.Watch.Align, dsLeft);
@@ -592,12 +593,12 @@ TEST_F(DebugWindowsTest, DockingIntoThePanel) {
     // Undocking all three collapses the panel; a drop over its (collapsed) place docks again and opens it.
     for (QWidget* window :
          {static_cast<QWidget*>(LocalsForm), static_cast<QWidget*>(WatchForm), static_cast<QWidget*>(MemoryForm)})
-        form->DebugWindows().UnDock(window, QPoint(50, 50));
+        form->Docking().DebugWindows().UnDock(window, QPoint(50, 50));
     QApplication::processEvents();
     EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
-    const QRect drop = form->DebugWindows().DropRect();
+    const QRect drop = form->Docking().DebugWindows().DropRect();
     EXPECT_EQ(drop.height(), form->Settings().DebugWindows.DockHeight);
-    form->DebugWindows().Drop(LocalsForm, drop.center());
+    form->Docking().DebugWindows().Drop(LocalsForm, drop.center());
     QApplication::processEvents();
     EXPECT_TRUE(form->Settings().DebugWindows.Locals.Docked);
     ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());

@@ -3,6 +3,7 @@
 #include "CommandIcons.h"
 #include "CommandTable.h"
 #include "DebugToolBar.h"
+#include "DockSites.h"
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
@@ -360,11 +361,11 @@ TEST_F(MainFormTest, CloseInFullScreenStoresTheBarsAsTheUserHadThem) {
     QApplication::processEvents();
     form->ToolBar("SearchToolBar")->hide(); // the user's own choice, before full screen
     links->editor = TEditorStatus{};
-    form->act_FullScreenExecute();
-    ASSERT_TRUE(form->FullScreenMode().FullScreen);
+    form->Docking().act_FullScreenExecute();
+    ASSERT_TRUE(form->Docking().FullScreenMode().FullScreen);
     ASSERT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_TRUE(form->FormClose());
-    EXPECT_FALSE(form->FullScreenMode().FullScreen);
+    EXPECT_FALSE(form->Docking().FullScreenMode().FullScreen);
     EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
     EXPECT_FALSE(form->Settings().ToolBars.BuildTB);
     EXPECT_FALSE(form->Settings().ToolBars.HelpTB);

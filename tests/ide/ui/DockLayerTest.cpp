@@ -1,6 +1,7 @@
 #include "DockLayer.h"
 #include "ConjoinDockHost.h"
 #include "DockLayoutStore.h"
+#include "DockSites.h"
 #include "DockTabImages.h"
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
@@ -253,7 +254,7 @@ TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
     form->RunIdleUpdate();
     ASSERT_TRUE(form->Action("act_FullScreen")->isEnabled());
     Run("act_FullScreen");
-    EXPECT_TRUE(form->FullScreenMode().FullScreen);
+    EXPECT_TRUE(form->Docking().FullScreenMode().FullScreen);
     EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_TRUE(form->ToolBar("MainMenu_ToolBar")->isHidden());
     EXPECT_TRUE(form->findChild<TStatusBar*>()->isHidden());
@@ -264,7 +265,7 @@ TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(FullScreenForm, &esc);
     QApplication::processEvents();
-    EXPECT_FALSE(form->FullScreenMode().FullScreen);
+    EXPECT_FALSE(form->Docking().FullScreenMode().FullScreen);
     EXPECT_FALSE(FullScreenForm->isVisible());
     EXPECT_FALSE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_FALSE(form->findChild<TStatusBar*>()->isHidden());
@@ -299,19 +300,19 @@ TEST_F(DockLayerTest, MessageWindowLeavesAndReentersTheBottomPanel) {
     ASSERT_EQ(MessageForm->parentWidget(), form->findChild<QWidget*>("BottomDockPanel"));
     const int height = form->findChild<QWidget*>("BottomDockPanel")->height();
     ASSERT_GT(height, 0);
-    form->BottomDockPanelUnDock(QPoint(100, 120));
+    form->Docking().BottomDockPanelUnDock(QPoint(100, 120));
     EXPECT_FALSE(form->Settings().MessageDocked);
     EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isHidden());
     EXPECT_TRUE(MessageForm->isWindow());
     EXPECT_TRUE(MessageForm->isVisible());
     EXPECT_EQ(form->Settings().MessageDockHeight, height);
     // Over the collapsed panel the drop rectangle is the remembered height at the bottom of the editors.
-    QRect drop = form->BottomDockPanelDropRect();
+    QRect drop = form->Docking().BottomDockPanelDropRect();
     EXPECT_EQ(drop.height(), height);
     EXPECT_EQ(drop.bottom(), form->findChild<QSplitter*>("DockColumn")
                                  ->mapToGlobal(QPoint(0, form->findChild<QSplitter*>("DockColumn")->height() - 1))
                                  .y());
-    form->BottomDockPanelDockDrop();
+    form->Docking().BottomDockPanelDockDrop();
     QApplication::processEvents();
     EXPECT_TRUE(form->Settings().MessageDocked);
     EXPECT_EQ(MessageForm->parentWidget(), form->findChild<QWidget*>("BottomDockPanel"));
@@ -421,21 +422,21 @@ TEST_F(DockLayerTest, BottomPanelsTakeOnlyTheirOwnWindows) {
               TDockLayer::TDropTarget::None);
     // The message window docking while the debugger runs with a docked, shown debug window: the debug
     // panel goes directly above it at its remembered height.
-    form->BottomDockPanelUnDock(QPoint(100, 100));
+    form->Docking().BottomDockPanelUnDock(QPoint(100, 100));
     links->debugger = true;
     form->Settings().DebugWindows.Locals.Docked = true;
     form->Settings().DebugWindows.Locals.Hided = false;
     form->Settings().DebugWindows.DockHeight = 90;
-    form->BottomDockPanelDockDrop();
+    form->Docking().BottomDockPanelDockDrop();
     QApplication::processEvents();
     ASSERT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isVisible());
     EXPECT_EQ(form->findChild<QWidget*>("DebugWindowPanel")->height(), 90);
     EXPECT_EQ(form->findChild<QSplitter*>("DockColumn")->indexOf(form->findChild<QWidget*>("DebugWindowPanel")) + 1,
               form->findChild<QSplitter*>("DockColumn")->indexOf(form->findChild<QWidget*>("BottomDockPanel")));
     // Without the debugger the debug panel stays collapsed.
-    form->BottomDockPanelUnDock(QPoint(100, 100));
+    form->Docking().BottomDockPanelUnDock(QPoint(100, 100));
     links->debugger = false;
-    form->BottomDockPanelDockDrop();
+    form->Docking().BottomDockPanelDockDrop();
     QApplication::processEvents();
     EXPECT_TRUE(form->findChild<QWidget*>("DebugWindowPanel")->isHidden());
     EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());

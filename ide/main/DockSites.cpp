@@ -1,10 +1,10 @@
-// The main window's side of docking: its dock sites, the View commands and their check marks, the message
-// window's bottom panel, the saved layout, the directory window's start and full-screen mode.
+#include "DockSites.h"
+
 #include <functional>
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QRubberBand>
 #include <QScreen>
 #include <QSplitter>
@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "CommandRegistry.h"
 #include "DebugLink.h"
 #include "DebugWindowDocking.h"
 #include "DockLayer.h"
@@ -19,11 +20,11 @@
 #include "DockableForm.h"
 #include "DragWatcher.h"
 #include "FullScreenMode.h"
-#include "MainForm.h"
+#include "Links.h"
+#include "MainSettings.h"
 #include "MdiArea.h"
 #include "Registry.h"
 #include "SingleWindows.h"
-#include "StatusBar.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ private:
 
 } // namespace
 
-QWidget* TMainForm::CreateDockSites(QWidget* central) {
+TDockSites::TDockSites(QMainWindow& owner, QWidget* central, TMainSettings& mainSettings, const TLinks& mainLinks,
+                       TDockSitesHost calls)
+    : window(owner), settings(mainSettings), links(mainLinks), host(std::move(calls)) {
     // Rows: the editors between the two side panels; the debug window panel; the message window's panel.
     DockColumn = new QSplitter(Qt::Vertical, central);
     DockColumn->setObjectName("DockColumn");
@@ -62,12 +65,12 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     DockSplitter->setHandleWidth(SplitterWidth);
     LeftDockPanel = new QWidget(DockSplitter);
     LeftDockPanel->setObjectName("LeftDockPanel");
-    MdiArea = new TMdiArea(DockSplitter);
-    MdiArea->setBackground(QColor(128, 128, 128));
+    auto* editors = new TMdiArea(DockSplitter);
+    editors->setBackground(QColor(128, 128, 128));
     RightDockPanel = new QWidget(DockSplitter);
     RightDockPanel->setObjectName("RightDockPanel");
     DockSplitter->addWidget(LeftDockPanel);
-    DockSplitter->addWidget(MdiArea);
+    DockSplitter->addWidget(editors);
     DockSplitter->addWidget(RightDockPanel);
     DockSplitter->setStretchFactor(1, 1);
     DockSplitter->handle(1)->setObjectName("LeftSplitter");
@@ -90,7 +93,7 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     DockColumn->handle(1)->setObjectName("DebugWindowSplitter");
     DockColumn->handle(2)->setObjectName("BottomSplitter");
     // Moving a splitter remembers the panel's height.
-    connect(DockColumn, &QSplitter::splitterMoved, this, [this](int, int) {
+    QObject::connect(DockColumn, &QSplitter::splitterMoved, DockColumn, [this](int, int) {
         if (DebugWindowPanel->isVisible())
             settings.DebugWindows.DockHeight = DebugWindowPanel->height();
         if (BottomDockPanel->isVisible())
@@ -101,47 +104,32 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
     debugWindows = std::make_unique<TDebugWindowDocking>(rowHost, settings.DebugWindows,
                                                          [this] { return links.Debug->HasDebugger(); });
 
-    DockLayer = new TDockLayer(this, DockSplitter, LeftDockPanel, RightDockPanel);
+    DockLayer = new TDockLayer(&window, DockSplitter, LeftDockPanel, RightDockPanel);
     DockLayer->Layout().Panel(TDockPanel::Left).DockWidth = 200;
     DockLayer->Layout().Panel(TDockPanel::Right).DockWidth = 200;
-    DockLayer->OnChanged = [this] { RunIdleUpdate(); };
+    DockLayer->OnChanged = [this] { host.RunIdleUpdate(); };
     DockLayer->OnFocusHome = [this] { links.Editors->FocusActiveEditor(); };
     DockLayer->OnEndDock = [](int id) {
         if (id == DirFileTag && DirFileForm)
             DirFileForm->FormEndDock();
     };
 
-    TFullScreenHost host;
-    host.SetControlBarVisible = [this](bool visible) {
-        // The menu bar and the four tool bars; each bar keeps its own shown state.
-        if (!visible) {
-            barsHiddenByFullScreen.clear();
-            for (const char* name : {"MainMenu_ToolBar", "StandardToolBar", "SearchToolBar", "BuildToolBar",
-                                     "HelpToolBar", "DebugToolBar"})
-                if (QToolBar* bar = ToolBar(name); bar && !bar->isHidden()) {
-                    barsHiddenByFullScreen.push_back(bar);
-                    bar->hide();
-                }
-        } else {
-            for (QToolBar* bar : barsHiddenByFullScreen)
-                bar->show();
-            barsHiddenByFullScreen.clear();
-        }
-    };
-    host.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
-    host.MessageHidden = [this] { return settings.MessageHidden; };
-    host.ViewMessage = [this] { act_ViewMessageExecute(); };
-    host.SaveStyleAndGoFrameless = [this] {
-        const int style = static_cast<int>(windowFlags());
-        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-        showMaximized();
+    TFullScreenHost mode;
+    mode.SetControlBarVisible = [this](bool visible) { SetControlBarVisible(visible); };
+    mode.SetStatusBarVisible = [this](bool visible) { host.SetStatusBarVisible(visible); };
+    mode.MessageHidden = [this] { return settings.MessageHidden; };
+    mode.ViewMessage = [this] { act_ViewMessageExecute(); };
+    mode.SaveStyleAndGoFrameless = [this] {
+        const int style = static_cast<int>(window.windowFlags());
+        window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint);
+        window.showMaximized();
         return style;
     };
-    host.RestoreStyle = [this](int style) {
-        setWindowFlags(Qt::WindowFlags(style));
-        showMaximized();
+    mode.RestoreStyle = [this](int style) {
+        window.setWindowFlags(Qt::WindowFlags(style));
+        window.showMaximized();
     };
-    host.SetFullScreenFormVisible = [](bool visible) {
+    mode.SetFullScreenFormVisible = [](bool visible) {
         if (!FullScreenForm)
             return;
         if (visible) {
@@ -154,80 +142,110 @@ QWidget* TMainForm::CreateDockSites(QWidget* central) {
             FullScreenForm->hide();
         }
     };
-    host.FocusEditor = [this] { links.Editors->FocusActiveEditor(); };
-    host.GenericViewWindowExecute = [this](int tag, bool showed) { GenericViewWindowExecute(tag, showed); };
-    fullScreen = std::make_unique<TFullScreenMode>(DockLayer->Layout(), std::move(host));
+    mode.FocusEditor = [this] { links.Editors->FocusActiveEditor(); };
+    mode.GenericViewWindowExecute = [this](int tag, bool showed) { GenericViewWindowExecute(tag, showed); };
+    fullScreen = std::make_unique<TFullScreenMode>(DockLayer->Layout(), std::move(mode));
+}
+
+TDockSites::~TDockSites() = default;
+
+void TDockSites::SetControlBarVisible(bool visible) {
+    // The menu bar and the four tool bars; each bar keeps its own shown state.
+    if (!visible) {
+        barsHiddenByFullScreen.clear();
+        for (const char* name :
+             {"MainMenu_ToolBar", "StandardToolBar", "SearchToolBar", "BuildToolBar", "HelpToolBar", "DebugToolBar"})
+            if (auto* bar = window.findChild<QToolBar*>(name); bar && !bar->isHidden()) {
+                barsHiddenByFullScreen.push_back(bar);
+                bar->hide();
+            }
+    } else {
+        for (QToolBar* bar : barsHiddenByFullScreen)
+            bar->show();
+        barsHiddenByFullScreen.clear();
+    }
+}
+
+QWidget* TDockSites::Column() const {
     return DockColumn;
 }
 
-void TMainForm::BindDockCommands() {
+QWidget* TDockSites::HostWindow() {
+    return &window;
+}
+
+void TDockSites::RegisterCommands(TCommandRegistry& commands) {
     struct TView {
         const char* action;
         int tag;
     };
     for (TView v :
          {TView{"act_ViewFileTree", FileTreeTag}, {"act_ViewDirectory", DirFileTag}, {"act_ViewClass", FuncViewTag}}) {
-        TAction* a = Action(v.action);
         const int tag = v.tag;
-        a->setCheckable(true);
-        a->setIconVisibleInMenu(false); // the menu shows the check mark
         // The check mark reads Showed, not the window's visibility.
-        a->OnUpdate = [this, tag](TAction& act) {
-            const TDockNode* n = DockLayer->Window(tag) ? DockLayer->Layout().Node(tag) : nullptr;
-            act.setEnabled(n != nullptr);
-            act.setChecked(n && n->Showed);
-        };
-        a->OnExecute = [this, tag](TAction& act) {
-            const TDockNode* n = DockLayer->Window(tag) ? DockLayer->Layout().Node(tag) : nullptr;
-            if (n)
-                GenericViewWindowExecute(tag, n->Showed);
-            act.setChecked(n && DockLayer->Layout().Node(tag)->Showed);
-        };
+        TAction& a = commands.BindAction(
+            v.action,
+            [this, tag](TAction& act) {
+                const TDockNode* n = DockLayer->Window(tag) ? DockLayer->Layout().Node(tag) : nullptr;
+                if (n)
+                    GenericViewWindowExecute(tag, n->Showed);
+                act.setChecked(n && DockLayer->Layout().Node(tag)->Showed);
+            },
+            [this, tag](TAction& act) {
+                const TDockNode* n = DockLayer->Window(tag) ? DockLayer->Layout().Node(tag) : nullptr;
+                act.setEnabled(n != nullptr);
+                act.setChecked(n && n->Showed);
+            });
+        a.setCheckable(true);
+        a.setIconVisibleInMenu(false); // the menu shows the check mark
     }
-    TAction* message = Action("act_ViewMessage");
-    message->setCheckable(true);
-    message->OnUpdate = [this](TAction& act) {
-        act.setEnabled(MessageForm != nullptr);
-        act.setChecked(!settings.MessageHidden);
-    };
-    message->OnExecute = [this](TAction& act) {
-        act_ViewMessageExecute();
-        act.setChecked(!settings.MessageHidden);
-    };
-    TAction* symbol = Action("act_ViewSymbol");
-    symbol->setCheckable(true);
-    symbol->OnUpdate = [this](TAction& act) {
-        if (!links.Editors->HasActiveEditor()) {
-            act.setChecked(true);
-            act.setEnabled(false);
-        } else if (!links.Editors->ActiveEditorIsCppSource()) {
-            act.setChecked(false);
-            act.setEnabled(false);
-        } else {
-            act.setChecked(links.CodeIntel->IsSymbolPanelVisible());
-            act.setEnabled(true);
-        }
-    };
-    symbol->OnExecute = [this](TAction& act) {
-        if (links.Editors->HasActiveEditor())
-            links.CodeIntel->SetSymbolPanelVisible(!links.CodeIntel->IsSymbolPanelVisible());
-        act.setChecked(links.Editors->HasActiveEditor() ? links.CodeIntel->IsSymbolPanelVisible() : true);
-    };
-    TAction* full = Action("act_FullScreen");
-    full->OnUpdate = [this](TAction& act) { act.setEnabled(links.Editors->HasActiveEditor()); };
-    full->OnExecute = [this](TAction&) { act_FullScreenExecute(); };
+    commands
+        .BindAction(
+            "act_ViewMessage",
+            [this](TAction& act) {
+                act_ViewMessageExecute();
+                act.setChecked(!settings.MessageHidden);
+            },
+            [this](TAction& act) {
+                act.setEnabled(MessageForm != nullptr);
+                act.setChecked(!settings.MessageHidden);
+            })
+        .setCheckable(true);
+    commands
+        .BindAction(
+            "act_ViewSymbol",
+            [this](TAction& act) {
+                if (links.Editors->HasActiveEditor())
+                    links.CodeIntel->SetSymbolPanelVisible(!links.CodeIntel->IsSymbolPanelVisible());
+                act.setChecked(links.Editors->HasActiveEditor() ? links.CodeIntel->IsSymbolPanelVisible() : true);
+            },
+            [this](TAction& act) {
+                if (!links.Editors->HasActiveEditor()) {
+                    act.setChecked(true);
+                    act.setEnabled(false);
+                } else if (!links.Editors->ActiveEditorIsCppSource()) {
+                    act.setChecked(false);
+                    act.setEnabled(false);
+                } else {
+                    act.setChecked(links.CodeIntel->IsSymbolPanelVisible());
+                    act.setEnabled(true);
+                }
+            })
+        .setCheckable(true);
+    commands.Bind(
+        "act_FullScreen", [this] { act_FullScreenExecute(); }, [this] { return links.Editors->HasActiveEditor(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Tool windows and the layout
 
-void TMainForm::AttachDockWindows() {
-    TRegistry reg(SettingsStoreFile());
+void TDockSites::AttachDockWindows() {
+    TRegistry reg(host.SettingsStoreFile());
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{FileTreeForm, FuncViewForm, DirFileForm})
         if (form && DockLayer->Window(form->Tag()) != form)
             DockLayer->AttachWindow(form, &reg, SettingsKey);
     if (DirFileForm && DirFileForm->OnOpenFile == nullptr) {
-        DirFileForm->OnOpenFile = [this](const std::string& path) { opener.OpenSourceFile(path); };
+        DirFileForm->OnOpenFile = [this](const std::string& path) { host.OpenSourceFile(path); };
         DirFileForm->FormCreateWhenUsed(settings.FileBrowserDir);
     }
     if (FullScreenForm)
@@ -235,7 +253,7 @@ void TMainForm::AttachDockWindows() {
     WireMessageWindowDrag();
 }
 
-void TMainForm::WireMessageWindowDrag() {
+void TDockSites::WireMessageWindowDrag() {
     if (!MessageForm || MessageForm->property("qvDragWired").toBool())
         return;
     auto* caption = MessageForm->findChild<QWidget*>("label_Caption");
@@ -247,12 +265,12 @@ void TMainForm::WireMessageWindowDrag() {
     auto* watcher = new TDragWatcher(caption);
     watcher->OnDragMove = [this](QPoint global) {
         if (!messageDragBand)
-            messageDragBand = new QRubberBand(QRubberBand::Rectangle, this);
+            messageDragBand = new QRubberBand(QRubberBand::Rectangle, &window);
         QRect r = BottomDockPanelDropRect();
         if (!r.contains(global))
             r = QRect(global, QSize(settings.MessageWidth > 0 ? settings.MessageWidth : 400,
                                     settings.MessageHeight > 0 ? settings.MessageHeight : 150));
-        messageDragBand->setGeometry(QRect(mapFromGlobal(r.topLeft()), r.size()));
+        messageDragBand->setGeometry(QRect(window.mapFromGlobal(r.topLeft()), r.size()));
         messageDragBand->show();
         messageDragBand->raise();
     };
@@ -261,7 +279,7 @@ void TMainForm::WireMessageWindowDrag() {
             messageDragBand->hide();
         const bool overPanel = BottomDockPanelDropRect().contains(global);
         // Handled after the mouse event: the window changes parent.
-        QTimer::singleShot(0, this, [this, overPanel, global] {
+        QTimer::singleShot(0, &window, [this, overPanel, global] {
             if (overPanel)
                 BottomDockPanelDockDrop();
             else
@@ -270,30 +288,52 @@ void TMainForm::WireMessageWindowDrag() {
     };
 }
 
-void TMainForm::LoadDockingLayout() {
+void TDockSites::LoadDockingLayout() {
+    // The message window.
+    if (MessageForm) {
+        if (settings.MessageDocked) {
+            MessageForm->setParent(BottomDockPanel, Qt::Widget);
+            BottomDockPanel->layout()->addWidget(MessageForm);
+        }
+        if (settings.MessageHidden) {
+            HideMessageWindow();
+        } else {
+            MessageForm->show();
+            PlaceBottomPanels(false);
+        }
+    }
+    // The debug windows that were docked go back into their panel, sharing its width.
+    debugWindows->DockStoredWindows(LocalsForm, WatchForm, MemoryForm);
+    // The tool windows.
     AttachDockWindows();
-    TRegistry reg(SettingsStoreFile());
+    TRegistry reg(host.SettingsStoreFile());
     DockLayer->Load(reg, SettingsKey);
 }
 
-void TMainForm::SaveDockingLayout() {
-    TRegistry reg(SettingsStoreFile());
+void TDockSites::BeginClose() {
+    // Full screen is not stored: the settings keep what the user had before it.
+    fullScreen->LeaveForClose();
+    debugWindows->SaveFloatingWindows();
+}
+
+void TDockSites::SaveDockingLayout() {
+    TRegistry reg(host.SettingsStoreFile());
     if (!DockLayer->Save(reg, SettingsKey) || !reg.Flush())
         std::fprintf(stderr, "Bramble: the docking layout could not be written: %s\n", reg.LastError().c_str());
 }
 
-void TMainForm::ShowDockPanel(TDockPanel panel, bool show, int window) {
-    DockLayer->Do([&](TDockLayout& l) { l.ShowDockPanel(panel, show, window); });
+void TDockSites::ShowDockPanel(TDockPanel panel, bool show, int dockWindow) {
+    DockLayer->Do([&](TDockLayout& l) { l.ShowDockPanel(panel, show, dockWindow); });
 }
 
-void TMainForm::GenericViewWindowExecute(int tag, bool showed) {
+void TDockSites::GenericViewWindowExecute(int tag, bool showed) {
     DockLayer->Do([&](TDockLayout& l) { l.GenericViewWindowExecute(tag, showed); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The debug window panel's and the message window's panels
 
-QRect TMainForm::RowDropRect(int height) const {
+QRect TDockSites::RowDropRect(int height) const {
     int bottom = DockColumn->height();
     if (DebugWindowPanel->isVisible())
         bottom = DebugWindowPanel->geometry().bottom() + 1;
@@ -303,7 +343,7 @@ QRect TMainForm::RowDropRect(int height) const {
     return QRect(origin, QSize(DockColumn->width(), height));
 }
 
-void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
+void TDockSites::PlaceBottomPanels(bool debugPanelShown) {
     const bool message = settings.MessageDocked && !settings.MessageHidden && MessageForm &&
                          MessageForm->parentWidget() == BottomDockPanel;
     BottomDockPanel->setVisible(message);
@@ -322,7 +362,7 @@ void TMainForm::PlaceBottomPanels(bool debugPanelShown) {
     BottomDockPanel->setMinimumHeight(0);
 }
 
-void TMainForm::HideMessageWindow() {
+void TDockSites::HideMessageWindow() {
     if (BottomDockPanel->isVisible() && BottomDockPanel->height() > 0)
         settings.MessageDockHeight = BottomDockPanel->height();
     BottomDockPanel->hide();
@@ -331,7 +371,7 @@ void TMainForm::HideMessageWindow() {
     settings.MessageHidden = true;
 }
 
-void TMainForm::act_ViewMessageExecute() {
+void TDockSites::act_ViewMessageExecute() {
     if (!MessageForm)
         return;
     if (!settings.MessageHidden) {
@@ -344,7 +384,7 @@ void TMainForm::act_ViewMessageExecute() {
         PlaceBottomPanels(debugWindows->PanelWanted());
 }
 
-QRect TMainForm::BottomDockPanelDropRect() const {
+QRect TDockSites::BottomDockPanelDropRect() const {
     // Over the bottom of the editors' row when the panel is collapsed: the remembered height, ending at the
     // panel's bottom edge.
     const QWidget* area = BottomDockPanel->isVisible() ? BottomDockPanel : DockColumn;
@@ -353,7 +393,7 @@ QRect TMainForm::BottomDockPanelDropRect() const {
     return QRect(origin + QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
 }
 
-void TMainForm::BottomDockPanelDockDrop() {
+void TDockSites::BottomDockPanelDockDrop() {
     if (!MessageForm)
         return;
     if (MessageForm->parentWidget() != BottomDockPanel) {
@@ -366,14 +406,14 @@ void TMainForm::BottomDockPanelDockDrop() {
     PlaceBottomPanels(debugWindows->PanelWanted());
 }
 
-void TMainForm::BottomDockPanelUnDock(QPoint topLeft) {
+void TDockSites::BottomDockPanelUnDock(QPoint topLeft) {
     if (!MessageForm)
         return;
     if (MessageForm->parentWidget() == BottomDockPanel) {
         if (BottomDockPanel->isVisible() && BottomDockPanel->height() > 0)
             settings.MessageDockHeight = BottomDockPanel->height();
         BottomDockPanel->hide();
-        MessageForm->setParent(this, Qt::Tool);
+        MessageForm->setParent(&window, Qt::Tool);
         settings.MessageDocked = false;
     }
     const int width = settings.MessageWidth > 0 ? settings.MessageWidth : 400,
@@ -385,10 +425,10 @@ void TMainForm::BottomDockPanelUnDock(QPoint topLeft) {
 // ---------------------------------------------------------------------------------------------------------
 // Full-screen mode
 
-void TMainForm::act_FullScreenExecute() {
+void TDockSites::act_FullScreenExecute() {
     fullScreen->Execute(links.Editors->HasActiveEditor());
 }
 
-void TMainForm::ExitFullScreen() {
+void TDockSites::ExitFullScreen() {
     fullScreen->ExitFullScreen();
 }
