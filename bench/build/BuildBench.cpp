@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
         TMainForm form(WireSubsystems, TMainForm::TOptions{store, (root / "rt").string()});
         CreateSingleWindows(&form);
         form.SingleWindowsCreated();
-        form.SetCommandLine({projectFile}, folder.string());
+        form.Opener().SetCommandLine({projectFile}, folder.string());
         form.resize(1200, 900);
         form.show();
         // The command line opens right after the first paint (within a second at the latest).

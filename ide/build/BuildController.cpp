@@ -17,6 +17,7 @@
 #include "EditorForm.h"
 #include "Helperfunctions.h"
 #include "Language.h"
+#include "ParametersForm.h"
 #include "Path.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -463,6 +464,16 @@ TBuilderFile* TBuildController::ActiveBuildConfig() const {
     return GlobalBuilder.get();
 }
 
+void TBuildController::act_ParametersExecute() {
+    TParametersForm dialog(host.DialogOwner());
+    dialog.edit_ParaString->setText(QString::fromStdString(host.Parameters()));
+    dialog.edit_HostApplication->setText(QString::fromStdString(host.HostApplication()));
+    if (RunParametersDialog ? !RunParametersDialog(dialog) : dialog.exec() != QDialog::Accepted)
+        return;
+    host.SetRunParameters(dialog.edit_ParaString->text().toStdString(),
+                          dialog.edit_HostApplication->text().toStdString());
+}
+
 void TBuildController::act_DebugReleaseExecute() {
     const int index = combo->currentIndex();
     if (index < 0)
@@ -618,6 +629,8 @@ void TBuildController::RegisterCommands(TCommandRegistry& commands) {
     commands.Bind(
         "act_DebugRelease", [this] { act_DebugReleaseExecute(); }, [this] { return combo->count() > 0; });
     commands.Bind(
+        "act_Parameters", [this] { act_ParametersExecute(); }, [] { return true; });
+    commands.Bind(
         "act_GotoNextError",
         [this] {
             if (messageForm)
@@ -630,6 +643,7 @@ void TBuildController::RegisterCommands(TCommandRegistry& commands) {
     commands.Place("menu_Build", 2, {"menu_CompileFile"});
     commands.Place("menu_Build", 3, {"menu_MakeProject", "menu_BuildProject", "menu_Clean"});
     commands.Place("menu_Build", 4, {"act_DebugRelease"});
+    commands.Place("menu_Build", 5, {"act_Parameters"}); // before Build Options
     commands.Place("menu_Search", 5, {"act_GotoNextError"});
     commands.Place("BuildToolBar", 1, {"act_DebugRelease"});
     commands.Place("BuildToolBar", 2,

@@ -22,6 +22,7 @@
 
 class TBuilderFile;
 class TCommandRegistry;
+class TParametersForm;
 
 // The one build thread object the controller keeps: running until its terminated flag is set.
 class TBuildRun {
@@ -77,6 +78,9 @@ public:
     void act_CleanExecute();
     void act_StopProgMenuExecute();
     void act_DebugReleaseExecute();
+    void act_ParametersExecute();
+    // The Parameters dialog, run modally; a test may answer it instead (true: OK).
+    std::function<bool(TParametersForm&)> RunParametersDialog;
     void combox_BuildConfigDropDown();
     void combox_BuildConfigChange(int index);
 

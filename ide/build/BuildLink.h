@@ -9,6 +9,7 @@
 
 class QAction;
 class QComboBox;
+class QWidget;
 class TAction;
 class TMessageForm;
 struct TDebugInfo;
@@ -43,6 +44,9 @@ public:
     virtual std::string InstallDir() = 0;
     virtual std::string Parameters() = 0;      // run arguments of the global configuration
     virtual std::string HostApplication() = 0; // host program of a library built with it
+    // The Parameters dialog's answer, and the window that owns the dialog.
+    virtual void SetRunParameters(const std::string& parameters, const std::string& hostApplication) = 0;
+    virtual QWidget* DialogOwner() = 0;
     virtual bool BeepWhenDone() = 0;
     virtual bool OutputAllBuild() = 0;
     virtual std::string BuildConfigName() = 0;

@@ -1,41 +1,11 @@
 #pragma once
-// The small modal dialogs of debugging: Parameters (the program's arguments and host application), Add Watch
-// and Change (a new value for a variable).
-#include <functional>
-#include <string>
+// The small modal dialogs of debugging: Add Watch and Change (a new value for a variable).
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
-
-class TParametersForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TParametersForm(QWidget* owner);
-
-    void Translate();
-    // Browse: asks for a program (empty when cancelled) and puts it into the host application box.
-    void btn_BrowseClick();
-
-    QLineEdit* edit_ParaString = nullptr;
-    QLineEdit* edit_HostApplication = nullptr;
-    QPushButton* btn_Browse = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
-    QToolButton* HelpSpeedButton = nullptr;
-    // The program picker; by default the file-open dialog offering every file (programs carry no extension).
-    std::function<std::string()> PickProgram;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QLabel* label_Parameters = nullptr;
-    QLabel* label_HostApp = nullptr;
-};
 
 class TAddWatchForm : public QDialog {
     Q_OBJECT

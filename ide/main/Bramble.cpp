@@ -120,8 +120,10 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
             CompleteConfigurationFiles(JoinPath(install.InstallDir, "config"), reg.StoreFile());
     }
     MainForm = new TMainForm(wiring, {}, nullptr, [&fontConfig] { fontConfig.Wait(); });
-    MainForm->SetCommandLine(arguments, QDir::currentPath().toStdString());
-    if (!MainForm->TerminateRequested()) {
+    MainForm->Opener().SetCommandLine(arguments, QDir::currentPath().toStdString());
+    // A failed settings read has said why; the status says it failed.
+    const bool failed = MainForm->TerminateRequested();
+    if (!failed) {
         CreateSingleWindows(MainForm);
         MainForm->SingleWindowsCreated();
         // Without a window manager "maximised" means nothing: start with the screen's size all the same.
@@ -134,7 +136,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
     delete MainForm;
     MainForm = nullptr;
     TRunRecord::End();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 } // namespace
@@ -167,7 +169,7 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
                                            MB_OK | MB_ICONERROR);
                 delete LogoForm;
                 LogoForm = nullptr;
-                return 0;
+                return 1;
             }
             action = DecideStart(lock.State(), view.keyOpened, view.handle, view.allowMultiple, !arguments.empty());
             if (action == TStartAction::HandOff) {
@@ -183,6 +185,7 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
         switch (action) {
         case TStartAction::StartUpFail:
             PromptService().MessageBox("start up fail!", "Quarvel", MB_OK);
+            code = 1;
             break;
         case TStartAction::Exit:
         case TStartAction::HandOff:

@@ -22,14 +22,12 @@
 
 #include "AboutForm.h"
 #include "AscChart.h"
-#include "AsciiText.h"
 #include "CloseSequence.h"
 #include "CommandIcons.h"
 #include "DebugWindowDocking.h"
 #include "DockSites.h"
 #include "EditorForm.h"
 #include "EditorSearch.h"
-#include "HeldKeys.h"
 #include "Helperfunctions.h"
 #include "HelperfunctionsGui.h"
 #include "Installation.h"
@@ -45,7 +43,6 @@
 #include "SignalEnd.h"
 #include "SingleInstance.h"
 #include "SingleWindows.h"
-#include "StartUp.h"
 #include "StatusBar.h"
 #include "TitleAndStatus.h"
 #include "ToolBar.h"
@@ -75,7 +72,10 @@ TPanelBevel BevelOf(TBevelKind kind) {
 
 TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
                      const std::function<void()>& beforeFirstFont)
-    : QMainWindow(owner), links(unlinked.Links()), wiring(wiring), options(std::move(options)) {
+    : QMainWindow(owner), links(unlinked.Links()), wiring(wiring), opener(*this, links, settings.Folders),
+      recentLists([this](const std::string& path) { opener.OpenSourceFile(path); },
+                  [this](const std::string& path) { opener.OpenRecentProject(path); }),
+      options(std::move(options)) {
     // The window and its controls; the lists the main window owns.
     setObjectName("MainForm");
     BeginReadSettings();
@@ -93,7 +93,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     TDockSitesHost dockHost;
     dockHost.RunIdleUpdate = [this] { RunIdleUpdate(); };
     dockHost.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
-    dockHost.OpenSourceFile = [this](const std::string& path) { OpenSourceFile(path); };
+    dockHost.OpenSourceFile = [this](const std::string& path) { opener.OpenSourceFile(path); };
     dockHost.SettingsStoreFile = [this] { return SettingsStoreFile(); };
     docking = std::make_unique<TDockSites>(*this, central, settings, links, std::move(dockHost));
     column->addWidget(docking->Column(), 1);
@@ -159,12 +159,10 @@ void TMainForm::ReadSettings() {
     TSettingsRead read = settingsRead.get();
     settings = std::move(read.settings);
     if (read.result.Ok) {
-        RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
-        RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
         // The editors' shared search texts start from the stored ones.
         static_cast<TSearchTexts&>(SharedSearch()) = settings.SearchTexts;
-        RecentProjects->Restore(settings.RecentProjects);
-        RecentFiles->Restore(settings.RecentFiles);
+        recentLists.Restore(settings.MaxRecentFiles, settings.RecentFiles, settings.MaxRecentProjects,
+                            settings.RecentProjects);
         return;
     }
     handOffStart = {};
@@ -192,9 +190,8 @@ void TMainForm::FinishReadSettings() {
 }
 
 void TMainForm::SettingsFailed(const std::string& storeError) {
-    // The lists exist in any case, so that nothing later has to ask; they stay empty.
-    RecentFiles = std::make_unique<TRecent>(settings.MaxRecentFiles);
-    RecentProjects = std::make_unique<TRecent>(settings.MaxRecentProjects);
+    // The lists take their capacities in any case; they stay empty.
+    recentLists.Restore(settings.MaxRecentFiles, "", settings.MaxRecentProjects, "");
     std::string text = "Fail to get registry information, please reinstall Quarvel.";
     if (!storeError.empty())
         text += "\n\n" + storeError;
@@ -247,7 +244,7 @@ TMainForm::~TMainForm() {
     if (settingsLoaded) {
         settings.SearchTexts = SharedSearch();
         TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
-        if (!WriteMainSettings(reg, settings, *RecentProjects, *RecentFiles))
+        if (!WriteMainSettings(reg, settings, recentLists.Projects(), recentLists.Files()))
             std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
         // The sub-keys of the editors and the debugger, each only when this run loaded it.
         links.Editors->SaveEditorOptions();
@@ -255,8 +252,6 @@ TMainForm::~TMainForm() {
     }
     // What the main window owns, then the subsystems the wiring made. The commands' handlers belong to the
     // subsystems: none runs once they are gone.
-    RecentFiles.reset();
-    RecentProjects.reset();
     commands->UnbindAll();
     links = unlinked.Links();
     wired.reset();
@@ -273,11 +268,6 @@ std::string TMainForm::SettingsStoreFile() const {
 
 int32_t TMainForm::MainWndHandle() const {
     return handOff ? handOff->Id() : 0;
-}
-
-void TMainForm::SetCommandLine(std::vector<std::string> arguments, std::string currentFolder) {
-    commandLine = std::move(arguments);
-    commandLineFolder = std::move(currentFolder);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -370,7 +360,6 @@ void TMainForm::BindCommandHandlers() {
     commands->Place("menu_View", 4, {"act_ViewASCII"});
     commands->Place("menu_Toolbars", 1,
                     {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
-    commands->Place("menu_Build", 5, {"act_Parameters"});                          // before Build Options
     commands->Place("menu_Debug", 4, {"act_Locals", "act_Watch", "act_Memory"});   // before Console
     commands->Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"}); // before Console
     commands->Place("menu_Help", 4, {"act_About"});
@@ -432,7 +421,8 @@ void TMainForm::CreateMenus() {
         for (const TSubMenu& sub : m.submenus)
             part(new QMenu(sub.caption, menu), sub.name);
     }
-    connect(Menu("menu_File"), &QMenu::aboutToShow, this, &TMainForm::menu_FileClick);
+    connect(Menu("menu_File"), &QMenu::aboutToShow, this,
+            [this] { recentLists.FillFileMenu(*Menu("menu_RecentProjects"), *Menu("menu_RecentFiles")); });
 
     // The bookmark entries are offered only while an editor is active.
     QMenu* setMark = Menu("menu_SetBookmark");
@@ -489,7 +479,7 @@ void TMainForm::CreateToolBars() {
         commands->AddPart(*AddActionToolBar(this, name, title, {}));
     OpenPopupMenu = new QMenu(this);
     OpenPopupMenu->setObjectName("OpenPopupMenu");
-    connect(OpenPopupMenu, &QMenu::aboutToShow, this, &TMainForm::OpenPopupMenuPopup);
+    connect(OpenPopupMenu, &QMenu::aboutToShow, this, [this] { recentLists.FillOpenPopup(*OpenPopupMenu); });
     commands->DropDown("act_Open", *OpenPopupMenu);
     QToolBar* buildBar = ToolBar("BuildToolBar");
     BuildConfigCombo = new QComboBox(buildBar);
@@ -540,8 +530,7 @@ void TMainForm::ApplyCommandTexts() {
     // The menu bar lays itself out: the buttons size to their captions and the close-button panel takes
     // the room right of the Help button.
     MainMenu_ToolBar->updateGeometry();
-    ModifiedText = "Modified";
-    ModifiedText = LanguageText("msg_info", 76006, ModifiedText);
+    modifiedText = LanguageText("msg_info", 76006, "Modified");
     std::string ready = "Ready";
     ready = LanguageText("msg_info", 76007, ready);
     StatusBar->SetPanelText(HintPanel, Q(ready));
@@ -589,8 +578,7 @@ void TMainForm::FormShow() {
     // The command line: opened right after the window's first paint, so that the window shows before the work of
     // opening (the paint comes within moments; the timer stands in should the window not be exposed).
     commandLinePending = true;
-    if (!commandLine.empty())
-        keysWhileOpening = std::make_unique<THeldKeys>(this);
+    opener.HoldKeys();
     QTimer::singleShot(1000, this, [this] { OpenPendingCommandLine(); });
     // The global configuration in the tool bar's combo box.
     links.Build->ShowGlobalConfiguration();
@@ -685,7 +673,7 @@ bool TMainForm::event(QEvent* e) {
 void TMainForm::Dispatch(TWindowMessage& m) {
     switch (m.Msg) {
     case WM_COPYDATA:
-        WMCopyData(m);
+        opener.WMCopyData(m);
         break;
     case WM_QV_PROJECTCHANGED:
         UpdateTitle(this);
@@ -740,7 +728,7 @@ void TMainForm::StatusBarResize() {
 }
 
 void TMainForm::act_StatusBarUpdate() {
-    TStatusTexts t = StatusTextsFor(links.Editors->ActiveEditorStatus(), ModifiedText);
+    TStatusTexts t = StatusTextsFor(links.Editors->ActiveEditorStatus(), modifiedText);
     StatusBar->SetPanelText(CaretPanel, Q(t.Caret));
     StatusBar->SetPanelText(ModifiedPanel, Q(t.Modified));
     StatusBar->SetPanelText(InsertPanel, Q(t.InsertMode));
@@ -751,66 +739,9 @@ void TMainForm::act_StatusBarUpdate() {
     StatusBar->SetPanelText(SizePanel, Q(t.Size));
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Recent lists
-
-void TMainForm::FillRecentMenu(QMenu* menu, bool recentFiles) {
-    QList<QAction*> items = menu->actions();
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        delete *it;
-    std::string hint;
-    CurrentLanguage->ReadText("cmd_file_hint", recentFiles ? 11065 : 11064, "", hint);
-    const TRecent& list = recentFiles ? *RecentFiles : *RecentProjects;
-    for (const std::string& path : list.Entries()) {
-        // The caption is exactly the path: '&' is doubled so that no hot key is made of it.
-        QAction* item = menu->addAction(Q(path).replace("&", "&&"));
-        item->setStatusTip(Q(hint));
-        connect(item, &QAction::triggered, this, [this, path, recentFiles] {
-            if (recentFiles)
-                menu_RecentFilesClick(path);
-            else
-                menu_RecentProjectsClick(path);
-        });
-    }
-}
-
-void TMainForm::menu_FileClick() {
-    FillRecentMenu(Menu("menu_RecentFiles"), true);
-    FillRecentMenu(Menu("menu_RecentProjects"), false);
-}
-
 void TMainForm::ShowModified(bool modified) {
     if (StatusBar)
-        StatusBar->SetPanelText(ModifiedPanel, modified ? Q(ModifiedText) : QString());
-}
-
-void TMainForm::menu_RecentFilesClick(const std::string& path) {
-    OpenSourceFile(path);
-}
-
-void TMainForm::menu_RecentProjectsClick(const std::string& path) {
-    if (SameText(ExtractFileExt(path), ".qvp")) {
-        links.Projects->OpenProjectInGroup(path, false);
-        if (links.Projects->HasCurrentProject()) {
-            std::string folder = ExtractFileDir(links.Projects->CurrentProjectFileName());
-            settings.Folders.SetOpenDirs(folder);
-        }
-    } else if (SameText(ExtractFileExt(path), ".qvpg")) {
-        links.Projects->OpenProjectGroup(path);
-    }
-}
-
-void TMainForm::OpenPopupMenuPopup() {
-    QList<QAction*> items = OpenPopupMenu->actions();
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        delete *it;
-    for (const std::string& path : RecentProjects->Entries())
-        connect(OpenPopupMenu->addAction(Q(path).replace("&", "&&")), &QAction::triggered, this,
-                [this, path] { menu_RecentProjectsClick(path); });
-    OpenPopupMenu->addSeparator();
-    for (const std::string& path : RecentFiles->Entries())
-        connect(OpenPopupMenu->addAction(Q(path).replace("&", "&&")), &QAction::triggered, this,
-                [this, path] { menu_RecentFilesClick(path); });
+        StatusBar->SetPanelText(ModifiedPanel, modified ? Q(modifiedText) : QString());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -823,47 +754,9 @@ void TMainForm::OpenPendingCommandLine() {
     // The splash, hidden at the first show, is freed once the main window has painted.
     delete LogoForm;
     LogoForm = nullptr;
-    OpenCommandLine();
-    if (keysWhileOpening) {
-        keysWhileOpening->Release();
-        keysWhileOpening.reset();
-    }
+    opener.OpenCommandLine();
     // The commands' states follow what was opened, as after the first show.
     idleUpdater->RequestUpdate();
-}
-
-void TMainForm::OpenCommandLine() {
-    for (const std::string& argument : commandLine) {
-        std::string path = CommandLinePath(argument, commandLineFolder);
-        if (path.empty())
-            continue;
-        OpenDroppedName(path);
-    }
-}
-
-bool TMainForm::OpenSourceFile(const std::string& path) {
-    // A queued request outlives this call: it reports into a flag of its own.
-    auto opened = std::make_shared<bool>(false);
-    const bool queued = links.Projects->RunOrQueue([this, path, opened] {
-        *opened = links.Editors->OpenFile(path);
-        if (*opened)
-            links.Editors->ShowOpenedFile(path);
-    });
-    return !queued && *opened;
-}
-
-void TMainForm::OpenDroppedName(const std::string& name) {
-    switch (OpenKindOf(name)) {
-    case TOpenKind::Project:
-        links.Projects->OpenProjectInGroup(name, false);
-        break;
-    case TOpenKind::ProjectGroup:
-        links.Projects->OpenProjectGroup(name);
-        break;
-    case TOpenKind::SourceFile:
-        OpenSourceFile(name);
-        break;
-    }
 }
 
 void TMainForm::InsertTextInEditor(const std::string& text) {
@@ -880,22 +773,6 @@ void TMainForm::SingleWindowsCreated() {
     docking->DebugWindows().AttachWindows(LocalsForm, WatchForm, MemoryForm);
 }
 
-void TMainForm::WMDropFiles(const std::vector<std::string>& names) {
-    for (const std::string& name : names)
-        OpenDroppedName(name);
-}
-
-void TMainForm::WMCopyData(const TWindowMessage& m) {
-    // The receiving buffer holds 259 characters: a longer request is refused rather than cut.
-    if (!m.HasText || m.Text.size() > MaxHandOffPath)
-        return;
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
-    OpenDroppedName(m.Text);
-}
-
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
@@ -907,5 +784,5 @@ void TMainForm::dropEvent(QDropEvent* event) {
         if (url.isLocalFile())
             names.push_back(url.toLocalFile().toStdString());
     event->acceptProposedAction();
-    WMDropFiles(names);
+    opener.WMDropFiles(names);
 }

@@ -17,13 +17,13 @@
 #include "FileFilters.h"
 #include "Links.h"
 #include "MainSettings.h"
-#include "Recent.h"
+#include "NameOpener.h"
+#include "RecentLists.h"
 #include "SingleInstance.h"
 #include "WindowMessage.h"
 
 class QComboBox;
 class TDockSites;
-class THeldKeys;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -70,8 +70,9 @@ public:
     // The settings store this window reads and writes.
     std::string SettingsStoreFile() const;
 
-    // The arguments after the program name and the folder they are resolved against; opened by the first show.
-    void SetCommandLine(std::vector<std::string> arguments, std::string currentFolder);
+    // Opening by name (drops, hand-offs, the command line, which the first show opens) and the recent lists.
+    TNameOpener& Opener() { return opener; }
+    TRecentLists& RecentLists() { return recentLists; }
 
     // Life cycle.
     void FormCreate(const std::function<void()>& beforeFirstFont = {});
@@ -101,25 +102,8 @@ public:
     // The Modified panel of the active editor.
     void ShowModified(bool modified);
 
-    // Recent lists.
-    void FillRecentMenu(QMenu* menu, bool recentFiles);
-    void menu_FileClick();
-    void menu_RecentFilesClick(const std::string& path);
-    void menu_RecentProjectsClick(const std::string& path);
-    void OpenPopupMenuPopup();
-
-    // Opening by name: the command-line step, dropped files and another instance's request.
-    void OpenCommandLine();
-    void OpenPendingCommandLine();
-    void OpenDroppedName(const std::string& name);
-    void WMDropFiles(const std::vector<std::string>& names);
-    void WMCopyData(const TWindowMessage& message);
-
     // The dock sites: the dock panels, the message window's and the debug windows' panels, full screen.
     TDockSites& Docking() { return *docking; }
-    void act_ParametersExecute();
-    // The Parameters dialog, run modally; a test may answer it instead (true: OK).
-    std::function<bool(class TParametersForm&)> RunParametersDialog;
 
     // The commands, which the subsystems bind in their RegisterCommands.
     TCommandRegistry& Commands() { return *commands; }
@@ -128,11 +112,6 @@ public:
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const;
     void RunIdleUpdate();
-
-    // Fields of the life cycle.
-    std::string ModifiedText;
-    std::unique_ptr<TRecent> RecentFiles;
-    std::unique_ptr<TRecent> RecentProjects;
 
 protected:
     bool event(QEvent* event) override;
@@ -164,15 +143,18 @@ private:
     void CreateStatusBar();
     void BindCommandHandlers();
     void BindDebugWindowCommands();
-    // Opens a source file in an editor and shows it, unless a project operation waits for the user: then the
-    // request runs after it. True when it opened now.
-    bool OpenSourceFile(const std::string& path);
+    // The command line's step, right after the first paint.
+    void OpenPendingCommandLine();
 
     TMainSettings settings;
     TFileFilters filters;
     TUnlinkedSubsystems unlinked;
     TLinks links;
     TWiring wiring;
+    TNameOpener opener;
+    TRecentLists recentLists;
+    // The Modified panel's text in the interface language.
+    std::string modifiedText;
     std::unique_ptr<TWiredSubsystems> wired;
     TOptions options;
     // The models reach this window through it while the window lives.
@@ -180,11 +162,7 @@ private:
     bool settingsLoaded = false;
     bool shown = false; // the first show has come
     bool terminateRequested = false;
-    std::vector<std::string> commandLine;
-    std::string commandLineFolder;
     bool commandLinePending = false; // the first show has come, the command line waits for the first paint
-    // The keys typed while the command line's files open: they go to the editor that the opening leaves in front.
-    std::unique_ptr<THeldKeys> keysWhileOpening;
     THandOffServer* handOff = nullptr;
     // The stored settings, then the hand-off endpoint and whether its id went into the store as MainWndHandle: read
     // and made on a thread of their own while the window is built (BeginReadSettings), taken by ReadSettings and

@@ -1,11 +1,9 @@
-// The main window's side of the debug windows: the Locals, Watch and Memory commands and the Parameters dialog.
+// The main window's side of the debug windows: the Locals, Watch and Memory commands.
 #include <algorithm>
 
 #include <QGuiApplication>
 #include <QLayout>
-#include <QLineEdit>
 
-#include "DebugDialogs.h"
 #include "DebugLink.h"
 #include "DebugWindowDocking.h"
 #include "DebugWindows.h"
@@ -48,18 +46,4 @@ void TMainForm::BindDebugWindowCommands() {
             a.setChecked(!docking->DebugWindows().Hidden(window));
         };
     }
-    if (TAction* parameters = Action("act_Parameters")) {
-        parameters->OnUpdate = [](TAction& a) { a.setEnabled(true); };
-        parameters->OnExecute = [this](TAction&) { act_ParametersExecute(); };
-    }
-}
-
-void TMainForm::act_ParametersExecute() {
-    TParametersForm dialog(this);
-    dialog.edit_ParaString->setText(QString::fromStdString(settings.Parameters));
-    dialog.edit_HostApplication->setText(QString::fromStdString(settings.HostApplication));
-    if (RunParametersDialog ? !RunParametersDialog(dialog) : dialog.exec() != QDialog::Accepted)
-        return;
-    settings.Parameters = dialog.edit_ParaString->text().toStdString();
-    settings.HostApplication = dialog.edit_HostApplication->text().toStdString();
 }

@@ -51,7 +51,6 @@
 
 #include "BreakpointsForm.h"
 #include "BuildOptionsForm.h"
-#include "DebugDialogs.h"
 #include "MessagePropertiesForm.h"
 #include "PageSetupForm.h"
 #include "Path.h"
@@ -81,13 +80,10 @@ public:
     std::string OpenFileDir() override { return form.Settings().Folders.OpenFileDir; }
     void SetOpenFileDir(const std::string& folder) override { form.Settings().Folders.OpenFileDir = folder; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
-    void AddToRecentFiles(const std::string& fileName) override {
-        if (form.RecentFiles)
-            form.RecentFiles->Add(fileName);
-    }
+    void AddToRecentFiles(const std::string& fileName) override { form.RecentLists().Files().Add(fileName); }
     void ShowModified(bool modified) override { form.ShowModified(modified); }
     bool FullScreen() override { return form.Docking().FullScreenMode().FullScreen; }
-    void OpenByName(const std::string& file) override { form.OpenDroppedName(file); }
+    void OpenByName(const std::string& file) override { form.Opener().OpenDroppedName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
     }
@@ -115,10 +111,7 @@ public:
     const TFileFilters& Filters() override { return form.Filters(); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
     TProjectFolders& Folders() override { return form.Settings().Folders; }
-    void AddRecentProject(const std::string& file) override {
-        if (form.RecentProjects)
-            form.RecentProjects->Add(file);
-    }
+    void AddRecentProject(const std::string& file) override { form.RecentLists().Projects().Add(file); }
     void OpenConverted(const std::string& file) override {
         TWindowMessage message;
         message.Msg = WM_COPYDATA;
@@ -211,6 +204,11 @@ public:
     std::string InstallDir() override { return form.Settings().InstallDir; }
     std::string Parameters() override { return form.Settings().Parameters; }
     std::string HostApplication() override { return form.Settings().HostApplication; }
+    void SetRunParameters(const std::string& parameters, const std::string& hostApplication) override {
+        form.Settings().Parameters = parameters;
+        form.Settings().HostApplication = hostApplication;
+    }
+    QWidget* DialogOwner() override { return &form; }
     bool BeepWhenDone() override { return form.Settings().BeepWhenDone; }
     bool OutputAllBuild() override { return form.Settings().OutputAllBuild; }
     std::string BuildConfigName() override { return form.Settings().BuildConfigName; }

@@ -689,31 +689,4 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     EXPECT_FALSE(opened);
 }
 
-TEST_F(DebugCommandsTest, ParametersDialog) {
-    form->Settings().Parameters = "a b";
-    form->Settings().HostApplication = "/usr/bin/host";
-    // Cancel after editing both boxes, with Browse cancelled first.
-    form->RunParametersDialog = [](TParametersForm& dialog) {
-        EXPECT_EQ(dialog.edit_ParaString->text(), "a b");
-        dialog.PickProgram = [] { return std::string(); };
-        dialog.btn_BrowseClick();
-        EXPECT_EQ(dialog.edit_HostApplication->text(), "/usr/bin/host");
-        dialog.edit_ParaString->setText("c");
-        dialog.edit_HostApplication->setText("d");
-        return false;
-    };
-    form->Action("act_Parameters")->trigger();
-    EXPECT_EQ(form->Settings().Parameters, "a b");
-    EXPECT_EQ(form->Settings().HostApplication, "/usr/bin/host");
-    form->RunParametersDialog = [](TParametersForm& dialog) {
-        dialog.PickProgram = [] { return std::string("/opt/prog"); };
-        dialog.btn_BrowseClick();
-        dialog.edit_ParaString->clear();
-        return true;
-    };
-    form->Action("act_Parameters")->trigger();
-    EXPECT_EQ(form->Settings().Parameters, "");
-    EXPECT_EQ(form->Settings().HostApplication, "/opt/prog");
-}
-
 } // namespace

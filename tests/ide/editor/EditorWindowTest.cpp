@@ -199,7 +199,7 @@ TEST_F(EditorWindowTest, ClosingModifiedTemporaryEditor) {
     EXPECT_TRUE(files->EditorsFirstToLast().empty());
     EXPECT_EQ(ReadAllBytes(target), "some text");
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(form->RecentFiles->Entries().front(), target);
+    EXPECT_EQ(form->RecentLists().Files().Entries().front(), target);
 }
 
 TEST_F(EditorWindowTest, ChangedOnDiskNoYesAndYesToAll) {
@@ -799,7 +799,7 @@ TEST_F(EditorWindowTest, ReadOnlyFileAndHandOver) {
     form->Dispatch(m);
     ASSERT_EQ(files->EditorsFirstToLast().size(), 2u);
     EXPECT_EQ(files->ActiveEditor()->GetTitle(), b);
-    form->WMDropFiles({a, dir / "missing.c"});
+    form->Opener().WMDropFiles({a, dir / "missing.c"});
     EXPECT_EQ(files->ActiveEditor(), ea);
     EXPECT_EQ(files->EditorsFirstToLast().size(), 2u);
     // A file dropped onto an editor opens; its name is not inserted as text.
@@ -970,7 +970,7 @@ TEST_F(EditorWindowTest, MainWindowCloseAsksTheEditors) {
     Settle();
     EXPECT_TRUE(files->EditorsFirstToLast().empty());
     EXPECT_EQ(ReadAllBytes(a), "a\n");
-    EXPECT_EQ(form->RecentFiles->Entries().front(), a);
+    EXPECT_EQ(form->RecentLists().Files().Entries().front(), a);
 }
 
 // Types as a user does, through the window, right after the main window's first paint: before the command line's
@@ -1005,7 +1005,7 @@ TEST_F(EditorWindowTest, KeysTypedWhileTheCommandLineFileLoadsReachItsEditor) {
     CreateSingleWindows(form.get());
     form->SingleWindowsCreated();
     files = Subsystems(*form).Editors;
-    form->SetCommandLine({big}, dir.path);
+    form->Opener().SetCommandLine({big}, dir.path);
     TTypeAtFirstPaint typing(form.get(),
                              {Qt::Key_H, Qt::Key_I, Qt::Key_Return, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Y});
     form->installEventFilter(&typing);

@@ -1,9 +1,14 @@
 // Bramble with links that append every path it is asked to open to the file $QV_OPEN_LOG, one a line, and
 // report success. The two-process tests run it where the real program's open is not built yet. With
-// $QV_FAIL_START set its wiring binds a command the table lacks, and the message shown is logged instead.
+// $QV_FAIL_START set its wiring binds a command the table lacks, and the message shown is logged instead. With
+// $QV_CLOSE_BOXES set every message box is logged and closed as it shows, also those that come before the wiring.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
 
 #include "Bramble.h"
 #include "CommandRegistry.h"
@@ -41,6 +46,24 @@ public:
         return TScriptedPromptService::MessageBox(text, caption, flags);
     }
 };
+
+class TBoxCloser : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show) {
+            Log("message", box->text().toStdString());
+            QMetaObject::invokeMethod(box, &QMessageBox::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// Made with the application, before anything of the start can show a box.
+void CloseBoxes() {
+    if (std::getenv("QV_CLOSE_BOXES"))
+        qApp->installEventFilter(new TBoxCloser);
+}
+Q_COREAPP_STARTUP_FUNCTION(CloseBoxes)
 
 class TLoggingLinks : public TWiredSubsystems {
 public:

@@ -16,6 +16,7 @@
 #include "MainForm.h"
 #include "MessagePropertiesForm.h"
 #include "PageSetupForm.h"
+#include "ParametersForm.h"
 #include "PromptService.h"
 #include "SearchTextForm.h"
 #include "SingleWindows.h"

@@ -86,6 +86,12 @@ protected:
         return reg.ReadString(name).value_or("<unreadable>");
     }
     std::string Panel(int i) { return form->findChild<TStatusBar*>()->Panel(i).Text.toStdString(); }
+    // The Modified panel's text for a modified editor, in the interface language.
+    void ExpectModifiedText(const std::string& text) {
+        form->ShowModified(true);
+        EXPECT_EQ(Panel(ModifiedPanel), text);
+        form->ShowModified(false);
+    }
     void Post(TWindowMessage m) {
         PostWindowMessage(form.get(), std::move(m));
         QApplication::processEvents();
@@ -100,7 +106,7 @@ TEST_F(MainFormTest, StartsWithTheDesignTextsAndRecordsItsHandle) {
     EXPECT_FALSE(form->TerminateRequested());
     EXPECT_EQ(form->windowTitle().toStdString(), "Quarvel 4.0");
     EXPECT_EQ(Panel(HintPanel), "Ready");
-    EXPECT_EQ(form->ModifiedText, "Modified");
+    ExpectModifiedText("Modified");
     EXPECT_NE(form->MainWndHandle(), 0);
     EXPECT_EQ(StoredInteger("MainWndHandle"), form->MainWndHandle());
     EXPECT_EQ(form->Action("act_NewFileMenu")->text().toStdString(), "New");
@@ -155,7 +161,7 @@ TEST_F(MainFormTest, LanguageFileReplacesOnlyTheTextsItHolds) {
     EXPECT_EQ(form->Action("act_StandardTB")->statusTip().toStdString(), "Standardleiste");
     EXPECT_EQ(form->Action("act_ViewFileTree")->statusTip().toStdString(), "Shows/Hides File Tree window");
     EXPECT_EQ(Panel(HintPanel), "Bereit");
-    EXPECT_EQ(form->ModifiedText, "Geaendert");
+    ExpectModifiedText("Geaendert");
 }
 
 TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
@@ -166,7 +172,7 @@ TEST_F(MainFormTest, FailedReadStopsTheStartAndLeavesTheStoreUntouched) {
     EXPECT_EQ(prompts.shown[0].flags, MB_OK | MB_ICONERROR);
     // The window still exists with presets for the rest.
     EXPECT_EQ(form->Settings().MaxRecentProjects, 5);
-    form->RecentFiles->Add("/x.c");
+    form->RecentLists().Files().Add("/x.c");
     Destroy();
     ExpectTheStoreUntouched(before);
 }
@@ -213,13 +219,13 @@ TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
         r.WriteInteger("MaxRecentFiles", 2);
     });
     Create();
-    EXPECT_EQ(form->RecentFiles->Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
+    EXPECT_EQ(form->RecentLists().Files().Entries(), (std::vector<std::string>{"/f/1.c", "/f/2.c"}));
     EXPECT_EQ(form->Settings().AutoSave.Period, 30);
     int32_t handle = form->MainWndHandle();
     form->Settings().Folders.OpenFileDir = "/home/u/src";
     form->Settings().FindInFiles.SearchText = "needle";
     form->Settings().DebugWindows.Memory.Align = 4;
-    form->RecentFiles->Add("/f/new.c");
+    form->RecentLists().Files().Add("/f/new.c");
     Destroy();
     EXPECT_EQ(StoredString("OpenFileDir"), "/home/u/src");
     EXPECT_EQ(StoredString("FIFSearchText"), "needle");
@@ -476,13 +482,13 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
         r.WriteString("RecentProjects", "/p/x.qvp|/p/g.QVPG|/p/readme.txt");
     });
     Create();
-    form->menu_FileClick();
+    emit form->Menu("menu_File")->aboutToShow();
     QList<QAction*> files = form->Menu("menu_RecentFiles")->actions();
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0]->text().toStdString(), "/src/b&&c.c"); // shown as the path, no hot key
     EXPECT_EQ(files[1]->text().toStdString(), "/src/a.c");
-    form->RecentFiles->Add("/src/new.c");
-    form->menu_FileClick();
+    form->RecentLists().Files().Add("/src/new.c");
+    emit form->Menu("menu_File")->aboutToShow();
     files = form->Menu("menu_RecentFiles")->actions();
     ASSERT_EQ(files.size(), 3);
     files[2]->trigger();
@@ -498,7 +504,7 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     EXPECT_EQ(form->Settings().Folders.OpenProjectDir, "/p");
     EXPECT_EQ(form->Settings().Folders.OpenFileDir, "/p");
     // The Open button's drop-down: projects, a separator, files.
-    form->OpenPopupMenuPopup();
+    emit form->findChild<QMenu*>("OpenPopupMenu")->aboutToShow();
     QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 7);
     EXPECT_TRUE(popup[3]->isSeparator());
@@ -507,8 +513,8 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
 
 TEST_F(MainFormTest, EmptyOpenDropDownHoldsOnlyTheSeparator) {
     Create();
-    form->OpenPopupMenuPopup();
-    form->OpenPopupMenuPopup();
+    emit form->findChild<QMenu*>("OpenPopupMenu")->aboutToShow();
+    emit form->findChild<QMenu*>("OpenPopupMenu")->aboutToShow();
     QList<QAction*> popup = form->findChild<QMenu*>("OpenPopupMenu")->actions();
     ASSERT_EQ(popup.size(), 1);
     EXPECT_TRUE(popup[0]->isSeparator());
@@ -530,11 +536,31 @@ TEST_F(MainFormTest, CopyDataOpensOnePathAndRefusesLongOnes) {
     EXPECT_EQ(calls[2], "OpenProject /p/x.QVP");
 }
 
+TEST_F(MainFormTest, AHandOffBringsAMinimizedWindowBackARefusedOneLeavesIt) {
+    Create();
+    form->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isMinimized());
+    calls.clear();
+    TWindowMessage m;
+    m.Msg = WM_COPYDATA;
+    m.HasText = true;
+    m.Text = "/" + std::string(259, 'b');
+    form->Dispatch(m);
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(calls.empty());
+    m.Text = "/src/a.c";
+    form->Dispatch(m);
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenFile /src/a.c", "ShowOpenedFile /src/a.c"}));
+    form->hide();
+}
+
 TEST_F(MainFormTest, FirstShowOpensTheCommandLineOnce) {
     dir.Write("w/a.qvp", "");
     dir.Write("w/b.c", "");
     Create();
-    form->SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
+    form->Opener().SetCommandLine({"a.qvp", "missing.c", "b.c", "g.qvpg"}, dir / "w");
     form->show();
     // The command line opens right after the first paint.
     EXPECT_TRUE(calls.empty());

@@ -68,6 +68,16 @@ protected:
         }
         return 0;
     }
+    // A start that shows message (its box closed as it shows) and ends with a failure status.
+    void ExpectFailedStart(const std::string& message) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QV_CLOSE_BOXES", "1");
+        QProcess* failed = Start(QV_BRAMBLE_HOST, dir / "failed.log", {}, env);
+        ASSERT_TRUE(Finished(failed, 30000));
+        EXPECT_EQ(failed->exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(failed->exitCode(), 0);
+        EXPECT_EQ(Log("failed.log"), "message " + message + "\n");
+    }
     static bool Finished(QProcess* p, int ms) { return p->state() == QProcess::NotRunning || p->waitForFinished(ms); }
     std::string Log(const std::string& name) { return ReadAllBytes(dir / name); }
 };
@@ -96,6 +106,29 @@ TEST_F(TwoProcessTest, AStartThatFailsShowsWhyAndEndsWithAFailureStatus) {
     EXPECT_NE(failed->exitCode(), 0);
     EXPECT_EQ(Log("failed.log"),
               "message Unknown command \"act_NoSuchCommand\": the command table has no command of that name.\n");
+}
+
+// The start's own refusals end the program with a failure status, as a start that throws does.
+TEST_F(TwoProcessTest, AStartTheLockRefusesEndsWithAFailureStatus) {
+    // A folder where the lock file should be: the private runtime folder is used, but the lock cannot be opened.
+    std::filesystem::create_directories(dir / "rt/quarvel/SingleInstanceOfQuarvel.lock");
+    std::filesystem::permissions(dir / "rt/quarvel", std::filesystem::perms::owner_all);
+    ExpectFailedStart("start up fail!");
+}
+
+TEST_F(TwoProcessTest, AStartWhoseSettingsCannotBeReadEndsWithAFailureStatus) {
+    Set([](TRegistry& r) { r.DeleteValue("MaxRecentFiles"); });
+    ExpectFailedStart("Fail to get registry information, please reinstall Quarvel.");
+}
+
+TEST_F(TwoProcessTest, ASecondStartThatCannotReadTheFirstsHandleEndsWithAFailureStatus) {
+    // Another instance holds the lock, but the store lacks its handle.
+    std::filesystem::create_directories(dir / "rt/quarvel");
+    std::filesystem::permissions(dir / "rt/quarvel", std::filesystem::perms::owner_all);
+    TInstanceLock holder(dir / "rt/quarvel");
+    ASSERT_EQ(holder.State(), TInstanceLock::TState::Acquired);
+    Set([](TRegistry& r) { r.DeleteValue("MainWndHandle"); });
+    ExpectFailedStart("The settings key lacks MainWndHandle or AllowMultiplyInstance.");
 }
 
 TEST_F(TwoProcessTest, SecondStartWithoutArgumentsJustExits) {

@@ -376,7 +376,7 @@ TEST_F(ProjectCommandsTest, CloseCascadeStopsAtNoAndCancel) {
     EXPECT_EQ(CurrentProjectGroup, nullptr);
     EXPECT_EQ(CurrentProject, nullptr);
     EXPECT_EQ(Caption(), "Quarvel 4.0");
-    EXPECT_TRUE(form->RecentProjects->Contains(W("group/Sample.qvpg")));
+    EXPECT_TRUE(form->RecentLists().Projects().Contains(W("group/Sample.qvpg")));
     // The active mark stays with two.
     EXPECT_NE(ReadAll(W("group/Sample.qvpg")).find("<Project active=\"1\">two/two.qvp</Project>"), std::string::npos);
 }
@@ -545,7 +545,7 @@ TEST_F(ProjectCommandsTest, RequestsArrivingWhileTheGroupClosesAreQueued) {
         if (text != "Save changes to the project \"one\"?")
             return;
         // A drop and another instance's file, delivered while the question is open.
-        form->WMDropFiles({W("single/old.qvp")});
+        form->Opener().WMDropFiles({W("single/old.qvp")});
         TWindowMessage copy;
         copy.Msg = WM_COPYDATA;
         copy.Text = W("group/three/main.c");

@@ -46,6 +46,8 @@ public:
     std::string InstallDir() override { return installDir; }
     std::string Parameters() override { return {}; }
     std::string HostApplication() override { return {}; }
+    void SetRunParameters(const std::string&, const std::string&) override {}
+    QWidget* DialogOwner() override { return nullptr; }
     bool BeepWhenDone() override { return false; }
     bool OutputAllBuild() override { return false; }
     std::string BuildConfigName() override { return "GCC"; }

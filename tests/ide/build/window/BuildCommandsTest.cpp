@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "BuildController.h"
@@ -16,6 +17,7 @@
 #include "FileCommands.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "ParametersForm.h"
 #include "Project.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
@@ -495,4 +497,33 @@ TEST_F(BuildCommandsTest, ALocatedProgramGoesToTheConfigurationOfItsNameAsItIsTh
     project->RemoveConfig("Proj");
     EXPECT_EQ(ctl->ThreadHost().LocatedProgramTarget(), nullptr);
     ctl->act_StopProgMenuExecute();
+}
+
+TEST_F(BuildCommandsTest, ParametersDialogKeepsTheRunParametersOnlyOnOk) {
+    Create();
+    ASSERT_TRUE(Enabled("act_Parameters"));
+    form->Settings().Parameters = "a b";
+    form->Settings().HostApplication = "/usr/bin/host";
+    // Cancel after editing both boxes, with Browse cancelled first.
+    ctl->RunParametersDialog = [](TParametersForm& dialog) {
+        EXPECT_EQ(dialog.edit_ParaString->text(), "a b");
+        dialog.PickProgram = [] { return std::string(); };
+        dialog.btn_BrowseClick();
+        EXPECT_EQ(dialog.edit_HostApplication->text(), "/usr/bin/host");
+        dialog.edit_ParaString->setText("c");
+        dialog.edit_HostApplication->setText("d");
+        return false;
+    };
+    form->Action("act_Parameters")->trigger();
+    EXPECT_EQ(form->Settings().Parameters, "a b");
+    EXPECT_EQ(form->Settings().HostApplication, "/usr/bin/host");
+    ctl->RunParametersDialog = [](TParametersForm& dialog) {
+        dialog.PickProgram = [] { return std::string("/opt/prog"); };
+        dialog.btn_BrowseClick();
+        dialog.edit_ParaString->clear();
+        return true;
+    };
+    form->Action("act_Parameters")->trigger();
+    EXPECT_EQ(form->Settings().Parameters, "");
+    EXPECT_EQ(form->Settings().HostApplication, "/opt/prog");
 }
