@@ -36,6 +36,10 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(dir.path.empty());
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(dir.path));
+        // The folder is fixed once a process has asked for it: should an earlier case of this process have fixed it
+        // elsewhere (the user's own cache among them), nothing is removed.
+        ASSERT_TRUE(PictureCacheFolder().startsWith(QString::fromStdString(dir.path) + "/"))
+            << "each case runs in a process of its own: " << PictureCacheFolder().toStdString();
         ASSERT_TRUE(QDir(PictureCacheFolder()).removeRecursively());
     }
     TTempDir dir;
