@@ -110,7 +110,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     delete CurrentLanguage;
     CurrentLanguage = new TLanguage(JoinPath(settings.InstallDir, "lang/" + settings.Language + ".ini"));
     // The file filters and the command texts; the editors start tracking the cursor when they are made.
-    BuildFilters();
+    filters = LanguageFileFilters(*CurrentLanguage);
     ApplyCommandTexts();
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
@@ -198,37 +198,6 @@ void TMainForm::SettingsFailed(const std::string& storeError) {
     ShowMessageBox(text, MB_OK | MB_ICONERROR);
     terminateRequested = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void TMainForm::BuildFilters() {
-    auto label = [](int id, const char* english) {
-        std::string text;
-        CurrentLanguage->ReadText("msg_info", id, english, text);
-        return text;
-    };
-    const std::string cpp = label(76093, "C/C++ Files"), header = label(76094, "Header Files"),
-                      source = label(76095, "Source Files"), resource = label(76096, "Resource Files"),
-                      object = label(76097, "Object Files"), library = label(76098, "Library Files"),
-                      text = label(76099, "Text Files"), project = label(76100, "Project Files"),
-                      group = label(76101, "Project Group Files"), cFiles = label(76102, "C Files"),
-                      cppFiles = label(76103, "C++ Filies"), log = label(76104, "Build Log Files"),
-                      exe = label(76076, "Executable Files"), all = label(76046, "All Files"),
-                      def = label(76106, "Module Definition Files");
-    TFileFilters& f = filters;
-    f.AddFilesFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
-                       "(*.c,*.cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + object +
-                       "(*.o,*.obj)|*.o;*.obj|" + library + "(*.a,*.lib)|*.a;*.lib|" + def + "(*.def)|*.def|" + text +
-                       "(*.txt)|*.txt";
-    f.ProjectFilter = project + "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
-    f.ExeFilter = exe + "(*.exe)|*.exe";
-    f.OpenFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
-                   "(*c,*cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + text + "(*.txt)|*.txt|" + project +
-                   "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
-    f.ProjectGroupFilter = group + "(*.qvpg)|*.qvpg";
-    f.SaveProjectGroupFilter = f.ProjectGroupFilter;
-    f.SaveFilter = all + "(*.*)|*.*|" + header + "(*.h)|*.h|" + cFiles + "(*.c)|*.c|" + cppFiles + "(*.cpp)|*.cpp";
-    f.LibraryFilter = library + "(*.a,*.so)|*.a;*.so|" + all + "(*.*)|*.*";
-    f.LogFilter = log + "(*.log)|*.log";
 }
 
 TMainForm::~TMainForm() {

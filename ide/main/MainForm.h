@@ -136,7 +136,6 @@ private:
     // storeError: why the store could not be read (it names the file and line of damage), "" when it could.
     void SettingsFailed(const std::string& storeError = std::string());
     void AssignCommandIcons();
-    void BuildFilters();
     void CreateCommands();
     void CreateMenus();
     void CreateToolBars();
