@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QThread>
@@ -33,8 +32,8 @@
 #include "Installation.h"
 #include "Language.h"
 #include "LogoForm.h"
+#include "MainStatusBar.h"
 #include "MdiArea.h"
-#include "ParserStatusPanel.h"
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
@@ -55,17 +54,6 @@ const char* const ApplicationCaption = "Quarvel 4.0";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-TPanelBevel BevelOf(TBevelKind kind) {
-    switch (kind) {
-    case TBevelKind::None:
-        return TPanelBevel::None;
-    case TBevelKind::Raised:
-        return TPanelBevel::Raised;
-    default:
-        return TPanelBevel::Lowered;
-    }
 }
 
 } // namespace
@@ -92,13 +80,15 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     column->setSpacing(0);
     TDockSitesHost dockHost;
     dockHost.RunIdleUpdate = [this] { RunIdleUpdate(); };
-    dockHost.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
+    dockHost.SetStatusBarVisible = [this](bool visible) { statusBar->Widget()->setVisible(visible); };
     dockHost.OpenSourceFile = [this](const std::string& path) { opener.OpenSourceFile(path); };
     dockHost.SettingsStoreFile = [this] { return SettingsStoreFile(); };
     docking = std::make_unique<TDockSites>(*this, central, settings, links, std::move(dockHost));
     column->addWidget(docking->Column(), 1);
-    CreateStatusBar();
-    column->addWidget(StatusBar);
+    statusBar = std::make_unique<TMainStatusBar>(
+        central, [this](const char* name) { return Action(name); },
+        [this] { return links.Editors->ActiveEditorStatus(); });
+    column->addWidget(statusBar->Widget());
     setCentralWidget(central);
 
     // The settings (read meanwhile on the settings thread) and the recent lists.
@@ -288,7 +278,7 @@ void TMainForm::BindCommandHandlers() {
         "act_StatusBar", [](TAction&) {},
         [this](TAction& a) {
             a.setEnabled(true);
-            act_StatusBarUpdate();
+            statusBar->ShowEditorStatus();
         });
     // The tool-bar commands show or hide their bar and carry its check mark.
     struct TBarCommand {
@@ -464,33 +454,6 @@ void TMainForm::CreateToolBars() {
     ControlBar2->setMovable(false);
 }
 
-void TMainForm::CreateStatusBar() {
-    StatusBar = new TStatusBar(this);
-    std::vector<TStatusPanel> panels;
-    for (const TPanelDesign& d : DesignedStatusPanels()) {
-        TStatusPanel p;
-        p.Text = Q(d.Text);
-        p.Width = d.Width;
-        p.Bevel = BevelOf(d.Bevel);
-        p.Alignment = d.RightAligned ? Qt::AlignRight : Qt::AlignLeft;
-        p.OwnerDraw = d.OwnerDraw;
-        panels.push_back(p);
-    }
-    StatusBar->SetPanels(std::move(panels));
-    parserPanel = std::make_unique<TParserStatusPanel>(*StatusBar, ParserPanelIndex, HintPanel,
-                                                       [this](const char* name) { return Action(name); });
-    StatusBar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
-        if (index == ParserPanelIndex)
-            parserPanel->Paint(painter, rect);
-    };
-    StatusBar->OnMouseMove = [this](const QPoint& p) {
-        StatusBar->SetPanelText(HintPanel, QString());
-        parserPanel->MouseMove(p);
-    };
-    StatusBar->OnMouseUp = [this](const QPoint& p) { parserPanel->MouseUp(p); };
-    StatusBar->OnResize = [this] { StatusBarResize(); };
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Interface texts
 
@@ -499,11 +462,7 @@ void TMainForm::ApplyCommandTexts() {
     // The menu bar lays itself out: the buttons size to their captions and the close-button panel takes
     // the room right of the Help button.
     MainMenu_ToolBar->updateGeometry();
-    modifiedText = LanguageText("msg_info", 76006, "Modified");
-    std::string ready = "Ready";
-    ready = LanguageText("msg_info", 76007, ready);
-    StatusBar->SetPanelText(HintPanel, Q(ready));
-    act_StatusBarUpdate();
+    statusBar->ApplyTexts();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -630,7 +589,7 @@ bool TMainForm::event(QEvent* e) {
     if (e->type() == QEvent::Paint && commandLinePending)
         QTimer::singleShot(0, this, [this] { OpenPendingCommandLine(); });
     if (e->type() == QEvent::StatusTip) {
-        ShowApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
+        statusBar->ShowApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
     }
     return QMainWindow::event(e);
@@ -649,16 +608,10 @@ void TMainForm::Dispatch(TWindowMessage& m) {
         links.Projects->ProjectCaptionsChanged();
         break;
     case WM_QV_PROGRESS:
-        DrawProgress(static_cast<int>(m.WParam), static_cast<int>(m.LParam));
+        statusBar->DrawProgress(static_cast<int>(m.WParam), static_cast<int>(m.LParam));
         break;
     case WM_QV_STATUSTEXT:
-        if (m.HasText) {
-            if (StatusBar->Panel(HintPanel).Text.isEmpty())
-                StatusBar->RepaintPanel(ParserPanelIndex);
-            StatusBar->SetPanelText(HintPanel, Q(m.Text));
-        } else {
-            StatusBar->SetPanelText(HintPanel, QString());
-        }
+        statusBar->ShowHint(m.HasText ? std::optional(m.Text) : std::nullopt);
         break;
     default:
         break;
@@ -666,51 +619,13 @@ void TMainForm::Dispatch(TWindowMessage& m) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Title, status bar, progress
+// Title
 
 void TMainForm::UpdateTitle(QWidget* control) {
     TProjectLink& projects = *links.Projects;
     bool project = projects.HasCurrentProject();
     control->setWindowTitle(Q(MainCaption(ApplicationCaption, project, project ? projects.CurrentProjectName() : "",
                                           project && projects.CurrentProjectModified())));
-}
-
-void TMainForm::DrawProgress(int done, int total) {
-    std::optional<TBox> box = ProgressBox(done, total);
-    if (!box) {
-        StatusBar->RepaintAll();
-        return;
-    }
-    StatusBar->FillDirect(QRect(QPoint(box->Left, box->Top), QPoint(box->Right - 1, box->Bottom - 1)),
-                          QColor(0, 0, 128));
-}
-
-void TMainForm::ShowApplicationHint(const QString& hint) {
-    StatusBar->SetPanelText(HintPanel, Q(LongHint(hint.toStdString())));
-}
-
-void TMainForm::StatusBarResize() {
-    std::vector<int> widths;
-    for (int i = 0; i < StatusBar->PanelCount(); ++i)
-        widths.push_back(StatusBar->Panel(i).Width);
-    StatusBar->SetPanelWidth(HintPanel, std::max(0, HintPanelWidth(StatusBar->width(), widths)));
-}
-
-void TMainForm::act_StatusBarUpdate() {
-    TStatusTexts t = StatusTextsFor(links.Editors->ActiveEditorStatus(), modifiedText);
-    StatusBar->SetPanelText(CaretPanel, Q(t.Caret));
-    StatusBar->SetPanelText(ModifiedPanel, Q(t.Modified));
-    StatusBar->SetPanelText(InsertPanel, Q(t.InsertMode));
-    StatusBar->SetPanelBevel(InsertPanel, BevelOf(t.InsertModeBevel));
-    StatusBar->SetPanelText(SelectionPanel, Q(t.SelectionMode));
-    StatusBar->SetPanelBevel(SelectionPanel, BevelOf(t.SelectionModeBevel));
-    StatusBar->SetPanelText(FileTimePanel, Q(t.FileTime));
-    StatusBar->SetPanelText(SizePanel, Q(t.Size));
-}
-
-void TMainForm::ShowModified(bool modified) {
-    if (StatusBar)
-        StatusBar->SetPanelText(ModifiedPanel, modified ? Q(modifiedText) : QString());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
+#include "MainStatusBar.h"
 #include "ParserStatusPanel.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -88,9 +89,9 @@ protected:
     std::string Panel(int i) { return form->findChild<TStatusBar*>()->Panel(i).Text.toStdString(); }
     // The Modified panel's text for a modified editor, in the interface language.
     void ExpectModifiedText(const std::string& text) {
-        form->ShowModified(true);
+        form->StatusBar().ShowModified(true);
         EXPECT_EQ(Panel(ModifiedPanel), text);
-        form->ShowModified(false);
+        form->StatusBar().ShowModified(false);
     }
     void Post(TWindowMessage m) {
         PostWindowMessage(form.get(), std::move(m));
@@ -453,7 +454,7 @@ TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
     clear.Msg = WM_QV_STATUSTEXT;
     Post(clear);
     EXPECT_EQ(Panel(HintPanel), "");
-    form->ShowApplicationHint("Open|Opens an existing file");
+    form->StatusBar().ShowApplicationHint("Open|Opens an existing file");
     EXPECT_EQ(Panel(HintPanel), "Opens an existing file");
 }
 
@@ -462,14 +463,14 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->resize(1000, 600);
     form->show();
     QApplication::processEvents();
-    form->DrawProgress(5, 10);
+    form->StatusBar().DrawProgress(5, 10);
     ASSERT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
     EXPECT_EQ(*form->findChild<TStatusBar*>()->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
     QImage shot = form->findChild<TStatusBar*>()->grab().toImage();
     EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value()); // any repaint removes the bar
-    form->DrawProgress(5, 10);
+    form->StatusBar().DrawProgress(5, 10);
     EXPECT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
-    form->DrawProgress(0, 0);
+    form->StatusBar().DrawProgress(0, 0);
     EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value());
     // The hint panel takes what the other nine leave.
     EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(HintPanel).Width, form->findChild<TStatusBar*>()->width() - 751);
