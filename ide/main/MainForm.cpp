@@ -257,7 +257,6 @@ void TMainForm::RunIdleUpdate() {
 
 void TMainForm::BindCommandHandlers() {
     const auto always = [] { return true; };
-    BindDebugWindowCommands();
     commands->Bind(
         "act_Exit", [this] { close(); }, always);
     commands->Bind(
@@ -309,18 +308,13 @@ void TMainForm::BindCommandHandlers() {
             .setCheckable(true);
     }
 
-    // Where the shell's commands go, those of its docking and debug windows included, with its submenus.
+    // Where the shell's commands go, with its submenus.
     commands->Place("menu_File", 5, {"menu_RecentProjects", "menu_RecentFiles"});
     commands->Place("menu_File", 6, {"act_Exit"});
-    commands->Place("menu_View", 1,
-                    {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage"});
     commands->Place("menu_View", 2, {"menu_Toolbars"});
-    commands->Place("menu_View", 3, {"act_FullScreen"});
     commands->Place("menu_View", 4, {"act_ViewASCII"});
     commands->Place("menu_Toolbars", 1,
                     {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
-    commands->Place("menu_Debug", 4, {"act_Locals", "act_Watch", "act_Memory"});   // before Console
-    commands->Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"}); // before Console
     commands->Place("menu_Help", 4, {"act_About"});
     commands->Place("HelpToolBar", 1, {"act_About"}, 1); // after Help
 }

@@ -132,7 +132,6 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void BindCommandHandlers();
-    void BindDebugWindowCommands();
     // The command line's step, right after the first paint.
     void OpenPendingCommandLine();
 
