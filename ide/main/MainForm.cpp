@@ -3,15 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusTipEvent>
-#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -33,7 +30,6 @@
 #include "Language.h"
 #include "LogoForm.h"
 #include "MainStatusBar.h"
-#include "MdiArea.h"
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
@@ -279,42 +275,12 @@ void TMainForm::BindCommandHandlers() {
             a.setEnabled(true);
             statusBar->ShowEditorStatus();
         });
-    // The tool-bar commands show or hide their bar and carry its check mark.
-    struct TBarCommand {
-        const char* action;
-        const char* bar;
-    };
-    for (TBarCommand c : {TBarCommand{"act_StandardTB", "StandardToolBar"},
-                          {"act_SearchTB", "SearchToolBar"},
-                          {"act_ExecuteTB", "BuildToolBar"},
-                          {"act_HelpTB", "HelpToolBar"},
-                          {"act_FileTabTB", "ControlBar2"}}) {
-        // The bars are made after the commands.
-        const std::string bar = c.bar;
-        commands
-            ->BindAction(
-                c.action,
-                [this, bar](TAction& act) {
-                    if (QToolBar* tb = ToolBar(bar.c_str())) {
-                        tb->setVisible(tb->isHidden());
-                        act.setChecked(!tb->isHidden());
-                    }
-                },
-                [this, bar](TAction& act) {
-                    act.setEnabled(true);
-                    if (QToolBar* tb = ToolBar(bar.c_str()))
-                        act.setChecked(!tb->isHidden());
-                })
-            .setCheckable(true);
-    }
 
     // Where the shell's commands go, with its submenus.
     commands->Place("menu_File", 5, {"menu_RecentProjects", "menu_RecentFiles"});
     commands->Place("menu_File", 6, {"act_Exit"});
     commands->Place("menu_View", 2, {"menu_Toolbars"});
     commands->Place("menu_View", 4, {"act_ViewASCII"});
-    commands->Place("menu_Toolbars", 1,
-                    {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
     commands->Place("menu_Help", 4, {"act_About"});
     commands->Place("HelpToolBar", 1, {"act_About"}, 1); // after Help
 }
@@ -446,6 +412,16 @@ void TMainForm::CreateToolBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     ControlBar2 = AddActionToolBar(this, "ControlBar2", "File Tabs", {});
     ControlBar2->setMovable(false);
+
+    // The commands that show or hide the bars.
+    for (auto [command, bar] : {std::pair{"act_StandardTB", "StandardToolBar"},
+                                {"act_SearchTB", "SearchToolBar"},
+                                {"act_ExecuteTB", "BuildToolBar"},
+                                {"act_HelpTB", "HelpToolBar"},
+                                {"act_FileTabTB", "ControlBar2"}})
+        BindBarToggle(*commands, command, *ToolBar(bar));
+    commands->Place("menu_Toolbars", 1,
+                    {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
 }
 
 // ---------------------------------------------------------------------------------------------------------
