@@ -15,6 +15,7 @@
 #include "CommandRegistry.h"
 #include "DebugLink.h"
 #include "DebugWindowDocking.h"
+#include "DebugWindows.h"
 #include "DockLayer.h"
 #include "DockSide.h"
 #include "DockableForm.h"
@@ -234,6 +235,50 @@ void TDockSites::RegisterCommands(TCommandRegistry& commands) {
         .setCheckable(true);
     commands.Bind(
         "act_FullScreen", [this] { act_FullScreenExecute(); }, [this] { return links.Editors->HasActiveEditor(); });
+    RegisterDebugWindowCommands(commands);
+
+    commands.Place("menu_View", 1,
+                   {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage"});
+    commands.Place("menu_View", 3, {"act_FullScreen"});
+    commands.Place("menu_Debug", 4, {"act_Locals", "act_Watch", "act_Memory"});   // before Console
+    commands.Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"}); // before Console
+}
+
+void TDockSites::RegisterDebugWindowCommands(TCommandRegistry& commands) {
+    struct TWindowCommand {
+        const char* action;
+        int window; // 0 Locals, 1 Watch, 2 Memory
+    };
+    for (TWindowCommand c : {TWindowCommand{"act_Locals", 0}, {"act_Watch", 1}, {"act_Memory", 2}}) {
+        const int which = c.window;
+        const auto windowOf = [which]() -> TDebugForm* {
+            return which == 0   ? static_cast<TDebugForm*>(LocalsForm)
+                   : which == 1 ? static_cast<TDebugForm*>(WatchForm)
+                                : static_cast<TDebugForm*>(MemoryForm);
+        };
+        commands
+            .BindAction(
+                c.action,
+                [this, windowOf, which](TAction& a) {
+                    TDebugForm* window = windowOf();
+                    if (!window)
+                        return;
+                    if (!debugWindows->Hidden(window)) {
+                        window->close();
+                    } else {
+                        debugWindows->Show(window);
+                        // Memory waits for the next stop or Enter in its address box.
+                        if (which != 2 && links.Debug->HasDebugger())
+                            window->Refresh();
+                    }
+                    a.setChecked(!debugWindows->Hidden(window));
+                },
+                [this, windowOf](TAction& a) {
+                    a.setEnabled(links.Debug->HasDebugger());
+                    a.setChecked(!debugWindows->Hidden(windowOf()));
+                })
+            .setCheckable(true);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

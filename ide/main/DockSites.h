@@ -43,7 +43,8 @@ public:
 
     // The column of the sites, for the main window's layout.
     QWidget* Column() const;
-    // The View commands of the tool windows, the message window and the symbol panel, and Full Screen.
+    // The View commands of the tool windows, the message window and the symbol panel, Full Screen, and the
+    // Debug commands that show or close Locals, Watch and Memory.
     void RegisterCommands(TCommandRegistry& commands);
 
     // The first show: the message window, the docked debug windows and the tool windows at their stored places.
@@ -70,6 +71,7 @@ public:
     TDebugWindowDocking& DebugWindows() { return *debugWindows; }
 
 private:
+    void RegisterDebugWindowCommands(TCommandRegistry& commands);
     void AttachDockWindows();
     void WireMessageWindowDrag();
     void SetControlBarVisible(bool visible);

@@ -3,16 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QStatusTipEvent>
-#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -33,8 +29,7 @@
 #include "Installation.h"
 #include "Language.h"
 #include "LogoForm.h"
-#include "MdiArea.h"
-#include "ParserStatusPanel.h"
+#include "MainStatusBar.h"
 #include "Path.h"
 #include "Pictures.h"
 #include "PromptService.h"
@@ -55,17 +50,6 @@ const char* const ApplicationCaption = "Quarvel 4.0";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-TPanelBevel BevelOf(TBevelKind kind) {
-    switch (kind) {
-    case TBevelKind::None:
-        return TPanelBevel::None;
-    case TBevelKind::Raised:
-        return TPanelBevel::Raised;
-    default:
-        return TPanelBevel::Lowered;
-    }
 }
 
 } // namespace
@@ -92,13 +76,15 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     column->setSpacing(0);
     TDockSitesHost dockHost;
     dockHost.RunIdleUpdate = [this] { RunIdleUpdate(); };
-    dockHost.SetStatusBarVisible = [this](bool visible) { StatusBar->setVisible(visible); };
+    dockHost.SetStatusBarVisible = [this](bool visible) { statusBar->Widget()->setVisible(visible); };
     dockHost.OpenSourceFile = [this](const std::string& path) { opener.OpenSourceFile(path); };
     dockHost.SettingsStoreFile = [this] { return SettingsStoreFile(); };
     docking = std::make_unique<TDockSites>(*this, central, settings, links, std::move(dockHost));
     column->addWidget(docking->Column(), 1);
-    CreateStatusBar();
-    column->addWidget(StatusBar);
+    statusBar = std::make_unique<TMainStatusBar>(
+        central, [this](const char* name) { return Action(name); },
+        [this] { return links.Editors->ActiveEditorStatus(); });
+    column->addWidget(statusBar->Widget());
     setCentralWidget(central);
 
     // The settings (read meanwhile on the settings thread) and the recent lists.
@@ -110,7 +96,7 @@ TMainForm::TMainForm(const TWiring& wiring, TOptions options, QWidget* owner,
     delete CurrentLanguage;
     CurrentLanguage = new TLanguage(JoinPath(settings.InstallDir, "lang/" + settings.Language + ".ini"));
     // The file filters and the command texts; the editors start tracking the cursor when they are made.
-    BuildFilters();
+    filters = LanguageFileFilters(*CurrentLanguage);
     ApplyCommandTexts();
     // The global build configuration, the tool and help lists are read by their subsystems when the create
     // handler links them.
@@ -200,37 +186,6 @@ void TMainForm::SettingsFailed(const std::string& storeError) {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void TMainForm::BuildFilters() {
-    auto label = [](int id, const char* english) {
-        std::string text;
-        CurrentLanguage->ReadText("msg_info", id, english, text);
-        return text;
-    };
-    const std::string cpp = label(76093, "C/C++ Files"), header = label(76094, "Header Files"),
-                      source = label(76095, "Source Files"), resource = label(76096, "Resource Files"),
-                      object = label(76097, "Object Files"), library = label(76098, "Library Files"),
-                      text = label(76099, "Text Files"), project = label(76100, "Project Files"),
-                      group = label(76101, "Project Group Files"), cFiles = label(76102, "C Files"),
-                      cppFiles = label(76103, "C++ Filies"), log = label(76104, "Build Log Files"),
-                      exe = label(76076, "Executable Files"), all = label(76046, "All Files"),
-                      def = label(76106, "Module Definition Files");
-    TFileFilters& f = filters;
-    f.AddFilesFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
-                       "(*.c,*.cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + object +
-                       "(*.o,*.obj)|*.o;*.obj|" + library + "(*.a,*.lib)|*.a;*.lib|" + def + "(*.def)|*.def|" + text +
-                       "(*.txt)|*.txt";
-    f.ProjectFilter = project + "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
-    f.ExeFilter = exe + "(*.exe)|*.exe";
-    f.OpenFilter = cpp + "(*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|" + header + "(*.h,*.hpp)|*.h;*.hpp|" + source +
-                   "(*c,*cpp)|*.c;*.cpp|" + resource + "(*.rc,*.res)|*.rc;*.res|" + text + "(*.txt)|*.txt|" + project +
-                   "(*.qvp,*.qvpg)|*.qvp;*.qvpg";
-    f.ProjectGroupFilter = group + "(*.qvpg)|*.qvpg";
-    f.SaveProjectGroupFilter = f.ProjectGroupFilter;
-    f.SaveFilter = all + "(*.*)|*.*|" + header + "(*.h)|*.h|" + cFiles + "(*.c)|*.c|" + cppFiles + "(*.cpp)|*.cpp";
-    f.LibraryFilter = library + "(*.a,*.so)|*.a;*.so|" + all + "(*.*)|*.*";
-    f.LogFilter = log + "(*.log)|*.log";
-}
-
 TMainForm::~TMainForm() {
     if (RefreshSymbolsTimer)
         RefreshSymbolsTimer->stop();
@@ -298,7 +253,6 @@ void TMainForm::RunIdleUpdate() {
 
 void TMainForm::BindCommandHandlers() {
     const auto always = [] { return true; };
-    BindDebugWindowCommands();
     commands->Bind(
         "act_Exit", [this] { close(); }, always);
     commands->Bind(
@@ -319,49 +273,14 @@ void TMainForm::BindCommandHandlers() {
         "act_StatusBar", [](TAction&) {},
         [this](TAction& a) {
             a.setEnabled(true);
-            act_StatusBarUpdate();
+            statusBar->ShowEditorStatus();
         });
-    // The tool-bar commands show or hide their bar and carry its check mark.
-    struct TBarCommand {
-        const char* action;
-        const char* bar;
-    };
-    for (TBarCommand c : {TBarCommand{"act_StandardTB", "StandardToolBar"},
-                          {"act_SearchTB", "SearchToolBar"},
-                          {"act_ExecuteTB", "BuildToolBar"},
-                          {"act_HelpTB", "HelpToolBar"},
-                          {"act_FileTabTB", "ControlBar2"}}) {
-        // The bars are made after the commands.
-        const std::string bar = c.bar;
-        commands
-            ->BindAction(
-                c.action,
-                [this, bar](TAction& act) {
-                    if (QToolBar* tb = ToolBar(bar.c_str())) {
-                        tb->setVisible(tb->isHidden());
-                        act.setChecked(!tb->isHidden());
-                    }
-                },
-                [this, bar](TAction& act) {
-                    act.setEnabled(true);
-                    if (QToolBar* tb = ToolBar(bar.c_str()))
-                        act.setChecked(!tb->isHidden());
-                })
-            .setCheckable(true);
-    }
 
-    // Where the shell's commands go, those of its docking and debug windows included, with its submenus.
+    // Where the shell's commands go, with its submenus.
     commands->Place("menu_File", 5, {"menu_RecentProjects", "menu_RecentFiles"});
     commands->Place("menu_File", 6, {"act_Exit"});
-    commands->Place("menu_View", 1,
-                    {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage"});
     commands->Place("menu_View", 2, {"menu_Toolbars"});
-    commands->Place("menu_View", 3, {"act_FullScreen"});
     commands->Place("menu_View", 4, {"act_ViewASCII"});
-    commands->Place("menu_Toolbars", 1,
-                    {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
-    commands->Place("menu_Debug", 4, {"act_Locals", "act_Watch", "act_Memory"});   // before Console
-    commands->Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"}); // before Console
     commands->Place("menu_Help", 4, {"act_About"});
     commands->Place("HelpToolBar", 1, {"act_About"}, 1); // after Help
 }
@@ -493,33 +412,16 @@ void TMainForm::CreateToolBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     ControlBar2 = AddActionToolBar(this, "ControlBar2", "File Tabs", {});
     ControlBar2->setMovable(false);
-}
 
-void TMainForm::CreateStatusBar() {
-    StatusBar = new TStatusBar(this);
-    std::vector<TStatusPanel> panels;
-    for (const TPanelDesign& d : DesignedStatusPanels()) {
-        TStatusPanel p;
-        p.Text = Q(d.Text);
-        p.Width = d.Width;
-        p.Bevel = BevelOf(d.Bevel);
-        p.Alignment = d.RightAligned ? Qt::AlignRight : Qt::AlignLeft;
-        p.OwnerDraw = d.OwnerDraw;
-        panels.push_back(p);
-    }
-    StatusBar->SetPanels(std::move(panels));
-    parserPanel = std::make_unique<TParserStatusPanel>(*StatusBar, ParserPanelIndex, HintPanel,
-                                                       [this](const char* name) { return Action(name); });
-    StatusBar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
-        if (index == ParserPanelIndex)
-            parserPanel->Paint(painter, rect);
-    };
-    StatusBar->OnMouseMove = [this](const QPoint& p) {
-        StatusBar->SetPanelText(HintPanel, QString());
-        parserPanel->MouseMove(p);
-    };
-    StatusBar->OnMouseUp = [this](const QPoint& p) { parserPanel->MouseUp(p); };
-    StatusBar->OnResize = [this] { StatusBarResize(); };
+    // The commands that show or hide the bars.
+    for (auto [command, bar] : {std::pair{"act_StandardTB", "StandardToolBar"},
+                                {"act_SearchTB", "SearchToolBar"},
+                                {"act_ExecuteTB", "BuildToolBar"},
+                                {"act_HelpTB", "HelpToolBar"},
+                                {"act_FileTabTB", "ControlBar2"}})
+        BindBarToggle(*commands, command, *ToolBar(bar));
+    commands->Place("menu_Toolbars", 1,
+                    {"act_StandardTB", "act_SearchTB", "act_ExecuteTB", "act_HelpTB", "act_FileTabTB"});
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -530,11 +432,7 @@ void TMainForm::ApplyCommandTexts() {
     // The menu bar lays itself out: the buttons size to their captions and the close-button panel takes
     // the room right of the Help button.
     MainMenu_ToolBar->updateGeometry();
-    modifiedText = LanguageText("msg_info", 76006, "Modified");
-    std::string ready = "Ready";
-    ready = LanguageText("msg_info", 76007, ready);
-    StatusBar->SetPanelText(HintPanel, Q(ready));
-    act_StatusBarUpdate();
+    statusBar->ApplyTexts();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -661,7 +559,7 @@ bool TMainForm::event(QEvent* e) {
     if (e->type() == QEvent::Paint && commandLinePending)
         QTimer::singleShot(0, this, [this] { OpenPendingCommandLine(); });
     if (e->type() == QEvent::StatusTip) {
-        ShowApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
+        statusBar->ShowApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
     }
     return QMainWindow::event(e);
@@ -680,16 +578,10 @@ void TMainForm::Dispatch(TWindowMessage& m) {
         links.Projects->ProjectCaptionsChanged();
         break;
     case WM_QV_PROGRESS:
-        DrawProgress(static_cast<int>(m.WParam), static_cast<int>(m.LParam));
+        statusBar->DrawProgress(static_cast<int>(m.WParam), static_cast<int>(m.LParam));
         break;
     case WM_QV_STATUSTEXT:
-        if (m.HasText) {
-            if (StatusBar->Panel(HintPanel).Text.isEmpty())
-                StatusBar->RepaintPanel(ParserPanelIndex);
-            StatusBar->SetPanelText(HintPanel, Q(m.Text));
-        } else {
-            StatusBar->SetPanelText(HintPanel, QString());
-        }
+        statusBar->ShowHint(m.HasText ? std::optional(m.Text) : std::nullopt);
         break;
     default:
         break;
@@ -697,51 +589,13 @@ void TMainForm::Dispatch(TWindowMessage& m) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Title, status bar, progress
+// Title
 
 void TMainForm::UpdateTitle(QWidget* control) {
     TProjectLink& projects = *links.Projects;
     bool project = projects.HasCurrentProject();
     control->setWindowTitle(Q(MainCaption(ApplicationCaption, project, project ? projects.CurrentProjectName() : "",
                                           project && projects.CurrentProjectModified())));
-}
-
-void TMainForm::DrawProgress(int done, int total) {
-    std::optional<TBox> box = ProgressBox(done, total);
-    if (!box) {
-        StatusBar->RepaintAll();
-        return;
-    }
-    StatusBar->FillDirect(QRect(QPoint(box->Left, box->Top), QPoint(box->Right - 1, box->Bottom - 1)),
-                          QColor(0, 0, 128));
-}
-
-void TMainForm::ShowApplicationHint(const QString& hint) {
-    StatusBar->SetPanelText(HintPanel, Q(LongHint(hint.toStdString())));
-}
-
-void TMainForm::StatusBarResize() {
-    std::vector<int> widths;
-    for (int i = 0; i < StatusBar->PanelCount(); ++i)
-        widths.push_back(StatusBar->Panel(i).Width);
-    StatusBar->SetPanelWidth(HintPanel, std::max(0, HintPanelWidth(StatusBar->width(), widths)));
-}
-
-void TMainForm::act_StatusBarUpdate() {
-    TStatusTexts t = StatusTextsFor(links.Editors->ActiveEditorStatus(), modifiedText);
-    StatusBar->SetPanelText(CaretPanel, Q(t.Caret));
-    StatusBar->SetPanelText(ModifiedPanel, Q(t.Modified));
-    StatusBar->SetPanelText(InsertPanel, Q(t.InsertMode));
-    StatusBar->SetPanelBevel(InsertPanel, BevelOf(t.InsertModeBevel));
-    StatusBar->SetPanelText(SelectionPanel, Q(t.SelectionMode));
-    StatusBar->SetPanelBevel(SelectionPanel, BevelOf(t.SelectionModeBevel));
-    StatusBar->SetPanelText(FileTimePanel, Q(t.FileTime));
-    StatusBar->SetPanelText(SizePanel, Q(t.Size));
-}
-
-void TMainForm::ShowModified(bool modified) {
-    if (StatusBar)
-        StatusBar->SetPanelText(ModifiedPanel, modified ? Q(modifiedText) : QString());
 }
 
 // ---------------------------------------------------------------------------------------------------------

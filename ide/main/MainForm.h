@@ -29,8 +29,7 @@ class QToolBar;
 class QToolButton;
 class QTimer;
 class TIdleUpdater;
-class TParserStatusPanel;
-class TStatusBar;
+class TMainStatusBar;
 class TMainForm;
 
 // What the wiring made for one main window; freed by the window's destructor after the settings are written.
@@ -91,16 +90,10 @@ public:
     // Interface texts.
     void ApplyCommandTexts();
 
-    // Title, status bar, progress.
+    // The title, with the current project's name.
     void UpdateTitle(QWidget* control);
-    void DrawProgress(int done, int total);
-    void ShowApplicationHint(const QString& hint);
-    // The status bar's parser panel.
-    TParserStatusPanel& ParserPanel() { return *parserPanel; }
-    void StatusBarResize();
-    void act_StatusBarUpdate();
-    // The Modified panel of the active editor.
-    void ShowModified(bool modified);
+    // The ten-panel status bar, its parser panel among them.
+    TMainStatusBar& StatusBar() { return *statusBar; }
 
     // The dock sites: the dock panels, the message window's and the debug windows' panels, full screen.
     TDockSites& Docking() { return *docking; }
@@ -122,7 +115,6 @@ protected:
 
 private:
     // The window's parts; others reach them by their object names.
-    TStatusBar* StatusBar = nullptr;
     QToolBar* MainMenu_ToolBar = nullptr;
     QWidget* CloseButtonPanel = nullptr;
     QToolBar* ControlBar2 = nullptr; // holds the editors' file tab bar
@@ -136,13 +128,10 @@ private:
     // storeError: why the store could not be read (it names the file and line of damage), "" when it could.
     void SettingsFailed(const std::string& storeError = std::string());
     void AssignCommandIcons();
-    void BuildFilters();
     void CreateCommands();
     void CreateMenus();
     void CreateToolBars();
-    void CreateStatusBar();
     void BindCommandHandlers();
-    void BindDebugWindowCommands();
     // The command line's step, right after the first paint.
     void OpenPendingCommandLine();
 
@@ -153,8 +142,6 @@ private:
     TWiring wiring;
     TNameOpener opener;
     TRecentLists recentLists;
-    // The Modified panel's text in the interface language.
-    std::string modifiedText;
     std::unique_ptr<TWiredSubsystems> wired;
     TOptions options;
     // The models reach this window through it while the window lives.
@@ -180,7 +167,7 @@ private:
     std::unique_ptr<TCommandRegistry> commands;
     TIdleUpdater* idleUpdater = nullptr;
     std::unique_ptr<TDockSites> docking;
-    std::unique_ptr<TParserStatusPanel> parserPanel;
+    std::unique_ptr<TMainStatusBar> statusBar;
 };
 
 extern TMainForm* MainForm;

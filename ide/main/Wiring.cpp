@@ -30,6 +30,7 @@
 #include "HelpDialogs.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
+#include "MainStatusBar.h"
 #include "MdiArea.h"
 #include "NavigationCommands.h"
 #include "NewProjectForm.h"
@@ -81,7 +82,7 @@ public:
     void SetOpenFileDir(const std::string& folder) override { form.Settings().Folders.OpenFileDir = folder; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     void AddToRecentFiles(const std::string& fileName) override { form.RecentLists().Files().Add(fileName); }
-    void ShowModified(bool modified) override { form.ShowModified(modified); }
+    void ShowModified(bool modified) override { form.StatusBar().ShowModified(modified); }
     bool FullScreen() override { return form.Docking().FullScreenMode().FullScreen; }
     void OpenByName(const std::string& file) override { form.Opener().OpenDroppedName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
@@ -106,7 +107,7 @@ public:
     TAction* Action(const char* name) override { return form.Action(name); }
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
     void UpdateTitle() override { form.UpdateTitle(&form); }
-    void DrawProgress(int done, int total) override { form.DrawProgress(done, total); }
+    void DrawProgress(int done, int total) override { form.StatusBar().DrawProgress(done, total); }
     QWidget* DialogOwner() override { return &form; }
     const TFileFilters& Filters() override { return form.Filters(); }
     std::string InstallDir() override { return form.Settings().InstallDir; }
@@ -157,17 +158,17 @@ public:
         return editors->EditorOptions();
     }
     QWidget* DialogOwner() override { return &form; }
-    void ParserButtonsChanged() override { form.ParserPanel().Invalidate(); }
-    TParserStatusPanel* ParserPanel() override { return &form.ParserPanel(); }
+    void ParserButtonsChanged() override { form.StatusBar().ParserPanel().Invalidate(); }
+    TParserStatusPanel* ParserPanel() override { return &form.StatusBar().ParserPanel(); }
     void AutoSaveStep() override {
         TAutoSaveSettings& autoSave = form.Settings().AutoSave;
         if (!autoSave.Tick())
             return;
         const int saved = links.Editors->AutoSaveEditors(autoSave.Type != 0);
-        if (TStatusBar* bar = form.findChild<TStatusBar*>(); saved > 0 && bar)
-            bar->SetPanelText(HintPanel,
-                              QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
-                                  .replace("%d", QString::number(saved)));
+        if (saved > 0)
+            form.StatusBar().Widget()->SetPanelText(
+                HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
+                               .replace("%d", QString::number(saved)));
     }
     void PostFileParsed(const std::string& fileName, int handle) override {
         TWindowMessage m;

@@ -6,6 +6,8 @@
 #include <QStylePainter>
 #include <QToolBar>
 
+#include "CommandRegistry.h"
+
 QToolBar* AddActionToolBar(QMainWindow* window, const QString& name, const QString& title,
                            const std::vector<QAction*>& actions) {
     auto* bar = new QToolBar(title, window);
@@ -33,4 +35,19 @@ void TMenuBarButton::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     option.features &= ~(QStyleOptionToolButton::Menu | QStyleOptionToolButton::HasMenu);
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+TAction& BindBarToggle(TCommandRegistry& commands, std::string_view command, QWidget& bar) {
+    TAction& action = commands.BindAction(
+        command,
+        [&bar](TAction& act) {
+            bar.setVisible(bar.isHidden());
+            act.setChecked(!bar.isHidden());
+        },
+        [&bar](TAction& act) {
+            act.setEnabled(true);
+            act.setChecked(!bar.isHidden());
+        });
+    action.setCheckable(true);
+    return action;
 }

@@ -7,6 +7,7 @@
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "Language.h"
+#include "MainStatusBar.h"
 #include "ParserStatusPanel.h"
 #include "Project.h"
 #include "PromptService.h"
@@ -85,12 +86,12 @@ protected:
             return "<no key>";
         return reg.ReadString(name).value_or("<unreadable>");
     }
-    std::string Panel(int i) { return form->findChild<TStatusBar*>()->Panel(i).Text.toStdString(); }
+    std::string Panel(int i) { return form->StatusBar().Widget()->Panel(i).Text.toStdString(); }
     // The Modified panel's text for a modified editor, in the interface language.
     void ExpectModifiedText(const std::string& text) {
-        form->ShowModified(true);
+        form->StatusBar().ShowModified(true);
         EXPECT_EQ(Panel(ModifiedPanel), text);
-        form->ShowModified(false);
+        form->StatusBar().ShowModified(false);
     }
     void Post(TWindowMessage m) {
         PostWindowMessage(form.get(), std::move(m));
@@ -435,13 +436,13 @@ TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
     EXPECT_EQ(Panel(CaretPanel), "    42 :  7");
     EXPECT_EQ(Panel(ModifiedPanel), "Modified");
     EXPECT_EQ(Panel(InsertPanel), "Readonly");
-    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
+    EXPECT_EQ(form->StatusBar().Widget()->Panel(InsertPanel).Bevel, TPanelBevel::Raised);
     EXPECT_EQ(Panel(SizePanel), "Size: 1,234,567");
     links->editor.reset();
     form->RunIdleUpdate();
     for (int i : {CaretPanel, ModifiedPanel, InsertPanel, SelectionPanel, FileTimePanel, SizePanel})
         EXPECT_EQ(Panel(i), "") << i;
-    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
+    EXPECT_EQ(form->StatusBar().Widget()->Panel(InsertPanel).Bevel, TPanelBevel::Lowered);
 
     TWindowMessage text;
     text.Msg = WM_QV_STATUSTEXT;
@@ -453,7 +454,7 @@ TEST_F(MainFormTest, StatusBarTextsFromTheActiveEditor) {
     clear.Msg = WM_QV_STATUSTEXT;
     Post(clear);
     EXPECT_EQ(Panel(HintPanel), "");
-    form->ShowApplicationHint("Open|Opens an existing file");
+    form->StatusBar().ShowApplicationHint("Open|Opens an existing file");
     EXPECT_EQ(Panel(HintPanel), "Opens an existing file");
 }
 
@@ -462,17 +463,17 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->resize(1000, 600);
     form->show();
     QApplication::processEvents();
-    form->DrawProgress(5, 10);
-    ASSERT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
-    EXPECT_EQ(*form->findChild<TStatusBar*>()->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
-    QImage shot = form->findChild<TStatusBar*>()->grab().toImage();
-    EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value()); // any repaint removes the bar
-    form->DrawProgress(5, 10);
-    EXPECT_TRUE(form->findChild<TStatusBar*>()->DirectFill().has_value());
-    form->DrawProgress(0, 0);
-    EXPECT_FALSE(form->findChild<TStatusBar*>()->DirectFill().has_value());
+    form->StatusBar().DrawProgress(5, 10);
+    ASSERT_TRUE(form->StatusBar().Widget()->DirectFill().has_value());
+    EXPECT_EQ(*form->StatusBar().Widget()->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
+    QImage shot = form->StatusBar().Widget()->grab().toImage();
+    EXPECT_FALSE(form->StatusBar().Widget()->DirectFill().has_value()); // any repaint removes the bar
+    form->StatusBar().DrawProgress(5, 10);
+    EXPECT_TRUE(form->StatusBar().Widget()->DirectFill().has_value());
+    form->StatusBar().DrawProgress(0, 0);
+    EXPECT_FALSE(form->StatusBar().Widget()->DirectFill().has_value());
     // The hint panel takes what the other nine leave.
-    EXPECT_EQ(form->findChild<TStatusBar*>()->Panel(HintPanel).Width, form->findChild<TStatusBar*>()->width() - 751);
+    EXPECT_EQ(form->StatusBar().Widget()->Panel(HintPanel).Width, form->StatusBar().Widget()->width() - 751);
     form->hide();
 }
 

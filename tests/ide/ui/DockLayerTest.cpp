@@ -6,6 +6,7 @@
 #include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
+#include "MainStatusBar.h"
 #include "PromptService.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
@@ -257,7 +258,7 @@ TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
     EXPECT_TRUE(form->Docking().FullScreenMode().FullScreen);
     EXPECT_TRUE(form->ToolBar("StandardToolBar")->isHidden());
     EXPECT_TRUE(form->ToolBar("MainMenu_ToolBar")->isHidden());
-    EXPECT_TRUE(form->findChild<TStatusBar*>()->isHidden());
+    EXPECT_TRUE(form->StatusBar().Widget()->isHidden());
     EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isHidden());
     EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isHidden());
     EXPECT_TRUE(FullScreenForm->isVisible());
@@ -268,7 +269,7 @@ TEST_F(DockLayerTest, FullScreenHidesAndRestores) {
     EXPECT_FALSE(form->Docking().FullScreenMode().FullScreen);
     EXPECT_FALSE(FullScreenForm->isVisible());
     EXPECT_FALSE(form->ToolBar("StandardToolBar")->isHidden());
-    EXPECT_FALSE(form->findChild<TStatusBar*>()->isHidden());
+    EXPECT_FALSE(form->StatusBar().Widget()->isHidden());
     EXPECT_TRUE(form->findChild<QWidget*>("LeftDockPanel")->isVisible());
     EXPECT_TRUE(form->findChild<QWidget*>("BottomDockPanel")->isVisible());
     EXPECT_TRUE(form->ToolBar("DebugToolBar")->isHidden()); // it was hidden before
