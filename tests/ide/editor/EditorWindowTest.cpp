@@ -1,6 +1,7 @@
 // The editor windows and the main window's file commands, offscreen, with scripted prompts and dialogs.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -624,6 +626,43 @@ TEST_F(EditorWindowTest, AStarInTheFileNameIsNotTheModifiedMark) {
     e->SetTitle(dir / "stars/renamed*.c");
     EXPECT_EQ(e->windowTitle().toStdString(), dir / "stars/renamed*.c*");
     EXPECT_EQ(e->GetTitle(), dir / "stars/renamed*.c");
+}
+
+// The editors' area keeps its size hints between changes: at each step, asked at once and after the events the
+// step caused, it answers what the toolkit's own computation answers, so that every layout is the same.
+TEST_F(EditorWindowTest, TheEditorsAreaAnswersTheToolkitsSizeHintsAtEveryStep) {
+    const std::string a = dir.Write("a.c", "int a;\n");
+    const std::string b = dir.Write("b.c", "int b;\n");
+    Create(true);
+    TMdiArea& area = *form->findChild<TMdiArea*>();
+    QWidget* grown = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"nothing open", [] {}},
+        {"one editor", [&] { Open(a); }},
+        {"two editors", [&] { Open(b); }},
+        {"retitled", [&] { files->ActiveEditor()->SetTitle(dir / "a much longer name for the editor's title.c"); }},
+        {"restored", [&] { area.activeSubWindow()->showNormal(); }},
+        {"resized", [&] { area.activeSubWindow()->resize(300, 200); }},
+        {"a widget added to the form",
+         [&] {
+             grown = new QWidget;
+             files->ActiveEditor()->layout()->addWidget(grown);
+         }},
+        {"the widget grows", [&] { grown->setMinimumSize(1500, 1200); }},
+        {"maximized", [&] { area.activeSubWindow()->showMaximized(); }},
+        {"the widget in the form removed", [&] { delete grown; }},
+        {"a larger font", [&] { area.setFont(QFont(area.font().family(), 30)); }},
+        {"one editor closed", [&] { files->CloseEditor(files->ActiveEditor()); }},
+        {"all closed", [&] { files->CloseAll(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        for (const char* when : {"at once", "after its events"}) {
+            EXPECT_EQ(area.sizeHint(), area.QMdiArea::sizeHint()) << name << ", " << when;
+            EXPECT_EQ(area.minimumSizeHint(), area.QMdiArea::minimumSizeHint()) << name << ", " << when;
+            Settle();
+        }
+    }
 }
 
 TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {

@@ -187,6 +187,37 @@ TEST(MdiArea, LastToFirstIsReverseCreationOrder) {
     EXPECT_EQ(area.ChildrenFirstToLast()[0], made[0]);
 }
 
+// A sub-window that counts how often its size hint is computed.
+class TCountingSubWindow : public QMdiSubWindow {
+public:
+    mutable int Asked = 0;
+    QSize sizeHint() const override {
+        ++Asked;
+        return QMdiSubWindow::sizeHint();
+    }
+};
+
+TEST(MdiArea, SizeHintsAreComputedOnceUntilASubWindowChanges) {
+    TMdiArea area;
+    auto* child = new TCountingSubWindow;
+    child->setWidget(new QLabel("text"));
+    area.addSubWindow(child);
+    area.show();
+    QApplication::processEvents();
+    const QSize hint = area.sizeHint();
+    child->Asked = 0;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(area.sizeHint(), hint);
+    EXPECT_EQ(child->Asked, 0);
+    // A change the hints depend on is computed anew.
+    child->setWindowTitle("A title long enough to change what is elided");
+    EXPECT_EQ(area.sizeHint(), area.QMdiArea::sizeHint());
+    EXPECT_EQ(child->Asked, 2);
+    child->showMaximized();
+    area.sizeHint();
+    EXPECT_EQ(child->Asked, 3);
+}
+
 TEST(SmallWindows, SplashShowsThePictureAlone) {
     TLogoForm logo;
     EXPECT_EQ(logo.size(), QSize(404, 95));
