@@ -32,14 +32,34 @@
 
 namespace {
 
-// Fontconfig reads its configuration and font caches, and the toolkit builds its font list from them, at the first
-// font look-up, which the main window's create handler makes: a quarter of a start's processor work. Done on a
-// thread of its own while the main window's commands, menus and tool bars are made, it is ready by then.
+// Fontconfig reads its configuration and font caches at the first font look-up: a quarter of a start's processor
+// work. It needs no application object, so its set-up runs on a thread of its own from the program's entry, while
+// the toolkit connects to the display; a first start's splash picture, drawn with text, waits for it there.
+class TFontConfigSetUp {
+public:
+    TFontConfigSetUp() : thread([] { FcInit(); }) {}
+    ~TFontConfigSetUp() { Wait(); }
+    TFontConfigSetUp(const TFontConfigSetUp&) = delete;
+    TFontConfigSetUp& operator=(const TFontConfigSetUp&) = delete;
+    // Called before the first font look-up: two set-ups at once would each read everything. The main thread calls
+    // it only while no warm-up thread runs.
+    void Wait() {
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    std::thread thread;
+};
+
+// The toolkit builds its font list from fontconfig's at the first font look-up, which the main window's create
+// handler makes. Done on a thread of its own while the main window's commands, menus and tool bars are made, it is
+// ready by then.
 class TFontConfigWarmUp {
 public:
-    TFontConfigWarmUp()
-        : thread([] {
-              FcInit();
+    explicit TFontConfigWarmUp(TFontConfigSetUp& setUp)
+        : thread([&setUp] {
+              setUp.Wait();
               // The font database's functions are thread-safe.
               QFontDatabase::families();
           }) {}
@@ -94,8 +114,9 @@ void EndOnSignal() {
     QTimer::singleShot(100, [] { EndOnSignal(); });
 }
 
-int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring) {
-    TFontConfigWarmUp fontConfig;
+int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring,
+                   TFontConfigSetUp& fontConfigSetUp) {
+    TFontConfigWarmUp fontConfig(fontConfigSetUp);
     TApplicationPrompts::SetTitle("Quarvel 4.0");
     // The scratch files this run makes are recorded from now on; those that ended runs left are removed.
     const std::string state = StateFolder();
@@ -142,6 +163,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
 } // namespace
 
 int BrambleMain(int argc, char** argv, const TWiring& wiring) {
+    TFontConfigSetUp fontConfigSetUp;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bramble");
     UseLazyStyleIcons();
@@ -154,7 +176,7 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
 
-    LogoForm = new TLogoForm();
+    LogoForm = new TLogoForm(nullptr, [&fontConfigSetUp] { fontConfigSetUp.Wait(); });
     LogoForm->ShowNow();
 
     TInstanceLock lock;
@@ -191,7 +213,7 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
         case TStartAction::HandOff:
             break;
         case TStartAction::NormalStart:
-            code = RunNormalStart(app, arguments, wiring);
+            code = RunNormalStart(app, arguments, wiring, fontConfigSetUp);
             break;
         }
         delete LogoForm;

@@ -10,7 +10,7 @@
 
 TLogoForm* LogoForm = nullptr;
 
-TLogoForm::TLogoForm(QWidget* owner)
+TLogoForm::TLogoForm(QWidget* owner, const std::function<void()>& beforeFirstFont)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("LogoForm");
     setFixedSize(404, 95);
@@ -19,7 +19,7 @@ TLogoForm::TLogoForm(QWidget* owner)
     Image = new QLabel(this);
     Image->setObjectName("Image");
     Image->setAlignment(Qt::AlignCenter);
-    QPixmap picture = CachedSplashPicture();
+    QPixmap picture = CachedSplashPicture(beforeFirstFont);
     Image->setPixmap(picture);
     layout->addWidget(Image);
     label_Edition = new QLabel("Edition", this);

@@ -1,5 +1,7 @@
 #pragma once
 // The splash window: borderless, on top, centred, 404 x 95, one picture whose fuchsia parts are transparent.
+#include <functional>
+
 #include <QWidget>
 
 class QLabel;
@@ -7,7 +9,8 @@ class QLabel;
 class TLogoForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TLogoForm(QWidget* owner = nullptr);
+    // beforeFirstFont runs before the picture is drawn with text (when no earlier start kept it).
+    explicit TLogoForm(QWidget* owner = nullptr, const std::function<void()>& beforeFirstFont = {});
     // Shows and paints at once, before any other work of the start-up.
     void ShowNow();
     QLabel* EditionLabel() const { return label_Edition; }

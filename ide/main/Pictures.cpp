@@ -78,7 +78,7 @@ QPixmap CachedEmblemPicture(int size) {
                          [size] { return EmblemPicture(size); });
 }
 
-QPixmap CachedSplashPicture() {
+QPixmap CachedSplashPicture(const std::function<void()>& beforeDrawing) {
     // The picture depends on the program's drawing, the toolkit and the fonts that fontconfig finds for the
     // default font: the program file, the toolkit's version, the font asked for and the dates of fontconfig's
     // configuration and caches name its file.
@@ -91,5 +91,9 @@ QPixmap CachedSplashPicture() {
           config + "/fontconfig", cache + "/fontconfig", QString("/usr/share/fonts"), QString("/usr/local/share/fonts"),
           home + "/.local/share/fonts", home + "/.fonts"})
         key += "|" + FileStamp(file.toStdString());
-    return CachedPicture(key, SplashPicture);
+    return CachedPicture(key, [&beforeDrawing] {
+        if (beforeDrawing)
+            beforeDrawing();
+        return SplashPicture();
+    });
 }

@@ -1,8 +1,9 @@
-// The picture cache: what is kept reads back pixel for pixel, a damaged file is drawn again, and a command's
-// picture read from the cache is the one drawn without it.
+// The picture cache: what is kept reads back pixel for pixel, a damaged file is drawn again, a command's picture
+// read from the cache is the one drawn without it, and the splash picture waits for the fonts only to be drawn.
 #include "PictureCache.h"
 
 #include "CommandIcons.h"
+#include "Pictures.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -110,4 +111,16 @@ TEST_F(PictureCache, CommandPicturesFromTheCacheAreTheOnesDrawn) {
     EXPECT_FALSE(QDir(PictureCacheFolder()).entryList(QDir::Files).isEmpty());
     // A pictogram that cannot be found gives no picture, whatever the cache holds.
     EXPECT_TRUE(CommandIcon("act_CompileFileMenu", {"/no/such/folder"}).isNull());
+}
+
+TEST_F(PictureCache, TheSplashWaitsForTheFontsOnlyWhenItIsDrawn) {
+    // A first start draws the picture with text once fontconfig is set up; a later one reads it and waits for
+    // nothing.
+    int waits = 0;
+    const auto fontsReady = [&waits] { ++waits; };
+    const QImage drawn = Pixels(CachedSplashPicture(fontsReady));
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(drawn, Pixels(SplashPicture()));
+    EXPECT_EQ(Pixels(CachedSplashPicture(fontsReady)), drawn);
+    EXPECT_EQ(waits, 1);
 }
