@@ -3,7 +3,7 @@
 //     in a bare edit control with the same highlighter (loaded, shown and painted), in this process, alternated
 //     after a warm-up pair. Goal: the editor window within 1.5 times the bare control (median of the pairs' ratios).
 //  2. opened by the installed Bramble started with the file beside Geany started with the file, whole processes on
-//     one private virtual display, alternated A B A B ... after one warm-up run each, each until its window shows
+//     one private virtual display, alternated A B, B A ... after one warm-up run each, each until its window shows
 //     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
 //     of the per-pair ratios).
 //  3. the same starts with a key typed at each window's first paint, which may come before the file is loaded: the
@@ -133,7 +133,7 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
              return watch.Run({{"geany", "-i", "-c", scratch / "geany", file}, bramble.Environment(), "Geany"});
          }},
     };
-    std::printf("The file opened by whole programs started with it, on a virtual display, %d pairs (A B ...), "
+    std::printf("The file opened by whole programs started with it, on a virtual display, %d pairs (A B, B A ...), "
                 "medians\n",
                 pairs);
     TWindowSeries series(sides.size());
@@ -154,7 +154,7 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
              return watch.Run({{"geany", "-i", "-c", scratch / "geany", file}, bramble.Environment(), "Geany", typed});
          }},
     };
-    std::printf("The same, a key typed at the first paint, %d pairs (A B ...), medians\n", pairs);
+    std::printf("The same, a key typed at the first paint, %d pairs (A B, B A ...), medians\n", pairs);
     TWindowSeries editable(typing.size());
     if (!AlternateWindows(typing, pairs, editable))
         return 1;

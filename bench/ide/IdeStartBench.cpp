@@ -1,8 +1,8 @@
 // ide_start_bench: the start of the installed Bramble, each side a whole process on one private virtual display.
 //  1. Bramble with the sample group beside a bare Qt window and Geany, and Bramble's first start (no pictures kept
-//     from an earlier start, so that it draws the splash and the command pictures), alternated A B C D A B C D ...
-//     after one warm-up run of each. Goals: the first paint of a later start within 1.3 times the bare Qt
-//     window's, of the first start within 1.5 times (medians of the per-round ratios).
+//     from an earlier start, so that it draws the splash and the command pictures), alternated with the order rotated
+//     each round (A B C D, B C D A ...) after one warm-up run of each. Goals: the first paint of a later start
+//     within 1.3 times the bare Qt window's, of the first start within 1.5 times (medians of the per-round ratios).
 //  2. Bramble whose last browsed folder holds 500 files beside the same start with a small folder, the directory
 //     window once as a hidden tab (the shipped layout) and once as the tab shown. Goal: no growth (a ratio within
 //     the 5 % that repeated runs of one side scatter by).
@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
     };
     int status = 0;
 
-    std::printf("Start to the main window: whole processes on a virtual display, %d rounds (A B C D ...), medians\n",
-                rounds);
+    std::printf(
+        "Start to the main window: whole processes on a virtual display, %d rounds (A B C D, B C D A ...), medians\n",
+        rounds);
     std::vector<TWindowSide> peers{
         {"bare Qt window",
          [&] {
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
             {"last browsed folder of 500 files",
              withSamples(prepare(std::string("big-") + tag + ".reg", scratch / "big", shown))},
         };
-        std::printf("Bramble's start with the directory window %s, %d rounds (A B ...), medians\n",
+        std::printf("Bramble's start with the directory window %s, %d rounds (A B, B A ...), medians\n",
                     shown ? "shown" : "as a hidden tab", rounds);
         TWindowSeries series(folders.size());
         if (!AlternateWindows(folders, rounds, series)) {

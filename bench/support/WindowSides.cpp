@@ -12,7 +12,10 @@ bool AlternateWindows(const std::vector<TWindowSide>& sides, int rounds, TWindow
         for (TPairedSeries* s :
              {&series.FirstPaint, &series.Processor, &series.Settled, &series.Peak, &series.Editable})
             s->NextRound();
-        for (size_t s = 0; s < sides.size(); ++s) {
+        // Each round starts one side later (A B C, B C A, C A B ...): a side that always follows the same one
+        // inherits its after-effects (caches, the display server's state), which biased a slot by about 5%.
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const size_t s = (r + k) % sides.size();
             const TWindowFigures f = sides[s].Run();
             if (!f.Ok) {
                 std::fprintf(stderr, "  %s: %s\n", sides[s].Name, f.Error.c_str());

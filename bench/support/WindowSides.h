@@ -1,7 +1,7 @@
 #pragma once
-// Programs compared by their main windows (see WindowWatch.h), run alternately (A B C A B C ...) after one warm-up
-// run each, with per side the median time to the first paint, the processor time until then, the time to rest
-// and the peak resident memory.
+// Programs compared by their main windows (see WindowWatch.h), run alternately with the order rotated each
+// round (A B C, B C A, C A B ...) after one warm-up run each, with per side the median time to the first paint,
+// the processor time until then, the time to rest and the peak resident memory.
 #include <functional>
 #include <vector>
 
