@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -165,6 +166,8 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
 int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     TFontConfigSetUp fontConfigSetUp;
     QApplication app(argc, argv);
+    // The application's end frees fontconfig's configuration: a set-up still running then would make a second one.
+    const auto setUpEndsFirst = qScopeGuard([&fontConfigSetUp] { fontConfigSetUp.Wait(); });
     QApplication::setApplicationName("Bramble");
     UseLazyStyleIcons();
     TApplicationPrompts prompts;
