@@ -7,7 +7,7 @@
 //     later start; the rest of the gap is the splash's round trips with the display and drawing a maximized window
 //     full of bars, panels and an editor where the bare window draws an empty one. A first start also draws the
 //     splash picture and the command pictures (about 27 million instructions). Repeated runs of 15 to 41 rounds
-//     measured 1.55-1.68 and 1.92-2.07; the goals leave room for that scatter and catch a real step back.
+//     measured 1.55-1.70 and 1.89-2.07; the goals leave room for that scatter and catch a real step back.
 //  2. Bramble whose last browsed folder holds 500 files beside the same start with a small folder, the directory
 //     window once as a hidden tab (the shipped layout) and once as the tab shown. Goal: no growth (a ratio within
 //     the 5 % that repeated runs of one side scatter by).
