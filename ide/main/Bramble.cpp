@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,49 +34,38 @@
 
 namespace {
 
-// Fontconfig reads its configuration and font caches at the first font look-up: a quarter of a start's processor
-// work. It needs no application object, so its set-up runs on a thread of its own from the program's entry, while
-// the toolkit connects to the display; a first start's splash picture, drawn with text, waits for it there.
-class TFontConfigSetUp {
+// A step of the fonts' set-up on a thread of its own; Wait, called before the first font look-up (two set-ups at
+// once would each read everything), and the end of the object join it. The main thread waits only while no other
+// waits.
+class TFontStep {
 public:
-    TFontConfigSetUp() : thread([] { FcInit(); }) {}
-    ~TFontConfigSetUp() { Wait(); }
-    TFontConfigSetUp(const TFontConfigSetUp&) = delete;
-    TFontConfigSetUp& operator=(const TFontConfigSetUp&) = delete;
-    // Called before the first font look-up: two set-ups at once would each read everything. The main thread calls
-    // it only while no warm-up thread runs.
+    explicit TFontStep(std::function<void()> step) : thread(std::move(step)) {}
     void Wait() {
         if (thread.joinable())
             thread.join();
     }
 
 private:
-    std::thread thread;
+    std::jthread thread;
 };
+
+// Fontconfig reads its configuration and font caches at the first font look-up: a quarter of a start's processor
+// work. It needs no application object, so its set-up runs from the program's entry, while the toolkit connects to
+// the display; a first start's splash picture, drawn with text, waits for it there.
+TFontStep FontConfigSetUp() {
+    return TFontStep([] { FcInit(); });
+}
 
 // The toolkit builds its font list from fontconfig's at the first font look-up, which the main window's create
 // handler makes. Done on a thread of its own while the main window's commands, menus and tool bars are made, it is
 // ready by then.
-class TFontConfigWarmUp {
-public:
-    explicit TFontConfigWarmUp(TFontConfigSetUp& setUp)
-        : thread([&setUp] {
-              setUp.Wait();
-              // The font database's functions are thread-safe.
-              QFontDatabase::families();
-          }) {}
-    ~TFontConfigWarmUp() { Wait(); }
-    TFontConfigWarmUp(const TFontConfigWarmUp&) = delete;
-    TFontConfigWarmUp& operator=(const TFontConfigWarmUp&) = delete;
-    // Called before the first font look-up: two set-ups at once would each read everything.
-    void Wait() {
-        if (thread.joinable())
-            thread.join();
-    }
-
-private:
-    std::thread thread;
-};
+TFontStep FontListWarmUp(TFontStep& setUp) {
+    return TFontStep([&setUp] {
+        setUp.Wait();
+        // The font database's functions are thread-safe.
+        QFontDatabase::families();
+    });
+}
 
 struct TSecondStartView {
     bool keyOpened = false;
@@ -116,8 +106,8 @@ void EndOnSignal() {
 }
 
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring,
-                   TFontConfigSetUp& fontConfigSetUp) {
-    TFontConfigWarmUp fontConfig(fontConfigSetUp);
+                   TFontStep& fontConfigSetUp) {
+    TFontStep fontConfig = FontListWarmUp(fontConfigSetUp);
     TApplicationPrompts::SetTitle("Quarvel 4.0");
     // The scratch files this run makes are recorded from now on; those that ended runs left are removed.
     const std::string state = StateFolder();
@@ -164,7 +154,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
 } // namespace
 
 int BrambleMain(int argc, char** argv, const TWiring& wiring) {
-    TFontConfigSetUp fontConfigSetUp;
+    TFontStep fontConfigSetUp = FontConfigSetUp();
     QApplication app(argc, argv);
     // The application's end frees fontconfig's configuration: a set-up still running then would make a second one.
     const auto setUpEndsFirst = qScopeGuard([&fontConfigSetUp] { fontConfigSetUp.Wait(); });

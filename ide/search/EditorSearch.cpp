@@ -385,18 +385,22 @@ bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length)
     }
 }
 
-void TEditorSearch::ReplaceAllBackward(int start, int length) {
+bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& length) const {
+    if (!Lookup(backward, position, start, length))
+        return false;
     const TSharedSearch& shared = SharedSearch();
+    return !shared.Options.SelectedOnly ||
+           (start >= shared.RegexScopeStart && start <= shared.RegexScopeStart + shared.RegexScopeLength);
+}
+
+void TEditorSearch::ReplaceAllBackward(int start, int length) {
     TBufferCoord after;
     // Replacing from the end leaves every earlier position where it was.
     for (;;) {
         const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         ReplaceMatch(CoordOf(start), CoordOf(start + length), matched, after);
         int next = 0, nextLength = 0;
-        if (!Lookup(true, start, next, nextLength))
-            break;
-        if (shared.Options.SelectedOnly &&
-            (next < shared.RegexScopeStart || next > shared.RegexScopeStart + shared.RegexScopeLength))
+        if (!NextToReplace(true, start, next, nextLength))
             break;
         start = next;
         length = nextLength;
@@ -406,7 +410,6 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
 }
 
 int TEditorSearch::ReplaceAllForward(int start, int length) {
-    const TSharedSearch& shared = SharedSearch();
     // Positions of the matched text move by what the replacements before them changed: lines by the line
     // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
     int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
@@ -439,10 +442,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         lastOrigByte = origEndByte;
         lineDelta = lastNewLine - lastOrigLine;
         int next = 0, nextLength = 0;
-        if (!Lookup(false, length == 0 ? start + 1 : start + length, next, nextLength))
-            break;
-        if (shared.Options.SelectedOnly &&
-            (next < shared.RegexScopeStart || next > shared.RegexScopeStart + shared.RegexScopeLength))
+        if (!NextToReplace(false, length == 0 ? start + 1 : start + length, next, nextLength))
             break;
         start = next;
         length = nextLength;

@@ -71,6 +71,8 @@ private:
     void MatchText();
     // The match at or after (before) position, passing over empty ones between a CR and its LF.
     bool Lookup(bool backward, int position, int& start, int& length) const;
+    // The next match for Replace All, false also when it lies outside the selection being replaced.
+    bool NextToReplace(bool backward, int position, int& start, int& length) const;
     int ByteOf(TBufferCoord pos) const;
     TBufferCoord CoordOf(int byte) const;
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
