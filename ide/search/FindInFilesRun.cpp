@@ -1,12 +1,12 @@
 #include "FindInFilesRun.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FixedTextFinder.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "RegexLibrary.h"
@@ -62,32 +62,6 @@ bool ReadFile(const std::string& path, std::string& buffer, std::string_view& te
     return ok;
 }
 
-// The line feeds in [begin, end), eight bytes at a time: a hit's line number needs every line feed before it.
-size_t CountLineFeeds(const char* begin, const char* end) {
-    constexpr uint64_t ones = 0x0101010101010101ull, lineFeeds = ones * '\n', low7 = ones * 0x7F,
-                       evenBytes = 0x00FF00FF00FF00FFull;
-    size_t count = 0;
-    while (end - begin >= 8) {
-        // Each byte of flags counts the line feeds at its place, up to 255 words before it could overflow.
-        uint64_t flags = 0;
-        for (int n = 0; n < 255 && end - begin >= 8; ++n, begin += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, begin, 8);
-            const uint64_t x = word ^ lineFeeds; // a zero byte where a line feed was
-            flags += ~(((x & low7) + low7) | x | low7) >> 7;
-        }
-        // The eight byte counts summed in four 16-bit lanes, then the lanes.
-        const uint64_t pairs = (flags & evenBytes) + ((flags >> 8) & evenBytes);
-        count += static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
-    }
-    return count + static_cast<size_t>(std::count(begin, end, '\n'));
-}
-
-// The shown form of a line: valid UTF-8 as it is, anything else read as Latin-1.
-std::string Shown(const std::string& line) {
-    return SynUtf8::IsValid(line) ? line : SynUtf8::Latin1ToUtf8(line);
-}
-
 } // namespace
 
 std::string StoppedLine(const std::string& pattern) {
@@ -101,7 +75,8 @@ std::string UnreadableLine(const std::string& path) {
     return ReplacePlaceholder(LanguageText("form_findinfiles", 37041, "Can not read \"%s\"."), path);
 }
 
-TFindInFilesRun::TFindInFilesRun(TFindInFilesRequest value) : request(std::move(value)) {
+TFindInFilesRun::TFindInFilesRun(TFindInFilesRequest value)
+    : request(std::move(value)), finder(request.SearchText, request.CaseSensitive) {
     ParseFileTypes();
 }
 
@@ -133,23 +108,33 @@ bool TFindInFilesRun::MatchesFileTypes(const std::string& extension) const {
     return false;
 }
 
-TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
+TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, std::string_view lineText, size_t byteColumn,
                                   size_t byteLength) {
-    const std::string before = lineText.substr(0, std::min(byteColumn, lineText.size()));
-    const std::string match = lineText.substr(std::min(byteColumn, lineText.size()), byteLength);
-    auto expand = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            out += c == '\t' ? std::string("    ") : std::string(1, c);
-        return out;
-    };
+    const std::string_view before = lineText.substr(0, std::min(byteColumn, lineText.size()));
+    const std::string_view match = lineText.substr(std::min(byteColumn, lineText.size()), byteLength);
+    // Valid UTF-8 is shown as it is, anything else read as Latin-1; a tab shows as four blanks.
     const bool utf8 = SynUtf8::IsValid(lineText);
-    auto chars = [utf8](const std::string& text) { return utf8 ? SynUtf8::CharCount(text) : text.size(); };
-    const std::string head = path + ":" + std::to_string(line) + ":";
+    const std::string latin1 = utf8 ? std::string() : SynUtf8::Latin1ToUtf8(lineText);
+    const std::string_view shown = utf8 ? lineText : std::string_view(latin1);
+    auto tabs = [](std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\t')); };
+    auto chars = [&](std::string_view text) {
+        return (utf8 ? SynUtf8::CharCount(text) : text.size()) + 3 * tabs(text);
+    };
+    const std::string number = std::to_string(line);
     TFindHit hit;
-    hit.Text = head + expand(Shown(lineText));
-    const size_t column = SynUtf8::CharCount(head) + chars(expand(before));
-    const size_t length = chars(expand(match));
+    std::string& out = hit.Text;
+    out.reserve(path.size() + number.size() + 2 + shown.size() + 3 * tabs(shown));
+    out.append(path).append(1, ':').append(number).append(1, ':');
+    const size_t column = SynUtf8::CharCount(out) + chars(before);
+    for (size_t from = 0;;) {
+        const size_t tab = shown.find('\t', from);
+        out.append(shown.substr(from, tab == std::string_view::npos ? tab : tab - from));
+        if (tab == std::string_view::npos)
+            break;
+        out.append(4, ' ');
+        from = tab + 1;
+    }
+    const size_t length = chars(match);
     hit.Tag = static_cast<int32_t>(((length & 0xFFFF) << 16) | (column & 0xFFFF));
     return hit;
 }
@@ -162,27 +147,9 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
     // A line never holds a line break, so such a text is found nowhere.
     if (needle.empty() || needle.find_first_of("\r\n") != std::string::npos)
         return 0;
-    std::string_view searched = text;
-    std::string upperNeedle = needle;
-    if (!request.CaseSensitive) {
-        if (upperBuffer.size() < text.size())
-            upperBuffer.resize(text.size());
-        std::transform(text.begin(), text.end(), upperBuffer.begin(),
-                       [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
-        std::transform(upperNeedle.begin(), upperNeedle.end(), upperNeedle.begin(),
-                       [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
-        searched = std::string_view(upperBuffer.data(), text.size());
-    }
     int count = 0, line = 1;
     size_t counted = 0; // line feeds are counted up to here
-    size_t from = 0;
-    for (;;) {
-        const void* at = from < searched.size() ? ::memmem(searched.data() + from, searched.size() - from,
-                                                           upperNeedle.data(), upperNeedle.size())
-                                                : nullptr;
-        if (!at)
-            break;
-        const size_t k = static_cast<size_t>(static_cast<const char*>(at) - searched.data());
+    for (size_t from = 0, k; (k = finder.Find(text, from)) != std::string_view::npos;) {
         from = k + needle.size();
         if (request.WholeWords) {
             const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
@@ -197,9 +164,9 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
         size_t end = text.find('\n', k);
         if (end == std::string::npos)
             end = text.size();
-        std::string lineText(text.substr(begin, end - begin));
+        std::string_view lineText = text.substr(begin, end - begin);
         if (!lineText.empty() && lineText.back() == '\r')
-            lineText.pop_back();
+            lineText.remove_suffix(1);
         hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
         ++count;
     }

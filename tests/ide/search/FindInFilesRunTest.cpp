@@ -109,6 +109,40 @@ TEST_F(FindInFilesRunTest, PlainSearchLinesAndTags) {
                                                  "Complete search 2 file(s), 2 occurrence(s) have been found."}));
 }
 
+// Whole words without case over a file whose hits fall at every place of the search's blocks, on lines ending in
+// CR LF or LF, the first at the file's first byte and the last at its last byte.
+TEST_F(FindInFilesRunTest, WholeWordsWithoutCaseAcrossTheFile) {
+    const char* const words[] = {"key", "KEY", "keys", "Key", "_key", "key1", "kEy"};
+    std::string bytes;
+    std::vector<std::string> expected;
+    std::vector<int> columns;
+    const std::string path = dir / "w.c";
+    for (int i = 0; i < 300; ++i) {
+        const std::string word = words[i % 7];
+        const std::string line =
+            std::string(static_cast<size_t>(i % 41), i % 2 ? ' ' : '.') + word + (i == 299 ? "" : " tail");
+        bytes += line + (i == 299 ? "" : i % 3 ? "\n" : "\r\n");
+        if (word.size() == 3) {
+            expected.push_back(path + ":" + std::to_string(i + 1) + ":" + line);
+            columns.push_back(static_cast<int>((path + ":" + std::to_string(i + 1) + ":").size()) + i % 41);
+        }
+    }
+    Write("w.c", bytes);
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.SearchText = "KeY";
+    r.WholeWords = true;
+    TSink s = Run(r);
+    ASSERT_EQ(s.lines.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(s.lines[i], expected[i]);
+        EXPECT_EQ(Column(s.tags[i]), columns[i]) << expected[i];
+        EXPECT_EQ(Length(s.tags[i]), 3) << expected[i];
+    }
+    EXPECT_EQ(s.lines.back(),
+              "Complete search 1 file(s), " + std::to_string(expected.size()) + " occurrence(s) have been found.");
+}
+
 TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
     const std::string b = Write("b.h", "key\n");
     const std::string a = Write("a.h", "key\n");
