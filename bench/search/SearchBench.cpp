@@ -7,12 +7,12 @@
 //    expression, beside sed doing the same replacement on the same file, with each one's peak memory. Goal: within
 //    2x sed's time.
 //    Beside them, the Replace All step alone in this process.
-//  - Find in Files ("*.*", subfolders) of a fixed word as whole processes, "qvcheck findinfiles" (the real search,
-//    every result line printed) beside "grep -rn -F", both writing their output into a file (grep reads a file
-//    only to its first match when its output is /dev/null), warm, each side's start (its run on an empty folder)
-//    subtracted. Over 1,024 generated files of 128 KB with one match each, with case and without it (beside
-//    grep -i), and over SOURCE_TREE (default /usr/include) copied until it passes 200 MB, with many matches. Goal:
-//    at least 0.9x grep's speed.
+//  - Find in Files ("*.*", subfolders) of a fixed word as whole processes: the find_in_files driver (the real
+//    search, every result line printed; it starts much sooner than qvcheck, so that less start is subtracted)
+//    beside "grep -rn -F", both writing their output into a file (grep reads a file only to its first match when its
+//    output is /dev/null), warm, each side's start (its run on an empty folder) subtracted. Over 1,024 generated
+//    files of 128 KB with one match each, with case and without it (beside grep -i), and over SOURCE_TREE (default
+//    /usr/include) copied until it passes 200 MB, with many matches. Goal: at least 0.9x grep's speed.
 //  - One Find Next (plain, and regular expression in an unchanged editor) from spread carets in a 1,000,000-line
 //    file, beside QTextDocument::find from the same positions. Goal: under 16 ms each.
 #include <algorithm>
@@ -67,10 +67,10 @@ long LineCount(const fs::path& path) {
     return static_cast<long>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
-// Find in Files of word over tree through qvcheck's findinfiles (the real search, each result line printed) beside
-// "grep -rn -F", both whole processes writing their output into a file. Each round runs both sides, the first one
-// swapped each round, each on tree and then on an empty folder; a side's time is its run on tree less the median
-// of its runs on the empty folder (its start and end). Prints the medians and the median of the rounds' ratios.
+// Find in Files of word over tree through the find_in_files driver (the real search, each result line printed)
+// beside "grep -rn -F", both whole processes writing their output into a file. Each round runs both sides, the first
+// one swapped each round, each on tree and then on an empty folder; a side's time is its run on tree less the median of
+// its runs on the empty folder (its start and end). Prints the medians and the median of the rounds' ratios.
 void CompareFindInFiles(const std::string& title, const fs::path& tree, const std::string& word, bool caseSensitive,
                         const fs::path& scratch, int pairs) {
     const fs::path empty = scratch / "empty", output = scratch / "found.txt";
@@ -78,7 +78,7 @@ void CompareFindInFiles(const std::string& title, const fs::path& tree, const st
     const double mb = static_cast<double>(TreeBytes(tree)) / (1024.0 * 1024.0);
     auto command = [&](size_t side, const fs::path& folder) -> std::vector<std::string> {
         if (side == 0)
-            return {QV_QVCHECK, "findinfiles", folder.string(), word, "*.*", caseSensitive ? "cd" : "d"};
+            return {QV_FIND_IN_FILES, folder.string(), word, caseSensitive ? "c" : ""};
         if (caseSensitive)
             return {"grep", "-rn", "-F", word, folder.string()};
         return {"grep", "-rn", "-F", "-i", word, folder.string()};
@@ -109,13 +109,13 @@ void CompareFindInFiles(const std::string& title, const fs::path& tree, const st
             series.Add(side, full[side][static_cast<size_t>(round)] - starts[side]);
     }
     const double speed = series.MedianRatio(1, 0);
-    // qvcheck's output has a first line and the summary beside the hits.
+    // The driver's output ends with the summary.
     std::printf("find in files, %s: %.0f MB, %ld result lines beside grep's %ld, %d pairs (order swapped each "
                 "round), whole processes writing their output to a file, each side's start on an empty folder "
                 "subtracted\n"
                 "  ours %.0f ms (start %.0f ms) = %.0f MB/s; grep -rn -F%s %.0f ms (start %.0f ms) = %.0f MB/s; %.2f "
                 "of grep's speed (goal >= 0.9: %s)\n",
-                title.c_str(), mb, lines[0] - 2, lines[1], pairs, series.Median(0) * 1000, starts[0] * 1000,
+                title.c_str(), mb, lines[0] - 1, lines[1], pairs, series.Median(0) * 1000, starts[0] * 1000,
                 mb / series.Median(0), caseSensitive ? "" : " -i", series.Median(1) * 1000, starts[1] * 1000,
                 mb / series.Median(1), speed, AtLeast(speed, 0.9));
 }

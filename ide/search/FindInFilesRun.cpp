@@ -1,6 +1,7 @@
 #include "FindInFilesRun.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,33 +32,59 @@ std::string ExtensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
+// A regular file opened for reading up to the size it had when it was opened; closed with the object.
+class TOpenedFile {
+public:
+    explicit TOpenedFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+        left = fd >= 0 ? static_cast<size_t>(info.st_size) : 0;
+    }
+    ~TOpenedFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TOpenedFile(const TOpenedFile&) = delete;
+    TOpenedFile& operator=(const TOpenedFile&) = delete;
+
+    bool Opened() const { return fd >= 0; }
+    size_t Left() const { return left; }
+    // Fills [at, at + room) as far as the file goes; false on a read error. The file's end (also where it shrank
+    // while it was read) leaves nothing to read.
+    bool Read(char* at, size_t room, size_t& read) {
+        read = 0;
+        while (left > 0 && read < room) {
+            const ssize_t n = ::read(fd, at + read, std::min(left, room - read));
+            if (n < 0)
+                return false;
+            if (n == 0) {
+                left = 0;
+                break;
+            }
+            read += static_cast<size_t>(n);
+            left -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int fd;
+    size_t left = 0;
+};
+
 // Reads a regular file into buffer, which keeps its size from file to file so that it is not filled anew for each;
 // text becomes the file's bytes in it. False when the file cannot be read.
 bool ReadFile(const std::string& path, std::string& buffer, std::string_view& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    TOpenedFile file(path);
+    if (!file.Opened())
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const size_t size = static_cast<size_t>(info.st_size);
-    if (buffer.size() < size)
-        buffer.resize(size);
+    if (buffer.size() < file.Left())
+        buffer.resize(file.Left());
     size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0) // the file shrank while it was read
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
+    const bool ok = file.Read(buffer.data(), file.Left(), done);
     text = std::string_view(buffer.data(), done);
     return ok;
 }
@@ -140,37 +167,65 @@ TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, std::string
 }
 
 int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) {
-    std::string_view text;
-    if (!ReadFile(path, readBuffer, text))
+    TOpenedFile file(path);
+    if (!file.Opened())
         return -1;
     const std::string& needle = request.SearchText;
-    // A line never holds a line break, so such a text is found nowhere.
-    if (needle.empty() || needle.find_first_of("\r\n") != std::string::npos)
-        return 0;
-    int count = 0, line = 1;
-    size_t counted = 0; // line feeds are counted up to here
-    for (size_t from = 0, k; (k = finder.Find(text, from)) != std::string_view::npos;) {
-        from = k + needle.size();
-        if (request.WholeWords) {
-            const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
-            const size_t after = k + needle.size();
-            if (before || (after < text.size() && IsWordChar(static_cast<unsigned char>(text[after]))))
+    // A line never holds a line break, so such a text is found nowhere; the file is still read.
+    const bool searched = !needle.empty() && needle.find_first_of("\r\n") == std::string::npos;
+    // The file is read in pieces small enough to stay in the processor's cache from their reading to their search.
+    // Each piece is searched up to its last line feed; the line it ends in is kept for the next, so that a hit's
+    // line, and the bytes beside it, are always whole.
+    constexpr size_t pieceSize = 256 * 1024;
+    int count = 0, line = 1; // line: the number of the line that starts the buffer
+    size_t kept = 0;
+    for (;;) {
+        if (readBuffer.size() < kept + pieceSize)
+            readBuffer.resize(kept + pieceSize);
+        size_t read = 0;
+        if (!file.Read(readBuffer.data() + kept, readBuffer.size() - kept, read))
+            return -1;
+        const size_t filled = kept + read;
+        const bool last = file.Left() == 0;
+        size_t whole = filled;
+        if (!last) {
+            const void* lineFeed = ::memrchr(readBuffer.data() + kept, '\n', read);
+            if (!lineFeed) { // a line longer than a piece: it grows
+                kept = filled;
                 continue;
+            }
+            whole = static_cast<size_t>(static_cast<const char*>(lineFeed) - readBuffer.data()) + 1;
         }
-        line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + k));
-        counted = k;
-        const size_t lineFeed = k == 0 ? std::string::npos : text.rfind('\n', k - 1);
-        const size_t begin = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-        size_t end = text.find('\n', k);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view lineText = text.substr(begin, end - begin);
-        if (!lineText.empty() && lineText.back() == '\r')
-            lineText.remove_suffix(1);
-        hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
-        ++count;
+        const std::string_view text(readBuffer.data(), whole);
+        size_t counted = 0; // line feeds are counted up to here
+        for (size_t from = 0, k; searched && (k = finder.Find(text, from)) != std::string_view::npos;) {
+            from = k + needle.size();
+            if (request.WholeWords) {
+                const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
+                const size_t after = k + needle.size();
+                if (before || (after < text.size() && IsWordChar(static_cast<unsigned char>(text[after]))))
+                    continue;
+            }
+            line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + k));
+            counted = k;
+            const size_t lineFeed = k == 0 ? std::string::npos : text.rfind('\n', k - 1);
+            const size_t begin = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+            size_t end = text.find('\n', k);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string_view lineText = text.substr(begin, end - begin);
+            if (!lineText.empty() && lineText.back() == '\r')
+                lineText.remove_suffix(1);
+            hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
+            ++count;
+        }
+        if (last)
+            return count;
+        if (searched)
+            line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + whole));
+        kept = filled - whole;
+        std::memmove(readBuffer.data(), readBuffer.data() + whole, kept);
     }
-    return count;
 }
 
 int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped) {
