@@ -75,7 +75,8 @@ private:
     bool allTypes = false;
     int filesSearched = 0;
     int filesNotSearched = 0; // could not be read, or not to their end
-    // Each file is read into the same buffer, kept for the run.
+    // Each file (in pieces for a plain search, whole for a regular expression) is read into the same buffer, kept
+    // for the run.
     std::string readBuffer;
     TFixedTextFinder finder;
     int occurrences = 0;
