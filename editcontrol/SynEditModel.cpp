@@ -1016,7 +1016,7 @@ bool TSynEditModel::WordAround(TBufferCoord pos, int limit, int& start, int& end
     if (IsIdentChar(CharAtByte(text, at))) {
         size_t length = 0;
         for (char32_t c; (c = CharAtByte(text, right, &length)) != 0 && IsIdentChar(c); right += length)
-            if (limit > 0 && ++end - col > limit)
+            if (++end - col > limit && limit > 0)
                 return false;
     } else if (!(at > 0 && IsIdentChar(CharAtByte(text, PrevCharStart(text, at))))) {
         return false;
@@ -1026,7 +1026,7 @@ bool TSynEditModel::WordAround(TBufferCoord pos, int limit, int& start, int& end
         if (!IsIdentChar(CharAtByte(text, previous)))
             break;
         left = previous;
-        if (limit > 0 && col - --start > limit)
+        if (col - --start > limit && limit > 0)
             return false;
     }
     return true;

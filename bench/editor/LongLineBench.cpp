@@ -9,8 +9,9 @@
 // take of the machine does not count) and the wall time, medians.
 // Goal: a click and a keystroke on the 2 MB word and on the 50 MB line cost no more than twice those on the short
 // line (median of the rounds' ratios).
-// Also: the open of the 50 MB line (OpenFile and its first paint) beside reading the file and scanning it once
-// (read, UTF-8 check, one pass of the highlighter library over the line). Goal: within twice that.
+// Also: the open of the 50 MB line (OpenFile and its first paint) beside reading the file and scanning it once as the
+// edit control's text list loads it (read, UTF-8 check, lines), the main thread's processor time. Goal: within
+// twice that.
 // Usage: long_line_bench [ROUNDS]   (default 11; offscreen unless a display is set; needs the installation that
 // scripts/run makes, BUILD/install)
 #include <algorithm>
@@ -36,8 +37,7 @@
 #include "Installation.h"
 #include "MainForm.h"
 #include "Registry.h"
-#include "SynDllSyn.h"
-#include "SynUtf8.h"
+#include "SynEditTextBuffer.h"
 #include "TempDir.h"
 #include "Wiring.h"
 
@@ -85,24 +85,14 @@ struct TSide {
     TEditorForm* Editor = nullptr;
 };
 
-// Reading the file and scanning it once: what an open cannot do without.
-double ReadAndScanMs(const std::string& file, const fs::path& install) {
-    TSynDllSyn highlighter((install / "hgl/cpp.hgl").string(), nullptr);
-    highlighter.EnsureLoaded();
-    const auto start = Clock::now();
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t chars = 0;
-    const bool valid = SynUtf8::IsValid(text, &chars);
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    highlighter.ResetRange();
-    highlighter.SetLine(text, 0);
-    size_t tokens = 0;
-    for (; !highlighter.GetEol(); highlighter.Next())
-        tokens += static_cast<size_t>(highlighter.GetTokenLength() > 0);
-    const double ms = Ms(start);
-    if (!valid || tokens == 0)
+// Reading the file and scanning it once, as the edit control's text list loads a file (read, UTF-8 check, lines): what
+// an open cannot do without (the main thread's processor time).
+double ReadAndScanMs(const std::string& file) {
+    const double start = CpuMs();
+    TSynEditStringList text;
+    const bool loaded = text.LoadFromFile(file);
+    const double ms = CpuMs() - start;
+    if (!loaded || text.Count() != 1)
         std::fprintf(stderr, "unexpected file %s\n", file.c_str());
     return ms;
 }
@@ -139,6 +129,9 @@ int main(int argc, char** argv) {
     auto& editors = *Subsystems(form).Editors;
     editors.FindHighlighter(sides[0].File);
     QApplication::processEvents();
+    // A first load of a large file pays for fresh memory, a later one may find it freed: the open is compared with the
+    // faster of two loads, one before it and one after it.
+    double readAndScan = ReadAndScanMs(sides.back().File);
     double openCpu = 0, openWall = 0;
     for (TSide& side : sides) {
         const auto start = Clock::now();
@@ -152,7 +145,8 @@ int main(int argc, char** argv) {
             openWall = Ms(start);
         }
     }
-    const double readAndScan = ReadAndScanMs(sides.back().File, install);
+
+    readAndScan = std::min(readAndScan, ReadAndScanMs(sides.back().File));
 
     TPairedSeries clickCpu(sides.size()), keyCpu(sides.size()), clickWall(sides.size()), keyWall(sides.size());
     for (int round = 0; round <= rounds; ++round) {
@@ -207,9 +201,9 @@ int main(int argc, char** argv) {
     }
     if (typed != static_cast<size_t>(rounds) + 1)
         std::printf("  the letters typed did not all reach the 2 MB word's line (%zu of %d)\n", typed, rounds + 1);
-    const double openRatio = openWall / readAndScan;
-    std::printf("The 50 MB line opened: %.0f ms (main thread %.0f ms) beside reading and scanning it once %.0f ms: "
-                "%.2f (goal <= 2.0): %s\n",
-                openWall, openCpu, readAndScan, openRatio, Verdict(openRatio, 2.0));
+    const double openRatio = openCpu / readAndScan;
+    std::printf("The 50 MB line opened and painted: main thread %.0f ms (wall %.0f ms) beside reading it and scanning "
+                "it once, %.0f ms (the faster of a load before and one after): %.2f (goal <= 2.0): %s\n",
+                openCpu, openWall, readAndScan, openRatio, Verdict(openRatio, 2.0));
     return 0;
 }

@@ -240,12 +240,13 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
     }
     const int column = editor.SynEditor->CaretX();
     const int line = editor.SynEditor->CaretY();
-    if (IsNoAssistPosition(*editor.SynEditor, column - 1, line))
-        return true;
     // Only the word and the character before it are looked at, each key: a word longer than any the parser keeps
-    // offers nothing, and the text of the line is never taken whole.
+    // offers nothing (and is not highlighted to find out whether it is code), and the text of the line is never
+    // taken whole.
     TSynEdit& edit = *editor.SynEditor;
     const bool wordFits = !edit.GetWordAtRowCol({column, line}, LongestCompletionWord).empty();
+    if (wordFits && IsNoAssistPosition(edit, column - 1, line))
+        return true;
     const int ws = wordFits ? edit.WordStartEx({column, line}).Char : 0;
     const int we = wordFits ? edit.WordEndEx({column, line}).Char : 0;
     const int from = std::max(1, ws - 1);

@@ -155,16 +155,22 @@ bool MayHoldBracket(const char* p) {
 // long line is never decoded whole. Its tokens are asked for once, at its first bracket.
 class TLineBrackets {
 public:
-    TLineBrackets(TSynEditModel& model, int line) : model(model), line(line), text(model.LineText(line)) {}
+    TLineBrackets(TSynEditModel& model, int line) : model(model), line(line), text(model.LineText(line)) {
+        // A line longer than the control highlights whole holds code only in its highlighted part: the search
+        // stops there instead of passing megabytes of bytes that cannot be code.
+        if (text.size() > HighlightedWhole) {
+            Scan();
+            size_t end = 0;
+            for (size_t k = 0; k < tokens.size(); ++k)
+                if (tokens[k].Attribute)
+                    end = std::max(end, starts[k] + tokens[k].Text.size());
+            text = text.substr(0, end);
+        }
+    }
+    // The line, or its part that may hold code.
     std::string_view Text() const { return text; }
     bool IsCode(size_t byte) {
-        if (!scanned) {
-            model.GetLineTokens(line, tokens);
-            for (const TSynEditModel::TSynToken& t : tokens)
-                starts.push_back(static_cast<size_t>(t.Text.data() - text.data()));
-            ordered = std::is_sorted(starts.begin(), starts.end());
-            scanned = true;
-        }
+        Scan();
         auto code = [&](size_t k) {
             const TSynEditModel::TSynToken& t = tokens[k];
             return byte >= starts[k] && byte < starts[k] + t.Text.size() && t.Attribute &&
@@ -185,6 +191,19 @@ public:
     }
 
 private:
+    // The control highlights the first 4 MB of a line.
+    static constexpr size_t HighlightedWhole = size_t{4} << 20;
+
+    void Scan() {
+        if (scanned)
+            return;
+        model.GetLineTokens(line, tokens);
+        for (const TSynEditModel::TSynToken& t : tokens)
+            starts.push_back(static_cast<size_t>(t.Text.data() - text.data()));
+        ordered = std::is_sorted(starts.begin(), starts.end());
+        scanned = true;
+    }
+
     TSynEditModel& model;
     int line;
     std::string_view text;

@@ -58,11 +58,11 @@ TEST(LongLine, PositionsAgreeWithAWalkFromTheLineStart) {
             EXPECT_EQ(m.CharToDisplayCol(2, col), display) << col;
             EXPECT_EQ(m.DisplayToCharCol(2, display), col) << col;
         }
-        // A byte inside a character counts with it.
+        // A byte inside a character, as a walk from the line's start counts it.
         if (c.wide) {
             const size_t inside = line.find("\xE2\x82\xAC", 10000) + 1;
             EXPECT_EQ(m.CharColumnOf(2, static_cast<int>(inside) + 1),
-                      static_cast<int>(SynUtf8::CharCount(std::string_view(line).substr(0, inside - 1))) + 1);
+                      static_cast<int>(SynUtf8::ByteToChar(line, inside)) + 1);
         }
         // An edit far into the line: the positions after it move with it.
         m.SetCaretXY({chars / 2, 2});
