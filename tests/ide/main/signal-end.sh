@@ -2,7 +2,9 @@
 # The installed program ends on SIGTERM and SIGHUP as on Exit: started on a virtual display with a source file
 # open, it leaves the file as it was, removes the parse snapshot it made, stores its settings, gives up the
 # single-instance lock and its socket, and drops its record of scratch files. A SIGINT while a message box of the
-# start waits for an answer (a damaged Tools.dat) ends it as well. A sanitized build must end without
+# start waits for an answer (a damaged Tools.dat) ends it as well, so does a SIGTERM at the splash of a start whose
+# settings store a huge count of docked windows, and a SIGTERM to a second start that waits for a busy first one to
+# take its file. A sanitized build must end without
 # a fault or a leak of its own (the leaks of the system's desktop libraries are suppressed).
 # Usage: signal-end.sh BUILD_DIR WORK_DIR
 set -euo pipefail
