@@ -27,14 +27,15 @@ session_look 30 '^ *row\* *main\b' "the symbol tree did not follow the caret int
 # The Functions view: its tab in the side panel, then its project node opened from the keyboard.
 xdotool mousemove --window "$session_main" 100 ${QV_FUNCTIONS_TAB_Y:-611} click 1
 session_look 30 ' name=FuncTreeView ' "the Functions view did not show"
-read -r tree_x tree_y _ _ <<<"$(session_place FuncTreeView)"
-xdotool mousemove --window "$session_main" $((tree_x + 60)) $((tree_y + 8)) click 1
+read -r node_x node_y <<<"$(session_row_place FuncTreeView '^shapes$')"
+[ -n "$node_y" ] || session_probe_fail "the Functions view shows no project node"
+xdotool mousemove --window "$session_main" "$node_x" "$node_y" click 1
 session_keys Right
-session_look 30 '^ *row\*?   Globals$' "the project node did not open"
+session_look 30 '^ *row\*?   Globals(\s|$)' "the project node did not open"
 [ "$(session_rows FuncTreeView | head -n 1)" = shapes ] || session_probe_fail "the first node is not the project"
 # Globals and the class Shape opened: the functions of main.cpp, the one typed among them, and Shape's members.
 session_keys Down Down Right End Right
-session_look 30 '^ *row\*?     Area$' "the class node did not open"
+session_look 30 '^ *row\*?     Area(\s|$)' "the class node did not open"
 functions=$(session_rows FuncTreeView)
 for row in "    Added" "    main" "  Shape" "    Describe"; do
     grep -qx "$row" <<<"$functions" || session_probe_fail "the Functions view lacks \"${row# *}\": $functions"
