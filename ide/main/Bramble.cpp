@@ -31,6 +31,7 @@
 #include "SingleInstance.h"
 #include "SingleWindows.h"
 #include "StartUp.h"
+#include "TestProbe.h"
 
 namespace {
 
@@ -167,6 +168,8 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     QApplication::setApplicationName("Bramble");
     UseLazyStyleIcons();
     TApplicationPrompts prompts;
+    // The end-to-end checks' look at the windows (only with QUARVEL_TEST_PROBE set).
+    TTestProbe probe;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -510,6 +511,12 @@ TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
         text += "line " + std::to_string(i) + "\n";
     edit->SetText(text);
     QWidget* port = edit->viewport();
+    // The timer that carries the selection on (the caret's blinks slower): while it is stopped nothing scrolls.
+    QTimer* scrolling = nullptr;
+    for (QTimer* timer : edit->findChildren<QTimer*>())
+        if (timer->interval() == 50)
+            scrolling = timer;
+    ASSERT_NE(scrolling, nullptr);
     const QPoint start = edit->RowColumnToPixels({1, 2}) + QPoint(1, 2);
     QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
     const QPoint below(start.x(), port->height() + 5);
@@ -523,7 +530,8 @@ TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
     const QPoint inside(start.x(), port->height() / 2);
     SendMove(port, inside, Qt::LeftButton);
     const int stoppedTop = edit->TopLine();
-    QTest::qWait(200);
+    EXPECT_FALSE(scrolling->isActive());
+    QApplication::processEvents();
     EXPECT_EQ(edit->TopLine(), stoppedTop);
     EXPECT_EQ(edit->CaretY(), edit->PixelsToRowColumn(inside.x(), inside.y()).Line);
     // Above the window it goes back up; releasing the button stops it.
@@ -532,7 +540,8 @@ TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
     EXPECT_EQ(edit->CaretY(), edit->TopLine());
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(start.x(), -5));
     const int released = edit->TopLine();
-    QTest::qWait(200);
+    EXPECT_FALSE(scrolling->isActive());
+    QApplication::processEvents();
     EXPECT_EQ(edit->TopLine(), released);
     EXPECT_EQ(edit->CaretXY(), (TBufferCoord{1, released}));
     EXPECT_EQ(edit->BlockBegin(), std::min(TBufferCoord{1, released}, TBufferCoord{1, 2}));

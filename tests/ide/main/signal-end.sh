@@ -47,7 +47,7 @@ start_bramble() {
         ln -s "${runtimes[-1]}" "$run/runtime"
     fi
     QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$(readlink "$run/runtime")" XDG_DATA_HOME="$run/data" \
-        XDG_STATE_HOME="$run/state" \
+        XDG_STATE_HOME="$run/state" HOME="$run" \
         LSAN_OPTIONS="suppressions=$here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         env --default-signal=INT "$work/install/bin/Bramble" "$@" >"$run/bramble.log" 2>&1 &
     bramble=$!
