@@ -324,6 +324,32 @@ TEST_F(SynEditView, RightButtonHideSelectionAndSuspendedPainting) {
     EXPECT_GT(CountColor(Render(), selRect, Qt::green), 0);
 }
 
+TEST_F(SynEditView, TheReplacePromptShowsItsMatchSelected) {
+    // The second match lies below the first screen: each question is asked with its match scrolled into view and
+    // painted in the selection's colours.
+    std::string text = "k = 1;\n";
+    for (int i = 0; i < 60; ++i)
+        text += "int kind;\n";
+    text += "return k;\n";
+    edit->SetText(text);
+    edit->SetSelectedColor(0xFFFFFF, 0xFF0000); // white on blue
+    std::vector<TBufferCoord> asked;
+    edit->OnReplaceText = [&](const std::string& found, const std::string&, int line, int column,
+                              TSynReplaceAction& action) {
+        EXPECT_EQ(found, "k");
+        asked.push_back({column, line});
+        EXPECT_GE(line, edit->TopLine());
+        EXPECT_LT(line, edit->TopLine() + edit->LinesInWindow());
+        const QRect match(edit->RowColumnToPixels({column, line}), QSize(edit->CharWidth(), edit->LineHeight()));
+        EXPECT_GT(CountColor(Render(), match, Qt::blue), 0) << "line " << line;
+        action = raSkip;
+    };
+    EXPECT_EQ(edit->SearchReplace("k", "kk", ssoPrompt | ssoReplace | ssoReplaceAll | ssoWholeWord | ssoEntireScope),
+              2);
+    EXPECT_EQ(asked, (std::vector<TBufferCoord>{{1, 1}, {8, 62}}));
+    edit->OnReplaceText = nullptr;
+}
+
 TEST_F(SynEditView, DropInsertsTextAtThePointAndReadOnlyRefuses) {
     edit->SetText("ab\ncd");
     auto* data = new QMimeData;
