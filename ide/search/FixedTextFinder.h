@@ -1,7 +1,7 @@
 #pragma once
 // Finds a fixed text in a file's bytes for Find in Files, with or without ASCII case (only a-z and A-Z are one
 // letter; every other byte is compared as it is). Thirty-two places are tried at a time by the text's first and
-// last bytes, and only where both agree is the rest compared; the line feeds before a hit are counted sixteen bytes
+// last bytes, and only where both agree is the rest compared; the line feeds before a hit are counted sixty-four bytes
 // at a time.
 #include <cstddef>
 #include <string>
