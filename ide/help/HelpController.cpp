@@ -1,6 +1,5 @@
 #include "HelpController.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
 
@@ -13,6 +12,7 @@
 #include "Language.h"
 #include "Path.h"
 #include "PromptService.h"
+#include "UrlOpener.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -24,11 +24,17 @@ std::string PercentEncoded(const std::string& text) {
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
 }
 
-void FailToOpen() {
-    if (CurrentLanguage)
-        CurrentLanguage->ShowMessage("Fail to open help file.", 76030, MB_ICONERROR);
-    else
-        PromptService().MessageBox("Fail to open help file.", ApplicationTitle(), MB_ICONERROR);
+// The help file (or address) that could not be opened is named, so that the user can see what is missing.
+void FailToOpen(const std::string& file) {
+    PromptService().MessageBox(LanguageText("msg_info", 76030, "Fail to open help file.") + "\n\n" + file,
+                               ApplicationTitle(), MB_ICONERROR);
+}
+
+// A web site command that failed: its address and why.
+void FailToOpenSite(const std::string& address, const std::string& why, int icon) {
+    PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") + "\n\n" + address +
+                                   ": " + why,
+                               ApplicationTitle(), icon);
 }
 
 } // namespace
@@ -47,9 +53,7 @@ std::string WebHelpAddress(const std::string& target, const TToolMacroValues& va
     return address;
 }
 
-THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique<THelps>(std::string())) {
-    OpenUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
-}
+THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique<THelps>(std::string())) {}
 
 THelpController::~THelpController() = default; // the library stays loaded: its code may still be running
 
@@ -190,20 +194,28 @@ bool THelpController::OpenHelp(const THelp& help) {
     TToolMacroValues values = host.MacroValues();
     values.Word = CurrentWord;
     bool ok = false;
+    std::string target = help.GetTargetFile();
     switch (help.GetType()) {
     case THelp::HtmlHelp:
-        ok = ShowHtmlHelpIndex(ExpandToolMacros(help.GetTargetFile(), values), CurrentWord);
+        target = ExpandToolMacros(target, values);
+        ok = ShowHtmlHelpIndex(target, CurrentWord);
         break;
     case THelp::WebHelp: {
-        const std::string address = WebHelpAddress(help.GetTargetFile(), values);
-        ok = !address.empty() && OpenUrl(address);
+        const std::string address = WebHelpAddress(target, values);
+        if (address.empty())
+            break;
+        target = address;
+        // The opener runs on: should it fail, that is said when it ends.
+        const auto failed = [address](const std::string&) { FailToOpen(address); };
+        std::string why;
+        ok = StartUrlOpener(this, address, failed, why);
         break;
     }
     default: // Windows Help does not exist here; an unknown type opens nothing
         break;
     }
     if (!ok)
-        FailToOpen();
+        FailToOpen(target);
     return ok;
 }
 
@@ -214,29 +226,31 @@ std::string THelpController::IdeHelpFile() const {
 bool THelpController::ShowIdeHelp() {
     if (CallHtmlHelpLink(IdeHelpFile(), 0, 0) != 0)
         return true;
-    FailToOpen();
+    FailToOpen(IdeHelpFile());
     return false;
 }
 
 bool THelpController::ApplicationHelp(int context) {
     if (CallHtmlHelpLink(IdeHelpFile(), 15, static_cast<uintptr_t>(context)) != 0)
         return true;
-    FailToOpen();
+    FailToOpen(IdeHelpFile());
     return false;
 }
 
 bool THelpController::OpenOnline() {
-    if (OpenUrl(OnlineAddress))
-        return true;
-    if (CurrentLanguage)
-        CurrentLanguage->ShowMessage("Fail to execute the command.", 76003, MB_ICONWARNING);
-    return false;
+    return OpenSite(OnlineAddress, MB_ICONWARNING);
 }
 
 bool THelpController::OpenCommunity() {
-    if (OpenUrl(CommunityAddress))
+    return OpenSite(CommunityAddress, MB_ICONERROR);
+}
+
+bool THelpController::OpenSite(const std::string& address, int icon) {
+    // The opener may run the browser until it is closed: should it fail, that is said when it ends.
+    const auto failed = [address, icon](const std::string& why) { FailToOpenSite(address, why, icon); };
+    std::string why;
+    if (StartUrlOpener(this, address, failed, why))
         return true;
-    if (CurrentLanguage)
-        CurrentLanguage->ShowMessage("Fail to execute the command.", 76003, MB_ICONERROR);
+    failed(why);
     return false;
 }

@@ -58,22 +58,24 @@ public:
     // The help library's call; 0 when the library or its export is missing, or it showed nothing.
     uintptr_t CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data);
     bool ShowHtmlHelpIndex(const std::string& file, const std::string& keyword);
-    // A user help entry's command; false (76030 shown) when it opened nothing.
+    // A user help entry's command; false (76030 shown, naming the file) when it opened nothing. A web entry's opener
+    // runs on: its failure is shown when it ends.
     bool OpenHelp(const THelp& help);
     // "Quarvel Help...": the IDE's help at its start page.
     bool ShowIdeHelp();
     // Context help (every dialog's help button): the IDE's help at the context's anchor.
     bool ApplicationHelp(int context);
-    // "Quarvel Online..." and "Quarvel Community...".
+    // "Quarvel Online..." and "Quarvel Community...": false when the desktop's opener cannot start; should it end
+    // with an error later, that is shown then (76003).
     bool OpenOnline();
     bool OpenCommunity();
     std::string IdeHelpFile() const;
 
-    // Opens a web address (default: the desktop's services); tests replace it.
-    std::function<bool(const std::string& url)> OpenUrl;
     std::string CurrentWord;
 
 private:
+    bool OpenSite(const std::string& address, int icon);
+
     THelpHost& host;
     std::unique_ptr<THelps> helps;
     std::vector<TAction*> actions;

@@ -46,6 +46,20 @@ struct TWizardRun {
     TRecorded messages;
 };
 
+// Finish of the template that tries to leave the project folder (a copy of it at evil), for a project P1 at
+// location, with one control's value typed.
+TFinishResult FinishEvil(const std::string& location, const char* control, const std::string& value,
+                         TRecorded& messages, const std::string& evil = Fixtures + "evil/Evil.cpt") {
+    QVPrjType prjType;
+    EXPECT_TRUE(prjType.Open(evil.c_str()));
+    TCreateProjectModel model(prjType, "", evil);
+    model.ProjectName = "P1";
+    model.Location = location;
+    model.CollectControls();
+    model.FindControl(control)->SetValue(value);
+    return FinishProject(model, "", messages.Sink());
+}
+
 } // namespace
 
 TEST(WizardOutput, ProjectFolderRule) {
@@ -226,7 +240,6 @@ TEST(WizardOutput, RefusalsWriteNothingAndGoBack) {
 // Templates are shared files: a name that would leave the project folder, as written or with a value typed on a
 // page, stops Finish before anything is written, and the message names the entry.
 TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
-    const std::string evil = Fixtures + "evil/Evil.cpt";
     const struct {
         const char* what;
         const char* control;
@@ -243,15 +256,8 @@ TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TTempDir dir;
-        QVPrjType prjType;
-        ASSERT_TRUE(prjType.Open(evil.c_str()));
-        TCreateProjectModel model(prjType, "", evil);
-        model.ProjectName = "P1";
-        model.Location = dir / "out/p1";
-        model.CollectControls();
-        model.FindControl(c.control)->SetValue(c.value);
         TRecorded messages;
-        const TFinishResult result = FinishProject(model, "", messages.Sink());
+        const TFinishResult result = FinishEvil(dir / "out/p1", c.control, c.value, messages);
         EXPECT_EQ(result.ModalResult, FinishBack);
         EXPECT_TRUE(result.Written.empty());
         ASSERT_EQ(messages.ids, std::vector<int>{76085});
@@ -263,15 +269,8 @@ TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
 
     // Parts that climb and come back down stay inside, and are written.
     TTempDir dir;
-    QVPrjType prjType;
-    ASSERT_TRUE(prjType.Open(evil.c_str()));
-    TCreateProjectModel model(prjType, "", evil);
-    model.ProjectName = "P1";
-    model.Location = dir / "out/p1";
-    model.CollectControls();
-    model.FindControl("Sub")->SetValue("a/../b");
     TRecorded messages;
-    ASSERT_EQ(FinishProject(model, "", messages.Sink()).ModalResult, FinishOk);
+    ASSERT_EQ(FinishEvil(dir / "out/p1", "Sub", "a/../b", messages).ModalResult, FinishOk);
     EXPECT_TRUE(messages.ids.empty());
     EXPECT_TRUE(FileExists(dir / "out/p1/b/x.c"));
 }
@@ -280,7 +279,6 @@ TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
 // written but leads out through one stops Finish before anything is written, and the message says where it leads.
 // A link that leads to somewhere else inside the folder is fine.
 TEST(WizardOutput, PathsThatLeaveTheProjectFolderThroughALinkStopFinish) {
-    const std::string evil = Fixtures + "evil/Evil.cpt";
     const struct {
         const char* what;
         const char* sub;  // the value of Sub in "$(Sub)/x.c"
@@ -306,15 +304,8 @@ TEST(WizardOutput, PathsThatLeaveTheProjectFolderThroughALinkStopFinish) {
         std::filesystem::create_directories(
             std::filesystem::path(dir / ("out/p1/" + std::string(c.link))).parent_path());
         std::filesystem::create_symlink(dir / c.target, dir / ("out/p1/" + std::string(c.link)));
-        QVPrjType prjType;
-        ASSERT_TRUE(prjType.Open(evil.c_str()));
-        TCreateProjectModel model(prjType, "", evil);
-        model.ProjectName = "P1";
-        model.Location = dir / "out/p1";
-        model.CollectControls();
-        model.FindControl("Sub")->SetValue(c.sub);
         TRecorded messages;
-        const TFinishResult result = FinishProject(model, "", messages.Sink());
+        const TFinishResult result = FinishEvil(dir / "out/p1", "Sub", c.sub, messages);
         EXPECT_EQ(result.ModalResult, FinishBack);
         EXPECT_TRUE(result.Written.empty());
         EXPECT_EQ(messages.ids, std::vector<int>{c.id});
@@ -332,15 +323,8 @@ TEST(WizardOutput, PathsThatLeaveTheProjectFolderThroughALinkStopFinish) {
     TTempDir dir;
     std::filesystem::create_directories(dir / "out/p1/real");
     std::filesystem::create_directory_symlink("real", dir / "out/p1/lnk");
-    QVPrjType prjType;
-    ASSERT_TRUE(prjType.Open(evil.c_str()));
-    TCreateProjectModel model(prjType, "", evil);
-    model.ProjectName = "P1";
-    model.Location = dir / "out/p1";
-    model.CollectControls();
-    model.FindControl("Sub")->SetValue("lnk");
     TRecorded messages;
-    ASSERT_EQ(FinishProject(model, "", messages.Sink()).ModalResult, FinishOk);
+    ASSERT_EQ(FinishEvil(dir / "out/p1", "Sub", "lnk", messages).ModalResult, FinishOk);
     EXPECT_TRUE(messages.ids.empty());
     EXPECT_TRUE(FileExists(dir / "out/p1/real/x.c"));
 }
@@ -362,14 +346,7 @@ TEST(WizardOutput, ExternalFilesFromOutsideTheTemplatesFolderStopFinish) {
     const std::string folder = std::filesystem::canonical(dir / "tpl").string();
 
     auto finish = [&](const char* copy, TRecorded& messages) {
-        QVPrjType prjType;
-        EXPECT_TRUE(prjType.Open(evil.c_str()));
-        TCreateProjectModel model(prjType, "", evil);
-        model.ProjectName = "P1";
-        model.Location = dir / "out/p1";
-        model.CollectControls();
-        model.FindControl("Copy")->SetValue(copy);
-        return FinishProject(model, "", messages.Sink());
+        return FinishEvil(dir / "out/p1", "Copy", copy, messages, evil);
     };
     const struct {
         const char* what;
