@@ -3,16 +3,15 @@
 #include <QMenu>
 #include <QUrl>
 
-#include <dlfcn.h>
-
 #include "Action.h"
 #include "AsciiText.h"
 #include "CommandRegistry.h"
+#include "DesktopOpener.h"
+#include "DynamicLibrary.h"
 #include "HelpDialogs.h"
 #include "Language.h"
 #include "Path.h"
 #include "PromptService.h"
-#include "UrlOpener.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -39,6 +38,11 @@ void FailToOpenSite(const std::string& address, const std::string& why, int icon
 
 } // namespace
 
+struct THelpLibrary {
+    TDynamicLibrary library;
+    uintptr_t (*entry)(void* caller, const char* file, uint32_t command, uintptr_t data) = nullptr;
+};
+
 std::string WebHelpAddress(const std::string& target, const TToolMacroValues& values) {
     TToolMacroValues encoded = values;
     for (std::string* s : {&encoded.FileName, &encoded.ProjectFile, &encoded.ProjectName, &encoded.HostApp,
@@ -55,7 +59,7 @@ std::string WebHelpAddress(const std::string& target, const TToolMacroValues& va
 
 THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique<THelps>(std::string())) {}
 
-THelpController::~THelpController() = default; // the library stays loaded: its code may still be running
+THelpController::~THelpController() = default;
 
 void THelpController::RegisterCommands(TCommandRegistry& commands) {
     const auto always = [] { return true; };
@@ -165,26 +169,31 @@ void THelpController::RebuildHelpMenu() {
     }
 }
 
-uintptr_t THelpController::CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data) {
-    if (!entry) {
-        if (!module)
-            module = dlopen(JoinPath(host.InstallDir(), "libhelplink.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module)
-            entry =
-                reinterpret_cast<uintptr_t (*)(void*, const char*, uint32_t, uintptr_t)>(dlsym(module, "HtmlHelpLink"));
-        if (!entry) {
-            // The next call tries again.
-            if (module)
-                dlclose(module);
-            module = nullptr;
-            return 0;
-        }
+bool THelpController::CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data,
+                                       const std::string& keyword) {
+    if (!library) {
+        // Not kept when it fails: the next call tries again.
+        auto loaded = std::make_shared<THelpLibrary>();
+        if (loaded->library.Load(JoinPath(host.InstallDir(), "libhelplink.so")))
+            loaded->entry = loaded->library.Function<decltype(THelpLibrary::entry)>("HtmlHelpLink");
+        if (loaded->entry)
+            library = std::move(loaded);
     }
-    return entry(nullptr, file.c_str(), command, data);
-}
-
-bool THelpController::ShowHtmlHelpIndex(const std::string& file, const std::string& keyword) {
-    return CallHtmlHelpLink(file, 2, reinterpret_cast<uintptr_t>(keyword.c_str())) != 0;
+    if (!library) {
+        FailToOpen(file);
+        return false;
+    }
+    // The call holds the library (and its own copies of the texts) until it returns, whatever goes first.
+    const auto call = [library = library, file, command, data, keyword](std::string&) {
+        const uintptr_t argument = command == 2 ? reinterpret_cast<uintptr_t>(keyword.c_str()) : data;
+        return library->entry(nullptr, file.c_str(), command, argument) != 0;
+    };
+    const auto failed = [file](const std::string&) { FailToOpen(file); };
+    std::string why;
+    if (StartOpenerCall(this, call, failed, why))
+        return true;
+    failed(why);
+    return false;
 }
 
 bool THelpController::OpenHelp(const THelp& help) {
@@ -197,9 +206,7 @@ bool THelpController::OpenHelp(const THelp& help) {
     std::string target = help.GetTargetFile();
     switch (help.GetType()) {
     case THelp::HtmlHelp:
-        target = ExpandToolMacros(target, values);
-        ok = ShowHtmlHelpIndex(target, CurrentWord);
-        break;
+        return CallHtmlHelpLink(ExpandToolMacros(target, values), 2, 0, CurrentWord);
     case THelp::WebHelp: {
         const std::string address = WebHelpAddress(target, values);
         if (address.empty())
@@ -224,17 +231,11 @@ std::string THelpController::IdeHelpFile() const {
 }
 
 bool THelpController::ShowIdeHelp() {
-    if (CallHtmlHelpLink(IdeHelpFile(), 0, 0) != 0)
-        return true;
-    FailToOpen(IdeHelpFile());
-    return false;
+    return CallHtmlHelpLink(IdeHelpFile(), 0, 0);
 }
 
 bool THelpController::ApplicationHelp(int context) {
-    if (CallHtmlHelpLink(IdeHelpFile(), 15, static_cast<uintptr_t>(context)) != 0)
-        return true;
-    FailToOpen(IdeHelpFile());
-    return false;
+    return CallHtmlHelpLink(IdeHelpFile(), 15, static_cast<uintptr_t>(context));
 }
 
 bool THelpController::OpenOnline() {
