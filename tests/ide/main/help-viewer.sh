@@ -27,7 +27,8 @@ session_until 30 test -s "$opened" || session_fail "Help > Quarvel Help started 
 grep -q '/help/Quarvel.html$' "$opened" || session_fail "the viewer was given $(cat "$opened")"
 
 session_click_editor
-session_keys alt+h End Return
+# Up from the menu's start wraps round to its last item.
+session_keys alt+h Up Return
 about=$(session_window '^About Quarvel$' 30) || session_fail "the window did not answer while the viewer was open"
 session_shot viewer-open
 session_focus "$about"
