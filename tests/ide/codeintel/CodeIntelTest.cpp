@@ -140,6 +140,13 @@ protected:
         host.active = e;
         return e;
     }
+    // An editor over the file once its parse is in; null where it got no symbol panel or no parse.
+    TEditorForm* OpenParsed(TCodeIntel& intel, const std::string& file) {
+        TEditorForm* editor = OpenEditor(file);
+        intel.WaitUntilIdle();
+        Pump();
+        return intel.PanelOf(editor) && State(editor).ParseHandle != 0 ? editor : nullptr;
+    }
     void Close(TEditorForm* e) {
         std::erase(host.editors, e);
         if (host.active == e)
@@ -804,12 +811,9 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     host.EditorOptions().MemberListContent = 127; // names, not declarations
     const std::string file = Write("members.cpp", "struct Point {\n    int x;\n    int y;\n};\nint mainly;\n"
                                                   "int main() {\n    Point p;\n    \n}\n");
-    TEditorForm* editor = OpenEditor(file);
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
     TSymbolPanel* panel = intel.PanelOf(editor);
-    ASSERT_TRUE(panel);
-    intel.WaitUntilIdle();
-    Pump();
-    ASSERT_NE(State(editor).ParseHandle, 0);
     TScopeBar& bar = *panel->ScopeBar;
     editor->SynEditor->SetCaretXY({5, 8});
     QTest::keyClicks(editor->SynEditor, "p-");
@@ -859,12 +863,9 @@ TEST_F(CodeIntelTest, AFunctionReturningAFunctionPointerIsKnownByItsName) {
     const std::string file = Write("pointers.c", "static int (*pick(int keyClass))(const void*,int){ return 0; }\n"
                                                  "static void (*sym(void *p, const char *zSym))(void){ return 0; }\n"
                                                  "int main(void) {\n    pick(1);\n    \n}\n");
-    TEditorForm* editor = OpenEditor(file);
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
     TSymbolPanel* panel = intel.PanelOf(editor);
-    ASSERT_TRUE(panel);
-    intel.WaitUntilIdle();
-    Pump();
-    ASSERT_NE(State(editor).ParseHandle, 0);
     std::vector<std::pair<std::string, int>> nodes;
     for (const TSymbolNode* node : panel->Tree.DisplayOrder())
         nodes.emplace_back(node->Text, node->ImageIndex);
@@ -913,12 +914,9 @@ TEST_F(CodeIntelTest, ParameterHintFollowsTheArguments) {
     ASSERT_EQ(intel.ParserState(), 1);
     const std::string file =
         Write("calls.cpp", "int f(int a, int b);\nint f(int a);\nint g(long v);\nint main() {\n    \n}\n");
-    TEditorForm* editor = OpenEditor(file);
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
     TSymbolPanel* panel = intel.PanelOf(editor);
-    ASSERT_TRUE(panel);
-    intel.WaitUntilIdle();
-    Pump();
-    ASSERT_NE(State(editor).ParseHandle, 0);
     auto shown = [&] {
         QStringList out;
         for (const TParameterLine& line : panel->Hints->Lines)
