@@ -56,8 +56,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The quiet time of a window at rest (WindowWatch.h), and the longer one after which it has its final look.
-constexpr int QuietMs = 400;
+// The quiet time after which a window has its final look, longer than the watch's quiet time of a window at rest.
 constexpr int FinalQuietMs = 5000;
 
 double Ms(Clock::time_point from) {
@@ -158,7 +157,7 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
                 "%.2f (median of the pairs' ratios; goal <= 0.4): %s\n"
                 "  Bramble / Geany, the first paint: %.2f; the first rest (%d ms without a change, before the parser's "
                 "colours and symbols): %.2f\n",
-                ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1), QuietMs,
+                ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1), TWindowWatch::QuietMs,
                 series.Settled.MedianRatio(0, 1));
     for (size_t s = 0; s < sides.size(); ++s)
         if (series.LongestPause.Median(s) * 2 > FinalQuietMs)

@@ -58,7 +58,9 @@ public:
     const std::string& Error() const { return error; }
     // A final quiet time longer than a run's quiet time makes every later run go on to the final moment.
     void SetFinalQuiet(int ms) { finalQuietMs = ms; }
-    TWindowFigures Run(const TProgramStart& start, int quietMs = 400, int timeoutMs = 30000);
+    // The quiet time of a window at rest, unless a run is given another.
+    static constexpr int QuietMs = 400;
+    TWindowFigures Run(const TProgramStart& start, int quietMs = QuietMs, int timeoutMs = 30000);
 
 private:
     struct TConnection;
