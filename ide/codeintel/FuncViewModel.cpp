@@ -407,10 +407,8 @@ void TFuncViewModel::PrepareCommonMembers(TSourceParser& parser, const TProjectF
     // One node of each member name, and how many classes hold it.
     std::unordered_map<std::string_view, std::pair<const TFuncNode*, size_t>> members;
     for (const TFuncNode* node : TreeOrder())
-        if (Hosted(*node) && !IsFixed(node)) {
-            auto& [first, count] = members.try_emplace(node->Text, node, 0).first->second;
-            ++count;
-        }
+        if (Hosted(*node))
+            ++members.try_emplace(node->Text, node, 0).first->second.second;
     for (const auto& [name, member] : members)
         if (member.second >= CommonMemberFrom)
             FindImplementation(parser, projectFiles, *member.first, {});
