@@ -35,12 +35,21 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
 double Ms(TClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// How often the machine has taken the processor from this thread for another.
+long InvoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
 }
 
 std::string Block(int n) {
@@ -232,14 +241,19 @@ int FunctionsBench(TTempDir& dir, int count) {
     for (TFuncNode* n : view.TreeOrder())
         view.NodeExpanded(*n);
     // Each node's look-up is timed once, as the user asks it: a common name's first look-up counts with the rest.
-    TTimes lookups;
+    // Those during which the machine gave the processor to another program are counted apart as well, to tell a
+    // busy machine's pauses from the look-ups' own time.
+    TTimes lookups, uninterrupted;
     size_t found = 0;
     const TFuncNode* slowestNode = nullptr;
     double slowestMs = 0;
     for (TFuncNode* n : view.TreeOrder()) {
+        const long switchesBefore = InvoluntarySwitches();
         const auto at = TClock::now();
         found += view.FindImplementation(parser, files, *n, {}).empty() ? 0 : 1;
         lookups.ms.push_back(Ms(TClock::now() - at));
+        if (InvoluntarySwitches() == switchesBefore)
+            uninterrupted.ms.push_back(lookups.ms.back());
         if (!slowestNode || lookups.ms.back() > slowestMs) {
             slowestNode = n;
             slowestMs = lookups.ms.back();
@@ -279,10 +293,12 @@ int FunctionsBench(TTempDir& dir, int count) {
                 "%.0f ms; ctags -R %.2f s\n"
                 "  Go to Implementation of every node, each timed once: median %.3f ms, slowest %.3f ms (\"%s\"); "
                 "\"%s\" (%d nodes) right after a parse: median %.3f ms, slowest %.3f ms (goal < 1 ms, each): %s\n"
+                "  the machine took the processor away during %zu look-ups; the slowest of the others %.3f ms\n"
                 "  refresh after a parse %.2f ms, slowest %.2f ms\n",
                 count, nodes.size(), found, whole / 1000, parsed / 1000, load, ctags / 1000, lookups.Median(), slowest,
                 slowestName.c_str(), common.c_str(), counts[common], afterParse.Median(), afterParse.Slowest(),
-                met ? "met" : "MISSED", refresh, refreshes.Slowest());
+                met ? "met" : "MISSED", lookups.ms.size() - uninterrupted.ms.size(), uninterrupted.Slowest(), refresh,
+                refreshes.Slowest());
     return met ? 0 : 1;
 }
 
