@@ -4,7 +4,8 @@
 //     (Build) pressed, until the message window shows the build's last line. Beside it "make -j1" on a Makefile
 //     of the compiler commands that the IDE ran (recorded once through wrappers put first among the
 //     configuration's executable folders: the same programs, arguments and order). Goal: median of the per-pair
-//     ratios <= 1.05.
+//     ratios <= 1.05. The key is pressed once the command line's project is open; a key that starts no build, and
+//     a last line that the list has not painted 10 s after the build's end, are told then.
 //  2. The same build through the build thread alone (no window), beside the same make. Goal: <= 1.03.
 //  3. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
 //     header), where the dependency check decides that nothing runs, beside make (a whole process) on a Makefile
@@ -231,15 +232,22 @@ public:
     ~TEndOfBuild() override { MessageForm->list_Message->viewport()->removeEventFilter(this); }
     std::string LastLine;
 
+    // The build's last line in the message window's lines, empty while there is none.
+    static std::string EndLine() {
+        for (const TMessageLine& line : MessageForm->Model.Lines())
+            if (line.Text.rfind("Build finished:", 0) == 0 || line.Text.rfind("Build failed:", 0) == 0)
+                return line.Text;
+        return {};
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && LastLine.empty())
-            for (const TMessageLine& line : MessageForm->Model.Lines())
-                if (line.Text.rfind("Build finished:", 0) == 0 || line.Text.rfind("Build failed:", 0) == 0) {
-                    LastLine = line.Text;
-                    // Quit once this paint is done.
-                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-                }
+        if (event->type() == QEvent::Paint && LastLine.empty()) {
+            LastLine = EndLine();
+            // Quit once this paint is done.
+            if (!LastLine.empty())
+                QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        }
         return false;
     }
 
@@ -254,6 +262,22 @@ double BuildInTheWindow(TMainForm& form, const std::vector<TRecorded>& commands)
     QEventLoop loop;
     TEndOfBuild end(loop);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    // A build that has ended with its last line in the list, which the list has not painted 10 s later, is told
+    // then, with what the window looked like, not after the wait for a paint that does not come.
+    bool unpainted = false;
+    Clock::time_point ended{};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!end.LastLine.empty() || Subsystems(form).Build->BuildThreadRunning() || TEndOfBuild::EndLine().empty())
+            ended = {};
+        else if (ended == Clock::time_point{})
+            ended = Clock::now();
+        else if (Clock::now() - ended > std::chrono::seconds(10)) {
+            unpainted = true;
+            loop.quit();
+        }
+    });
+    watch.start(100);
     const auto start = Clock::now();
     QTest::keyClick(form.windowHandle(), Qt::Key_F11, Qt::ControlModifier);
     // The build starts at once: a key that reached no build is told now, not after the wait for the build's end.
@@ -266,6 +290,16 @@ double BuildInTheWindow(TMainForm& form, const std::vector<TRecorded>& commands)
     if (end.LastLine.empty())
         loop.exec();
     const double seconds = Seconds(start);
+    if (unpainted) {
+        const QWidget* list = MessageForm->list_Message;
+        std::fprintf(stderr,
+                     "the message window did not paint the build's last line (%s) in 10 s: the window %s, page %d, "
+                     "list %dx%d showing %d rows\n",
+                     TEndOfBuild::EndLine().c_str(), MessageForm->isVisible() ? "shown" : "hidden",
+                     MessageForm->TabSet->currentIndex(), list->width(), list->height(),
+                     MessageForm->list_Message->VisibleRows());
+        return -1;
+    }
     if (end.LastLine.rfind("Build finished: 0 error(s)", 0) != 0 ||
         !fs::exists(fs::path(commands.back().Folder) / OutputOf(commands.back()))) {
         std::fprintf(stderr, "the build in the main window failed: %s\n", end.LastLine.c_str());
