@@ -1,19 +1,25 @@
-// build_bench: the IDE's builds beside make running the very same commands.
+// build_bench: the IDE's builds beside make running the very same commands. Every comparison runs its sides
+// alternately, the order rotated each pair (A B, B A ...), after one warm-up run each.
 //  1. A generated C project of 50 files built as a user builds it: the project open in the main window, Ctrl+F11
 //     (Build) pressed, until the message window shows the build's last line. Beside it "make -j1" on a Makefile
 //     of the compiler commands that the IDE ran (recorded once through wrappers put first among the
-//     configuration's executable folders: the same programs, arguments and order), alternated A B A B ... after
-//     one warm-up run each. Goal: median of the per-pair ratios <= 1.05.
+//     configuration's executable folders: the same programs, arguments and order). Goal: median of the per-pair
+//     ratios <= 1.05. The key is pressed once the command line's project is open; a key that starts no build, and
+//     a last line that the list has not painted 10 s after the build's end, are told then.
 //  2. The same build through the build thread alone (no window), beside the same make. Goal: <= 1.03.
 //  3. An up-to-date Make of a generated 2,000-file project (objects and program newer than every source and
-//     header), where the dependency check decides that nothing runs: through the build thread (goal: under
-//     200 ms), and as a whole process (qvcheck build) beside make on a Makefile that names each object's source
-//     and header, alternated. Goal: within 1.2x make.
+//     header), where the dependency check decides that nothing runs, beside make (a whole process) on a Makefile
+//     that names each object's source and header. Two figures:
+//     - the IDE's own Make: the build thread of a running IDE, from the command to its end, as a user waits for
+//       Make in the IDE, with the session's knowledge of the files it read before. Goal: under 200 ms.
+//     - the same Make as a whole process: "qvcheck build", the command-line driver, whose figure also holds its
+//       own start (loading the build configuration and the message handlers, reading the project) and a first
+//       look at every file. Goal: within 1.2x make.
 //  4. A compile that prints 100 MB, every line of it read by the message handler: the captured output is kept
 //     out of memory and handed over in chunks. Goal: the build's peak memory grows by less than 32 MB.
 // Every part runs against the installation beside BRAMBLE (as scripts/run installs it), so that the main window
 // has what a user's session has: the parser library, the tools, the templates. The main window is offscreen
-// unless a display is set.
+// unless a display is set (QT_QPA_PLATFORM chooses another platform).
 // Usage: build_bench [PAIRS [BRAMBLE]]   (defaults: 11, build/install/bin/Bramble); QV_BENCH_THREAD_ONLY=1 runs
 // the build thread's builds alone.
 #include "BuildActionThread.h"
@@ -226,15 +232,22 @@ public:
     ~TEndOfBuild() override { MessageForm->list_Message->viewport()->removeEventFilter(this); }
     std::string LastLine;
 
+    // The build's last line in the message window's lines, empty while there is none.
+    static std::string EndLine() {
+        for (const TMessageLine& line : MessageForm->Model.Lines())
+            if (line.Text.rfind("Build finished:", 0) == 0 || line.Text.rfind("Build failed:", 0) == 0)
+                return line.Text;
+        return {};
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && LastLine.empty())
-            for (const TMessageLine& line : MessageForm->Model.Lines())
-                if (line.Text.rfind("Build finished:", 0) == 0 || line.Text.rfind("Build failed:", 0) == 0) {
-                    LastLine = line.Text;
-                    // Quit once this paint is done.
-                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-                }
+        if (event->type() == QEvent::Paint && LastLine.empty()) {
+            LastLine = EndLine();
+            // Quit once this paint is done.
+            if (!LastLine.empty())
+                QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        }
         return false;
     }
 
@@ -249,10 +262,44 @@ double BuildInTheWindow(TMainForm& form, const std::vector<TRecorded>& commands)
     QEventLoop loop;
     TEndOfBuild end(loop);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    // A build that has ended with its last line in the list, which the list has not painted 10 s later, is told
+    // then, with what the window looked like, not after the wait for a paint that does not come.
+    bool unpainted = false;
+    Clock::time_point ended{};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!end.LastLine.empty() || Subsystems(form).Build->BuildThreadRunning() || TEndOfBuild::EndLine().empty())
+            ended = {};
+        else if (ended == Clock::time_point{})
+            ended = Clock::now();
+        else if (Clock::now() - ended > std::chrono::seconds(10)) {
+            unpainted = true;
+            loop.quit();
+        }
+    });
+    watch.start(100);
     const auto start = Clock::now();
     QTest::keyClick(form.windowHandle(), Qt::Key_F11, Qt::ControlModifier);
-    loop.exec();
+    // The build starts at once: a key that reached no build is told now, not after the wait for the build's end.
+    if (!QTest::qWaitFor([&] { return !end.LastLine.empty() || Subsystems(form).Build->BuildThreadRunning(); },
+                         10000)) {
+        std::fprintf(stderr, "Ctrl+F11 started no build in the main window (on the %s platform)\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return -1;
+    }
+    if (end.LastLine.empty())
+        loop.exec();
     const double seconds = Seconds(start);
+    if (unpainted) {
+        const QWidget* list = MessageForm->list_Message;
+        std::fprintf(stderr,
+                     "the message window did not paint the build's last line (%s) in 10 s: the window %s, page %d, "
+                     "list %dx%d showing %d rows\n",
+                     TEndOfBuild::EndLine().c_str(), MessageForm->isVisible() ? "shown" : "hidden",
+                     MessageForm->TabSet->currentIndex(), list->width(), list->height(),
+                     MessageForm->list_Message->VisibleRows());
+        return -1;
+    }
     if (end.LastLine.rfind("Build finished: 0 error(s)", 0) != 0 ||
         !fs::exists(fs::path(commands.back().Folder) / OutputOf(commands.back()))) {
         std::fprintf(stderr, "the build in the main window failed: %s\n", end.LastLine.c_str());
@@ -409,21 +456,26 @@ int main(int argc, char** argv) {
         form.Opener().SetCommandLine({projectFile}, folder.string());
         form.resize(1200, 900);
         form.show();
-        // The command line opens right after the first paint (within a second at the latest).
-        QTest::qWait(1100);
+        // The command line opens right after the first paint.
+        const bool opened = QTest::qWaitFor([] { return CurrentProject != nullptr; }, 60000);
         form.activateWindow();
+        if (!opened)
+            std::fprintf(stderr, "the main window did not open %s\n", projectFile.c_str());
         TPairedSeries series(2);
-        bool ok = BuildInTheWindow(form, commands) > 0;
-        CleanOutputs(commands);
-        ok = ok && RunMake(folder) > 0;
+        auto run = [&](size_t side) {
+            if (side == 0)
+                return BuildInTheWindow(form, commands);
+            CleanOutputs(commands);
+            return RunMake(folder);
+        };
+        bool ok = opened && run(0) > 0 && run(1) > 0;
         for (int i = 0; ok && i < pairs; ++i) {
             series.NextRound();
-            const double ide = BuildInTheWindow(form, commands);
-            CleanOutputs(commands);
-            const double make = RunMake(folder);
-            ok = ide > 0 && make > 0;
-            series.Add(0, ide);
-            series.Add(1, make);
+            for (const size_t side : RotatedOrder(2, static_cast<size_t>(i))) {
+                const double seconds = run(side);
+                ok = ok && seconds > 0;
+                series.Add(side, seconds);
+            }
         }
         std::printf("50-file C project, Build (Ctrl+F11) in the main window until the message window shows its end\n");
         for (const TScriptedPromptService::TShown& shown : prompts.shown)
@@ -445,27 +497,28 @@ int main(int argc, char** argv) {
         // handler) and of the commands each side ran (for make, make's own included).
         TPairedSeries processor(3);
         bool ok = true;
+        // The first pair warms up.
         for (int i = 0; ok && i <= pairs; ++i) {
-            CleanOutputs(commands);
-            bool built = false;
-            const double self = ProcessorSeconds(RUSAGE_SELF), children = ProcessorSeconds(RUSAGE_CHILDREN);
-            const double thread = RunAction("Build", config, project, host, built);
-            const double threadSelf = ProcessorSeconds(RUSAGE_SELF) - self,
-                         threadChildren = ProcessorSeconds(RUSAGE_CHILDREN) - children;
-            CleanOutputs(commands);
-            const double makeStart = ProcessorSeconds(RUSAGE_CHILDREN);
-            const double make = RunMake(folder);
-            const double makeChildren = ProcessorSeconds(RUSAGE_CHILDREN) - makeStart;
-            ok = built && make > 0;
-            if (i == 0)
-                continue; // the warm-up pair
-            series.NextRound();
-            series.Add(0, thread);
-            series.Add(1, make);
-            processor.NextRound();
-            processor.Add(0, threadSelf);
-            processor.Add(1, threadChildren);
-            processor.Add(2, makeChildren);
+            if (i > 0) {
+                series.NextRound();
+                processor.NextRound();
+            }
+            for (const size_t side : RotatedOrder(2, static_cast<size_t>(i))) {
+                CleanOutputs(commands);
+                const double self = ProcessorSeconds(RUSAGE_SELF), children = ProcessorSeconds(RUSAGE_CHILDREN);
+                bool built = false;
+                const double seconds = side == 0 ? RunAction("Build", config, project, host, built) : RunMake(folder);
+                ok = ok && (side == 0 ? built : seconds > 0);
+                if (i == 0)
+                    continue;
+                series.Add(side, seconds);
+                if (side == 0) {
+                    processor.Add(0, ProcessorSeconds(RUSAGE_SELF) - self);
+                    processor.Add(1, ProcessorSeconds(RUSAGE_CHILDREN) - children);
+                } else {
+                    processor.Add(2, ProcessorSeconds(RUSAGE_CHILDREN) - children);
+                }
+            }
         }
         std::printf("The same build through the build thread alone\n");
         if (ok) {
@@ -488,54 +541,81 @@ int main(int argc, char** argv) {
     {
         TProject bigProject("", big.ProjectFile, "2.0", false);
         bigProject.Discard();
-        std::vector<double> times;
+        const std::vector<std::string> make{"make", "-s", "-C", big.Folder.string()};
+        // The IDE's own Make, beside make: the session's first Make reads every file (a warm-up, as it is one
+        // user's first Make of the project); the rounds after it are a running IDE's later ones.
+        TPairedSeries thread(2);
         std::vector<size_t> reads;
-        for (int round = 0; round < 5; ++round) {
-            const size_t readBefore = host.includes->Reads();
-            bool ok = false;
-            long before = host.lines;
-            host.marks.clear();
-            auto start = Clock::now();
-            times.push_back(RunAction("Make", config, bigProject, host, ok));
-            reads.push_back(host.includes->Reads() - readBefore);
-            if (!ok || host.lines - before > 8) { // header, checking, end text and their blank lines: nothing ran
-                std::fprintf(stderr, "the up-to-date Make ran commands or failed\n");
-                status = 1;
+        Clock::time_point lastStart; // of the last Make through the thread, whose lines are listed
+        bool ok = true;
+        for (int round = 0; ok && round <= pairs; ++round) {
+            if (round > 0)
+                thread.NextRound();
+            for (const size_t side : RotatedOrder(2, static_cast<size_t>(round))) {
+                double seconds = 0;
+                if (side == 0) {
+                    const size_t readBefore = host.includes->Reads();
+                    const long before = host.lines;
+                    host.marks.clear();
+                    lastStart = Clock::now();
+                    seconds = RunAction("Make", config, bigProject, host, ok);
+                    reads.push_back(host.includes->Reads() - readBefore);
+                    // header, checking, end text and their blank lines: nothing ran
+                    if (ok && host.lines - before > 8) {
+                        std::fprintf(stderr, "the up-to-date Make ran commands\n");
+                        ok = false;
+                    }
+                } else {
+                    const TWholeProcessRun run = RunWholeProcess(make);
+                    ok = ok && run.Ok;
+                    seconds = run.Seconds;
+                }
+                if (round > 0)
+                    thread.Add(side, seconds);
             }
-            if (round == 4)
-                for (const auto& [when, text] : host.marks)
-                    std::printf("  +%6.1f ms  %s\n", std::chrono::duration<double>(when - start).count() * 1000,
-                                text.substr(0, text.find('\n')).c_str());
         }
-        std::sort(times.begin(), times.end());
-        std::printf("2000-file up-to-date Make through the build thread: best %.1f ms, median %.1f ms (goal < 200 ms); "
-                    "files read: %zu by the first, %zu by the last of the session's %zu\n",
-                    times[0] * 1000, times[times.size() / 2] * 1000, reads.front(), reads.back(), reads.size());
+        if (!ok) {
+            std::fprintf(stderr, "the up-to-date Make through the build thread failed\n");
+            status = 1;
+        } else {
+            for (const auto& [when, text] : host.marks)
+                std::printf("  +%6.1f ms  %s\n", std::chrono::duration<double>(when - lastStart).count() * 1000,
+                            text.substr(0, text.find('\n')).c_str());
+            const double ms = thread.Median(0) * 1000;
+            std::printf("2000-file up-to-date Make, %zu pairs (A B, B A ...), medians\n"
+                        "  the IDE's own Make (the build thread of a running IDE, from the command to its end): "
+                        "%.1f ms (goal < 200 ms): %s\n"
+                        "  make (a whole process): %.1f ms; the IDE's Make / make %.2f (median of the pairs' "
+                        "ratios)\n"
+                        "  files read: %zu by the session's first Make, %zu by its last\n",
+                        thread.Rounds(), ms, Verdict(ms, 200), thread.Median(1) * 1000, thread.MedianRatio(0, 1),
+                        reads.front(), reads.back());
+        }
 
-        // The same Make as a whole process, as a user's installation runs it, beside make.
+        // The same Make as a whole process, the command-line driver, beside make.
         const std::string store = (root / "qvcheck.reg").string();
         Write(store, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarvel\\4]\r\n\"InstallDir\"=\"" +
                          install.string() + "\"\r\n\"BuildConfigName\"=\"GCC\"\r\n");
         ::setenv("QUARVEL_REGISTRY", store.c_str(), 1);
-        const std::vector<std::vector<std::string>> sides = {{QV_QVCHECK, "build", big.ProjectFile, "Make"},
-                                                             {"make", "-s", "-C", big.Folder.string()}};
+        const std::vector<std::vector<std::string>> sides = {{QV_QVCHECK, "build", big.ProjectFile, "Make"}, make};
         TPairedSeries series(2);
-        bool ok = true;
-        for (int i = 0; ok && i <= pairs; ++i) {
-            if (i > 0)
+        ok = true;
+        for (int round = 0; ok && round <= pairs; ++round) {
+            if (round > 0)
                 series.NextRound(); // the first pair warms up
-            for (size_t side = 0; side < sides.size() && ok; ++side) {
+            for (const size_t side : RotatedOrder(2, static_cast<size_t>(round))) {
                 const TWholeProcessRun run = RunWholeProcess(sides[side]);
-                ok = run.Ok;
-                if (i > 0)
+                ok = ok && run.Ok;
+                if (round > 0)
                     series.Add(side, run.Seconds);
             }
         }
         if (ok && fs::last_write_time(big.Folder / big.Program) <
                       fs::file_time_type::clock::now() - std::chrono::seconds(30)) {
             const double ratio = series.MedianRatio(0, 1);
-            std::printf("  as a whole process: qvcheck build %.1f ms, make %.1f ms; ratio %.2f (median of %zu pairs' "
-                        "ratios; goal <= 1.2): %s\n",
+            std::printf("  as a whole process, qvcheck build (the driver's start, reading the configuration and the "
+                        "project, and a first Make that reads every file): %.1f ms, make %.1f ms; ratio %.2f (median "
+                        "of %zu pairs' ratios; goal <= 1.2): %s\n",
                         series.Median(0) * 1000, series.Median(1) * 1000, ratio, series.Rounds(), Verdict(ratio, 1.2));
         } else {
             std::fprintf(stderr, "the whole-process up-to-date Make failed or ran a command\n");

@@ -9,8 +9,9 @@
 //   functions: a generated project of FILES files (10,000 by default) in the Functions view as `qvcheck functions`
 //         takes it: parsed as a project is, its tree loaded and expanded, Go to Implementation asked for every node.
 //         Printed: the whole (goal < 5 s) beside ctags -R on the folder; the main thread's time for one
-//         Go to Implementation, median and slowest, and of the commonest name right after an editor parse
-//         (goal < 1 ms); and its time for the view's refresh after an editor parse.
+//         Go to Implementation, each node's timed once as the user asks it (a common name's first look-up among
+//         them), median and slowest, and of the commonest name right after an editor parse (goal < 1 ms each); and
+//         its time for the view's refresh after an editor parse.
 #include "CodeIntel.h"
 #include "CodeIntelTestHost.h"
 #include "EditorForm.h"
@@ -34,12 +35,21 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
 double Ms(TClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// How often the machine has taken the processor from this thread for another.
+long InvoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
 }
 
 std::string Block(int n) {
@@ -225,27 +235,33 @@ int FunctionsBench(TTempDir& dir, int count) {
     TSourceParser& parser = intel.Parser();
     TFuncViewModel view;
     view.ResetTree(project.GetName(), "Macros and Constants", "Globals");
+    const auto loadStart = TClock::now();
     const bool loaded = view.LoadProjectEntries(parser, files);
+    const double load = Ms(TClock::now() - loadStart);
     for (TFuncNode* n : view.TreeOrder())
         view.NodeExpanded(*n);
-    TTimes lookups;
+    // Each node's look-up is timed once, as the user asks it: a common name's first look-up counts with the rest.
+    // Those during which the machine gave the processor to another program are counted apart as well, to tell a
+    // busy machine's pauses from the look-ups' own time.
+    TTimes lookups, uninterrupted;
     size_t found = 0;
+    const TFuncNode* slowestNode = nullptr;
+    double slowestMs = 0;
     for (TFuncNode* n : view.TreeOrder()) {
+        const long switchesBefore = InvoluntarySwitches();
         const auto at = TClock::now();
         found += view.FindImplementation(parser, files, *n, {}).empty() ? 0 : 1;
         lookups.ms.push_back(Ms(TClock::now() - at));
+        if (InvoluntarySwitches() == switchesBefore)
+            uninterrupted.ms.push_back(lookups.ms.back());
+        if (!slowestNode || lookups.ms.back() > slowestMs) {
+            slowestNode = n;
+            slowestMs = lookups.ms.back();
+        }
     }
     const double whole = Ms(TClock::now() - start);
-    // The slowest as first timed: a common name's first look-up, which has the parser group its entries.
-    const double firstSlowest = lookups.Slowest();
-    // A slow look-up is timed twice more and keeps its fastest time: a busy machine's pause is not the look-up's.
+    const std::string slowestName = slowestNode ? slowestNode->Text : std::string();
     const std::vector<TFuncNode*> nodes = view.TreeOrder();
-    for (size_t i = 0; i < nodes.size(); ++i)
-        for (int again = 0; again < 2 && lookups.ms[i] > 0.5; ++again) {
-            const auto at = TClock::now();
-            view.FindImplementation(parser, files, *nodes[i], {});
-            lookups.ms[i] = std::min(lookups.ms[i], Ms(TClock::now() - at));
-        }
     // After an editor parse (the parse itself runs on the parser thread): the file's part of the tree, and the
     // first Go to Implementation of the project's commonest name, whose entries the parser then walks anew.
     std::map<std::string, int> counts;
@@ -271,14 +287,17 @@ int FunctionsBench(TTempDir& dir, int count) {
     view.ProjectOption.Release(parser);
     CurrentProject = previous;
     const double ctags = CtagsMs("-R --output-format=json -f - " + folder);
-    const double lookup = lookups.Median(), first = afterParse.Median(), refresh = refreshes.Median();
-    const bool met = loaded && whole < 5000 && lookups.Slowest() < 1 && first < 1;
-    std::printf("functions: %d files, %zu nodes (%zu found) in %.2f s, parse %.2f s (goal < 5 s); ctags -R %.2f s\n"
-                "  Go to Implementation %.3f ms, slowest %.3f ms; \"%s\" (%d nodes) right after a parse %.3f ms "
-                "(goal < 1 ms): %s\n"
-                "  a common name's first look-up %.2f ms; refresh after a parse %.2f ms, slowest %.2f ms\n",
-                count, nodes.size(), found, whole / 1000, parsed / 1000, ctags / 1000, lookup, lookups.Slowest(),
-                common.c_str(), counts[common], first, met ? "met" : "MISSED", firstSlowest, refresh,
+    const double slowest = lookups.Slowest(), refresh = refreshes.Median();
+    const bool met = loaded && whole < 5000 && slowest < 1 && afterParse.Slowest() < 1;
+    std::printf("functions: %d files, %zu nodes (%zu found) in %.2f s (goal < 5 s): parse %.2f s, the tree loaded "
+                "%.0f ms; ctags -R %.2f s\n"
+                "  Go to Implementation of every node, each timed once: median %.3f ms, slowest %.3f ms (\"%s\"); "
+                "\"%s\" (%d nodes) right after a parse: median %.3f ms, slowest %.3f ms (goal < 1 ms, each): %s\n"
+                "  the machine took the processor away during %zu look-ups; the slowest of the others %.3f ms\n"
+                "  refresh after a parse %.2f ms, slowest %.2f ms\n",
+                count, nodes.size(), found, whole / 1000, parsed / 1000, load, ctags / 1000, lookups.Median(), slowest,
+                slowestName.c_str(), common.c_str(), counts[common], afterParse.Median(), afterParse.Slowest(),
+                met ? "met" : "MISSED", lookups.ms.size() - uninterrupted.ms.size(), uninterrupted.Slowest(), refresh,
                 refreshes.Slowest());
     return met ? 0 : 1;
 }

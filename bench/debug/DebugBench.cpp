@@ -1,11 +1,13 @@
-// debug_bench: the debugger's front end beside gdb alone, alternated A B A B ... after one warm-up run each.
+// debug_bench: the debugger's front end beside gdb alone, after one warm-up round, the order rotated each round
+// (A B C, B C A ...).
 //  1. 200 "next" through a loop whose body spans lines (gdb single-steps a loop of one line), through
-//     "qvcheck debug" beside "gdb -batch -x" on the same commands. Goal: median ratio <= 1.1.
+//     "qvcheck debug" beside "gdb -batch -x" on the same commands, each a whole process. Goal: median ratio <= 1.1.
 //     Beside them gdb_pipe_driver: the floor of any front end that waits for each reply (one thread writes a
 //     line and reads its reply to the prompt), which shows how much of the ratio is the round trip itself.
-//  2. A generated program of 50 files: from the start of the session to the stop at the first breakpoint,
-//     through the front end (gdb's start, the set-up, loading, the breakpoint, run, the watcher's report)
-//     beside "gdb -batch" breaking there. Goal: median ratio <= 1.2.
+//  2. A generated program of 50 files, from gdb's start to the stop at the first breakpoint shown: through the
+//     front end in this process (gdb's start, the set-up, loading, the breakpoint, run, until the watcher has
+//     reported the stop) beside "gdb -batch" breaking there, until it has printed the stop (the command after "run"
+//     prints the time; gdb's own ending after it is left out, as the front end's is). Goal: median ratio <= 1.2.
 // Usage: debug_bench [ROUNDS]   (default 11)
 #include "PairedSeries.h"
 #include "Process.h"
@@ -18,6 +20,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -25,6 +30,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The clock that gdb's Python reads as time.monotonic().
+double MonotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void Write(const std::string& path, const std::string& text) {
@@ -85,17 +97,21 @@ int main(int argc, char** argv) {
     Write(dir / "steps.script", script);
     Write(dir / "steps.gdb", gdbScript);
     // Sides: the front end, gdb alone, the pipe driver.
-    TPairedSeries steps(3);
+    const std::vector<std::vector<std::string>> stepSides{
+        {QV_QVCHECK, "debug", dir / "loop", dir / "steps.script"},
+        {"gdb", "-nx", "-batch", "-x", dir / "steps.gdb", dir / "loop"},
+        {QV_GDB_PIPE_DRIVER, dir / "loop", dir / "steps.gdb"},
+    };
+    TPairedSeries steps(stepSides.size());
+    // Round -1 warms up.
     for (int round = -1; round < rounds; ++round) {
-        const double a = Timed({QV_QVCHECK, "debug", dir / "loop", dir / "steps.script"}, dir / "");
-        const double b = Timed({"gdb", "-nx", "-batch", "-x", dir / "steps.gdb", dir / "loop"}, dir / "");
-        const double c = Timed({QV_GDB_PIPE_DRIVER, dir / "loop", dir / "steps.gdb"}, dir / "");
-        if (round < 0)
-            continue;
-        steps.NextRound();
-        steps.Add(0, a);
-        steps.Add(1, b);
-        steps.Add(2, c);
+        if (round >= 0)
+            steps.NextRound();
+        for (const size_t side : RotatedOrder(stepSides.size(), static_cast<size_t>(round + 1))) {
+            const double seconds = Timed(stepSides[side], dir / "");
+            if (round >= 0)
+                steps.Add(side, seconds);
+        }
     }
     Report("200 steps through a loop", steps, 1.1);
     std::printf("  one-thread pipe driver: %.3f s   ratio %.2f to gdb alone; the front end %.2f to it\n",
@@ -123,30 +139,42 @@ int main(int argc, char** argv) {
     const int breakLine = 3 + 50 + 2; // the first call
     if (std::system((build + " " + (dir / "main.c")).c_str()) != 0)
         return 1;
+    // The front end: from the session's start (gdb started) until the watcher has reported the stop.
+    auto frontEnd = [&] {
+        const double begin = MonotonicSeconds();
+        TQuietHost host;
+        TRunGDB gdb(host, "gdb", dir / "big", "", "", false, 32, 100);
+        if (gdb.StartSession() != 1 || gdb.SetBreakpoint(dir / "main.c", breakLine) <= 0)
+            return std::nan("");
+        gdb.Run();
+        gdb.JoinWatcher();
+        return host.stopped && gdb.StopLine == breakLine ? MonotonicSeconds() - begin : std::nan("");
+    };
+    // gdb alone: from its start until it has shown the stop, when its next command prints the monotonic clock.
+    auto gdbAlone = [&] {
+        const double begin = MonotonicSeconds();
+        const TRunCapturedResult result = RunCaptured(
+            {"gdb", "-nx", "-batch", "-ex", "break \"" + (dir / "main.c") + "\":" + std::to_string(breakLine), "-ex",
+             "run", "-ex", "python import time; print('stopped at %.6f' % time.monotonic())", dir / "big"},
+            dir / "", 120000);
+        const size_t at = result.output.find("stopped at ");
+        if (!result.started || result.exitCode != 0 || at == std::string::npos) {
+            std::fprintf(stderr, "gdb did not say when it stopped (it needs its Python): %s\n",
+                         result.output.substr(0, 400).c_str());
+            return std::nan("");
+        }
+        return std::strtod(result.output.c_str() + at + 11, nullptr) - begin;
+    };
     TPairedSeries start(2);
     for (int round = -1; round < rounds; ++round) {
-        double a = std::nan("");
-        {
-            const auto begin = Clock::now();
-            TQuietHost host;
-            TRunGDB gdb(host, "gdb", dir / "big", "", "", false, 32, 100);
-            if (gdb.StartSession() == 1 && gdb.SetBreakpoint(dir / "main.c", breakLine) > 0) {
-                gdb.Run();
-                gdb.JoinWatcher();
-                if (host.stopped && gdb.StopLine == breakLine)
-                    a = Seconds(begin);
-            }
+        if (round >= 0)
+            start.NextRound();
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(round + 1))) {
+            const double seconds = side == 0 ? frontEnd() : gdbAlone();
+            if (round >= 0)
+                start.Add(side, seconds);
         }
-        const double b =
-            Timed({"gdb", "-nx", "-batch", "-ex", "break \"" + (dir / "main.c") + "\":" + std::to_string(breakLine),
-                   "-ex", "run", dir / "big"},
-                  dir / "");
-        if (round < 0)
-            continue;
-        start.NextRound();
-        start.Add(0, a);
-        start.Add(1, b);
     }
-    Report("Start to the first breakpoint, 50 files", start, 1.2);
+    Report("From gdb's start to the stop at the first breakpoint shown, 50 files", start, 1.2);
     return 0;
 }

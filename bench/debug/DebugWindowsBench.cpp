@@ -1,4 +1,5 @@
-// debug_windows_bench: the debug windows beside gdb alone, at the same stop, alternated A B A B ...
+// debug_windows_bench: the debug windows beside gdb alone, at the same stop, alternated A B, B A ... after a
+// warm-up round.
 //  1. A function with 300 locals and 50 watches: one step, then the Watch, Locals and Memory windows refresh
 //     (offscreen), beside "info stack", "info locals" and the 50 "p" written through a bare pipe to a second gdb
 //     stopped at the same line. Goal: median ratio <= 1.5.
@@ -187,32 +188,41 @@ int main(int argc, char** argv) {
         gdb.Next();
         gdb.JoinWatcher();
         bare.Ask("next");
-        double switched = Switches();
-        auto start = Clock::now();
-        watch.Refresh();
-        locals.Refresh();
-        memory.Refresh();
-        const double windows = Seconds(start);
-        const double windowSwitches = Switches() - switched;
-        switched = Switches();
-        start = Clock::now();
-        bare.Ask("info stack");
-        bare.Ask("info locals");
-        for (const std::string& w : watches)
-            bare.Ask("p " + w);
-        bare.Ask("x /184xb &v0");
-        const double alone = Seconds(start);
-        const double bareSwitches = Switches() - switched;
-
-        start = Clock::now();
-        inspector.Inspect("big");
-        const double held = Seconds(start);
-        start = Clock::now();
-        bare.Ask("whatis big");
-        const auto [first, last] = inspector.ListView()->RowsInView();
-        for (int i = first; i <= last; ++i)
-            bare.Ask("p big[" + std::to_string(i) + "]");
-        const double bareInspect = Seconds(start);
+        // Each pair in turn, the order rotated each round (A B, B A ...).
+        double windows = 0, alone = 0, windowSwitches = 0, bareSwitches = 0, held = 0, bareInspect = 0;
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(round))) {
+            const double switched = Switches();
+            const auto start = Clock::now();
+            if (side == 0) {
+                watch.Refresh();
+                locals.Refresh();
+                memory.Refresh();
+                windows = Seconds(start);
+                windowSwitches = Switches() - switched;
+            } else {
+                bare.Ask("info stack");
+                bare.Ask("info locals");
+                for (const std::string& w : watches)
+                    bare.Ask("p " + w);
+                bare.Ask("x /184xb &v0");
+                alone = Seconds(start);
+                bareSwitches = Switches() - switched;
+            }
+        }
+        // The bare gdb reads the rows the Inspector shows (the same array each round, so the same rows).
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(round))) {
+            const auto start = Clock::now();
+            if (side == 0) {
+                inspector.Inspect("big");
+                held = Seconds(start);
+            } else {
+                bare.Ask("whatis big");
+                const auto [first, last] = inspector.ListView()->RowsInView();
+                for (int i = first; i <= last; ++i)
+                    bare.Ask("p big[" + std::to_string(i) + "]");
+                bareInspect = Seconds(start);
+            }
+        }
         if (round == 0)
             continue; // warm-up
         refresh.NextRound();

@@ -1,14 +1,16 @@
 // editor_open_bench: a generated 100,000-line C file
 //  1. opened in a new editor window of the IDE (TFileCommands::OpenFile, shown and painted) and, for comparison,
 //     in a bare edit control with the same highlighter (loaded, shown and painted), in this process, alternated
-//     after a warm-up pair. Goal: the editor window within 1.7 times the bare control (median of the pairs' ratios). A
-//     measured goal: the window runs 1.28 times the bare control's instructions, and what it adds (the symbol panel,
-//     the scope bar, the sub-window) is code that runs once per window, and so runs cold. Runs of 41 pairs
-//     measured 1.51-1.59.
+//     (A B, B A ...) after a warm-up pair. Goal: the editor window within 1.7 times the bare control (median of the
+//     pairs' ratios). A measured goal: the window runs 1.28 times the bare control's instructions, and what it adds
+//     (the symbol panel, the scope bar, the sub-window) is code that runs once per window, and so runs cold. Runs of 41
+//     pairs measured 1.51-1.59.
 //  2. opened by the installed Bramble started with the file beside Geany started with the file, whole processes on
 //     one private virtual display, alternated A B, B A ... after one warm-up run each, each until its window shows
-//     the file highlighted and comes to rest (WindowWatch.h). Goal: Bramble within 0.4 times Geany's time (median
-//     of the per-pair ratios).
+//     the file with its final colours and its symbols listed: the last paint before the window stays unchanged for
+//     5 s (WindowWatch.h), as the parser's colours and the symbol panel come after a pause longer than the 400 ms
+//     that mark the first rest (the first highlighted paint, printed beside it). Goal: Bramble's final paint within
+//     0.4 times Geany's (median of the per-pair ratios).
 //  3. the same starts with a key typed at each window's first paint, which may come before the file is loaded: the
 //     time until the whole file is loaded and takes the key (WindowWatch.h). Goal: the key reaches Bramble's
 //     document in every run.
@@ -16,7 +18,8 @@
 // that the editor window loads the parser library and the tools as in a real session.
 // Usage: editor_open_bench [RUNS [PAIRS [BRAMBLE]]]   (defaults: 7 pairs of the first part, 11 of the others,
 // build/install/bin/Bramble as scripts/run installs it; the first part is offscreen unless a display is set;
-// QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget)
+// QV_BENCH_VERBOSE=1 lists the paint events of an extra, untimed open by widget, and every damage of the watched
+// windows)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +55,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The quiet time after which a window has its final look, longer than the watch's quiet time of a window at rest.
+constexpr int FinalQuietMs = 5000;
 
 double Ms(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -128,7 +134,10 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
         std::fprintf(stderr, "%s\n", bramble.Error().c_str());
         return 1;
     }
-    // A caret blinks less often than the quiet time that marks a window at rest.
+    // A caret blinks less often than the quiet time that marks a window at rest. The parser's colours and the
+    // symbol panel come after a longer pause (the parse runs on its own thread): the final paint is the last one
+    // before the window stays unchanged for FinalQuietMs.
+    watch.SetFinalQuiet(FinalQuietMs);
     const std::vector<TWindowSide> sides{
         {"Bramble", [&] { return bramble.Start({file}); }},
         {"Geany",
@@ -143,10 +152,19 @@ int CompareWithGeany(const std::string& file, int pairs, const fs::path& program
     if (!AlternateWindows(sides, pairs, series))
         return 1;
     PrintWindowSides(sides, series);
-    const double ratio = series.Settled.MedianRatio(0, 1);
-    std::printf("  Bramble / Geany, shown highlighted and at rest: %.2f (median of the pairs' ratios; goal <= 0.4): "
-                "%s; first paint: %.2f\n",
-                ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1));
+    const double ratio = series.Final.MedianRatio(0, 1);
+    std::printf("  Bramble / Geany, the file shown with its final colours and the symbols listed (the final paint): "
+                "%.2f (median of the pairs' ratios; goal <= 0.4): %s\n"
+                "  Bramble / Geany, the first paint: %.2f; the first rest (%d ms without a change, before the parser's "
+                "colours and symbols): %.2f\n",
+                ratio, Verdict(ratio, 0.4), series.FirstPaint.MedianRatio(0, 1), TWindowWatch::QuietMs,
+                series.Settled.MedianRatio(0, 1));
+    for (size_t s = 0; s < sides.size(); ++s)
+        if (series.LongestPause.Median(s) * 2 > FinalQuietMs)
+            std::printf("  %s paused for %.0f ms before its final paint: a final quiet time of %d ms may end the watch "
+                        "early\n",
+                        sides[s].Name, series.LongestPause.Median(s), FinalQuietMs);
+    watch.SetFinalQuiet(0);
 
     // A first paint may come before the file is loaded: a key typed at it shows when the document can be edited.
     const std::string typed = "x";
@@ -206,44 +224,45 @@ int main(int argc, char** argv) {
 
     std::vector<double> bare, window, bareLoad, windowOpen, bareCpu, windowCpu;
     QSize controlSize(1000, 700);
-    // One warm-up pair first, left out of the figures.
-    for (int run = 0; run <= runs; ++run) {
-        {
-            TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
-            form.resize(1200, 900);
-            form.show();
-            // The highlighter's library loads with the first C file; it is loaded before timing, as for the bare
-            // control.
-            Subsystems(form).Editors->FindHighlighter(file);
-            QApplication::processEvents();
-            auto start = Clock::now();
-            const double cpu = CpuMs();
-            Subsystems(form).Editors->OpenFile(file);
-            windowOpen.push_back(Ms(start));
-            TSynEdit* control = Subsystems(form).Editors->ActiveEditor()->SynEditor;
-            Paint(control);
-            window.push_back(Ms(start));
-            windowCpu.push_back(CpuMs() - cpu);
-            controlSize = control->size();
-        }
-        {
-            TSynDllSyn highlighter((install / "hgl/cpp.hgl").string(), nullptr);
-            highlighter.EnsureLoaded();
-            TSynEdit edit;
-            edit.resize(controlSize); // the size the editor window gave its control
-            edit.SetHighlighter(&highlighter);
-            edit.show();
-            QApplication::processEvents();
-            auto start = Clock::now();
-            const double cpu = CpuMs();
-            edit.LoadFromFile(file);
-            bareLoad.push_back(Ms(start));
-            Paint(&edit);
-            bare.push_back(Ms(start));
-            bareCpu.push_back(CpuMs() - cpu);
-            edit.SetHighlighter(nullptr);
-        }
-    }
+    auto openWindow = [&] {
+        TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
+        form.resize(1200, 900);
+        form.show();
+        // The highlighter's library loads with the first C file; it is loaded before timing, as for the bare
+        // control.
+        Subsystems(form).Editors->FindHighlighter(file);
+        QApplication::processEvents();
+        auto start = Clock::now();
+        const double cpu = CpuMs();
+        Subsystems(form).Editors->OpenFile(file);
+        windowOpen.push_back(Ms(start));
+        TSynEdit* control = Subsystems(form).Editors->ActiveEditor()->SynEditor;
+        Paint(control);
+        window.push_back(Ms(start));
+        windowCpu.push_back(CpuMs() - cpu);
+        controlSize = control->size();
+    };
+    auto openBare = [&] {
+        TSynDllSyn highlighter((install / "hgl/cpp.hgl").string(), nullptr);
+        highlighter.EnsureLoaded();
+        TSynEdit edit;
+        edit.resize(controlSize); // the size the editor window gave its control
+        edit.SetHighlighter(&highlighter);
+        edit.show();
+        QApplication::processEvents();
+        auto start = Clock::now();
+        const double cpu = CpuMs();
+        edit.LoadFromFile(file);
+        bareLoad.push_back(Ms(start));
+        Paint(&edit);
+        bare.push_back(Ms(start));
+        bareCpu.push_back(CpuMs() - cpu);
+        edit.SetHighlighter(nullptr);
+    };
+    // One warm-up pair first (the window first, which gives the bare control its size), left out of the figures.
+    for (int run = 0; run <= runs; ++run)
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(run)))
+            side == 0 ? openWindow() : openBare();
     for (auto* v : {&bare, &window, &bareLoad, &windowOpen, &bareCpu, &windowCpu})
         v->erase(v->begin());
     TPairedSeries wall(2), processor(2);
@@ -256,10 +275,11 @@ int main(int argc, char** argv) {
         processor.Add(1, bareCpu[i]);
     }
     const double ratio = wall.MedianRatio(0, 1);
-    std::printf("100000-line C file, %d pairs (A B ...), medians\n", runs);
+    std::printf("100000-line C file, %d pairs (A B, B A ...), medians\n", runs);
     std::printf("  bare edit control: load + show  %8.1f ms (load %.1f)\n", wall.Median(1), Median(bareLoad));
     std::printf("  new editor window: OpenFile     %8.1f ms (OpenFile %.1f)\n", wall.Median(0), Median(windowOpen));
-    std::printf("  ratio %.2f (median of the pairs' ratios; goal <= 1.70): %s\n", ratio, Verdict(ratio, 1.7));
+    std::printf("  ratio %.2f (median of the pairs' ratios; goal set from measurement: <= 1.70): %s\n", ratio,
+                Verdict(ratio, 1.7));
     std::printf("  processor time of the main thread: bare %.1f ms, window %.1f ms, ratio %.2f\n", processor.Median(1),
                 processor.Median(0), processor.MedianRatio(0, 1));
     {

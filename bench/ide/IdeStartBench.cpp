@@ -93,10 +93,13 @@ int main(int argc, char** argv) {
     if (AlternateWindows(peers, rounds, start)) {
         PrintWindowSides(peers, start);
         const double toQt = start.FirstPaint.MedianRatio(1, 0), firstToQt = start.FirstPaint.MedianRatio(3, 0);
-        std::printf("  Bramble / bare Qt window, first paint: %.2f (median of the rounds' ratios; goal <= 1.8): %s\n",
-                    toQt, Verdict(toQt, 1.8));
-        std::printf("  Bramble's first start / bare Qt window, first paint: %.2f (goal <= 2.2): %s\n", firstToQt,
-                    Verdict(firstToQt, 2.2));
+        std::printf(
+            "  Bramble / bare Qt window, first paint: %.2f (median of the rounds' ratios; goal set from measurement: "
+            "<= 1.8): %s\n",
+            toQt, Verdict(toQt, 1.8));
+        std::printf("  Bramble's first start / bare Qt window, first paint: %.2f (goal set from measurement: <= 2.2): "
+                    "%s\n",
+                    firstToQt, Verdict(firstToQt, 2.2));
         std::printf("  Bramble / Geany, first paint: %.2f; at rest: %.2f\n", start.FirstPaint.MedianRatio(1, 2),
                     start.Settled.MedianRatio(1, 2));
         if (earlier)

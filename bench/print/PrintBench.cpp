@@ -1,12 +1,17 @@
 // print_bench [PAIRS]: prints a generated 10,000-line C file to PDF through the print engine (highlight and line
-// numbers on) and the same text through QTextDocument::print, alternately after a warm-up run each (medians and
-// the median ratio); then exports a generated 100,000-line C file to HTML PAIRS times after a warm-up run (the
-// median) and runs "pygmentize -l c -f html" over the same file once when it is installed. Prints times and goals.
+// numbers on) and the same text through QTextDocument::print, in this process, alternately after a warm-up run each,
+// the order rotated each pair (medians and the median ratio). Goal: within 1.5 times the peer and under 3 s.
+// Then the HTML export of a generated 100,000-line C file, a whole process on each side: "qvcheck export html FILE
+// OUT" (the program's start, loading the highlighter, reading the file, highlighting, writing the page) beside
+// "pygmentize -l c -f html -o OUT FILE", alternated the same way. Goal: the whole export at least 20 MB/s of source.
+// Printed beside it, not the goal's figure: the export alone, of a model already loaded and highlighted, into
+// memory (what the Export command adds to an open editor).
 #include "HighlighterList.h"
 #include "PairedSeries.h"
 #include "SynEditPrint.h"
 #include "SynExporterHTML.h"
 #include "TempDir.h"
+#include "WholeProcess.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -107,8 +112,8 @@ int main(int argc, char** argv) {
     TPairedSeries series(2);
     for (int round = 0; round < pairs; ++round) {
         series.NextRound();
-        series.Add(0, engineRun());
-        series.Add(1, peerRun());
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(round)))
+            series.Add(side, side == 0 ? engineRun() : peerRun());
     }
     const double engine = series.Median(0), peer = series.Median(1), ratio = series.MedianRatio(0, 1);
     const bool printGoal = ratio <= 1.5 && engine < 3.0;
@@ -117,39 +122,54 @@ int main(int argc, char** argv) {
                 pages, pairs, engine, peer, ratio, printGoal ? "met" : "MISSED");
     model.SetHighlighter(nullptr);
 
-    // HTML export: the median of several runs, beside one run of pygmentize (a few seconds).
+    // HTML export, whole processes: each reads the file and writes its page.
     const std::string big = dir.Write("export.c", MakeSource(100000));
+    const double mb = static_cast<double>(std::ifstream(big, std::ios::ate).tellg()) / (1024.0 * 1024.0);
+    const std::vector<std::vector<std::string>> exports{
+        {QV_QVCHECK, "export", "html", big, dir / "export.html"},
+        {"pygmentize", "-l", "c", "-f", "html", "-o", dir / "peer.html", big},
+    };
+    const bool withPeer = RunWholeProcess(exports[1]).Ok;
+    if (!RunWholeProcess(exports[0]).Ok) {
+        std::fprintf(stderr, "qvcheck export html failed\n");
+        return 1;
+    }
+    TPairedSeries whole(2);
+    for (int round = 0; round < pairs; ++round) {
+        whole.NextRound();
+        for (const size_t side : RotatedOrder(withPeer ? 2 : 1, static_cast<size_t>(round)))
+            if (const TWholeProcessRun run = RunWholeProcess(exports[side]); run.Ok)
+                whole.Add(side, run.Seconds);
+    }
+    const double exportSeconds = whole.Median(0);
+    const double outMb = static_cast<double>(std::ifstream(dir / "export.html", std::ios::ate).tellg()) / 1048576.0;
+    std::printf("HTML export of 100,000 lines (%.1f MB in, %.1f MB out), whole processes, %d pairs, medians\n"
+                "  qvcheck export html   %.3f s   %.1f MB/s   goal >= 20 MB/s: %s\n",
+                mb, outMb, pairs, exportSeconds, mb / exportSeconds, mb / exportSeconds >= 20 ? "met" : "MISSED");
+    if (withPeer)
+        std::printf("  pygmentize -l c -f html   %.3f s   %.1f MB/s   (the export: %.1f times its speed, median of the "
+                    "pairs' ratios)\n",
+                    whole.Median(1), mb / whole.Median(1), whole.MedianRatio(1, 0));
+    else
+        std::printf("  pygmentize is not installed: no peer figure\n");
+
+    // The export alone, in this process: a model already loaded and highlighted, written into memory.
     TSynEditModel exportModel;
     exportModel.LoadFromFile(big);
     exportModel.SetHighlighter(highlighters.FindHighlighter(big));
     TSynExporterHTML exporter;
     exporter.Title = big;
-    size_t outBytes = 0;
-    std::vector<double> exports;
+    std::vector<double> inMemory;
     for (int run = 0; run <= pairs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         std::ostringstream out;
         exporter.ExportRange(exportModel, 1, exportModel.LineCount(), out);
-        // The first run is a warm-up, as for the printing.
-        if (run > 0)
-            exports.push_back(Seconds(start));
-        outBytes = out.str().size();
+        if (run > 0) // the first run warms up
+            inMemory.push_back(Seconds(start));
     }
     exportModel.SetHighlighter(nullptr);
-    const double exportSeconds = Median(exports);
-    const double mb = static_cast<double>(std::ifstream(big, std::ios::ate).tellg()) / (1024.0 * 1024.0);
-    std::printf("HTML export 100,000 lines (%.1f MB in, %.1f MB out), median of %d runs   %.3f s   %.1f MB/s   "
-                "goal >= 20 MB/s: %s\n",
-                mb, static_cast<double>(outBytes) / (1024.0 * 1024.0), pairs, exportSeconds, mb / exportSeconds,
-                mb / exportSeconds >= 20 ? "met" : "MISSED");
-    const std::string command = "pygmentize -l c -f html -o " + (dir / "peer.html") + " " + big + " 2>/dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) == 0) {
-        const double seconds = Seconds(start);
-        std::printf("pygmentize -l c -f html              %.3f s   %.1f MB/s   (the export: %.1f times its speed)\n",
-                    seconds, mb / seconds, seconds / exportSeconds);
-    } else {
-        std::printf("pygmentize is not installed: no peer figure\n");
-    }
+    std::printf("  not the goal's figure: the export alone of the loaded, highlighted model into memory, median of %d "
+                "runs   %.3f s   %.1f MB/s\n",
+                pairs, Median(inMemory), mb / Median(inMemory));
     return 0;
 }

@@ -14,7 +14,8 @@ TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, 
     fs::create_directories(scratch / "rt", ec);
     fs::permissions(scratch / "rt", fs::perms::owner_all, ec);
     fs::create_directories(scratch / "config/gtk-3.0", ec);
-    std::ofstream(scratch / "config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=false\n";
+    std::ofstream(scratch / "config/gtk-3.0/settings.ini")
+        << "[Settings]\ngtk-enable-animations=false\ngtk-cursor-blink=false\n";
     store = (scratch / "registry.reg").string();
     cache = scratch / "cache";
     environment = {{"QUARVEL_REGISTRY", store},

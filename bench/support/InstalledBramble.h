@@ -1,6 +1,7 @@
 #pragma once
 // The installed Bramble as the benchmarks start it, beside its peers on one display: every program gets the same
-// fresh per-user folders under a scratch folder (GTK without animations, which only repaint a window at rest). The
+// fresh per-user folders under a scratch folder (GTK without animations and without a blinking caret, which only
+// repaint a window at rest and would keep it from a quiet time longer than the blink). The
 // first start imports the installation's defaults and stores them; every later start begins from a copy of that
 // stored file, as a user's every start after the first.
 #include <filesystem>

@@ -16,6 +16,13 @@ const char* Verdict(double ratio, double goal) {
     return std::isnan(ratio) ? "not measured" : ratio <= goal ? "met" : "MISSED";
 }
 
+std::vector<size_t> RotatedOrder(size_t sides, size_t round) {
+    std::vector<size_t> order;
+    for (size_t slot = 0; slot < sides; ++slot)
+        order.push_back((round + slot) % sides);
+    return order;
+}
+
 void TPairedSeries::NextRound() {
     ++rounds;
     for (std::vector<double>& side : values)

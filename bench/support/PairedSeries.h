@@ -10,6 +10,11 @@ double Median(std::vector<double> values);
 // "met" when ratio <= goal, "MISSED" when not, "not measured" for NaN.
 const char* Verdict(double ratio, double goal);
 
+// The order of the sides in a round (counted from 0): each round starts one side later than the one before (A B C,
+// B C A, C A B ...). A side that always runs first, or always after the same one, inherits the other's after-effects
+// (the page cache, a display server's state, a warm or cold processor), which biased a slot by several per cent.
+std::vector<size_t> RotatedOrder(size_t sides, size_t round);
+
 class TPairedSeries {
 public:
     explicit TPairedSeries(size_t sides) : values(sides) {}

@@ -9,13 +9,10 @@ bool AlternateWindows(const std::vector<TWindowSide>& sides, int rounds, TWindow
             return false;
         }
     for (int r = 0; r < rounds; ++r) {
-        for (TPairedSeries* s :
-             {&series.FirstPaint, &series.Processor, &series.Settled, &series.Peak, &series.Editable})
+        for (TPairedSeries* s : {&series.FirstPaint, &series.Processor, &series.Settled, &series.Peak, &series.Editable,
+                                 &series.Final, &series.LongestPause})
             s->NextRound();
-        // Each round starts one side later (A B C, B C A, C A B ...): a side that always follows the same one
-        // inherits its after-effects (caches, the display server's state), which biased a slot by about 5%.
-        for (size_t k = 0; k < sides.size(); ++k) {
-            const size_t s = (r + k) % sides.size();
+        for (const size_t s : RotatedOrder(sides.size(), static_cast<size_t>(r))) {
             const TWindowFigures f = sides[s].Run();
             if (!f.Ok) {
                 std::fprintf(stderr, "  %s: %s\n", sides[s].Name, f.Error.c_str());
@@ -27,14 +24,24 @@ bool AlternateWindows(const std::vector<TWindowSide>& sides, int rounds, TWindow
             series.Peak.Add(s, static_cast<double>(f.SettledPeakKiB));
             if (f.EditableMs > 0)
                 series.Editable.Add(s, f.EditableMs);
+            if (f.FinalMs > 0) {
+                series.Final.Add(s, f.FinalMs);
+                series.LongestPause.Add(s, f.LongestPauseMs);
+            }
         }
     }
     return true;
 }
 
 void PrintWindowSides(const std::vector<TWindowSide>& sides, const TWindowSeries& series) {
-    std::printf("  %-34s %12s %14s %12s %12s\n", "", "first paint", "(processor)", "at rest", "peak RSS");
-    for (size_t s = 0; s < sides.size(); ++s)
-        std::printf("  %-34s %9.1f ms %11.1f ms %9.1f ms %8.1f MiB\n", sides[s].Name, series.FirstPaint.Median(s),
+    const bool final = series.Final.Count(0) > 0;
+    std::printf("  %-34s %12s %14s %12s %12s", "", "first paint", "(processor)", "at rest", "peak RSS");
+    std::printf(final ? " %12s %14s\n" : "\n", "final paint", "longest pause");
+    for (size_t s = 0; s < sides.size(); ++s) {
+        std::printf("  %-34s %9.1f ms %11.1f ms %9.1f ms %8.1f MiB", sides[s].Name, series.FirstPaint.Median(s),
                     series.Processor.Median(s), series.Settled.Median(s), series.Peak.Median(s) / 1024);
+        if (final)
+            std::printf(" %9.1f ms %11.1f ms", series.Final.Median(s), series.LongestPause.Median(s));
+        std::printf("\n");
+    }
 }

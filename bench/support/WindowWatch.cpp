@@ -1,7 +1,10 @@
 #include "WindowWatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,11 +201,14 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
     bool typing = false;
     double typingSince = 0;
     const Window ownerBefore = XGetSelectionOwner(d, c.clipboardAtom);
+    const bool verbose = std::getenv("QV_BENCH_VERBOSE") != nullptr;
     // Damage objects are made when a top-level window is created, so that none of its paints is missed.
     std::map<Window, Damage> damages;
     Window target = None;
-    bool painted = false;
+    bool painted = false, settled = false;
     double lastDamage = 0;
+    // The watch ends after the final quiet time when there is one, else after the quiet time.
+    const int endQuietMs = std::max(quietMs, finalQuietMs);
     while (figures.Error.empty()) {
         bool damaged = false;
         while (XPending(d)) {
@@ -219,10 +225,15 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
             } else if (e.type == c.damageEvent + XDamageNotify) {
                 const auto& de = reinterpret_cast<const XDamageNotifyEvent&>(e);
                 damaged = damaged || (target != None && de.drawable == target);
+                if (verbose && target != None && de.drawable == target)
+                    std::fprintf(stderr, "damage %.1f ms %dx%d+%d+%d\n", elapsed(), de.area.width, de.area.height,
+                                 de.area.x, de.area.y);
             }
         }
         const double now = elapsed();
         if (damaged) {
+            if (painted)
+                figures.LongestPauseMs = std::max(figures.LongestPauseMs, now - lastDamage);
             lastDamage = now;
             if (!painted && !c.OneColour(target)) {
                 painted = true;
@@ -261,10 +272,17 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
                 }
             }
         }
-        if (painted && !typing && now - lastDamage >= quietMs) {
+        if (painted && !typing && !settled && now - lastDamage >= quietMs) {
+            settled = true;
             figures.SettledMs = lastDamage;
             figures.SettledPeakKiB = PeakKiB(process.Pid());
             figures.SettledCpuMs = CpuMs(process.Pid());
+        }
+        if (painted && !typing && now - lastDamage >= endQuietMs) {
+            if (finalQuietMs > quietMs) {
+                figures.FinalMs = lastDamage;
+                figures.FinalPeakKiB = PeakKiB(process.Pid());
+            }
             figures.Ok = true;
             break;
         }
@@ -281,7 +299,9 @@ TWindowFigures TWindowWatch::Run(const TProgramStart& start, int quietMs, int ti
         if (XEventsQueued(d, QueuedAlready) > 0)
             continue;
         pollfd p{ConnectionNumber(d), POLLIN, 0};
-        const int wait = typing ? 2 : painted ? static_cast<int>(quietMs - (now - lastDamage)) + 1 : 10;
+        const int wait = typing    ? 2
+                         : painted ? static_cast<int>((settled ? endQuietMs : quietMs) - (now - lastDamage)) + 1
+                                   : 10;
         poll(&p, 1, wait);
     }
     if (figures.Ok && !start.TypeAtFirstPaint.empty()) {

@@ -6,11 +6,14 @@
 //     index as the IDE's parser thread parses a file without an editor (#include files followed four levels
 //     deep, but no include folder given: ctags reads each header on its own) and writes each file's symbol
 //     text to a file; ctags runs as "ctags -L LIST -o FILE".
-// Both sides are started and reaped the same way and run alternately (A B A B ...) after one warm-up run each.
+// Both sides are started and reaped the same way and run alternately, the order rotated each pair (A B, B A ...),
+// after one warm-up run each.
 // Printed for each input: the median time and the peak RSS of each side, the median of the per-pair speed
 // ratios (ctags' time / ours) and the memory ratio (our peak / ctags'), each with its goal and verdict.
 // Goal: ratio >= 2, and our peak RSS no more than ctags'.
-//   symparse_bench [LIBRARY [CTAGS [PAIRS]]]   (defaults: the library built beside this program, "ctags", 11)
+//   symparse_bench [LIBRARY [CTAGS [PAIRS]]]   (defaults: the installed library, BUILD/install as scripts/run
+//   installs it, also for an empty LIBRARY; "ctags"; 11)
+#include "InstallationFolder.h"
 #include "PairedSeries.h"
 #include "TempDir.h"
 #include "TextFile.h"
@@ -123,8 +126,9 @@ struct TRun {
     bool ok = false;
 };
 
-// One whole process, started and reaped the same way for both sides, its output to /dev/null.
-TRun Measure(const std::vector<std::string>& argv) {
+// One whole process, started and reaped the same way for both sides, its output to /dev/null, its errors to
+// errors when given (else to /dev/null).
+TRun Measure(const std::vector<std::string>& argv, const std::string& errors = {}) {
     TRun run;
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -134,7 +138,8 @@ TRun Measure(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.empty() ? "/dev/null" : errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -152,11 +157,15 @@ TRun Measure(const std::vector<std::string>& argv) {
 }
 
 // Runs both sides in pairs and prints their figures; per is what a second of our time is counted in (lines or
-// megabytes). Returns false when our side failed; ctags that cannot run is reported and skipped.
+// megabytes). Returns false when our side failed (with its message); ctags that cannot run is reported and skipped.
 bool Compare(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, int pairs, double amount,
-             const char* per) {
-    if (!Measure(ours).ok) {
-        std::printf("  symparse: failed\n");
+             const char* per, const TTempDir& scratch) {
+    // The warm-up run keeps what our side says when it fails: a library that does not load, a file not read.
+    const std::string errors = scratch / "symparse_parse.err";
+    if (const TRun warm = Measure(ours, errors); !warm.ok) {
+        std::string why;
+        ReadFileBytes(errors, why);
+        std::printf("  symparse: failed: %s\n", why.empty() ? "no message" : why.c_str());
         return false;
     }
     const bool withCtags = Measure(theirs).ok;
@@ -164,19 +173,17 @@ bool Compare(const std::vector<std::string>& ours, const std::vector<std::string
     double ourPeak = 0, theirPeak = 0;
     for (int i = 0; i < pairs; ++i) {
         times.NextRound();
-        TRun a = Measure(ours);
-        if (!a.ok) {
-            std::printf("  symparse: failed\n");
-            return false;
-        }
-        times.Add(0, a.seconds);
-        ourPeak = std::max(ourPeak, a.peakMiB);
-        if (!withCtags)
-            continue;
-        TRun b = Measure(theirs);
-        if (b.ok) {
-            times.Add(1, b.seconds);
-            theirPeak = std::max(theirPeak, b.peakMiB);
+        for (const size_t side : RotatedOrder(withCtags ? 2 : 1, static_cast<size_t>(i))) {
+            const TRun run = Measure(side == 0 ? ours : theirs);
+            if (side == 0 && !run.ok) {
+                std::printf("  symparse: failed\n");
+                return false;
+            }
+            if (run.ok) {
+                times.Add(side, run.seconds);
+                double& peak = side == 0 ? ourPeak : theirPeak;
+                peak = std::max(peak, run.peakMiB);
+            }
         }
     }
     auto side = [&](const char* name, size_t which, double peak) {
@@ -199,11 +206,11 @@ bool Compare(const std::vector<std::string>& ours, const std::vector<std::string
 }
 
 bool CompareGenerated(const char* language, const std::string& file, const std::string& library,
-                      const std::string& ctags, int pairs) {
+                      const std::string& ctags, int pairs, const TTempDir& scratch) {
     std::printf("%s, %d lines, %d pairs\n", language, Lines, pairs);
     return Compare({QV_SYMPARSE_PARSE, library, file},
                    {ctags, "--output-format=json", "--fields=+neKSZstaE", "-o", "/dev/null", file}, pairs, Lines,
-                   "lines");
+                   "lines", scratch);
 }
 
 // The Qt 6 include folder as pkg-config gives it, or "" without pkg-config or Qt.
@@ -255,13 +262,24 @@ bool CompareTree(const char* title, const std::string& folder, const TTempDir& s
     const double megabytes = static_cast<double>(bytes) / 1e6;
     std::printf("%s (%s): %zu files, %.1f MB, %d pairs\n", title, folder.c_str(), files.size(), megabytes, pairs);
     return Compare({QV_SYMPARSE_PARSE, library, "-L", listFile, "-o", scratch / "symbols.txt"},
-                   {ctags, "-L", listFile, "-o", scratch / "tags"}, pairs, megabytes, "MB");
+                   {ctags, "-L", listFile, "-o", scratch / "tags"}, pairs, megabytes, "MB", scratch);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string library = argc > 1 ? argv[1] : QV_SYMPARSE_LIB;
+    // The library a user's session loads: the installation's, unless one is given.
+    const bool installed = argc <= 1 || *argv[1] == '\0';
+    std::string library = installed ? QV_INSTALL_DIR "/symparse.so" : argv[1];
+    if (installed)
+        if (const std::string missing = InstallationMissing(QV_INSTALL_DIR); !missing.empty()) {
+            std::fprintf(stderr, "%s\n", missing.c_str());
+            return 1;
+        }
+    if (!fs::exists(library)) {
+        std::fprintf(stderr, "no parser library at %s\n", library.c_str());
+        return 1;
+    }
     std::string ctags = argc > 2 ? argv[2] : "ctags";
     int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
     TTempDir scratch;
@@ -280,7 +298,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", input.file.c_str());
             return 1;
         }
-        ok = CompareGenerated(input.language, input.file, library, ctags, pairs) && ok;
+        ok = CompareGenerated(input.language, input.file, library, ctags, pairs, scratch) && ok;
     }
     ok = CompareTree("Qt 6 headers", QtIncludeFolder(), scratch, library, ctags, pairs) && ok;
     ok = CompareTree("System headers", "/usr/include", scratch, library, ctags, pairs) && ok;

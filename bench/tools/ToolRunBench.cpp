@@ -1,6 +1,6 @@
 // toolrun_bench: `true` started through the user tools' runner (macro expansion, the tool.log line, the kind test,
 // the console run's pipes and the captured text) beside `true` started directly with the platform's process layer
-// (its input a pipe, its output read), in blocks of 20 runs alternated A B A B ... after a warm-up pair. Prints each
+// (its input a pipe, its output read), in blocks of 20 runs alternated A B, B A ... after a warm-up pair. Prints each
 // side's median time a run and the median of the pairs' ratios, and what each run costs this process whatever the
 // machine's load: processor time and context switches (every thread that is woken for a run switches). Goal: ratio
 // at most 1.2.
@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <mutex>
 
 #include <sys/resource.h>
@@ -98,17 +97,14 @@ int main(int argc, char** argv) {
         series.NextRound();
         processor.NextRound();
         switches.NextRound();
-        size_t side = 0;
-        for (const std::function<double()>& block :
-             {std::function<double()>(viaTools), std::function<double()>(direct)}) {
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(i))) {
             const TUse before = Use();
-            const double seconds = block();
+            const double seconds = side == 0 ? viaTools() : direct();
             const TUse after = Use();
             ok = ok && seconds > 0;
             series.Add(side, seconds / Runs);
             processor.Add(side, (after.Processor - before.Processor) / Runs);
             switches.Add(side, (after.Switches - before.Switches) / Runs);
-            ++side;
         }
     }
     if (!ok)

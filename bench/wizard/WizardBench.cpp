@@ -1,6 +1,6 @@
 // Measures what New Project does after OK for the Console C template: the template read, the check of name and
 // location, and Finish (project folder, source file, project file with the shipped GCC configuration's block).
-// Beside it, in the same run and alternately, "cp -r" copies the same finished project folder.
+// Beside it, in the same run and alternately (A B, B A ...), "cp -r" copies the same finished project folder.
 // Usage: wizard_bench [rounds]   (goal: the wizard under 50 ms)
 #include <chrono>
 #include <cstdio>
@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         series.NextRound();
         const std::string n = std::to_string(r);
-        if (double ms = NewProject(install, scratch / ("w" + n)); ms >= 0)
-            series.Add(0, ms);
-        if (double ms = Copy(scratch / "warm/Demo", scratch / ("c" + n)); ms >= 0)
-            series.Add(1, ms);
+        for (const size_t side : RotatedOrder(2, static_cast<size_t>(r))) {
+            const double ms =
+                side == 0 ? NewProject(install, scratch / ("w" + n)) : Copy(scratch / "warm/Demo", scratch / ("c" + n));
+            if (ms >= 0)
+                series.Add(side, ms);
+        }
     }
     const double wizard = series.Median(0);
     std::printf("New Project, Console C (read, check, Finish): median %.2f ms over %zu rounds (goal < 50 ms: %s)\n",

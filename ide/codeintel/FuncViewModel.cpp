@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "AsciiText.h"
@@ -377,6 +378,7 @@ bool TFuncViewModel::LoadProjectEntries(TSourceParser& parser, const TProjectFil
         const std::string text = answer;
         parser.GetProjectEntries(0, option);
         MergeProjectText(text);
+        PrepareCommonMembers(parser, projectFiles);
     }
     if (MacrosNode)
         MacrosNode->Expanded = false;
@@ -397,13 +399,28 @@ void TFuncViewModel::RefreshFile(TSourceParser& parser, const TProjectFiles& pro
     RefreshFileText(handle, text);
 }
 
+bool TFuncViewModel::Hosted(const TFuncNode& node) const {
+    return node.Parent && node.Parent != &Root && !IsFixed(node.Parent);
+}
+
+void TFuncViewModel::PrepareCommonMembers(TSourceParser& parser, const TProjectFiles& projectFiles) {
+    // One node of each member name, and how many classes hold it.
+    std::unordered_map<std::string_view, std::pair<const TFuncNode*, size_t>> members;
+    for (const TFuncNode* node : TreeOrder())
+        if (Hosted(*node))
+            ++members.try_emplace(node->Text, node, 0).first->second.second;
+    for (const auto& [name, member] : members)
+        if (member.second >= CommonMemberFrom)
+            FindImplementation(parser, projectFiles, *member.first, {});
+}
+
 std::vector<TFindResult> TFuncViewModel::FindImplementation(TSourceParser& parser, const TProjectFiles& projectFiles,
                                                             const TFuncNode& node, const std::string& activeFile) {
     std::vector<TFindResult> results;
     if (!parser.Bound() || IsFixed(&node) || !node.Parent)
         return results;
     const int kind = ParserKindOf(node.ViewKind);
-    const bool hosted = node.Parent != &Root && !IsFixed(node.Parent);
+    const bool hosted = Hosted(node);
     const std::string host = hosted ? node.Parent->Text : std::string();
     const int option = ProjectOption.Get(parser, projectFiles);
     std::string buffer(10240, '\0');

@@ -2,6 +2,7 @@
 // The Functions view without widgets: the project's symbols as one tree under the project node with a folder of
 // macros and constants and one of globals, merged from the parser's project texts so that existing nodes (and
 // their expansion) stay, sorted, and the user's expanded nodes and last selection remembered across refreshes.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -48,7 +49,9 @@ public:
 
     // The parser's queries, over the project's files (one option, kept while the files stay). The whole project's
     // text: false (nothing merged) while the parser is still busy with the project's files; true otherwise, also
-    // with no parser bound.
+    // with no parser bound. A member name that many classes hold is looked up once as the text is merged: the
+    // parser sorts such a name's entries by class at its first look-up, which in a large project takes several
+    // times the rest of a look-up, and the user's Go to Implementation should not wait for it.
     bool LoadProjectEntries(TSourceParser& parser, const TProjectFiles& projectFiles);
     // A parsed file's part, when the project node is expanded and the file belongs to the project.
     void RefreshFile(TSourceParser& parser, const TProjectFiles& projectFiles, const std::string& file, int handle);
@@ -77,7 +80,14 @@ public:
     // The project's files as the queries give them to the parser.
     TProjectOption ProjectOption;
 
+    // A member name held by at least this many classes is looked up at the load (the parser sorts a name's entries
+    // from 64 on; a member's declaration and its definition are two).
+    static constexpr size_t CommonMemberFrom = 32;
+
 private:
+    // Below a class or namespace node (not the project's or a folder's): its look-up names the parent as host.
+    bool Hosted(const TFuncNode& node) const;
+    void PrepareCommonMembers(TSourceParser& parser, const TProjectFiles& projectFiles);
     void Merge(const std::string& text, bool oneFile);
     void MergeLevel(const std::vector<std::unique_ptr<TFuncNode>>& loaded, TFuncNode* cursor, TFuncNode& parent,
                     TFuncNode*& macros, TFuncNode*& globals, bool oneFile);

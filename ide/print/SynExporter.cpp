@@ -2,9 +2,44 @@
 
 #include "TextFile.h"
 
-#include <sstream>
+#include <cerrno>
+#include <streambuf>
 
 namespace {
+
+// A stream that hands each piece it is given to a file's writer as it comes: the exporters write in large pieces,
+// and a page many times the size of its source is never held whole.
+class TWriterBuf : public std::streambuf {
+public:
+    explicit TWriterBuf(const TBytesWriter& write) : write(write) {}
+    // False when a write failed, with errno as that write left it (for the caller's message): the export goes on
+    // to its end without writing.
+    bool Succeeded() const {
+        if (failed)
+            errno = failedErrno;
+        return !failed;
+    }
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (!failed && !write(std::string_view(text, static_cast<size_t>(count)))) {
+            failed = true;
+            failedErrno = errno;
+        }
+        return failed ? 0 : count;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    const TBytesWriter& write;
+    bool failed = false;
+    int failedErrno = 0;
+};
 
 // The system colours (0x80000000 + n) as a default light desktop shows them.
 uint32_t SystemColorRgb(int index, uint32_t fallback) {
@@ -29,10 +64,14 @@ uint32_t ColorToRgb(TColor color, uint32_t fallback) {
 }
 
 bool TSynCustomExporter::ExportToFile(TSynEditModel& model, const std::string& path, std::string* error) {
-    std::ostringstream out;
-    ExportRange(model, 1, model.LineCount(), out);
+    const TBytesSource page = [&](const TBytesWriter& write) {
+        TWriterBuf buffer(write);
+        std::ostream out(&buffer);
+        ExportRange(model, 1, model.LineCount(), out);
+        return buffer.Succeeded();
+    };
     std::string why;
-    if (WriteFileAtomic(path, out.str(), &why))
+    if (WriteFileAtomic(path, page, &why))
         return true;
     if (error)
         *error = "\"" + path + "\" cannot be written: " + why;

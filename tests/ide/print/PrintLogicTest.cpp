@@ -4,8 +4,13 @@
 #include "PageSetupFrames.h"
 #include "PreviewZoom.h"
 #include "SynExporter.h"
+#include "SynExporterHTML.h"
+#include "SynExporterRTF.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -69,6 +74,33 @@ TEST(PrintLogicTest, ExportNames) {
     EXPECT_EQ(ExportFileName("/out/out", false), "/out/out.rtf");
     EXPECT_EQ(ExportFileName("/out/out.htm", true), "/out/out.htm");
     EXPECT_EQ(ExportFileName("/a.b/out", true), "/a.b/out.html");
+}
+
+// Export to a file streams the page in pieces as it is made: the file holds exactly what the export into memory
+// gives, for a text whose page spans many of those pieces.
+TEST(PrintLogicTest, ExportToFileWritesTheWholePage) {
+    std::string text;
+    for (int line = 0; line < 6000; ++line)
+        text += "\tif (a < " + std::to_string(line) + " && b > 0) { s = \"\u00e9\\\\{}\"; }\n";
+    TSynEditModel model;
+    model.SetText(text);
+    const TTempDir dir;
+    TSynExporterHTML html;
+    TSynExporterRTF rtf;
+    for (TSynCustomExporter* exporter :
+         {static_cast<TSynCustomExporter*>(&html), static_cast<TSynCustomExporter*>(&rtf)}) {
+        exporter->Title = "page.c";
+        std::ostringstream inMemory;
+        exporter->ExportRange(model, 1, model.LineCount(), inMemory);
+        ASSERT_GT(inMemory.str().size(), size_t{4} << 16) << "the page spans several pieces";
+        const std::string path = dir / "page.out";
+        std::string error;
+        ASSERT_TRUE(exporter->ExportToFile(model, path, &error)) << error;
+        std::ifstream written(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes == inMemory.str())
+            << bytes.size() << " bytes written, " << inMemory.str().size() << " exported into memory";
+    }
 }
 
 TEST(PrintLogicTest, CopyAsHtmlTakesThePreBlock) {
