@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -245,6 +246,70 @@ TEST(TextFile, FailedWriteInPlaceRestoresTheOldContents) {
     EXPECT_EQ(ReadAllBytes(file), "old contents");
     EXPECT_EQ(ReadAllBytes(dir / "other.c"), "old contents");
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+}
+
+// A save keeps the file's owner and group. A privileged saver gives the new file the old one's; a user who may
+// write another user's file (or one of a group that is not theirs) but may not give a file away has it written in
+// place, which keeps them; a user who may not write the file leaves it as it was, with the reason. Making files of
+// other users needs root: elsewhere the test is skipped.
+TEST(TextFile, AtomicWriteKeepsTheOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users, as the cases need, is for root only";
+    constexpr uid_t owner = 54321, saver = 54323;
+    constexpr gid_t ownerGroup = 54322, saverGroup = 54324;
+    const struct {
+        const char* what;
+        uid_t fileUser;
+        gid_t fileGroup;
+        mode_t mode;
+        bool asSaver; // false: the write runs as root
+        bool written;
+        bool inPlace;
+    } cases[] = {
+        {"root saves another user's file", owner, ownerGroup, 0640, false, true, false},
+        {"a user saves another user's file that all may write", owner, ownerGroup, 0666, true, true, true},
+        {"a user saves their file of another group", saver, ownerGroup, 0644, true, true, true},
+        {"a user saves their own file", saver, saverGroup, 0644, true, true, false},
+        {"a user may not write another user's file", owner, ownerGroup, 0644, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        fs::permissions(dir.path, fs::perms::all); // the saver makes its temporary file there
+        const std::string file = dir.Write("f.c", "old");
+        ASSERT_EQ(::chown(file.c_str(), c.fileUser, c.fileGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const ino_t before = Inode(file);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.asSaver && (::setgroups(0, nullptr) != 0 || ::setgid(saverGroup) != 0 || ::setuid(saver) != 0))
+                ::_exit(10);
+            if (::access(dir.path.c_str(), W_OK | X_OK) != 0)
+                ::_exit(11); // a folder above the scratch folder is closed to other users
+            std::string error;
+            const bool written = WriteFileAtomic(file, "new", &error);
+            if (!written && error.find("cannot keep the owner and group of " + file) == std::string::npos)
+                ::_exit(12);
+            ::_exit(written ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 11)
+            GTEST_SKIP() << "the temporary folder " << dir.path << " cannot be reached by another user";
+        EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1);
+        EXPECT_EQ(ReadAllBytes(file), c.written ? "new" : "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.fileUser);
+        EXPECT_EQ(st.st_gid, c.fileGroup);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (c.written) {
+            EXPECT_EQ(st.st_ino == before, c.inPlace);
+        }
+        EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+    }
 }
 
 TEST(TextFile, LockSerialises) {
