@@ -163,6 +163,10 @@ std::string StoredPath(std::string_view baseDir, std::string_view path) {
         stored.insert(0, "./");
     if (!stored.empty() && IsBlank(stored.back()))
         stored += "/.";
+    // A relative form that begins with a letter and ':' ("a:b.c") would read back as a drive form, which names no
+    // file here: "./" before it keeps it relative.
+    if (IsDriveForm(stored))
+        stored.insert(0, "./");
     return stored;
 }
 

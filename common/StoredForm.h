@@ -37,7 +37,8 @@ bool WriteCrLfFile(const std::string& path, std::string_view text);
 
 // A path as a project or group file stores it, relative to baseDir (a native absolute folder): a file in
 // baseDir is its bare name, one below it "sub/name", one elsewhere climbs with "../"; a drive form or any
-// path that is not native absolute is stored whole.
+// path that is not native absolute is stored whole. A relative form that would read back as something else (a
+// drive form such as "a:b.c", blanks at either end) is stored so that it reads back as the same file ("./a:b.c").
 std::string StoredPath(std::string_view baseDir, std::string_view path);
 // The folder of a project or group file, as an absolute native path (a relative file name counts from the
 // current folder): the base of the paths stored in the file.
