@@ -337,7 +337,7 @@ TBuildRequest TBuildController::MakeBuildRequest(const std::string& actionName, 
     TBuildRequest request;
     request.ActionName = actionName;
     request.Config = CloneBuilderFile(&config);
-    request.Project = SnapshotProject(CurrentProject);
+    request.Project = SnapshotProject(CurrentProject, CurrentProjectGroup);
     TEditorForm* editor = editors.ActiveEditor();
     request.ActiveFile = editor ? editor->GetTitle() : std::string();
     request.InstallDir = host.InstallDir();

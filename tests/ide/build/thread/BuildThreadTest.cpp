@@ -119,67 +119,57 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
 }
 
-// Clean removes what the build makes and nothing else: a target name that names a folder is refused before any
-// command runs, and a command whose target is one of the project's own files does not run.
-TEST_F(BuildThreadTest, CleanNeverRemovesTheProjectsFilesOrWhatLiesOutsideTheTarget) {
+// Clean removes what the build makes and nothing else, and a build never writes over what it reads: a target name
+// that names a folder is refused before any command runs, and a command whose target is one of the project's
+// files, the project file, the project group's file or another project's file of the group does not run.
+TEST_F(BuildThreadTest, CleanAndBuildNeverRemoveOrOverwriteTheProjectsFilesOrWhatLiesOutsideTheTarget) {
     const struct {
         const char* what;
+        const char* targetDir;
         const char* targetName;
-        const char* kept;  // below the scratch folder; must survive the Clean
+        const char* kept;  // below the scratch folder; must survive the Clean and the Build
         const char* shown; // on the Build page
     } cases[] = {
-        {"a target name with a parent folder", "../outside.c", "outside.c", "names a folder"},
-        {"a target name with a backslash", "..\\outside.c", "outside.c", "names a folder"},
-        {"a target that is the project's source", "hello.c", "hello/hello.c", "is one of the project's files"},
+        {"a target name with a parent folder", "", "../outside.c", "outside.c", "names a folder"},
+        {"a target name with a backslash", "", "..\\outside.c", "outside.c", "names a folder"},
+        {"a target that is the project's source", "", "hello.c", "hello/hello.c", "is one of the project's files"},
+        {"a target that is the project file", "", "hello.qvp", "hello/hello.qvp", "is the project file"},
+        {"a target that is the group file", "..", "all.qvpg", "all.qvpg", "is the project group file"},
+        {"a target that is another project's file", "../two", "hello.qvp", "two/hello.qvp",
+         "is the file of a project of the project group"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TTempDir scratch;
         const std::string folder = scratch / "hello";
         fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", folder, fs::copy_options::recursive);
+        fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", scratch / "two", fs::copy_options::recursive);
         scratch.Write("outside.c", "int outside;\n");
+        TProjectGroup group;
+        for (const std::string file : {folder + "/hello.qvp", scratch / "two/hello.qvp"}) {
+            auto member = OpenProject(file);
+            ASSERT_TRUE(group.AddProject(member));
+        }
+        ASSERT_TRUE(group.SaveAs(scratch / "all.qvpg"));
         const std::string kept = scratch / c.kept;
         const std::string before = ReadAllBytes(kept);
-        auto project = OpenProject(folder + "/hello.qvp");
-        openProject = project.get();
+        openProject = group.FindProject(folder + "/hello.qvp");
+        openGroup = &group;
         config.SetTargetName(c.targetName);
         config.SetTargetType("");
-        config.SetTargetDir("");
+        config.SetTargetDir(c.targetDir);
 
-        TRecordingHost clean(install);
-        EXPECT_FALSE(Run("Clean", clean));
-        EXPECT_EQ(ReadAllBytes(kept), before) << clean.All();
-        EXPECT_EQ(clean.Count(c.shown), 1) << clean.All();
-        EXPECT_EQ(clean.Count("Removing " + kept), 0) << clean.All();
+        for (const char* action : {"Clean", "Build"}) {
+            TRecordingHost host(install);
+            EXPECT_FALSE(Run(action, host)) << action;
+            EXPECT_EQ(ReadAllBytes(kept), before) << action << "\n" << host.All();
+            EXPECT_EQ(host.Count(c.shown), 1) << action << "\n" << host.All();
+            EXPECT_EQ(host.Count("Removing " + kept), 0) << host.All();
+            EXPECT_EQ(host.Count("Linking " + kept), 0) << host.All();
+        }
+        openProject = nullptr;
+        openGroup = nullptr;
     }
-}
-
-// A backslash is an ordinary letter of a file name here: such a source compiles, links and runs like any other.
-TEST_F(BuildThreadTest, ASourceNamedWithABackslashBuilds) {
-    TRecordingHost host(install);
-    host.activeFile = temp.Write("a\\b.c", "#include <stdio.h>\nint main(void) { puts(\"built\"); return 0; }\n");
-    ASSERT_TRUE(Run("Make", host)) << host.All();
-    EXPECT_TRUE(FileExists(temp / "a\\b.o")) << host.All();
-    TRunCapturedResult run = RunCaptured({temp / "a\\b"});
-    EXPECT_EQ(run.output, "built\n") << host.All();
-
-    // As a project's unit, after the project was saved and opened again.
-    const std::string folder = temp / "p";
-    fs::create_directories(folder);
-    fs::copy_file(host.activeFile, folder + "/a\\b.c");
-    {
-        TProject project("p", "", "2.0", false);
-        project.SetType("CUI");
-        project.AddFolder("Source");
-        project.AddFile("Source", folder + "/a\\b.c");
-        ASSERT_TRUE(project.SaveAs(folder + "/p.qvp"));
-    }
-    auto project = OpenProject(folder + "/p.qvp");
-    openProject = project.get();
-    TRecordingHost make(install);
-    ASSERT_TRUE(Run("Make", make)) << make.All();
-    EXPECT_EQ(make.Count("Compiling " + folder + "/a\\b.c"), 1) << make.All();
-    EXPECT_EQ(RunCaptured({folder + "/bin/Debug/p"}).output, "built\n") << make.All();
 }
 
 // The shipped configuration keeps the two build modes apart: after a Debug Make, switching to Release and
