@@ -130,10 +130,13 @@ std::string FromCrLf(std::string text) {
     return text;
 }
 
-bool WriteCrLfFile(const std::string& path, std::string_view text) {
-    if (path.empty() || IsDriveForm(path))
+bool WriteCrLfFile(const std::string& path, std::string_view text, std::string* error) {
+    if (path.empty() || IsDriveForm(path)) {
+        if (error)
+            *error = path.empty() ? "the file has no name" : path + " names no file on this system";
         return false;
-    return WriteFileAtomic(path, ToCrLf(text));
+    }
+    return WriteFileAtomic(path, ToCrLf(text), error);
 }
 
 namespace {

@@ -32,8 +32,9 @@ std::string ToCrLf(std::string_view text);
 // line breaks reads back as it was written, not with one more CR per save.
 std::string FromCrLf(std::string text);
 // Writes a project or group file: text (LF line ends) as CR LF text, to a temporary file renamed over path.
-// False when that fails, and for an empty path or a drive form, which names no file here.
-bool WriteCrLfFile(const std::string& path, std::string_view text);
+// False (and error set to the reason) when that fails, and for an empty path or a drive form, which names no file
+// here.
+bool WriteCrLfFile(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 // A path as a project or group file stores it, relative to baseDir (a native absolute folder): a file in
 // baseDir is its bare name, one below it "sub/name", one elsewhere climbs with "../"; a drive form or any

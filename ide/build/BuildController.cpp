@@ -449,7 +449,7 @@ void TBuildController::act_RunMenuExecute() {
     if (save && save->OnExecute)
         save->Execute();
     else if (!CurrentProject->SaveAs(CurrentProject->GetFileName()))
-        ReportWriteFailure(CurrentProject->GetFileName(), {});
+        ReportWriteFailure(CurrentProject->GetFileName(), CurrentProject->LastWriteError());
     if (CurrentProject && !CurrentProject->IsModified())
         act_BuildProjectMenuExecute();
 }

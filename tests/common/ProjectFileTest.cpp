@@ -280,8 +280,12 @@ TEST(ProjectFile, FailedWritesKeepNameAndState) {
     ASSERT_TRUE(project->SaveAs(path));
     std::string snapshot = project->GetSnapshot();
     project->AddFolder("More");
+    // Each failure keeps its reason for the message.
     EXPECT_FALSE(project->SaveAs(dir / "missing/b.qvp"));
+    EXPECT_EQ(project->LastWriteError(),
+              "cannot create a temporary file beside " + dir / "missing/b.qvp" + ": No such file or directory");
     EXPECT_FALSE(project->SaveAs("C:\\P\\a.qvp")); // a drive form names no file here
+    EXPECT_EQ(project->LastWriteError(), "C:\\P\\a.qvp names no file on this system");
     EXPECT_EQ(project->GetFileName(), path);
     EXPECT_EQ(project->GetSnapshot(), snapshot);
     EXPECT_TRUE(project->IsModified());
