@@ -319,13 +319,14 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
         mode = 0666 & ~CurrentUmask();
     }
     size_t size = 0;
+    // The reason names the file the user saves: the temporary file goes with the failure.
     bool ok = WriteAll(fd, source, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (!ok && error)
-        *error = ErrnoText("cannot write", temp);
+        *error = ErrnoText("cannot write", target);
     if (::close(fd) != 0 && ok) {
         ok = false;
         if (error)
-            *error = ErrnoText("cannot write", temp);
+            *error = ErrnoText("cannot write", target);
     }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;

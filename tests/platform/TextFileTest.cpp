@@ -221,6 +221,31 @@ TEST(TextFile, AtomicWriteRefusesALoopOfLinks) {
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
 }
 
+// A write that fails half-way (here: the file size limit, as a full disk would) leaves the file as it was and no
+// temporary file, and its reason names the file that was saved, not the temporary one that went with the failure.
+TEST(TextFile, AFailedWriteNamesTheFileItWasFor) {
+    TTempDir dir;
+    const std::string file = dir.Write("f.c", "old contents");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            64, 64
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
+        ::_exit(written ? 1 : error == "cannot write " + file + ": File too large" ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAllBytes(file), "old contents");
+    EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+}
+
 // A write in place that fails half-way (here: the file size limit) puts the old contents back and reports the
 // failure; the copy it kept meanwhile goes.
 TEST(TextFile, FailedWriteInPlaceRestoresTheOldContents) {
