@@ -297,7 +297,7 @@ void TSynEditModel::DoLineBreak(bool moveCaret) {
     if (HasOption(eoAutoIndent)) {
         const std::string_view line = LineText(pos.Line);
         std::string indent = LeadingBlanks(line);
-        const size_t before = SynUtf8::CharToByte(line, static_cast<size_t>(pos.Char - 1));
+        const size_t before = ByteOfChar(pos.Line, static_cast<size_t>(pos.Char - 1));
         if (indent.size() > before)
             indent.resize(before);
         text += indent;

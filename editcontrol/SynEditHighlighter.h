@@ -61,6 +61,9 @@ public:
     // The current token into token, whose storage is used again: the token walk of every painted or exported line
     // takes its tokens this way.
     virtual void ReadToken(std::string& token) { token = GetToken(); }
+    // The current token's length in bytes. The control takes the token's text from the line it gave, by position
+    // and length, so that a long token is never copied: a highlighter that knows the length says so here.
+    virtual int GetTokenLength() { return static_cast<int>(GetToken().size()); }
     virtual TSynHighlighterAttributes* GetTokenAttribute() = 0;
     virtual int GetTokenKind() { return 0; }
     virtual int GetTokenPos() = 0;

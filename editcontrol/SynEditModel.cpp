@@ -9,6 +9,28 @@
 
 namespace {
 
+// A line of this many bytes or more gets an index of its positions.
+constexpr size_t LongLineBytes = 2048;
+// The most of a line that is highlighted for painting.
+constexpr size_t HighlightedBytes = size_t{4} << 20;
+
+// The start of the character before byte offset pos (pos > 0).
+size_t PrevCharStart(std::string_view text, size_t pos) {
+    --pos;
+    while (pos > 0 && SynUtf8::IsContinuation(static_cast<unsigned char>(text[pos])))
+        --pos;
+    return pos;
+}
+
+char32_t CharAtByte(std::string_view text, size_t pos, size_t* length = nullptr) {
+    if (pos >= text.size()) {
+        if (length)
+            *length = 0;
+        return 0;
+    }
+    return SynUtf8::Decode(text, pos, length);
+}
+
 // Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
 std::string NormalizeBreaks(std::string_view text) {
     std::string out;
@@ -110,23 +132,79 @@ std::string_view TSynEditModel::LineText(int line) const {
     return lines.Strings(line - 1);
 }
 
+const TSynLineColumns* TSynEditModel::ColumnsOf(int line) const {
+    const std::string_view text = LineText(line);
+    if (text.size() < LongLineBytes)
+        return nullptr;
+    TColumnsEntry* oldest = &columnsCache[0];
+    for (TColumnsEntry& entry : columnsCache) {
+        if (entry.Line == line && entry.Serial == textSerial && entry.TabWidth == tabWidth) {
+            entry.Used = ++columnsUsed;
+            return &entry.Columns;
+        }
+        if (entry.Used < oldest->Used)
+            oldest = &entry;
+    }
+    oldest->Line = line;
+    oldest->Serial = textSerial;
+    oldest->TabWidth = tabWidth;
+    oldest->Used = ++columnsUsed;
+    oldest->Columns.Build(text, tabWidth);
+    return &oldest->Columns;
+}
+
 int TSynEditModel::LineLength(int line) const {
+    if (const TSynLineColumns* columns = ColumnsOf(line))
+        return static_cast<int>(columns->Chars());
     return static_cast<int>(SynUtf8::CharCount(LineText(line)));
 }
 
-char32_t TSynEditModel::CharAt(int line, int charCol) const {
+size_t TSynEditModel::ByteOfChar(int line, size_t charIndex) const {
     const std::string_view text = LineText(line);
+    if (const TSynLineColumns* columns = ColumnsOf(line)) {
+        const TSynLineColumns::TMark mark = columns->AtChar(charIndex);
+        return mark.Byte + SynUtf8::CharToByte(text.substr(mark.Byte), charIndex - mark.Char);
+    }
+    return SynUtf8::CharToByte(text, charIndex);
+}
+
+size_t TSynEditModel::CharOfByte(int line, size_t byteOffset) const {
+    const std::string_view text = LineText(line);
+    byteOffset = std::min(byteOffset, text.size());
+    if (const TSynLineColumns* columns = ColumnsOf(line)) {
+        const TSynLineColumns::TMark mark = columns->AtByte(byteOffset);
+        return mark.Char + SynUtf8::CharCount(text.substr(mark.Byte, byteOffset - mark.Byte));
+    }
+    return SynUtf8::CharCount(text.substr(0, byteOffset));
+}
+
+int TSynEditModel::ByteColumnOf(int line, int charColumn) const {
+    if (line < 1 || line > LineCount() || charColumn < 1)
+        return charColumn;
+    const size_t index = static_cast<size_t>(charColumn - 1);
+    const size_t byte = ByteOfChar(line, index);
+    const size_t beyond = byte == LineText(line).size() ? index - std::min(index, CharOfByte(line, byte)) : 0;
+    return static_cast<int>(byte + beyond) + 1;
+}
+
+int TSynEditModel::CharColumnOf(int line, int byteColumn) const {
+    if (line < 1 || line > LineCount() || byteColumn < 1)
+        return byteColumn;
+    const size_t offset = static_cast<size_t>(byteColumn - 1);
+    const size_t inside = std::min(offset, LineText(line).size());
+    return static_cast<int>(CharOfByte(line, inside) + (offset - inside)) + 1;
+}
+
+char32_t TSynEditModel::CharAt(int line, int charCol) const {
     if (charCol < 1)
         return 0;
-    const size_t pos = SynUtf8::CharToByte(text, static_cast<size_t>(charCol - 1));
-    if (pos >= text.size())
-        return 0;
-    return SynUtf8::Decode(text, pos);
+    return CharAtByte(LineText(line), ByteOfChar(line, static_cast<size_t>(charCol - 1)));
 }
 
 void TSynEditModel::SetText(std::string_view text) {
     TUpdateGuard guard(*this);
     lines.SetTextRaw(text);
+    ++textSerial;
     caret = blockBegin = blockEnd = {1, 1};
     lastCaretDisplayX = 1;
     ClearUndo();
@@ -155,6 +233,7 @@ bool TSynEditModel::LoadFromFile(const std::string& fileName, std::string* error
     TUpdateGuard guard(*this);
     SetText({});
     lines = std::move(loaded);
+    ++textSerial;
     pendingChange = true;
     DoLinesCountChanged();
     InvalidateLines(1, -1);
@@ -644,9 +723,9 @@ std::string TSynEditModel::GetRangeText(TBufferCoord start, TBufferCoord end) co
     if (end < start || start == end)
         return {};
     const std::string_view first = LineText(start.Line);
-    const size_t sb = SynUtf8::CharToByte(first, static_cast<size_t>(start.Char - 1));
+    const size_t sb = ByteOfChar(start.Line, static_cast<size_t>(start.Char - 1));
     if (start.Line == end.Line) {
-        const size_t eb = SynUtf8::CharToByte(first, static_cast<size_t>(end.Char - 1));
+        const size_t eb = ByteOfChar(start.Line, static_cast<size_t>(end.Char - 1));
         return std::string(first.substr(sb, eb - sb));
     }
     std::string text(first.substr(sb));
@@ -656,7 +735,7 @@ std::string TSynEditModel::GetRangeText(TBufferCoord start, TBufferCoord end) co
     }
     const std::string_view last = LineText(end.Line);
     text += '\n';
-    text += last.substr(0, SynUtf8::CharToByte(last, static_cast<size_t>(end.Char - 1)));
+    text += last.substr(0, ByteOfChar(end.Line, static_cast<size_t>(end.Char - 1)));
     return text;
 }
 
@@ -680,9 +759,9 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
     std::string inserted;
     // The byte offsets of both ends; only an end at or past its line's end needs the line's length in characters.
     const std::string_view firstText = raw[static_cast<size_t>(start.Line - 1)].Text();
-    size_t sb = SynUtf8::CharToByte(firstText, static_cast<size_t>(start.Char - 1));
+    size_t sb = ByteOfChar(start.Line, static_cast<size_t>(start.Char - 1));
     if (sb == firstText.size()) {
-        const int startLen = static_cast<int>(SynUtf8::CharCount(firstText));
+        const int startLen = LineLength(start.Line);
         if (start.Char > startLen + 1) {
             // Text typed past the end of a line: the gap becomes blanks.
             if (!text.empty())
@@ -691,9 +770,9 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         }
     }
     const std::string_view lastText = raw[static_cast<size_t>(end.Line - 1)].Text();
-    size_t eb = SynUtf8::CharToByte(lastText, static_cast<size_t>(end.Char - 1));
+    size_t eb = ByteOfChar(end.Line, static_cast<size_t>(end.Char - 1));
     if (eb == lastText.size())
-        end.Char = std::min(end.Char, static_cast<int>(SynUtf8::CharCount(lastText)) + 1);
+        end.Char = std::min(end.Char, LineLength(end.Line) + 1);
     if (end < start) {
         end = start;
         eb = sb;
@@ -741,6 +820,13 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
                 raw.erase(at + common, at + removed + 1);
         }
     }
+    ++textSerial;
+    // The index of a long line typed into keeps up with the edit where it can, rather than being made again.
+    if (removed == 0 && added == 0)
+        for (TColumnsEntry& entry : columnsCache)
+            if (entry.Line == start.Line && entry.Serial == textSerial - 1 && entry.TabWidth == tabWidth &&
+                entry.Columns.Edited(eb - sb, inserted))
+                entry.Serial = textSerial;
     const TBufferCoord after = EndOfInserted(start, inserted);
 
     if (recordUndo) {
@@ -919,37 +1005,58 @@ int TSynEditModel::CharClass(char32_t c) const {
     return IsIdentChar(c) ? 1 : 2;
 }
 
+// The word walks go from character to character by their bytes: asking for each character by its index would walk
+// the line from its start every time.
+bool TSynEditModel::WordAround(TBufferCoord pos, int limit, int& start, int& end) const {
+    const std::string_view text = LineText(pos.Line);
+    const int col = std::clamp(pos.Char, 1, LineLength(pos.Line) + 1);
+    const size_t at = ByteOfChar(pos.Line, static_cast<size_t>(col - 1));
+    size_t left = at, right = at;
+    start = end = col;
+    if (IsIdentChar(CharAtByte(text, at))) {
+        size_t length = 0;
+        for (char32_t c; (c = CharAtByte(text, right, &length)) != 0 && IsIdentChar(c); right += length)
+            if (++end - col > limit && limit > 0)
+                return false;
+    } else if (!(at > 0 && IsIdentChar(CharAtByte(text, PrevCharStart(text, at))))) {
+        return false;
+    }
+    while (left > 0) {
+        const size_t previous = PrevCharStart(text, left);
+        if (!IsIdentChar(CharAtByte(text, previous)))
+            break;
+        left = previous;
+        if (col - --start > limit && limit > 0)
+            return false;
+    }
+    return true;
+}
+
 TBufferCoord TSynEditModel::WordStartEx(TBufferCoord pos) const {
-    int col = std::clamp(pos.Char, 1, LineLength(pos.Line) + 1);
-    if (!IsIdentChar(CharAt(pos.Line, col)) && col > 1 && IsIdentChar(CharAt(pos.Line, col - 1)))
-        --col;
-    if (!IsIdentChar(CharAt(pos.Line, col)))
+    int start = 0, end = 0;
+    if (!WordAround(pos, 0, start, end))
         return pos;
-    while (col > 1 && IsIdentChar(CharAt(pos.Line, col - 1)))
-        --col;
-    return {col, pos.Line};
+    return {start, pos.Line};
 }
 
 TBufferCoord TSynEditModel::WordEndEx(TBufferCoord pos) const {
-    int col = std::clamp(pos.Char, 1, LineLength(pos.Line) + 1);
-    if (!IsIdentChar(CharAt(pos.Line, col))) {
-        if (col > 1 && IsIdentChar(CharAt(pos.Line, col - 1)))
-            return {col, pos.Line};
+    int start = 0, end = 0;
+    if (!WordAround(pos, 0, start, end))
         return pos;
-    }
-    const int len = LineLength(pos.Line);
-    while (col <= len && IsIdentChar(CharAt(pos.Line, col)))
-        ++col;
-    return {col, pos.Line};
+    return {end, pos.Line};
 }
 
 std::string TSynEditModel::GetWordAtRowCol(TBufferCoord pos) const {
+    return GetWordAtRowCol(pos, 0);
+}
+
+std::string TSynEditModel::GetWordAtRowCol(TBufferCoord pos, int maxLength) const {
     if (pos.Line < 1 || pos.Line > lines.StoredCount())
         return {};
-    const TBufferCoord b = WordStartEx(pos), e = WordEndEx(pos);
-    if (!(b < e))
+    int start = 0, end = 0;
+    if (!WordAround(pos, maxLength, start, end) || start >= end || (maxLength > 0 && end - start > maxLength))
         return {};
-    return GetRangeText(b, e);
+    return GetRangeText({start, pos.Line}, {end, pos.Line});
 }
 
 void TSynEditModel::SetWordBlock(TBufferCoord pos) {
@@ -965,13 +1072,16 @@ TBufferCoord TSynEditModel::NextWordPos(TBufferCoord pos) const {
             return {1, pos.Line + 1};
         return {len + 1, pos.Line};
     }
+    const std::string_view text = LineText(pos.Line);
     int col = pos.Char;
-    const int cls = CharClass(CharAt(pos.Line, col));
+    size_t at = ByteOfChar(pos.Line, static_cast<size_t>(col - 1));
+    size_t length = 0;
+    const int cls = CharClass(CharAtByte(text, at));
     if (cls != 0)
-        while (col <= len && CharClass(CharAt(pos.Line, col)) == cls)
-            ++col;
-    while (col <= len && CharClass(CharAt(pos.Line, col)) == 0)
-        ++col;
+        for (; col <= len && CharClass(CharAtByte(text, at, &length)) == cls; ++col)
+            at += length;
+    for (; col <= len && CharClass(CharAtByte(text, at, &length)) == 0; ++col)
+        at += length;
     return {col, pos.Line};
 }
 
@@ -982,12 +1092,18 @@ TBufferCoord TSynEditModel::PrevWordPos(TBufferCoord pos) const {
             return {LineLength(pos.Line - 1) + 1, pos.Line - 1};
         return {1, pos.Line};
     }
-    while (col > 1 && CharClass(CharAt(pos.Line, col - 1)) == 0)
+    const std::string_view text = LineText(pos.Line);
+    size_t at = ByteOfChar(pos.Line, static_cast<size_t>(col - 1));
+    while (col > 1 && CharClass(CharAtByte(text, PrevCharStart(text, at))) == 0) {
+        at = PrevCharStart(text, at);
         --col;
+    }
     if (col > 1) {
-        const int cls = CharClass(CharAt(pos.Line, col - 1));
-        while (col > 1 && CharClass(CharAt(pos.Line, col - 1)) == cls)
+        const int cls = CharClass(CharAtByte(text, PrevCharStart(text, at)));
+        while (col > 1 && CharClass(CharAtByte(text, PrevCharStart(text, at))) == cls) {
+            at = PrevCharStart(text, at);
             --col;
+        }
     }
     return {col, pos.Line};
 }
@@ -1074,7 +1190,15 @@ int TSynEditModel::CharToDisplayCol(int line, int charCol) const {
     const std::string_view text = LineText(line);
     int display = 1;
     int col = 1;
-    for (size_t pos = 0; pos < text.size() && col < charCol; ++col) {
+    size_t pos = 0;
+    // A long line's walk starts at the nearest mark of its index.
+    if (const TSynLineColumns* columns = charCol > 1 ? ColumnsOf(line) : nullptr) {
+        const TSynLineColumns::TMark mark = columns->AtChar(static_cast<size_t>(charCol - 1));
+        display = static_cast<int>(mark.Display) + 1;
+        col = static_cast<int>(mark.Char) + 1;
+        pos = mark.Byte;
+    }
+    for (; pos < text.size() && col < charCol; ++col) {
         size_t len = 1;
         const char32_t c = SynUtf8::Decode(text, pos, &len);
         pos += len;
@@ -1087,7 +1211,14 @@ int TSynEditModel::DisplayToCharCol(int line, int displayCol) const {
     const std::string_view text = LineText(line);
     int display = 1;
     int col = 1;
-    for (size_t pos = 0; pos < text.size(); ++col) {
+    size_t pos = 0;
+    if (const TSynLineColumns* columns = displayCol > 1 ? ColumnsOf(line) : nullptr) {
+        const TSynLineColumns::TMark mark = columns->AtDisplay(static_cast<size_t>(displayCol - 1));
+        display = static_cast<int>(mark.Display) + 1;
+        col = static_cast<int>(mark.Char) + 1;
+        pos = mark.Byte;
+    }
+    for (; pos < text.size(); ++col) {
         size_t len = 1;
         const char32_t c = SynUtf8::Decode(text, pos, &len);
         pos += len;
@@ -1174,51 +1305,68 @@ void TSynEditModel::GetLineTokens(int line, std::vector<TSynToken>& tokens) {
     if (!highlighter) {
         tokens.clear();
         if (!view.empty())
-            tokens.push_back({1, static_cast<int>(SynUtf8::CharCount(view)), std::string(view), nullptr, 0});
+            tokens.push_back({1, LineLength(line), view, nullptr, 0});
         return;
     }
     ScanTo(line - 1);
-    // The line goes to the highlighter from storage kept for the next one.
-    scanLine.assign(view);
-    const std::string& text = scanLine;
+    // The line goes to the highlighter from storage kept for the next one. Of a line longer than HighlightedBytes only
+    // that much goes (cut at a character's start), so that painting it costs the same wherever it is edited; the
+    // rest is one token without attribute, drawn in the control's own colours.
+    size_t scanned = view.size();
+    if (scanned > HighlightedBytes) {
+        scanned = HighlightedBytes;
+        while (scanned > 0 && SynUtf8::IsContinuation(static_cast<unsigned char>(view[scanned])))
+            --scanned;
+    }
+    scanLine.assign(view.substr(0, scanned));
     auto& raw = lines.Raw();
     if (line == 1)
         highlighter->ResetRange();
     else
         highlighter->SetRange(raw[static_cast<size_t>(line - 2)].range);
-    highlighter->SetLine(text, line - 1);
+    highlighter->SetLine(scanLine, line - 1);
     ++linesScanned;
     // In a line of ASCII characters alone a token's byte position is its character position.
-    const bool ascii = SynUtf8::CharCount(text) == text.size();
+    const TSynLineColumns* columns = ColumnsOf(line);
+    const bool ascii = columns ? columns->Ascii() : SynUtf8::CharCount(view) == view.size();
     size_t count = 0;
     size_t lastByte = 0;
     int lastChar = 0;
-    for (size_t guard = text.size() + 16; !highlighter->GetEol() && guard > 0; --guard) {
-        // The tokens of the line before are filled again: their texts keep their storage.
+    const std::string_view part = view.substr(0, scanned);
+    for (size_t guard = scanned + 16; !highlighter->GetEol() && guard > 0; --guard) {
         if (count == tokens.size())
             tokens.emplace_back();
         TSynToken& token = tokens[count++];
-        highlighter->ReadToken(token.Text);
-        const size_t bytePos = static_cast<size_t>(std::max(0, highlighter->GetTokenPos()));
-        // Token positions are bytes; count characters from the previous token on.
+        // Token positions are bytes. The token's text is the line's own, taken by position and length: a copy of
+        // each token would cost a long line's length again.
+        const size_t bytePos = std::min(static_cast<size_t>(std::max(0, highlighter->GetTokenPos())), part.size());
+        const size_t length =
+            std::min(static_cast<size_t>(std::max(0, highlighter->GetTokenLength())), part.size() - bytePos);
+        token.Text = part.substr(bytePos, length);
+        // Count characters from the previous token on.
         if (ascii) {
-            lastChar = static_cast<int>(std::min(bytePos, text.size()));
+            lastChar = static_cast<int>(bytePos);
         } else if (bytePos >= lastByte) {
-            lastChar += static_cast<int>(SynUtf8::CharCount(std::string_view(text).substr(
-                std::min(lastByte, text.size()), std::min(bytePos, text.size()) - std::min(lastByte, text.size()))));
+            lastChar += static_cast<int>(SynUtf8::CharCount(view.substr(lastByte, bytePos - lastByte)));
         } else {
-            lastChar = static_cast<int>(SynUtf8::ByteToChar(text, bytePos));
+            lastChar = static_cast<int>(CharOfByte(line, bytePos));
         }
         lastByte = bytePos;
         token.Start = lastChar + 1;
-        token.Length = static_cast<int>(SynUtf8::CharCount(token.Text));
+        token.Length = ascii ? static_cast<int>(length) : static_cast<int>(SynUtf8::CharCount(token.Text));
         token.Attribute = highlighter->GetTokenAttribute();
         token.Kind = highlighter->GetTokenKind();
         highlighter->Next();
     }
+    if (scanned < view.size()) {
+        const int first = static_cast<int>(CharOfByte(line, scanned));
+        if (count == tokens.size())
+            tokens.emplace_back();
+        tokens[count++] = {first + 1, LineLength(line) - first, view.substr(scanned), nullptr, 0};
+    }
     tokens.resize(count);
-    // A line scanned here while it lies in the known area also confirms its own range.
-    if (line - 1 == rangesValidTo) {
+    // A line scanned here, whole, while it lies in the known area also confirms its own range.
+    if (line - 1 == rangesValidTo && scanned == view.size()) {
         void* range = highlighter->GetRange();
         const bool same = range == raw[static_cast<size_t>(line - 1)].range;
         raw[static_cast<size_t>(line - 1)].range = range;
@@ -1238,7 +1386,7 @@ bool TSynEditModel::GetHighlighterAttriAtRowCol(TBufferCoord pos, std::string& t
     GetLineTokens(pos.Line, tokens);
     for (const auto& t : tokens)
         if (pos.Char >= t.Start && pos.Char < t.Start + std::max(1, t.Length)) {
-            token = t.Text;
+            token = std::string(t.Text);
             attribute = t.Attribute;
             return true;
         }

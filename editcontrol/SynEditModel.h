@@ -9,6 +9,7 @@
 #include "SynEditTextBuffer.h"
 #include "SynEditTypes.h"
 #include "SynEditUndo.h"
+#include "SynLineColumns.h"
 
 #include <array>
 #include <bitset>
@@ -78,6 +79,13 @@ public:
     bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
     // Characters of Text (line breaks count two).
     int GetTextLen();
+    // Characters of a 1-based line; 0 outside the text. A long line's positions are kept in an index that the first
+    // question after a change of the text makes, so that asking about any place in it costs little.
+    int LineLength(int line) const;
+    // The 1-based byte column of a character column and back; a column past the line's end counts one byte per
+    // character beyond it.
+    int ByteColumnOf(int line, int charColumn) const;
+    int CharColumnOf(int line, int byteColumn) const;
 
     // --- Offsets into Text (0-based here; SelStart/SelEnd add 1) ---
     int RowColToCharIndex(TBufferCoord pos);
@@ -185,6 +193,8 @@ public:
     bool IsIdentChar(char32_t c) const;
     // The word at or just before the position, "" when there is none.
     std::string GetWordAtRowCol(TBufferCoord pos) const;
+    // The same when the word has at most maxLength characters, else "": no more of the line than that is looked at.
+    std::string GetWordAtRowCol(TBufferCoord pos, int maxLength) const;
     std::string WordAtCursor() const { return GetWordAtRowCol(caret); }
     // Start and end (one past the last character) of the word around pos; pos itself when there is none.
     TBufferCoord WordStartEx(TBufferCoord pos) const;
@@ -241,7 +251,8 @@ public:
     struct TSynToken {
         int Start = 1;  // 1-based character column
         int Length = 0; // characters
-        std::string Text;
+        // The token's bytes in the line's own text: valid until the text changes.
+        std::string_view Text;
         TSynHighlighterAttributes* Attribute = nullptr;
         int Kind = 0;
     };
@@ -312,9 +323,16 @@ private:
     void TextChanged();
 
     TBufferCoord ClampToText(TBufferCoord pos, bool allowPastEol) const;
-    int LineLength(int line) const;               // characters
     char32_t CharAt(int line, int charCol) const; // 0 outside the line
-    int CharClass(char32_t c) const;              // 0 blank, 1 identifier, 2 other
+    // The index of a long line (nullptr for a short one), made again once the text changed.
+    const TSynLineColumns* ColumnsOf(int line) const;
+    // Byte offset of a 0-based character index in a line (its size at or past the end), and back.
+    size_t ByteOfChar(int line, size_t charIndex) const;
+    size_t CharOfByte(int line, size_t byteOffset) const;
+    // The word around pos (as WordStartEx and WordEndEx find it) walking at most limit characters to either side
+    // (no limit when below 1): false when there is none or it is longer.
+    bool WordAround(TBufferCoord pos, int limit, int& start, int& end) const;
+    int CharClass(char32_t c) const; // 0 blank, 1 identifier, 2 other
     TBufferCoord NextWordPos(TBufferCoord pos) const;
     TBufferCoord PrevWordPos(TBufferCoord pos) const;
     void EnsureOffsets(int lineIndex);
@@ -387,6 +405,19 @@ private:
     long long linesScanned = 0;
     std::string scanLine; // the line handed to the highlighter
     std::bitset<128> identChars;
+
+    // Changes with every change of the text: the long lines' indexes hold the number they were made at.
+    uint64_t textSerial = 1;
+    struct TColumnsEntry {
+        int Line = 0;
+        uint64_t Serial = 0;
+        int TabWidth = 0;
+        uint64_t Used = 0;
+        TSynLineColumns Columns;
+    };
+    // The last few long lines asked about (the caret's, those painted).
+    mutable std::array<TColumnsEntry, 4> columnsCache;
+    mutable uint64_t columnsUsed = 0;
 
     std::vector<long long> lineOffsets; // 0-based offset of each line in Text
     int offsetsValidTo = 0;

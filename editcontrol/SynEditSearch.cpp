@@ -236,7 +236,12 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
         TSynReplaceAction action = raReplace;
         if (ask) {
             action = raCancel;
+            // The question is about the match the user sees: it is scrolled into view, and the painting held back
+            // while the search runs resumes until the answer.
+            EnsureCursorPosVisible();
+            EndUpdate();
             OnReplaceText(GetRangeText(at, matchEnd), replace, at.Line, at.Char, action);
+            BeginUpdate();
         }
         if (action == raCancel)
             break;

@@ -3,7 +3,9 @@
 #include "SynUtf8.h"
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <cstdlib>
@@ -53,11 +55,12 @@ TSynEditStringList::TLine& TSynEditStringList::TLine::operator=(TLine&& other) n
         Release();
         data = other.data;
         size = other.size;
+        capacity = other.capacity;
         owned = other.owned;
         range = other.range;
         lineEnd = other.lineEnd;
         other.data = "";
-        other.size = 0;
+        other.size = other.capacity = 0;
         other.owned = false;
     }
     return *this;
@@ -67,15 +70,30 @@ void TSynEditStringList::TLine::Release() {
     if (owned)
         delete[] data;
     data = "";
-    size = 0;
+    size = capacity = 0;
     owned = false;
 }
 
 void TSynEditStringList::TLine::SetText(std::string_view head, std::string_view middle, std::string_view tail) {
     const size_t total = head.size() + middle.size() + tail.size();
+    const auto inside = [this](std::string_view piece) {
+        return piece.empty() || (piece.data() >= data && piece.data() + piece.size() <= data + size);
+    };
+    if (owned && total > 0 && total <= capacity && (head.empty() || head.data() == data) && inside(tail) &&
+        (middle.empty() || middle.data() >= data + capacity || middle.data() + middle.size() <= data)) {
+        char* storage = const_cast<char*>(data);
+        if (!tail.empty())
+            std::memmove(storage + head.size() + middle.size(), tail.data(), tail.size());
+        if (!middle.empty())
+            std::memcpy(storage + head.size(), middle.data(), middle.size());
+        size = static_cast<uint32_t>(total);
+        return;
+    }
     char* copy = nullptr;
+    // A long line gets room to grow, for the keys typed into it next.
+    const size_t room = total >= 4096 ? std::min<size_t>(total + total / 8, UINT32_MAX) : total;
     if (total > 0) {
-        copy = new char[total];
+        copy = new char[room];
         char* out = copy;
         for (const std::string_view piece : {head, middle, tail})
             if (!piece.empty()) {
@@ -87,6 +105,7 @@ void TSynEditStringList::TLine::SetText(std::string_view head, std::string_view 
     if (copy) {
         data = copy;
         size = static_cast<uint32_t>(total);
+        capacity = static_cast<uint32_t>(room);
         owned = true;
     }
 }

@@ -70,7 +70,8 @@ public:
 
         std::string_view Text() const { return {data, size}; }
         // Gives the line storage of its own holding text, or the three pieces one after another (which may lie in
-        // the line's old storage).
+        // the line's old storage). An edit of a line that has storage of its own, its head where it was and room
+        // enough, moves only the tail: a long line is not copied whole for each key typed into it.
         void SetText(std::string_view text) { SetText(text, {}, {}); }
         void SetText(std::string_view head, std::string_view middle, std::string_view tail);
 
@@ -81,6 +82,7 @@ public:
         void Release();
         const char* data = "";
         uint32_t size = 0;
+        uint32_t capacity = 0; // of storage of its own
         bool owned = false;
     };
     std::vector<TLine>& Raw() { return lines; }

@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace SynUtf8 {
@@ -9,6 +10,8 @@ namespace SynUtf8 {
 namespace {
 
 constexpr uint64_t highBits = 0x8080808080808080ull;
+
+std::atomic<uint64_t> looked{0};
 
 uint64_t Word(const char* p) {
     uint64_t word = 0;
@@ -18,7 +21,12 @@ uint64_t Word(const char* p) {
 
 } // namespace
 
+uint64_t BytesLookedAt() {
+    return looked.load(std::memory_order_relaxed);
+}
+
 size_t CharCount(std::string_view s) {
+    looked.fetch_add(s.size(), std::memory_order_relaxed);
     // Every byte starts a character but a continuation byte (10xxxxxx). Those of eight bytes at a time are summed
     // byte by byte, for as many words as a byte can count, then across the word.
     size_t count = s.size();
@@ -53,6 +61,7 @@ size_t CharToByte(std::string_view s, size_t charIndex) {
             ++pos;
         --charIndex;
     }
+    looked.fetch_add(pos, std::memory_order_relaxed);
     return pos;
 }
 

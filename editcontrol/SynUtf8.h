@@ -16,6 +16,9 @@ inline bool IsContinuation(unsigned char c) {
 size_t CharCount(std::string_view s);
 // Byte offset of the character with 0-based index; s.size() when the index is at or past the end.
 size_t CharToByte(std::string_view s, size_t charIndex);
+// Bytes that CharCount and CharToByte have looked at in this process: tests bound the work that finding positions
+// in a line costs with it.
+uint64_t BytesLookedAt();
 // Character index of a byte offset (a continuation byte counts with its character).
 size_t ByteToChar(std::string_view s, size_t byteOffset);
 // The character starting at byte offset pos, and its length in bytes (1 for a stray byte).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -186,9 +187,8 @@ TtkTokenKind TCppScanner::WordKind(TCppDialect dialect, std::string_view word) {
 void TCppScanner::SetLine(std::string_view text) {
     line.assign(text);
     // The scanner reads up to the first zero byte; a zero inside the line must not hide what follows it.
-    for (auto& c : line)
-        if (c == '\0')
-            c = '\x01';
+    for (size_t zero = line.find('\0'); zero != std::string::npos; zero = line.find('\0', zero + 1))
+        line[zero] = '\x01';
     line.push_back('\0');
     runPos = 0;
     Next();
@@ -539,17 +539,7 @@ void TCppScanner::SlashProc() {
         tokenId = tkComment;
         range = asmStates && range == rsAsm ? rsAnsiCAsm : asmStates && range == rsAsmBlock ? rsAnsiCAsmBlock : rsAnsiC;
         runPos += 2;
-        while (line[static_cast<size_t>(runPos)] != '\0') {
-            const char c = line[static_cast<size_t>(runPos)];
-            if (c == '*' && At(runPos + 1) == '/') {
-                runPos += 2;
-                CloseComment();
-                return;
-            }
-            if (c == '\n' || c == '\r')
-                return;
-            ++runPos;
-        }
+        CommentLoop();
         return;
     }
     n == '=' ? Symbol(2, xtkDivideAssign) : Symbol(1, xtkDivide);
@@ -577,11 +567,17 @@ void TCppScanner::AnsiCProc() {
     tokenId = tkComment;
     if (LineEndProc())
         return;
-    while (line[static_cast<size_t>(runPos)] != '\0') {
-        const char c = line[static_cast<size_t>(runPos)];
-        if (c == '\n' || c == '\r')
+    CommentLoop();
+}
+
+// Up to and including the "*/" that closes a block comment, else to the line's end. The characters that matter are
+// sought with the C library's search, many bytes at a time: a comment may run for megabytes.
+void TCppScanner::CommentLoop() {
+    for (;;) {
+        runPos += static_cast<int>(std::strcspn(line.c_str() + runPos, "*\r\n"));
+        if (line[static_cast<size_t>(runPos)] != '*')
             return;
-        if (c == '*' && At(runPos + 1) == '/') {
+        if (At(runPos + 1) == '/') {
             runPos += 2;
             CloseComment();
             return;

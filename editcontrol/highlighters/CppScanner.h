@@ -152,6 +152,7 @@ private:
     void PointProc();
     void SlashProc();
     void AnsiCProc();
+    void CommentLoop();
     void CloseComment();
     void StringProc();
     void StringLoop();

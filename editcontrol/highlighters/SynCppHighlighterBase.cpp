@@ -38,6 +38,10 @@ std::string TSynCppHighlighterBase::GetToken() {
     return lineText.substr(pos, static_cast<size_t>(scanner.GetTokenLength()));
 }
 
+int TSynCppHighlighterBase::GetTokenLength() {
+    return static_cast<size_t>(scanner.GetTokenPos()) < lineText.size() ? scanner.GetTokenLength() : 0;
+}
+
 TSynHighlighterAttributes* TSynCppHighlighterBase::GetDefaultAttribute(int index) {
     switch (index) {
     case 0:

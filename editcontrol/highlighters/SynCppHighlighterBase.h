@@ -11,6 +11,7 @@ public:
     bool GetEol() override { return scanner.GetEol(); }
     void* GetRange() override { return reinterpret_cast<void*>(static_cast<intptr_t>(scanner.GetRange())); }
     std::string GetToken() override;
+    int GetTokenLength() override;
     int GetTokenPos() override { return scanner.GetTokenPos(); }
     void Next() override { scanner.Next(); }
     void SetLine(const std::string& line, int lineIndex) override;

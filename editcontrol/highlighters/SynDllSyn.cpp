@@ -196,6 +196,10 @@ void TSynDllSyn::ReadToken(std::string& token) {
         token.clear();
 }
 
+int TSynDllSyn::GetTokenLength() {
+    return loaded ? std::max(0, table->GetToken(nullptr)) : 0;
+}
+
 TSynHighlighterAttributes* TSynDllSyn::GetTokenAttribute() {
     return loaded ? attributeOfKind[static_cast<size_t>(ClampedKind())] : nullptr;
 }

@@ -23,6 +23,8 @@ public:
     void* GetRange() override;
     std::string GetToken() override;
     void ReadToken(std::string& token) override;
+    // The length the library gives when asked without a buffer: nothing is copied.
+    int GetTokenLength() override;
     // The attribute of the reported kind; a kind outside 0..n is taken as the nearest of them.
     TSynHighlighterAttributes* GetTokenAttribute() override;
     int GetTokenKind() override;

@@ -12,6 +12,7 @@ public:
     bool GetEol() override { return tokenStart >= line.size(); }
     void* GetRange() override { return reinterpret_cast<void*>(static_cast<intptr_t>(range)); }
     std::string GetToken() override { return line.substr(tokenStart, tokenEnd - tokenStart); }
+    int GetTokenLength() override { return static_cast<int>(tokenEnd - tokenStart); }
     TSynHighlighterAttributes* GetTokenAttribute() override { return Attribute(kind); }
     int GetTokenKind() override { return kind; }
     int GetTokenPos() override { return static_cast<int>(tokenStart); }

@@ -328,7 +328,7 @@ TBufferCoord TSynEdit::PixelsToRowColumn(int x, int y) const {
     const int display = std::max(1, LeftChar() + (std::max(0, x - gutterWidth) + charWidth / 2) / charWidth);
     int col = DisplayToCharCol(line, display);
     if (!HasOption(eoScrollPastEol) && SelectionMode() != TSynSelectionMode::smColumn)
-        col = std::min(col, static_cast<int>(SynUtf8::CharCount(LineText(line))) + 1);
+        col = std::min(col, LineLength(line) + 1);
     return {col, line};
 }
 
@@ -405,7 +405,7 @@ bool TSynEdit::SelectionOnLine(int line, int& from, int& to) const {
     const TBufferCoord b = BlockBegin(), e = BlockEnd();
     if (line < b.Line || line > e.Line)
         return false;
-    const int lineEnd = CharToDisplayCol(line, static_cast<int>(SynUtf8::CharCount(LineText(line))) + 1);
+    const int lineEnd = CharToDisplayCol(line, LineLength(line) + 1);
     switch (SelectionMode()) {
     case TSynSelectionMode::smLine:
         from = 1;
@@ -443,15 +443,31 @@ void TSynEdit::PaintTextLine(QPainter& painter, int line, int y, std::vector<TSy
     const int firstCol = LeftChar();
     const int lastCol = LeftChar() + CharsInWindow() + 1;
     GetLineTokens(line, tokens);
+    const char* lineStart = LineText(line).data();
     // Draw the visible part of each token with tabs expanded; then the selection over it in its own colours.
     auto drawTokens = [&](bool selected) {
         int display = 1;
         for (const auto& token : tokens) {
             if (display > lastCol)
                 break;
+            size_t pos = 0;
+            if (display < firstCol && token.Length > CharsInWindow()) {
+                // A long token left of the window is passed by the line's index, not character by character.
+                const int end = CharToDisplayCol(line, token.Start + token.Length);
+                if (end <= firstCol) {
+                    display = end;
+                    continue;
+                }
+                int col = std::max(token.Start, DisplayToCharCol(line, firstCol));
+                while (col > token.Start && CharToDisplayCol(line, col) > firstCol)
+                    --col;
+                pos = static_cast<size_t>(ByteColumnOf(line, col) - 1) -
+                      static_cast<size_t>(token.Text.data() - lineStart);
+                display = CharToDisplayCol(line, col);
+            }
             QString text;
             int start = -1;
-            for (size_t pos = 0; pos < token.Text.size() && display <= lastCol;) {
+            for (; pos < token.Text.size() && display <= lastCol;) {
                 size_t len = 1;
                 const char32_t c = SynUtf8::Decode(token.Text, pos, &len);
                 pos += len;

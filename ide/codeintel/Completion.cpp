@@ -21,6 +21,9 @@
 
 namespace {
 
+// The longest word the word completion looks up: the parser keeps no longer one, and a longer word is not walked.
+constexpr int LongestCompletionWord = 1024;
+
 bool IsIdentifierChar(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'~';
 }
@@ -237,13 +240,23 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
     }
     const int column = editor.SynEditor->CaretX();
     const int line = editor.SynEditor->CaretY();
-    if (IsNoAssistPosition(*editor.SynEditor, column - 1, line))
+    // Only the word and the character before it are looked at, each key: a word longer than any the parser keeps
+    // offers nothing (and is not highlighted to find out whether it is code), and the text of the line is never
+    // taken whole.
+    TSynEdit& edit = *editor.SynEditor;
+    const bool wordFits = !edit.GetWordAtRowCol({column, line}, LongestCompletionWord).empty();
+    if (wordFits && IsNoAssistPosition(edit, column - 1, line))
         return true;
-    const QStringList lines = Lines();
-    const QString text = line <= lines.size() ? lines[line - 1] : QString();
-    const int ws = editor.SynEditor->WordStartEx({column, line}).Char;
-    const int we = editor.SynEditor->WordEndEx({column, line}).Char;
-    CompletionWord = CompletionWordOf(text, ws, we);
+    const int ws = wordFits ? edit.WordStartEx({column, line}).Char : 0;
+    const int we = wordFits ? edit.WordEndEx({column, line}).Char : 0;
+    const int from = std::max(1, ws - 1);
+    const std::string_view lineText = edit.LineText(line);
+    const size_t fromByte = std::min<size_t>(lineText.size(), static_cast<size_t>(edit.ByteColumnOf(line, from) - 1));
+    const size_t toByte = std::min<size_t>(lineText.size(), static_cast<size_t>(edit.ByteColumnOf(line, we) - 1));
+    const std::string_view piece = wordFits ? lineText.substr(fromByte, toByte - std::min(toByte, fromByte)) : "";
+    CompletionWord = wordFits ? CompletionWordOf(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())),
+                                                 ws - from + 1, we - from + 1)
+                              : QString();
     if (CompletionWord.isEmpty() || CompletionWord.size() < o.SmartInputWordCount) {
         if (state.PopupMode == 3)
             CloseList();
@@ -262,7 +275,7 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
     }
     std::vector<char> buffer(1024);
     const int count = parser.GetRecentTokens(state.ParseHandle, CompletionWord.toUtf8().constData(), line,
-                                             ByteColumnOf(text, column), n, buffer.data(), int(buffer.size()));
+                                             edit.ByteColumnOf(line, column), n, buffer.data(), int(buffer.size()));
     buffer.back() = '\0';
     if (count + static_cast<int>(entries.size()) < 1) {
         if (state.PopupMode == 3)

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QVariant>
 
 #include "AssistPosition.h"
 #include "EditorDebugger.h"
@@ -126,9 +127,15 @@ void THoverHint::ShowHoverHint() {
 }
 
 void THoverHint::AfterPaint(QPainter& canvas, const QRect& /*clip*/, int /*first*/, int /*last*/) {
-    if (Text.isEmpty() || state.HintText.empty())
+    QWidget* viewport = editor.SynEditor->viewport();
+    if (Text.isEmpty() || state.HintText.empty()) {
+        viewport->setProperty("probeHoverHint", QVariant()); // what the end-to-end checks read back
         return;
+    }
     const QRect rect = state.HintRect.adjusted(0, 0, -4, -4);
+    viewport->setProperty(
+        "probeHoverHint",
+        QString("at=%1,%2 size=%3x%4 %5").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).arg(Text));
     canvas.save();
     canvas.setFont(QApplication::font());
     canvas.setPen(QColor(192, 192, 192));

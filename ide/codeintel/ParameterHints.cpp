@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
+#include <QVariant>
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
@@ -83,6 +85,13 @@ void TParameterHints::UpdateParameterHint(const char* answer, int k) {
 }
 
 void TParameterHints::AfterPaint(QPainter& canvas, const QRect& /*clip*/, int /*first*/, int /*last*/) {
+    // What the end-to-end checks read back: each line, its bold part between <b> and </b>.
+    QStringList probe;
+    for (const TParameterLine& line : Lines)
+        probe << line.Text.left(line.RangeStart) + "<b>" + line.Text.mid(line.RangeStart, line.RangeLength) + "</b>" +
+                     line.Text.mid(line.RangeStart + line.RangeLength);
+    editor.SynEditor->viewport()->setProperty("probeParameterHint",
+                                              visible && !probe.isEmpty() ? QVariant(probe) : QVariant());
     if (!visible || Lines.empty())
         return;
     canvas.save();

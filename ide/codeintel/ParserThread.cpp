@@ -87,8 +87,15 @@ bool TCParserThread::Terminated() const {
 
 bool TCParserThread::HoldWhilePaused() {
     std::unique_lock guard(lock);
+    waiting = true;
     wake.wait(guard, [this] { return !paused || terminated; });
+    waiting = false;
     return !terminated;
+}
+
+bool TCParserThread::IsWaiting() const {
+    std::lock_guard guard(lock);
+    return waiting;
 }
 
 void TCParserThread::Execute() {
@@ -98,7 +105,9 @@ void TCParserThread::Execute() {
             std::unique_lock guard(lock);
             // The emptiness test and the wait are one step under the lock, so a push in between still wakes us.
             idle = true;
+            waiting = true;
             wake.wait(guard, [this] { return terminated || (!queue.empty() && !paused); });
+            waiting = false;
             if (terminated) {
                 finished = true;
                 return;

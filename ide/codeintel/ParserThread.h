@@ -40,6 +40,8 @@ public:
     // For the parse step: waits while paused; false once the worker is terminated.
     bool HoldWhilePaused();
     bool Terminated() const;
+    // The worker waits: for a request or a resume, or in HoldWhilePaused. Nothing changes until the main thread acts.
+    bool IsWaiting() const;
     // The worker has left its loop (Stop was seen).
     bool Finished() const { return finished.load(); }
 
@@ -56,6 +58,7 @@ private:
     bool blocked = false;
     bool paused = false;
     bool idle = true;
+    bool waiting = false;
     bool terminated = false;
     std::atomic<bool> finished{false};
     std::thread worker;

@@ -36,6 +36,10 @@
 
 namespace {
 
+// The parser answers a word with its symbol's text in 1,024 bytes: a longer word names no symbol the combo could
+// show, and the scope bar looks at no more of a line than this on each move of the caret.
+constexpr int LongestWordLookedUp = 1024;
+
 QIcon SymbolIcon(int image) {
     return image >= 0 && image < 23 ? QIcon(SymbolImage(image)) : QIcon();
 }
@@ -302,7 +306,7 @@ void TScopeBar::UpdateSymbolCombo(int column, int line) {
     TSourceParser& parser = owner.Parser();
     std::string word;
     if (!panel.ParseInProgress() && state.ParseHandle != 0 && parser.Bound()) {
-        word = editor.SynEditor->GetWordAtRowCol({column, line});
+        word = editor.SynEditor->GetWordAtRowCol({column, line}, LongestWordLookedUp);
         if (!word.empty() && !IsNoAssistPosition(*editor.SynEditor, column, line)) {
             char buffer[1024] = {};
             int entry = 0, kind = 0;

@@ -367,27 +367,11 @@ void TSymbolPanel::SelectNode(const TSymbolNode* node) {
 }
 
 int TSymbolPanel::CharColumn(int line, int byteColumn) const {
-    if (line < 1 || line > editor.SynEditor->LineCount() || byteColumn < 1)
-        return byteColumn;
-    const std::string_view text = editor.SynEditor->LineText(line);
-    const size_t bytes = std::min(text.size(), static_cast<size_t>(byteColumn - 1));
-    int chars = 0;
-    for (size_t i = 0; i < bytes; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ++chars;
-    return chars + 1 + static_cast<int>(static_cast<size_t>(byteColumn - 1) - bytes);
+    return editor.SynEditor->CharColumnOf(line, byteColumn);
 }
 
 int TSymbolPanel::ByteColumn(int line, int charColumn) const {
-    if (line < 1 || line > editor.SynEditor->LineCount() || charColumn < 1)
-        return charColumn;
-    const std::string_view text = editor.SynEditor->LineText(line);
-    int chars = 0;
-    size_t i = 0;
-    for (; i < text.size() && chars < charColumn - 1; ++i)
-        if (i + 1 >= text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
-            ++chars;
-    return static_cast<int>(i) + 1 + (charColumn - 1 - chars);
+    return editor.SynEditor->ByteColumnOf(line, charColumn);
 }
 
 void TSymbolPanel::SelectTreeNodeAtCaret(int column, int line) {

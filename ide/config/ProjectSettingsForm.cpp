@@ -46,6 +46,8 @@ TProjectSettingsForm::TProjectSettingsForm(QWidget* owner, TConfigHost& host, TP
     combox_ProjectType->setObjectName("combox_ProjectType");
     combox_ProjectType->addItems({"CUI", "GUI", "DLL", "LIB", "Unknow"});
     combox_ProjectType->setEnabled(false);
+    // The label's hot key names the box (a label without a buddy would show its '&').
+    label_ProjectType->setBuddy(combox_ProjectType);
     group_Outputs = new QGroupBox("Outputs", tab_General);
     group_Parameters = new QGroupBox("Parameters", tab_General);
     auto box = [](QWidget* owner, const char* name, const char* text, QLabel*& label, QLineEdit*& edit) {

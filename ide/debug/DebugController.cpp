@@ -218,7 +218,7 @@ void TDebugController::RegisterCommands(TCommandRegistry& commands) {
             })
         .setCheckable(true);
     commands.Place("menu_Debug", 1, {"act_StartDebug", "act_StopDebugging"});
-    commands.Place("menu_Debug", 2, {"act_StepInto", "act_StepOut", "act_StepOver", "act_RunToCursor"});
+    commands.Place("menu_Debug", 2, {"act_StepInto", "act_StepOver", "act_StepOut", "act_RunToCursor"});
     commands.Place("menu_Debug", 3, {"act_Breakpoint", "act_Breakpoints"});
     commands.Place("menu_Debug", 4, {"act_Console"}, 3); // after the debug windows, which the dock sites place
     commands.Place("BuildToolBar", 3, {"act_StartDebug", "act_Breakpoint"});

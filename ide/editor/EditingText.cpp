@@ -4,6 +4,10 @@
 #include "SynEditModel.h"
 #include "SynUtf8.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 std::string CommentBlock(std::string_view text) {
     return "/*\n" + std::string(text) + "*/";
 }
@@ -125,42 +129,94 @@ bool FindOutdent(const TSynEditModel& model, int caretLine, int caretColumn, std
 
 namespace {
 
-// The characters of a line with whether each is code (its token's attribute is "Default13").
-struct TLineCells {
-    std::u32string Chars;
-    std::vector<bool> Code;
-};
-
-TLineCells CellsOf(TSynEditModel& model, int line) {
-    TLineCells cells;
-    const std::string_view text = model.LineText(line);
-    for (size_t pos = 0; pos < text.size();) {
-        size_t len = 1;
-        cells.Chars += SynUtf8::Decode(text, pos, &len);
-        pos += len;
-    }
-    cells.Code.assign(cells.Chars.size(), false);
-    // A line without brackets needs no highlighting: most lines of a long search have none.
-    if (text.find_first_of("{}[]()") == std::string_view::npos)
-        return cells;
-    std::vector<TSynEditModel::TSynToken> tokens;
-    model.GetLineTokens(line, tokens);
-    for (const TSynEditModel::TSynToken& t : tokens) {
-        const bool code = t.Attribute && t.Attribute->Name() == "Default13";
-        for (int i = 0; i < t.Length; ++i) {
-            const size_t at = static_cast<size_t>(t.Start - 1 + i);
-            if (at < cells.Code.size())
-                cells.Code[at] = code;
-        }
-    }
-    return cells;
-}
-
-int Opener(char32_t c) {
+bool IsOpener(char c) {
     return c == '{' || c == '[' || c == '(';
 }
-int Closer(char32_t c) {
+bool IsCloser(char c) {
     return c == '}' || c == ']' || c == ')';
+}
+
+// Whether eight bytes hold a bracket: "(" and ")" differ from 0x28 only in the lowest bit, "[" "{" from 0x5B and "]"
+// "}" from 0x5D only in bit 5. A search passes long runs without brackets eight bytes at a time.
+bool MayHoldBracket(const char* p) {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    auto hasByte = [](uint64_t x, uint64_t byte) {
+        const uint64_t d = x ^ (byte * ones);
+        return ((d - ones) & ~d & high) != 0;
+    };
+    const uint64_t folded = v & (0xDF * ones);
+    return hasByte(v & (0xFE * ones), 0x28) || hasByte(folded, 0x5B) || hasByte(folded, 0x5D);
+}
+
+// The brackets of a line that are code (their token's attribute is "Default13"). Brackets are single bytes that no
+// other character's bytes contain, so the line is searched by its bytes and only a bracket's column is counted: a
+// long line is never decoded whole. Its tokens are asked for once, at its first bracket.
+class TLineBrackets {
+public:
+    TLineBrackets(TSynEditModel& model, int line) : model(model), line(line), text(model.LineText(line)) {
+        // A line longer than the control highlights whole holds code only in its highlighted part: the search
+        // stops there instead of passing megabytes of bytes that cannot be code.
+        if (text.size() > HighlightedWhole) {
+            Scan();
+            size_t end = 0;
+            for (size_t k = 0; k < tokens.size(); ++k)
+                if (tokens[k].Attribute)
+                    end = std::max(end, starts[k] + tokens[k].Text.size());
+            text = text.substr(0, end);
+        }
+    }
+    // The line, or its part that may hold code.
+    std::string_view Text() const { return text; }
+    bool IsCode(size_t byte) {
+        Scan();
+        auto code = [&](size_t k) {
+            const TSynEditModel::TSynToken& t = tokens[k];
+            return byte >= starts[k] && byte < starts[k] + t.Text.size() && t.Attribute &&
+                   t.Attribute->Name() == "Default13";
+        };
+        if (ordered) {
+            const size_t after =
+                static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), byte) - starts.begin());
+            return after > 0 && code(after - 1);
+        }
+        for (size_t k = 0; k < tokens.size(); ++k)
+            if (byte >= starts[k] && byte < starts[k] + tokens[k].Text.size())
+                return code(k);
+        return false;
+    }
+    TBracketPos At(size_t byte) const {
+        return {model.CharColumnOf(line, static_cast<int>(byte) + 1), line, text[byte]};
+    }
+
+private:
+    // The control highlights the first 4 MB of a line.
+    static constexpr size_t HighlightedWhole = size_t{4} << 20;
+
+    void Scan() {
+        if (scanned)
+            return;
+        model.GetLineTokens(line, tokens);
+        for (const TSynEditModel::TSynToken& t : tokens)
+            starts.push_back(static_cast<size_t>(t.Text.data() - text.data()));
+        ordered = std::is_sorted(starts.begin(), starts.end());
+        scanned = true;
+    }
+
+    TSynEditModel& model;
+    int line;
+    std::string_view text;
+    std::vector<TSynEditModel::TSynToken> tokens;
+    std::vector<size_t> starts; // each token's byte offset
+    bool ordered = true;
+    bool scanned = false;
+};
+
+// Byte offset of a character column, the line's end past it.
+size_t ByteOf(TSynEditModel& model, int line, int column) {
+    return std::min(model.LineText(line).size(),
+                    static_cast<size_t>(std::max(1, model.ByteColumnOf(line, column)) - 1));
 }
 
 } // namespace
@@ -168,19 +224,25 @@ int Closer(char32_t c) {
 TBracketPos FindOpeningBracket(TSynEditModel& model, int column, int line) {
     int depth = 1;
     for (int l = line; l >= 1; --l) {
-        const TLineCells cells = CellsOf(model, l);
-        int start = static_cast<int>(cells.Chars.size());
+        TLineBrackets brackets(model, l);
+        const std::string_view text = brackets.Text();
+        size_t end = text.size();
         if (l == line)
-            start = std::min(column, start);
-        for (int col = start; col >= 1; --col) {
-            const size_t i = static_cast<size_t>(col - 1);
-            if (!cells.Code[i])
+            end = column < 1 ? 0 : ByteOf(model, l, column + 1);
+        for (size_t i = end; i-- > 0;) {
+            if (i >= 8 && !MayHoldBracket(text.data() + i - 7)) {
+                i -= 7;
                 continue;
-            if (Closer(cells.Chars[i])) {
-                ++depth;
-            } else if (Opener(cells.Chars[i]) && --depth == 0) {
-                return {col, l, static_cast<char>(cells.Chars[i])};
             }
+            const char c = text[i];
+            if (!IsOpener(c) && !IsCloser(c))
+                continue;
+            if (!brackets.IsCode(i))
+                continue;
+            if (IsCloser(c))
+                ++depth;
+            else if (--depth == 0)
+                return brackets.At(i);
         }
     }
     return {};
@@ -190,17 +252,22 @@ TBracketPos FindClosingBracket(TSynEditModel& model, int column, int line) {
     int depth = 1;
     const int count = model.LineCount();
     for (int l = line; l <= count; ++l) {
-        const TLineCells cells = CellsOf(model, l);
-        const int size = static_cast<int>(cells.Chars.size());
-        for (int col = l == line ? std::max(column, 1) : 1; col <= size; ++col) {
-            const size_t i = static_cast<size_t>(col - 1);
-            if (!cells.Code[i])
+        TLineBrackets brackets(model, l);
+        const std::string_view text = brackets.Text();
+        for (size_t i = l == line ? ByteOf(model, l, std::max(column, 1)) : 0; i < text.size(); ++i) {
+            if (i + 8 <= text.size() && !MayHoldBracket(text.data() + i)) {
+                i += 7;
                 continue;
-            if (Opener(cells.Chars[i])) {
-                ++depth;
-            } else if (Closer(cells.Chars[i]) && --depth == 0) {
-                return {col, l, static_cast<char>(cells.Chars[i])};
             }
+            const char c = text[i];
+            if (!IsOpener(c) && !IsCloser(c))
+                continue;
+            if (!brackets.IsCode(i))
+                continue;
+            if (IsOpener(c))
+                ++depth;
+            else if (--depth == 0)
+                return brackets.At(i);
         }
     }
     return {};

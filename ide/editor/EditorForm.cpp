@@ -373,6 +373,10 @@ int TEditorForm::SaveAs() {
         host.SetOpenFileDir(ExtractFileDir(FileName));
         if (!previousName.empty() && PathsDiffer(previousName, FileName))
             TParseSnapshot::Delete(previousName);
+        // A C/C++ source is parsed as the file it now is: a parse under the old name is not its own, and one the
+        // timer wanted while the dialog left the editor without a name was dropped.
+        if (CppSource && TParseSnapshot::Rewrite(FileName, SynEditor->Text()))
+            QueueParse();
         return 1;
     }
     // A failed write keeps the editor as it was: its name, its tab and its modified state.

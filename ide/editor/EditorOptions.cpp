@@ -1,5 +1,6 @@
 #include "EditorOptions.h"
 
+#include <algorithm>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -90,6 +91,9 @@ bool TEditorOptions::Load(TRegistry& registry, const std::string& key, std::stri
             *skipped += std::string(skipped->empty() ? "" : ", ") + f.name;
     }
     registry.CloseKey();
+    // Counts the Editor Properties offer as 0 to 10: a stored number past them means nothing more.
+    SmartInputNumber = std::clamp(SmartInputNumber, 0, 10);
+    SmartInputWordCount = std::clamp(SmartInputWordCount, 0, 10);
     return true;
 }
 

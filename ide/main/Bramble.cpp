@@ -31,6 +31,7 @@
 #include "SingleInstance.h"
 #include "SingleWindows.h"
 #include "StartUp.h"
+#include "TestProbe.h"
 
 namespace {
 
@@ -107,6 +108,12 @@ void EndOnSignal() {
 
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring,
                    TFontStep& fontConfigSetUp) {
+    // SIGTERM, SIGHUP and SIGINT end the program as Exit does, so that it leaves no snapshot, lock or socket
+    // behind and stores its settings. Before this, while a second start waits for the first to take its file
+    // (which a busy first instance may not do for a long time), they act as without the watcher: nothing is held
+    // yet that an end would have to give back.
+    TSignalEnd signalEnd;
+    signalEnd.OnSignal = [](int) { EndOnSignal(); };
     TFontStep fontConfig = FontListWarmUp(fontConfigSetUp);
     TApplicationPrompts::SetTitle("Quarvel 4.0");
     // The scratch files this run makes are recorded from now on; those that ended runs left are removed.
@@ -161,10 +168,8 @@ int BrambleMain(int argc, char** argv, const TWiring& wiring) {
     QApplication::setApplicationName("Bramble");
     UseLazyStyleIcons();
     TApplicationPrompts prompts;
-    // SIGTERM, SIGHUP and SIGINT end the program as Exit does, so that it leaves no snapshot, lock or socket
-    // behind and stores its settings.
-    TSignalEnd signalEnd;
-    signalEnd.OnSignal = [](int) { EndOnSignal(); };
+    // The end-to-end checks' look at the windows (only with QUARVEL_TEST_PROBE set).
+    TTestProbe probe;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);

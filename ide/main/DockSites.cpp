@@ -240,8 +240,9 @@ void TDockSites::RegisterCommands(TCommandRegistry& commands) {
     commands.Place("menu_View", 1,
                    {"act_ViewFileTree", "act_ViewDirectory", "act_ViewSymbol", "act_ViewClass", "act_ViewMessage"});
     commands.Place("menu_View", 3, {"act_FullScreen"});
-    commands.Place("menu_Debug", 4, {"act_Locals", "act_Watch", "act_Memory"});   // before Console
-    commands.Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"}); // before Console
+    // Before Console; the menu lists Watch first, the Debug tool bar Locals.
+    commands.Place("menu_Debug", 4, {"act_Watch", "act_Locals", "act_Memory"});
+    commands.Place("DebugToolBar", 3, {"act_Locals", "act_Watch", "act_Memory"});
 }
 
 void TDockSites::RegisterDebugWindowCommands(TCommandRegistry& commands) {

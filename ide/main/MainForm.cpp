@@ -359,6 +359,10 @@ void TMainForm::CreateMenus() {
     }
     connect(Menu("menu_File"), &QMenu::aboutToShow, this,
             [this] { recentLists.FillFileMenu(*Menu("menu_RecentProjects"), *Menu("menu_RecentFiles")); });
+    // A recent submenu opened while its list is empty pops up with no size, which no window can have: Qt then
+    // keeps it off the screen for good, even once the list is filled. With a point of size it stays showable.
+    for (const char* recent : {"menu_RecentProjects", "menu_RecentFiles"})
+        Menu(recent)->setMinimumSize(1, 1);
 
     // The bookmark entries are offered only while an editor is active.
     QMenu* setMark = Menu("menu_SetBookmark");

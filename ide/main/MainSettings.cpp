@@ -1,5 +1,6 @@
 #include "MainSettings.h"
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -197,6 +198,10 @@ TSettingsReadResult ReadMainSettings(TRegistry& reg, TMainSettings& s) {
             return result;
         }
     }
+    // The recent lists hold as many entries as Environment Options offers; a larger stored number (or a negative
+    // one) means nothing more.
+    s.MaxRecentFiles = std::clamp(s.MaxRecentFiles, 0, MaxRecentEntries);
+    s.MaxRecentProjects = std::clamp(s.MaxRecentProjects, 0, MaxRecentEntries);
     if (s.AutoSave.Period > 30)
         s.AutoSave.Period = 30;
     if (s.AutoSave.Period < 1)

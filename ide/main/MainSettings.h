@@ -16,6 +16,8 @@
 class TRegistry;
 class TRecent;
 
+// The most entries a recent list holds (Environment Options offers 0 to 20).
+constexpr int32_t MaxRecentEntries = 20;
 // Pipe size in KB for captured build commands; read at start, never written.
 extern int MaxPipeBuffer;
 
@@ -45,7 +47,7 @@ struct TMainSettings {
     std::string BuildConfigName;
     bool AllowMultiplyInstance = false;
     std::string NewFileType;
-    int32_t MaxRecentFiles = 0, MaxRecentProjects = 0;
+    int32_t MaxRecentFiles = 0, MaxRecentProjects = 0; // 0..MaxRecentEntries once read
     bool BeepWhenDone = false, OutputAllBuild = false;
     TAutoSaveSettings AutoSave;
     std::string RecentProjects, RecentFiles; // the stored lists as read

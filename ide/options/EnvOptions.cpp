@@ -50,6 +50,7 @@ std::vector<TLanguageChoice> ListLanguages(const std::string& langDir) {
     std::vector<std::string> files;
     ListFiles(files, langDir, false);
     std::vector<TLanguageChoice> out;
+    bool englishFile = false;
     for (const std::string& file : files) {
         const std::string name = ExtractFileName(file);
         if (!SameText(ExtractFileExt(name), ".ini"))
@@ -59,7 +60,11 @@ std::vector<TLanguageChoice> ListLanguages(const std::string& langDir) {
         if (display == "none_lang")
             continue;
         out.push_back({display, name.substr(0, name.size() - 4)});
+        englishFile = englishFile || out.back().BaseName == BuiltInLanguage;
     }
+    // The program's own texts are a language too: the one a name without a file gives.
+    if (!englishFile)
+        out.push_back({BuiltInLanguage, BuiltInLanguage});
     std::stable_sort(out.begin(), out.end(), [](const TLanguageChoice& a, const TLanguageChoice& b) {
         return CompareText(a.Name, b.Name) < 0;
     });

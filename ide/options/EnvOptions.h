@@ -34,6 +34,8 @@ struct TLanguageChoice {
     std::string Name;
     std::string BaseName;
 };
-// The ".ini" files (any case) of langDir whose [language] name is set and not "none_lang", sorted by display
-// name, each paired with its own base name.
+// The program's English texts, offered under this name; a language file of that base name takes their place.
+inline constexpr const char* BuiltInLanguage = "English";
+// The built-in English and the ".ini" files (any case) of langDir whose [language] name is set and not
+// "none_lang", sorted by display name, each paired with its own base name.
 std::vector<TLanguageChoice> ListLanguages(const std::string& langDir);

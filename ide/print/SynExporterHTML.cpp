@@ -73,7 +73,7 @@ void TSynExporterHTML::ExportRange(TSynEditModel& model, int first, int last, st
 
     ForEachToken(
         model, first, last, buffer, out,
-        [&](const TSynHighlighterAttributes* attr, const std::string& text) {
+        [&](const TSynHighlighterAttributes* attr, std::string_view text) {
             const std::string& span = spanOf(attr);
             buffer += span;
             AppendHtmlEscaped(buffer, text);

@@ -64,7 +64,7 @@ void TSynExporterRTF::ExportRange(TSynEditModel& model, int first, int last, std
     const std::string* lastFormat = nullptr; // the format stays in effect across tokens and paragraphs
     ForEachToken(
         model, first, last, buffer, out,
-        [&](const TSynHighlighterAttributes* attr, const std::string& text) {
+        [&](const TSynHighlighterAttributes* attr, std::string_view text) {
             const std::string& format = formatOf(attr);
             if (!lastFormat || format != *lastFormat)
                 buffer += format;

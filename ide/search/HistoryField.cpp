@@ -15,6 +15,8 @@ THistoryField::THistoryField(QWidget* parent, const QString& comboName, const QS
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &THistoryField::Typed);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (leaving)
+            return;
         history.Choose(index);
         lineEdit()->setFocus();
     });
@@ -69,6 +71,14 @@ void THistoryField::Typed(const QString& text) {
     const QString entry = QString::fromStdString(history.Entries()[static_cast<size_t>(found)]);
     edit->setText(text + entry.mid(text.size()));
     edit->setSelection(static_cast<int>(edit->text().size()), -static_cast<int>(entry.size() - text.size()));
+}
+
+void THistoryField::focusOutEvent(QFocusEvent* event) {
+    // Left holding a text equal to an entry, the combo box reports that entry as activated: that is no choice
+    // from the list, and the focus goes on to where it was sent.
+    leaving = true;
+    QComboBox::focusOutEvent(event);
+    leaving = false;
 }
 
 bool THistoryField::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Refill();
@@ -34,4 +35,5 @@ private:
     THistoryList history;
     bool skipEqual;
     int lastKey = 0;
+    bool leaving = false; // while the focus leaves the field
 };

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int HostSlots = 2;
+// A site holds at most the three dockable windows, alone or tabbed together; a larger stored count names nothing
+// more, and read as it stands it would have the start look up values by the billion.
+constexpr int MaxSiteClients = 3;
 constexpr int OffScreenLeft = -1000;
 
 std::string DockingKey(const std::string& settingsKey) {
@@ -53,7 +56,7 @@ void WriteBounds(TRegistry& reg, const TDockLayout& layout, const TDockNode& n) 
 
 // Docks the clients that a site's key names, in order.
 void LoadClients(TRegistry& reg, TDockLayout& layout, TDockPlace site) {
-    const int count = ReadInt(reg, "DockClientCount", 0);
+    const int count = std::clamp(ReadInt(reg, "DockClientCount", 0), 0, MaxSiteClients);
     int side = dsClient;
     for (int j = 1; j <= count; ++j) {
         std::optional<std::string> value = reg.ReadString("DockClient" + std::to_string(j));

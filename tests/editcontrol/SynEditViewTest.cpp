@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,32 @@ TEST_F(SynEditView, RightButtonHideSelectionAndSuspendedPainting) {
     EXPECT_GT(CountColor(Render(), selRect, Qt::green), 0);
 }
 
+TEST_F(SynEditView, TheReplacePromptShowsItsMatchSelected) {
+    // The second match lies below the first screen: each question is asked with its match scrolled into view and
+    // painted in the selection's colours.
+    std::string text = "k = 1;\n";
+    for (int i = 0; i < 60; ++i)
+        text += "int kind;\n";
+    text += "return k;\n";
+    edit->SetText(text);
+    edit->SetSelectedColor(0xFFFFFF, 0xFF0000); // white on blue
+    std::vector<TBufferCoord> asked;
+    edit->OnReplaceText = [&](const std::string& found, const std::string&, int line, int column,
+                              TSynReplaceAction& action) {
+        EXPECT_EQ(found, "k");
+        asked.push_back({column, line});
+        EXPECT_GE(line, edit->TopLine());
+        EXPECT_LT(line, edit->TopLine() + edit->LinesInWindow());
+        const QRect match(edit->RowColumnToPixels({column, line}), QSize(edit->CharWidth(), edit->LineHeight()));
+        EXPECT_GT(CountColor(Render(), match, Qt::blue), 0) << "line " << line;
+        action = raSkip;
+    };
+    EXPECT_EQ(edit->SearchReplace("k", "kk", ssoPrompt | ssoReplace | ssoReplaceAll | ssoWholeWord | ssoEntireScope),
+              2);
+    EXPECT_EQ(asked, (std::vector<TBufferCoord>{{1, 1}, {8, 62}}));
+    edit->OnReplaceText = nullptr;
+}
+
 TEST_F(SynEditView, DropInsertsTextAtThePointAndReadOnlyRefuses) {
     edit->SetText("ab\ncd");
     auto* data = new QMimeData;
@@ -510,6 +537,12 @@ TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
         text += "line " + std::to_string(i) + "\n";
     edit->SetText(text);
     QWidget* port = edit->viewport();
+    // The timer that carries the selection on (the caret's blinks slower): while it is stopped nothing scrolls.
+    QTimer* scrolling = nullptr;
+    for (QTimer* timer : edit->findChildren<QTimer*>())
+        if (timer->interval() == 50)
+            scrolling = timer;
+    ASSERT_NE(scrolling, nullptr);
     const QPoint start = edit->RowColumnToPixels({1, 2}) + QPoint(1, 2);
     QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
     const QPoint below(start.x(), port->height() + 5);
@@ -523,7 +556,8 @@ TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
     const QPoint inside(start.x(), port->height() / 2);
     SendMove(port, inside, Qt::LeftButton);
     const int stoppedTop = edit->TopLine();
-    QTest::qWait(200);
+    EXPECT_FALSE(scrolling->isActive());
+    QApplication::processEvents();
     EXPECT_EQ(edit->TopLine(), stoppedTop);
     EXPECT_EQ(edit->CaretY(), edit->PixelsToRowColumn(inside.x(), inside.y()).Line);
     // Above the window it goes back up; releasing the button stops it.
@@ -532,7 +566,8 @@ TEST_F(SynEditView, SelectingBeyondTheWindowKeepsScrolling) {
     EXPECT_EQ(edit->CaretY(), edit->TopLine());
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(start.x(), -5));
     const int released = edit->TopLine();
-    QTest::qWait(200);
+    EXPECT_FALSE(scrolling->isActive());
+    QApplication::processEvents();
     EXPECT_EQ(edit->TopLine(), released);
     EXPECT_EQ(edit->CaretXY(), (TBufferCoord{1, released}));
     EXPECT_EQ(edit->BlockBegin(), std::min(TBufferCoord{1, released}, TBufferCoord{1, 2}));

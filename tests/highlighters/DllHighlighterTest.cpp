@@ -8,6 +8,7 @@
 #include "Process.h"
 #include "Registry.h"
 #include "SynDllSyn.h"
+#include "SynEditModel.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,36 @@ TEST(DllHighlighter, ZeroKindsAndKindsOutOfRangeCannotCrash) {
     EXPECT_STREQ(lastLine(), "a\x01"
                              "b");
     EXPECT_EQ(hl.GetLanguageName(), "Odd");
+}
+
+TEST(DllHighlighter, TheControlTakesEachTokensTextFromItsOwnLine) {
+    // A token's text is the line's own bytes at the token's position: the library is asked for the length alone, so
+    // that a long token (a comment of megabytes) is never copied out of it.
+    TTempDir dir;
+    const std::string hgl = dir.Write("hgl/odd.hgl", "[Default0]\nForeground=255\n");
+    CopyFile(QV_ODD_ZERO_LIB, dir / "hgl/odd.so");
+    TSynDllSyn hl(hgl, nullptr);
+    ASSERT_EQ(hl.EnsureLoaded(), &hl);
+    TDynamicLibrary same;
+    ASSERT_TRUE(same.Load(hl.DllFile()));
+    auto copies = same.Function<int (*)()>("OddTokenCopies");
+    ASSERT_NE(copies, nullptr);
+    TSynEditModel model;
+    model.SetHighlighter(&hl);
+    model.SetText("abc\nxyz");
+    const int before = copies();
+    std::vector<TSynEditModel::TSynToken> tokens;
+    model.GetLineTokens(2, tokens);
+    EXPECT_EQ(copies(), before);
+    const std::string_view line = model.LineText(2);
+    ASSERT_EQ(tokens.size(), 3u);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        EXPECT_EQ(tokens[i].Text, line.substr(i, 1));
+        EXPECT_EQ(tokens[i].Text.data(), line.data() + i);
+        EXPECT_EQ(tokens[i].Start, static_cast<int>(i) + 1);
+        EXPECT_EQ(tokens[i].Length, 1);
+    }
+    model.SetHighlighter(nullptr);
 }
 
 TEST(DllHighlighter, OurLibraryTokenKinds) {

@@ -3,7 +3,7 @@
 //   ODD_NULL_TABLE  CreateHighlighter returns null
 //   ODD_NULL_SLOT   the table lacks its Next function
 //   (neither)       zero token kinds, and kinds far outside 0..n: each byte is one token of kind byte - 'a'
-// OddLastLine tells the tests what the last SetLine received.
+// OddLastLine tells the tests what the last SetLine received, OddTokenCopies how many token texts were copied out.
 #include "HighlighterDllTable.h"
 
 #include <cstring>
@@ -13,6 +13,7 @@ namespace {
 std::string line;
 int pos = 0;
 bool nullLine = false;
+int tokenCopies = 0;
 
 int GetTokenKindCount() {
     return 0;
@@ -27,6 +28,7 @@ int GetEol() {
 }
 int GetToken(char* buffer) {
     if (buffer) {
+        ++tokenCopies;
         buffer[0] = line[static_cast<size_t>(pos)];
         buffer[1] = '\0';
     }
@@ -51,6 +53,10 @@ const THighlighterDllTable Table = {
     "Odd",   0x0203, "Tests",  "Misbehaves", nullptr,     nullptr, nullptr,  nullptr,  GetTokenKindCount,
     SetLine, GetEol, GetToken, GetTokenKind, GetTokenPos, Next,    GetRange, SetRange, ResetRange};
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) int OddTokenCopies() {
+    return tokenCopies;
+}
 
 extern "C" __attribute__((visibility("default"))) const char* OddLastLine() {
     return nullLine ? "(null)" : line.c_str();

@@ -54,7 +54,7 @@ TEST(ParserThread, PauseHoldsTheNextRequestAndAPushResumes) {
     EXPECT_TRUE(thread.HasPending());
     release = true;
     ASSERT_TRUE(Eventually([&] { return parsed == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Eventually([&] { return thread.IsWaiting(); }));
     EXPECT_EQ(parsed, 1) << "the paused thread takes no further request";
     thread.Push(Request("c"));
     ASSERT_TRUE(Eventually([&] { return parsed == 3; }));
@@ -111,7 +111,7 @@ TEST(ParserThread, HoldWhilePausedWaitsForResumeOrStop) {
     ASSERT_TRUE(Eventually([&] { return entered.load(); }));
     thread.Pause();
     paused = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Eventually([&] { return thread.IsWaiting(); }));
     EXPECT_EQ(handedOff, 0) << "the hand-off of the parse under way waits";
     thread.Resume();
     ASSERT_TRUE(Eventually([&] { return handedOff == 1; }));

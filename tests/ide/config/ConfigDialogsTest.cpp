@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -340,6 +341,24 @@ TEST_F(ConfigDialogsTest, ProjectSettingsFixesTheDefaultAtOpen) {
     }
     EXPECT_EQ(p.project.GetDefConfig(), "Alpha");
     EXPECT_EQ(p.project.FindConfig("Alpha")->GetTargetName(), "");
+}
+
+// A label shows a hot key only when it has a buddy; without one its '&' is drawn as text.
+TEST_F(ConfigDialogsTest, ProjectSettingsLabelsShowNoAmpersand) {
+    TScratchProject p(dir);
+    TProjectSettingsForm form(nullptr, host, p.project);
+    std::vector<std::string> shown;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        const std::string text = label->text().toStdString();
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == '&') {
+                if (text[i + 1] != '&' && !label->buddy())
+                    shown.push_back(text);
+                break;
+            }
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_EQ(form.label_ProjectType->buddy(), form.combox_ProjectType);
 }
 
 TEST_F(ConfigDialogsTest, ProjectSettingsCopyFromGlobalRefusesAUsedName) {

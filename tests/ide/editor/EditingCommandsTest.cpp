@@ -188,11 +188,13 @@ TEST_F(EditingCommandsTest, AHoverHintShowsOnlyForTheEditorStillActive) {
     EXPECT_EQ(shown, (std::vector<TEditorForm*>{a}));
     files->StartEditorHint(a);
     Open(Write("b.txt", "b\n"));
-    QTest::qWait(150);
+    // The timer stops once it has fired: by then the hint was shown or passed over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !files->EditorHintTimer->isActive(); }, 30000));
     EXPECT_EQ(shown.size(), 1u);
     files->StartEditorHint(files->ActiveEditor());
     files->StopEditorHint();
-    QTest::qWait(150);
+    EXPECT_FALSE(files->EditorHintTimer->isActive()) << "a stopped hint has nothing left to fire";
+    QApplication::processEvents();
     EXPECT_EQ(shown.size(), 1u);
 }
 } // namespace

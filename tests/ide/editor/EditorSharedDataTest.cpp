@@ -135,6 +135,20 @@ TEST(EditorOptionsTest, EachValueOnItsOwn) {
     EXPECT_EQ(back.MemberListContent, -1);
 }
 
+TEST(EditorOptionsTest, StoredCountsClampToWhatTheyCanMean) {
+    TTempDir dir;
+    TRegistry reg(dir / "store.reg");
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(EditorKey, true));
+    reg.WriteInteger("SmartInputNumber", 0x7fffffff);
+    reg.WriteInteger("SmartInputWordCount", -3);
+    ASSERT_TRUE(reg.CloseKey());
+    TEditorOptions options;
+    ASSERT_TRUE(options.Load(reg, EditorKey));
+    EXPECT_EQ(options.SmartInputNumber, 10);
+    EXPECT_EQ(options.SmartInputWordCount, 0);
+}
+
 TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     TTempDir dir;
     const std::string mine = dir.Write("mine.c", "int a;\n");

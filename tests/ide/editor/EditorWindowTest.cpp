@@ -373,6 +373,33 @@ TEST_F(EditorWindowTest, SaveCommandOfTemporaryEditor) {
     EXPECT_FALSE(fs::exists(ChangeFileExt(temp, ".o")));
 }
 
+// Saved under a name, an untitled C/C++ source is parsed as that file at once (its symbols do not wait for the
+// next edit); another kind of file is not parsed.
+TEST_F(EditorWindowTest, SavingAnUntitledSourceUnderANameParsesIt) {
+    TRecordingQueue queue;
+    Create();
+    files->SetParseQueue(&queue);
+    struct TCase {
+        const char* name;
+        bool parsed;
+    } cases[] = {{"first.c", true}, {"notes.txt", false}};
+    for (const TCase& c : cases) {
+        files->NewFile();
+        TEditorForm* e = files->ActiveEditor();
+        ASSERT_NE(e, nullptr);
+        e->SynEditor->SetText("int f(void) { return 0; }\n");
+        e->SynEditor->SetModified(true);
+        queue.files.clear();
+        saveAnswers.push_back(TSaveDialogResult{dir / c.name, 1});
+        files->SaveActive();
+        ASSERT_EQ(e->FileName, dir / c.name);
+        EXPECT_EQ(queue.files, c.parsed ? std::vector<std::string>{dir / c.name} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(fs::exists(dir / c.name + "~"), c.parsed) << c.name;
+    }
+    files->SetParseQueue(nullptr);
+}
+
 TEST_F(EditorWindowTest, SaveAllSavesNamedAndAsksForUntitled) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");

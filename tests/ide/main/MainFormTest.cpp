@@ -24,9 +24,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <QWindow>
 
 namespace {
 
@@ -539,6 +541,45 @@ TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     ASSERT_EQ(popup.size(), 7);
     EXPECT_TRUE(popup[3]->isSeparator());
     EXPECT_EQ(popup[4]->text().toStdString(), "/src/new.c");
+}
+
+// Through the menus as the user opens them: the File menu pops up and the submenu opens from it. A submenu
+// opened while its list was empty opens, and shows the list, once the list has entries.
+TEST_F(MainFormTest, RecentSubmenusOpenedEmptyOpenAgainWithTheirEntries) {
+    Create();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QMenu* file = form->Menu("menu_File");
+    // The captions the submenu shows; whether it could be seen on the screen.
+    const auto open = [&](const char* name, bool& shown) {
+        QMenu* sub = form->Menu(name);
+        file->popup(form->mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(file));
+        file->setActiveAction(sub->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        std::vector<std::string> captions;
+        for (QAction* a : sub->actions())
+            captions.push_back(a->text().toStdString());
+        shown = !captions.empty() &&
+                QTest::qWaitFor([sub] { return sub->windowHandle() && sub->windowHandle()->isExposed(); });
+        file->hide();
+        QApplication::processEvents();
+        return captions;
+    };
+    bool shown = false;
+    for (const char* name : {"menu_RecentProjects", "menu_RecentFiles"})
+        EXPECT_EQ(open(name, shown), std::vector<std::string>{}) << name;
+    form->RecentLists().Projects().Add("/p/x.qvp");
+    form->RecentLists().Files().Add("/src/a.c");
+    struct TCase {
+        const char* name;
+        const char* entry;
+    } cases[] = {{"menu_RecentProjects", "/p/x.qvp"}, {"menu_RecentFiles", "/src/a.c"}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(open(c.name, shown), std::vector<std::string>{c.entry}) << c.name;
+        EXPECT_TRUE(shown) << c.name;
+    }
+    form->hide();
 }
 
 TEST_F(MainFormTest, EmptyOpenDropDownHoldsOnlyTheSeparator) {

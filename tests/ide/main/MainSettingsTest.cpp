@@ -100,6 +100,18 @@ TEST(MainSettings, ReadRules) {
          [](const TMainSettings& s) { EXPECT_EQ(s.DebugWindows.Watch.Align, 4); }},
         {"lists are read as stored", [](TRegistry& r) { r.WriteString("RecentFiles", "/a.c|/b.c"); }, true, "",
          [](const TMainSettings& s) { EXPECT_EQ(s.RecentFiles, "/a.c|/b.c"); }},
+        {"recent list sizes past the twenty offered clamp to 20",
+         [](TRegistry& r) {
+             r.WriteInteger("MaxRecentFiles", 0x7fffffff);
+             r.WriteInteger("MaxRecentProjects", 21);
+         },
+         true, "",
+         [](const TMainSettings& s) {
+             EXPECT_EQ(s.MaxRecentFiles, 20);
+             EXPECT_EQ(s.MaxRecentProjects, 20);
+         }},
+        {"negative recent list sizes keep none", [](TRegistry& r) { r.WriteInteger("MaxRecentFiles", -5); }, true, "",
+         [](const TMainSettings& s) { EXPECT_EQ(s.MaxRecentFiles, 0); }},
         {"MaxPipeBuffer is read", [](TRegistry& r) { r.WriteInteger("MaxPipeBuffer", 128); }, true, "",
          [](const TMainSettings&) { EXPECT_EQ(MaxPipeBuffer, 128); }},
     };

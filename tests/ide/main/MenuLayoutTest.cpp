@@ -93,8 +93,8 @@ TEST_F(MenuLayoutTest, EveryMenuAndToolBarHoldsItsItemsInOrder) {
         "act_CloseProjectGroup - act_ProjectDirectory act_ProjectSettingsMenu",
         "menu_Build(&Build): act_RunMenu act_StopProgMenu - menu_CompileFile - menu_MakeProject "
         "menu_BuildProject menu_Clean - act_DebugRelease - act_Parameters act_BuildOptions",
-        "menu_Debug(&Debug): act_StartDebug act_StopDebugging - act_StepInto act_StepOut act_StepOver "
-        "act_RunToCursor - act_Breakpoint act_Breakpoints - act_Locals act_Watch act_Memory act_Console",
+        "menu_Debug(&Debug): act_StartDebug act_StopDebugging - act_StepInto act_StepOver act_StepOut "
+        "act_RunToCursor - act_Breakpoint act_Breakpoints - act_Watch act_Locals act_Memory act_Console",
         "menu_Tools(&Tools): act_EnvOptions act_EditorProp act_ConfigTools - menu_CodeParser(Code "
         "Parser){act_PauseParse act_Reparse act_ClearAllSymbols} act_ProjectConverter",
         "menu_Window(&Window): act_CloseMenu act_CloseallMenu - act_NextWindow act_PreviousWindow - "

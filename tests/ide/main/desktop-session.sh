@@ -3,7 +3,7 @@
 # and click. The caller sets check (its name, for messages) and work (a folder of its own), then calls
 # session_install and session_display; everything started here is ended when the check exits.
 
-session_xvfb="" session_bramble_pid="" session_user=""
+session_xvfb="" session_bramble_pid="" session_user="" session_probe_file="" session_seen=""
 # Folders made outside the work folder (session_short_folder), removed when the check ends.
 session_scratch=()
 # For a check to set: extra settings of the program's environment ("NAME=value"), and names to remove from it.
@@ -101,7 +101,9 @@ session_bramble() {
     for name in "${session_unset[@]}"; do removed+=(-u "$name"); done
     [[ " ${session_unset[*]} " == *" XDG_RUNTIME_DIR "* ]] || settings+=(XDG_RUNTIME_DIR="$runtime")
     # A sanitized build ends without a leak of its own; the system's desktop libraries' leaks are suppressed.
+    session_probe_file="$run/probe.txt"
     settings+=(QUARVEL_REGISTRY="$run/registry.reg" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" HOME="$run"
+        QUARVEL_TEST_PROBE="$session_probe_file"
         LSAN_OPTIONS="suppressions=$session_here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
     env "${removed[@]}" "${settings[@]}" "${session_env[@]}" "${as[@]}" "$work/install/bin/Bramble" "$@" \
         >"$run/bramble.log" 2>&1 &
@@ -130,6 +132,105 @@ session_window() {
         sleep 0.1
     done
     return 1
+}
+
+# Prints the program's description of its shown windows (ide/main/TestProbe.h): one line a widget, the rows of its
+# lists and the texts it paints under it. Fails when none comes within 30 seconds.
+session_probe() {
+    rm -f "$session_probe_file"
+    kill -s USR1 "$session_bramble_pid" 2>/dev/null || return 1
+    for _ in $(seq 1 300); do
+        if [ -e "$session_probe_file" ]; then
+            cat "$session_probe_file"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# session_look SECONDS PATTERN [WHAT]: asks for descriptions until one has a line matching the extended regular
+# expression PATTERN; fails with the message WHAT when none did within the time (false without WHAT). The last
+# description stays in $session_seen. session_look_gone waits for one without such a line.
+session_look() {
+    session_look_for match "$@"
+}
+session_look_gone() {
+    session_look_for gone "$@"
+}
+session_look_for() {
+    local want=$1 seconds=$2 pattern=$3 what=${4:-}
+    local end=$((SECONDS + seconds)) found
+    while :; do
+        session_seen=$(session_probe) || session_seen=""
+        found=gone
+        grep -qE -- "$pattern" <<<"$session_seen" && found=match
+        [ "$found" = "$want" ] && [ -n "$session_seen" ] && return 0
+        if [ "$SECONDS" -ge "$end" ]; then
+            [ -z "$what" ] || session_probe_fail "$what"
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+
+# Fails the check with a message, keeping the last description and a picture of the screen in the work folder.
+session_probe_fail() {
+    printf '%s\n' "$session_seen" >"$work/probe.txt"
+    session_shot failure 2>/dev/null || true
+    session_fail "$1 (the windows: $work/probe.txt)"
+}
+
+# session_seen_has PATTERN MESSAGE: the last description has a line matching PATTERN, or the check fails.
+session_seen_has() {
+    grep -qE -- "$1" <<<"$session_seen" || session_probe_fail "$2"
+}
+
+# session_block NAME [TEXT]: the line of the first shown widget of that object name in the last description (or in
+# TEXT), with the lines under it.
+session_block() {
+    awk -v name="$1" '
+        !on && index($0, " name=" name " ") { on = 1; depth = match($0, /[^ ]/); print; next }
+        on && match($0, /[^ ]/) <= depth { exit }
+        on { print }' <<<"${2-$session_seen}"
+}
+
+# session_rows NAME [TEXT]: the rows of the item view of that object name, one a line (a tree's inner rows indented
+# by two spaces a level). session_rows_in OUTER NAME: of the first such view inside the widget OUTER.
+session_rows() {
+    session_block "$1" "${2-$session_seen}" | awk 'NR > 1 && /^ *row\*? / { sub(/^ *row\*? /, ""); sub(/\t.*/, ""); print }'
+}
+session_rows_in() {
+    session_rows "$2" "$(session_block "$1")"
+}
+
+# session_current NAME: the current row of that view.
+session_current() {
+    session_block "$1" | awk 'NR > 1 && /^ *row\* / { sub(/^ *row\* /, ""); sub(/\t.*/, ""); print; exit }'
+}
+
+# session_row_place NAME PATTERN [TEXT]: "X Y", in its window, of the middle of the first row in sight of that view
+# whose text matches the extended regular expression.
+session_row_place() {
+    session_block "$1" "${3-$session_seen}" |
+        awk -v pattern="$2" 'NR > 1 && /^ *row\*? / && /\tat=/ {
+            text = $0; sub(/^ *row\*? /, "", text); sub(/\t.*/, "", text)
+            if (text ~ pattern) { sub(/.*\tat=/, ""); sub(/,/, " "); print; exit } }'
+}
+
+# session_place NAME [TEXT]: "X Y WIDTH HEIGHT" of the first shown widget of that object name, in its window.
+# session_place_in OUTER NAME: of the first one inside the widget OUTER.
+session_place() {
+    session_block "$1" "${2-$session_seen}" | head -n 1 |
+        sed -nE 's/.* at=(-?[0-9]+),(-?[0-9]+) size=([0-9]+)x([0-9]+).*/\1 \2 \3 \4/p'
+}
+session_place_in() {
+    session_place "$2" "$(session_block "$1")"
+}
+
+# session_top_window NAME: the line of the window that holds the widget of that object name.
+session_top_window() {
+    awk -v name="$1" '/^[^ ]/ { top = $0 } index($0, " name=" name " ") { print top; exit }' <<<"$session_seen"
 }
 
 # Waits up to 30 seconds until no window but the named ones matches the pattern.

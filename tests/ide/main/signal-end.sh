@@ -2,7 +2,9 @@
 # The installed program ends on SIGTERM and SIGHUP as on Exit: started on a virtual display with a source file
 # open, it leaves the file as it was, removes the parse snapshot it made, stores its settings, gives up the
 # single-instance lock and its socket, and drops its record of scratch files. A SIGINT while a message box of the
-# start waits for an answer (a damaged Tools.dat) ends it as well. A sanitized build must end without
+# start waits for an answer (a damaged Tools.dat) ends it as well, so does a SIGTERM at the splash of a start whose
+# settings store a huge count of docked windows, and a SIGTERM to a second start that waits for a busy first one to
+# take its file. A sanitized build must end without
 # a fault or a leak of its own (the leaks of the system's desktop libraries are suppressed).
 # Usage: signal-end.sh BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -17,9 +19,10 @@ fail() {
     exit 1
 }
 
-xvfb="" bramble="" runtimes=()
+xvfb="" bramble="" first="" runtimes=()
 cleanup() {
     [ -n "$bramble" ] && kill -9 "$bramble" 2>/dev/null || true
+    [ -n "$first" ] && kill -9 "$first" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     [ ${#runtimes[@]} -eq 0 ] || rm -rf "${runtimes[@]}"
 }
@@ -44,7 +47,7 @@ start_bramble() {
         ln -s "${runtimes[-1]}" "$run/runtime"
     fi
     QUARVEL_REGISTRY="$run/registry.reg" XDG_RUNTIME_DIR="$(readlink "$run/runtime")" XDG_DATA_HOME="$run/data" \
-        XDG_STATE_HOME="$run/state" \
+        XDG_STATE_HOME="$run/state" HOME="$run" \
         LSAN_OPTIONS="suppressions=$here/system-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         env --default-signal=INT "$work/install/bin/Bramble" "$@" >"$run/bramble.log" 2>&1 &
     bramble=$!
@@ -63,7 +66,9 @@ end_bramble() {
     done
     [ -n "$status" ] || fail "$2: Bramble still runs 20 seconds after the signal"
     bramble=""
-    [ "$status" -eq 0 ] || fail "$2: Bramble ended with status $status (log: $run/bramble.log)"
+    # Before the start takes signals as Exit does (at its very beginning) a signal ends it as it ends any program.
+    [ "$status" -eq 0 ] || { [ "${3:-}" = start ] && [ "$status" -eq $((128 + $(kill -l "$1"))) ]; } ||
+        fail "$2: Bramble ended with status $status (log: $run/bramble.log)"
     flock -n "$run/runtime/quarvel/SingleInstanceOfQuarvel.lock" true || fail "$2: the instance lock is still held"
     ! compgen -G "$run/state/quarvel/runs/*.list" >/dev/null || fail "$2: the run's record of scratch files was left"
 }
@@ -90,6 +95,62 @@ for signal in TERM HUP; do
     ! compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null || fail "$signal: the hand-off socket was left behind"
     echo "SIG$signal: clean end"
 done
+
+# wait_for_window WHAT: waits until a window of Bramble's process shows.
+wait_for_window() {
+    for _ in $(seq 1 300); do
+        [ -n "$(xdotool search --onlyvisible --pid "$bramble" 2>/dev/null)" ] && return 0
+        kill -0 "$bramble" 2>/dev/null || fail "$1: Bramble ended before a window showed (log: $run/bramble.log)"
+        sleep 0.1
+    done
+    fail "$1: no window of Bramble showed"
+}
+
+# A stored count of docked windows far past the three there are: the start does not take minutes over it, and a
+# SIGTERM while its splash shows ends it.
+mkdir -p "$work/huge-count"
+sed 's/"DockClientCount"=dword:0000000[1-3]/"DockClientCount"=dword:7fffffff/' "$work/TERM/registry.reg" \
+    >"$work/huge-count/registry.reg"
+grep -q '"DockClientCount"=dword:7fffffff' "$work/huge-count/registry.reg" || fail "no docking site in the store"
+start_bramble "$work/huge-count"
+wait_for_window "a huge stored count"
+end_bramble TERM "SIGTERM during a start with a huge stored count" start
+echo "SIGTERM during a start with a huge stored count: ended"
+
+# A second start hands its file to the first and waits until the first has taken it; a first instance that cannot
+# answer (stopped here) keeps it waiting. A SIGTERM ends the wait and the second start.
+start_bramble "$work/first" "$work/TERM/src/hello.c"
+first=$bramble
+for _ in $(seq 1 300); do
+    compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null && break
+    kill -0 "$first" 2>/dev/null || fail "hand-off: the first Bramble ended before it listened (log: $run/bramble.log)"
+    sleep 0.1
+done
+kill -STOP "$first"
+cp "$work/TERM/src/hello.c" "$work/first/other.c"
+start_bramble "$work/first" "$work/first/other.c"
+wait_for_window "the waiting second start"
+# Connected and waiting for the answer: its socket to the endpoint is there.
+for _ in $(seq 1 300); do
+    ss -xp 2>/dev/null | grep -q "pid=$bramble," && break
+    sleep 0.1
+done
+# The first instance still holds the lock and its record: only the end of the second is asked for.
+kill -s TERM "$bramble"
+status=""
+for _ in $(seq 1 200); do
+    if ! kill -0 "$bramble" 2>/dev/null; then
+        wait "$bramble" && status=0 || status=$?
+        break
+    fi
+    sleep 0.1
+done
+kill -CONT "$first"
+[ -n "$status" ] || fail "hand-off: the waiting second start still runs 20 seconds after SIGTERM"
+[ "$status" -eq 0 ] || [ "$status" -eq 143 ] || fail "hand-off: the second start ended with status $status"
+bramble=$first first=""
+end_bramble TERM "the first instance after the hand-off's sender ended"
+echo "SIGTERM to a second start waiting for its hand-off: ended"
 
 # The start shows "Load tools configuration fail." for a damaged tool list and waits for its OK; a signal then ends
 # the program as it ends it once the main window is up.

@@ -6,8 +6,10 @@ build=$1 scripts=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build" --prefix "$work/install" >/dev/null
-# As the run command does: the sample project group of the installation.
-shot=$("$scripts/start-headless" "$work/install/bin/Bramble" "$work/run" "$work/main-window.png" \
+# As the run command does: the sample project group of the installation. A home of its own keeps the picture cache
+# and whatever else a user's start writes out of the runner's.
+mkdir -p "$work/home"
+shot=$(HOME="$work/home" "$scripts/start-headless" "$work/install/bin/Bramble" "$work/run" "$work/main-window.png" \
     "$work/install/share/quarvel/samples/samples.qvpg")
 # A blank screen has one colour; a drawn main window (menus, tool bars, status bar) has many.
 colours=$(identify -format %k "$shot")

@@ -217,30 +217,51 @@ TEST_F(EnvOptionsDialogTest, DebugNumbersAreClampedAndTextThatIsNoNumberIsRefuse
     EXPECT_EQ(host.envSet.size(), 1u);
 }
 
+namespace {
+// The items of the language box and the one selected ("" for none).
+std::vector<std::string> LanguageItems(const TEnviramentOptionsForm& f) {
+    std::vector<std::string> items;
+    for (int i = 0; i < f.combox_Language->count(); ++i)
+        items.push_back(f.combox_Language->itemText(i).toStdString());
+    items.push_back(f.combox_Language->currentText().toStdString());
+    return items;
+}
+} // namespace
+
 TEST_F(EnvOptionsDialogTest, LanguagesArePairedWithTheirOwnFiles) {
     dir.Write("install/lang/aa.ini", "[language]\nname=Zulu\n");
     dir.Write("install/lang/zz.ini", "[language]\nname=Alpha\n");
     dir.Write("install/lang/bad.ini", "[language]\n");
     TEnviramentOptionsForm& f = Open();
-    ASSERT_EQ(f.combox_Language->count(), 2);
-    EXPECT_EQ(f.combox_Language->itemText(0), "Alpha");
-    EXPECT_EQ(f.combox_Language->currentText(), "Zulu");
+    // The built-in English is offered beside the files.
+    EXPECT_EQ(LanguageItems(f), (std::vector<std::string>{"Alpha", "English", "Zulu", "Zulu"}));
     EXPECT_FALSE(f.btn_Apply->isEnabled());
     f.combox_Language->setCurrentIndex(0);
     f.btn_Apply->click();
     ASSERT_EQ(host.envSet.size(), 1u);
     EXPECT_EQ(host.envSet[0].Language, "zz");
+    f.combox_Language->setCurrentIndex(1);
+    f.btn_Apply->click();
+    ASSERT_EQ(host.envSet.size(), 2u);
+    EXPECT_EQ(host.envSet[1].Language, "English");
 
-    // No language folder: nothing listed, the language stays.
+    // No language folder: English alone, selected while the interface is English; another language stays.
     fs::remove_all(dir / "install/lang");
     host.envSet.clear();
+    host.env.Language = "English";
+    EXPECT_EQ(LanguageItems(Open()), (std::vector<std::string>{"English", "English"}));
+    host.env.Language = "aa";
     TEnviramentOptionsForm& g = Open();
-    EXPECT_EQ(g.combox_Language->count(), 0);
+    EXPECT_EQ(LanguageItems(g), (std::vector<std::string>{"English", ""}));
     g.chkbox_BeepWhenDone->setChecked(false);
     g.btn_Ok->click();
     ASSERT_EQ(host.envSet.size(), 1u);
     EXPECT_EQ(host.envSet[0].Language, "aa");
     EXPECT_FALSE(host.envSet[0].BeepWhenDone);
+
+    // A language file of the built-in's name takes its place.
+    dir.Write("install/lang/English.ini", "[language]\nname=English (UK)\n");
+    EXPECT_EQ(LanguageItems(Open()), (std::vector<std::string>{"English (UK)", ""}));
 }
 
 TEST_F(EnvOptionsDialogTest, TextsComeFromTheLanguageSectionsAndHelpOpensItsContext) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -409,5 +410,39 @@ TEST(ReplaceTextFormTest, TabGoesFromTheSearchTextToTheReplaceText) {
     QTest::keyClicks(QApplication::focusWidget(), "new");
     EXPECT_EQ(dialog.cbSearchText->Text(), "old");
     EXPECT_EQ(dialog.cbReplaceText->Text(), "new");
+}
+
+// Opened after a search, each dialog starts in its search text, which equals the newest history entry; one Tab,
+// as the keyboard sends it to the focused control, leaves it. An entry chosen from the list takes the focus.
+TEST(SearchTextFormTest, OneTabLeavesAFilledSearchText) {
+    for (bool replace : {false, true}) {
+        std::unique_ptr<TSearchTextForm> dialog = replace ? std::make_unique<TReplaceTextForm>(nullptr, "/nowhere")
+                                                          : std::make_unique<TSearchTextForm>(nullptr, "/nowhere");
+        TSearchDialogValues values;
+        values.SearchText = "k";
+        values.SearchTextHistory = "k\r\nold";
+        values.ReplaceText = values.ReplaceTextHistory = "kk";
+        dialog->SetValues(values);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        THistoryField* field = dialog->cbSearchText;
+        QWidget* start = QApplication::focusWidget();
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start == field || start == field->Edit()) << replace;
+        QTest::keyClick(start, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        EXPECT_FALSE(next == field || next == field->Edit()) << replace;
+        QTest::keyClicks(next, "Q");
+        EXPECT_EQ(field->Text(), "k") << replace;
+        // Chosen from the list: the entry, and the focus back in the field.
+        field->showPopup();
+        field->view()->setCurrentIndex(field->model()->index(1, 0));
+        QTest::keyClick(field->view(), Qt::Key_Return);
+        EXPECT_EQ(field->Text(), "old") << replace;
+        EXPECT_TRUE(QTest::qWaitFor([field] {
+            return QApplication::focusWidget() == field || QApplication::focusWidget() == field->Edit();
+        })) << replace;
+    }
 }
 } // namespace

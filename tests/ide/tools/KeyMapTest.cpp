@@ -216,11 +216,16 @@ TEST(LanguageList, DisplayNamesSortedAndPairedWithTheirFiles) {
     dir.Write("lang/none.ini", "[other]\nname=x\n");
     dir.Write("lang/readme.txt", "[language]\nname=Text\n");
     auto langs = ListLanguages(dir / "lang");
-    ASSERT_EQ(langs.size(), 2u);
+    ASSERT_EQ(langs.size(), 3u);
     EXPECT_EQ(langs[0].Name, "Alpha");
     EXPECT_EQ(langs[0].BaseName, "zz");
-    EXPECT_EQ(langs[1].BaseName, "aa");
-    EXPECT_TRUE(ListLanguages(dir / "missing").empty());
+    // The built-in English, among the files by its name; without a folder it is the only one.
+    EXPECT_EQ(langs[1].Name, "English");
+    EXPECT_EQ(langs[1].BaseName, "English");
+    EXPECT_EQ(langs[2].BaseName, "aa");
+    const auto builtIn = ListLanguages(dir / "missing");
+    ASSERT_EQ(builtIn.size(), 1u);
+    EXPECT_EQ(builtIn[0].BaseName, "English");
 }
 
 // Two tools named "lint" (Ctrl+F9, F12), a tool "Lint" (Ctrl+F9) and a help entry "man" (Ctrl+F9 too).

@@ -631,3 +631,30 @@ TEST_F(DockStoreTest, ADockedWindowWithoutASiteComesBack) {
     EXPECT_EQ(l.Node(DirFile)->Bounds.Left, 300);
     EXPECT_TRUE(l.Node(DirFile)->Visible);
 }
+
+TEST_F(DockStoreTest, AClientCountPastTheThreeWindowsReadsThreeClients) {
+    // A site lists at most the three windows: a fourth value is never read, whatever the count says (a count of
+    // 0x7fffffff once kept the start busy for minutes).
+    for (const int32_t count : {4, 0x7fffffff}) {
+        {
+            TRegistry reg(file);
+            reg.SetRootKey(HKEY_LOCAL_MACHINE);
+            ASSERT_TRUE(reg.OpenKey(Docking(""), true));
+            reg.WriteInteger("TabDockHostCount", 1);
+            ASSERT_TRUE(reg.OpenKey(Docking("TabDockHost0"), true));
+            reg.WriteInteger("DockClientCount", count);
+            reg.WriteString("DockClient1", "1");
+            reg.WriteString("DockClient2", "2");
+            reg.WriteString("DockClient3", "");
+            reg.WriteString("DockClient4", "3");
+            reg.WriteInteger("Visible", 1);
+            ASSERT_TRUE(reg.CloseKey());
+        }
+        TDockLayout l = Fresh();
+        TRegistry reg(file);
+        ASSERT_TRUE(LoadDockingLayout(reg, SettingsKey, l));
+        ASSERT_EQ(l.TabDockHostCount(), 1) << count;
+        EXPECT_EQ(l.Node(l.TabDockHost()[0])->Clients, (std::vector<int>{FuncView, DirFile})) << count;
+        EXPECT_EQ(l.Node(FileTree)->Place.Kind, TDockPlace::Floating) << count;
+    }
+}

@@ -1,0 +1,125 @@
+// Long lines: positions found through a line's index agree with a walk from the line's start, and a caret move, a
+// word lookup or a keystroke looks at a long line a few times at most, never once per character.
+#include "SynEditModel.h"
+#include "SynUtf8.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The reference: the display column of a character column, walking from the line's start.
+int DisplayOf(std::string_view text, int charCol, int tabWidth) {
+    int display = 1, col = 1;
+    for (size_t pos = 0; pos < text.size() && col < charCol; ++col) {
+        size_t len = 1;
+        const char32_t c = SynUtf8::Decode(text, pos, &len);
+        pos += len;
+        display = c == '\t' ? ((display - 1) / tabWidth + 1) * tabWidth + 1 : display + 1;
+    }
+    return display + std::max(0, charCol - col);
+}
+
+// A line of about length characters: words, blanks, tabs and two-, three- and four-byte characters by turns.
+std::string MixedLine(size_t length, bool tabs, bool wide) {
+    std::string line;
+    const char* pieces[] = {"word", " ", "\t", "\xC3\xA9", "x_1", "\xE2\x82\xAC", "(", "\xF0\x9F\x98\x80", "yy"};
+    for (size_t i = 0; line.size() < length; ++i) {
+        const std::string piece = pieces[i % std::size(pieces)];
+        if ((!tabs && piece == "\t") || (!wide && static_cast<unsigned char>(piece[0]) >= 0x80))
+            continue;
+        line += piece;
+    }
+    return line;
+}
+
+} // namespace
+
+TEST(LongLine, PositionsAgreeWithAWalkFromTheLineStart) {
+    struct {
+        const char* what;
+        bool tabs, wide;
+    } cases[] = {{"ASCII", false, false}, {"ASCII with tabs", true, false}, {"UTF-8 with tabs", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = MixedLine(20000, c.tabs, c.wide);
+        TSynEditModel m;
+        m.SetTabWidth(4);
+        m.SetText("short\n" + line + "\nend");
+        const int chars = static_cast<int>(SynUtf8::CharCount(line));
+        ASSERT_EQ(m.LineLength(2), chars);
+        for (int col : {1, 2, 255, 256, 257, 258, 4097, chars / 2, chars - 1, chars, chars + 1, chars + 7}) {
+            const size_t byte = SynUtf8::CharToByte(line, static_cast<size_t>(col - 1));
+            const int beyond = std::max(0, col - 1 - chars);
+            EXPECT_EQ(m.ByteColumnOf(2, col), static_cast<int>(byte) + 1 + beyond) << col;
+            EXPECT_EQ(m.CharColumnOf(2, static_cast<int>(byte) + 1 + beyond), col) << col;
+            const int display = DisplayOf(line, col, 4);
+            EXPECT_EQ(m.CharToDisplayCol(2, col), display) << col;
+            EXPECT_EQ(m.DisplayToCharCol(2, display), col) << col;
+        }
+        // A byte inside a character, as a walk from the line's start counts it.
+        if (c.wide) {
+            const size_t inside = line.find("\xE2\x82\xAC", 10000) + 1;
+            EXPECT_EQ(m.CharColumnOf(2, static_cast<int>(inside) + 1),
+                      static_cast<int>(SynUtf8::ByteToChar(line, inside)) + 1);
+        }
+        // An edit far into the line: the positions after it move with it.
+        m.SetCaretXY({chars / 2, 2});
+        m.ExecuteCommand(ecChar, U'\u00e9');
+        const std::string edited(m.LineText(2));
+        ASSERT_EQ(m.LineLength(2), chars + 1);
+        for (int col : {chars / 2 - 1, chars / 2, chars / 2 + 1, chars / 2 + 300, chars + 1}) {
+            EXPECT_EQ(m.ByteColumnOf(2, col), static_cast<int>(SynUtf8::CharToByte(edited, col - 1)) + 1) << col;
+            EXPECT_EQ(m.CharToDisplayCol(2, col), DisplayOf(edited, col, 4)) << col;
+        }
+    }
+}
+
+TEST(LongLine, WordsAndKeysLookAtTheLineAFewTimesAtMost) {
+    // One line: "int x = 1; /* " and a word of 200,000 'y's, " */". A click in the word, the word under the caret (the
+    // scope bar asks for it on every caret move), a word step and a typed letter: each looks at the line's bytes a few
+    // times at most. Converting every character's index to its byte offset from the line's start would look at them
+    // once per character, tens of billions of bytes.
+    const size_t word = 200000;
+    const std::string line = "int x = 1; /* " + std::string(word, 'y') + " */";
+    TSynEditModel m;
+    m.SetText(line);
+    const int middle = 15 + static_cast<int>(word) / 2;
+    const uint64_t bound = 4 * line.size();
+    struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"click in the word",
+         [&] {
+             m.SetCaretXY({middle, 1});
+         }},
+        {"word at the caret", [&] { EXPECT_EQ(m.GetWordAtRowCol(m.CaretXY()), std::string(word, 'y')); }},
+        {"the word's ends",
+         [&] {
+             EXPECT_EQ(m.WordStartEx(m.CaretXY()).Char, 15);
+             EXPECT_EQ(m.WordEndEx(m.CaretXY()).Char, 15 + static_cast<int>(word));
+         }},
+        {"a word no longer than 1,024 characters", [&] { EXPECT_EQ(m.GetWordAtRowCol(m.CaretXY(), 1024), ""); }},
+        {"word right", [&] { m.ExecuteCommand(ecWordRight); }},
+        {"word left", [&] { m.ExecuteCommand(ecWordLeft); }},
+        {"a typed letter",
+         [&] {
+             m.SetCaretXY({middle, 1});
+             m.ExecuteCommand(ecChar, U'z');
+         }},
+    };
+    for (const auto& step : steps) {
+        const uint64_t before = SynUtf8::BytesLookedAt();
+        step.act();
+        EXPECT_LE(SynUtf8::BytesLookedAt() - before, bound) << step.what;
+    }
+    EXPECT_EQ(m.CaretXY(), (TBufferCoord{middle + 1, 1}));
+    EXPECT_EQ(m.LineLength(1), static_cast<int>(line.size()) + 1);
+    // A short word is found within the bound.
+    m.SetText("int x = 1; /* yy */");
+    EXPECT_EQ(m.GetWordAtRowCol({16, 1}, 1024), "yy");
+    EXPECT_EQ(m.GetWordAtRowCol({16, 1}, 2), "yy");
+    EXPECT_EQ(m.GetWordAtRowCol({16, 1}, 1), "");
+}
