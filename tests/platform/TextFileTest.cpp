@@ -34,6 +34,28 @@ ino_t Inode(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Writes 1000 bytes over file in a child process that may write no more than 64 bytes to a file, as a full disk
+// would stop it. The child's exit status: 0 when the write failed with a reason that accepted takes, 1 when it
+// succeeded, 2 for any other reason; -1 when the child did not end by itself.
+int WriteBeyondASizeLimit(const std::string& file, const std::function<bool(const std::string&)>& accepted) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            64, 64
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
+        ::_exit(written ? 1 : accepted(error) ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 TEST(TextFile, ReadResults) {
@@ -226,22 +248,9 @@ TEST(TextFile, AtomicWriteRefusesALoopOfLinks) {
 TEST(TextFile, AFailedWriteNamesTheFileItWasFor) {
     TTempDir dir;
     const std::string file = dir.Write("f.c", "old contents");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {
-            64, 64
-        };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
-        ::_exit(written ? 1 : error == "cannot write " + file + ": File too large" ? 0 : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WriteBeyondASizeLimit(
+                  file, [&](const std::string& error) { return error == "cannot write " + file + ": File too large"; }),
+              0);
     EXPECT_EQ(ReadAllBytes(file), "old contents");
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
 }
@@ -252,22 +261,7 @@ TEST(TextFile, FailedWriteInPlaceRestoresTheOldContents) {
     TTempDir dir;
     const std::string file = dir.Write("f.c", "old contents");
     fs::create_hard_link(file, dir / "other.c");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {
-            64, 64
-        };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
-        ::_exit(written ? 1 : error.empty() ? 2 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WriteBeyondASizeLimit(file, [](const std::string& error) { return !error.empty(); }), 0);
     EXPECT_EQ(ReadAllBytes(file), "old contents");
     EXPECT_EQ(ReadAllBytes(dir / "other.c"), "old contents");
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});

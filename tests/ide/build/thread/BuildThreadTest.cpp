@@ -146,7 +146,7 @@ TEST_F(BuildThreadTest, CleanAndBuildNeverRemoveOrOverwriteTheProjectsFilesOrWha
         fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", scratch / "two", fs::copy_options::recursive);
         scratch.Write("outside.c", "int outside;\n");
         TProjectGroup group;
-        for (const std::string file : {folder + "/hello.qvp", scratch / "two/hello.qvp"}) {
+        for (const std::string& file : {folder + "/hello.qvp", scratch / "two/hello.qvp"}) {
             auto member = OpenProject(file);
             ASSERT_TRUE(group.AddProject(member));
         }
@@ -170,6 +170,34 @@ TEST_F(BuildThreadTest, CleanAndBuildNeverRemoveOrOverwriteTheProjectsFilesOrWha
         openProject = nullptr;
         openGroup = nullptr;
     }
+}
+
+// A backslash is an ordinary letter of a file name here: such a source compiles, links and runs like any other.
+TEST_F(BuildThreadTest, ASourceNamedWithABackslashBuilds) {
+    TRecordingHost host(install);
+    host.activeFile = temp.Write("a\\b.c", "#include <stdio.h>\nint main(void) { puts(\"built\"); return 0; }\n");
+    ASSERT_TRUE(Run("Make", host)) << host.All();
+    EXPECT_TRUE(FileExists(temp / "a\\b.o")) << host.All();
+    TRunCapturedResult run = RunCaptured({temp / "a\\b"});
+    EXPECT_EQ(run.output, "built\n") << host.All();
+
+    // As a project's unit, after the project was saved and opened again.
+    const std::string folder = temp / "p";
+    fs::create_directories(folder);
+    fs::copy_file(host.activeFile, folder + "/a\\b.c");
+    {
+        TProject project("p", "", "2.0", false);
+        project.SetType("CUI");
+        project.AddFolder("Source");
+        project.AddFile("Source", folder + "/a\\b.c");
+        ASSERT_TRUE(project.SaveAs(folder + "/p.qvp"));
+    }
+    auto project = OpenProject(folder + "/p.qvp");
+    openProject = project.get();
+    TRecordingHost make(install);
+    ASSERT_TRUE(Run("Make", make)) << make.All();
+    EXPECT_EQ(make.Count("Compiling " + folder + "/a\\b.c"), 1) << make.All();
+    EXPECT_EQ(RunCaptured({folder + "/bin/Debug/p"}).output, "built\n") << make.All();
 }
 
 // The shipped configuration keeps the two build modes apart: after a Debug Make, switching to Release and
