@@ -700,3 +700,20 @@ TRunCapturedResult RunCaptured(const std::vector<std::string>& argv, const std::
     result.output = process.TakeOutput();
     return result;
 }
+
+bool StartUnowned(const std::vector<std::string>& argv, TUnownedChild& child, std::string& error) {
+    child = {};
+    if (argv.empty()) {
+        error = "cannot start: no program given";
+        return false;
+    }
+    IgnoreSigpipeOnce();
+    pid_t pid = -1;
+    if (const int rc = SpawnChild(pid, argv, {}, -1, true, -1, ChildEnvironment({})); rc != 0) {
+        error = "cannot start " + argv[0] + ": " + std::strerror(rc);
+        return false;
+    }
+    child.pid = pid;
+    child.pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return true;
+}

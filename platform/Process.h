@@ -144,3 +144,14 @@ struct TRunCapturedResult {
 // (< 0: without limit). A child that overruns is killed with its group and reported as timedOut.
 TRunCapturedResult RunCaptured(const std::vector<std::string>& argv, const std::string& workDir = {},
                                int timeoutMs = TProcess::Forever);
+
+// A child that nothing here waits for or ends, for a program that may outlive its starter (the desktop's opener,
+// which can run a browser until the user closes it). Started as TProcess::Start starts one, with its input from
+// /dev/null and the caller's own output. The caller reaps it (waitpid) once pidFd is readable (or, where the
+// system has no pidfd, by asking now and then) and closes pidFd.
+struct TUnownedChild {
+    pid_t pid = -1;
+    int pidFd = -1; // readable once the child has ended; -1 where the system gives none
+};
+// False when argv cannot be started; error then says why, as TProcess::Error does, and no child is left.
+bool StartUnowned(const std::vector<std::string>& argv, TUnownedChild& child, std::string& error);

@@ -1,21 +1,28 @@
-// search_bench [PAIRS [SOURCE_TREE]]: the search figures. Sides that compare with another program run alternately
-// (A B A B ...) after one warm-up run each, PAIRS rounds (default 11); each side's median and the median of the
-// per-round ratios are printed with the goal's verdict.
+// search_bench [PAIRS [SOURCE_TREE [PART]]]: the search figures (PART: replace, next or files; all of them by
+// default). Sides that compare with another program run in rounds after one warm-up run each, the side that runs
+// first moving on by one each round (A B C D, B C D A ...), PAIRS rounds (default 11); each side's median and the
+// median of the per-round ratios are printed with the goal's verdict.
 //  - Replace All of 100,000 matches in a 1,000,000-line file of about 40 MB, as whole processes: "qvcheck replace"
 //    (the file loaded into an editor's text, Replace All, the text written out), plain and with a regular
 //    expression, beside sed doing the same replacement on the same file, with each one's peak memory. Goal: within
 //    2x sed's time.
 //    Beside them, the Replace All step alone in this process.
-//  - Find in Files ("*.*", subfolders) of a fixed word over SOURCE_TREE (default /usr/include) copied to about
-//    200 MB, beside "grep -rn -F" on the same tree, both warm. Goal: at least 0.9x grep's speed.
+//  - Find in Files ("*.*", subfolders) of a fixed word as whole processes: the find_in_files driver (the real
+//    search, every result line printed; it starts much sooner than qvcheck, so that less start is subtracted)
+//    beside "grep -rn -F", both writing their output into a file (grep reads a file only to its first match when its
+//    output is /dev/null), warm, each side's start (its run on an empty folder) subtracted. Over 1,024 generated
+//    files of 128 KB with one match each, with case and without it (beside grep -i), and over SOURCE_TREE (default
+//    /usr/include) copied until it passes 200 MB, with many matches. Goal: at least 0.9x grep's speed.
 //  - One Find Next (plain, and regular expression in an unchanged editor) from spread carets in a 1,000,000-line
 //    file, beside QTextDocument::find from the same positions. Goal: under 16 ms each.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <QGuiApplication>
@@ -24,7 +31,6 @@
 #include <QTextDocument>
 
 #include "EditorSearch.h"
-#include "FindInFilesRun.h"
 #include "PairedSeries.h"
 #include "RegexLibrary.h"
 #include "SearchEscapes.h"
@@ -55,12 +61,91 @@ const char* AtLeast(double ratio, double goal) {
     return std::isnan(ratio) ? "not measured" : ratio >= goal ? "met" : "MISSED";
 }
 
-struct TCountSink : TFindInFilesSink {
-    long long lines = 0;
-    void Lines(const std::vector<TFindHit>& hits) override { lines += static_cast<long long>(hits.size()); }
-};
+// The lines a program wrote into a file.
+long LineCount(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<long>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// Find in Files of word over tree through the find_in_files driver (the real search, each result line printed)
+// beside "grep -rn -F", both whole processes writing their output into a file. Each round runs both sides, the first
+// one swapped each round, each on tree and then on an empty folder; a side's time is its run on tree less the median of
+// its runs on the empty folder (its start and end). Prints the medians and the median of the rounds' ratios.
+void CompareFindInFiles(const std::string& title, const fs::path& tree, const std::string& word, bool caseSensitive,
+                        const fs::path& scratch, int pairs) {
+    const fs::path empty = scratch / "empty", output = scratch / "found.txt";
+    fs::create_directories(empty);
+    const double mb = static_cast<double>(TreeBytes(tree)) / (1024.0 * 1024.0);
+    auto command = [&](size_t side, const fs::path& folder) -> std::vector<std::string> {
+        if (side == 0)
+            return {QV_FIND_IN_FILES, folder.string(), word, caseSensitive ? "c" : ""};
+        if (caseSensitive)
+            return {"grep", "-rn", "-F", word, folder.string()};
+        return {"grep", "-rn", "-F", "-i", word, folder.string()};
+    };
+    // grep ends with 1 when it finds nothing, as it must on the empty folder.
+    auto run = [&](size_t side, const fs::path& folder) {
+        const TWholeProcessRun r = RunWholeProcess(command(side, folder), output.string());
+        return r.Ok || (side == 1 && folder == empty && r.ExitCode == 1) ? r.Seconds : NAN;
+    };
+    // The warm-up runs fill the page cache; their output is the one counted.
+    long lines[2] = {};
+    for (size_t side = 0; side < 2; ++side) {
+        run(side, tree);
+        lines[side] = LineCount(output);
+    }
+    std::vector<double> full[2], start[2];
+    for (int round = 0; round < pairs; ++round)
+        for (size_t turn = 0; turn < 2; ++turn) {
+            const size_t side = (turn + static_cast<size_t>(round)) % 2;
+            full[side].push_back(run(side, tree));
+            start[side].push_back(run(side, empty));
+        }
+    TPairedSeries series(2);
+    const double starts[2] = {Median(start[0]), Median(start[1])};
+    for (int round = 0; round < pairs; ++round) {
+        series.NextRound();
+        for (size_t side = 0; side < 2; ++side)
+            series.Add(side, full[side][static_cast<size_t>(round)] - starts[side]);
+    }
+    const double speed = series.MedianRatio(1, 0);
+    // The driver's output ends with the summary.
+    std::printf("find in files, %s: %.0f MB, %ld result lines beside grep's %ld, %d pairs (order swapped each "
+                "round), whole processes writing their output to a file, each side's start on an empty folder "
+                "subtracted\n"
+                "  ours %.0f ms (start %.0f ms) = %.0f MB/s; grep -rn -F%s %.0f ms (start %.0f ms) = %.0f MB/s; %.2f "
+                "of grep's speed (goal >= 0.9: %s)\n",
+                title.c_str(), mb, lines[0] - 1, lines[1], pairs, series.Median(0) * 1000, starts[0] * 1000,
+                mb / series.Median(0), caseSensitive ? "" : " -i", series.Median(1) * 1000, starts[1] * 1000,
+                mb / series.Median(1), speed, AtLeast(speed, 0.9));
+}
+
+// 1,024 files of 128 KB in 16 folders, each holding the word once, on a line that moves through the files.
+void WriteGeneratedTree(const fs::path& tree, const std::string& word) {
+    for (int file = 0; file < 1024; ++file) {
+        std::string text;
+        for (int line = 0; text.size() < 128 * 1024; ++line) {
+            if (line == (file * 2654) % 2000)
+                text += "    " + word + "(value, " + std::to_string(line) + ");\n";
+            text += "    total += compute(value" + std::to_string(line) + ", buffer[" + std::to_string(line % 97) +
+                    "]); // step\n";
+        }
+        text.resize(128 * 1024 - 1);
+        text += '\n';
+        const fs::path folder = tree / ("part" + std::to_string(file / 64));
+        fs::create_directories(folder);
+        std::ofstream(folder / ("file" + std::to_string(file) + ".c"), std::ios::binary) << text;
+    }
+}
 
 void FindInFilesFigures(const std::string& source, const fs::path& scratch, int pairs) {
+    const fs::path generated = scratch / "generated";
+    WriteGeneratedTree(generated, "needle_call");
+    for (const bool caseSensitive : {true, false})
+        CompareFindInFiles(std::string("1,024 files of 128 KB, one match each, ") +
+                               (caseSensitive ? "case sensitive" : "without case"),
+                           generated, "needle_call", caseSensitive, scratch, pairs);
+    fs::remove_all(generated);
     const fs::path tree = scratch / "tree";
     fs::create_directories(tree);
     uintmax_t bytes = 0;
@@ -70,44 +155,7 @@ void FindInFilesFigures(const std::string& source, const fs::path& scratch, int 
                  fs::copy_options::recursive | fs::copy_options::skip_symlinks, ec);
         bytes = TreeBytes(tree);
     }
-    const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    TFindInFilesRequest request;
-    request.SearchText = "size_t";
-    request.FileTypes = "*.*";
-    request.Scope = 2;
-    request.Folder = tree.string();
-    request.SubFolders = true;
-    request.CaseSensitive = true;
-    const std::atomic<bool> stop{false};
-    long long hits = 0;
-    auto ours = [&] {
-        TCountSink sink;
-        TFindInFilesRun search(request);
-        const auto start = TClock::now();
-        search.Execute(sink, stop);
-        hits = sink.lines;
-        return MsSince(start) / 1000;
-    };
-    const std::vector<std::string> grep = {"grep", "-rn", "-F", "size_t", tree.string()};
-    // grep exits with 1 when it finds nothing, which this tree rules out.
-    auto theirs = [&] {
-        const TWholeProcessRun run = RunWholeProcess(grep);
-        return run.Ok ? run.Seconds : NAN;
-    };
-    ours(); // the warm-up runs fill the page cache
-    theirs();
-    TPairedSeries series(2);
-    for (int round = 0; round < pairs; ++round) {
-        series.NextRound();
-        series.Add(0, ours());
-        series.Add(1, theirs());
-    }
-    const double speed = series.MedianRatio(1, 0);
-    std::printf("find in files: %.0f MB, %lld lines, %d pairs\n"
-                "  ours %.0f ms = %.0f MB/s; grep -rn -F %.0f ms = %.0f MB/s; %.2f of grep's speed (goal >= 0.9: "
-                "%s)\n",
-                mb, hits, pairs, series.Median(0) * 1000, mb / series.Median(0), series.Median(1) * 1000,
-                mb / series.Median(1), speed, AtLeast(speed, 0.9));
+    CompareFindInFiles("copies of " + source + ", \"size_t\", case sensitive", tree, "size_t", true, scratch, pairs);
 }
 
 // Lines of about 40 bytes; every matchEvery-th ends with " // AAA".
@@ -168,13 +216,17 @@ void ReplaceAllFigures(const fs::path& scratch, int pairs) {
     int replaced[2] = {};
     for (int round = 0; round < pairs; ++round) {
         series.NextRound();
-        for (size_t side = 0; side < sides.size(); ++side)
+        // A B C D, B C D A, ...
+        for (size_t turn = 0; turn < sides.size(); ++turn) {
+            const size_t side = (turn + static_cast<size_t>(round)) % sides.size();
             series.Add(side, run(side));
+        }
         steps.NextRound();
         for (int regex = 0; regex < 2; ++regex)
             steps.Add(static_cast<size_t>(regex), ReplaceAllStep(file, regex != 0, replaced[regex]));
     }
-    std::printf("replace all: %.0f MB, 100,000 matches, %d pairs, whole processes\n", mb, pairs);
+    std::printf("replace all: %.0f MB, 100,000 matches, %d rounds (A B C D, B C D A ...), whole processes\n", mb,
+                pairs);
     for (int regex = 0; regex < 2; ++regex) {
         const size_t side = static_cast<size_t>(regex), sed = side + 2;
         const double ratio = series.MedianRatio(side, sed);
@@ -240,9 +292,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rxmatch.so could not be loaded\n");
         return 1;
     }
+    const std::string part = argc > 3 ? argv[3] : "all";
     TTempDir scratch;
-    ReplaceAllFigures(scratch.path, pairs);
-    FindNextFigures(scratch.path);
-    FindInFilesFigures(argc > 2 ? argv[2] : "/usr/include", scratch.path, pairs);
+    if (part == "all" || part == "replace")
+        ReplaceAllFigures(scratch.path, pairs);
+    if (part == "all" || part == "next")
+        FindNextFigures(scratch.path);
+    if (part == "all" || part == "files")
+        FindInFilesFigures(argc > 2 ? argv[2] : "/usr/include", scratch.path, pairs);
     return 0;
 }

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-TWholeProcessRun RunWholeProcess(const std::vector<std::string>& argv) {
+TWholeProcessRun RunWholeProcess(const std::vector<std::string>& argv, const std::string& output) {
     TWholeProcessRun run;
     std::vector<char*> args = {const_cast<char*>(QV_PEAK_OF)};
     for (const std::string& a : argv)
@@ -23,7 +23,10 @@ TWholeProcessRun RunWholeProcess(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (output.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, peak[1], 3);
     const auto start = std::chrono::steady_clock::now();
@@ -36,7 +39,8 @@ TWholeProcessRun RunWholeProcess(const std::vector<std::string>& argv) {
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.Ok = run.ExitCode == 0;
         char text[32] = {};
         if (::read(peak[0], text, sizeof text - 1) > 0)
             run.PeakKiB = std::atol(text);

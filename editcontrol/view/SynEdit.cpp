@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -237,8 +238,16 @@ void TSynEdit::FontChanged() {
     charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     lineHeight = std::max(1, metrics.height());
     ascent = metrics.ascent();
-    for (int style = 0; style < 16; ++style)
-        styledFonts[static_cast<size_t>(style)] = StyledFont(font(), style);
+    // A run of text is drawn in one piece, so its glyphs must advance by whole cells: a font whose glyphs are
+    // 7.22 pixels wide in cells of 7 would push a long name's end under the next token. Each style's font gets the
+    // spacing that makes its advance the cell's width (bold and italic faces may advance differently).
+    for (int style = 0; style < 16; ++style) {
+        QFont styled = StyledFont(font(), style);
+        const qreal spacing = charWidth - QFontMetricsF(styled).horizontalAdvance(QLatin1Char('M'));
+        if (spacing != 0)
+            styled.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        styledFonts[static_cast<size_t>(style)] = styled;
+    }
     GutterChanged();
 }
 

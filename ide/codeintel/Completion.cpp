@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include "AssistPosition.h"
 #include "CodeIntelHost.h"
@@ -26,6 +27,12 @@ constexpr int LongestCompletionWord = 1024;
 
 bool IsIdentifierChar(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'~';
+}
+
+// The popup panel's margins around its list in a mode: the member list leaves a strip at the right and the bottom.
+QMargins PanelMargins(int mode) {
+    const int edge = mode == 2 ? 5 : 1;
+    return {1, 1, edge, edge};
 }
 
 // The popup panel's mouse and the editor window's activation, handed to the completion. The member list leaves a
@@ -53,9 +60,8 @@ protected:
             return false;
         }
         if (event->type() == QEvent::ShowToParent) {
-            const int edge = state.PopupMode == 2 ? 5 : 1;
             if (QLayout* layout = panel.layout())
-                layout->setContentsMargins(1, 1, edge, edge);
+                layout->setContentsMargins(PanelMargins(state.PopupMode));
             return false;
         }
         if (state.PopupMode != 2)
@@ -128,6 +134,27 @@ TCaretPlace TCompletion::CaretPlace() const {
             editor.SynEditor->viewport()->width(),
             editor.SynEditor->viewport()->height(),
             editor.SynEditor->LineHeight()};
+}
+
+QSize TCompletion::ShortListNeeds() const {
+    QListWidget* list = bar.ScopeList;
+    // Measured before its first showing, the list must have its style's frame and font already.
+    list->ensurePolished();
+    const int count = list->count();
+    int width = 0, rowHeight = 0;
+    for (int i = 0; i < count; ++i) {
+        const QSize row = list->sizeHintForIndex(list->model()->index(i, 0));
+        width = std::max(width, row.width());
+        rowHeight = std::max(rowHeight, row.height());
+    }
+    // Past ten rows the list scrolls: its vertical scroll bar takes from the rows' width.
+    if (count > 10)
+        width += list->verticalScrollBar()->sizeHint().width();
+    // The margins the panel takes when it shows in this mode.
+    const QMargins margins = PanelMargins(state.PopupMode);
+    const int frame = 2 * list->frameWidth();
+    return {width + frame + margins.left() + margins.right(),
+            std::min(count, 10) * rowHeight + frame + margins.top() + margins.bottom()};
 }
 
 QStringList TCompletion::Lines() const {
@@ -303,7 +330,8 @@ bool TCompletion::WordCompletion(int key, bool backspace) {
         widest = std::max(widest, metrics.horizontalAdvance(SplitWordItem(entries[i]).Name));
     }
     list->setUpdatesEnabled(true);
-    bar.ScopeListPanel->setGeometry(PlaceShortList(CaretPlace(), static_cast<int>(entries.size()), 16, widest, 24));
+    bar.ScopeListPanel->setGeometry(
+        PlaceShortList(CaretPlace(), static_cast<int>(entries.size()), 16, widest, 24, ShortListNeeds()));
     SelectFirst();
     bar.ScopeListPanel->show();
     bar.ScopeListPanel->raise();
@@ -440,8 +468,8 @@ void TCompletion::ShowCodeTemplateList(const std::map<std::string, std::string>&
         widest = std::max(widest, metrics.horizontalAdvance(row->text()));
     }
     list->setUpdatesEnabled(true);
-    bar.ScopeListPanel->setGeometry(PlaceShortList(CaretPlace(), list->count(), 16, widest, 40));
-    state.PopupMode = 4;
+    state.PopupMode = 4; // the rows are measured as this mode draws them
+    bar.ScopeListPanel->setGeometry(PlaceShortList(CaretPlace(), list->count(), 16, widest, 40, ShortListNeeds()));
     SelectFirst();
     bar.ScopeListPanel->show();
     bar.ScopeListPanel->raise();

@@ -76,6 +76,9 @@ private:
     QStringList Lines() const;
     // The caret in pixels, for placing a list.
     TCaretPlace CaretPlace() const;
+    // What the popup panel takes to show the list's rows (up to ten) and their text as drawn: the rows, the list's
+    // frame and scroll bar, the panel's margins.
+    QSize ShortListNeeds() const;
 
     TEditorView& editor;
     TEditorIntel& state;

@@ -1,5 +1,7 @@
 #include "PopupPlacement.h"
 
+#include <algorithm>
+
 std::vector<int> FilterEntries(const QStringList& source, const QString& filter) {
     const QString upper = filter.toUpper();
     std::vector<int> kept;
@@ -47,9 +49,9 @@ QRect PlaceMemberList(const TCaretPlace& at, int listWidth, int listHeight) {
     return {left, top, w, v};
 }
 
-QRect PlaceShortList(const TCaretPlace& at, int count, int itemHeight, int widest, int extra) {
-    const int width = widest + extra;
-    const int height = count >= 10 ? 10 * itemHeight : count * itemHeight + 10;
+QRect PlaceShortList(const TCaretPlace& at, int count, int itemHeight, int widest, int extra, QSize needed) {
+    const int width = std::max(widest + extra, needed.width());
+    const int height = std::max(count >= 10 ? 10 * itemHeight : count * itemHeight + 10, needed.height());
     int left = at.X;
     int top = at.Y + at.LineHeight;
     if (width > at.Width - at.CaretX)

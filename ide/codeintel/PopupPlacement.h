@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -29,5 +30,6 @@ struct TCaretPlace {
 // The member list of listWidth x listHeight: below the caret, else above, else shortened on the larger side.
 QRect PlaceMemberList(const TCaretPlace& at, int listWidth, int listHeight);
 
-// The word list (extra 24) and the template list (extra 40): count entries of itemHeight, widest text pixels.
-QRect PlaceShortList(const TCaretPlace& at, int count, int itemHeight, int widest, int extra);
+// The word list (extra 24) and the template list (extra 40): count entries of itemHeight, widest text pixels; never
+// smaller than needed, what the list's rows (up to ten) and their text take inside its frame.
+QRect PlaceShortList(const TCaretPlace& at, int count, int itemHeight, int widest, int extra, QSize needed = {});

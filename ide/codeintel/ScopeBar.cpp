@@ -45,13 +45,26 @@ QIcon SymbolIcon(int image) {
 }
 
 // Draws the popup list's rows by the editor's popup mode: scopes with their indentation and image, members with
-// the name bold after its separator, words with their image, templates as plain text.
+// the name bold after its separator, words with their image, templates as plain text. A row's width is what it
+// draws, so that the list's scroll range and the popup's size follow the text shown rather than its stored form.
 class TPopupItemDelegate : public QStyledItemDelegate {
 public:
     TPopupItemDelegate(const TEditorIntel& state, QObject* parent) : QStyledItemDelegate(parent), state(state) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+        const TRow row = Row(index);
+        int end = row.textLeft;
+        if (row.member && row.nameAt < 0) {
+            end += Bold(option).horizontalAdvance(row.text);
+        } else if (row.member) {
+            const QString head = row.text.left(row.nameAt + 2);
+            const QString tail = row.text.mid(row.nameAt + 2 + row.name.size());
+            end += option.fontMetrics.horizontalAdvance(head) + Bold(option).horizontalAdvance(row.name) +
+                   option.fontMetrics.horizontalAdvance(tail);
+        } else {
+            end += option.fontMetrics.horizontalAdvance(row.text);
+        }
+        return {option.fontMetrics.horizontalAdvance(row.indent) + end + 2, 16};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -60,62 +73,82 @@ public:
         p->save();
         if (!selected)
             p->fillRect(r, option.palette.base());
-        const QString text = index.data(Qt::DisplayRole).toString();
-        QString indent;
-        QString shown = text;
-        int image = -1;
-        const int mode = state.PopupMode;
-        if (mode == 1 || mode == 0) {
-            const TScopeItemParts parts = SplitScopeItem(text);
-            indent = QString(4 * parts.Indent, u' ');
-            image = parts.Image;
-            shown = parts.Name;
-        } else if (mode == 3) {
-            const TWordItemParts parts = SplitWordItem(text);
-            image = parts.Image;
-            shown = parts.Name;
-        } else if (mode == 2) {
-            image = index.data(Qt::UserRole + 1).toInt();
-        }
-        const int indentWidth = option.fontMetrics.horizontalAdvance(indent);
+        const TRow row = Row(index);
+        const int indentWidth = option.fontMetrics.horizontalAdvance(row.indent);
         const int x = 2 + indentWidth;
         if (selected)
             p->fillRect(QRect(r.left() + indentWidth + 16, r.top(), r.width() - indentWidth - 16, r.height()),
                         option.palette.highlight());
         p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-        if (mode == 2) {
+        const int image = row.image;
+        int tx = r.left() + indentWidth + row.textLeft;
+        if (row.member) {
             if (image >= 0)
                 p->drawPixmap(r.left() + x, r.top(), FuncViewImage(image));
-            const QString name = index.data(Qt::UserRole + 2).toString();
-            const int at = MemberNamePosition(text, name, image);
             QFont bold = option.font;
             bold.setBold(true);
-            int tx = r.left() + x + 18;
             const QRect line(tx, r.top(), r.right() - tx, r.height());
-            if (at < 0) {
+            if (row.nameAt < 0) {
                 p->setFont(bold);
-                p->drawText(line, Qt::AlignVCenter | Qt::AlignLeft, text);
+                p->drawText(line, Qt::AlignVCenter | Qt::AlignLeft, row.text);
             } else {
-                const QString head = text.left(at + 2);
-                const QString tail = text.mid(at + 2 + name.size());
+                const QString head = row.text.left(row.nameAt + 2);
+                const QString tail = row.text.mid(row.nameAt + 2 + row.name.size());
                 p->drawText(line, Qt::AlignVCenter | Qt::AlignLeft, head);
                 tx += option.fontMetrics.horizontalAdvance(head);
                 p->setFont(bold);
-                p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, name);
-                tx += QFontMetrics(bold).horizontalAdvance(name);
+                p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, row.name);
+                tx += QFontMetrics(bold).horizontalAdvance(row.name);
                 p->setFont(option.font);
                 p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, tail);
             }
         } else {
-            if (mode != 4 && image >= 0)
+            if (state.PopupMode != 4 && image >= 0)
                 p->drawPixmap(r.left() + x, r.top() + 1, SymbolImage(image));
-            const int tx = r.left() + x + 14;
-            p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+            p->drawText(QRect(tx, r.top(), r.right() - tx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, row.text);
         }
         p->restore();
     }
 
 private:
+    // A row as the popup mode shows it: the text starts textLeft pixels right of the indentation, after the image.
+    struct TRow {
+        QString indent;
+        QString text;
+        int image = -1;
+        int textLeft = 16;
+        bool member = false;
+        QString name;    // a member's name, drawn bold
+        int nameAt = -1; // where its separator stands in the text; -1: the whole text bold
+    };
+    TRow Row(const QModelIndex& index) const {
+        TRow row;
+        row.text = index.data(Qt::DisplayRole).toString();
+        const int mode = state.PopupMode;
+        if (mode == 1 || mode == 0) {
+            const TScopeItemParts parts = SplitScopeItem(row.text);
+            row.indent = QString(4 * parts.Indent, u' ');
+            row.image = parts.Image;
+            row.text = parts.Name;
+        } else if (mode == 3) {
+            const TWordItemParts parts = SplitWordItem(row.text);
+            row.image = parts.Image;
+            row.text = parts.Name;
+        } else if (mode == 2) {
+            row.member = true;
+            row.image = index.data(Qt::UserRole + 1).toInt();
+            row.textLeft = 20;
+            row.name = index.data(Qt::UserRole + 2).toString();
+            row.nameAt = MemberNamePosition(row.text, row.name, row.image);
+        }
+        return row;
+    }
+    static QFontMetrics Bold(const QStyleOptionViewItem& option) {
+        QFont bold = option.font;
+        bold.setBold(true);
+        return QFontMetrics(bold);
+    }
+
     const TEditorIntel& state;
 };
 

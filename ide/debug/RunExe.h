@@ -35,6 +35,8 @@ public:
     const std::string& StartError() const { return startError; }
     // Writes the text (up to its first NUL) and a line end with one write. The bytes written, or -1.
     int WriteLine(std::string_view text);
+    // The child reads the end of its input from now on: for a run that nobody can type to.
+    void CloseInput() { process.CloseInput(); }
     // The child's process id, -1 when none was started.
     pid_t Pid() const { return process.Pid(); }
     // Ends the child (and what it started) and waits for the worker (with turns: until its end has been read).

@@ -217,8 +217,11 @@ int TextLength(const TSynEdit& control) {
 } // namespace
 
 bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
-    // The caret is kept across the load, and the wait cursor shows while the file is read.
+    // The view is kept across the load (a reload shows the same lines, the caret where it was), and the wait
+    // cursor shows while the file is read.
     const TBufferCoord caret = SynEditor->CaretXY();
+    const int topLine = SynEditor->TopLine();
+    const int leftChar = SynEditor->LeftChar();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The parser's copy of the file is made on a worker while the control reads the file; it is waited for
     // before the parse request goes out.
@@ -242,8 +245,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             *error = why;
         return false;
     }
-    // The loaded file's state: view position, stale search text, time and size on disk, the caret put back.
-    SynEditor->SetTopLine(10);
+    // The loaded file's state: stale search text, time and size on disk, the view put back.
     if (searchState)
         searchState->TextChanged();
     FileTime = SavedFileTime = FileModifiedNs(path);
@@ -251,7 +253,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
         static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
     SavedFileSize = FileSizeOnDisk(path);
     SynEditor->SetCaretXY(caret);
-    SynEditor->EnsureCursorPosVisible();
+    SynEditor->SetTopLine(topLine);
+    SynEditor->SetLeftChar(leftChar);
     // A C/C++ source is parsed again from its new snapshot, unless it is too large for the parser.
     if (parse) {
         if (snapshotHere)

@@ -1,14 +1,13 @@
 #include "HelpController.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
-
-#include <dlfcn.h>
 
 #include "Action.h"
 #include "AsciiText.h"
 #include "CommandRegistry.h"
+#include "DesktopOpener.h"
+#include "DynamicLibrary.h"
 #include "HelpDialogs.h"
 #include "Language.h"
 #include "Path.h"
@@ -24,14 +23,25 @@ std::string PercentEncoded(const std::string& text) {
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
 }
 
-void FailToOpen() {
-    if (CurrentLanguage)
-        CurrentLanguage->ShowMessage("Fail to open help file.", 76030, MB_ICONERROR);
-    else
-        PromptService().MessageBox("Fail to open help file.", ApplicationTitle(), MB_ICONERROR);
+// The help file (or address) that could not be opened is named, so that the user can see what is missing.
+void FailToOpen(const std::string& file) {
+    PromptService().MessageBox(LanguageText("msg_info", 76030, "Fail to open help file.") + "\n\n" + file,
+                               ApplicationTitle(), MB_ICONERROR);
+}
+
+// A web site command that failed: its address and why.
+void FailToOpenSite(const std::string& address, const std::string& why, int icon) {
+    PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") + "\n\n" + address +
+                                   ": " + why,
+                               ApplicationTitle(), icon);
 }
 
 } // namespace
+
+struct THelpLibrary {
+    TDynamicLibrary library;
+    uintptr_t (*entry)(void* caller, const char* file, uint32_t command, uintptr_t data) = nullptr;
+};
 
 std::string WebHelpAddress(const std::string& target, const TToolMacroValues& values) {
     TToolMacroValues encoded = values;
@@ -47,11 +57,9 @@ std::string WebHelpAddress(const std::string& target, const TToolMacroValues& va
     return address;
 }
 
-THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique<THelps>(std::string())) {
-    OpenUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
-}
+THelpController::THelpController(THelpHost& h) : host(h), helps(std::make_unique<THelps>(std::string())) {}
 
-THelpController::~THelpController() = default; // the library stays loaded: its code may still be running
+THelpController::~THelpController() = default;
 
 void THelpController::RegisterCommands(TCommandRegistry& commands) {
     const auto always = [] { return true; };
@@ -161,26 +169,31 @@ void THelpController::RebuildHelpMenu() {
     }
 }
 
-uintptr_t THelpController::CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data) {
-    if (!entry) {
-        if (!module)
-            module = dlopen(JoinPath(host.InstallDir(), "libhelplink.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module)
-            entry =
-                reinterpret_cast<uintptr_t (*)(void*, const char*, uint32_t, uintptr_t)>(dlsym(module, "HtmlHelpLink"));
-        if (!entry) {
-            // The next call tries again.
-            if (module)
-                dlclose(module);
-            module = nullptr;
-            return 0;
-        }
+bool THelpController::CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data,
+                                       const std::string& keyword) {
+    if (!library) {
+        // Not kept when it fails: the next call tries again.
+        auto loaded = std::make_shared<THelpLibrary>();
+        if (loaded->library.Load(JoinPath(host.InstallDir(), "libhelplink.so")))
+            loaded->entry = loaded->library.Function<decltype(THelpLibrary::entry)>("HtmlHelpLink");
+        if (loaded->entry)
+            library = std::move(loaded);
     }
-    return entry(nullptr, file.c_str(), command, data);
-}
-
-bool THelpController::ShowHtmlHelpIndex(const std::string& file, const std::string& keyword) {
-    return CallHtmlHelpLink(file, 2, reinterpret_cast<uintptr_t>(keyword.c_str())) != 0;
+    if (!library) {
+        FailToOpen(file);
+        return false;
+    }
+    // The call holds the library (and its own copies of the texts) until it returns, whatever goes first.
+    const auto call = [library = library, file, command, data, keyword](std::string&) {
+        const uintptr_t argument = command == 2 ? reinterpret_cast<uintptr_t>(keyword.c_str()) : data;
+        return library->entry(nullptr, file.c_str(), command, argument) != 0;
+    };
+    const auto failed = [file](const std::string&) { FailToOpen(file); };
+    std::string why;
+    if (StartOpenerCall(this, call, failed, why))
+        return true;
+    failed(why);
+    return false;
 }
 
 bool THelpController::OpenHelp(const THelp& help) {
@@ -190,20 +203,26 @@ bool THelpController::OpenHelp(const THelp& help) {
     TToolMacroValues values = host.MacroValues();
     values.Word = CurrentWord;
     bool ok = false;
+    std::string target = help.GetTargetFile();
     switch (help.GetType()) {
     case THelp::HtmlHelp:
-        ok = ShowHtmlHelpIndex(ExpandToolMacros(help.GetTargetFile(), values), CurrentWord);
-        break;
+        return CallHtmlHelpLink(ExpandToolMacros(target, values), 2, 0, CurrentWord);
     case THelp::WebHelp: {
-        const std::string address = WebHelpAddress(help.GetTargetFile(), values);
-        ok = !address.empty() && OpenUrl(address);
+        const std::string address = WebHelpAddress(target, values);
+        if (address.empty())
+            break;
+        target = address;
+        // The opener runs on: should it fail, that is said when it ends.
+        const auto failed = [address](const std::string&) { FailToOpen(address); };
+        std::string why;
+        ok = StartUrlOpener(this, address, failed, why);
         break;
     }
     default: // Windows Help does not exist here; an unknown type opens nothing
         break;
     }
     if (!ok)
-        FailToOpen();
+        FailToOpen(target);
     return ok;
 }
 
@@ -212,31 +231,27 @@ std::string THelpController::IdeHelpFile() const {
 }
 
 bool THelpController::ShowIdeHelp() {
-    if (CallHtmlHelpLink(IdeHelpFile(), 0, 0) != 0)
-        return true;
-    FailToOpen();
-    return false;
+    return CallHtmlHelpLink(IdeHelpFile(), 0, 0);
 }
 
 bool THelpController::ApplicationHelp(int context) {
-    if (CallHtmlHelpLink(IdeHelpFile(), 15, static_cast<uintptr_t>(context)) != 0)
-        return true;
-    FailToOpen();
-    return false;
+    return CallHtmlHelpLink(IdeHelpFile(), 15, static_cast<uintptr_t>(context));
 }
 
 bool THelpController::OpenOnline() {
-    if (OpenUrl(OnlineAddress))
-        return true;
-    if (CurrentLanguage)
-        CurrentLanguage->ShowMessage("Fail to execute the command.", 76003, MB_ICONWARNING);
-    return false;
+    return OpenSite(OnlineAddress, MB_ICONWARNING);
 }
 
 bool THelpController::OpenCommunity() {
-    if (OpenUrl(CommunityAddress))
+    return OpenSite(CommunityAddress, MB_ICONERROR);
+}
+
+bool THelpController::OpenSite(const std::string& address, int icon) {
+    // The opener may run the browser until it is closed: should it fail, that is said when it ends.
+    const auto failed = [address, icon](const std::string& why) { FailToOpenSite(address, why, icon); };
+    std::string why;
+    if (StartUrlOpener(this, address, failed, why))
         return true;
-    if (CurrentLanguage)
-        CurrentLanguage->ShowMessage("Fail to execute the command.", 76003, MB_ICONERROR);
+    failed(why);
     return false;
 }

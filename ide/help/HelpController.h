@@ -2,7 +2,8 @@
 // The help commands in the main window: the user's help entries from Helps.dat as commands of the Help menu
 // right after "Customize Help...", the IDE's own help (HTML under InstallDir/help, one anchor per help context)
 // and the web site commands. Compiled and indexed help goes through the help library (libhelplink.so in
-// InstallDir), bound at its first use and tried again after a failed load.
+// InstallDir), bound at its first use and tried again after a failed load. The library waits for the desktop's
+// opener, which may run a viewer until the user closes it: each call runs on a thread of its own.
 #include <QObject>
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class QMenu;
 class QWidget;
 class TAction;
 class TCommandRegistry;
+struct THelpLibrary;
 
 class THelpHost {
 public:
@@ -55,31 +57,34 @@ public:
     // Whether the main window answers a shortcut already; the dialog refuses such a shortcut for an entry.
     std::function<bool(int shortCut)> IsShortCutUsed;
 
-    // The help library's call; 0 when the library or its export is missing, or it showed nothing.
-    uintptr_t CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data);
-    bool ShowHtmlHelpIndex(const std::string& file, const std::string& keyword);
-    // A user help entry's command; false (76030 shown) when it opened nothing.
+    // Calls the help library for file and returns at once (data for command 2 is keyword). False, with 76030
+    // naming the file, when the library or its export is missing; should the call show nothing (it returns 0),
+    // that is said when it returns.
+    bool CallHtmlHelpLink(const std::string& file, uint32_t command, uintptr_t data, const std::string& keyword = {});
+    // A user help entry's command: false (76030 shown, naming the file) when it cannot start; should it open nothing
+    // later (the library's call or a web entry's opener fails), that is shown then.
     bool OpenHelp(const THelp& help);
     // "Quarvel Help...": the IDE's help at its start page.
     bool ShowIdeHelp();
     // Context help (every dialog's help button): the IDE's help at the context's anchor.
     bool ApplicationHelp(int context);
-    // "Quarvel Online..." and "Quarvel Community...".
+    // "Quarvel Online..." and "Quarvel Community...": false when the desktop's opener cannot start; should it end
+    // with an error later, that is shown then (76003).
     bool OpenOnline();
     bool OpenCommunity();
     std::string IdeHelpFile() const;
 
-    // Opens a web address (default: the desktop's services); tests replace it.
-    std::function<bool(const std::string& url)> OpenUrl;
     std::string CurrentWord;
 
 private:
+    bool OpenSite(const std::string& address, int icon);
+
     THelpHost& host;
     std::unique_ptr<THelps> helps;
     std::vector<TAction*> actions;
     int loadError = 0;
-    void* module = nullptr;
-    uintptr_t (*entry)(void*, const char*, uint32_t, uintptr_t) = nullptr;
+    // Shared with the calls running in it: unloaded once this controller and the last of them are done.
+    std::shared_ptr<const THelpLibrary> library;
 };
 
 // A web help target: the text with its macros expanded, each value percent-encoded; empty unless the result is

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FixedTextFinder.h"
 #include "Helperfunctions.h"
 #include "Language.h"
 #include "RegexLibrary.h"
@@ -31,61 +32,61 @@ std::string ExtensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
+// A regular file opened for reading up to the size it had when it was opened; closed with the object.
+class TOpenedFile {
+public:
+    explicit TOpenedFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+        left = fd >= 0 ? static_cast<size_t>(info.st_size) : 0;
+    }
+    ~TOpenedFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TOpenedFile(const TOpenedFile&) = delete;
+    TOpenedFile& operator=(const TOpenedFile&) = delete;
+
+    bool Opened() const { return fd >= 0; }
+    size_t Left() const { return left; }
+    // Fills [at, at + room) as far as the file goes; false on a read error. The file's end (also where it shrank
+    // while it was read) leaves nothing to read.
+    bool Read(char* at, size_t room, size_t& read) {
+        read = 0;
+        while (left > 0 && read < room) {
+            const ssize_t n = ::read(fd, at + read, std::min(left, room - read));
+            if (n < 0)
+                return false;
+            if (n == 0) {
+                left = 0;
+                break;
+            }
+            read += static_cast<size_t>(n);
+            left -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int fd;
+    size_t left = 0;
+};
+
 // Reads a regular file into buffer, which keeps its size from file to file so that it is not filled anew for each;
 // text becomes the file's bytes in it. False when the file cannot be read.
 bool ReadFile(const std::string& path, std::string& buffer, std::string_view& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    TOpenedFile file(path);
+    if (!file.Opened())
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const size_t size = static_cast<size_t>(info.st_size);
-    if (buffer.size() < size)
-        buffer.resize(size);
+    if (buffer.size() < file.Left())
+        buffer.resize(file.Left());
     size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0) // the file shrank while it was read
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
+    const bool ok = file.Read(buffer.data(), file.Left(), done);
     text = std::string_view(buffer.data(), done);
     return ok;
-}
-
-// The line feeds in [begin, end), eight bytes at a time: a hit's line number needs every line feed before it.
-size_t CountLineFeeds(const char* begin, const char* end) {
-    constexpr uint64_t ones = 0x0101010101010101ull, lineFeeds = ones * '\n', low7 = ones * 0x7F,
-                       evenBytes = 0x00FF00FF00FF00FFull;
-    size_t count = 0;
-    while (end - begin >= 8) {
-        // Each byte of flags counts the line feeds at its place, up to 255 words before it could overflow.
-        uint64_t flags = 0;
-        for (int n = 0; n < 255 && end - begin >= 8; ++n, begin += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, begin, 8);
-            const uint64_t x = word ^ lineFeeds; // a zero byte where a line feed was
-            flags += ~(((x & low7) + low7) | x | low7) >> 7;
-        }
-        // The eight byte counts summed in four 16-bit lanes, then the lanes.
-        const uint64_t pairs = (flags & evenBytes) + ((flags >> 8) & evenBytes);
-        count += static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
-    }
-    return count + static_cast<size_t>(std::count(begin, end, '\n'));
-}
-
-// The shown form of a line: valid UTF-8 as it is, anything else read as Latin-1.
-std::string Shown(const std::string& line) {
-    return SynUtf8::IsValid(line) ? line : SynUtf8::Latin1ToUtf8(line);
 }
 
 } // namespace
@@ -101,7 +102,8 @@ std::string UnreadableLine(const std::string& path) {
     return ReplacePlaceholder(LanguageText("form_findinfiles", 37041, "Can not read \"%s\"."), path);
 }
 
-TFindInFilesRun::TFindInFilesRun(TFindInFilesRequest value) : request(std::move(value)) {
+TFindInFilesRun::TFindInFilesRun(TFindInFilesRequest value)
+    : request(std::move(value)), finder(request.SearchText, request.CaseSensitive) {
     ParseFileTypes();
 }
 
@@ -133,77 +135,97 @@ bool TFindInFilesRun::MatchesFileTypes(const std::string& extension) const {
     return false;
 }
 
-TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
+TFindHit TFindInFilesRun::HitLine(const std::string& path, int line, std::string_view lineText, size_t byteColumn,
                                   size_t byteLength) {
-    const std::string before = lineText.substr(0, std::min(byteColumn, lineText.size()));
-    const std::string match = lineText.substr(std::min(byteColumn, lineText.size()), byteLength);
-    auto expand = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            out += c == '\t' ? std::string("    ") : std::string(1, c);
-        return out;
-    };
+    const std::string_view before = lineText.substr(0, std::min(byteColumn, lineText.size()));
+    const std::string_view match = lineText.substr(std::min(byteColumn, lineText.size()), byteLength);
+    // Valid UTF-8 is shown as it is, anything else read as Latin-1; a tab shows as four blanks.
     const bool utf8 = SynUtf8::IsValid(lineText);
-    auto chars = [utf8](const std::string& text) { return utf8 ? SynUtf8::CharCount(text) : text.size(); };
-    const std::string head = path + ":" + std::to_string(line) + ":";
+    const std::string latin1 = utf8 ? std::string() : SynUtf8::Latin1ToUtf8(lineText);
+    const std::string_view shown = utf8 ? lineText : std::string_view(latin1);
+    auto tabs = [](std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\t')); };
+    auto chars = [&](std::string_view text) {
+        return (utf8 ? SynUtf8::CharCount(text) : text.size()) + 3 * tabs(text);
+    };
+    const std::string number = std::to_string(line);
     TFindHit hit;
-    hit.Text = head + expand(Shown(lineText));
-    const size_t column = SynUtf8::CharCount(head) + chars(expand(before));
-    const size_t length = chars(expand(match));
+    std::string& out = hit.Text;
+    out.reserve(path.size() + number.size() + 2 + shown.size() + 3 * tabs(shown));
+    out.append(path).append(1, ':').append(number).append(1, ':');
+    const size_t column = SynUtf8::CharCount(out) + chars(before);
+    for (size_t from = 0;;) {
+        const size_t tab = shown.find('\t', from);
+        out.append(shown.substr(from, tab == std::string_view::npos ? tab : tab - from));
+        if (tab == std::string_view::npos)
+            break;
+        out.append(4, ' ');
+        from = tab + 1;
+    }
+    const size_t length = chars(match);
     hit.Tag = static_cast<int32_t>(((length & 0xFFFF) << 16) | (column & 0xFFFF));
     return hit;
 }
 
 int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindHit>& hits) {
-    std::string_view text;
-    if (!ReadFile(path, readBuffer, text))
+    TOpenedFile file(path);
+    if (!file.Opened())
         return -1;
     const std::string& needle = request.SearchText;
-    // A line never holds a line break, so such a text is found nowhere.
-    if (needle.empty() || needle.find_first_of("\r\n") != std::string::npos)
-        return 0;
-    std::string_view searched = text;
-    std::string upperNeedle = needle;
-    if (!request.CaseSensitive) {
-        if (upperBuffer.size() < text.size())
-            upperBuffer.resize(text.size());
-        std::transform(text.begin(), text.end(), upperBuffer.begin(),
-                       [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
-        std::transform(upperNeedle.begin(), upperNeedle.end(), upperNeedle.begin(),
-                       [](char c) { return static_cast<char>(Upper(static_cast<unsigned char>(c))); });
-        searched = std::string_view(upperBuffer.data(), text.size());
-    }
-    int count = 0, line = 1;
-    size_t counted = 0; // line feeds are counted up to here
-    size_t from = 0;
+    // A line never holds a line break, so such a text is found nowhere; the file is still read.
+    const bool searched = !needle.empty() && needle.find_first_of("\r\n") == std::string::npos;
+    // The file is read in pieces small enough to stay in the processor's cache from their reading to their search.
+    // Each piece is searched up to its last line feed; the line it ends in is kept for the next, so that a hit's
+    // line, and the bytes beside it, are always whole.
+    constexpr size_t pieceSize = 256 * 1024;
+    int count = 0, line = 1; // line: the number of the line that starts the buffer
+    size_t kept = 0;
     for (;;) {
-        const void* at = from < searched.size() ? ::memmem(searched.data() + from, searched.size() - from,
-                                                           upperNeedle.data(), upperNeedle.size())
-                                                : nullptr;
-        if (!at)
-            break;
-        const size_t k = static_cast<size_t>(static_cast<const char*>(at) - searched.data());
-        from = k + needle.size();
-        if (request.WholeWords) {
-            const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
-            const size_t after = k + needle.size();
-            if (before || (after < text.size() && IsWordChar(static_cast<unsigned char>(text[after]))))
+        if (readBuffer.size() < kept + pieceSize)
+            readBuffer.resize(kept + pieceSize);
+        size_t read = 0;
+        if (!file.Read(readBuffer.data() + kept, readBuffer.size() - kept, read))
+            return -1;
+        const size_t filled = kept + read;
+        const bool last = file.Left() == 0;
+        size_t whole = filled;
+        if (!last) {
+            const void* lineFeed = ::memrchr(readBuffer.data() + kept, '\n', read);
+            if (!lineFeed) { // a line longer than a piece: it grows
+                kept = filled;
                 continue;
+            }
+            whole = static_cast<size_t>(static_cast<const char*>(lineFeed) - readBuffer.data()) + 1;
         }
-        line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + k));
-        counted = k;
-        const size_t lineFeed = k == 0 ? std::string::npos : text.rfind('\n', k - 1);
-        const size_t begin = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-        size_t end = text.find('\n', k);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string lineText(text.substr(begin, end - begin));
-        if (!lineText.empty() && lineText.back() == '\r')
-            lineText.pop_back();
-        hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
-        ++count;
+        const std::string_view text(readBuffer.data(), whole);
+        size_t counted = 0; // line feeds are counted up to here
+        for (size_t from = 0, k; searched && (k = finder.Find(text, from)) != std::string_view::npos;) {
+            from = k + needle.size();
+            if (request.WholeWords) {
+                const bool before = k > 0 && IsWordChar(static_cast<unsigned char>(text[k - 1]));
+                const size_t after = k + needle.size();
+                if (before || (after < text.size() && IsWordChar(static_cast<unsigned char>(text[after]))))
+                    continue;
+            }
+            line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + k));
+            counted = k;
+            const size_t lineFeed = k == 0 ? std::string::npos : text.rfind('\n', k - 1);
+            const size_t begin = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+            size_t end = text.find('\n', k);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string_view lineText = text.substr(begin, end - begin);
+            if (!lineText.empty() && lineText.back() == '\r')
+                lineText.remove_suffix(1);
+            hits.push_back(HitLine(path, line, lineText, k - begin, needle.size()));
+            ++count;
+        }
+        if (last)
+            return count;
+        if (searched)
+            line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + whole));
+        kept = filled - whole;
+        std::memmove(readBuffer.data(), readBuffer.data() + whole, kept);
     }
-    return count;
 }
 
 int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped) {

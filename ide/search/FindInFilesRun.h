@@ -5,7 +5,10 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "FixedTextFinder.h"
 
 struct TFindInFilesRequest {
     std::string SearchText;
@@ -52,7 +55,7 @@ public:
     // stopped: the library gave up before the file's end; the hits before it are kept and a line says where.
     int SearchFileRegex(const std::string& path, std::vector<TFindHit>& hits, bool& stopped);
     // "path:line:text" (tabs as four blanks) with the tag of a match at byteColumn of byteLength in the line.
-    static TFindHit HitLine(const std::string& path, int line, const std::string& lineText, size_t byteColumn,
+    static TFindHit HitLine(const std::string& path, int line, std::string_view lineText, size_t byteColumn,
                             size_t byteLength);
     // The summary with the counts.
     static std::string SummaryLine(const std::string& format, int files, int occurrences);
@@ -72,8 +75,10 @@ private:
     bool allTypes = false;
     int filesSearched = 0;
     int filesNotSearched = 0; // could not be read, or not to their end
-    // Each file is read into the same buffer (and upper-cased into the other), kept for the run.
-    std::string readBuffer, upperBuffer;
+    // Each file (in pieces for a plain search, whole for a regular expression) is read into the same buffer, kept
+    // for the run.
+    std::string readBuffer;
+    TFixedTextFinder finder;
     int occurrences = 0;
 };
 

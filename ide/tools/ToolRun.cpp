@@ -136,8 +136,12 @@ void TToolRun::Execute() {
             exitCode = ExecuteFailed;
             error = stop ? "stopped" : run->StartError();
         } else {
+            // Without a console window nobody can type to the tool or end a pause: it reads the end of its
+            // input, and the run ends with it.
+            if (!sink)
+                run->CloseInput();
             exitCode = run->WaitForExit();
-            if (request.Tool.GetControlOption(TTool::PauseWhenDone) && !stop)
+            if (sink && request.Tool.GetControlOption(TTool::PauseWhenDone) && !stop)
                 run->Pause(PausePrompt, stop);
         }
     }

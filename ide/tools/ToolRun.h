@@ -43,7 +43,8 @@ class TToolRun {
 public:
     // done is called on the run's thread when it has ended; the owner then posts the run to the main thread.
     using TDone = std::function<void(TToolRun*)>;
-    // sink: the console of a console run (null: the output is only captured).
+    // sink: the console of a console run (null: the output is only captured; the tool reads the end of its input
+    // and is not paused when done, as nobody could answer).
     TToolRun(TToolRunRequest request, TToolConsoleSink* sink, TDone done);
     ~TToolRun();
     TToolRun(const TToolRun&) = delete;

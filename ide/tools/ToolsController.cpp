@@ -208,7 +208,9 @@ void TToolsController::RunTool(const TTool& tool) {
         return;
     auto entry = std::make_shared<TRunEntry>();
     TToolRunRequest request = MakeToolRunRequest(tool, host.MacroValues(), host.InstallDir(), host.PipeBufferSize());
-    if (request.ExeKind == 0) {
+    // A console program gets a console window, unless its output is captured into the IDE: that output is shown
+    // when the run ends, and the window would only cover the questions that come then (reload a changed file?).
+    if (request.ExeKind == 0 && !tool.GetCaptureOutput()) {
         entry->console = std::make_unique<TConsoleForm>(
             ConsoleSettingsFile(QCoreApplication::applicationDirPath().toStdString()), nullptr);
         entry->console->setWindowTitle(QString::fromStdString(request.CommandLine));

@@ -70,6 +70,26 @@ std::string LeavingEntryText(const QVDirectory& directory, const QVFile& file, c
            ExcludeTrailingPathDelimiter(projectFolder) + "\".";
 }
 
+// Why Finish refuses an entry whose path stays inside the project folder as written but leads out of it through a
+// symbolic link already in the folder: the entry, the path, and where the link takes it.
+std::string LinkedOutEntryText(const QVDirectory& directory, const QVFile& file, const std::string& path,
+                               const std::string& real, const std::string& projectFolder) {
+    return WizardMessageText(76085, "The damaged project type file.") + "\n\n" + EntryText(directory, file) +
+           " would write \"" + CleanPath(path) + "\", which a symbolic link leads to \"" + real +
+           "\", outside the project folder \"" + ExcludeTrailingPathDelimiter(projectFolder) + "\".";
+}
+
+// Where a planned file really goes: its folder with the symbolic links on the way resolved, and its name.
+std::string RealTarget(const std::string& path) {
+    return JoinPath(ResolvedPath(ExtractFileDir(path)), ExtractFileName(path));
+}
+
+// Whether anything is at path, a dangling symbolic link included (which a write would follow).
+bool NameTaken(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
 // Why Finish refuses an external file from outside the template's folder: the entry, and what it would copy.
 std::string OutsideSourceText(const QVDirectory& directory, const QVFile& file, const std::string& source,
                               const std::string& templateFolder) {
@@ -200,7 +220,18 @@ TFinishResult FinishProject(const TCreateProjectModel& model, const std::string&
     result.ProjectFolder = NewProjectFolder(model.Location, documentsFolder);
     result.ProjectFile = result.ProjectFolder + model.ProjectName + ".qvp";
 
+    // The project file is made new (never over one of the user's): a link under its name, were it to lead
+    // nowhere, would be followed out of the folder.
+    if (std::error_code ec; std::filesystem::is_symlink(result.ProjectFile, ec)) {
+        messages(
+            76088,
+            WizardMessageText(76088, "A project with the specified name already exists at the specified location."),
+            MB_OK | MB_ICONWARNING);
+        return result;
+    }
     // What will be generated, with the names expanded; nothing the user already has is replaced.
+    // Symbolic links already in the chosen folder count: a file is written where they lead.
+    const std::string realFolder = ResolvedPath(result.ProjectFolder);
     std::vector<TPlannedFile> planned;
     QVOutputs folders;
     const QVOutputs& outputs = prjType.GetOutputs();
@@ -220,6 +251,11 @@ TFinishResult FinishProject(const TCreateProjectModel& model, const std::string&
                          MB_OK | MB_ICONERROR);
                 return result;
             }
+            if (const std::string real = RealTarget(planned.back().Path); !IsInsideFolder(realFolder, real)) {
+                messages(76085, LinkedOutEntryText(*directory, *file, planned.back().Path, real, result.ProjectFolder),
+                         MB_OK | MB_ICONERROR);
+                return result;
+            }
             // Nor may an external file be one of the user's from elsewhere, reached by ".." or a symbolic link.
             if (!file->GetExternal().empty()) {
                 const std::string templateFolder = ResolvedPath(ExtractFileDir(model.TemplateFile));
@@ -229,8 +265,7 @@ TFinishResult FinishProject(const TCreateProjectModel& model, const std::string&
                     return result;
                 }
             }
-            std::error_code ec;
-            if (std::filesystem::exists(planned.back().Path, ec)) {
+            if (NameTaken(planned.back().Path)) {
                 messages(76089,
                          WizardMessageText(76089, "This directory contains a file with the same name as one of the "
                                                   "generated files.\nPlease choose a different location."),

@@ -279,6 +279,13 @@ private:
     }
 
     std::string Join(size_t from, size_t to) const { return JoinTokens(src, t, from, to); }
+    // The pointer part of a declarator before its name, "*" or "* const ", so that the name joins it as a word.
+    std::string PointerPart(size_t from, size_t to) const {
+        std::string r = Join(from, to);
+        if (!r.empty() && r.back() != '*' && r.back() != '&' && r.back() != '^' && r.back() != ':')
+            r += ' ';
+        return r;
+    }
 
     // Positions of a draft.
     void SetStart(TPositions& e, size_t i) const {
@@ -1113,15 +1120,29 @@ private:
             size_t close = Match(p, e);
             if (close >= e)
                 close = e;
-            if (IsPunct(p + 1, '*') || IsPunct(p + 1, '&') || IsPunct(p + 1, '^') ||
-                (IsName(p + 1) && Is(p + 2, "::") && IsPunct(p + 3, '*'))) {
+            // "int (*pick(int c))(const void*, int)" is a function named pick whose result is a pointer: its own
+            // parameters stand inside the parentheses, what follows them belongs to the result's type.
+            TPointerResult result;
+            const bool pointerResult = p > k && PointerResult(p, close, e, result);
+            if (pointerResult) {
+                p = result.params;
+                close = result.paramsClose;
+            } else if (IsPunct(p + 1, '*') || IsPunct(p + 1, '&') || IsPunct(p + 1, '^') ||
+                       (IsName(p + 1) && Is(p + 2, "::") && IsPunct(p + 3, '*'))) {
                 return FunctionPointer(s, k, p, close, e, term, isTypedef, inClass);
             }
             size_t nameStart = p, nameTok = p;
             std::string name, qualifier;
-            if (!FunctionName(k, p, nameStart, name, qualifier, nameTok))
+            if (!FunctionName(pointerResult ? result.nameFirst : k, p, nameStart, name, qualifier, nameTok))
                 return After(e, term);
             std::string ret = Join(k, nameStart);
+            // The declaration text around "name(args)" of a pointer result: "int (*" and ")(const void*, int)".
+            std::string head, tail;
+            if (pointerResult) {
+                head = Join(k, result.open) + " (" + PointerPart(result.open + 1, nameStart);
+                tail = ")" + result.suffix;
+                ret = Join(k, result.open) + " (" + Join(result.open + 1, result.nameFirst) + ")" + result.suffix;
+            }
             if (ret.empty()) {
                 std::string bare = name[0] == '~' ? name.substr(1) : name;
                 std::string last =
@@ -1135,7 +1156,7 @@ private:
                 close > p + 1 && (t[p + 1].type == TTokenType::Number || t[p + 1].type == TTokenType::String ||
                                   t[p + 1].type == TTokenType::Char || Is(p + 1, "this") || Is(p + 1, "nullptr") ||
                                   Is(p + 1, "true") || Is(p + 1, "false"));
-            if (literalArgs && term == ';' && !ret.empty() && !isTypedef)
+            if (literalArgs && term == ';' && !ret.empty() && !isTypedef && !pointerResult)
                 return Variables(s, k, e, term, isTypedef, isExtern, inClass);
             // The parameters become locals of a body only.
             std::vector<TParam> params;
@@ -1143,7 +1164,7 @@ private:
             f.args = Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
             f.name = name;
             std::string trailing;
-            for (size_t q = close + 1; q < e; ++q) {
+            for (size_t q = close + 1; q < (pointerResult ? result.close : e); ++q) {
                 if (Is(q, "const") || Is(q, "volatile"))
                     trailing += " " + std::string(Text(q));
                 if (Is(q, "->") && ret == "auto") {
@@ -1176,17 +1197,21 @@ private:
                 f.label = qualifier + "::" + name;
             // "ret host::name(args) const", the host the class's own for a member.
             const std::string* text = &ops;
-            if (isTypedef) {
+            if (isTypedef && pointerResult) {
+                Operations("typedef ", head, CopyName, CopyArgs, tail);
+            } else if (isTypedef) {
                 Operations("typedef ", CopyType, " ", CopyName, CopyArgs);
             } else {
                 ops.clear();
-                if (!ret.empty())
+                if (pointerResult)
+                    OperationOf(head);
+                else if (!ret.empty())
                     OperationOf(CopyType), OperationOf(" ");
                 if (inClass && !qualifier.empty())
                     OperationOf(sc.qual + "::");
                 else if (inClass || !f.host.empty())
                     OperationOf(CopyHost), OperationOf("::");
-                OperationOf(CopyName), OperationOf(CopyArgs), OperationOf(trailing);
+                OperationOf(CopyName), OperationOf(CopyArgs), OperationOf(trailing), OperationOf(tail);
             }
             f.parent = -2;
             SetName(f, nameTok);
@@ -1212,6 +1237,51 @@ private:
         return Variables(s, k, e, term, isTypedef, isExtern, inClass);
     }
 
+    // A function whose result is a pointer (or reference) to a function or an array: "(*name(params))(...)".
+    struct TPointerResult {
+        size_t open = 0;        // the '(' that holds the function's name
+        size_t close = 0;       // its ')'
+        size_t nameFirst = 0;   // the first token of the (qualified) name
+        size_t params = 0;      // the '(' of the function's own parameters
+        size_t paramsClose = 0; // and its ')'
+        std::string suffix;     // the rest of the result's type: "(const void*, int)", "[4]"
+    };
+    bool PointerResult(size_t open, size_t close, size_t e, TPointerResult& r) const {
+        size_t q = open + 1;
+        while (q < close && (IsPunct(q, '*') || IsPunct(q, '&') || Is(q, "const") || Is(q, "volatile")))
+            ++q;
+        if (q == open + 1)
+            return false;
+        size_t nameLast = q;
+        while (IsName(nameLast) && Is(nameLast + 1, "::"))
+            nameLast += 2;
+        if (!IsName(nameLast) || !IsPunct(nameLast + 1, '('))
+            return false; // "(*fp)", "(*table[4])": the pointer's own name
+        const size_t paramsClose = Match(nameLast + 1, close);
+        if (paramsClose >= close)
+            return false;
+        for (size_t c = paramsClose + 1; c < close; ++c)
+            if (!Is(c, "const") && !Is(c, "volatile") && !Is(c, "noexcept") && !IsPunct(c, '&'))
+                return false;
+        r.open = open;
+        r.close = close;
+        r.nameFirst = q;
+        r.params = nameLast + 1;
+        r.paramsClose = paramsClose;
+        r.suffix.clear();
+        for (size_t a = close + 1; a < e && (IsPunct(a, '(') || IsPunct(a, '['));) {
+            const size_t m = Match(a, e);
+            if (m >= e)
+                break;
+            if (IsPunct(a, '('))
+                r.suffix += Params(a, m, nullptr);
+            else
+                AppendJoined(r.suffix, src, t, a, m + 1);
+            a = m + 1;
+        }
+        return true;
+    }
+
     size_t FunctionPointer(size_t s, size_t k, size_t p, size_t close, size_t e, char term, bool isTypedef,
                            bool inClass) {
         size_t nameTok = close;
@@ -1232,7 +1302,7 @@ private:
         f.type = Join(k, p) + "(" + Join(p + 1, nameTok) + ")" + args;
         f.args = args;
         f.kind = isTypedef ? SK_FunctionTypedef : inClass ? SK_MemberFunctionPointer : SK_FunctionPointer;
-        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + Join(p + 1, nameTok) + f.name + ")" + args;
+        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + PointerPart(p + 1, nameTok) + f.name + ")" + args;
         f.access = inClass ? scopes.back().access : AC_None;
         f.definition = !isTypedef;
         f.parent = -2;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -120,6 +123,55 @@ TEST_F(SynEditView, PaintsTokensInTheirColoursAndTheControlsOwnColour) {
     hl.Attribute(TSynSampleHighlighter::tkKeyword)->SetForeground(0xFF0000); // blue
     const QImage again = Render();
     EXPECT_GT(CountColor(again, QRect(kw, QSize(3 * edit->CharWidth(), edit->LineHeight())), Qt::blue), 0);
+    edit->SetHighlighter(nullptr);
+}
+
+// A token drawn in any colour and style keeps the fixed-pitch cells, also where the font's glyphs are a fraction of
+// a pixel wider or narrower than a cell: the last letter of a long name stands where the same letter alone in
+// that cell stands, and the parenthesis after it too.
+TEST_F(SynEditView, TokensOfEveryStyleKeepTheirCells) {
+    QFont font("DejaVu Sans Mono");
+    font.setStyleHint(QFont::TypeWriter);
+    for (int pixels = 12; pixels <= 20; ++pixels) {
+        font.setPixelSize(pixels);
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+        if (std::abs(advance - std::round(advance)) >= 0.15)
+            break;
+    }
+    edit->SetFont(font);
+    edit->resize(900, 300);
+    TSynSampleHighlighter hl;
+    hl.Attribute(TSynSampleHighlighter::tkIdentifier)->SetForeground(0x0000FF); // red
+    hl.Attribute(TSynSampleHighlighter::tkSymbol)->SetForeground(0xFF0000);     // blue
+    edit->SetHighlighter(&hl);
+    edit->SetText("process_list_of_forty_characters_abcdefg(\n" + std::string(39, ' ') + "g(");
+    // The first and last column of a rectangle's pixels that show mostly red (channel 0) or blue (2), edges that
+    // antialiasing blends with the white background included; -1 for none.
+    auto columns = [](const QImage& image, const QRect& rect, int channel) {
+        std::pair<int, int> found{-1, -1};
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+            for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                const int rgb[] = {c.red(), c.green(), c.blue()};
+                if (rgb[channel] - std::max(rgb[1], rgb[2 - channel]) > 60) {
+                    found = {found.first < 0 ? x : found.first, x};
+                    break;
+                }
+            }
+        return found;
+    };
+    for (TFontStyles style :
+         {TFontStyles(0), TFontStyles(fsBold), TFontStyles(fsItalic), TFontStyles(fsBold | fsItalic)}) {
+        hl.Attribute(TSynSampleHighlighter::tkIdentifier)->SetStyle(style);
+        hl.Attribute(TSynSampleHighlighter::tkSymbol)->SetStyle(style);
+        const QImage image = Render();
+        const QRect lastCell(edit->RowColumnToPixels({40, 1}).x() - edit->CharWidth(), 0, 3 * edit->CharWidth(),
+                             image.height());
+        const QRect run = LineRect(1).intersected(lastCell), alone = LineRect(2).intersected(lastCell);
+        ASSERT_NE(columns(image, alone, 0).second, -1) << style;
+        EXPECT_EQ(columns(image, run, 0).second, columns(image, alone, 0).second) << style;
+        EXPECT_EQ(columns(image, run, 2).first, columns(image, alone, 2).first) << style;
+    }
     edit->SetHighlighter(nullptr);
 }
 

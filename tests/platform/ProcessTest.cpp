@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -581,4 +582,27 @@ TEST(ProcessTest, AChildReadInTurnsIsReadByWhoeverLooks) {
     EXPECT_FALSE(process.Running());
     EXPECT_EQ(process.ExitCode(), 4);
     EXPECT_TRUE(process.ReadSome(0));
+}
+
+// A child started unowned is left to its starter: it reads the end of its input at once, its pidfd (where the
+// system has one) says when it has ended, and the starter reaps it with its exit code. A program that cannot start
+// gives why and leaves no child.
+TEST(ProcessTest, AnUnownedChildIsLeftToItsStarter) {
+    TUnownedChild child;
+    std::string error;
+    EXPECT_FALSE(StartUnowned({"qv-no-such-program"}, child, error));
+    EXPECT_EQ(error, "cannot start qv-no-such-program: No such file or directory");
+    EXPECT_EQ(child.pid, -1);
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+
+    ASSERT_TRUE(StartUnowned(Shell("read x || exit 3"), child, error)) << error;
+    if (child.pidFd >= 0) {
+        pollfd ended{child.pidFd, POLLIN, 0};
+        EXPECT_EQ(::poll(&ended, 1, 30000), 1);
+        ::close(child.pidFd);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
 }

@@ -12,6 +12,7 @@
 #include "FileCommands.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
+#include "FuncViewModel.h"
 #include "Language.h"
 #include "ParameterHints.h"
 #include "ParseSnapshot.h"
@@ -22,6 +23,7 @@
 #include "StatusBar.h"
 #include "SymbolPanel.h"
 #include "SymbolPropertiesForm.h"
+#include "SymbolTree.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -137,6 +139,13 @@ protected:
         EXPECT_TRUE(e->LoadFile(path));
         host.active = e;
         return e;
+    }
+    // An editor over the file once its parse is in; null where it got no symbol panel or no parse.
+    TEditorForm* OpenParsed(TCodeIntel& intel, const std::string& file) {
+        TEditorForm* editor = OpenEditor(file);
+        intel.WaitUntilIdle();
+        Pump();
+        return intel.PanelOf(editor) && State(editor).ParseHandle != 0 ? editor : nullptr;
     }
     void Close(TEditorForm* e) {
         std::erase(host.editors, e);
@@ -802,12 +811,9 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     host.EditorOptions().MemberListContent = 127; // names, not declarations
     const std::string file = Write("members.cpp", "struct Point {\n    int x;\n    int y;\n};\nint mainly;\n"
                                                   "int main() {\n    Point p;\n    \n}\n");
-    TEditorForm* editor = OpenEditor(file);
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
     TSymbolPanel* panel = intel.PanelOf(editor);
-    ASSERT_TRUE(panel);
-    intel.WaitUntilIdle();
-    Pump();
-    ASSERT_NE(State(editor).ParseHandle, 0);
     TScopeBar& bar = *panel->ScopeBar;
     editor->SynEditor->SetCaretXY({5, 8});
     QTest::keyClicks(editor->SynEditor, "p-");
@@ -848,6 +854,58 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     EXPECT_EQ(State(editor).PopupMode, 0);
 }
 
+// A function whose result is a pointer to a function is named by its own name, not by its last parameter: in the
+// symbol tree, the Functions view, the word list, the parameter hint and the jumps.
+TEST_F(CodeIntelTest, AFunctionReturningAFunctionPointerIsKnownByItsName) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string file = Write("pointers.c", "static int (*pick(int keyClass))(const void*,int){ return 0; }\n"
+                                                 "static void (*sym(void *p, const char *zSym))(void){ return 0; }\n"
+                                                 "int main(void) {\n    pick(1);\n    \n}\n");
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
+    TSymbolPanel* panel = intel.PanelOf(editor);
+    std::vector<std::pair<std::string, int>> nodes;
+    for (const TSymbolNode* node : panel->Tree.DisplayOrder())
+        nodes.emplace_back(node->Text, node->ImageIndex);
+    const int function = KindToImage(19);
+    EXPECT_EQ(nodes,
+              (std::vector<std::pair<std::string, int>>{{"pick", function}, {"sym", function}, {"main", function}}));
+
+    TFuncViewModel functions;
+    functions.ResetTree("pointers", "Macros", "Globals");
+    functions.ProjectNode->Expanded = true;
+    ASSERT_TRUE(functions.LoadProjectEntries(intel.Parser(), {1, [&] { return std::vector<std::string>{file}; }}));
+    std::vector<std::string> globals;
+    for (const auto& node : functions.GlobalsNode->Children)
+        globals.push_back(node->Text + " " + std::to_string(node->ViewKind));
+    EXPECT_EQ(globals, (std::vector<std::string>{"main 6", "pick 6", "sym 6"}));
+    functions.ProjectOption.Release(intel.Parser());
+
+    // Jump to Definition on the call leads to line 1.
+    TScopeBar& bar = *panel->ScopeBar;
+    editor->SynEditor->SetCaretXY({6, 4});
+    bar.JumpToSymbol(0);
+    ASSERT_EQ(host.jumps.size(), 1u);
+    EXPECT_EQ(host.jumps[0].rfind(file + ":1:", 0), 0u) << host.jumps[0];
+
+    // The word list offers the name as a function's (its text, a back quote and its image); its call shows the
+    // function's own parameters.
+    editor->SynEditor->SetCaretXY({5, 5});
+    QTest::keyClicks(editor->SynEditor, "pic");
+    ASSERT_EQ(State(editor).PopupMode, 3);
+    QStringList words;
+    for (int i = 0; i < bar.ScopeList->count(); ++i)
+        words << bar.ScopeList->item(i)->text();
+    EXPECT_TRUE(words.contains(QStringLiteral("pick`%1").arg(function))) << words.join(", ").toStdString();
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    QTest::keyClicks(editor->SynEditor, "k(");
+    ASSERT_TRUE(panel->ParameterHintVisible);
+    ASSERT_EQ(panel->Hints->Lines.size(), 1u);
+    EXPECT_EQ(MarkedParameterLine(panel->Hints->Lines[0]), "*int keyClass*");
+}
+
 // The parameter hint typed into the edit control: two overloads right after "(", one after the comma, the
 // inner call's hint and back to the outer call's, gone after the closing ")"; Escape removes it.
 TEST_F(CodeIntelTest, ParameterHintFollowsTheArguments) {
@@ -856,12 +914,9 @@ TEST_F(CodeIntelTest, ParameterHintFollowsTheArguments) {
     ASSERT_EQ(intel.ParserState(), 1);
     const std::string file =
         Write("calls.cpp", "int f(int a, int b);\nint f(int a);\nint g(long v);\nint main() {\n    \n}\n");
-    TEditorForm* editor = OpenEditor(file);
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
     TSymbolPanel* panel = intel.PanelOf(editor);
-    ASSERT_TRUE(panel);
-    intel.WaitUntilIdle();
-    Pump();
-    ASSERT_NE(State(editor).ParseHandle, 0);
     auto shown = [&] {
         QStringList out;
         for (const TParameterLine& line : panel->Hints->Lines)

@@ -159,6 +159,9 @@ TEST(PopupList, WordAndTemplateListPlacement) {
     EXPECT_EQ(PlaceShortList({390, 300, 390, 276, 400, 300, 15}, 3, 16, 50, 24),
               QRect(390 - (74 - 10 + 22), 276 - 58 - 4, 74, 58))
         << "past the right edge and the bottom";
+    EXPECT_EQ(PlaceShortList(at, 1, 16, 30, 24, {70, 24}), QRect(100, 89, 70, 26))
+        << "wider where its rows need it, never lower than the rule";
+    EXPECT_EQ(PlaceShortList(at, 12, 16, 80, 40, {100, 166}), QRect(100, 89, 120, 166)) << "ten rows and the frame";
 }
 
 TEST(Hints, FunctionNameBeforeTheParenthesis) {

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,18 @@ protected:
     }
     TScopeBar& Bar(TEditorForm* e) { return *intel->PanelOf(e)->ScopeBar; }
     TEditorIntel& State(TEditorForm* e) const { return intel->PanelOf(e)->State; }
+    // The list's first rows lie whole inside its viewport, each as wide as it draws; no horizontal scroll bar.
+    static void ExpectRowsShown(QListWidget* list, int rows) {
+        QApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        const QRect view = list->viewport()->rect();
+        for (int i = 0; i < rows && i < list->count(); ++i) {
+            const QSize drawn = list->sizeHintForIndex(list->model()->index(i, 0));
+            const QRect row(list->visualItemRect(list->item(i)).topLeft(), drawn);
+            EXPECT_TRUE(view.contains(row)) << "row " << i << " at " << row.x() << "," << row.y() << " " << row.width()
+                                            << "x" << row.height() << " in " << view.width() << "x" << view.height();
+        }
+    }
     QStringList Rows(TEditorForm* e) {
         QStringList rows;
         for (int i = 0; i < Bar(e).ScopeList->count(); ++i)
@@ -211,7 +224,10 @@ TEST_F(PopupListTest, TemplateListSizesAndReplacesAMemberList) {
     intel->ShowCodeTemplateList();
     EXPECT_EQ(State(editor).PopupMode, 4);
     EXPECT_EQ(bar.ScopeList->count(), 12);
-    EXPECT_EQ(bar.ScopeListPanel->height(), 160);
+    ExpectRowsShown(bar.ScopeList, 10);
+    EXPECT_TRUE(bar.ScopeList->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(bar.ScopeList->visualItemRect(bar.ScopeList->item(10)).intersects(bar.ScopeList->viewport()->rect()))
+        << "ten rows, no more";
     QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
     host.templates.Templates.clear();
     intel->ShowCodeTemplateList();
@@ -221,6 +237,27 @@ TEST_F(PopupListTest, TemplateListSizesAndReplacesAMemberList) {
     QTest::keyClick(editor->SynEditor, Qt::Key_Return);
     EXPECT_EQ(State(editor).PopupMode, 0);
     EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "    p.") << "an empty list inserts nothing";
+}
+
+// The word list opens big enough for its rows and their text, also for a single short word: no scroll bar takes
+// the place of the rows.
+TEST_F(PopupListTest, WordListShowsItsRowsAndTheirText) {
+    TEditorForm* editor = Open("w.c", "int twice(int x);\nint tw_a, tw_b, tw_c;\nint main() {\n    \n}\n");
+    TScopeBar& bar = Bar(editor);
+    editor->SynEditor->SetCaretXY({5, 4});
+    QTest::keyClicks(editor->SynEditor, "twi");
+    ASSERT_EQ(State(editor).PopupMode, 3);
+    ASSERT_EQ(Rows(editor), QStringList{"twice`14"}) << "the prototype's image";
+    ExpectRowsShown(bar.ScopeList, 1);
+    EXPECT_FALSE(bar.ScopeList->verticalScrollBar()->isVisible());
+    // Fewer letters, more rows.
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Backspace);
+    QTest::keyClicks(editor->SynEditor, "_");
+    ASSERT_EQ(State(editor).PopupMode, 3);
+    ASSERT_EQ(bar.ScopeList->count(), 3);
+    ExpectRowsShown(bar.ScopeList, 3);
+    EXPECT_FALSE(bar.ScopeList->verticalScrollBar()->isVisible());
 }
 
 // The member list's right edge dragged to x = 250 makes it 253 wide and the bottom edge to y = 150 153 high; the

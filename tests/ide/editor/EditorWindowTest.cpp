@@ -253,6 +253,43 @@ TEST_F(EditorWindowTest, ChangedOnDiskNoYesAndYesToAll) {
     EXPECT_EQ(ea->SynEditor->LineText(1), "a2");
 }
 
+// A reload after another program changed the file (a formatter run as a tool) keeps the view as it was: the same
+// top line, the caret where it was, also when the caret was scrolled out of view.
+TEST_F(EditorWindowTest, ReloadKeepsTheView) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string c = dir.Write("view.c", text);
+    Create();
+    TEditorForm* e = Open(c);
+    ASSERT_NE(e, nullptr);
+    const int shown = e->SynEditor->LinesInWindow();
+    ASSERT_GT(shown, 5);
+    ASSERT_LT(shown, 100);
+    const struct {
+        const char* what;
+        int top;
+        TBufferCoord caret;
+    } cases[] = {
+        {"the start, the caret a few lines down", 1, {3, 4}},
+        {"scrolled, the caret in view", 120, {2, 125}},
+        {"the caret scrolled out of view", 200, {5, 20}},
+    };
+    int round = 0;
+    for (const auto& v : cases) {
+        SCOPED_TRACE(v.what);
+        e->SynEditor->SetCaretXY(v.caret);
+        e->SynEditor->SetTopLine(v.top);
+        ASSERT_EQ(e->SynEditor->TopLine(), v.top);
+        Touch(c, text + "// " + std::to_string(++round) + "\n");
+        changedAnswers = {6};
+        files->CheckChangedFiles();
+        ASSERT_EQ(e->SynEditor->LineText(301), "// " + std::to_string(round));
+        EXPECT_EQ(e->SynEditor->TopLine(), v.top);
+        EXPECT_EQ(e->SynEditor->CaretXY(), v.caret);
+    }
+}
+
 TEST_F(EditorWindowTest, DeletedOnDisk) {
     const std::string a = dir.Write("a.c", "a\n");
     const std::string b = dir.Write("b.c", "b\n");

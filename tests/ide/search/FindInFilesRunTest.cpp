@@ -1,7 +1,9 @@
 // Find in Files runs over a fixture tree: file types, the plain and the regular-expression search, hit lines and
 // their tags, unreadable files, the summary.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +109,102 @@ TEST_F(FindInFilesRunTest, PlainSearchLinesAndTags) {
     s = Run(r);
     EXPECT_EQ(s.lines, (std::vector<std::string>{m + ":17:key", m + ":300:key",
                                                  "Complete search 2 file(s), 2 occurrence(s) have been found."}));
+}
+
+// Whole words without case over a file whose hits fall at every place of the search's blocks, on lines ending in
+// CR LF or LF, the first at the file's first byte and the last at its last byte.
+TEST_F(FindInFilesRunTest, WholeWordsWithoutCaseAcrossTheFile) {
+    const char* const words[] = {"key", "KEY", "keys", "Key", "_key", "key1", "kEy"};
+    std::string bytes;
+    std::vector<std::string> expected;
+    std::vector<int> columns;
+    const std::string path = dir / "w.c";
+    for (int i = 0; i < 300; ++i) {
+        const std::string word = words[i % 7];
+        const std::string line =
+            std::string(static_cast<size_t>(i % 41), i % 2 ? ' ' : '.') + word + (i == 299 ? "" : " tail");
+        bytes += line + (i == 299 ? "" : i % 3 ? "\n" : "\r\n");
+        if (word.size() == 3) {
+            expected.push_back(path + ":" + std::to_string(i + 1) + ":" + line);
+            columns.push_back(static_cast<int>((path + ":" + std::to_string(i + 1) + ":").size()) + i % 41);
+        }
+    }
+    Write("w.c", bytes);
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.SearchText = "KeY";
+    r.WholeWords = true;
+    TSink s = Run(r);
+    ASSERT_EQ(s.lines.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(s.lines[i], expected[i]);
+        EXPECT_EQ(Column(s.tags[i]), columns[i]) << expected[i];
+        EXPECT_EQ(Length(s.tags[i]), 3) << expected[i];
+    }
+    EXPECT_EQ(s.lines.back(),
+              "Complete search 1 file(s), " + std::to_string(expected.size()) + " occurrence(s) have been found.");
+}
+
+// A file larger than the pieces it is read in: hits on both sides of and across each piece's end, on lines ending
+// in CR LF, on a line longer than a piece, with and without case and whole words, against the file searched line by
+// line here.
+TEST_F(FindInFilesRunTest, LargeFileReadInPieces) {
+    std::mt19937 random(5);
+    const std::string letters = "keyKEY _xxxxxxxxx";
+    auto line = [&](size_t size) {
+        std::string text(size, ' ');
+        for (char& c : text)
+            c = letters[random() % letters.size()];
+        return text;
+    };
+    std::string bytes;
+    // The first piece ends inside a "key" (pieces are 256 KiB); a line longer than two pieces follows.
+    while (bytes.size() < 262144 - 200)
+        bytes += line(random() % 120) + (random() % 4 ? "\n" : "\r\n");
+    bytes += std::string(262143 - bytes.size(), 'x') + "keY key\n";
+    bytes += "key" + std::string(300000, 'x') + " kEy " + std::string(300000, 'x') + "KEY\n";
+    while (bytes.size() < 1200000)
+        bytes += line(random() % 120) + (random() % 4 ? "\n" : "\r\n");
+    bytes += "key";
+    const std::string path = Write("big.c", bytes);
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return text;
+    };
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (const bool wholeWords : {false, true})
+        for (const bool caseSensitive : {false, true}) {
+            TFindInFilesRequest r;
+            r.FileTypes = "*.c";
+            r.SearchText = "key";
+            r.WholeWords = wholeWords;
+            r.CaseSensitive = caseSensitive;
+            std::vector<std::string> expected;
+            std::vector<int> columns;
+            size_t start = 0;
+            for (int number = 1; start <= bytes.size(); ++number) {
+                const size_t end = std::min(bytes.find('\n', start), bytes.size());
+                const std::string raw = bytes.substr(start, end - start);
+                const std::string searched = caseSensitive ? raw : upper(raw);
+                const std::string text = caseSensitive ? "key" : "KEY";
+                for (size_t at = searched.find(text); at != std::string::npos; at = searched.find(text, at + 3)) {
+                    if (wholeWords && ((at > 0 && word(raw[at - 1])) || (at + 3 < raw.size() && word(raw[at + 3]))))
+                        continue;
+                    const std::string head = path + ":" + std::to_string(number) + ":";
+                    expected.push_back(head +
+                                       (!raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw));
+                    columns.push_back(static_cast<int>(head.size() + at) & 0xFFFF);
+                }
+                start = end + 1;
+            }
+            const TSink s = Run(r);
+            ASSERT_EQ(s.lines.size(), expected.size() + 1) << wholeWords << caseSensitive;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(s.lines[i], expected[i]) << wholeWords << caseSensitive;
+                ASSERT_EQ(Column(s.tags[i]), columns[i]) << expected[i];
+            }
+        }
 }
 
 TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {

@@ -5,6 +5,7 @@
 #include "Action.h"
 #include "BuildController.h"
 #include "EditorForm.h"
+#include "Eventually.h"
 #include "FileCommands.h"
 #include "HelpController.h"
 #include "HelpDialogs.h"
@@ -66,6 +67,10 @@ protected:
     void TearDown() override {
         unsetenv("QUARVEL_HELPLINK_RECORD");
         TWiredMainFormTest::TearDown();
+    }
+    // The help library's call runs on a thread of its own: the record holds text once it has been made.
+    bool Logged(const std::string& text) {
+        return Eventually([&] { return ReadAllBytes(dir / "help.log").find(text) != std::string::npos; });
     }
     TToolsController& Tools() { return *dynamic_cast<TToolsController*>(form->Links().Tools); }
     THelpController& Help() { return *dynamic_cast<THelpController*>(form->Links().Help); }
@@ -282,7 +287,7 @@ TEST_F(ToolDialogsTest, BrowseFolderMacrosAndHelp) {
     EXPECT_EQ(dialog->CurrentTool()->GetParameters(), "-x $(FileName)$(Word) -y");
     // The help button opens the IDE's help at the dialog's context.
     dialog->HelpSpeedButton->click();
-    EXPECT_NE(ReadAllBytes(dir / "help.log").find("|72001"), std::string::npos) << ReadAllBytes(dir / "help.log");
+    EXPECT_TRUE(Logged("|72001")) << ReadAllBytes(dir / "help.log");
 }
 
 TEST_F(ToolDialogsTest, NewToolAndNewHelpNeedAName) {
@@ -388,7 +393,7 @@ TEST_F(ToolDialogsTest, ConfigureHelpAddBrowseShortcutAndUnknownTypes) {
     dialog->btn_Delete->click();
     EXPECT_EQ(dialog->edit_Name->text(), "Pages");
     dialog->HelpSpeedButton->click();
-    EXPECT_NE(ReadAllBytes(dir / "help.log").find("|73001"), std::string::npos);
+    EXPECT_TRUE(Logged("|73001")) << ReadAllBytes(dir / "help.log");
 }
 
 TEST_F(ToolDialogsTest, OutputToANewFileIsShownInTheFileTreeAndTabs) {

@@ -46,6 +46,20 @@ struct TWizardRun {
     TRecorded messages;
 };
 
+// Finish of the template that tries to leave the project folder (a copy of it at evil), for a project P1 at
+// location, with one control's value typed.
+TFinishResult FinishEvil(const std::string& location, const char* control, const std::string& value,
+                         TRecorded& messages, const std::string& evil = Fixtures + "evil/Evil.cpt") {
+    QVPrjType prjType;
+    EXPECT_TRUE(prjType.Open(evil.c_str()));
+    TCreateProjectModel model(prjType, "", evil);
+    model.ProjectName = "P1";
+    model.Location = location;
+    model.CollectControls();
+    model.FindControl(control)->SetValue(value);
+    return FinishProject(model, "", messages.Sink());
+}
+
 } // namespace
 
 TEST(WizardOutput, ProjectFolderRule) {
@@ -226,7 +240,6 @@ TEST(WizardOutput, RefusalsWriteNothingAndGoBack) {
 // Templates are shared files: a name that would leave the project folder, as written or with a value typed on a
 // page, stops Finish before anything is written, and the message names the entry.
 TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
-    const std::string evil = Fixtures + "evil/Evil.cpt";
     const struct {
         const char* what;
         const char* control;
@@ -243,15 +256,8 @@ TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TTempDir dir;
-        QVPrjType prjType;
-        ASSERT_TRUE(prjType.Open(evil.c_str()));
-        TCreateProjectModel model(prjType, "", evil);
-        model.ProjectName = "P1";
-        model.Location = dir / "out/p1";
-        model.CollectControls();
-        model.FindControl(c.control)->SetValue(c.value);
         TRecorded messages;
-        const TFinishResult result = FinishProject(model, "", messages.Sink());
+        const TFinishResult result = FinishEvil(dir / "out/p1", c.control, c.value, messages);
         EXPECT_EQ(result.ModalResult, FinishBack);
         EXPECT_TRUE(result.Written.empty());
         ASSERT_EQ(messages.ids, std::vector<int>{76085});
@@ -263,17 +269,64 @@ TEST(WizardOutput, NamesThatLeaveTheProjectFolderStopFinish) {
 
     // Parts that climb and come back down stay inside, and are written.
     TTempDir dir;
-    QVPrjType prjType;
-    ASSERT_TRUE(prjType.Open(evil.c_str()));
-    TCreateProjectModel model(prjType, "", evil);
-    model.ProjectName = "P1";
-    model.Location = dir / "out/p1";
-    model.CollectControls();
-    model.FindControl("Sub")->SetValue("a/../b");
     TRecorded messages;
-    ASSERT_EQ(FinishProject(model, "", messages.Sink()).ModalResult, FinishOk);
+    ASSERT_EQ(FinishEvil(dir / "out/p1", "Sub", "a/../b", messages).ModalResult, FinishOk);
     EXPECT_TRUE(messages.ids.empty());
     EXPECT_TRUE(FileExists(dir / "out/p1/b/x.c"));
+}
+
+// Symbolic links already in the chosen folder are followed as a write would follow them: a path that stays inside as
+// written but leads out through one stops Finish before anything is written, and the message says where it leads.
+// A link that leads to somewhere else inside the folder is fine.
+TEST(WizardOutput, PathsThatLeaveTheProjectFolderThroughALinkStopFinish) {
+    const struct {
+        const char* what;
+        const char* sub;  // the value of Sub in "$(Sub)/x.c"
+        const char* link; // made below the project folder, to target (below the scratch folder)
+        const char* target;
+        int id;
+        const char* entry;   // as the message names it (76085), else null
+        const char* written; // where the file would have gone, below the scratch folder
+    } cases[] = {
+        {"a folder link", "lnk", "lnk", "elsewhere", 76085, "<File name=\"$(Sub)/x.c\">", "elsewhere/x.c"},
+        {"a link deeper down", "a/lnk", "a/lnk", "elsewhere", 76085, "<File name=\"$(Sub)/x.c\">", "elsewhere/x.c"},
+        {"a climb from a link's target", "lnk/../up", "lnk", "elsewhere/deep", 76085, "<File name=\"$(Sub)/x.c\">",
+         "elsewhere/up/x.c"},
+        // Something is there under the name already, if only a link to nothing.
+        {"a dangling file link", "sub", "sub/x.c", "elsewhere/new.c", 76089, nullptr, "elsewhere/new.c"},
+        {"a dangling link as the project file", "sub", "P1.qvp", "elsewhere/new.qvp", 76088, nullptr,
+         "elsewhere/new.qvp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        std::filesystem::create_directories(dir / "elsewhere/deep");
+        std::filesystem::create_directories(
+            std::filesystem::path(dir / ("out/p1/" + std::string(c.link))).parent_path());
+        std::filesystem::create_symlink(dir / c.target, dir / ("out/p1/" + std::string(c.link)));
+        TRecorded messages;
+        const TFinishResult result = FinishEvil(dir / "out/p1", "Sub", c.sub, messages);
+        EXPECT_EQ(result.ModalResult, FinishBack);
+        EXPECT_TRUE(result.Written.empty());
+        EXPECT_EQ(messages.ids, std::vector<int>{c.id});
+        if (c.entry && messages.texts.size() == 1) {
+            EXPECT_NE(messages.texts[0].find(c.entry), std::string::npos) << messages.texts[0];
+            const std::string real = std::filesystem::weakly_canonical(dir / c.written).string();
+            EXPECT_NE(messages.texts[0].find("\"" + real + "\""), std::string::npos) << messages.texts[0];
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / c.written));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/p1/P1.qvp"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/p1/inside.txt")) << "nothing is written";
+    }
+
+    // A link that stays inside the folder is followed.
+    TTempDir dir;
+    std::filesystem::create_directories(dir / "out/p1/real");
+    std::filesystem::create_directory_symlink("real", dir / "out/p1/lnk");
+    TRecorded messages;
+    ASSERT_EQ(FinishEvil(dir / "out/p1", "Sub", "lnk", messages).ModalResult, FinishOk);
+    EXPECT_TRUE(messages.ids.empty());
+    EXPECT_TRUE(FileExists(dir / "out/p1/real/x.c"));
 }
 
 // A downloaded template must not copy a file of the user's into the new project (which is then shared): an external
@@ -293,14 +346,7 @@ TEST(WizardOutput, ExternalFilesFromOutsideTheTemplatesFolderStopFinish) {
     const std::string folder = std::filesystem::canonical(dir / "tpl").string();
 
     auto finish = [&](const char* copy, TRecorded& messages) {
-        QVPrjType prjType;
-        EXPECT_TRUE(prjType.Open(evil.c_str()));
-        TCreateProjectModel model(prjType, "", evil);
-        model.ProjectName = "P1";
-        model.Location = dir / "out/p1";
-        model.CollectControls();
-        model.FindControl("Copy")->SetValue(copy);
-        return FinishProject(model, "", messages.Sink());
+        return FinishEvil(dir / "out/p1", "Copy", copy, messages, evil);
     };
     const struct {
         const char* what;
