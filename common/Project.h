@@ -77,6 +77,8 @@ public:
     static int SplitWatchLine(const std::string& line, std::string& expression);
 
     int GetErrorCode() const { return errorCode; }
+    // Why the last write of the file that failed did so ("" before any failure).
+    const std::string& LastWriteError() const { return lastWriteError; }
     bool IsDamaged() const { return damaged; }
     bool IsModified() const { return modified; }
     // Stores the flag and posts WM_QV_PROJECTCHANGED to the main window, on every call.
@@ -153,6 +155,7 @@ private:
     std::string snapshot; // the head as last read or explicitly saved, in the project's format
     std::string version;
     int errorCode = 0;
+    std::string lastWriteError;
     std::string defConfig;
     TFolderList folders;
     TBreakpointList breakpoints;
@@ -181,7 +184,7 @@ private:
     void ComposeOldFormatHead(std::string& out, const std::string& baseDir) const;
     void ComposeOldFormatState(std::string& out, const std::string& baseDir) const;
     static void RelativeBreakpointPath(std::string& path, const std::string& projectDir);
-    static bool WriteProjectFile(const std::string& path, const std::string& text);
+    bool WriteProjectFile(const std::string& path, const std::string& text);
     bool SaveWhole(const std::string& newFileName, bool xml);
 };
 

@@ -118,7 +118,7 @@ bool TProjectGroup::SaveAs(const std::string& file) {
     std::vector<std::pair<std::string, bool>> entries;
     for (const auto& project : projects)
         entries.emplace_back(project->GetFileName(), project.get() == activeProject);
-    if (!WriteCrLfFile(target, Compose(entries))) {
+    if (!WriteCrLfFile(target, Compose(entries), &lastWriteError)) {
         fileName = previous;
         return false;
     }
@@ -138,8 +138,10 @@ bool TProjectGroup::Close() {
     bool written = true;
     // Each project makes its final write here rather than in its destructor, so a failure is seen.
     for (const auto& project : projects)
-        if (!project->Save())
+        if (!project->Save()) {
             written = false;
+            lastWriteError = project->LastWriteError();
+        }
     for (auto& project : projects)
         project->Discard();
     activeProject = nullptr;
@@ -150,7 +152,7 @@ bool TProjectGroup::Close() {
     std::vector<std::pair<std::string, bool>> entries;
     for (const std::string& path : projectPaths)
         entries.emplace_back(path, !activePath.empty() && NamesSameFile(path, activePath));
-    if (!WriteCrLfFile(fileName, Compose(entries)))
+    if (!WriteCrLfFile(fileName, Compose(entries), &lastWriteError))
         return false;
     closed = true;
     return written;

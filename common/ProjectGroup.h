@@ -62,6 +62,8 @@ public:
     int GetProjectCount() const { return static_cast<int>(projects.size()); }
     const std::vector<std::string>& GetProjectPaths() const { return projectPaths; }
     int GetErrorCode() const { return errorCode; }
+    // Why the last write that failed (of the group's file, or of a project's as the group closed) did so.
+    const std::string& LastWriteError() const { return lastWriteError; }
     const std::string& GetName() const { return name; }
     const std::string& GetFileName() const { return fileName; }
     bool IsModified() const { return modified; }
@@ -70,6 +72,7 @@ public:
 private:
     std::string version = "2.0";
     int errorCode = 0;
+    std::string lastWriteError;
     TSharedFileLock lock;
     bool closed = false;
     std::vector<std::string> projectPaths;

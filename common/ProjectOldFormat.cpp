@@ -250,7 +250,7 @@ bool TProject::WriteOldFormat() {
 }
 
 bool TProject::WriteProjectFile(const std::string& path, const std::string& text) {
-    return WriteCrLfFile(path, text);
+    return WriteCrLfFile(path, text, &lastWriteError);
 }
 
 // The explicit save writes the complete file: the current head, then the working state, so the file on

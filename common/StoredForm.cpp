@@ -130,10 +130,13 @@ std::string FromCrLf(std::string text) {
     return text;
 }
 
-bool WriteCrLfFile(const std::string& path, std::string_view text) {
-    if (path.empty() || IsDriveForm(path))
+bool WriteCrLfFile(const std::string& path, std::string_view text, std::string* error) {
+    if (path.empty() || IsDriveForm(path)) {
+        if (error)
+            *error = path.empty() ? "the file has no name" : path + " names no file on this system";
         return false;
-    return WriteFileAtomic(path, ToCrLf(text));
+    }
+    return WriteFileAtomic(path, ToCrLf(text), error);
 }
 
 namespace {
@@ -163,6 +166,10 @@ std::string StoredPath(std::string_view baseDir, std::string_view path) {
         stored.insert(0, "./");
     if (!stored.empty() && IsBlank(stored.back()))
         stored += "/.";
+    // A relative form that begins with a letter and ':' ("a:b.c") would read back as a drive form, which names no
+    // file here: "./" before it keeps it relative.
+    if (IsDriveForm(stored))
+        stored.insert(0, "./");
     return stored;
 }
 

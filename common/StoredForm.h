@@ -32,12 +32,14 @@ std::string ToCrLf(std::string_view text);
 // line breaks reads back as it was written, not with one more CR per save.
 std::string FromCrLf(std::string text);
 // Writes a project or group file: text (LF line ends) as CR LF text, to a temporary file renamed over path.
-// False when that fails, and for an empty path or a drive form, which names no file here.
-bool WriteCrLfFile(const std::string& path, std::string_view text);
+// False (and error set to the reason) when that fails, and for an empty path or a drive form, which names no file
+// here.
+bool WriteCrLfFile(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 // A path as a project or group file stores it, relative to baseDir (a native absolute folder): a file in
 // baseDir is its bare name, one below it "sub/name", one elsewhere climbs with "../"; a drive form or any
-// path that is not native absolute is stored whole.
+// path that is not native absolute is stored whole. A relative form that would read back as something else (a
+// drive form such as "a:b.c", blanks at either end) is stored so that it reads back as the same file ("./a:b.c").
 std::string StoredPath(std::string_view baseDir, std::string_view path);
 // The folder of a project or group file, as an absolute native path (a relative file name counts from the
 // current folder): the base of the paths stored in the file.

@@ -231,6 +231,14 @@ bool WriteInPlace(const std::string& target, const TBytesSource& source, std::st
     return ok;
 }
 
+// Gives the open file the owner and group of the file it replaces; false (errno set) when that is not permitted.
+bool TakeOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 // Makes the temporary file beside target as mkstemp does (a fresh random name, created exclusively, mode 0600),
 // but notes the name in the run's record before the file exists, so that a run killed while writing leaves
 // nothing that the next start does not remove. -1 (errno set) when no name could be made.
@@ -290,6 +298,20 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
             *error = ErrnoText("cannot create a temporary file beside", target);
         return false;
     }
+    // The new file takes the old one's owner and group. Where this user may not give it them (only a privileged
+    // one may give a file away), the old file is written in place, which keeps them; where it cannot be written
+    // either, the save fails rather than hand the file over to this user.
+    if (exists && S_ISREG(st.st_mode) && !TakeOwner(fd, st)) {
+        const int reason = errno;
+        ::close(fd);
+        DropTemporary(temp);
+        if (::access(target.c_str(), W_OK) == 0)
+            return WriteInPlace(target, source, error);
+        errno = reason;
+        if (error)
+            *error = ErrnoText("cannot keep the owner and group of", target) + ", and it cannot be written in place";
+        return false;
+    }
     mode_t mode = 0644;
     if (exists)
         mode = st.st_mode & 07777;
@@ -297,13 +319,14 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
         mode = 0666 & ~CurrentUmask();
     }
     size_t size = 0;
+    // The reason names the file the user saves: the temporary file goes with the failure.
     bool ok = WriteAll(fd, source, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (!ok && error)
-        *error = ErrnoText("cannot write", temp);
+        *error = ErrnoText("cannot write", target);
     if (::close(fd) != 0 && ok) {
         ok = false;
         if (error)
-            *error = ErrnoText("cannot write", temp);
+            *error = ErrnoText("cannot write", target);
     }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;

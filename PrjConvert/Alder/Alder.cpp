@@ -198,6 +198,8 @@ private:
             if (at == std::string_view::npos)
                 return CONVERT_ERR_FORMAT;
             KindOf(line.substr(at + 4, 4), type, targetType);
+            // The Windows endings become this platform's: the program is built under its bare name.
+            targetType = NativeTargetType(targetType);
             project.SetType(type);
             project.SetTargetType(targetType);
         } else if (BeginsWith(line, CfgLine)) {

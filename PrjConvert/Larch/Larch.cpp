@@ -112,6 +112,8 @@ int ConvertDevProject(const char* sourcePath, char* outputPath, const char* buil
     else
         return CONVERT_ERR_TYPE;
     project.SetType(projectType);
+    // The Windows endings become this platform's: the program is built under its bare name.
+    targetType = NativeTargetType(targetType);
     project.SetTargetType(targetType);
 
     for (const std::string& folder : ListPieces(reader.ReadString(ProjectSection, "Folders", ""), ','))
@@ -150,7 +152,7 @@ int ConvertDevProject(const char* sourcePath, char* outputPath, const char* buil
         const size_t dot = output.rfind('.');
         if (dot != std::string::npos) {
             config->SetTargetName(output.substr(0, dot));
-            config->SetTargetType(output.substr(dot + 1));
+            config->SetTargetType(NativeTargetType(output.substr(dot + 1)));
         } else {
             config->SetTargetName(output);
             config->SetTargetType("");

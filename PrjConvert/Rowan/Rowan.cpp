@@ -100,7 +100,7 @@ int TVcProjectReader::ReadConfigurations(vXMLNode& configurations) {
             return CONVERT_ERR_TEMPLATE;
         config->SetName(Attribute(*node, "Name"));
         config->SetTargetName(project.GetName());
-        config->SetTargetType(kind.TargetType);
+        config->SetTargetType(NativeTargetType(kind.TargetType));
         config->SetInterimDir(ConvertedDirText(WithDriveWhenRooted(Attribute(*node, "IntermediateDirectory"))));
         config->SetTargetDir(ConvertedDirText(WithDriveWhenRooted(Attribute(*node, "OutputDirectory"))));
         // A configuration whose name is taken already is not added; its tools still decide the project kind.
@@ -119,8 +119,9 @@ void TVcProjectReader::ReadTools(vXMLNode& configuration, TBuilderFile& config) 
         if (toolName == "VCCLCompilerTool") {
             kind = KindOfDefinitions(Attribute(*tool, "PreprocessorDefinitions"));
             project.SetType(kind.Type);
-            project.SetTargetType(kind.TargetType);
-            config.SetTargetType(kind.TargetType);
+            // The Windows endings become this platform's: the program is built under its bare name.
+            project.SetTargetType(NativeTargetType(kind.TargetType));
+            config.SetTargetType(NativeTargetType(kind.TargetType));
             for (const std::string& dir : SplitDirectoryList(Attribute(*tool, "AdditionalIncludeDirectories")))
                 config.GetIncPaths().AddPath(ConvertedDirText(WithDriveWhenRooted(dir)));
         } else if (toolName == "VCLinkerTool") {

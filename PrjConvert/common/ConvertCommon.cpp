@@ -133,6 +133,17 @@ std::string ConvertedDirText(std::string_view listed) {
     return ToNativePath(listed);
 }
 
+std::string NativeTargetType(std::string_view windowsType) {
+    const std::string upper = UpperCaseString(windowsType);
+    if (upper == "EXE")
+        return "";
+    if (upper == "DLL")
+        return "so";
+    if (upper == "LIB")
+        return "a";
+    return std::string(windowsType);
+}
+
 std::unique_ptr<TBuilderFile> LoadTemplate(const char* builderPath) {
     if (!builderPath || !*builderPath)
         return nullptr;

@@ -69,6 +69,10 @@ std::string ConvertedFilePath(std::string_view sourceDir, std::string_view liste
 // A folder setting of a configuration (include, library, output folders): a drive form stays as written,
 // anything else gets native separators and stays relative if it was.
 std::string ConvertedDirText(std::string_view listed);
+// The target type (the ending of the built file's name) that a foreign project's Windows ending becomes here, as
+// a project made by the wizard has it: an executable ("EXE") carries none, a DLL is a shared library ("so"), a LIB
+// a static one ("a"), compared without regard to case; any other ending stays as written.
+std::string NativeTargetType(std::string_view windowsType);
 
 // ---- building and writing the result
 

@@ -328,9 +328,10 @@ bool TBuildActionThread::RunCommandGroup(TBuilderCommand* command) {
             continue;
         }
         // Without a Target template the target is the file itself, which the command only reads.
-        if (!command->GetTarget().empty() && IsProjectUnit(macros->GetTarget())) {
-            std::string text = "\"" + macros->GetTarget() + "\" is one of the project's files: \"" +
-                               command->GetName() + "\" does not run, as it would overwrite or remove it.";
+        const std::string role = command->GetTarget().empty() ? std::string() : KeptFileRole(macros->GetTarget());
+        if (!role.empty()) {
+            std::string text = "\"" + macros->GetTarget() + "\" is " + role + ": \"" + command->GetName() +
+                               "\" does not run, as it would overwrite or remove it.";
             SyncAddText(text, TMessageKind::User);
             WriteBuildLog(text);
             return false;
@@ -341,16 +342,26 @@ bool TBuildActionThread::RunCommandGroup(TBuilderCommand* command) {
     return true;
 }
 
-bool TBuildActionThread::IsProjectUnit(const std::string& path) {
-    if (!request.Project.Open || path.empty())
-        return false;
-    if (!unitKeysMade) {
+std::string TBuildActionThread::KeptFileRole(const std::string& path) {
+    const TBuildProjectInfo& project = request.Project;
+    if (!project.Open || path.empty())
+        return {};
+    if (!keptFilesMade) {
         TSameFileKeys keys;
-        for (const std::string& file : request.Project.Files)
-            unitKeys.insert(keys.Key(file));
-        unitKeysMade = true;
+        auto keep = [&](const std::string& file, const char* role) {
+            if (!file.empty())
+                keptFiles.insert_or_assign(keys.Key(file), role);
+        };
+        for (const std::string& file : project.Files)
+            keep(file, "one of the project's files");
+        for (const std::string& file : project.GroupProjects)
+            keep(file, "the file of a project of the project group");
+        keep(project.FileName, "the project file");
+        keep(project.GroupFileName, "the project group file");
+        keptFilesMade = true;
     }
-    return unitKeys.count(SameFileKey(path)) != 0;
+    auto found = keptFiles.find(SameFileKey(path));
+    return found == keptFiles.end() ? std::string() : found->second;
 }
 
 bool TBuildActionThread::LocateProgram(std::string& program) {

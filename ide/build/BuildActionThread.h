@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 class TBuilderAction;
 class TBuilderCommand;
@@ -105,9 +105,10 @@ private:
     std::string BuilderItem(const std::string& text) const;
     // The located program goes into the build's copy and, on the main thread, into the caller's configuration.
     void StoreLocatedProgram(TBuilderCommand* command, const std::string& picked, bool hostApp);
-    // Whether path names one of the project's files: a command's target never may, as the command writes or
-    // removes its target.
-    bool IsProjectUnit(const std::string& path);
+    // What path names among the files that a command's target never may be, as the command writes or removes its
+    // target: the project's units, the project file, the project group's file and the files of its projects.
+    // The words the refusal says it is ("one of the project's files"), "" for any other path.
+    std::string KeptFileRole(const std::string& path);
 
     TBuildRequest request;
     TBuilderFile& config; // the request's copy
@@ -123,9 +124,10 @@ private:
 
     std::unique_ptr<TDynamicLibrary> handlerLibrary;
     THandleMessageProc handleMessage = nullptr;
-    std::string refusedHandler;               // the configuration's handler name, when it is no plain file name
-    std::unordered_set<std::string> unitKeys; // SameFileKey of every project file, made at the first need
-    bool unitKeysMade = false;
+    std::string refusedHandler; // the configuration's handler name, when it is no plain file name
+    // SameFileKey of every file KeptFileRole names, with its words; made at the first need.
+    std::unordered_map<std::string, std::string> keptFiles;
+    bool keptFilesMade = false;
 
     std::string logFileName;
     bool logEnabled = false;

@@ -337,7 +337,7 @@ TBuildRequest TBuildController::MakeBuildRequest(const std::string& actionName, 
     TBuildRequest request;
     request.ActionName = actionName;
     request.Config = CloneBuilderFile(&config);
-    request.Project = SnapshotProject(CurrentProject);
+    request.Project = SnapshotProject(CurrentProject, CurrentProjectGroup);
     TEditorForm* editor = editors.ActiveEditor();
     request.ActiveFile = editor ? editor->GetTitle() : std::string();
     request.InstallDir = host.InstallDir();
@@ -449,7 +449,7 @@ void TBuildController::act_RunMenuExecute() {
     if (save && save->OnExecute)
         save->Execute();
     else if (!CurrentProject->SaveAs(CurrentProject->GetFileName()))
-        ReportWriteFailure(CurrentProject->GetFileName(), {});
+        ReportWriteFailure(CurrentProject->GetFileName(), CurrentProject->LastWriteError());
     if (CurrentProject && !CurrentProject->IsModified())
         act_BuildProjectMenuExecute();
 }

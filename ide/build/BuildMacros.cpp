@@ -6,6 +6,7 @@
 #include "Helperfunctions.h"
 #include "Path.h"
 #include "Project.h"
+#include "ProjectGroup.h"
 #include "ShellScript.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ std::string TSameFileKeys::Key(const std::string& path, bool isLink) const {
     return key;
 }
 
-TBuildProjectInfo SnapshotProject(const TProject* project) {
+TBuildProjectInfo SnapshotProject(const TProject* project, const TProjectGroup* group) {
     TBuildProjectInfo info;
     if (!project)
         return info;
@@ -109,6 +110,11 @@ TBuildProjectInfo SnapshotProject(const TProject* project) {
     info.Type = project->GetType();
     info.OutputName = project->GetOutputName();
     project->GetFileList("", info.Files);
+    if (group) {
+        info.GroupFileName = group->GetFileName();
+        for (const auto& member : group->GetProjects())
+            info.GroupProjects.push_back(member->GetFileName());
+    }
     return info;
 }
 

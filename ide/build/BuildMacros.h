@@ -19,18 +19,21 @@ class TBuilderCommand;
 class TBuilderOptions;
 class TBuilderPaths;
 class TProject;
+class TProjectGroup;
 
 // What a build reads of the current project, copied when the build starts.
 struct TBuildProjectInfo {
-    bool Open = false;              // false: no project (file mode builds, or no project open)
-    std::string FileName;           // the project file's full path
-    std::string Version;            // "1.0" or "2.0"
-    std::string Type;               // "CUI", "GUI", "DLL" or "LIB"
-    std::string OutputName;         // the target name, or the project name when that is empty
-    std::vector<std::string> Files; // every file, in folder order and file order within each folder
+    bool Open = false;                      // false: no project (file mode builds, or no project open)
+    std::string FileName;                   // the project file's full path
+    std::string Version;                    // "1.0" or "2.0"
+    std::string Type;                       // "CUI", "GUI", "DLL" or "LIB"
+    std::string OutputName;                 // the target name, or the project name when that is empty
+    std::vector<std::string> Files;         // every file, in folder order and file order within each folder
+    std::string GroupFileName;              // the file of the project group that holds it, "" when none
+    std::vector<std::string> GroupProjects; // the file of every project of that group
 };
-// The snapshot of project (Open false for null).
-TBuildProjectInfo SnapshotProject(const TProject* project);
+// The snapshot of project (Open false for null), a member of group when that is given.
+TBuildProjectInfo SnapshotProject(const TProject* project, const TProjectGroup* group = nullptr);
 
 // The text two paths share exactly when they name the same file (SameFile's rule), so that a list can be
 // searched without resolving every entry again.

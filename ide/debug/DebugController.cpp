@@ -577,16 +577,15 @@ void TDebugController::ReadDebugSettings() {
     showDetailInfo = registry.ReadBool("ShowDetailInfo").value_or(showDetailInfo);
 }
 
-void TDebugController::WriteDebugSettings() {
+std::string TDebugController::WriteDebugSettings() {
     if (!settingsRead)
-        return;
+        return {};
     TRegistry registry(host.SettingsStoreFile());
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (!registry.OpenKey(DebugKey, true))
-        return;
-    registry.WriteBool("ShowDetailInfo", showDetailInfo);
-    registry.WriteInteger("PipeBufferSize", PipeBufferSize);
-    registry.WriteInteger("CaptureOutputDelay", CaptureOutputDelay);
+    const bool written = registry.OpenKey(DebugKey, true) && registry.WriteBool("ShowDetailInfo", showDetailInfo) &&
+                         registry.WriteInteger("PipeBufferSize", PipeBufferSize) &&
+                         registry.WriteInteger("CaptureOutputDelay", CaptureOutputDelay) && registry.CloseKey();
+    return written ? std::string() : registry.LastError();
 }
 
 void TDebugController::act_BreakpointsExecute() {

@@ -44,7 +44,7 @@ public:
     bool HasDebugger() override { return Debugger != nullptr; }
     void StopAndFreeDebugger() override;
     void StopDebugger() override;
-    void WriteDebugSettings() override;
+    std::string WriteDebugSettings() override;
     // WM_QV_DEBUGSTATE from the session and WM_QV_DEBUGREQUEST from the build, posted or sent to this object.
     void Dispatch(TWindowMessage& message) override;
     // WM_QV_DEBUGSTATE's lParam: 1 stopped at a place, 0 ended.

@@ -16,8 +16,9 @@ public:
     virtual void StopAndFreeDebugger() {}
     // Asks a running session to stop, without waiting (a project closes).
     virtual void StopDebugger() {}
-    // Writes the debugger's settings (the "\Debug" sub-key) when this run read them.
-    virtual void WriteDebugSettings() {}
+    // Writes the debugger's settings (the "\Debug" sub-key) when this run read them; why they could not be
+    // written, "" when they were (or had nothing to write).
+    virtual std::string WriteDebugSettings() { return {}; }
     // The Debug tool bar's place into the window's settings (the window's close).
     virtual void StoreToolBarPlace() {}
     // The console window that the program's entry made: gdb's text and the program's go there.

@@ -102,8 +102,9 @@ public:
     // Gives the keyboard focus to the active editor's edit control.
     virtual void FocusActiveEditor() {}
     virtual void FreeHighlighters() {}
-    // Writes the editors' options (the "\Editor" sub-key) when this run loaded them.
-    virtual void SaveEditorOptions() {}
+    // Writes the editors' options (the "\Editor" sub-key) when this run loaded them; why they could not be
+    // written, "" when they were (or had nothing to write).
+    virtual std::string SaveEditorOptions() { return {}; }
     // Opens the file in an editor, or activates the editor that shows it; reports its own failures.
     virtual bool OpenFile(const std::string&) { return false; }
     // After a source file opened: its tab shows and the open-files watcher selects it.

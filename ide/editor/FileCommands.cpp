@@ -361,13 +361,14 @@ const TEditorOptions& TFileCommands::LoadEditorOptions() {
     return options;
 }
 
-void TFileCommands::SaveEditorOptions() {
+std::string TFileCommands::SaveEditorOptions() {
     if (!editorOptionsLoaded)
-        return;
+        return {};
     TRegistry reg(host.SettingsStoreFile());
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (!options.Save(reg, SettingsKey + "\\Editor"))
-        std::fprintf(stderr, "Bramble: the editor options could not be stored\n");
+        return reg.LastError().empty() ? "the editor options could not be stored" : reg.LastError();
+    return {};
 }
 
 void TFileCommands::ApplyEditorOptionsToAll() {

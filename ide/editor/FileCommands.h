@@ -100,7 +100,7 @@ public:
     void UpdateWindowList();
 
     // Shared data of all editors.
-    void SaveEditorOptions() override;
+    std::string SaveEditorOptions() override;
     // After the options changed: every editor, last MDI child first, reloads its highlighter colours and takes
     // the options; change bars go when they were switched off.
     void ApplyEditorOptionsToAll();

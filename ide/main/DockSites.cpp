@@ -362,10 +362,11 @@ void TDockSites::BeginClose() {
     debugWindows->SaveFloatingWindows();
 }
 
-void TDockSites::SaveDockingLayout() {
+std::string TDockSites::SaveDockingLayout() {
     TRegistry reg(host.SettingsStoreFile());
     if (!DockLayer->Save(reg, SettingsKey) || !reg.Flush())
-        std::fprintf(stderr, "Bramble: the docking layout could not be written: %s\n", reg.LastError().c_str());
+        return reg.LastError().empty() ? "the docking layout could not be written" : reg.LastError();
+    return {};
 }
 
 void TDockSites::ShowDockPanel(TDockPanel panel, bool show, int dockWindow) {

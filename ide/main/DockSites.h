@@ -51,7 +51,8 @@ public:
     void LoadDockingLayout();
     // The close: full screen is left (it is not stored) and the floating debug windows' places are taken.
     void BeginClose();
-    void SaveDockingLayout();
+    // Why the layout could not be written, "" when it was.
+    std::string SaveDockingLayout();
 
     void ShowDockPanel(TDockPanel panel, bool show, int dockWindow = 0);
     void GenericViewWindowExecute(int tag, bool showed);

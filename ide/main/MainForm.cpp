@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include <set>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -195,16 +197,8 @@ TMainForm::~TMainForm() {
     // The editors go first: they remove their temporary files and snapshots while the main window still serves
     // them.
     links.Editors->DestroyEditors();
-    // The settings, unless the start failed to read them: presets must not replace stored values.
-    if (settingsLoaded) {
-        settings.SearchTexts = SharedSearch();
-        TRegistry reg(options.RegistryFile.empty() ? RegistryStorePath() : options.RegistryFile);
-        if (!WriteMainSettings(reg, settings, recentLists.Projects(), recentLists.Files()))
-            std::fprintf(stderr, "Bramble: the settings could not be written: %s\n", reg.LastError().c_str());
-        // The sub-keys of the editors and the debugger, each only when this run loaded it.
-        links.Editors->SaveEditorOptions();
-        links.Debug->WriteDebugSettings();
-    }
+    // The settings, unless the close has stored them already.
+    StoreSettings();
     // What the main window owns, then the subsystems the wiring made. The commands' handlers belong to the
     // subsystems: none runs once they are gone.
     commands->UnbindAll();
@@ -215,6 +209,29 @@ TMainForm::~TMainForm() {
     CurrentLanguage = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+void TMainForm::StoreSettings(std::vector<std::string> failures) {
+    // Unless the start failed to read them: presets must not replace stored values.
+    if (settingsLoaded && !settingsStored) {
+        settingsStored = true;
+        settings.SearchTexts = SharedSearch();
+        TRegistry reg(SettingsStoreFile());
+        if (!WriteMainSettings(reg, settings, recentLists.Projects(), recentLists.Files()))
+            failures.push_back(reg.LastError().empty() ? "the settings could not be written" : reg.LastError());
+        // The sub-keys of the editors and the debugger, each only when this run loaded it.
+        failures.push_back(links.Editors->SaveEditorOptions());
+        failures.push_back(links.Debug->WriteDebugSettings());
+    }
+    // A full disk fails every write alike: each reason once.
+    std::string reasons;
+    std::set<std::string> said;
+    for (const std::string& failure : failures)
+        if (!failure.empty() && said.insert(failure).second)
+            reasons += "\n" + failure;
+    if (!reasons.empty())
+        ShowMessageBox("The settings could not be written to \"" + SettingsStoreFile() + "\".\n" + reasons,
+                       MB_OK | MB_ICONERROR);
 }
 
 std::string TMainForm::SettingsStoreFile() const {
@@ -516,13 +533,16 @@ bool TMainForm::FormClose() {
     // Past the point of no return: the docking layout, the directory window's folder, the parser, the
     // highlighters.
     TShellCloseSteps shell;
-    shell.SaveDockingLayout = [this] { docking->SaveDockingLayout(); };
+    std::vector<std::string> failures;
+    shell.SaveDockingLayout = [this, &failures] { failures.push_back(docking->SaveDockingLayout()); };
     shell.DirectoryWindowFolder = []() -> std::optional<std::string> {
         if (!DirFileForm)
             return std::nullopt;
         return DirFileForm->CurrentBrowsePath();
     };
     FinishClose(links, shell, settings.FileBrowserDir);
+    // The settings are stored now, while the window can still tell the user of a failure.
+    StoreSettings(std::move(failures));
     return true;
 }
 

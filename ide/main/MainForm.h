@@ -127,6 +127,10 @@ private:
     void FinishReadSettings();
     // storeError: why the store could not be read (it names the file and line of damage), "" when it could.
     void SettingsFailed(const std::string& storeError = std::string());
+    // Writes the settings back (the main key, the editors' and the debugger's sub-keys), once, when this run
+    // loaded them. What could not be written, with failures: the user is told, with the store's file and the
+    // reasons, before the program ends.
+    void StoreSettings(std::vector<std::string> failures = {});
     void AssignCommandIcons();
     void CreateCommands();
     void CreateMenus();
@@ -147,6 +151,7 @@ private:
     // The models reach this window through it while the window lives.
     std::unique_ptr<TWindowMessageSink> messageSink;
     bool settingsLoaded = false;
+    bool settingsStored = false;
     bool shown = false; // the first show has come
     bool terminateRequested = false;
     bool commandLinePending = false; // the first show has come, the command line waits for the first paint

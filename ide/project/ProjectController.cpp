@@ -83,6 +83,15 @@ void Report(const std::string& format, const std::string& arg, int flags = MB_OK
     ShowMessageBox(ReplacePlaceholder(format, arg), flags);
 }
 
+// A file that could not be written, with the reason the write gave (a full disk, a permission) below.
+void ReportWrite(const std::string& format, const std::string& file, const std::string& reason) {
+    TNormalCursor cursor;
+    std::string text = ReplacePlaceholder(format, file);
+    if (!reason.empty())
+        text += "\n\n" + reason;
+    ShowMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
 void DrainQueued(TProjectController& controller) {
     TProjectCommandState& state = controller.State;
     state.DrainScheduled = false;
@@ -413,13 +422,14 @@ void TProjectOperations::Close(TProject* project) {
         }
         // The changes the user wants kept are not dropped by a close that could not write them.
         if (answer == IDYES && !project->SaveAs(project->GetFileName())) {
-            Report("The project file \"%s\" could not be written.", project->GetFileName());
+            ReportWrite("The project file \"%s\" could not be written.", project->GetFileName(),
+                        project->LastWriteError());
             controller.ProjectCloseAborted = true;
             return;
         }
     }
     if (!project->Save())
-        Report("The project file \"%s\" could not be written.", project->GetFileName());
+        ReportWrite("The project file \"%s\" could not be written.", project->GetFileName(), project->LastWriteError());
     controller.FileTree.ProjectClosed(project);
     if (project == CurrentProject) {
         CurrentProject = nullptr;
@@ -462,7 +472,8 @@ void TProjectOperations::CloseGroup() {
     controller.FileTree.Clear();
     const std::string file = group->GetFileName();
     if (!group->Close())
-        Report("The project group \"%s\" could not be written completely.", file.empty() ? group->GetName() : file);
+        ReportWrite("The project group \"%s\" could not be written completely.", file.empty() ? group->GetName() : file,
+                    group->LastWriteError());
     if (!file.empty())
         controller.Host().AddRecentProject(file);
     CurrentProject = nullptr;
@@ -553,7 +564,7 @@ void TProjectOperations::SaveGroup() {
         }
     }
     if (!group->SaveAs(name)) {
-        Report("The project group file \"%s\" could not be written.", name);
+        ReportWrite("The project group file \"%s\" could not be written.", name, group->LastWriteError());
         controller.ProjectCloseAborted = true;
         return;
     }
@@ -835,7 +846,8 @@ void TProjectController::act_SaveProjectMenuExecute() {
     if (!CurrentProject)
         return;
     if (!CurrentProject->SaveAs(CurrentProject->GetFileName()))
-        Report("The project file \"%s\" could not be written.", CurrentProject->GetFileName());
+        ReportWrite("The project file \"%s\" could not be written.", CurrentProject->GetFileName(),
+                    CurrentProject->LastWriteError());
 }
 
 void TProjectController::act_AddFilesExecute() {

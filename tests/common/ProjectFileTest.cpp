@@ -1,4 +1,5 @@
 #include "Project.h"
+#include "ProjectGroup.h"
 
 #include "ModelTestSupport.h"
 #include "TempDir.h"
@@ -279,8 +280,12 @@ TEST(ProjectFile, FailedWritesKeepNameAndState) {
     ASSERT_TRUE(project->SaveAs(path));
     std::string snapshot = project->GetSnapshot();
     project->AddFolder("More");
+    // Each failure keeps its reason for the message.
     EXPECT_FALSE(project->SaveAs(dir / "missing/b.qvp"));
+    EXPECT_EQ(project->LastWriteError(),
+              "cannot create a temporary file beside " + dir / "missing/b.qvp" + ": No such file or directory");
     EXPECT_FALSE(project->SaveAs("C:\\P\\a.qvp")); // a drive form names no file here
+    EXPECT_EQ(project->LastWriteError(), "C:\\P\\a.qvp names no file on this system");
     EXPECT_EQ(project->GetFileName(), path);
     EXPECT_EQ(project->GetSnapshot(), snapshot);
     EXPECT_TRUE(project->IsModified());
@@ -368,6 +373,62 @@ TEST(ProjectFile, BackslashesInNamesSurviveAndForeignOnesStillSeparate) {
     TProject foreign("", dir / "w.qvp", "2.0", false);
     foreign.Discard();
     EXPECT_TRUE(foreign.HasFile(dir / "src/a.c"));
+}
+
+// A name that begins with a letter and ':' ("a:b.c") is an ordinary file name here: a unit, its caret place and its
+// breakpoint keep naming it after a save and a read in either format, as does a group's project of such a name,
+// while a drive form that a file written elsewhere holds still reads as written.
+TEST(ProjectFile, NamesThatBeginLikeADriveReadBackAsTheSameFile) {
+    for (const char* version : {"2.0", "1.0"}) {
+        for (const char* name : {"a:b.c", "C:x.c", "z:"}) {
+            SCOPED_TRACE(std::string(version) + " " + name);
+            TTempDir dir;
+            const std::string path = dir / "p.qvp";
+            const std::string unit = dir / name;
+            {
+                TProject project("P", "", version, false);
+                project.AddFolder("Source");
+                ASSERT_TRUE(project.AddFile("Source", unit));
+                project.SetFileAttribute(unit, 3, 4, 5);
+                project.AddBreakpoint(unit, 7);
+                ASSERT_TRUE(project.SaveAs(path));
+            }
+            TProject back("", path, version, false);
+            back.Discard();
+            ASSERT_EQ(back.GetErrorCode(), 0);
+            std::vector<std::string> files;
+            back.GetFileList("Source", files);
+            EXPECT_EQ(files, std::vector<std::string>{unit});
+            ASSERT_EQ(back.GetBreakpoints().size(), 1u);
+            EXPECT_EQ(back.GetBreakpoints()[0]->GetFileName(), unit);
+            if (std::string(version) == "2.0") { // the line format keeps no caret place
+                int topLine = 0, x = 0, y = 0;
+                back.GetFileAttribute(unit, topLine, x, y);
+                EXPECT_EQ(std::vector<int>({topLine, x, y}), std::vector<int>({3, 4, 5}));
+            }
+        }
+    }
+
+    TTempDir dir;
+    const std::string member = dir / "a:b.qvp";
+    {
+        TProjectGroup group;
+        auto project = std::make_unique<TProject>("", member, "2.0", false);
+        ASSERT_TRUE(group.AddProject(project));
+        ASSERT_TRUE(group.SaveAs(dir / "g.qvpg"));
+    }
+    TProjectGroup back;
+    back.Read(dir / "g.qvpg");
+    EXPECT_EQ(back.GetProjectPaths(), std::vector<std::string>{member});
+
+    dir.Write("w.qvp",
+              "<Project version=\"2.0\">\r\n<Name>W</Name>\r\n<Folder name=\"S\">\r\n\t<File>D:\\src\\a.c</File>\r\n"
+              "\t<File>./a:b.c</File>\r\n</Folder>\r\n</Project>\r\n");
+    TProject foreign("", dir / "w.qvp", "2.0", false);
+    foreign.Discard();
+    std::vector<std::string> files;
+    foreign.GetFileList("S", files);
+    EXPECT_EQ(files, (std::vector<std::string>{"D:\\src\\a.c", dir / "a:b.c"}));
 }
 
 TEST(ProjectFile, LongHeadSurvivesWhole) {

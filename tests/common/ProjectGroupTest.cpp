@@ -182,6 +182,8 @@ TEST(ProjectGroup, FailedWritesAreReportedAndKeepTheName) {
     TProjectGroup group;
     ASSERT_TRUE(group.SaveAs(dir / "g.qvpg"));
     EXPECT_FALSE(group.SaveAs(dir / "missing/h.qvpg"));
+    EXPECT_EQ(group.LastWriteError(),
+              "cannot create a temporary file beside " + dir / "missing/h.qvpg" + ": No such file or directory");
     EXPECT_EQ(group.GetFileName(), dir / "g.qvpg");
     EXPECT_EQ(group.GetName(), "g");
     EXPECT_FALSE(TProjectGroup().SaveAs("")); // no name to write to

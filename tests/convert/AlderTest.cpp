@@ -100,7 +100,7 @@ TEST(AlderProject, TwoConfigurationsFilesAndFolders) {
     EXPECT_EQ(p.GetName(), "demo");
     EXPECT_EQ(p.GetTargetName(), "");
     EXPECT_EQ(p.GetType(), "CUI");
-    EXPECT_EQ(p.GetTargetType(), "EXE");
+    EXPECT_EQ(p.GetTargetType(), ""); // a program is built under its bare name here
 
     // Two configurations in file order; CFG= names the second, so it is the default. The per-file block inside
     // the target neither adds a configuration nor changes one.
@@ -110,7 +110,7 @@ TEST(AlderProject, TwoConfigurationsFilesAndFolders) {
     const TBuilderFile& debug = *p.GetConfigs()[1];
     for (const TBuilderFile* config : {&release, &debug}) {
         EXPECT_EQ(config->GetTargetName(), "demo");
-        EXPECT_EQ(config->GetTargetType(), "EXE");
+        EXPECT_EQ(config->GetTargetType(), "");
         // The linker's User libraries are emptied; the Default ones stay the template's.
         const TBuilderOptions& linker = config->GetLinkerOptions();
         EXPECT_EQ(linker.GetLibCount(0), 0);
@@ -189,15 +189,17 @@ TEST(AlderProject, SingleConfigurationFromCfgLine) {
     EXPECT_EQ(read.Files(NotInFolderName), (std::vector<std::string>{dir / "a.c"}));
 }
 
+// The kind's target type is this platform's ending of the built file: none for a program, "so" and "a" for the
+// libraries.
 TEST(AlderProject, ProjectKindByTargType) {
     const std::pair<const char*, std::pair<const char*, const char*>> cases[] = {
-        {"\"Win32 (x86) Application\" 0x0101", {"GUI", "EXE"}},
-        {"\"Win32 (x86) Dynamic-Link Library\" 0x0102", {"DLL", "DLL"}},
-        {"\"Win32 (x86) Console Application\" 0x0103", {"CUI", "EXE"}},
-        {"\"Win32 (x86) Static Library\" 0x0104", {"LIB", "LIB"}},
-        {"\"Win32 (x86) Generic Project\" 0x010a", {"LIB", "LIB"}},
-        {"\"Win32 (x86) External Target\" 0x0106", {"LIB", "LIB"}},
-        {"\"short\" 0x01", {"LIB", "LIB"}},
+        {"\"Win32 (x86) Application\" 0x0101", {"GUI", ""}},
+        {"\"Win32 (x86) Dynamic-Link Library\" 0x0102", {"DLL", "so"}},
+        {"\"Win32 (x86) Console Application\" 0x0103", {"CUI", ""}},
+        {"\"Win32 (x86) Static Library\" 0x0104", {"LIB", "a"}},
+        {"\"Win32 (x86) Generic Project\" 0x010a", {"LIB", "a"}},
+        {"\"Win32 (x86) External Target\" 0x0106", {"LIB", "a"}},
+        {"\"short\" 0x01", {"LIB", "a"}},
     };
     for (const auto& [line, kind] : cases) {
         SCOPED_TRACE(line);

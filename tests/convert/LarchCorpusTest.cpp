@@ -4,6 +4,7 @@
 #include "ConvertTestSupport.h"
 #include "TempDir.h"
 
+#include "BuilderFile.h"
 #include "Folder.h"
 #include "Project.h"
 
@@ -156,6 +157,39 @@ TEST(LarchCorpus, EveryProjectConvertsAndListsItsFiles) {
         }
         EXPECT_GT(fileCount, 0u);
         project.Discard();
+    }
+}
+
+// What the build of each converted project makes, as its configuration names it (target name, then the target
+// type as the file's ending): a console or GUI program its bare name, as on this platform a program has no ending,
+// a static library ".a" and a DLL ".so"; an output name the project sets ("21.Quake3Explorer.exe") loses its
+// Windows ending the same way.
+TEST(LarchCorpus, ProgramsAreBuiltUnderTheirBareNamesAndLibrariesAsAAndSo) {
+    const std::map<std::string, std::string> built = {
+        {"IvoWams__Engine__Engine.dev", "Engine.a"},
+        {"SammedDoshi03__calculator-using-native-code__dll.dev", "dll.so"},
+        {"Taejin101__2D-Game-Engine__Game.dev", "Game"},
+        {"jtd12__MiniGameEngineC-OpenGL-DirectX__Projet1.dev", "Projet1"},
+        {"kordiak__SDL__Projekt1.dev", "Projekt1"},
+        {"murilocamargos__PacLibrary__Library.dev", "Library"},
+        {"netpipe__IrrlichtDemos__Games_COT_Pharaoh_Curse of the Pharaoh.dev", "Curse of the Pharaoh"},
+        {"zaki__irrlicht__examples_21.Quake3Explorer_Quake3Explorer.dev", "21.Quake3Explorer"},
+    };
+    const auto corpus = CorpusFiles();
+    ASSERT_EQ(corpus.size(), built.size());
+    for (const auto& original : corpus) {
+        SCOPED_TRACE(original.filename().string());
+        TTempDir dir;
+        const std::string source = dir.Write(original.filename().string(), ReadAllBytes(original.string()));
+        const TConvertRun run = RunConverter("Larch", source);
+        ASSERT_EQ(run.Result, CONVERT_OK);
+        TReadBack back(run.Output);
+        ASSERT_EQ(back.project.GetConfigs().size(), 1u);
+        const TBuilderFile& config = *back.project.GetConfigs()[0];
+        const std::string type = config.GetTargetType();
+        EXPECT_EQ(config.GetTargetName() + (type.empty() ? "" : "." + type), built.at(original.filename().string()));
+        // The project's own target type, which new configurations take, is the same ending.
+        EXPECT_EQ(back.project.GetTargetType(), type);
     }
 }
 

@@ -144,6 +144,8 @@ TEST_F(LarchTest, ProjectFileThatCannotBeWrittenFails) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Game.qvp"));
 }
 
+// The kind's target type is this platform's ending of the built file, as a project made by the wizard has it: none
+// for a program, "a" and "so" for the libraries.
 TEST_F(LarchTest, ProjectKinds) {
     struct Case {
         const char* typeLine;
@@ -151,8 +153,8 @@ TEST_F(LarchTest, ProjectKinds) {
         const char* targetType;
     };
     const Case cases[] = {
-        {"Type=0", "GUI", "EXE"}, {"Type=1", "CUI", "EXE"}, {"Type=2", "LIB", "LIB"},
-        {"Type=3", "DLL", "DLL"}, {"Ver=2", "GUI", "EXE"}, // no Type line
+        {"Type=0", "GUI", ""},   {"Type=1", "CUI", ""}, {"Type=2", "LIB", "a"},
+        {"Type=3", "DLL", "so"}, {"Ver=2", "GUI", ""}, // no Type line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typeLine);
@@ -233,6 +235,8 @@ TEST_F(LarchTest, UnitCountFarBeyondTheFile) {
     EXPECT_TRUE(back->Files(NotInFolderName).empty());
 }
 
+// An output name's Windows ending becomes this platform's ("prog.exe" is built as "prog", "x.dll" as "x.so");
+// any other ending stays.
 TEST_F(LarchTest, OutputName) {
     struct Case {
         std::vector<std::string> lines;
@@ -240,13 +244,18 @@ TEST_F(LarchTest, OutputName) {
         const char* targetType;
     };
     const Case cases[] = {
-        {{"OverrideOutput=1", "OverrideOutputName=prog.exe"}, "prog", "exe"},
+        {{"OverrideOutput=1", "OverrideOutputName=prog.exe"}, "prog", ""},
+        {{"OverrideOutput=1", "OverrideOutputName=Prog.EXE"}, "Prog", ""},
+        {{"OverrideOutput=1", "OverrideOutputName=21.Quake3Explorer.exe"}, "21.Quake3Explorer", ""},
+        {{"OverrideOutput=1", "OverrideOutputName=calc.dll"}, "calc", "so"},
+        {{"OverrideOutput=1", "OverrideOutputName=engine.lib"}, "engine", "a"},
         {{"OverrideOutput=1", "OverrideOutputName=prog"}, "prog", ""},
         {{"OverrideOutput=1", "OverrideOutputName=lib.v2.a"}, "lib.v2", "a"},
+        {{"OverrideOutput=1", "OverrideOutputName=prog.bin"}, "prog", "bin"},
         {{"OverrideOutput=1", "OverrideOutputName=prog."}, "prog", ""},
         {{"OverrideOutput=1"}, "Game", ""}, // the project name by default, which has no dot
-        {{"OverrideOutput=0", "OverrideOutputName=prog.exe"}, "Game", "DLL"},
-        {{"OverrideOutputName=prog.exe"}, "Game", "DLL"},
+        {{"OverrideOutput=0", "OverrideOutputName=prog.exe"}, "Game", "so"},
+        {{"OverrideOutputName=prog.exe"}, "Game", "so"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[0]);
@@ -256,7 +265,7 @@ TEST_F(LarchTest, OutputName) {
         EXPECT_EQ(back->Config().GetTargetName(), c.targetName);
         EXPECT_EQ(back->Config().GetTargetType(), c.targetType);
         EXPECT_EQ(back->project.GetTargetName(), "Game");
-        EXPECT_EQ(back->project.GetTargetType(), "DLL");
+        EXPECT_EQ(back->project.GetTargetType(), "so");
     }
 }
 

@@ -83,7 +83,7 @@ TEST(RowanProject, WorkedExample) {
     EXPECT_EQ(p.GetName(), "demo");
     EXPECT_EQ(p.GetTargetName(), "demo");
     EXPECT_EQ(p.GetType(), "CUI");
-    EXPECT_EQ(p.GetTargetType(), "EXE");
+    EXPECT_EQ(p.GetTargetType(), ""); // a program is built under its bare name here
     EXPECT_EQ(p.GetDefConfig(), "");
     // A filter inside a filter has no folder of its own; its files join the outer filter's.
     EXPECT_EQ(FoldersOf(p),
@@ -95,7 +95,7 @@ TEST(RowanProject, WorkedExample) {
     const TBuilderFile& debug = *p.GetConfigs()[0];
     EXPECT_EQ(debug.GetName(), "Debug|Win32");
     EXPECT_EQ(debug.GetTargetName(), "demo");
-    EXPECT_EQ(debug.GetTargetType(), "EXE");
+    EXPECT_EQ(debug.GetTargetType(), "");
     EXPECT_EQ(debug.GetTargetDir(), "./Debug");
     EXPECT_EQ(debug.GetInterimDir(), "C:\\obj\\Debug");
     EXPECT_EQ(Paths(debug.GetIncPaths()), (std::vector<std::string>{"../inc", "C:\\sdk\\include"}));
@@ -119,17 +119,19 @@ TEST(RowanProject, KindFromPreprocessorDefinitions) {
         const char* type;
         const char* targetType;
     };
+    // The target type is this platform's ending of the built file: none for a program, "so" and "a" for the
+    // libraries.
     const Case cases[] = {
-        {"WIN32;_DEBUG;_CONSOLE", "CUI", "EXE"},
-        {"WIN32;_USRDLL;_WINDOWS", "DLL", "DLL"},
-        {"_CONSOLE;_USRDLL", "CUI", "EXE"}, // the console test comes first
-        {"WIN32;NDEBUG;_LIB", "LIB", "LIB"},
-        {"WIN32;_LIB;_WINDOWS", "LIB", "LIB"},
-        {"WIN32;NDEBUG", "LIB", "LIB"}, // none of the markers: a library
-        {"", "LIB", "LIB"},
-        {"WIN32;_WINDOWS", "GUI", "EXE"},
-        {"WIN32,_WINDOWS,_MBCS", "GUI", "EXE"},
-        {"_CONSOLEX", "CUI", "EXE"}, // plain substring tests
+        {"WIN32;_DEBUG;_CONSOLE", "CUI", ""},
+        {"WIN32;_USRDLL;_WINDOWS", "DLL", "so"},
+        {"_CONSOLE;_USRDLL", "CUI", ""}, // the console test comes first
+        {"WIN32;NDEBUG;_LIB", "LIB", "a"},
+        {"WIN32;_LIB;_WINDOWS", "LIB", "a"},
+        {"WIN32;NDEBUG", "LIB", "a"}, // none of the markers: a library
+        {"", "LIB", "a"},
+        {"WIN32;_WINDOWS", "GUI", ""},
+        {"WIN32,_WINDOWS,_MBCS", "GUI", ""},
+        {"_CONSOLEX", "CUI", ""}, // plain substring tests
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definitions);
@@ -161,16 +163,12 @@ TEST(RowanProject, KindCarriesOverBetweenConfigurations) {
     const std::string dll = Compiler("PreprocessorDefinitions=\"_USRDLL\"");
     const Case cases[] = {
         // A configuration without a compiler tool keeps the kind found last.
-        {"carried", Configuration("Name=\"A\"", console) + Configuration("Name=\"B\""), "CUI", "EXE", {"EXE", "EXE"}},
+        {"carried", Configuration("Name=\"A\"", console) + Configuration("Name=\"B\""), "CUI", "", {"", ""}},
         // Before any compiler tool the kind is a GUI program; the project ends with the last kind read.
-        {"last wins", Configuration("Name=\"A\"") + Configuration("Name=\"B\"", dll), "DLL", "DLL", {"EXE", "DLL"}},
-        {"mixed",
-         Configuration("Name=\"A\"", dll) + Configuration("Name=\"B\"", console),
-         "CUI",
-         "EXE",
-         {"DLL", "EXE"}},
+        {"last wins", Configuration("Name=\"A\"") + Configuration("Name=\"B\"", dll), "DLL", "so", {"", "so"}},
+        {"mixed", Configuration("Name=\"A\"", dll) + Configuration("Name=\"B\"", console), "CUI", "", {"so", ""}},
         // Without a compiler tool the project's own target type stays empty.
-        {"no tool", Configuration("Name=\"A\""), "GUI", "", {"EXE"}},
+        {"no tool", Configuration("Name=\"A\""), "GUI", "", {""}},
         {"no configurations", "", "GUI", "", {}},
     };
     for (const Case& c : cases) {

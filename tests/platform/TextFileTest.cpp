@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,28 @@ std::vector<std::string> Leftovers(const fs::path& folder) {
 ino_t Inode(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Writes 1000 bytes over file in a child process that may write no more than 64 bytes to a file, as a full disk
+// would stop it. The child's exit status: 0 when the write failed with a reason that accepted takes, 1 when it
+// succeeded, 2 for any other reason; -1 when the child did not end by itself.
+int WriteBeyondASizeLimit(const std::string& file, const std::function<bool(const std::string&)>& accepted) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            64, 64
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
+        ::_exit(written ? 1 : accepted(error) ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -220,31 +243,92 @@ TEST(TextFile, AtomicWriteRefusesALoopOfLinks) {
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
 }
 
+// A write that fails half-way (here: the file size limit, as a full disk would) leaves the file as it was and no
+// temporary file, and its reason names the file that was saved, not the temporary one that went with the failure.
+TEST(TextFile, AFailedWriteNamesTheFileItWasFor) {
+    TTempDir dir;
+    const std::string file = dir.Write("f.c", "old contents");
+    EXPECT_EQ(WriteBeyondASizeLimit(
+                  file, [&](const std::string& error) { return error == "cannot write " + file + ": File too large"; }),
+              0);
+    EXPECT_EQ(ReadAllBytes(file), "old contents");
+    EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+}
+
 // A write in place that fails half-way (here: the file size limit) puts the old contents back and reports the
 // failure; the copy it kept meanwhile goes.
 TEST(TextFile, FailedWriteInPlaceRestoresTheOldContents) {
     TTempDir dir;
     const std::string file = dir.Write("f.c", "old contents");
     fs::create_hard_link(file, dir / "other.c");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {
-            64, 64
-        };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const bool written = WriteFileAtomic(file, std::string(1000, 'n'), &error);
-        ::_exit(written ? 1 : error.empty() ? 2 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WriteBeyondASizeLimit(file, [](const std::string& error) { return !error.empty(); }), 0);
     EXPECT_EQ(ReadAllBytes(file), "old contents");
     EXPECT_EQ(ReadAllBytes(dir / "other.c"), "old contents");
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+}
+
+// A save keeps the file's owner and group. A privileged saver gives the new file the old one's; a user who may
+// write another user's file (or one of a group that is not theirs) but may not give a file away has it written in
+// place, which keeps them; a user who may not write the file leaves it as it was, with the reason. Making files of
+// other users needs root: elsewhere the test is skipped.
+TEST(TextFile, AtomicWriteKeepsTheOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users, as the cases need, is for root only";
+    constexpr uid_t owner = 54321, saver = 54323;
+    constexpr gid_t ownerGroup = 54322, saverGroup = 54324;
+    const struct {
+        const char* what;
+        uid_t fileUser;
+        gid_t fileGroup;
+        mode_t mode;
+        bool asSaver; // false: the write runs as root
+        bool written;
+        bool inPlace;
+    } cases[] = {
+        {"root saves another user's file", owner, ownerGroup, 0640, false, true, false},
+        {"a user saves another user's file that all may write", owner, ownerGroup, 0666, true, true, true},
+        {"a user saves their file of another group", saver, ownerGroup, 0644, true, true, true},
+        {"a user saves their own file", saver, saverGroup, 0644, true, true, false},
+        {"a user may not write another user's file", owner, ownerGroup, 0644, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        fs::permissions(dir.path, fs::perms::all); // the saver makes its temporary file there
+        const std::string file = dir.Write("f.c", "old");
+        ASSERT_EQ(::chown(file.c_str(), c.fileUser, c.fileGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const ino_t before = Inode(file);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.asSaver && (::setgroups(0, nullptr) != 0 || ::setgid(saverGroup) != 0 || ::setuid(saver) != 0))
+                ::_exit(10);
+            if (::access(dir.path.c_str(), W_OK | X_OK) != 0)
+                ::_exit(11); // a folder above the scratch folder is closed to other users
+            std::string error;
+            const bool written = WriteFileAtomic(file, "new", &error);
+            if (!written && error.find("cannot keep the owner and group of " + file) == std::string::npos)
+                ::_exit(12);
+            ::_exit(written ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 11)
+            GTEST_SKIP() << "the temporary folder " << dir.path << " cannot be reached by another user";
+        EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1);
+        EXPECT_EQ(ReadAllBytes(file), c.written ? "new" : "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.fileUser);
+        EXPECT_EQ(st.st_gid, c.fileGroup);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (c.written) {
+            EXPECT_EQ(st.st_ino == before, c.inPlace);
+        }
+        EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+    }
 }
 
 TEST(TextFile, LockSerialises) {

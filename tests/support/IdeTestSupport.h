@@ -115,5 +115,8 @@ public:
     void OpenProjectGroup(const std::string& path) override { calls.push_back("OpenGroup " + path); }
     void ShowOpenedFile(const std::string& path) override { calls.push_back("ShowOpenedFile " + path); }
     void ProjectCaptionsChanged() override { calls.push_back("ProjectCaptionsChanged"); }
-    void SaveEditorOptions() override { calls.push_back("WriteOtherSettings"); }
+    std::string SaveEditorOptions() override {
+        calls.push_back("WriteOtherSettings");
+        return {};
+    }
 };

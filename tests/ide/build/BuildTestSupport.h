@@ -9,6 +9,7 @@
 #include "Path.h"
 #include "ProcessExecution.h"
 #include "Project.h"
+#include "ProjectGroup.h"
 #include "ScannedIncludes.h"
 #include "TempDir.h"
 
@@ -54,12 +55,12 @@ public:
 
     // What the main window would hand a build of action with config: a copy of it, the project and this host's
     // settings.
-    TBuildRequest Request(const std::string& action, const TBuilderFile& config,
-                          const TProject* project = nullptr) const {
+    TBuildRequest Request(const std::string& action, const TBuilderFile& config, const TProject* project = nullptr,
+                          const TProjectGroup* group = nullptr) const {
         TBuildRequest request;
         request.ActionName = action;
         request.Config = CloneBuilderFile(&config);
-        request.Project = SnapshotProject(project);
+        request.Project = SnapshotProject(project, group);
         request.ActiveFile = activeFile;
         request.InstallDir = installDir;
         request.Parameters = parameters;
@@ -125,7 +126,7 @@ protected:
     // window would.
     bool Run(const std::string& action, TRecordingHost& host, TBuilderFile* with = nullptr) {
         host.live = with ? with : &config;
-        TBuildRequest request = host.Request(action, *host.live, openProject);
+        TBuildRequest request = host.Request(action, *host.live, openProject, openGroup);
         request.Includes = includes;
         TBuildActionThread build(false, std::move(request), host, host.log);
         build.WaitFor();
@@ -140,6 +141,7 @@ protected:
     std::string install;
     TBuilderFile config;
     const TProject* openProject = nullptr;
+    const TProjectGroup* openGroup = nullptr; // the group that holds openProject, when one does
     // The scanned includes of the fixture's builds, shared as a session shares them. Its clock runs a day ahead,
     // so that it keeps the files a test has just written as it keeps a user's older ones.
     std::shared_ptr<TScannedIncludes> includes = std::make_shared<TScannedIncludes>([] {

@@ -241,6 +241,32 @@ TEST_F(MainFormTest, DestructorWritesTheSettingsBack) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "WriteOtherSettings"), 1);
 }
 
+// Settings that cannot be written at the end are not lost without a word: Exit tells the user, with the store's
+// file and the reason, before the window goes, as does the window's end without a close (a signal's); once each.
+TEST_F(MainFormTest, SettingsThatCannotBeWrittenAtTheEndAreReported) {
+    for (const bool exit : {true, false}) {
+        SCOPED_TRACE(exit ? "Exit" : "the end without a close");
+        prompts.shown.clear();
+        Create();
+        ASSERT_TRUE(form->SettingsLoaded());
+        // The store reads, but its lock can no longer be taken.
+        std::filesystem::remove(store + ".lock");
+        std::filesystem::create_directory(store + ".lock");
+        prompts.Answer(IDOK);
+        if (exit) {
+            EXPECT_TRUE(form->FormClose());
+            EXPECT_EQ(prompts.shown.size(), 1u);
+        }
+        Destroy();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text,
+                  "The settings could not be written to \"" + store + "\".\n\ncannot lock " + store + ".lock");
+        EXPECT_EQ(prompts.shown[0].flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(prompts.unexpected, 0);
+        std::filesystem::remove(store + ".lock");
+    }
+}
+
 TEST_F(MainFormTest, CloseWithRunningBuildAsksAndCancelLeavesEverything) {
     Create();
     links->buildRunning = true;
@@ -277,8 +303,10 @@ TEST_F(MainFormTest, CloseRunsEveryStepInOrder) {
     form->ToolBar("SearchToolBar")->hide();
     prompts.Answer(IDOK);
     EXPECT_TRUE(form->FormClose());
-    EXPECT_EQ(calls, (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
-                                               "CloseProjectGroup", "StopParser", "FreeHighlighters"}));
+    // The settings are stored by the close, while the window can still report a failure.
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"StopBuild", "FreeDebugger", "StopTools", "CloseAllEditors",
+                                        "CloseProjectGroup", "StopParser", "FreeHighlighters", "WriteOtherSettings"}));
     EXPECT_TRUE(form->Settings().ToolBars.SearchTB);
     EXPECT_FALSE(form->Settings().ToolBars.StandardTB);
     EXPECT_FALSE(form->Settings().ToolBars.FileTabsTB);
@@ -332,8 +360,9 @@ TEST_F(MainFormTest, TheDockedDebugToolBarReturnsToItsStoredPlace) {
         c.dock(*form, *debug);
         form->layout()->activate();
         const std::map<std::string, QRect> docked = geometries();
-        ASSERT_TRUE(form->FormClose());
+        // As the debugger's link does within the close, before the settings are stored.
         debugBar->StorePlace();
+        ASSERT_TRUE(form->FormClose());
         EXPECT_TRUE(form->Settings().DebugTBDocked);
         debugBar.reset();
         Destroy();
@@ -352,8 +381,8 @@ TEST_F(MainFormTest, ARunThatNeverPlacedTheDebugToolBarKeepsItsStoredPlace) {
     form->Settings().DebugTBLeft = 300;
     form->Settings().DebugTBTop = 200;
     std::unique_ptr<TDebugToolBar> debugBar = MakeDebugToolBar();
+    debugBar->StorePlace(); // as the debugger's link does within the close
     ASSERT_TRUE(form->FormClose());
-    debugBar->StorePlace();
     EXPECT_FALSE(form->Settings().DebugTBDocked);
     EXPECT_EQ(form->Settings().DebugTBLeft, 300);
     EXPECT_EQ(form->Settings().DebugTBTop, 200);

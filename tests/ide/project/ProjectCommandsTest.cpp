@@ -752,7 +752,9 @@ TEST_F(ProjectCommandsTest, AFailedWriteIsReportedAndASaveTheUserAskedForKeepsTh
     const std::string file = W("group/two/two.qvp");
     fs::remove(file);
     fs::create_directories(file);
-    const std::string failed = "The project file \"" + file + "\" could not be written.";
+    // The message gives the reason the write met, as a file's save does.
+    const std::string failed =
+        "The project file \"" + file + "\" could not be written.\n\ncannot replace " + file + ": Is a directory";
 
     prompts.Answer(IDYES).Answer(IDOK);
     projects->ActivateProject(Member("one"));

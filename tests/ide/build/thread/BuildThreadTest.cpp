@@ -119,38 +119,56 @@ TEST_F(BuildThreadTest, HelloProjectMakesOnceRunsNothingWhenUpToDateAndCleans) {
     EXPECT_NE(log.find("Begin Capture Output--->"), std::string::npos);
 }
 
-// Clean removes what the build makes and nothing else: a target name that names a folder is refused before any
-// command runs, and a command whose target is one of the project's own files does not run.
-TEST_F(BuildThreadTest, CleanNeverRemovesTheProjectsFilesOrWhatLiesOutsideTheTarget) {
+// Clean removes what the build makes and nothing else, and a build never writes over what it reads: a target name
+// that names a folder is refused before any command runs, and a command whose target is one of the project's
+// files, the project file, the project group's file or another project's file of the group does not run.
+TEST_F(BuildThreadTest, CleanAndBuildNeverRemoveOrOverwriteTheProjectsFilesOrWhatLiesOutsideTheTarget) {
     const struct {
         const char* what;
+        const char* targetDir;
         const char* targetName;
-        const char* kept;  // below the scratch folder; must survive the Clean
+        const char* kept;  // below the scratch folder; must survive the Clean and the Build
         const char* shown; // on the Build page
     } cases[] = {
-        {"a target name with a parent folder", "../outside.c", "outside.c", "names a folder"},
-        {"a target name with a backslash", "..\\outside.c", "outside.c", "names a folder"},
-        {"a target that is the project's source", "hello.c", "hello/hello.c", "is one of the project's files"},
+        {"a target name with a parent folder", "", "../outside.c", "outside.c", "names a folder"},
+        {"a target name with a backslash", "", "..\\outside.c", "outside.c", "names a folder"},
+        {"a target that is the project's source", "", "hello.c", "hello/hello.c", "is one of the project's files"},
+        {"a target that is the project file", "", "hello.qvp", "hello/hello.qvp", "is the project file"},
+        {"a target that is the group file", "..", "all.qvpg", "all.qvpg", "is the project group file"},
+        {"a target that is another project's file", "../two", "hello.qvp", "two/hello.qvp",
+         "is the file of a project of the project group"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TTempDir scratch;
         const std::string folder = scratch / "hello";
         fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", folder, fs::copy_options::recursive);
+        fs::copy(std::string(QV_DATA_DIR) + "/samples/hello", scratch / "two", fs::copy_options::recursive);
         scratch.Write("outside.c", "int outside;\n");
+        TProjectGroup group;
+        for (const std::string& file : {folder + "/hello.qvp", scratch / "two/hello.qvp"}) {
+            auto member = OpenProject(file);
+            ASSERT_TRUE(group.AddProject(member));
+        }
+        ASSERT_TRUE(group.SaveAs(scratch / "all.qvpg"));
         const std::string kept = scratch / c.kept;
         const std::string before = ReadAllBytes(kept);
-        auto project = OpenProject(folder + "/hello.qvp");
-        openProject = project.get();
+        openProject = group.FindProject(folder + "/hello.qvp");
+        openGroup = &group;
         config.SetTargetName(c.targetName);
         config.SetTargetType("");
-        config.SetTargetDir("");
+        config.SetTargetDir(c.targetDir);
 
-        TRecordingHost clean(install);
-        EXPECT_FALSE(Run("Clean", clean));
-        EXPECT_EQ(ReadAllBytes(kept), before) << clean.All();
-        EXPECT_EQ(clean.Count(c.shown), 1) << clean.All();
-        EXPECT_EQ(clean.Count("Removing " + kept), 0) << clean.All();
+        for (const char* action : {"Clean", "Build"}) {
+            TRecordingHost host(install);
+            EXPECT_FALSE(Run(action, host)) << action;
+            EXPECT_EQ(ReadAllBytes(kept), before) << action << "\n" << host.All();
+            EXPECT_EQ(host.Count(c.shown), 1) << action << "\n" << host.All();
+            EXPECT_EQ(host.Count("Removing " + kept), 0) << host.All();
+            EXPECT_EQ(host.Count("Linking " + kept), 0) << host.All();
+        }
+        openProject = nullptr;
+        openGroup = nullptr;
     }
 }
 
