@@ -69,7 +69,9 @@ end_bramble() {
     # Before the start takes signals as Exit does (at its very beginning) a signal ends it as it ends any program.
     [ "$status" -eq 0 ] || { [ "${3:-}" = start ] && [ "$status" -eq $((128 + $(kill -l "$1"))) ]; } ||
         fail "$2: Bramble ended with status $status (log: $run/bramble.log)"
-    flock -n "$run/runtime/quarvel/SingleInstanceOfQuarvel.lock" true || fail "$2: the instance lock is still held"
+    # A start that ends before it took the lock leaves no lock file at all.
+    local lock="$run/runtime/quarvel/SingleInstanceOfQuarvel.lock"
+    [ ! -e "$lock" ] || flock -n "$lock" true || fail "$2: the instance lock is still held"
     ! compgen -G "$run/state/quarvel/runs/*.list" >/dev/null || fail "$2: the run's record of scratch files was left"
 }
 
