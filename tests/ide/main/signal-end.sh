@@ -53,17 +53,22 @@ start_bramble() {
     bramble=$!
 }
 
-# end_bramble SIGNAL WHAT: sends the signal and fails unless Bramble ends with status 0 within 20 seconds.
-end_bramble() {
-    kill -s "$1" "$bramble"
-    local status=""
+# wait_end: waits up to 20 seconds for Bramble to end; status is its exit status, empty while it still runs.
+wait_end() {
+    status=""
     for _ in $(seq 1 200); do
         if ! kill -0 "$bramble" 2>/dev/null; then
             wait "$bramble" && status=0 || status=$?
-            break
+            return
         fi
         sleep 0.1
     done
+}
+
+# end_bramble SIGNAL WHAT: sends the signal and fails unless Bramble ends with status 0 within 20 seconds.
+end_bramble() {
+    kill -s "$1" "$bramble"
+    wait_end
     [ -n "$status" ] || fail "$2: Bramble still runs 20 seconds after the signal"
     bramble=""
     # Before the start takes signals as Exit does (at its very beginning) a signal ends it as it ends any program.
@@ -139,14 +144,7 @@ for _ in $(seq 1 300); do
 done
 # The first instance still holds the lock and its record: only the end of the second is asked for.
 kill -s TERM "$bramble"
-status=""
-for _ in $(seq 1 200); do
-    if ! kill -0 "$bramble" 2>/dev/null; then
-        wait "$bramble" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
+wait_end
 kill -CONT "$first"
 [ -n "$status" ] || fail "hand-off: the waiting second start still runs 20 seconds after SIGTERM"
 [ "$status" -eq 0 ] || [ "$status" -eq 143 ] || fail "hand-off: the second start ended with status $status"
