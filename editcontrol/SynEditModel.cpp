@@ -31,8 +31,9 @@ char32_t CharAtByte(std::string_view text, size_t pos, size_t* length = nullptr)
     return SynUtf8::Decode(text, pos, length);
 }
 
-// Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
-std::string NormalizeBreaks(std::string_view text) {
+} // namespace
+
+std::string TSynEditModel::NormalizeBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -46,6 +47,8 @@ std::string NormalizeBreaks(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 std::string ToCrLf(std::string_view text) {
     std::string out;

@@ -172,7 +172,8 @@ public:
     void EndUndoBlock();
     void ClearUndo();
     int UndoItemCount() const { return undoList.ItemCount(); }
-    // Items the undo list holds at most; the oldest go first. 0 means no limit.
+    // Undo steps (an undo block, or an edit outside one) the undo list holds at most; the oldest go first, each whole.
+    // 0 means no limit.
     int MaxUndo() const { return undoList.MaxUndo(); }
     void SetMaxUndo(int value);
 
@@ -356,12 +357,23 @@ private:
     void HighlighterChanged();
     void RangesEdited(int firstIndex, int removed, int inserted);
 
-    // Search helpers. patternBytes: the pattern's characters encoded again, which a search that keeps case looks for
-    // in the line's bytes.
-    bool FindInLine(std::string_view lineText, const std::u32string& pattern, std::string_view patternBytes,
-                    bool matchCase, bool wholeWord, bool backward, int fromChar, int toChar, int& foundChar) const;
-    bool FindBytesInLine(std::string_view lineText, std::string_view patternBytes, bool wholeWord, bool backward,
-                         int fromChar, int toChar, int& foundChar) const;
+    // Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
+    static std::string NormalizeBreaks(std::string_view text);
+
+    // Search helpers.
+    struct TSearchPattern;
+    // Stands for a character beside a searched range that is read from the line itself.
+    static constexpr char32_t FromLine = 0xFFFFFFFF;
+    // The first (backward: the last) match lying wholly in the bytes [fromByte, toByte) of a line: its byte offset
+    // and length. before and after stand for the characters beside the range when they are not the line's own (in a
+    // run of replacements), else FromLine.
+    bool FindInLine(std::string_view text, const TSearchPattern& pattern, bool backward, size_t fromByte, size_t toByte,
+                    char32_t before, char32_t after, size_t& at, size_t& length) const;
+    // Replaces the match at hit and every further one of its line as far as limitChar (backward: every earlier one
+    // down to limitChar) in one edit. Returns how many; caretAfter receives the end of the last replacement and
+    // resume where the search goes on.
+    int ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward, TBufferCoord hit,
+                         int limitChar, TBufferCoord& caretAfter, TBufferCoord& resume);
 
     TSynEditStringList lines;
     TBufferCoord caret;

@@ -1,4 +1,9 @@
 // Plain-text search and replace of TSynEditModel. Matches never span lines; a search never wraps around.
+//
+// A line is searched in its bytes: the text is valid UTF-8, so a search that keeps case finds the pattern's bytes
+// exactly where its characters are, and one that does not walks the characters from the first byte that may start a
+// match. Positions come from the line's index, so that a search far into a long line or a run of them along it costs
+// what the characters passed over cost, never a walk from the line's start per match.
 #include "SynEditModel.h"
 
 #include "SynUtf8.h"
@@ -17,137 +22,177 @@ char32_t Fold(char32_t c) {
     return QChar::toCaseFolded(c);
 }
 
-std::u32string Decode(std::string_view text, bool fold) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) {
-        size_t len = 1;
-        const char32_t c = SynUtf8::Decode(text, pos, &len);
-        out += fold ? Fold(c) : c;
-        pos += len;
-    }
-    return out;
+char32_t LastChar(std::string_view text) {
+    size_t at = text.size() - 1;
+    while (at > 0 && SynUtf8::IsContinuation(static_cast<unsigned char>(text[at])))
+        --at;
+    return SynUtf8::Decode(text, at);
 }
 
 } // namespace
 
-bool TSynEditModel::FindBytesInLine(std::string_view lineText, std::string_view patternBytes, bool wholeWord,
-                                    bool backward, int fromChar, int toChar, int& foundChar) const {
-    // The text is valid UTF-8: the pattern's bytes lie exactly where its characters do, so a line is not decoded and
-    // only a match's column is counted.
-    const size_t size = patternBytes.size();
-    if (size == 0)
-        return false;
-    const size_t fromByte = SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(fromChar, 1) - 1));
-    const size_t toByte = toChar == std::numeric_limits<int>::max()
-                              ? lineText.size()
-                              : SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(toChar, 1) - 1));
-    auto wordOk = [&](size_t at) {
-        if (!wholeWord)
-            return true;
-        if (at > 0) {
-            size_t before = at - 1;
-            while (before > 0 && SynUtf8::IsContinuation(static_cast<unsigned char>(lineText[before])))
-                --before;
-            if (IsIdentChar(SynUtf8::Decode(lineText, before)))
-                return false;
+struct TSynEditModel::TSearchPattern {
+    TSearchPattern(std::string_view search, bool matchCase, bool wholeWord)
+        : MatchCase(matchCase), WholeWord(wholeWord) {
+        for (size_t pos = 0; pos < search.size();) {
+            size_t len = 1;
+            const char32_t c = SynUtf8::Decode(search, pos, &len);
+            Chars += matchCase ? c : Fold(c);
+            pos += len;
         }
-        return at + size >= lineText.size() || !IsIdentChar(SynUtf8::Decode(lineText, at + size));
+        for (char32_t c : Chars)
+            SynUtf8::Append(Bytes, c);
+        // Without case: the bytes a match may start with. Some characters beyond ASCII fold to ASCII letters (the
+        // Kelvin sign to "k"), so every lead byte of one may.
+        if (!Chars.empty())
+            for (int b = 0; b < 256; ++b)
+                StartBytes[static_cast<size_t>(b)] =
+                    b >= 0xC0 || (b < 0x80 && Fold(static_cast<char32_t>(b)) == Chars[0]);
+    }
+
+    std::u32string Chars; // folded unless case matters
+    std::string Bytes;    // Chars encoded again
+    bool MatchCase;
+    bool WholeWord;
+    std::array<bool, 256> StartBytes{};
+};
+
+bool TSynEditModel::FindInLine(std::string_view text, const TSearchPattern& pattern, bool backward, size_t fromByte,
+                               size_t toByte, char32_t before, char32_t after, size_t& at, size_t& length) const {
+    toByte = std::min(toByte, text.size());
+    if (pattern.Chars.empty() || fromByte >= toByte)
+        return false;
+    auto charBefore = [&](size_t pos) -> char32_t {
+        if (pos == fromByte && before != FromLine)
+            return before;
+        return pos == 0 ? 0 : LastChar(text.substr(0, pos));
     };
-    auto found = [&](size_t at) {
-        foundChar = static_cast<int>(SynUtf8::CharCount(lineText.substr(0, at))) + 1;
+    auto charAt = [&](size_t pos) -> char32_t {
+        if (pos == toByte && after != FromLine)
+            return after;
+        return pos < text.size() ? SynUtf8::Decode(text, pos) : 0;
+    };
+    // Whole words: no identifier character on either side.
+    auto found = [&](size_t start, size_t end) {
+        if (pattern.WholeWord && (IsIdentChar(charBefore(start)) || IsIdentChar(charAt(end))))
+            return false;
+        at = start;
+        length = end - start;
         return true;
     };
-    if (!backward) {
-        for (size_t at = fromByte;; ++at) {
-            at = lineText.find(patternBytes, at);
-            if (at == std::string_view::npos || at + size > toByte)
-                return false;
-            if (wordOk(at))
-                return found(at);
-        }
-    }
-    // Backward: the last match that lies wholly inside the range.
-    if (toByte < fromByte + size)
-        return false;
-    for (size_t at = toByte - size;; --at) {
-        at = lineText.rfind(patternBytes, at);
-        if (at == std::string_view::npos || at < fromByte)
+    if (pattern.MatchCase) {
+        const std::string_view range = text.substr(0, toByte);
+        const size_t size = pattern.Bytes.size();
+        if (!backward) {
+            for (size_t pos = fromByte; (pos = range.find(pattern.Bytes, pos)) != std::string_view::npos; ++pos)
+                if (found(pos, pos + size))
+                    return true;
             return false;
-        if (wordOk(at))
-            return found(at);
-        if (at == 0)
-            return false;
-    }
-}
-
-bool TSynEditModel::FindInLine(std::string_view lineText, const std::u32string& pattern, std::string_view patternBytes,
-                               bool matchCase, bool wholeWord, bool backward, int fromChar, int toChar,
-                               int& foundChar) const {
-    if (matchCase)
-        return FindBytesInLine(lineText, patternBytes, wholeWord, backward, fromChar, toChar, foundChar);
-    // Most lines do not hold the pattern at all: a byte scan tells before the line is decoded.
-    if (!pattern.empty() && pattern[0] < 128) {
-        const char first = static_cast<char>(pattern[0]);
-        if (matchCase || !((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) {
-            if (lineText.find(first) == std::string_view::npos)
-                return false;
-        } else {
-            // Some other letters fold to ASCII ones (the Kelvin sign to "k"): only a pure ASCII line is passed over.
-            const char lower = static_cast<char>(first | 0x20), upper = static_cast<char>(first & ~0x20);
-            if (lineText.find(lower) == std::string_view::npos && lineText.find(upper) == std::string_view::npos &&
-                std::none_of(lineText.begin(), lineText.end(), [](char c) { return (c & 0x80) != 0; }))
-                return false;
         }
-    }
-    const std::u32string line = Decode(lineText, !matchCase);
-    const int len = static_cast<int>(line.size());
-    const int plen = static_cast<int>(pattern.size());
-    fromChar = std::max(fromChar, 1);
-    toChar = std::min(toChar, len + 1);
-    if (plen == 0 || toChar - fromChar < plen)
-        return false;
-    auto wordOk = [&](int start) {
-        if (!wholeWord)
-            return true;
-        const bool before = start > 1 && IsIdentChar(line[static_cast<size_t>(start - 2)]);
-        const bool after = start + plen <= len && IsIdentChar(line[static_cast<size_t>(start + plen - 1)]);
-        return !before && !after;
-    };
-    if (!backward) {
-        for (size_t pos = static_cast<size_t>(fromChar - 1);;) {
-            pos = line.find(pattern, pos);
-            if (pos == std::u32string::npos || static_cast<int>(pos) + plen > toChar - 1)
+        // Backward: the last match that lies wholly inside the range.
+        if (toByte - fromByte < size)
+            return false;
+        for (size_t pos = toByte - size;; --pos) {
+            pos = range.rfind(pattern.Bytes, pos);
+            if (pos == std::string_view::npos || pos < fromByte)
                 return false;
-            if (wordOk(static_cast<int>(pos) + 1)) {
-                foundChar = static_cast<int>(pos) + 1;
+            if (found(pos, pos + size))
                 return true;
-            }
-            ++pos;
+            if (pos == 0)
+                return false;
         }
     }
-    // Backward: the last match that lies wholly inside [fromChar, toChar).
-    size_t pos = static_cast<size_t>(toChar - 1 - plen);
-    for (;;) {
-        pos = line.rfind(pattern, pos);
-        if (pos == std::u32string::npos || static_cast<int>(pos) + 1 < fromChar)
-            return false;
-        if (wordOk(static_cast<int>(pos) + 1)) {
-            foundChar = static_cast<int>(pos) + 1;
-            return true;
+    // The pattern's characters, folded, from pos on, ending within the range.
+    auto matchAt = [&](size_t pos, size_t& end) {
+        for (char32_t c : pattern.Chars) {
+            if (pos >= toByte)
+                return false;
+            size_t len = 1;
+            if (Fold(SynUtf8::Decode(text, pos, &len)) != c)
+                return false;
+            pos += len;
         }
-        if (pos == 0)
-            return false;
+        end = pos;
+        return true;
+    };
+    size_t end = 0;
+    if (!backward) {
+        for (size_t pos = fromByte; pos < toByte; ++pos)
+            if (pattern.StartBytes[static_cast<unsigned char>(text[pos])] && matchAt(pos, end) && found(pos, end))
+                return true;
+        return false;
+    }
+    for (size_t pos = toByte; pos > fromByte;) {
         --pos;
+        if (pattern.StartBytes[static_cast<unsigned char>(text[pos])] && matchAt(pos, end) && found(pos, end))
+            return true;
     }
+    return false;
 }
 
-int TSynEditModel::SearchReplace(const std::string& search, const std::string& replace, TSynSearchOptions opts) {
+int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward,
+                                    TBufferCoord hit, int limitChar, TBufferCoord& caretAfter, TBufferCoord& resume) {
+    // The line's new text is made in one pass and goes in as one edit: the same text as replacing the matches one
+    // by one, where each search starts beside the replacement before it (which whole words look at).
+    const int line = hit.Line;
+    const std::string_view text = LineText(line);
+    const size_t hitByte = ByteOfChar(line, static_cast<size_t>(hit.Char - 1));
+    std::string out;
+    int count = 0;
+    size_t at = 0, length = 0;
+    if (!backward) {
+        const size_t limit = limitChar == std::numeric_limits<int>::max()
+                                 ? text.size()
+                                 : ByteOfChar(line, static_cast<size_t>(limitChar - 1));
+        size_t pos = hitByte;
+        char32_t before = FromLine;
+        while (FindInLine(text, pattern, false, pos, limit, before, FromLine, at, length)) {
+            out.append(text.substr(pos, at - pos));
+            out += replace;
+            pos = at + length;
+            ++count;
+            before = !out.empty() ? LastChar(out) : hitByte > 0 ? LastChar(text.substr(0, hitByte)) : 0;
+        }
+        if (count == 0)
+            return 0;
+        const int endChar = hit.Char + static_cast<int>(SynUtf8::CharCount(text.substr(hitByte, pos - hitByte)));
+        caretAfter = resume = ReplaceRange(hit, {endChar, line}, out);
+        return count;
+    }
+    const size_t limit = limitChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(limitChar - 1));
+    const int hitEndChar = hit.Char + static_cast<int>(pattern.Chars.size());
+    const size_t hitEnd = ByteOfChar(line, static_cast<size_t>(hitEndChar - 1));
+    // From the right: each match's replacement followed by the text up to the match after it.
+    std::vector<std::pair<size_t, size_t>> gaps;
+    size_t pos = hitEnd;
+    char32_t after = FromLine;
+    char32_t rightFirst = hitEnd < text.size() ? SynUtf8::Decode(text, hitEnd) : 0;
+    while (FindInLine(text, pattern, true, limit, pos, FromLine, after, at, length)) {
+        gaps.emplace_back(at + length, pos);
+        if (at + length < pos)
+            rightFirst = SynUtf8::Decode(text, at + length);
+        if (!replace.empty())
+            rightFirst = SynUtf8::Decode(replace, 0);
+        after = rightFirst;
+        pos = at;
+    }
+    if (gaps.empty())
+        return 0;
+    for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
+        out += replace;
+        out.append(text.substr(gap->first, gap->second - gap->first));
+    }
+    const TBufferCoord start{hit.Char - static_cast<int>(SynUtf8::CharCount(text.substr(pos, hitByte - pos))), line};
+    ReplaceRange(start, {hitEndChar, line}, out);
+    caretAfter = EndOfInserted(start, replace);
+    resume = start;
+    return static_cast<int>(gaps.size());
+}
+
+int TSynEditModel::SearchReplace(const std::string& search, const std::string& replaceText, TSynSearchOptions opts) {
     if (search.empty() || search.find_first_of("\r\n") != std::string::npos)
         return 0;
     TUpdateGuard guard(*this);
-    const bool matchCase = opts & ssoMatchCase;
-    const bool wholeWord = opts & ssoWholeWord;
     const bool backward = opts & ssoBackwards;
     const bool fromCaret = !(opts & ssoEntireScope);
     const bool selectedOnly = (opts & ssoSelectedOnly) && SelAvail();
@@ -156,11 +201,10 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
     bool prompt = opts & ssoPrompt;
     if (doReplace && readOnly)
         return 0;
-    const std::u32string pattern = Decode(search, !matchCase);
-    std::string patternBytes;
-    for (char32_t c : pattern)
-        SynUtf8::Append(patternBytes, c);
-    const int patternChars = static_cast<int>(pattern.size());
+    const TSearchPattern pattern(search, opts & ssoMatchCase, opts & ssoWholeWord);
+    const int patternChars = static_cast<int>(pattern.Chars.size());
+    // As the edit stores it, so that positions after a replacement are counted the way it is inserted.
+    const std::string replace = NormalizeBreaks(replaceText);
 
     const int count = std::max(1, lines.StoredCount());
     TBufferCoord scopeStart{1, 1};
@@ -187,38 +231,36 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
         const int line = lines.StoredCount() - endLinesFromBottom;
         return TBufferCoord{LineLength(line) - endCharsFromLineEnd + 1, line};
     };
+    // A line other than the scope's last is searched to its end, which needs no count of its characters.
+    constexpr int lineEnd = std::numeric_limits<int>::max();
+    auto findInLine = [&](int line, int fromChar, int toChar, TBufferCoord& hit) {
+        const std::string_view text = LineText(line);
+        const size_t fromByte = fromChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(fromChar - 1));
+        const size_t toByte = toChar == lineEnd ? text.size() : ByteOfChar(line, static_cast<size_t>(toChar - 1));
+        size_t at = 0, length = 0;
+        if (!FindInLine(text, pattern, backward, fromByte, toByte, FromLine, FromLine, at, length))
+            return false;
+        hit = {static_cast<int>(CharOfByte(line, at)) + 1, line};
+        return true;
+    };
 
     int found = 0;
     bool inBlock = false;
     std::optional<TBufferCoord> caretAfterReplace;
     TBufferCoord current = backward ? scopeEnd : scopeStart;
     for (;;) {
-        const TBufferCoord end = currentScopeEnd();
         // Find the next occurrence from current.
         bool hit = false;
         TBufferCoord at;
-        // A line other than the scope's last is searched to its end, which FindInLine knows without counting.
-        constexpr int lineEnd = std::numeric_limits<int>::max();
         if (!backward) {
-            for (int line = current.Line; line <= end.Line && !hit; ++line) {
-                const int from = line == current.Line ? current.Char : 1;
-                const int to = line == end.Line ? end.Char : lineEnd;
-                int col = 0;
-                if (FindInLine(LineText(line), pattern, patternBytes, matchCase, wholeWord, false, from, to, col)) {
-                    hit = true;
-                    at = {col, line};
-                }
-            }
+            const TBufferCoord end = currentScopeEnd();
+            for (int line = current.Line; line <= end.Line && !hit; ++line)
+                hit = findInLine(line, line == current.Line ? current.Char : 1, line == end.Line ? end.Char : lineEnd,
+                                 at);
         } else {
-            for (int line = current.Line; line >= scopeStart.Line && !hit; --line) {
-                const int from = line == scopeStart.Line ? scopeStart.Char : 1;
-                const int to = line == current.Line ? current.Char : lineEnd;
-                int col = 0;
-                if (FindInLine(LineText(line), pattern, patternBytes, matchCase, wholeWord, true, from, to, col)) {
-                    hit = true;
-                    at = {col, line};
-                }
-            }
+            for (int line = current.Line; line >= scopeStart.Line && !hit; --line)
+                hit = findInLine(line, line == scopeStart.Line ? scopeStart.Char : 1,
+                                 line == current.Line ? current.Char : lineEnd, at);
         }
         if (!hit)
             break;
@@ -240,7 +282,7 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
             // while the search runs resumes until the answer.
             EnsureCursorPosVisible();
             EndUpdate();
-            OnReplaceText(GetRangeText(at, matchEnd), replace, at.Line, at.Char, action);
+            OnReplaceText(GetRangeText(at, matchEnd), replaceText, at.Line, at.Char, action);
             BeginUpdate();
         }
         if (action == raCancel)
@@ -259,11 +301,23 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
             BeginUndoBlock();
             inBlock = true;
         }
-        const TBufferCoord after = ReplaceRange(at, matchEnd, replace);
+        TBufferCoord after;
+        int replaced = 0;
+        if (replaceAll && !(prompt && OnReplaceText)) {
+            // Nothing more is asked: the rest of the line's matches go in one edit.
+            const TBufferCoord end = currentScopeEnd();
+            const int limit = backward ? (at.Line == scopeStart.Line ? scopeStart.Char : 1)
+                                       : (at.Line == end.Line ? end.Char : lineEnd);
+            replaced = ReplaceAllInLine(pattern, replace, backward, at, limit, after, current);
+            found += std::max(0, replaced - 1);
+        }
+        if (replaced == 0) {
+            after = ReplaceRange(at, matchEnd, replace);
+            current = backward ? at : after;
+        }
         caretAfterReplace = after;
         if (undoList.CanPop())
             undoList.Peek().CaretAfter = after;
-        current = backward ? at : after;
         if (!replaceAll)
             break;
     }

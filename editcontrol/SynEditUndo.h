@@ -1,6 +1,7 @@
 #pragma once
 // Undo and redo lists. Every change of the text is one item: at Start, OldText was replaced by NewText
-// (line breaks as "\n"). Items of one undo block share a block number and are undone together.
+// (line breaks as "\n"). Items of one undo block share a block number and are undone together: they make one
+// step, and a step is kept or dropped whole.
 #include "SynEditTypes.h"
 
 #include <deque>
@@ -25,19 +26,25 @@ struct TSynEditUndoItem {
 class TSynEditUndoList {
 public:
     int ItemCount() const { return static_cast<int>(items.size()); }
+    // Undo steps: runs of items of one block.
+    int StepCount() const { return steps; }
     bool CanPop() const { return !items.empty(); }
     // The newest item.
     TSynEditUndoItem& Peek() { return items.back(); }
-    // Adds an item; the oldest ones go when more than MaxUndo are held. Returns how many were dropped.
+    // Adds an item (to the newest step when it has that step's block); the oldest steps go whole when more than
+    // MaxUndo are held. Returns how many items were dropped.
     int Push(TSynEditUndoItem item);
     TSynEditUndoItem Pop();
-    void Clear() { items.clear(); }
-    // 0 means no limit.
+    void Clear();
+    // Steps held at most; 0 means no limit.
     int MaxUndo() const { return maxUndo; }
     // Returns how many items were dropped to fit the new limit.
     int SetMaxUndo(int value);
 
 private:
+    int DropOldestSteps();
+
     std::deque<TSynEditUndoItem> items;
+    int steps = 0;
     int maxUndo = 1024;
 };

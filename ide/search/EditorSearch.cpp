@@ -1,10 +1,11 @@
 #include "EditorSearch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "Language.h"
 #include "RegexLibrary.h"
-#include "SynUtf8.h"
 
 TSharedSearch& SharedSearch() {
     static TSharedSearch shared;
@@ -241,8 +242,9 @@ void TEditorSearch::LineAndByte(int offset, int& line, int& byte) const {
 }
 
 TBufferCoord TEditorSearch::CoordAt(int line, int byte) const {
-    const std::string_view lineText = model.LineText(line + 1);
-    return {static_cast<int>(SynUtf8::ByteToChar(lineText, static_cast<size_t>(byte))) + 1, line + 1};
+    // Through the line's index: a run of replacements along a long line does not count from its start each time.
+    const int inside = std::min(byte, static_cast<int>(model.LineText(line + 1).size()));
+    return {model.CharColumnOf(line + 1, inside + 1), line + 1};
 }
 
 TBufferCoord TEditorSearch::CoordOf(int offset) const {
@@ -255,20 +257,25 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
     if (lineStarts.empty())
         return 0;
     const int line = std::clamp(pos.Line, 1, static_cast<int>(lineStarts.size()));
-    const std::string_view lineText = model.LineText(line);
-    return lineStarts[static_cast<size_t>(line - 1)] +
-           static_cast<int>(SynUtf8::CharToByte(lineText, static_cast<size_t>(std::max(0, pos.Char - 1))));
+    const int inLine =
+        std::min(model.ByteColumnOf(line, std::max(1, pos.Char)) - 1, static_cast<int>(model.LineText(line).size()));
+    return lineStarts[static_cast<size_t>(line - 1)] + inLine;
 }
 
 std::string TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched,
                                         TBufferCoord& after) {
     const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
+    ReplaceSpan(start, end, inserted, after);
+    ++Replaced;
+    return inserted;
+}
+
+void TEditorSearch::ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& inserted,
+                                TBufferCoord& after) {
     // A long run stays undoable: the undo limit doubles as it comes near.
     if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
         model.SetMaxUndo(model.MaxUndo() * 2);
     after = model.ReplaceText(start, end, inserted);
-    ++Replaced;
-    return inserted;
 }
 
 void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDialog) {
@@ -393,18 +400,63 @@ bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& 
            (start >= shared.RegexScopeStart && start <= shared.RegexScopeStart + shared.RegexScopeLength);
 }
 
+namespace {
+
+// Whether [from, to) of the matched text lies in one line: every line of it ends with CR LF, so a match or a gap that
+// holds a CR without its LF ends where the line does.
+bool OneLine(std::string_view text, int from, int to) {
+    return to <= from || std::memchr(text.data() + from, '\n', static_cast<size_t>(to - from)) == nullptr;
+}
+
+} // namespace
+
 void TEditorSearch::ReplaceAllBackward(int start, int length) {
+    // Replacing from the end leaves every earlier position where it was. The matches of a line gather into one span
+    // [spanStart, spanEnd), whose new text is kept in pieces from the right: a match's new text, the text between it
+    // and the match before it, that match's new text, and so on.
+    const std::string& replaceText = SharedSearch().ReplaceText;
+    auto expand = [&](int at, int n) {
+        ++Replaced;
+        return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(at), static_cast<size_t>(n))),
+                                 replaceText);
+    };
+    int spanStart = start, spanEnd = start + length;
+    int leftEnd = spanEnd; // the end of the span's leftmost match
+    bool oneLine = OneLine(text, start, start + length);
+    std::vector<std::string> pieces{expand(start, length)};
     TBufferCoord after;
-    // Replacing from the end leaves every earlier position where it was.
+    auto flush = [&](bool last) {
+        // The caret goes behind the last replacement, the leftmost: that one goes in on its own at the very end.
+        std::string rest;
+        for (size_t i = pieces.size() - 1; i-- > 0;)
+            rest += pieces[i];
+        if (!last || pieces.size() > 1) {
+            const TBufferCoord from = CoordOf(last ? leftEnd : spanStart);
+            ReplaceSpan(from, CoordOf(spanEnd), last ? rest : pieces.back() + rest, after);
+        }
+        if (last)
+            ReplaceSpan(CoordOf(spanStart), CoordOf(leftEnd), pieces.back(), after);
+    };
     for (;;) {
-        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
-        ReplaceMatch(CoordOf(start), CoordOf(start + length), matched, after);
         int next = 0, nextLength = 0;
         if (!NextToReplace(true, start, next, nextLength))
             break;
         start = next;
         length = nextLength;
+        if (oneLine && start + length <= spanStart && OneLine(text, start, spanStart)) {
+            pieces.emplace_back(
+                text.substr(static_cast<size_t>(start + length), static_cast<size_t>(spanStart - start - length)));
+            pieces.push_back(expand(start, length));
+        } else {
+            flush(false);
+            spanEnd = start + length;
+            oneLine = OneLine(text, start, start + length);
+            pieces = {expand(start, length)};
+        }
+        spanStart = start;
+        leftEnd = start + length;
     }
+    flush(true);
     // The caret behind the last replacement, as after each single one.
     model.SetCaretAndSelection(after, after, after);
 }
@@ -423,15 +475,23 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
             line += lineDelta;
         }
     };
-    for (;;) {
+    const std::string& replaceText = SharedSearch().ReplaceText;
+    auto expand = [&](int at, int n) {
+        ++Replaced;
+        return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(at), static_cast<size_t>(n))),
+                                 replaceText);
+    };
+    // The matches of a line gather into one span [spanStart, spanEnd) of the matched text and its new text.
+    int spanStart = start, spanEnd = start + length;
+    bool oneLine = OneLine(text, start, spanEnd);
+    std::string inserted = expand(start, length);
+    auto flush = [&] {
         int startLine = 0, startByte = 0, endLine = 0, endByte = 0;
-        map(start, startLine, startByte);
+        map(spanStart, startLine, startByte);
         int origEndLine = 0, origEndByte = 0;
-        LineAndByte(start + length, origEndLine, origEndByte);
-        map(start + length, endLine, endByte);
-        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
-        const std::string inserted =
-            ReplaceMatch(CoordAt(startLine, startByte), CoordAt(endLine, endByte), matched, after);
+        LineAndByte(spanEnd, origEndLine, origEndByte);
+        map(spanEnd, endLine, endByte);
+        ReplaceSpan(CoordAt(startLine, startByte), CoordAt(endLine, endByte), inserted, after);
         // Where the inserted text ends now.
         const size_t lastBreak = inserted.rfind('\n');
         const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
@@ -441,12 +501,25 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         lastOrigLine = origEndLine;
         lastOrigByte = origEndByte;
         lineDelta = lastNewLine - lastOrigLine;
+    };
+    for (;;) {
         int next = 0, nextLength = 0;
         if (!NextToReplace(false, length == 0 ? start + 1 : start + length, next, nextLength))
             break;
         start = next;
         length = nextLength;
+        if (oneLine && OneLine(text, spanEnd, start + length)) {
+            inserted.append(text.substr(static_cast<size_t>(spanEnd), static_cast<size_t>(start - spanEnd)));
+            inserted += expand(start, length);
+        } else {
+            flush();
+            spanStart = start;
+            oneLine = OneLine(text, start, start + length);
+            inserted = expand(start, length);
+        }
+        spanEnd = start + length;
     }
+    flush();
     model.SetCaretAndSelection(after, after, after);
     return lineDelta;
 }

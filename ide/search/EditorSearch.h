@@ -81,7 +81,10 @@ private:
     // Replaces [start, end) of the control by the expanded template, leaving the caret to the caller; returns the
     // text inserted, and in after the position behind it.
     std::string ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
-    // Returns the line breaks the replacements added (removed: negative).
+    // Replaces [start, end) of the control by text as one edit; after receives the position behind it.
+    void ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& text, TBufferCoord& after);
+    // Replace All puts the matches of one line in as one edit of that line (a long line is not copied once per
+    // match). Returns the line breaks the replacements added (removed: negative).
     int ReplaceAllForward(int start, int length);
     void ReplaceAllBackward(int start, int length);
     void NotFoundAndCollapse(bool backward);

@@ -123,3 +123,52 @@ TEST(LongLine, WordsAndKeysLookAtTheLineAFewTimesAtMost) {
     EXPECT_EQ(m.GetWordAtRowCol({16, 1}, 2), "yy");
     EXPECT_EQ(m.GetWordAtRowCol({16, 1}, 1), "");
 }
+
+TEST(LongLine, SearchAlongALongLineLooksAtItAFewTimes) {
+    // 40,000 matches along one line of 160 to 200 KB, ASCII and with a letter of two bytes between them. Counting a
+    // match's position from the line's start, or making the line's index again after each replacement, would look at
+    // billions of bytes.
+    struct {
+        const char* what;
+        TSynSearchOptions options;
+    } runs[] = {
+        {"with case", ssoMatchCase},
+        {"without case", 0},
+        {"backward", ssoMatchCase | ssoBackwards},
+        {"whole words, without case", ssoWholeWord},
+    };
+    for (bool wide : {false, true}) {
+        const std::string piece = wide ? "y \xc3\xa9 " : "y a ";
+        std::string line, replaced;
+        for (int i = 0; i < 40000; ++i) {
+            line += piece;
+            replaced += "Y" + piece.substr(1);
+        }
+        const uint64_t bound = 8 * line.size();
+        for (const auto& run : runs) {
+            SCOPED_TRACE(std::string(run.what) + (wide ? ", wide" : ", ASCII"));
+            TSynEditModel m;
+            m.SetText("short\n" + line + "\nend y");
+            m.SetCaretXY({1, 2});
+            const TSynSearchOptions back = run.options & ssoBackwards;
+            if (back)
+                m.SetCaretXY({m.LineLength(2) + 1, 2});
+            // A run of Find Next far into the line.
+            uint64_t before = SynUtf8::BytesLookedAt();
+            for (int i = 0; i < 2000; ++i)
+                ASSERT_EQ(m.SearchReplace("y", "", run.options), 1);
+            EXPECT_LE(SynUtf8::BytesLookedAt() - before, bound) << "find next";
+            const int step = static_cast<int>(SynUtf8::CharCount(piece));
+            EXPECT_EQ(m.BlockBegin(), (TBufferCoord{back ? (40000 - 2000) * step + 1 : 1999 * step + 1, 2}));
+            // Replace All over the line.
+            m.SetCaretXY({1, 2});
+            before = SynUtf8::BytesLookedAt();
+            EXPECT_EQ(m.SearchReplace("y", "Y", run.options | ssoEntireScope | ssoReplace | ssoReplaceAll), 40001);
+            EXPECT_LE(SynUtf8::BytesLookedAt() - before, bound) << "replace all";
+            EXPECT_EQ(m.LineText(2), replaced);
+            EXPECT_EQ(m.LineText(3), "end Y");
+            m.Undo();
+            EXPECT_EQ(m.LineText(2), line);
+        }
+    }
+}

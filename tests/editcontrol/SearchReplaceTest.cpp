@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct TSearchCase {
@@ -172,4 +174,103 @@ TEST(SearchReplace, NothingToFind) {
     EXPECT_EQ(m.SearchReplace("zzz", "x", ssoEntireScope | ssoReplace | ssoReplaceAll), 0);
     EXPECT_EQ(m.Text(), "abc\r\n");
     EXPECT_FALSE(m.Modified());
+}
+
+// Replace All without prompts puts a line's replacements in at once; it must give what replacing them one by one
+// gives (each search starting beside the replacement before it, which whole words look at), in the same count, with
+// the caret in the same place and one undo step. The one-by-one run is the prompted one, answered "Yes" each time.
+TEST(SearchReplace, ReplaceAllGivesWhatReplacingOneByOneGives) {
+    struct TRun {
+        std::string text;
+        int count;
+        TBufferCoord caret;
+    };
+    auto run = [](const std::string& text, TBufferCoord caret, TBufferCoord selEnd, const std::string& search,
+                  const std::string& replace, TSynSearchOptions options, bool oneByOne) {
+        TSynEditModel m;
+        m.SetText(text);
+        m.SetCaretAndSelection(selEnd, caret, selEnd);
+        options |= ssoReplace | ssoReplaceAll;
+        if (oneByOne) {
+            options |= ssoPrompt;
+            m.OnReplaceText = [](const std::string&, const std::string&, int, int, TSynReplaceAction& action) {
+                action = raReplace;
+            };
+        }
+        const std::string before = m.Text();
+        TRun r{{}, m.SearchReplace(search, replace, options), m.CaretXY()};
+        r.text = m.Text();
+        if (r.count > 0) {
+            m.Undo();
+            EXPECT_EQ(m.Text(), before);
+        }
+        return r;
+    };
+    auto check = [&](const std::string& text, TBufferCoord caret, TBufferCoord selEnd, const std::string& search,
+                     const std::string& replace, TSynSearchOptions options) {
+        const TRun all = run(text, caret, selEnd, search, replace, options, false);
+        const TRun each = run(text, caret, selEnd, search, replace, options, true);
+        EXPECT_EQ(all.text, each.text);
+        EXPECT_EQ(all.count, each.count);
+        EXPECT_EQ(all.caret, each.caret);
+        return all;
+    };
+    const char* kelvin = "\xe2\x84\xaa"; // folds to "k"
+    const std::string e = "\xc3\xa9", E = "\xc3\x89";
+    struct {
+        const char* what;
+        std::string text, search, replace;
+        TSynSearchOptions options;
+        std::string expected;
+    } cases[] = {
+        {"whole words beside a replacement", "-- --", "-", "x", ssoWholeWord | ssoEntireScope, "x- x-\r\n"},
+        {"whole words beside a replacement, backward", "-- --", "-", "x", ssoWholeWord | ssoEntireScope | ssoBackwards,
+         "-x -x\r\n"},
+        {"whole words beside a removal", "x-- -", "-", "", ssoWholeWord | ssoEntireScope, "x- \r\n"},
+        {"without case, a sign that folds to a letter", std::string("k") + kelvin + "K" + e + "k", "K", "q",
+         ssoEntireScope, "qqq" + e + "q\r\n"},
+        {"without case, letters of two bytes", e + E + "x" + E, e, "y", ssoEntireScope, "yyxy\r\n"},
+        {"a replacement holding the pattern", "aaa", "a", "aa", ssoEntireScope | ssoMatchCase, "aaaaaa\r\n"},
+        {"overlapping matches", "aaaaa", "aa", "b", ssoEntireScope | ssoMatchCase, "bba\r\n"},
+        {"overlapping matches, backward", "aaaaa", "aa", "b", ssoEntireScope | ssoMatchCase | ssoBackwards, "abb\r\n"},
+        {"a replacement with a line break", "a.a.a\nb.a", "a", "x\r\ny", ssoEntireScope,
+         "x\r\ny.x\r\ny.x\r\ny\r\nb.x\r\ny\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(check(c.text, {1, 1}, {1, 1}, c.search, c.replace, c.options).text, c.expected);
+    }
+    // Scopes that end inside lines: from the caret, and a selection, forward and backward.
+    const std::string text = "ab ab ab\nab " + e + "ab ab\nab";
+    for (TSynSearchOptions direction : {0u, static_cast<unsigned>(ssoBackwards)}) {
+        SCOPED_TRACE(direction);
+        check(text, {4, 1}, {4, 1}, "ab", "X", direction);
+        check(text, {4, 1}, {6, 2}, "ab", "X", direction | ssoSelectedOnly);
+        check(text, {5, 1}, {7, 2}, "AB", "", direction | ssoSelectedOnly | ssoWholeWord);
+    }
+    // Random texts, patterns and options.
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> pieces = {"a", "A", "b", "-", " ", e, E, kelvin, "k"};
+    auto randomText = [&](int most) {
+        std::string s;
+        for (int n = pick(most + 1); n > 0; --n)
+            s += pieces[static_cast<size_t>(pick(static_cast<int>(pieces.size())))];
+        return s;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const std::string t = randomText(12) + "\n" + randomText(12) + "\n" + randomText(6);
+        std::string search = randomText(2);
+        if (search.empty())
+            search = "a";
+        const std::string replace = pick(8) == 0 ? "\n" : randomText(2);
+        const TSynSearchOptions options =
+            static_cast<TSynSearchOptions>(pick(16)) & (ssoMatchCase | ssoWholeWord | ssoBackwards | ssoEntireScope);
+        TSynEditModel probe;
+        probe.SetText(t);
+        const int line = 1 + pick(3);
+        const TBufferCoord caret{1 + pick(probe.LineLength(line) + 1), line};
+        SCOPED_TRACE(t + " / " + search + " / " + replace + " / " + std::to_string(options));
+        check(t, caret, caret, search, replace, options);
+    }
 }

@@ -25,6 +25,7 @@
 #include "MainForm.h"
 #include "RegexLibrary.h"
 #include "SearchTextForm.h"
+#include "SynUtf8.h"
 #include "Wiring.h"
 
 namespace {
@@ -258,6 +259,79 @@ TEST(EditorSearchLibraryTest, ReplaceAllAndSaveKeepEveryOtherByte) {
             ASSERT_TRUE(model.SaveToFile(dir / "out.txt"));
             EXPECT_TRUE(ReadAllBytes(dir / "out.txt") == after);
         }
+    FreeRegexLibrary();
+}
+
+// Regular-expression Replace All puts a line's replacements in as one edit: the same text as one by one, forward and
+// backward, with matches that span lines, empty matches, inserted line breaks and "$THIS$"; the caret behind the last
+// replacement, and one Undo.
+TEST(EditorSearchLibraryTest, RegexReplaceAllByLines) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const std::string text = "ab ab\nb ab\n\nxab";
+    struct {
+        const char* what;
+        std::string search, replace;
+        bool backward;
+        std::string expected;
+        TBufferCoord caret;
+    } cases[] = {
+        {"forward", "a", "<$THIS$>", false, "<a>b <a>b\r\nb <a>b\r\n\r\nx<a>b\r\n", {5, 4}},
+        {"backward", "a", "<$THIS$>", true, "<a>b <a>b\r\nb <a>b\r\n\r\nx<a>b\r\n", {4, 1}},
+        {"a match over a line end", "b\r\nb", "-", false, "ab a- ab\r\n\r\nxab\r\n", {6, 1}},
+        {"a match over a line end, backward", "b\r\nb", "-", true, "ab a- ab\r\n\r\nxab\r\n", {6, 1}},
+        {"inserted line breaks", "b ", "B\n", false, "aB\r\nab\r\nB\r\nab\r\n\r\nxab\r\n", {1, 4}},
+        {"inserted line breaks, backward", "b ", "B\n", true, "aB\r\nab\r\nB\r\nab\r\n\r\nxab\r\n", {1, 2}},
+        {"empty matches", "x*", "_", false, "_a_b_ _a_b_\r\n_b_ _a_b_\r\n_\r\n__a_b_\r\n", {7, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSynEditModel model;
+        model.SetText(text);
+        AcceptSearch(c.search, c.replace, true);
+        SharedSearch().Options.Backward = c.backward;
+        if (c.backward)
+            model.SetCaretXY({4, 4});
+        TEditorSearch search(model, &model);
+        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+        search.SearchAfterDialog(true);
+        EXPECT_EQ(model.Text(), c.expected);
+        EXPECT_EQ(model.CaretXY(), c.caret);
+        model.Undo();
+        EXPECT_EQ(model.Text(), "ab ab\r\nb ab\r\n\r\nxab\r\n");
+    }
+    FreeRegexLibrary();
+}
+
+// Along one long line the replacements do not count positions from the line's start, nor copy the line, once per
+// match: 40,000 matches in a line of about 200 KB with letters of two bytes.
+TEST(EditorSearchLibraryTest, RegexReplaceAllAlongALongLine) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    std::string line, replaced;
+    for (int i = 0; i < 40000; ++i) {
+        line += "y \xc3\xa9 ";
+        replaced += "Y \xc3\xa9 ";
+    }
+    for (bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        TSynEditModel model;
+        model.SetText(line + "\nend");
+        AcceptSearch("y", "Y", true);
+        SharedSearch().Options.Backward = backward;
+        if (backward)
+            model.SetCaretXY({4, 2});
+        TEditorSearch search(model, &model);
+        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+        const uint64_t before = SynUtf8::BytesLookedAt();
+        search.SearchAfterDialog(true);
+        EXPECT_LE(SynUtf8::BytesLookedAt() - before, 8 * line.size());
+        EXPECT_EQ(search.Replaced, 40000);
+        EXPECT_EQ(model.LineText(1), replaced);
+        EXPECT_EQ(model.CaretXY(), (TBufferCoord{backward ? 2 : 4 * 39999 + 2, 1}));
+        model.Undo();
+        EXPECT_EQ(model.LineText(1), line);
+    }
     FreeRegexLibrary();
 }
 

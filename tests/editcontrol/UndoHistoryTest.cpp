@@ -1,0 +1,207 @@
+// Undo and redo give back exactly the texts the document had, step by step, also once the undo list is full: an
+// undo step (a Replace All of any size, a paste, a typed letter) is kept or dropped whole.
+#include "SynEditModel.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::string Lines(int count, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += line + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(UndoHistory, ReplaceAllIsOneStepEvenOverTheUndoLimit) {
+    struct {
+        const char* what;
+        int lines;
+        int typedAfter; // letters typed at the end after the Replace All
+        bool prompted;  // through the prompt, answered "Yes to all" at once, as the Replace dialog does
+    } cases[] = {
+        {"more replacements than the limit", 1500, 0, false},
+        {"more replacements than the limit, prompted", 1500, 0, true},
+        {"a full list, then typing", 1000, 30, false},
+        {"a full list, then typing, prompted", 1000, 30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSynEditModel m;
+        ASSERT_EQ(m.MaxUndo(), 1024);
+        const std::string original = Lines(c.lines, "ab");
+        m.SetText(original);
+        const std::string loaded = m.Text();
+        TSynSearchOptions options = ssoMatchCase | ssoEntireScope | ssoReplaceAll;
+        if (c.prompted) {
+            options |= ssoPrompt | ssoReplace;
+            m.OnReplaceText = [](const std::string&, const std::string&, int, int, TSynReplaceAction& action) {
+                action = raReplaceAll;
+            };
+        }
+        EXPECT_EQ(m.SearchReplace("a", "X", options), c.lines);
+        const std::string replaced = m.Text();
+        m.SetCaretXY({3, c.lines});
+        for (int i = 0; i < c.typedAfter; ++i)
+            m.ExecuteCommand(ecChar, U'z');
+        for (int i = 0; i < c.typedAfter; ++i)
+            m.Undo();
+        EXPECT_EQ(m.Text(), replaced);
+        ASSERT_TRUE(m.CanUndo());
+        m.Undo();
+        EXPECT_EQ(m.Text(), loaded);
+        EXPECT_FALSE(m.CanUndo());
+        EXPECT_FALSE(m.Modified());
+        m.Redo();
+        EXPECT_EQ(m.Text(), replaced);
+    }
+}
+
+TEST(UndoHistory, LimitCountsSteps) {
+    TSynEditModel m;
+    m.SetMaxUndo(2);
+    m.SetText(Lines(10, "ab"));
+    const std::string original = m.Text();
+    m.SearchReplace("a", "X", ssoMatchCase | ssoEntireScope | ssoReplaceAll); // step 1: ten items
+    const std::string first = m.Text();
+    m.SetCaretXY({1, 1});
+    m.ExecuteCommand(ecChar, U'q'); // step 2
+    EXPECT_EQ(m.UndoItemCount(), 11);
+    m.ExecuteCommand(ecChar, U'r'); // step 3: the first step goes, all of it
+    EXPECT_EQ(m.UndoItemCount(), 2);
+    m.Undo();
+    m.Undo();
+    EXPECT_EQ(m.Text(), first);
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_TRUE(m.Modified()); // the loaded text is out of reach
+    // Lowering the limit drops whole steps too.
+    m.Redo();
+    m.Redo();
+    m.SetText(original);
+    m.SetMaxUndo(0);
+    m.SearchReplace("a", "X", ssoMatchCase | ssoEntireScope | ssoReplaceAll);
+    m.ExecuteCommand(ecChar, U'q');
+    m.SetMaxUndo(1);
+    EXPECT_EQ(m.UndoItemCount(), 1);
+    m.SetMaxUndo(0);
+    m.SetText(original);
+    m.SearchReplace("a", "X", ssoMatchCase | ssoEntireScope | ssoReplaceAll);
+    m.SetMaxUndo(1);
+    m.Undo();
+    EXPECT_EQ(m.Text(), original);
+}
+
+// Random edits, undos and redos against the list of texts the document really had. Every edit here changes the text
+// and makes one undo step; a small limit is crossed again and again. The saved state is tracked too: the document
+// is unmodified exactly when it is back at the text it had when saved.
+TEST(UndoHistory, RandomEditsUndoToTextsTheDocumentHad) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        for (int maxUndo : {1, 3, 8}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", limit " + std::to_string(maxUndo));
+            std::mt19937 rng(seed * 100 + static_cast<unsigned>(maxUndo));
+            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+            TMemoryClipboard clipboard;
+            TSynEditModel m;
+            m.SetClipboard(&clipboard);
+            m.SetMaxUndo(maxUndo);
+            m.SetText("ab cd\naab\n\nbca");
+            std::vector<std::string> history{m.Text()};
+            size_t at = 0;  // the current text's place in history
+            int saved = 0;  // the saved text's place, -1 once out of reach
+            auto anywhere = [&] {
+                const int line = 1 + pick(std::max(1, m.LineCount()));
+                return TBufferCoord{1 + pick(m.LineLength(line) + 1), line};
+            };
+            auto randomText = [&](int maxLength) {
+                static const char letters[] = "abc \n";
+                std::string s;
+                for (int n = pick(maxLength + 1); n > 0; --n)
+                    s += letters[pick(5)];
+                return s;
+            };
+            for (int op = 0; op < 600; ++op) {
+                const std::string before = m.Text();
+                const int kind = pick(10);
+                if (kind == 0 && at > 0) {
+                    m.Undo();
+                    --at;
+                    ASSERT_EQ(m.Text(), history[at]) << "undo, op " << op;
+                } else if (kind == 1 && at + 1 < history.size()) {
+                    m.Redo();
+                    ++at;
+                    ASSERT_EQ(m.Text(), history[at]) << "redo, op " << op;
+                } else if (kind == 2) {
+                    m.SetModified(false);
+                    saved = static_cast<int>(at);
+                    continue;
+                } else {
+                    // An edit: typing, deleting, pasting over a selection, Replace All.
+                    if (kind <= 4 || before.size() < 8) {
+                        m.SetCaretXY(anywhere());
+                        m.ExecuteCommand(ecChar, U"xyz"[pick(3)]);
+                    } else if (kind == 5) {
+                        TBufferCoord pos = anywhere();
+                        if (pos == TBufferCoord{1, 1})
+                            pos = m.LineCount() > 1 ? TBufferCoord{1, 2} : TBufferCoord{2, 1};
+                        m.SetCaretXY(pos);
+                        m.ExecuteCommand(ecDeleteLastChar);
+                    } else if (kind <= 7) {
+                        const TBufferCoord a = anywhere(), b = anywhere();
+                        m.SetCaretAndSelection(b, a, b);
+                        std::string paste = randomText(6);
+                        // Not the selected text itself: the text changes.
+                        std::string crLf;
+                        for (char ch : paste)
+                            crLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+                        if (crLf == m.SelText())
+                            paste += 'p';
+                        clipboard.SetText(paste, false);
+                        m.PasteFromClipboard();
+                    } else {
+                        const std::string text = m.Text();
+                        const size_t from = static_cast<size_t>(pick(static_cast<int>(text.size())));
+                        std::string pattern = text.substr(from, 1);
+                        if (pattern == "\r" || pattern == "\n")
+                            pattern = "a";
+                        if (text.find(pattern) == std::string::npos)
+                            continue;
+                        std::string replace = randomText(3);
+                        while (replace.size() == pattern.size())
+                            replace += 'q';
+                        TSynSearchOptions options = ssoMatchCase | ssoEntireScope | ssoReplaceAll;
+                        if (pick(2)) {
+                            // Prompted: the first occurrence replaced, the others answered at random (cancel too).
+                            int asked = 0;
+                            options |= ssoPrompt | ssoReplace;
+                            m.OnReplaceText = [&](const std::string&, const std::string&, int, int,
+                                                  TSynReplaceAction& action) {
+                                action = asked++ == 0 ? raReplace : TSynReplaceAction(pick(4));
+                            };
+                        }
+                        m.SearchReplace(pattern, replace, options);
+                        m.OnReplaceText = nullptr;
+                    }
+                    ASSERT_NE(m.Text(), before) << "op " << op;
+                    history.resize(at + 1);
+                    if (saved > static_cast<int>(at))
+                        saved = -1;
+                    history.push_back(m.Text());
+                    ++at;
+                    // Only maxUndo steps stay undoable.
+                    if (history.size() > static_cast<size_t>(maxUndo) + 1) {
+                        history.erase(history.begin());
+                        --at;
+                        saved = saved > 0 ? saved - 1 : -1;
+                    }
+                }
+                ASSERT_EQ(m.CanUndo(), at > 0) << "op " << op;
+                ASSERT_EQ(m.CanRedo(), at + 1 < history.size()) << "op " << op;
+                ASSERT_EQ(m.Modified(), saved != static_cast<int>(at)) << "op " << op;
+            }
+        }
+    }
+}
