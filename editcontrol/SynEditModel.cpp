@@ -34,6 +34,8 @@ char32_t CharAtByte(std::string_view text, size_t pos, size_t* length = nullptr)
 } // namespace
 
 std::string TSynEditModel::NormalizeBreaks(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -208,6 +210,7 @@ void TSynEditModel::SetText(std::string_view text) {
     TUpdateGuard guard(*this);
     lines.SetTextRaw(text);
     ++textSerial;
+    ForgetLineWidths();
     caret = blockBegin = blockEnd = {1, 1};
     lastCaretDisplayX = 1;
     ClearUndo();
@@ -237,6 +240,7 @@ bool TSynEditModel::LoadFromFile(const std::string& fileName, std::string* error
     SetText({});
     lines = std::move(loaded);
     ++textSerial;
+    ForgetLineWidths();
     pendingChange = true;
     DoLinesCountChanged();
     InvalidateLines(1, -1);
@@ -716,8 +720,47 @@ void TSynEditModel::SetTabWidth(int value) {
     value = std::clamp(value, 1, 256);
     if (tabWidth != value) {
         tabWidth = value;
+        ForgetLineWidths();
         InvalidateLines(1, -1);
     }
+}
+
+// ---------------------------------------------------------------- the widest line
+
+int TSynEditModel::LineWidth(int line) const {
+    const std::string_view text = LineText(line);
+    if (text.size() >= LongLineBytes)
+        return CharToDisplayCol(line, LineLength(line) + 1) - 1;
+    // The columns are walked up to the last tab; after it every character takes one.
+    const size_t tab = text.rfind('\t');
+    if (tab == std::string_view::npos)
+        return static_cast<int>(SynUtf8::CharCount(text));
+    const int afterTab = static_cast<int>(SynUtf8::CharCount(text.substr(0, tab))) + 2;
+    return CharToDisplayCol(line, afterTab) - 1 + static_cast<int>(SynUtf8::CharCount(text.substr(tab + 1)));
+}
+
+void TSynEditModel::CountLineWidths(int first, int last, int sign) const {
+    if (!lineWidthsKnown)
+        return;
+    for (int line = first; line <= last; ++line) {
+        const auto at = lineWidths.try_emplace(LineWidth(line), 0).first;
+        at->second += sign;
+        if (at->second <= 0)
+            lineWidths.erase(at);
+    }
+}
+
+void TSynEditModel::ForgetLineWidths() {
+    lineWidths.clear();
+    lineWidthsKnown = false;
+}
+
+int TSynEditModel::LongestLineWidth() const {
+    if (!lineWidthsKnown) {
+        lineWidthsKnown = true;
+        CountLineWidths(1, lines.StoredCount(), 1);
+    }
+    return lineWidths.empty() ? 0 : lineWidths.rbegin()->first;
 }
 
 // ---------------------------------------------------------------- the edit primitive
@@ -788,6 +831,7 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
 
     const int removed = end.Line - start.Line;
     const int added = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
+    CountLineWidths(start.Line, end.Line, -1);
     {
         // Both point into the lines' storage, which the new lines are made from before it goes.
         const std::string_view tail = lastText.substr(eb);
@@ -830,6 +874,7 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
             if (entry.Line == start.Line && entry.Serial == textSerial - 1 && entry.TabWidth == tabWidth &&
                 entry.Columns.Edited(eb - sb, inserted))
                 entry.Serial = textSerial;
+    CountLineWidths(start.Line, start.Line + added, 1);
     const TBufferCoord after = EndOfInserted(start, inserted);
 
     if (recordUndo) {
@@ -1163,8 +1208,11 @@ void TSynEditModel::SetTopLine(int value) {
 }
 
 void TSynEditModel::SetLeftChar(int value) {
-    // Lines longer than the scroll width still let the caret be seen.
-    value = std::clamp(value, 1, std::max(maxScrollWidth, CharToDisplayCol(caret.Line, caret.Char)));
+    // Lines longer than the scroll width still let the caret and their ends be seen.
+    int most = std::max(maxScrollWidth, CharToDisplayCol(caret.Line, caret.Char));
+    if (value > most)
+        most = std::max(most, LongestLineWidth() + 1);
+    value = std::clamp(value, 1, most);
     if (value != leftChar) {
         leftChar = value;
         InvalidateLines(1, -1);

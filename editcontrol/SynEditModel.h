@@ -14,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -279,6 +280,9 @@ public:
     // --- Display columns (tabs expanded) ---
     int CharToDisplayCol(int line, int charCol) const;
     int DisplayToCharCol(int line, int displayCol) const;
+    // The display columns of the widest line, which the horizontal scroll range covers. The first question measures
+    // every line; from then on each edit measures only the lines it changes.
+    int LongestLineWidth() const;
 
     // Painting and status notices are gathered while the count is above zero and given at the end.
     void BeginUpdate();
@@ -321,6 +325,11 @@ private:
     // Leaves a column caret at the display column over lines first..last; the caret keeps its line.
     void SetColumnCaret(int first, int last, int displayCol, int caretLine);
     void ApplyUndoItem(const TSynEditUndoItem& item, bool undo);
+    // Display columns of a line, and the count of lines by width: sign 1 adds lines first..last, -1 takes them away
+    // (nothing until LongestLineWidth was asked).
+    int LineWidth(int line) const;
+    void CountLineWidths(int first, int last, int sign) const;
+    void ForgetLineWidths();
     void TextChanged();
 
     TBufferCoord ClampToText(TBufferCoord pos, bool allowPastEol) const;
@@ -371,7 +380,7 @@ private:
                     char32_t before, char32_t after, size_t& at, size_t& length) const;
     // Replaces the match at hit and every further one of its line as far as limitChar (backward: every earlier one
     // down to limitChar) in one edit. Returns how many; caretAfter receives the end of the last replacement and
-    // resume where the search goes on.
+    // resume where the search goes on (the next line; backward the end of the line before, as column INT_MAX).
     int ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward, TBufferCoord hit,
                          int limitChar, TBufferCoord& caretAfter, TBufferCoord& resume);
 
@@ -430,6 +439,9 @@ private:
     // The last few long lines asked about (the caret's, those painted).
     mutable std::array<TColumnsEntry, 4> columnsCache;
     mutable uint64_t columnsUsed = 0;
+
+    mutable std::map<int, int> lineWidths; // display width -> lines of that width
+    mutable bool lineWidthsKnown = false;
 
     std::vector<long long> lineOffsets; // 0-based offset of each line in Text
     int offsetsValidTo = 0;

@@ -156,7 +156,9 @@ int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::st
         if (count == 0)
             return 0;
         const int endChar = hit.Char + static_cast<int>(SynUtf8::CharCount(text.substr(hitByte, pos - hitByte)));
-        caretAfter = resume = ReplaceRange(hit, {endChar, line}, out);
+        caretAfter = ReplaceRange(hit, {endChar, line}, out);
+        // Nothing more to replace in the line: the search goes on at the next one.
+        resume = {1, caretAfter.Line + 1};
         return count;
     }
     const size_t limit = limitChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(limitChar - 1));
@@ -185,7 +187,7 @@ int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::st
     const TBufferCoord start{hit.Char - static_cast<int>(SynUtf8::CharCount(text.substr(pos, hitByte - pos))), line};
     ReplaceRange(start, {hitEndChar, line}, out);
     caretAfter = EndOfInserted(start, replace);
-    resume = start;
+    resume = {std::numeric_limits<int>::max(), line - 1};
     return static_cast<int>(gaps.size());
 }
 

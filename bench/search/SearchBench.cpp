@@ -1,4 +1,4 @@
-// search_bench [PAIRS [SOURCE_TREE [PART]]]: the search figures (PART: replace, next or files; all of them by
+// search_bench [PAIRS [SOURCE_TREE [PART]]]: the search figures (PART: replace, longline, next or files; all of them by
 // default). Sides that compare with another program run in rounds after one warm-up run each, the side that runs
 // first moving on by one each round (A B C D, B C D A ...), PAIRS rounds (default 11); each side's median and the
 // median of the per-round ratios are printed with the goal's verdict.
@@ -7,6 +7,9 @@
 //    expression, beside sed doing the same replacement on the same file, with each one's peak memory. Goal: within
 //    2x sed's time.
 //    Beside them, the Replace All step alone in this process.
+//  - Replace All of 40,000 matches along one line of about 200 KB, ASCII and with letters of two bytes, plain and
+//    with a regular expression, beside the same text in lines of 100 characters: the step alone, in this process.
+//    Goal: within 2x the short lines' time.
 //  - Find in Files ("*.*", subfolders) of a fixed word as whole processes: the find_in_files driver (the real
 //    search, every result line printed; it starts much sooner than qvcheck, so that less start is subtracted)
 //    beside "grep -rn -F", both writing their output into a file (grep reads a file only to its first match when its
@@ -168,13 +171,14 @@ std::string MakeFile(const fs::path& path, int lines, int matchEvery) {
 }
 
 // The Replace All step alone: the shared settings of an accepted dialog, the model loaded beforehand.
-double ReplaceAllStep(const std::string& file, bool regex, int& replaced) {
+double ReplaceAllStep(const std::string& file, const std::string& searchText, const std::string& replaceText,
+                      bool regex, int& replaced) {
     TSynEditModel model;
     model.LoadFromFile(file);
     TSharedSearch& shared = SharedSearch();
     shared = TSharedSearch{};
-    shared.SearchText = regex ? "A+" : "AAA";
-    shared.ReplaceText = "B";
+    shared.SearchText = searchText;
+    shared.ReplaceText = replaceText;
     shared.Options.RegularExpressions = regex;
     shared.Options.CaseSensitive = true;
     if (regex) {
@@ -223,7 +227,8 @@ void ReplaceAllFigures(const fs::path& scratch, int pairs) {
         }
         steps.NextRound();
         for (int regex = 0; regex < 2; ++regex)
-            steps.Add(static_cast<size_t>(regex), ReplaceAllStep(file, regex != 0, replaced[regex]));
+            steps.Add(static_cast<size_t>(regex),
+                      ReplaceAllStep(file, regex ? "A+" : "AAA", "B", regex != 0, replaced[regex]));
     }
     std::printf("replace all: %.0f MB, 100,000 matches, %d rounds (A B C D, B C D A ...), whole processes\n", mb,
                 pairs);
@@ -236,6 +241,48 @@ void ReplaceAllFigures(const fs::path& scratch, int pairs) {
                     static_cast<double>(peaks[side]) / 1024, series.Median(sed) * 1000,
                     static_cast<double>(peaks[sed]) / 1024, ratio, Verdict(ratio, 2), steps.Median(side),
                     replaced[regex]);
+    }
+}
+
+// Replace All of 40,000 matches along one line of 160 KB (ASCII) or 200 KB (a letter of two bytes between the
+// matches), beside the same text in lines of 100 characters, plain and with a regular expression: the Replace All step
+// alone, both layouts alternately in one process, the first one swapped each round.
+void LongLineFigures(const fs::path& scratch, int pairs) {
+    std::printf("replace all along one line: 40,000 matches, the step alone beside the same text in lines of 100 "
+                "characters, %d rounds (order swapped each round)\n",
+                pairs);
+    for (const bool wide : {false, true}) {
+        const std::string piece = wide ? "y \xc3\xa9 " : "y a ";
+        std::string line;
+        for (int i = 0; i < 40000; ++i)
+            line += piece;
+        // The same characters cut into lines of 100: four pieces of four characters make 16, so cuts fall on pieces.
+        std::string lines;
+        for (size_t at = 0, chars = 0; at < line.size(); at += piece.size(), chars += 4) {
+            if (chars > 0 && chars % 100 == 0)
+                lines += '\n';
+            lines += piece;
+        }
+        const fs::path longFile = scratch / "long.txt", shortFile = scratch / "short.txt";
+        std::ofstream(longFile, std::ios::binary) << line << '\n';
+        std::ofstream(shortFile, std::ios::binary) << lines << '\n';
+        for (const bool regex : {false, true}) {
+            const std::string files[2] = {longFile.string(), shortFile.string()};
+            int replaced[2] = {};
+            for (size_t side = 0; side < 2; ++side)
+                ReplaceAllStep(files[side], "y", "Y", regex, replaced[side]);
+            TPairedSeries series(2);
+            for (int round = 0; round < pairs; ++round) {
+                series.NextRound();
+                for (size_t side : RotatedOrder(2, static_cast<size_t>(round)))
+                    series.Add(side, ReplaceAllStep(files[side], "y", "Y", regex, replaced[side]));
+            }
+            const double ratio = series.MedianRatio(0, 1);
+            std::printf("  %s, %s: one line %.1f ms (%d replaced), lines of 100 %.1f ms (%d replaced); %.2f times "
+                        "(goal <= 2: %s)\n",
+                        wide ? "with letters of two bytes" : "ASCII", regex ? "regular expression" : "plain",
+                        series.Median(0), replaced[0], series.Median(1), replaced[1], ratio, Verdict(ratio, 2));
+        }
     }
 }
 
@@ -296,6 +343,8 @@ int main(int argc, char** argv) {
     TTempDir scratch;
     if (part == "all" || part == "replace")
         ReplaceAllFigures(scratch.path, pairs);
+    if (part == "all" || part == "longline")
+        LongLineFigures(scratch.path, pairs);
     if (part == "all" || part == "next")
         FindNextFigures(scratch.path);
     if (part == "all" || part == "files")

@@ -318,7 +318,9 @@ void TSynEdit::UpdateScrollBars() {
     verticalScrollBar()->setRange(1, maxTop);
     verticalScrollBar()->setPageStep(LinesInWindow());
     verticalScrollBar()->setValue(TopLine());
-    const int width = std::max({MaxScrollWidth(), LeftChar(), CharToDisplayCol(CaretY(), CaretX())});
+    // The range reaches the end of the widest line (one column past it), and the caret wherever it is.
+    scrolledWidth = LongestLineWidth();
+    const int width = std::max({MaxScrollWidth(), LeftChar(), CharToDisplayCol(CaretY(), CaretX()), scrolledWidth + 1});
     horizontalScrollBar()->setRange(1, std::max(LeftChar(), width - CharsInWindow() + 1));
     horizontalScrollBar()->setPageStep(CharsInWindow());
     horizontalScrollBar()->setValue(LeftChar());
@@ -371,7 +373,7 @@ void TSynEdit::DoInvalidateLines(int first, int last) {
 }
 
 void TSynEdit::DoStatusChanged(TSynStatusChanges changes) {
-    if (changes & (scTopLine | scLeftChar | scAll))
+    if ((changes & (scTopLine | scLeftChar | scAll)) || LongestLineWidth() != scrolledWidth)
         UpdateScrollBars();
     if (changes & (scCaretX | scCaretY)) {
         caretShown = true;

@@ -245,6 +245,8 @@ private:
     std::array<QFont, 16> styledFonts; // the font with each combination of the four style bits
 
     bool syncingScrollBars = false;
+    // The widest line's width the horizontal scroll range was set for.
+    int scrolledWidth = 0;
     bool paintSuspendedSkip = false;
     QTimer* caretTimer = nullptr;
     bool caretShown = true;

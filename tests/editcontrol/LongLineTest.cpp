@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -171,4 +172,53 @@ TEST(LongLine, SearchAlongALongLineLooksAtItAFewTimes) {
             EXPECT_EQ(m.LineText(2), line);
         }
     }
+}
+
+TEST(LongLine, TheWidestLineIsFollowedThroughEdits) {
+    // Random edits against measuring every line again; and once measured, a keystroke measures only its own line.
+    auto widest = [](const TSynEditModel& m) {
+        int most = 0;
+        for (int line = 1; line <= m.LineCount(); ++line)
+            most = std::max(most, m.CharToDisplayCol(line, m.LineLength(line) + 1) - 1);
+        return most;
+    };
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    TSynEditModel m;
+    m.SetTabWidth(4);
+    m.SetText("a\tb\n\xc3\xa9\xc3\xa9\t\n" + MixedLine(5000, true, true) + "\nshort");
+    EXPECT_EQ(m.LongestLineWidth(), widest(m));
+    const char* pieces[] = {"x", "\t", "\n", "\xc3\xa9", "yy\tzz\n\n", ""};
+    for (int step = 0; step < 300; ++step) {
+        const int line = 1 + pick(std::max(1, m.LineCount()));
+        const TBufferCoord a{1 + pick(m.LineLength(line) + 1), line};
+        const int other = 1 + pick(std::max(1, m.LineCount()));
+        const TBufferCoord b{1 + pick(m.LineLength(other) + 1), other};
+        switch (pick(4)) {
+        case 0:
+            m.Undo();
+            break;
+        case 1:
+            m.Redo();
+            break;
+        default:
+            m.SetCaretAndSelection(b, a, pick(3) ? a : b);
+            m.SetSelText(pieces[pick(static_cast<int>(std::size(pieces)))]);
+        }
+        ASSERT_EQ(m.LongestLineWidth(), widest(m)) << "step " << step;
+        if (step == 150) {
+            m.SetTabWidth(8);
+            ASSERT_EQ(m.LongestLineWidth(), widest(m));
+        }
+    }
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "int value" + std::to_string(i) + " = 1;\n";
+    m.SetText(text);
+    EXPECT_EQ(m.LongestLineWidth(), 18);
+    m.SetCaretXY({5, 5000});
+    const uint64_t before = SynUtf8::BytesLookedAt();
+    m.ExecuteCommand(ecChar, U'x');
+    EXPECT_EQ(m.LongestLineWidth(), 19);
+    EXPECT_LE(SynUtf8::BytesLookedAt() - before, 200u);
 }

@@ -301,6 +301,35 @@ TEST_F(SynEditView, CoordinatesFollowTabsTopLineAndLeftChar) {
     EXPECT_GT(CountColor(Render(), QRect(gw, 0, edit->viewport()->width() - gw, lh), Qt::black), 0);
 }
 
+TEST_F(SynEditView, TheHorizontalScrollRangeReachesTheEndOfTheWidestLine) {
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+        text += i == 10 ? "\t" + std::string(300000, 'w') + "END\n" : "line " + std::to_string(i) + "\n";
+    edit->SetTabWidth(4);
+    edit->SetText(text);
+    const int width = 4 + 300003; // the tab, the letters and END
+    QScrollBar* bar = edit->horizontalScrollBar();
+    EXPECT_EQ(bar->maximum(), width + 1 - edit->CharsInWindow() + 1);
+    // The thumb dragged to the right end shows the line's end.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(edit->LeftChar(), bar->maximum());
+    const int gw = edit->GutterWidth(), lh = edit->LineHeight();
+    const QPoint end = edit->RowColumnToPixels({300005, 10});
+    EXPECT_GT(end.x(), gw);
+    EXPECT_LE(end.x(), edit->viewport()->width());
+    EXPECT_GT(CountColor(Render(), QRect(gw, 9 * lh, edit->viewport()->width() - gw, lh), Qt::black), 0);
+    // Without the line the range is the scroll width's again; with it back, the line's.
+    edit->SetCaretAndSelection({1, 11}, {1, 10}, {1, 11});
+    edit->SetSelText("");
+    EXPECT_EQ(bar->maximum(), edit->MaxScrollWidth() - edit->CharsInWindow() + 1);
+    edit->Undo();
+    EXPECT_EQ(bar->maximum(), width + 1 - edit->CharsInWindow() + 1);
+    // Typing past the widest line's end widens the range.
+    edit->SetCaretXY({300005, 10});
+    edit->ExecuteCommand(ecChar, U'!');
+    EXPECT_EQ(bar->maximum(), width + 2 - edit->CharsInWindow() + 1);
+}
+
 TEST_F(SynEditView, KeysRunTheKeystrokeTableAndTheEvents) {
     edit->SetText("abc");
     edit->setFocus();

@@ -110,8 +110,8 @@ TEST(UndoHistory, RandomEditsUndoToTextsTheDocumentHad) {
             m.SetMaxUndo(maxUndo);
             m.SetText("ab cd\naab\n\nbca");
             std::vector<std::string> history{m.Text()};
-            size_t at = 0;  // the current text's place in history
-            int saved = 0;  // the saved text's place, -1 once out of reach
+            size_t at = 0; // the current text's place in history
+            int saved = 0; // the saved text's place, -1 once out of reach
             auto anywhere = [&] {
                 const int line = 1 + pick(std::max(1, m.LineCount()));
                 return TBufferCoord{1 + pick(m.LineLength(line) + 1), line};
