@@ -266,6 +266,7 @@ void TSynEditModel::ExecuteCommand(int command, char32_t ch) {
     default:
         break;
     }
+    KeepStateForRedo();
     EndUndoBlock();
 }
 
@@ -280,8 +281,9 @@ void TSynEditModel::DoTypeChar(char32_t ch) {
     }
     TBufferCoord pos = caret;
     const bool hadSelection = SelAvail();
+    std::string_view typed = text;
     if (hadSelection)
-        pos = DeleteSelectionRaw();
+        pos = DeleteSelectionRaw(&typed);
     TBufferCoord after;
     if (!insertMode && !hadSelection && pos.Char <= LineLength(pos.Line))
         after = ReplaceRange(pos, {pos.Char + 1, pos.Line}, text);
@@ -291,10 +293,11 @@ void TSynEditModel::DoTypeChar(char32_t ch) {
 }
 
 void TSynEditModel::DoLineBreak(bool moveCaret) {
-    TBufferCoord pos = SelAvail() ? DeleteSelectionRaw() : caret;
+    std::string_view lineBreak = "\n";
+    TBufferCoord pos = SelAvail() ? DeleteSelectionRaw(&lineBreak) : caret;
     pos.Char = std::min(pos.Char, LineLength(pos.Line) + 1);
-    std::string text = "\n";
-    if (HasOption(eoAutoIndent)) {
+    std::string text(lineBreak);
+    if (HasOption(eoAutoIndent) && !text.empty()) {
         const std::string_view line = LineText(pos.Line);
         std::string indent = LeadingBlanks(line);
         const size_t before = ByteOfChar(pos.Line, static_cast<size_t>(pos.Char - 1));
@@ -314,7 +317,10 @@ void TSynEditModel::DoTab() {
     }
     std::string text = "\t";
     if (HasOption(eoTabsToSpaces)) {
-        const int display = CharToDisplayCol(caret.Line, SelAvail() ? BlockBegin().Char : caret.Char);
+        // The blanks reach the next tab stop from where they go, which is known once the selection is gone.
+        std::string_view follows = text;
+        const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw(&follows) : caret;
+        const int display = CharToDisplayCol(pos.Line, pos.Char);
         text.assign(static_cast<size_t>(tabWidth - (display - 1) % tabWidth), ' ');
     }
     SetSelText(text);

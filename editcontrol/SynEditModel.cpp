@@ -435,9 +435,17 @@ std::string TSynEditModel::SelText() const {
         const int left = std::min(c1, c2), right = std::max(c1, c2);
         std::string text;
         for (int line = b.Line; line <= e.Line; ++line) {
-            const int from = DisplayToCharCol(line, left), to = DisplayToCharCol(line, right);
-            text +=
-                GetRangeText({std::min(from, LineLength(line) + 1), line}, {std::min(to, LineLength(line) + 1), line});
+            // A tab that an edge cuts gives the blanks of its part inside the block.
+            const TColumnSpan span = ColumnSpan(line, left, right);
+            const int end = LineLength(line) + 1;
+            const int from = span.From + (span.Lead > 0 ? 1 : 0), to = span.To - (span.Trail > 0 ? 1 : 0);
+            if (from > to) {
+                text.append(static_cast<size_t>(right - left), ' '); // one tab holds the whole block
+            } else {
+                text.append(static_cast<size_t>(span.Lead > 0 ? CharToDisplayCol(line, from) - left : 0), ' ');
+                text += GetRangeText({std::min(from, end), line}, {std::min(to, end), line});
+                text.append(static_cast<size_t>(span.Trail > 0 ? right - CharToDisplayCol(line, to) : 0), ' ');
+            }
             if (line < e.Line)
                 text += "\r\n";
         }
@@ -455,7 +463,7 @@ TBufferCoord TSynEditModel::ReplaceText(TBufferCoord start, TBufferCoord end, st
 void TSynEditModel::SetSelText(std::string_view text) {
     TUpdateGuard guard(*this);
     BeginUndoBlock();
-    const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw() : caret;
+    const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw(&text) : caret;
     const TBufferCoord after = ReplaceRange(pos, pos, text);
     caret = blockBegin = blockEnd = after;
     lastCaretDisplayX = CharToDisplayCol(caret.Line, caret.Char);
@@ -469,8 +477,9 @@ void TSynEditModel::SetSelText(std::string_view text) {
     StatusChanged(scCaretX | scCaretY | scSelection);
 }
 
-TBufferCoord TSynEditModel::DeleteSelectionRaw() {
+TBufferCoord TSynEditModel::DeleteSelectionRaw(std::string_view* replacement) {
     const TBufferCoord b = BlockBegin(), e = BlockEnd();
+    const uint64_t serial = textSerial;
     TBufferCoord result = b;
     switch (selectionMode) {
     case TSynSelectionMode::smNormal:
@@ -478,12 +487,19 @@ TBufferCoord TSynEditModel::DeleteSelectionRaw() {
         break;
     case TSynSelectionMode::smLine: {
         const int count = lines.StoredCount();
-        if (e.Line < count)
+        const bool textFollows = replacement && !replacement->empty();
+        if (e.Line < count) {
             ReplaceRange({1, b.Line}, {1, e.Line + 1}, {});
-        else if (b.Line > 1)
+        } else if (b.Line > 1 && !textFollows) {
             ReplaceRange({LineLength(b.Line - 1) + 1, b.Line - 1}, {LineLength(e.Line) + 1, e.Line}, {});
-        else
-            ReplaceRange({1, 1}, {LineLength(e.Line) + 1, e.Line}, {});
+        } else {
+            // What follows gets a line of its own where the lines were; the last line's break ends it.
+            ReplaceRange({1, b.Line}, {LineLength(e.Line) + 1, e.Line}, {});
+            if (textFollows && replacement->ends_with("\r\n"))
+                replacement->remove_suffix(2);
+            else if (textFollows && (replacement->back() == '\n' || replacement->back() == '\r'))
+                replacement->remove_suffix(1);
+        }
         result = ClampToText({1, b.Line}, false);
         break;
     }
@@ -492,16 +508,39 @@ TBufferCoord TSynEditModel::DeleteSelectionRaw() {
         const int left = std::min(c1, c2), right = std::max(c1, c2);
         for (int line = b.Line; line <= e.Line; ++line) {
             const int len = LineLength(line);
-            const int from = DisplayToCharCol(line, left), to = DisplayToCharCol(line, right);
-            if (from <= len)
-                ReplaceRange({from, line}, {std::min(to, len + 1), line}, {});
+            const TColumnSpan span = ColumnSpan(line, left, right);
+            if (span.From <= len)
+                ReplaceRange({span.From, line}, {std::min(span.To, len + 1), line},
+                             std::string(static_cast<size_t>(span.Lead + span.Trail), ' '));
         }
         result = {DisplayToCharCol(b.Line, left), b.Line};
         break;
     }
     }
-    blockBegin = blockEnd = caret = result;
+    if (textSerial != serial)
+        blockBegin = blockEnd = caret = result;
     return result;
+}
+
+TSynEditModel::TColumnSpan TSynEditModel::ColumnSpan(int line, int left, int right) const {
+    // The character that holds a display column, and the column where it starts.
+    auto charAt = [&](int display, int& start) {
+        int col = DisplayToCharCol(line, display);
+        start = CharToDisplayCol(line, col);
+        if (start > display)
+            start = CharToDisplayCol(line, --col);
+        return col;
+    };
+    TColumnSpan span;
+    int start = 0;
+    span.From = charAt(left, start);
+    span.Lead = left - start;
+    span.To = charAt(right, start);
+    if (start < right) {
+        span.Trail = CharToDisplayCol(line, span.To + 1) - right;
+        ++span.To;
+    }
+    return span;
 }
 
 void TSynEditModel::SelectAll() {
@@ -551,10 +590,11 @@ TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view t
             const TBufferCoord end{LineLength(line - 1) + 1, line - 1};
             ReplaceRange(end, end, "\n");
         }
-        const int col = DisplayToCharCol(line, display);
-        after = ReplaceRange({col, line}, {col, line}, piece);
-        if (piece.empty())
-            after = {col, line};
+        const TColumnSpan span = ColumnSpan(line, display, display);
+        ReplaceRange({span.From, line}, {span.To, line},
+                     std::string(static_cast<size_t>(span.Lead), ' ') + std::string(piece) +
+                         std::string(static_cast<size_t>(span.Trail), ' '));
+        after = {span.From + span.Lead + static_cast<int>(SynUtf8::CharCount(piece)), line};
         if (width)
             *width = std::max(*width, static_cast<int>(SynUtf8::CharCount(piece)));
         if (next == std::string::npos)
@@ -589,16 +629,24 @@ void TSynEditModel::ColumnTypeChar(const std::string& text) {
     const int left = std::min(c1, c2), right = std::max(c1, c2);
     const int caretLine = std::clamp(caret.Line, b.Line, e.Line);
     int afterDisplay = left + 1;
+    const int chars = static_cast<int>(SynUtf8::CharCount(text));
     for (int line = b.Line; line <= e.Line; ++line) {
         const int len = LineLength(line);
-        const int from = DisplayToCharCol(line, left);
-        int to = std::min(DisplayToCharCol(line, right), len + 1);
-        // Overwrite mode on a column caret replaces the character behind it on every line.
-        if (left == right && !insertMode && from <= len)
-            to = from + 1;
-        const TBufferCoord after = ReplaceRange({from, line}, {std::max(from, to), line}, text);
+        TColumnSpan span = ColumnSpan(line, left, right);
+        span.To = std::min(span.To, len + 1);
+        // Overwrite mode on a column caret replaces the character behind it on every line (in a tab, one of its
+        // blanks).
+        if (left == right && !insertMode && span.From <= len) {
+            if (span.Trail > 0)
+                --span.Trail;
+            else
+                span.To = span.From + 1;
+        }
+        ReplaceRange({span.From, line}, {std::max(span.From, span.To), line},
+                     std::string(static_cast<size_t>(span.Lead), ' ') + text +
+                         std::string(static_cast<size_t>(span.Trail), ' '));
         if (line == caretLine)
-            afterDisplay = CharToDisplayCol(line, after.Char);
+            afterDisplay = CharToDisplayCol(line, span.From + span.Lead + chars);
     }
     SetColumnCaret(b.Line, e.Line, afterDisplay, caretLine);
 }
@@ -618,16 +666,23 @@ void TSynEditModel::ColumnDelete(bool backward) {
         return;
     int newDisplay = display;
     if (backward) {
-        const int caretCol = DisplayToCharCol(caretLine, display);
-        newDisplay = CharToDisplayCol(caretLine, caretCol - 1);
+        // In a tab the caret steps back over one of its blanks.
+        const TColumnSpan span = ColumnSpan(caretLine, display, display);
+        newDisplay = span.Lead > 0 ? display - 1 : CharToDisplayCol(caretLine, span.From - 1);
     }
     for (int line = b.Line; line <= e.Line; ++line) {
         const int len = LineLength(line);
-        const int col = DisplayToCharCol(line, display);
-        if (backward && col - 1 <= len)
+        const TColumnSpan span = ColumnSpan(line, display, display);
+        const int col = span.From;
+        if (span.Lead > 0) {
+            // A tab that the caret cuts loses one of its blanks.
+            ReplaceRange({col, line}, {col + 1, line},
+                         std::string(static_cast<size_t>(span.Lead + span.Trail - 1), ' '));
+        } else if (backward && col - 1 <= len) {
             ReplaceRange({col - 1, line}, {col, line}, {});
-        else if (!backward && col <= len)
+        } else if (!backward && col <= len) {
             ReplaceRange({col, line}, {col + 1, line}, {});
+        }
     }
     SetColumnCaret(b.Line, e.Line, newDisplay, caretLine);
 }
@@ -656,9 +711,10 @@ bool TSynEditModel::MoveSelectionTo(TBufferCoord pos, bool copy) {
         }
         int width = 0;
         const TBufferCoord after = InsertColumnRaw(pos, text, &width);
-        EndUndoBlock();
         const TBufferCoord end{DisplayToCharCol(after.Line, CharToDisplayCol(pos.Line, pos.Char) + width), after.Line};
         SetCaretAndSelection(end, pos, end);
+        KeepStateForRedo();
+        EndUndoBlock();
         return true;
     }
     if (!copy) {
@@ -673,8 +729,9 @@ bool TSynEditModel::MoveSelectionTo(TBufferCoord pos, bool copy) {
         }
     }
     const TBufferCoord after = ReplaceRange(pos, pos, text);
-    EndUndoBlock();
     SetCaretAndSelection(after, pos, after);
+    KeepStateForRedo();
+    EndUndoBlock();
     return true;
 }
 
@@ -983,6 +1040,15 @@ void TSynEditModel::ApplyUndoItem(const TSynEditUndoItem& item, bool undo) {
     }
 }
 
+void TSynEditModel::KeepStateForRedo() {
+    if (!undoList.CanPop() || undoList.Peek().Block != currentBlock)
+        return;
+    TSynEditUndoItem& item = undoList.Peek();
+    item.CaretAfter = caret;
+    item.BlockBeginAfter = blockBegin;
+    item.BlockEndAfter = blockEnd;
+}
+
 void TSynEditModel::Undo() {
     if (!CanUndo())
         return;
@@ -1012,15 +1078,23 @@ void TSynEditModel::Redo() {
     TUpdateGuard guard(*this);
     const int block = redoList.Peek().Block;
     recordUndo = false;
-    TBufferCoord after = caret;
+    TBufferCoord after = caret, afterBegin = caret, afterEnd = caret;
+    TSynSelectionMode mode = selectionMode;
     while (redoList.CanPop() && redoList.Peek().Block == block) {
         TSynEditUndoItem item = redoList.Pop();
         ApplyUndoItem(item, false);
         after = item.CaretAfter;
+        afterBegin = item.BlockBeginAfter;
+        afterEnd = item.BlockEndAfter;
+        mode = item.ModeBefore;
         undoList.Push(std::move(item));
     }
     recordUndo = true;
-    SetCaretAndSelection(after, after, after);
+    // The change left the selection in the mode it was made in.
+    selectionMode = mode;
+    if (afterBegin == afterEnd)
+        afterBegin = afterEnd = after;
+    SetCaretAndSelection(after, afterBegin, afterEnd);
     const bool atSave = savePoint == undoList.ItemCount();
     if (modified == atSave) {
         modified = !atSave;
@@ -1469,7 +1543,9 @@ void TSynEditModel::PasteFromClipboard() {
     }
     TUpdateGuard guard(*this);
     BeginUndoBlock();
-    const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw() : caret;
-    InsertColumnText(pos, clipboard->GetText());
+    const std::string text = clipboard->GetText();
+    std::string_view block = text;
+    const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw(&block) : caret;
+    InsertColumnText(pos, block);
     EndUndoBlock();
 }

@@ -314,8 +314,21 @@ private:
     TBufferCoord ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed = false);
     std::string GetRangeText(TBufferCoord start, TBufferCoord end) const; // "\n" line breaks
     TBufferCoord EndOfInserted(TBufferCoord start, std::string_view text) const;
-    // Deletes the selection (all modes) without touching the undo block; returns where text would go.
-    TBufferCoord DeleteSelectionRaw();
+    // Deletes the selection (all modes) without touching the undo block; returns where text would go. Until something
+    // is deleted the caret and selection stay, so that the edit that follows records them for undo. With replacement
+    // (not empty), that text is to take the selection's place: selected lines that reach the last line leave an empty
+    // line for it, and it loses a final line break there (the last line's own break stands for it).
+    TBufferCoord DeleteSelectionRaw(std::string_view* replacement = nullptr);
+    // The characters of a line that the display columns [left, right) of a column block cover. A tab that an edge
+    // cuts is taken whole; Lead and Trail are its blanks outside the block, which an edit there puts back so that the
+    // rest of the line keeps its display columns.
+    struct TColumnSpan {
+        int From = 1;
+        int To = 1;
+        int Lead = 0;
+        int Trail = 0;
+    };
+    TColumnSpan ColumnSpan(int line, int left, int right) const;
     // Inserts each line of text at the display column on consecutive lines; returns the end of the last piece.
     // width receives the widest line's characters.
     TBufferCoord InsertColumnRaw(TBufferCoord pos, std::string_view text, int* width);
@@ -330,6 +343,8 @@ private:
     int LineWidth(int line) const;
     void CountLineWidths(int first, int last, int sign) const;
     void ForgetLineWidths();
+    // The newest edit of the current undo block keeps the caret and selection as they are now, for Redo.
+    void KeepStateForRedo();
     void TextChanged();
 
     TBufferCoord ClampToText(TBufferCoord pos, bool allowPastEol) const;

@@ -16,8 +16,10 @@ struct TSynEditUndoItem {
     TBufferCoord BlockBeginBefore;
     TBufferCoord BlockEndBefore;
     TSynSelectionMode ModeBefore = TSynSelectionMode::smNormal;
-    // The caret after the change, restored by redo.
+    // The caret and selection after the change, restored by redo (no selection while both ends are equal).
     TBufferCoord CaretAfter;
+    TBufferCoord BlockBeginAfter;
+    TBufferCoord BlockEndAfter;
     int Block = 0;
     // A typed character that a following one may join (grouped undo).
     bool Typed = false;

@@ -213,3 +213,103 @@ TEST(DragDrop, DecisionsOfPressMoveAndDrop) {
     m.SetReadOnly(false);
     EXPECT_EQ(m.DragEffects(), static_cast<TSynDropEffects>(deCopy | deMove));
 }
+
+// A tab that an edge of the block cuts is split into blanks: the block stays a rectangle of display columns, so
+// every line is edited at the same columns and the text right of the block moves by the same amount on each line.
+TEST(ColumnBlock, ATabThatAnEdgeCutsIsSplitIntoBlanks) {
+    TMemoryClipboard clipboard;
+    struct TCase {
+        const char* name;
+        const char* text;
+        TBufferCoord from, to;
+        // Keys: Q and R typed, < Backspace, > Delete, O overwrite mode, P a column paste of XY / ZW.
+        const char* keys;
+        const char* selText; // nullptr: not checked
+        const char* expected;
+    };
+    const std::vector<TCase> cases = {
+        {"left edge: selected", "\tAB\nabcdef", {2, 1}, {2, 2}, "", "   \r\nbcd", "\tAB\r\nabcdef\r\n"},
+        {"left edge: paste", "\tAB\nabcdef", {2, 1}, {2, 2}, "P", nullptr, " XYAB\r\naZWef\r\n"},
+        {"left edge: typing", "\tAB\nabcdef", {2, 1}, {2, 2}, "QR", nullptr, " QRAB\r\naQRef\r\n"},
+        {"left edge: Backspace, typing", "\tAB\nabcdef", {2, 1}, {2, 2}, "<QR", nullptr, " QRAB\r\naQRef\r\n"},
+        {"left edge: Delete", "\tAB\nabcdef", {2, 1}, {2, 2}, ">", nullptr, " AB\r\naef\r\n"},
+        {"right edge: selected", "ab\tX\nabcdef", {1, 1}, {4, 2}, "", "ab \r\nabc", "ab\tX\r\nabcdef\r\n"},
+        {"right edge: typing", "ab\tX\nabcdef", {1, 1}, {4, 2}, "Q", nullptr, "Q X\r\nQdef\r\n"},
+        {"right edge: paste", "ab\tX\nabcdef", {1, 1}, {4, 2}, "P", nullptr, "XY X\r\nZWdef\r\n"},
+        {"both edges in one tab: selected",
+         "abcdefgh\n\tX\nabcdefgh",
+         {2, 1},
+         {4, 3},
+         "",
+         "bc\r\n  \r\nbc",
+         "abcdefgh\r\n\tX\r\nabcdefgh\r\n"},
+        {"both edges in one tab: Delete",
+         "abcdefgh\n\tX\nabcdefgh",
+         {2, 1},
+         {4, 3},
+         ">",
+         nullptr,
+         "adefgh\r\n  X\r\nadefgh\r\n"},
+        {"both edges in one tab: typing",
+         "abcdefgh\n\tX\nabcdefgh",
+         {2, 1},
+         {4, 3},
+         "Q",
+         nullptr,
+         "aQdefgh\r\n Q X\r\naQdefgh\r\n"},
+        {"column caret in a tab: typing",
+         "abc\n\tX\nabc",
+         {2, 1},
+         {2, 3},
+         "QR",
+         nullptr,
+         "aQRbc\r\n QR   X\r\naQRbc\r\n"},
+        {"column caret in a tab: Backspace", "abc\n\tX\nabc", {2, 1}, {2, 3}, "<", nullptr, "bc\r\n   X\r\nbc\r\n"},
+        {"column caret in a tab: Delete", "abc\n\tX\nabc", {2, 1}, {2, 3}, ">", nullptr, "ac\r\n   X\r\nac\r\n"},
+        {"column caret in a tab: overwrite", "abc\n\tX\nabc", {2, 1}, {2, 3}, "OQ", nullptr, "aQc\r\n Q  X\r\naQc\r\n"},
+        {"whole tabs stay tabs", "a\tb\nabcdef", {2, 1}, {5, 2}, "Q", nullptr, "aQb\r\naQef\r\n"},
+    };
+    for (const auto& c : cases) {
+        TSynEditModel m;
+        m.SetClipboard(&clipboard);
+        m.SetTabWidth(4);
+        m.SetText(c.text);
+        const std::string original = m.Text();
+        SelectColumn(m, c.from, c.to);
+        if (c.selText) {
+            EXPECT_EQ(m.SelText(), c.selText) << c.name;
+        }
+        int commands = 0;
+        for (const char* k = c.keys; *k; ++k) {
+            ++commands;
+            if (*k == '<') {
+                m.ExecuteCommand(ecDeleteLastChar);
+            } else if (*k == '>') {
+                m.ExecuteCommand(ecDeleteChar);
+            } else if (*k == 'O') {
+                m.SetInsertMode(false);
+                --commands;
+            } else if (*k == 'P') {
+                clipboard.SetText("XY\nZW", true);
+                m.ExecuteCommand(ecPaste);
+            } else {
+                m.ExecuteCommand(ecChar, static_cast<char32_t>(*k));
+            }
+        }
+        EXPECT_EQ(m.Text(), c.expected) << c.name;
+        // Each command is one undo step, and the blanks go back into their tab.
+        for (int i = 0; i < commands; ++i)
+            m.Undo();
+        EXPECT_EQ(m.Text(), original) << c.name;
+    }
+    // A column paste at a plain caret splits a tab that a later line has at the block's column.
+    TSynEditModel m;
+    m.SetClipboard(&clipboard);
+    m.SetTabWidth(4);
+    m.SetText("abc\n\tX");
+    m.SetCaretXY({2, 1});
+    clipboard.SetText("XY\nZW", true);
+    m.PasteFromClipboard();
+    EXPECT_EQ(m.Text(), "aXYbc\r\n ZW   X\r\n");
+    EXPECT_EQ(m.CaretXY(), (TBufferCoord{4, 2}));
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 namespace {
 
 struct TCommandCase {
@@ -12,6 +15,9 @@ struct TCommandCase {
     int command;
     const char* expectedText; // nullptr: unchanged
     TBufferCoord expectedCaret;
+    // A selection from anchor to the caret, in that mode (none while the anchor is line 0).
+    TBufferCoord anchor{1, 0};
+    TSynSelectionMode mode = TSynSelectionMode::smNormal;
 };
 
 void RunCases(const std::vector<TCommandCase>& cases, TSynEditorOptions options) {
@@ -20,7 +26,8 @@ void RunCases(const std::vector<TCommandCase>& cases, TSynEditorOptions options)
         m.SetOptions(options);
         m.SetTabWidth(4);
         m.SetText(c.text);
-        m.SetCaretXY(c.caret);
+        m.SetSelectionMode(c.mode);
+        m.SetCaretAndSelection(c.caret, c.anchor.Line > 0 ? c.anchor : c.caret, c.caret);
         m.ExecuteCommand(c.command);
         TSynEditModel expected;
         expected.SetText(c.expectedText ? c.expectedText : c.text);
@@ -206,4 +213,89 @@ TEST(EditCommands, BookmarkCommandsToggle) {
     EXPECT_EQ(m.CaretY(), 2);
     m.ExecuteCommand(ecSetMarker0 + 3);
     EXPECT_FALSE(m.IsBookmark(3));
+}
+
+TEST(EditCommands, TabsToSpacesReachATabStopWhereTheBlanksGo) {
+    using enum TSynSelectionMode;
+    RunCases(
+        {
+            {"normal selection", "abcdef", {4, 1}, ecTab, "a   def", {5, 1}, {2, 1}, smNormal},
+            {"selected line", "abcdef", {4, 1}, ecTab, "    ", {5, 1}, {2, 1}, smLine},
+            {"column block", "abcdefgh\nabcdefgh", {2, 2}, ecTab, "a   gh\nagh", {5, 1}, {7, 1}, smColumn},
+            {"column block past the line ends", "ab\nab", {4, 2}, ecTab, "ab  \nab", {5, 1}, {6, 1}, smColumn},
+        },
+        eoTabsToSpaces);
+}
+
+namespace {
+
+// What Undo and Redo give back.
+struct TEditState {
+    std::string text;
+    TBufferCoord caret, begin, end;
+    TSynSelectionMode mode;
+    bool selection;
+
+    explicit TEditState(const TSynEditModel& m)
+        : text(m.Text()), caret(m.CaretXY()), begin(m.BlockBegin()), end(m.BlockEnd()), mode(m.SelectionMode()),
+          selection(m.SelAvail() || m.HasColumnCaret()) {}
+    bool operator==(const TEditState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TEditState& s) {
+    return out << "caret " << s.caret.Char << "," << s.caret.Line << " block " << s.begin.Char << "," << s.begin.Line
+               << "-" << s.end.Char << "," << s.end.Line << " mode " << static_cast<int>(s.mode) << " selection "
+               << s.selection;
+}
+
+} // namespace
+
+TEST(EditCommands, UndoAndRedoGiveBackTheCaretAndSelectionAroundAChange) {
+    TMemoryClipboard clipboard;
+    struct TCase {
+        const char* name;
+        TSynSelectionMode mode;
+        const char* text;
+        TBufferCoord caret, anchor;
+        std::function<void(TSynEditModel&)> change;
+    };
+    using enum TSynSelectionMode;
+    auto command = [](int c, char32_t ch = 0) { return [c, ch](TSynEditModel& m) { m.ExecuteCommand(c, ch); }; };
+    auto paste = [&](const char* text, bool column) {
+        return [&clipboard, text, column](TSynEditModel& m) {
+            clipboard.SetText(text, column);
+            m.ExecuteCommand(ecPaste);
+        };
+    };
+    auto drag = [](TBufferCoord to) { return [to](TSynEditModel& m) { m.MoveSelectionTo(to, false); }; };
+    const std::vector<TCase> cases = {
+        {"block indent", smNormal, "ab\ncd", {2, 2}, {1, 1}, command(ecBlockIndent)},
+        {"block indent, caret at the begin", smNormal, "ab\ncd", {2, 1}, {2, 2}, command(ecBlockIndent)},
+        {"block unindent", smNormal, "\tab\n\tcd", {4, 2}, {2, 1}, command(ecBlockUnindent)},
+        {"tab over lines", smNormal, "ab\ncd\nef", {1, 3}, {1, 1}, command(ecTab)},
+        {"column typing", smColumn, "abcdef\nabcdef", {4, 2}, {2, 1}, command(ecChar, 'X')},
+        {"column Backspace", smColumn, "abcdef\nabcdef", {4, 2}, {4, 1}, command(ecDeleteLastChar)},
+        {"column Delete", smColumn, "abcdef\nabcdef", {4, 2}, {2, 1}, command(ecDeleteChar)},
+        {"plain paste over an empty block", smColumn, "ab", {6, 1}, {4, 1}, paste("X", false)},
+        {"column paste over an empty block", smColumn, "ab\nab", {6, 2}, {4, 1}, paste("X\nY", true)},
+        {"typing over a line", smLine, "ab\ncd", {2, 1}, {1, 1}, command(ecChar, 'X')},
+        {"dragging text", smNormal, "abcdef", {3, 1}, {1, 1}, drag({5, 1})},
+        {"dragging a block", smColumn, "abcdef\nabcdef", {3, 2}, {1, 1}, drag({5, 1})},
+    };
+    for (const auto& c : cases) {
+        TSynEditModel m;
+        m.SetClipboard(&clipboard);
+        m.SetOptions(eoTabIndent);
+        m.SetText(c.text);
+        m.SetSelectionMode(c.mode);
+        m.SetCaretAndSelection(c.caret, c.anchor, c.caret);
+        const TEditState before(m);
+        c.change(m);
+        const TEditState after(m);
+        ASSERT_NE(after.text, before.text) << c.name;
+        m.Undo();
+        EXPECT_EQ(TEditState(m), before) << c.name;
+        m.Redo();
+        EXPECT_EQ(TEditState(m), after) << c.name;
+    }
 }

@@ -94,6 +94,49 @@ TEST(TextModel, SelectionModes) {
     EXPECT_EQ(m.CaretXY(), (TBufferCoord{1, 1}));
 }
 
+// Text typed or pasted over a line selection takes the place of the selected lines and their line breaks; the
+// last line's break is the text's own, so a pasted line that ends in one replaces it without an empty line after.
+TEST(TextModel, TextOverSelectedLinesTakesTheirPlace) {
+    TMemoryClipboard clipboard;
+    struct TCase {
+        const char* name;
+        const char* text;
+        int first, last;
+        int command;
+        const char* input; // typed character, or clipboard text
+        bool column;
+        const char* expected;
+        TBufferCoord caret;
+    };
+    const char* three = "one\ntwo\nthree";
+    const std::vector<TCase> cases = {
+        {"paste over the last line", three, 3, 3, ecPaste, "P", false, "one\r\ntwo\r\nP\r\n", {2, 3}},
+        {"typing over the last line", "abcdef\nxyz", 2, 2, ecChar, "Q", false, "abcdef\r\nQ\r\n", {2, 2}},
+        {"typing over the last two lines", three, 2, 3, ecChar, "Q", false, "one\r\nQ\r\n", {2, 2}},
+        {"a copied line over the last line", three, 3, 3, ecPaste, "X\r\n", false, "one\r\ntwo\r\nX\r\n", {2, 3}},
+        {"a copied line over every line", three, 1, 3, ecPaste, "X\n", false, "X\r\n", {2, 1}},
+        {"a copied line over a middle line", three, 2, 2, ecPaste, "X\n", false, "one\r\nX\r\nthree\r\n", {1, 3}},
+        {"typing over a middle line joins the next", three, 2, 2, ecChar, "Q", false, "one\r\nQthree\r\n", {2, 2}},
+        {"a block over the last line", three, 3, 3, ecPaste, "XY\nZW", true, "one\r\ntwo\r\nXY\r\nZW\r\n", {3, 4}},
+        {"line break over the last line", three, 3, 3, ecLineBreak, "", false, "one\r\ntwo\r\n\r\n", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        TSynEditModel m;
+        m.SetClipboard(&clipboard);
+        m.SetText(c.text);
+        const std::string original = m.Text();
+        m.SetSelectionMode(TSynSelectionMode::smLine);
+        const TBufferCoord end{m.LineLength(c.last) + 1, c.last};
+        m.SetCaretAndSelection(end, {1, c.first}, end);
+        clipboard.SetText(c.input, c.column);
+        m.ExecuteCommand(c.command, c.command == ecChar ? static_cast<char32_t>(c.input[0]) : 0);
+        EXPECT_EQ(m.Text(), c.expected) << c.name;
+        EXPECT_EQ(m.CaretXY(), c.caret) << c.name << " caret " << m.CaretX() << "," << m.CaretY();
+        m.Undo();
+        EXPECT_EQ(m.Text(), original) << c.name;
+    }
+}
+
 TEST(TextModel, UndoBlocksRedoAndTheSavePoint) {
     TSynEditModel m;
     m.SetText("one\ntwo");
