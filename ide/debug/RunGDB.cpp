@@ -63,7 +63,9 @@ std::string QueryCommand(const TDebugQuery& query) {
     case TDebugQuery::InfoLocals:
         return "info locals";
     case TDebugQuery::CurrentFunction:
-        return "info stack";
+        // The innermost frame only: the whole stack of a runaway recursion is some hundred thousand lines, and a
+        // stop must cost the same at any depth.
+        return "backtrace 1";
     case TDebugQuery::ExamineMemory:
         return "x /184xb " + GdbReplies::FirstLine(query.Expression);
     }
