@@ -142,8 +142,10 @@ int TRunGDB::StartSession() {
     // The greeting ends at gdb's own prompt, which nothing counts: the replies end at the session's from here.
     // "set prompt" writes the control character as an octal escape.
     WriteCommand("set prompt \\037" + sessionPrompt.substr(1), false);
+    // A watched or typed expression whose function call faults gives up the call and leaves the program where it
+    // stood: gdb would otherwise stay inside the call, and the next step would end the program with the signal.
     for (const char* setup : {"set width 0", "set height 0", "set confirm off", "set debuginfod enabled off",
-                              "set filename-display absolute"})
+                              "set filename-display absolute", "set unwindonsignal on"})
         WriteCommand(setup, false);
     WriteCommand("set inferior-tty " + terminal.SlaveName(), false);
     WriteCommand("file " + Quoted(programPath), true);
