@@ -1,7 +1,7 @@
 // debug_windows_bench: the debug windows beside gdb alone, at the same stop, alternated A B, B A ... after a
 // warm-up round.
 //  1. A function with 300 locals and 50 watches: one step, then the Watch, Locals and Memory windows refresh
-//     (offscreen), beside "info stack", "info locals" and the 50 "p" written through a bare pipe to a second gdb
+//     (offscreen), beside "backtrace 1", "info locals" and the 50 "p" written through a bare pipe to a second gdb
 //     stopped at the same line. Goal: median ratio <= 1.5.
 //     Beside the times: the context switches of this process (all its threads) in each, a figure the load of a
 //     shared machine leaves alone: gdb writes its replies a token at a time, and each piece read on its own
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
                 windows = Seconds(start);
                 windowSwitches = Switches() - switched;
             } else {
-                bare.Ask("info stack");
+                bare.Ask("backtrace 1");
                 bare.Ask("info locals");
                 for (const std::string& w : watches)
                     bare.Ask("p " + w);

@@ -47,12 +47,14 @@ QRect LineTextRect(TSynEdit& edit, int line) {
     return QRect(edit.viewport()->mapToGlobal(QPoint(0, start.y())), QSize(end.x(), edit.LineHeight()));
 }
 
-// The message window's line at a session's end: the program's exit code when it ended by itself.
+// The message window's line at a session's end: the program's exit code when it ended by itself, the signal that
+// ended it in gdb's words (the console that showed them closes with the session).
 std::string SessionEndLine(const std::string& exitReport) {
-    const bool code = !exitReport.empty() && std::all_of(exitReport.begin(), exitReport.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-    });
-    return code ? "Exit code = " + exitReport : "Debug finished.";
+    if (exitReport.empty())
+        return "Debug finished.";
+    const bool code = std::all_of(exitReport.begin(), exitReport.end(),
+                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return code ? "Exit code = " + exitReport : "Debug finished. Program terminated with signal " + exitReport + ".";
 }
 
 } // namespace

@@ -34,7 +34,7 @@ bool EvaluatedValue(const std::string& reply, std::string& value);
 bool TypeOf(const std::string& reply, std::string& type);
 // The reply to "info locals": the text without the prompt, structures folded.
 std::string LocalsText(const std::string& reply);
-// The reply to "info stack": the current function as gdb prints it, or false.
+// The reply to "backtrace 1" (or "info stack"): the current function as gdb prints it, or false.
 bool CurrentFunction(const std::string& reply, std::string& name);
 // Joins the lines of values in braces, dropping the indentation of their continuation lines.
 void FoldStructValue(std::string& text);

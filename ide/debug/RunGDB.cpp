@@ -63,7 +63,9 @@ std::string QueryCommand(const TDebugQuery& query) {
     case TDebugQuery::InfoLocals:
         return "info locals";
     case TDebugQuery::CurrentFunction:
-        return "info stack";
+        // The innermost frame only: the whole stack of a runaway recursion is some hundred thousand lines, and a
+        // stop must cost the same at any depth.
+        return "backtrace 1";
     case TDebugQuery::ExamineMemory:
         return "x /184xb " + GdbReplies::FirstLine(query.Expression);
     }
@@ -140,8 +142,10 @@ int TRunGDB::StartSession() {
     // The greeting ends at gdb's own prompt, which nothing counts: the replies end at the session's from here.
     // "set prompt" writes the control character as an octal escape.
     WriteCommand("set prompt \\037" + sessionPrompt.substr(1), false);
+    // A watched or typed expression whose function call faults gives up the call and leaves the program where it
+    // stood: gdb would otherwise stay inside the call, and the next step would end the program with the signal.
     for (const char* setup : {"set width 0", "set height 0", "set confirm off", "set debuginfod enabled off",
-                              "set filename-display absolute"})
+                              "set filename-display absolute", "set unwindonsignal on"})
         WriteCommand(setup, false);
     WriteCommand("set inferior-tty " + terminal.SlaveName(), false);
     WriteCommand("file " + Quoted(programPath), true);

@@ -160,6 +160,32 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 3");
 }
 
+// A program that a signal ends says so where the session's end is shown: the console that showed gdb's words
+// closes with the session.
+TEST_F(DebugCommandsTest, TheEndLineNamesTheSignalThatEndedTheProgram) {
+    const struct {
+        std::string fixture, line;
+    } cases[] = {
+        {"crash", "Debug finished. Program terminated with signal SIGSEGV."},
+        {"abort", "Debug finished. Program terminated with signal SIGABRT."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string program = Compile(c.fixture, false, c.fixture + ".c");
+        Request("gdb", program);
+        ASSERT_TRUE(debug->HasDebugger());
+        // The signal stops the program first (abort inside the C library); Start Debug continues it into its end.
+        ASSERT_TRUE(Until([&] { return !debug->Debugger->WatcherActive(); }));
+        ASSERT_EQ(debug->Debugger->GetState(), dsStopped);
+        form->RunIdleUpdate();
+        ASSERT_TRUE(form->Action("act_StartDebug")->isEnabled());
+        form->Action("act_StartDebug")->trigger();
+        ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+        ASSERT_FALSE(MessageForm->Model.Lines().empty());
+        EXPECT_EQ(MessageForm->Model.Lines().back().Text, c.line);
+    }
+}
+
 TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     const std::string program = Compile("loop");
     ASSERT_TRUE(files->OpenFile(program + ".c"));

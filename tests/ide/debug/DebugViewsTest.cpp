@@ -28,7 +28,7 @@ public:
         return true;
     }
     int GetCurrentFunction(std::string& name) override {
-        return GdbReplies::CurrentFunction(ReplyTo("info stack"), name) ? 1 : 0;
+        return GdbReplies::CurrentFunction(ReplyTo("backtrace 1"), name) ? 1 : 0;
     }
     bool ExamineMemory(const std::string& address, std::string& text) override {
         text = ReplyTo("x /184xb " + address);
@@ -201,7 +201,7 @@ TEST(DebugViews, CaretColumnsAndSnap) {
 
 TEST(DebugViews, LocalsFollowTheFunction) {
     TCannedGdb gdb;
-    gdb.replies["info stack"] = "#0  main () at /tmp/a.c:5\n(gdb) ";
+    gdb.replies["backtrace 1"] = "#0  main () at /tmp/a.c:5\n(gdb) ";
     gdb.replies["info locals"] = "a = 1\nb = 2\n(gdb) ";
     TLocalsModel locals;
     locals.Refresh(gdb);
@@ -211,7 +211,7 @@ TEST(DebugViews, LocalsFollowTheFunction) {
     EXPECT_EQ(Rows(locals.List), (std::vector<std::string>{"a=5 *", "b=2"})); // b went out of scope: kept
     locals.Refresh(gdb);
     EXPECT_EQ(Rows(locals.List), (std::vector<std::string>{"a=5", "b=2"}));
-    gdb.replies["info stack"] = "#0  add (x=1) at /tmp/a.c:2\n#1  main () at /tmp/a.c:5\n(gdb) ";
+    gdb.replies["backtrace 1"] = "#0  add (x=1) at /tmp/a.c:2\n#1  main () at /tmp/a.c:5\n(gdb) ";
     gdb.replies["info locals"] = "s = 0\n(gdb) ";
     locals.Refresh(gdb);
     EXPECT_EQ(Rows(locals.List), (std::vector<std::string>{"s=0"}));

@@ -108,6 +108,9 @@ TEST(GdbReplies, CurrentFunction) {
     std::string name;
     EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("info-stack"), name));
     EXPECT_EQ(name, " add (a=0, b=0) ");
+    // The innermost frame alone, as the Locals window asks for it.
+    EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("backtrace-1"), name));
+    EXPECT_EQ(name, " add (a=0, b=0) ");
     // A name holding "at " is not cut there.
     EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("info-stack-format"), name));
     EXPECT_EQ(name, " format (at=3) ");

@@ -1,12 +1,14 @@
 // The gdb front end against the real gdb of PATH on small programs compiled here with gcc -g.
 #include "RunGDB.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include <signal.h>
@@ -65,7 +67,7 @@ class RunGDBTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TTempDir;
-        for (const char* name : {"loop", "reader"}) {
+        for (const char* name : {"loop", "reader", "deep"}) {
             const std::string command =
                 std::string("gcc -g -o ") + (*folder / name) + " " + QV_FIXTURES_DIR + "/debug/" + name + ".c";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -297,6 +299,47 @@ TEST_F(RunGDBTest, LocalsWaitForALateFirstAnswer) {
     for (const TValueRow& row : host.locals.List.Rows)
         rows.push_back(row.Name + " = " + row.Value);
     EXPECT_EQ(rows, (std::vector<std::string>{"p = {x = 1, y = 2}", "i = 0", "t = 0"}));
+}
+
+// gdb's output counted as it arrives.
+class TCountingGDB : public TRunGDB {
+public:
+    using TRunGDB::TRunGDB;
+    // The reading ends before the count goes.
+    ~TCountingGDB() override { Terminate(); }
+    std::atomic<size_t> Bytes{0};
+
+protected:
+    void OutputArrived(std::string_view piece) override {
+        Bytes += piece.size();
+        TRunGDB::OutputArrived(piece);
+    }
+};
+
+// A stop at the bottom of a runaway recursion (some hundred thousand frames) fills Locals from the innermost frame
+// alone: gdb prints as little for it as for a stop in main.
+TEST_F(RunGDBTest, ADeepStackCostsTheLocalsNoMore) {
+    TRecordingHost host;
+    TCountingGDB gdb(host, "gdb", *folder / "deep", "", "", false, 32, 3000);
+    ASSERT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+    gdb.Run();
+    gdb.JoinWatcher();
+    ASSERT_EQ(host.stops, 1);
+    EXPECT_EQ(gdb.StopFileName, QV_FIXTURES_DIR "/debug/deep.c");
+    const size_t before = gdb.Bytes;
+    TLocalsModel locals;
+    locals.Refresh(gdb);
+    locals.Refresh(gdb);
+    // The whole stack would be megabytes; the innermost frame and its one local take a few hundred bytes.
+    EXPECT_LT(gdb.Bytes - before, 4096u);
+    EXPECT_NE(locals.Context.find(" in depth ("), std::string::npos) << locals.Context;
+    ASSERT_EQ(locals.List.Rows.size(), 1u);
+    EXPECT_EQ(locals.List.Rows[0].Name, "pad");
+    // The stop stays answerable: gdb continues into the program's end by the signal.
+    gdb.Continue();
+    gdb.JoinWatcher();
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+    EXPECT_EQ(gdb.ExitReport, "SIGSEGV");
 }
 
 // A query that gdb never answers is ended by Stop from another thread.
