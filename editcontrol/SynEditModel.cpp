@@ -438,7 +438,7 @@ std::string TSynEditModel::SelText() const {
             // A tab that an edge cuts gives the blanks of its part inside the block.
             const TColumnSpan span = ColumnSpan(line, left, right);
             const int end = LineLength(line) + 1;
-            const int from = span.From + (span.Lead > 0 ? 1 : 0), to = span.To - (span.Trail > 0 ? 1 : 0);
+            const int from = span.InsideFrom(), to = span.InsideTo();
             if (from > to) {
                 text.append(static_cast<size_t>(right - left), ' '); // one tab holds the whole block
             } else {

@@ -327,6 +327,9 @@ private:
         int To = 1;
         int Lead = 0;
         int Trail = 0;
+        // The characters wholly inside the block: [InsideFrom, InsideTo), empty when one tab holds all of it.
+        int InsideFrom() const { return From + (Lead > 0 ? 1 : 0); }
+        int InsideTo() const { return To - (Trail > 0 ? 1 : 0); }
     };
     TColumnSpan ColumnSpan(int line, int left, int right) const;
     // Inserts each line of text at the display column on consecutive lines; returns the end of the last piece.

@@ -211,10 +211,19 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
     const int count = std::max(1, lines.StoredCount());
     TBufferCoord scopeStart{1, 1};
     TBufferCoord scopeEnd{LineLength(count) + 1, count};
+    // A column block's scope is its display columns [left, right) on each of its lines.
+    const bool columnScope = selectedOnly && selectionMode == TSynSelectionMode::smColumn;
+    int left = 0, right = 0;
     if (selectedOnly) {
         scopeStart = BlockBegin();
         scopeEnd = BlockEnd();
-        if (selectionMode == TSynSelectionMode::smLine) {
+        if (selectionMode != TSynSelectionMode::smNormal) {
+            if (columnScope) {
+                const int c1 = CharToDisplayCol(scopeStart.Line, scopeStart.Char);
+                const int c2 = CharToDisplayCol(scopeEnd.Line, scopeEnd.Char);
+                left = std::min(c1, c2);
+                right = std::max(c1, c2);
+            }
             scopeStart.Char = 1;
             scopeEnd.Char = LineLength(scopeEnd.Line) + 1;
         }
@@ -235,7 +244,27 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
     };
     // A line other than the scope's last is searched to its end, which needs no count of its characters.
     constexpr int lineEnd = std::numeric_limits<int>::max();
+    // In a column block only the characters wholly inside its columns are searched. The right edge of a line that
+    // replacements went into is kept as a distance from the line's end, where the text did not change.
+    int edgeLine = 0, charsAfterEdge = 0;
+    auto keepToColumns = [&](int line, int& fromChar, int& toChar) {
+        if (!columnScope)
+            return;
+        const TColumnSpan span = ColumnSpan(line, left, right);
+        int edge = span.InsideTo();
+        if (line == edgeLine) {
+            edge = LineLength(line) - charsAfterEdge + 1;
+        } else {
+            edgeLine = line;
+            charsAfterEdge = LineLength(line) - (edge - 1);
+        }
+        fromChar = std::max(fromChar, span.InsideFrom());
+        toChar = std::min(toChar, edge);
+    };
     auto findInLine = [&](int line, int fromChar, int toChar, TBufferCoord& hit) {
+        keepToColumns(line, fromChar, toChar);
+        if (toChar <= fromChar)
+            return false;
         const std::string_view text = LineText(line);
         const size_t fromByte = fromChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(fromChar - 1));
         const size_t toByte = toChar == lineEnd ? text.size() : ByteOfChar(line, static_cast<size_t>(toChar - 1));
@@ -308,9 +337,10 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
         if (replaceAll && !(prompt && OnReplaceText)) {
             // Nothing more is asked: the rest of the line's matches go in one edit.
             const TBufferCoord end = currentScopeEnd();
-            const int limit = backward ? (at.Line == scopeStart.Line ? scopeStart.Char : 1)
-                                       : (at.Line == end.Line ? end.Char : lineEnd);
-            replaced = ReplaceAllInLine(pattern, replace, backward, at, limit, after, current);
+            int from = at.Line == scopeStart.Line ? scopeStart.Char : 1;
+            int to = at.Line == end.Line ? end.Char : lineEnd;
+            keepToColumns(at.Line, from, to);
+            replaced = ReplaceAllInLine(pattern, replace, backward, at, backward ? from : to, after, current);
             found += std::max(0, replaced - 1);
         }
         if (replaced == 0) {

@@ -6,6 +6,7 @@
 
 #include "Language.h"
 #include "RegexLibrary.h"
+#include "SynUtf8.h"
 
 TSharedSearch& SharedSearch() {
     static TSharedSearch shared;
@@ -176,6 +177,7 @@ void TEditorSearch::MatchText() {
         const auto& lines = model.Lines().Raw();
         const size_t count = static_cast<size_t>(model.LineCount());
         lineStarts.resize(count);
+        columnBlock.Line = -1;
         size_t size = 0;
         for (size_t line = 0; line < count; ++line)
             size += lines[line].Text().size() + 2;
@@ -307,15 +309,17 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             if (selLength > 0 && (!replace || fromDialog)) {
                 shared.RegexScopeStart = s;
                 shared.RegexScopeLength = selLength;
+                SetColumnBlock();
                 if (resumeAt < 0)
                     p = backward ? s + selLength : s;
             } else if (selLength == 0 && fromDialog) {
                 shared.RegexScopeStart = 0;
                 shared.RegexScopeLength = size;
+                columnBlock.Active = false;
             }
         }
         int start = 0, length = 0;
-        const bool found = Lookup(backward, p, start, length);
+        const bool found = LookupInBlock(backward, p, start, length);
         if (!found) {
             NotFoundAndCollapse(backward);
             break;
@@ -392,8 +396,73 @@ bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length)
     }
 }
 
+bool TEditorSearch::LookupInBlock(bool backward, int position, int& start, int& length) const {
+    const TSharedSearch& shared = SharedSearch();
+    for (;;) {
+        if (!Lookup(backward, position, start, length))
+            return false;
+        const bool inScope =
+            start >= shared.RegexScopeStart && start <= shared.RegexScopeStart + shared.RegexScopeLength;
+        if (!shared.Options.SelectedOnly || !columnBlock.Active || !inScope || InsideColumnBlock(start, length))
+            return true;
+        position = backward ? start : start + std::max(length, 1);
+    }
+}
+
+void TEditorSearch::SetColumnBlock() {
+    columnBlock = TColumnBlock{};
+    if (model.SelectionMode() != TSynSelectionMode::smColumn)
+        return;
+    const TBufferCoord b = model.BlockBegin(), e = model.BlockEnd();
+    const int c1 = model.CharToDisplayCol(b.Line, b.Char), c2 = model.CharToDisplayCol(e.Line, e.Char);
+    columnBlock.Active = true;
+    columnBlock.FirstLine = b.Line - 1;
+    columnBlock.LastLine = e.Line - 1;
+    columnBlock.Left = std::min(c1, c2);
+    columnBlock.Right = std::max(c1, c2);
+}
+
+bool TEditorSearch::InsideColumnBlock(int start, int length) const {
+    int line = 0, from = 0, endLine = 0, to = 0;
+    LineAndByte(start, line, from);
+    LineAndByte(start + length, endLine, to);
+    if (line != endLine || line < columnBlock.FirstLine || line > columnBlock.LastLine ||
+        start + length > lineStarts[static_cast<size_t>(line)] + to)
+        return false;
+    if (columnBlock.Line != line) {
+        // The characters wholly inside the columns, walked once a line in the matched text (a tab an edge cuts
+        // is not inside).
+        const size_t next = static_cast<size_t>(line) + 1;
+        const int lineEnd = (next < lineStarts.size() ? lineStarts[next] : static_cast<int>(text.size())) - 2;
+        const std::string_view lineText =
+            text.substr(static_cast<size_t>(lineStarts[static_cast<size_t>(line)]),
+                        static_cast<size_t>(std::max(0, lineEnd - lineStarts[static_cast<size_t>(line)])));
+        const int tab = std::max(1, model.TabWidth());
+        int display = 1;
+        columnBlock.Line = line;
+        columnBlock.FromByte = columnBlock.ToByte = 0;
+        bool inside = false;
+        for (size_t pos = 0; pos < lineText.size();) {
+            size_t len = 1;
+            const char32_t c = SynUtf8::Decode(lineText, pos, &len);
+            const int next = c == '\t' ? ((display - 1) / tab + 1) * tab + 1 : display + 1;
+            if (display >= columnBlock.Left && next <= columnBlock.Right) {
+                if (!inside)
+                    columnBlock.FromByte = static_cast<int>(pos);
+                inside = true;
+                columnBlock.ToByte = static_cast<int>(pos + len);
+            }
+            if (next > columnBlock.Right)
+                break;
+            display = next;
+            pos += len;
+        }
+    }
+    return columnBlock.ToByte > columnBlock.FromByte && from >= columnBlock.FromByte && to <= columnBlock.ToByte;
+}
+
 bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& length) const {
-    if (!Lookup(backward, position, start, length))
+    if (!LookupInBlock(backward, position, start, length))
         return false;
     const TSharedSearch& shared = SharedSearch();
     return !shared.Options.SelectedOnly ||

@@ -73,6 +73,13 @@ private:
     bool Lookup(bool backward, int position, int& start, int& length) const;
     // The next match for Replace All, false also when it lies outside the selection being replaced.
     bool NextToReplace(bool backward, int position, int& start, int& length) const;
+    // As Lookup, passing over matches that lie outside the columns of a column block searched as the selection
+    // (those beyond the selection's offsets are given, which ends the run).
+    bool LookupInBlock(bool backward, int position, int& start, int& length) const;
+    // Takes the control's selection as the column block searched when it is one.
+    void SetColumnBlock();
+    // Whether a match lies wholly inside the block's columns on one of its lines.
+    bool InsideColumnBlock(int start, int length) const;
     int ByteOf(TBufferCoord pos) const;
     TBufferCoord CoordOf(int byte) const;
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
@@ -103,4 +110,11 @@ private:
     size_t textCapacity = 0;
     std::vector<int> lineStarts; // byte offset of each line in text
     mutable size_t lineHint = 0; // the line LineAndByte found last
+    // A column block whose selection became the scope: its lines (0-based) and display columns [Left, Right); and
+    // the bytes of the characters inside it on the line looked at last.
+    struct TColumnBlock {
+        bool Active = false;
+        int FirstLine = 0, LastLine = 0, Left = 0, Right = 0;
+        mutable int Line = -1, FromByte = 0, ToByte = 0;
+    } columnBlock;
 };

@@ -274,3 +274,66 @@ TEST(SearchReplace, ReplaceAllGivesWhatReplacingOneByOneGives) {
         check(t, caret, caret, search, replace, options);
     }
 }
+
+// "Selected text only" over a column block searches the block's columns on each of its lines: what lies left or
+// right of them is passed over, a match must lie wholly inside, and a tab an edge cuts is not inside. Replacements
+// keep to the block as its lines change.
+TEST(SearchReplace, SelectedOnlyKeepsToTheColumnsOfABlock) {
+    struct {
+        const char* what;
+        std::string text;
+        TBufferCoord begin, end; // the block's corners
+        std::string search, replace;
+        TSynSearchOptions options;
+        int count;
+        std::string expected;
+    } cases[] = {
+        {"a match left of the block", "abcd\nXbcd\nabcd", {2, 1}, {4, 3}, "X", "Y", 0, 0, "abcd\r\nXbcd\r\nabcd\r\n"},
+        {"a match across the right edge", "abcd\nabcd", {1, 1}, {3, 2}, "cd", "Y", 0, 0, "abcd\r\nabcd\r\n"},
+        {"inside on every line", "abcd\nabcd\nabcd", {2, 1}, {4, 3}, "b", "YY", 0, 3, "aYYcd\r\naYYcd\r\naYYcd\r\n"},
+        {"longer replacements on one line keep to the block",
+         "aaaaaa\naaaaaa",
+         {2, 1},
+         {5, 2},
+         "a",
+         "bb",
+         0,
+         6,
+         "abbbbbbaa\r\nabbbbbbaa\r\n"},
+        {"shorter ones, backward", "aaaaaa\naaaaaa", {5, 2}, {2, 1}, "aa", "", ssoBackwards, 2, "aaaa\r\naaaa\r\n"},
+        {"a tab cut by the left edge",
+         "\tab\n12345678",
+         {3, 2},
+         {7, 1},
+         "a",
+         "Y",
+         ssoMatchCase,
+         1,
+         "\tYb\r\n12345678\r\n"},
+        {"a tab cut by the right edge is not searched",
+         "x\ty\n12345678",
+         {1, 1},
+         {3, 2},
+         "\t",
+         "Y",
+         0,
+         0,
+         "x\ty\r\n12345678\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSynEditModel m;
+        m.SetTabWidth(4);
+        m.SetText(c.text);
+        m.SetSelectionMode(TSynSelectionMode::smColumn);
+        m.SetCaretAndSelection(c.end, c.begin, c.end);
+        EXPECT_EQ(m.SearchReplace(c.search, c.replace, c.options | ssoSelectedOnly | ssoReplace | ssoReplaceAll),
+                  c.count);
+        EXPECT_EQ(m.Text(), c.expected);
+        // Finding alone selects the first match inside, or nothing.
+        m.SetText(c.text);
+        m.SetSelectionMode(TSynSelectionMode::smColumn);
+        m.SetCaretAndSelection(c.end, c.begin, c.end);
+        EXPECT_EQ(m.SearchReplace(c.search, "", c.options | ssoSelectedOnly), c.count > 0 ? 1 : 0);
+    }
+}

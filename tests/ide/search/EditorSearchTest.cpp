@@ -303,6 +303,44 @@ TEST(EditorSearchLibraryTest, RegexReplaceAllByLines) {
     FreeRegexLibrary();
 }
 
+// "Selected text only" over a column block: a regular expression too finds and replaces only inside the block's
+// columns on each of its lines.
+TEST(EditorSearchLibraryTest, RegexSelectedOnlyKeepsToTheColumnsOfABlock) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    auto blockOf = [](TSynEditModel& model) {
+        model.SetText("abcd\nXbcd\nab\tcd\nXbcd");
+        model.SetTabWidth(4);
+        model.SetSelectionMode(TSynSelectionMode::smColumn);
+        model.SetCaretAndSelection({4, 3}, {2, 1}, {4, 3}); // display columns 2 to 4 of lines 1 to 3
+    };
+    for (bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        TSynEditModel model;
+        blockOf(model);
+        AcceptSearch("X|b|c", "Y", true);
+        SharedSearch().Options.SelectedOnly = true;
+        SharedSearch().Options.Backward = backward;
+        TEditorSearch search(model, &model);
+        search.ShowNotFound = [](const std::string&) {};
+        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+        search.SearchAfterDialog(true);
+        // Line 3's tab fills columns 3 and 4, and its c at 5 is outside, as are the X of lines 2 and 4.
+        EXPECT_EQ(model.Text(), "aYYd\r\nXYYd\r\naY\tcd\r\nXbcd\r\n");
+        EXPECT_EQ(search.Replaced, 5);
+    }
+    TSynEditModel model;
+    blockOf(model);
+    AcceptSearch("X", "", true);
+    SharedSearch().Options.SelectedOnly = true;
+    TEditorSearch search(model, &model);
+    bool notFound = false;
+    search.ShowNotFound = [&](const std::string&) { notFound = true; };
+    search.SearchAfterDialog(false);
+    EXPECT_TRUE(notFound);
+    FreeRegexLibrary();
+}
+
 // Along one long line the replacements do not count positions from the line's start, nor copy the line, once per
 // match: 40,000 matches in a line of about 200 KB with letters of two bytes.
 TEST(EditorSearchLibraryTest, RegexReplaceAllAlongALongLine) {
