@@ -222,10 +222,10 @@ void TNavigationCommands::RegisterCommands(TCommandRegistry& commands) {
     commands
         .BindAction(
             "act_ColumnSelection",
-            // The check mark turns over first; the editor follows it.
-            [this](TAction& a) {
-                a.setChecked(!a.isChecked());
-                ToggleColumnSelection(a.isChecked());
+            // Turns over what the active editor's control shows (the check mark's source), not the mark.
+            [this](TAction&) {
+                if (TEditorForm* editor = editors.ActiveEditor())
+                    ToggleColumnSelection(editor->SynEditor->SelectionMode() == TSynSelectionMode::smNormal);
             },
             [this](TAction& a) {
                 TEditorForm* editor = editors.ActiveEditor();

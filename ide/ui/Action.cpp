@@ -7,12 +7,21 @@
 
 TAction::TAction(const QString& name, QObject* parent) : QAction(parent) {
     setObjectName(name);
-    connect(this, &QAction::triggered, this, [this] { Execute(); });
+    connect(this, &QAction::triggered, this, [this] {
+        // Qt turns a checkable action's check over before it tells of the trigger; the mark is the command's
+        // own, so the turn is taken back and Execute sees what a direct call sees.
+        if (isCheckable())
+            setChecked(!isChecked());
+        Execute();
+    });
 }
 
 void TAction::Execute() {
     if (OnExecute)
         OnExecute(*this);
+    // The check mark shows the state the execution left, not the turn of a click.
+    if (isCheckable())
+        Update();
 }
 
 void TAction::Update() {

@@ -17,7 +17,9 @@ class TAction : public QAction {
 public:
     TAction(const QString& name, QObject* parent);
 
-    // Runs the Execute handler. Handlers must stay safe when called without a preceding update.
+    // Runs the Execute handler, and the Update handler after it when the action is checkable: the check mark
+    // comes from the update, never from the trigger's turn. Handlers must stay safe when called without a
+    // preceding update.
     void Execute();
     // Runs the Update handler; an action without one keeps its state.
     void Update();

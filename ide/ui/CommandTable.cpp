@@ -38,7 +38,7 @@ std::vector<TCommandSpec> MakeSpecs() {
     add("act_GotoLineMenu", "Search", "Go to Line...", "Moves the cursor to specified line number", {"Ctrl+G"});
     add("act_GotoScopeMenu", "Search", "Go to Scope...", "Selects and jumps to code scope in current file", {"Alt+G"});
     add("act_AllSymbolsMenu", "Search", "All Symbols...",
-        "Lists all symbols that contained in all opened files, and jump to selected symbol position");
+        "Lists all symbols that contained in all opened files, and jump to selected symbol position", {"Ctrl+Shift+A"});
     add("act_ToggleBookmark", "Search", "Toggle Bookmark", "");
     for (int n = 0; n <= 9; ++n)
         add("act_SetMarker" + std::to_string(n), "Search", "Toggle Bookmark " + std::to_string(n), "",

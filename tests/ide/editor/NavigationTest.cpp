@@ -2,9 +2,12 @@
 // bookmarks, column selection, Go to Line and Open Relative File.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include "Action.h"
 #include "BuildController.h"
@@ -219,6 +222,53 @@ TEST_F(NavigationTest, ColumnSelectionAndGotoLine) {
     Nav().GotoLineDialog = [](int, int) -> std::optional<int> { return std::nullopt; };
     Run("act_GotoLineMenu");
     EXPECT_EQ(e->GetCaretLine(), 35000);
+}
+
+// As a user reaches it: the menu entry (the action's trigger) and both keys pressed in the editor, each turning
+// column selection on and off again; the check mark shows the active editor's mode without a further update.
+TEST_F(NavigationTest, ColumnSelectionFromTheMenuAndBothKeys) {
+    TEditorForm* e = Open(Write("a.c", 3));
+    TSynEdit& c = *e->SynEditor;
+    TAction* a = form->Action("act_ColumnSelection");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    c.setFocus();
+    QApplication::processEvents();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"menu", [a] { a->trigger(); }},
+        {"Ctrl+H", [&c] { QTest::keyClick(&c, Qt::Key_H, Qt::ControlModifier); }},
+        {"Shift+Ctrl+L", [&c] { QTest::keyClick(&c, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier); }},
+    };
+    for (const auto& [way, press] : ways) {
+        a->Update();
+        ASSERT_FALSE(a->isChecked()) << way;
+        press();
+        EXPECT_EQ(c.SelectionMode(), TSynSelectionMode::smColumn) << way;
+        EXPECT_TRUE(c.HasOption(eoScrollPastEol)) << way;
+        EXPECT_TRUE(a->isChecked()) << way;
+        press();
+        EXPECT_EQ(c.SelectionMode(), TSynSelectionMode::smNormal) << way;
+        EXPECT_FALSE(c.HasOption(eoScrollPastEol)) << way;
+        EXPECT_FALSE(a->isChecked()) << way;
+    }
+    // A block selected with Shift and the arrows, then deleted, leaves the columns right of it.
+    QTest::keyClick(&c, Qt::Key_H, Qt::ControlModifier);
+    c.SetCaretXY({2, 1});
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        QTest::keyClick(&c, key, Qt::ShiftModifier);
+    QTest::keyClick(&c, Qt::Key_Delete);
+    EXPECT_EQ(c.LineText(1), "le 1");
+    EXPECT_EQ(c.LineText(2), "le 2");
+    EXPECT_EQ(c.LineText(3), "line 3");
+    // The mark follows the active editor: another editor selects normally, and the command turns it on there.
+    TEditorForm* other = Open(Write("b.c", 3));
+    ASSERT_NE(other, e);
+    a->Update();
+    EXPECT_FALSE(a->isChecked());
+    a->trigger();
+    EXPECT_EQ(other->SynEditor->SelectionMode(), TSynSelectionMode::smColumn);
+    EXPECT_EQ(c.SelectionMode(), TSynSelectionMode::smColumn);
+    EXPECT_TRUE(a->isChecked());
 }
 
 TEST_F(NavigationTest, OpenRelativeFileOpensFolderAndProjectMatchesElseTheFirstIncludeMatch) {

@@ -1,5 +1,6 @@
 // keys.dat and the Shortcuts page's rules: sizes, groups, conflicts with scripted answers.
 #include "KeyMap.h"
+#include "CommandTable.h"
 #include "EnvOptions.h"
 #include "Help.h"
 #include "KeyAssign.h"
@@ -47,6 +48,35 @@ TEST(KeysDat, SizesAndRoundTrip) {
     EXPECT_EQ(*empty, std::vector<int32_t>(KeyMapEntries(actions), 0));
     EXPECT_FALSE(LoadKeyMapFile(dir / "missing.dat", actions));
     EXPECT_FALSE(SaveKeyMapFile(dir / "no/such/keys.dat", full));
+}
+
+// The key files the installation ships: default_keys.dat, and keys.dat, which a first start finds and which then
+// decides every command's keys in place of the command table.
+TEST(KeysDat, TheShippedFilesHoldTheDesignedShortcuts) {
+    const std::vector<TCommandSpec>& specs = CommandSpecs();
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"act_AllSymbolsMenu", {"Shift+Ctrl+A"}},
+        {"act_ColumnSelection", {"Ctrl+H", "Shift+Ctrl+L"}},
+        {"act_SaveasMenu", {}},
+    };
+    for (const char* file : {"default_keys.dat", "keys.dat"}) {
+        auto table = LoadKeyMapFile(std::string(QV_KEYS_DIR) + "/" + file, static_cast<int>(specs.size()));
+        ASSERT_TRUE(table) << file;
+        for (const auto& c : cases) {
+            const TCommandSpec* spec = FindCommandSpec(c.name);
+            ASSERT_NE(spec, nullptr) << c.name;
+            const TKeyGroup group = ApplicableGroup(&(*table)[static_cast<size_t>(spec - specs.data()) * KeyGroupSize]);
+            std::vector<std::string> keys;
+            if (group.Primary != 0)
+                keys.push_back(ShortCutToText(group.Primary));
+            for (int key : group.Secondary)
+                keys.push_back(ShortCutToText(key));
+            EXPECT_EQ(keys, c.keys) << file << ": " << c.name;
+        }
+    }
 }
 
 TEST(KeysDat, GroupsStopAtTheFirstZero) {

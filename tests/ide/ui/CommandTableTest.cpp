@@ -33,6 +33,7 @@ TEST(CommandTable, ShortcutsAsDesigned) {
         {"act_SetMarker7", {"Ctrl+Shift+7"}},
         {"act_GotoMarker0", {"Ctrl+0"}},
         {"act_GotoReference", {"Ctrl+Shift+F12"}},
+        {"act_AllSymbolsMenu", {"Ctrl+Shift+A"}},
         {"act_StepOut", {"Shift+F7"}},
         {"act_Console", {"Alt+6"}},
         {"act_SaveasMenu", {}},

@@ -8,6 +8,8 @@
 #include "WindowMessage.h"
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,49 @@ TEST(Actions, ExecuteAndUpdateHandlers) {
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(list.Find("act_Other"), b);
     EXPECT_EQ(list.Find("act_None"), nullptr);
+}
+
+// A checkable command's mark is its own: a trigger does not turn it over, and after the command ran (by a trigger,
+// as menus and keys run it, by its tool button, or by a direct Execute) the update handler shows the state it left.
+TEST(Actions, ACheckableCommandsMarkShowsTheStateItsExecutionLeft) {
+    struct TCase {
+        const char* name;
+        // What the execution does to the state, given the action.
+        std::function<void(TAction&, bool&)> execute;
+        bool turnsOn;
+    } cases[] = {
+        // Turns the mark over and follows it, as the class library's handlers do.
+        {"follows its mark",
+         [](TAction& a, bool& on) {
+             a.setChecked(!a.isChecked());
+             on = a.isChecked();
+         },
+         true},
+        {"turns its state over", [](TAction&, bool& on) { on = !on; }, true},
+        {"has nothing to act on", [](TAction&, bool&) {}, false},
+    };
+    const char* ways[] = {"triggered", "clicked", "executed"};
+    for (const TCase& c : cases)
+        for (const std::string way : ways) {
+            QToolBar bar;
+            auto* a = new TAction("act_Test", &bar);
+            bool on = false;
+            a->OnExecute = [&](TAction& act) { c.execute(act, on); };
+            a->OnUpdate = [&on](TAction& act) { act.setChecked(on); };
+            a->setCheckable(true);
+            bar.addAction(a);
+            auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            if (way == "triggered")
+                a->trigger();
+            else if (way == "clicked")
+                button->click();
+            else
+                a->Execute();
+            EXPECT_EQ(on, c.turnsOn) << c.name << ", " << way;
+            EXPECT_EQ(a->isChecked(), on) << c.name << ", " << way;
+            EXPECT_EQ(button->isChecked(), on) << c.name << ", " << way;
+        }
 }
 
 namespace {
