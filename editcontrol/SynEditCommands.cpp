@@ -27,7 +27,8 @@ void TSynEditModel::MoveCaretAndSelection(TBufferCoord /*from*/, TBufferCoord to
         return;
     }
     TBufferCoord anchor = caret;
-    if (SelAvail()) {
+    // A column caret is a block of no width: it keeps its anchor as a wider one does.
+    if (SelAvail() || HasColumnCaret()) {
         if (caret == blockEnd)
             anchor = blockBegin;
         else if (caret == blockBegin)

@@ -313,3 +313,42 @@ TEST(ColumnBlock, ATabThatAnEdgeCutsIsSplitIntoBlanks) {
     EXPECT_EQ(m.Text(), "aXYbc\r\n ZW   X\r\n");
     EXPECT_EQ(m.CaretXY(), (TBufferCoord{4, 2}));
 }
+
+// Shift and the arrow keys grow a block from the caret in any order: a column caret (a block of no width over
+// several lines) keeps its anchor like any selection.
+TEST(ColumnBlock, ShiftArrowsGrowABlockInAnyOrder) {
+    struct {
+        const char* what;
+        TBufferCoord caret;
+        std::vector<int> keys;
+        std::string selected, afterDelete;
+    } cases[] = {
+        {"down first",
+         {2, 1},
+         {ecSelDown, ecSelDown, ecSelRight, ecSelRight},
+         "bc\r\nbc\r\nbc",
+         "adef\r\nadef\r\nadef\r\n"},
+        {"right first",
+         {2, 1},
+         {ecSelRight, ecSelRight, ecSelDown, ecSelDown},
+         "bc\r\nbc\r\nbc",
+         "adef\r\nadef\r\nadef\r\n"},
+        {"down, then up past the anchor",
+         {2, 2},
+         {ecSelDown, ecSelUp, ecSelUp, ecSelRight},
+         "b\r\nb",
+         "acdef\r\nacdef\r\nabcdef\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSynEditModel m;
+        m.SetText("abcdef\nabcdef\nabcdef");
+        m.SetSelectionMode(TSynSelectionMode::smColumn);
+        m.SetCaretXY(c.caret);
+        for (int key : c.keys)
+            m.ExecuteCommand(key);
+        EXPECT_EQ(m.SelText(), c.selected);
+        m.ExecuteCommand(ecDeleteChar);
+        EXPECT_EQ(m.Text(), c.afterDelete);
+    }
+}
