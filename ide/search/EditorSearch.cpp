@@ -272,6 +272,12 @@ std::string TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, co
     return inserted;
 }
 
+std::string TEditorSearch::ExpandMatch(int start, int length) {
+    ++Replaced;
+    return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(length))),
+                             SharedSearch().ReplaceText);
+}
+
 void TEditorSearch::ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& inserted,
                                 TBufferCoord& after) {
     // A long run stays undoable: the undo limit doubles as it comes near.
@@ -483,16 +489,10 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
     // Replacing from the end leaves every earlier position where it was. The matches of a line gather into one span
     // [spanStart, spanEnd), whose new text is kept in pieces from the right: a match's new text, the text between it
     // and the match before it, that match's new text, and so on.
-    const std::string& replaceText = SharedSearch().ReplaceText;
-    auto expand = [&](int at, int n) {
-        ++Replaced;
-        return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(at), static_cast<size_t>(n))),
-                                 replaceText);
-    };
     int spanStart = start, spanEnd = start + length;
     int leftEnd = spanEnd; // the end of the span's leftmost match
     bool oneLine = OneLine(text, start, start + length);
-    std::vector<std::string> pieces{expand(start, length)};
+    std::vector<std::string> pieces{ExpandMatch(start, length)};
     TBufferCoord after;
     auto flush = [&](bool last) {
         // The caret goes behind the last replacement, the leftmost: that one goes in on its own at the very end.
@@ -515,12 +515,12 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
         if (oneLine && start + length <= spanStart && OneLine(text, start, spanStart)) {
             pieces.emplace_back(
                 text.substr(static_cast<size_t>(start + length), static_cast<size_t>(spanStart - start - length)));
-            pieces.push_back(expand(start, length));
+            pieces.push_back(ExpandMatch(start, length));
         } else {
             flush(false);
             spanEnd = start + length;
             oneLine = OneLine(text, start, start + length);
-            pieces = {expand(start, length)};
+            pieces = {ExpandMatch(start, length)};
         }
         spanStart = start;
         leftEnd = start + length;
@@ -544,16 +544,10 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
             line += lineDelta;
         }
     };
-    const std::string& replaceText = SharedSearch().ReplaceText;
-    auto expand = [&](int at, int n) {
-        ++Replaced;
-        return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(at), static_cast<size_t>(n))),
-                                 replaceText);
-    };
     // The matches of a line gather into one span [spanStart, spanEnd) of the matched text and its new text.
     int spanStart = start, spanEnd = start + length;
     bool oneLine = OneLine(text, start, spanEnd);
-    std::string inserted = expand(start, length);
+    std::string inserted = ExpandMatch(start, length);
     auto flush = [&] {
         int startLine = 0, startByte = 0, endLine = 0, endByte = 0;
         map(spanStart, startLine, startByte);
@@ -579,12 +573,12 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         length = nextLength;
         if (oneLine && OneLine(text, spanEnd, start + length)) {
             inserted.append(text.substr(static_cast<size_t>(spanEnd), static_cast<size_t>(start - spanEnd)));
-            inserted += expand(start, length);
+            inserted += ExpandMatch(start, length);
         } else {
             flush();
             spanStart = start;
             oneLine = OneLine(text, start, start + length);
-            inserted = expand(start, length);
+            inserted = ExpandMatch(start, length);
         }
         spanEnd = start + length;
     }

@@ -88,6 +88,8 @@ private:
     // Replaces [start, end) of the control by the expanded template, leaving the caret to the caller; returns the
     // text inserted, and in after the position behind it.
     std::string ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
+    // The replacement of the match [start, start + length) of the matched text, counted as replaced.
+    std::string ExpandMatch(int start, int length);
     // Replaces [start, end) of the control by text as one edit; after receives the position behind it.
     void ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& text, TBufferCoord& after);
     // Replace All puts the matches of one line in as one edit of that line (a long line is not copied once per

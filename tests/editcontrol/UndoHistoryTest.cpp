@@ -173,9 +173,9 @@ TEST(UndoHistory, RandomEditsUndoToTextsTheDocumentHad) {
                         while (replace.size() == pattern.size())
                             replace += 'q';
                         TSynSearchOptions options = ssoMatchCase | ssoEntireScope | ssoReplaceAll;
+                        int asked = 0;
                         if (pick(2)) {
                             // Prompted: the first occurrence replaced, the others answered at random (cancel too).
-                            int asked = 0;
                             options |= ssoPrompt | ssoReplace;
                             m.OnReplaceText = [&](const std::string&, const std::string&, int, int,
                                                   TSynReplaceAction& action) {
