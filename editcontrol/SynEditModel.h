@@ -396,11 +396,17 @@ private:
     // run of replacements), else FromLine.
     bool FindInLine(std::string_view text, const TSearchPattern& pattern, bool backward, size_t fromByte, size_t toByte,
                     char32_t before, char32_t after, size_t& at, size_t& length) const;
-    // Replaces the match at hit and every further one of its line as far as limitChar (backward: every earlier one
-    // down to limitChar) in one edit. Returns how many; caretAfter receives the end of the last replacement and
-    // resume where the search goes on (the next line; backward the end of the line before, as column INT_MAX).
-    int ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward, TBufferCoord hit,
-                         int limitChar, TBufferCoord& caretAfter, TBufferCoord& resume);
+    // A match in a line: where it starts, its bytes, and the bytes of the line that were searched.
+    struct TLineMatch {
+        TBufferCoord At;
+        size_t Byte = 0, Length = 0;
+        size_t FromByte = 0, ToByte = 0;
+    };
+    // Replaces the match and every further one of its line within the bytes searched (backward: every earlier one)
+    // in one edit. Returns how many; caretAfter receives the end of the last replacement and resume where the search
+    // goes on (the next line; backward the end of the line before, as column INT_MAX).
+    int ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward,
+                         const TLineMatch& hit, TBufferCoord& caretAfter, TBufferCoord& resume);
 
     TSynEditStringList lines;
     TBufferCoord caret;

@@ -131,64 +131,68 @@ bool TSynEditModel::FindInLine(std::string_view text, const TSearchPattern& patt
 }
 
 int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward,
-                                    TBufferCoord hit, int limitChar, TBufferCoord& caretAfter, TBufferCoord& resume) {
+                                    const TLineMatch& hit, TBufferCoord& caretAfter, TBufferCoord& resume) {
     // The line's new text is made in one pass and goes in as one edit: the same text as replacing the matches one
     // by one, where each search starts beside the replacement before it (which whole words look at).
-    const int line = hit.Line;
+    const int line = hit.At.Line;
     const std::string_view text = LineText(line);
-    const size_t hitByte = ByteOfChar(line, static_cast<size_t>(hit.Char - 1));
-    std::string out;
-    int count = 0;
+    const size_t hitEnd = hit.Byte + hit.Length;
+    const TBufferCoord hitEndAt{hit.At.Char + static_cast<int>(pattern.Chars.size()), line};
     size_t at = 0, length = 0;
+    int count = 1;
     if (!backward) {
-        const size_t limit = limitChar == std::numeric_limits<int>::max()
-                                 ? text.size()
-                                 : ByteOfChar(line, static_cast<size_t>(limitChar - 1));
-        size_t pos = hitByte;
-        char32_t before = FromLine;
-        while (FindInLine(text, pattern, false, pos, limit, before, FromLine, at, length)) {
+        std::string out = replace;
+        size_t pos = hitEnd;
+        auto lastChar = [&]() -> char32_t {
+            if (!out.empty())
+                return LastChar(out);
+            return hit.Byte > 0 ? LastChar(text.substr(0, hit.Byte)) : 0;
+        };
+        while (FindInLine(text, pattern, false, pos, hit.ToByte, lastChar(), FromLine, at, length)) {
             out.append(text.substr(pos, at - pos));
             out += replace;
             pos = at + length;
             ++count;
-            before = !out.empty() ? LastChar(out) : hitByte > 0 ? LastChar(text.substr(0, hitByte)) : 0;
         }
-        if (count == 0)
-            return 0;
-        const int endChar = hit.Char + static_cast<int>(SynUtf8::CharCount(text.substr(hitByte, pos - hitByte)));
-        caretAfter = ReplaceRange(hit, {endChar, line}, out);
+        const int endChar =
+            count == 1 ? hitEndAt.Char
+                       : hit.At.Char + static_cast<int>(SynUtf8::CharCount(text.substr(hit.Byte, pos - hit.Byte)));
+        caretAfter = ReplaceRange(hit.At, {endChar, line}, out);
         // Nothing more to replace in the line: the search goes on at the next one.
         resume = {1, caretAfter.Line + 1};
         return count;
     }
-    const size_t limit = limitChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(limitChar - 1));
-    const int hitEndChar = hit.Char + static_cast<int>(pattern.Chars.size());
-    const size_t hitEnd = ByteOfChar(line, static_cast<size_t>(hitEndChar - 1));
-    // From the right: each match's replacement followed by the text up to the match after it.
-    std::vector<std::pair<size_t, size_t>> gaps;
-    size_t pos = hitEnd;
-    char32_t after = FromLine;
+    // From the right: each match's replacement followed by the text up to the match after it, as byte ranges.
+    std::vector<std::pair<size_t, size_t>> gaps{{hitEnd, hitEnd}};
+    size_t pos = hit.Byte;
+    // The first character of what stands right of pos once the matches right of it are replaced.
     char32_t rightFirst = hitEnd < text.size() ? SynUtf8::Decode(text, hitEnd) : 0;
-    while (FindInLine(text, pattern, true, limit, pos, FromLine, after, at, length)) {
+    if (!replace.empty())
+        rightFirst = SynUtf8::Decode(replace, 0);
+    while (FindInLine(text, pattern, true, hit.FromByte, pos, FromLine, rightFirst, at, length)) {
         gaps.emplace_back(at + length, pos);
         if (at + length < pos)
             rightFirst = SynUtf8::Decode(text, at + length);
         if (!replace.empty())
             rightFirst = SynUtf8::Decode(replace, 0);
-        after = rightFirst;
         pos = at;
+        ++count;
     }
-    if (gaps.empty())
-        return 0;
-    for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
-        out += replace;
-        out.append(text.substr(gap->first, gap->second - gap->first));
+    TBufferCoord start = hit.At;
+    if (count == 1) {
+        ReplaceRange(start, hitEndAt, replace);
+    } else {
+        std::string out;
+        for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
+            out += replace;
+            out.append(text.substr(gap->first, gap->second - gap->first));
+        }
+        start.Char -= static_cast<int>(SynUtf8::CharCount(text.substr(pos, hit.Byte - pos)));
+        ReplaceRange(start, hitEndAt, out);
     }
-    const TBufferCoord start{hit.Char - static_cast<int>(SynUtf8::CharCount(text.substr(pos, hitByte - pos))), line};
-    ReplaceRange(start, {hitEndChar, line}, out);
     caretAfter = EndOfInserted(start, replace);
     resume = {std::numeric_limits<int>::max(), line - 1};
-    return static_cast<int>(gaps.size());
+    return count;
 }
 
 int TSynEditModel::SearchReplace(const std::string& search, const std::string& replaceText, TSynSearchOptions opts) {
@@ -261,17 +265,19 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
         fromChar = std::max(fromChar, span.InsideFrom());
         toChar = std::min(toChar, edge);
     };
-    auto findInLine = [&](int line, int fromChar, int toChar, TBufferCoord& hit) {
+    // The match found last, with the bytes of the line that were searched: a Replace All goes on from it.
+    TLineMatch match;
+    auto findInLine = [&](int line, int fromChar, int toChar) {
         keepToColumns(line, fromChar, toChar);
         if (toChar <= fromChar)
             return false;
         const std::string_view text = LineText(line);
-        const size_t fromByte = fromChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(fromChar - 1));
-        const size_t toByte = toChar == lineEnd ? text.size() : ByteOfChar(line, static_cast<size_t>(toChar - 1));
-        size_t at = 0, length = 0;
-        if (!FindInLine(text, pattern, backward, fromByte, toByte, FromLine, FromLine, at, length))
+        match.FromByte = fromChar <= 1 ? 0 : ByteOfChar(line, static_cast<size_t>(fromChar - 1));
+        match.ToByte = toChar == lineEnd ? text.size() : ByteOfChar(line, static_cast<size_t>(toChar - 1));
+        if (!FindInLine(text, pattern, backward, match.FromByte, match.ToByte, FromLine, FromLine, match.Byte,
+                        match.Length))
             return false;
-        hit = {static_cast<int>(CharOfByte(line, at)) + 1, line};
+        match.At = {static_cast<int>(CharOfByte(line, match.Byte)) + 1, line};
         return true;
     };
 
@@ -282,20 +288,19 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
     for (;;) {
         // Find the next occurrence from current.
         bool hit = false;
-        TBufferCoord at;
         if (!backward) {
             const TBufferCoord end = currentScopeEnd();
             for (int line = current.Line; line <= end.Line && !hit; ++line)
-                hit = findInLine(line, line == current.Line ? current.Char : 1, line == end.Line ? end.Char : lineEnd,
-                                 at);
+                hit = findInLine(line, line == current.Line ? current.Char : 1, line == end.Line ? end.Char : lineEnd);
         } else {
             for (int line = current.Line; line >= scopeStart.Line && !hit; --line)
                 hit = findInLine(line, line == scopeStart.Line ? scopeStart.Char : 1,
-                                 line == current.Line ? current.Char : lineEnd, at);
+                                 line == current.Line ? current.Char : lineEnd);
         }
         if (!hit)
             break;
         ++found;
+        const TBufferCoord at = match.At;
         const TBufferCoord matchEnd{at.Char + patternChars, at.Line};
         // The match is selected when it is shown: the one found, or the one asked about. Replacing without asking
         // moves the caret once, at the end.
@@ -333,17 +338,10 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
             inBlock = true;
         }
         TBufferCoord after;
-        int replaced = 0;
         if (replaceAll && !(prompt && OnReplaceText)) {
             // Nothing more is asked: the rest of the line's matches go in one edit.
-            const TBufferCoord end = currentScopeEnd();
-            int from = at.Line == scopeStart.Line ? scopeStart.Char : 1;
-            int to = at.Line == end.Line ? end.Char : lineEnd;
-            keepToColumns(at.Line, from, to);
-            replaced = ReplaceAllInLine(pattern, replace, backward, at, backward ? from : to, after, current);
-            found += std::max(0, replaced - 1);
-        }
-        if (replaced == 0) {
+            found += ReplaceAllInLine(pattern, replace, backward, match, after, current) - 1;
+        } else {
             after = ReplaceRange(at, matchEnd, replace);
             current = backward ? at : after;
         }

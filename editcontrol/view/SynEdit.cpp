@@ -311,6 +311,13 @@ void TSynEdit::UpdateWindowSize() {
     UpdateScrollBars();
 }
 
+int TSynEdit::ScrollWidthOfLines() const {
+    // One column past the widest line, in steps: typing along the widest line moves the range (and repaints the
+    // bar) only once a step.
+    constexpr int step = 64;
+    return (LongestLineWidth() + 1 + step - 1) / step * step;
+}
+
 void TSynEdit::UpdateScrollBars() {
     syncingScrollBars = true;
     const int count = std::max(1, Lines().StoredCount());
@@ -319,8 +326,8 @@ void TSynEdit::UpdateScrollBars() {
     verticalScrollBar()->setPageStep(LinesInWindow());
     verticalScrollBar()->setValue(TopLine());
     // The range reaches the end of the widest line (one column past it), and the caret wherever it is.
-    scrolledWidth = LongestLineWidth();
-    const int width = std::max({MaxScrollWidth(), LeftChar(), CharToDisplayCol(CaretY(), CaretX()), scrolledWidth + 1});
+    scrolledWidth = ScrollWidthOfLines();
+    const int width = std::max({MaxScrollWidth(), LeftChar(), CharToDisplayCol(CaretY(), CaretX()), scrolledWidth});
     horizontalScrollBar()->setRange(1, std::max(LeftChar(), width - CharsInWindow() + 1));
     horizontalScrollBar()->setPageStep(CharsInWindow());
     horizontalScrollBar()->setValue(LeftChar());
@@ -373,7 +380,7 @@ void TSynEdit::DoInvalidateLines(int first, int last) {
 }
 
 void TSynEdit::DoStatusChanged(TSynStatusChanges changes) {
-    if ((changes & (scTopLine | scLeftChar | scAll)) || LongestLineWidth() != scrolledWidth)
+    if ((changes & (scTopLine | scLeftChar | scAll)) || ScrollWidthOfLines() != scrolledWidth)
         UpdateScrollBars();
     if (changes & (scCaretX | scCaretY)) {
         caretShown = true;

@@ -217,6 +217,8 @@ private:
     void GutterChanged();
     void UpdateWindowSize();
     void UpdateScrollBars();
+    // The columns the horizontal scroll range gives the lines: past the widest one.
+    int ScrollWidthOfLines() const;
     void PaintGutter(QPainter& painter, int firstLine, int lastLine, const QRect& clip);
     void PaintTextLine(QPainter& painter, int line, int y, std::vector<TSynToken>& tokens);
     // The display-column range [from, to) of the selection on a line; false when none.
@@ -245,7 +247,7 @@ private:
     std::array<QFont, 16> styledFonts; // the font with each combination of the four style bits
 
     bool syncingScrollBars = false;
-    // The widest line's width the horizontal scroll range was set for.
+    // The widest lines' scroll width the horizontal scroll range was set for.
     int scrolledWidth = 0;
     bool paintSuspendedSkip = false;
     QTimer* caretTimer = nullptr;

@@ -309,7 +309,11 @@ TEST_F(SynEditView, TheHorizontalScrollRangeReachesTheEndOfTheWidestLine) {
     edit->SetText(text);
     const int width = 4 + 300003; // the tab, the letters and END
     QScrollBar* bar = edit->horizontalScrollBar();
-    EXPECT_EQ(bar->maximum(), width + 1 - edit->CharsInWindow() + 1);
+    // The last column the range shows: past the widest line's end, by less than one step of 64 columns (the range
+    // moves in steps, so that typing along the line does not repaint the bar at each key).
+    auto lastColumn = [&] { return bar->maximum() + edit->CharsInWindow() - 1; };
+    EXPECT_GT(lastColumn(), width);
+    EXPECT_LE(lastColumn(), width + 64);
     // The thumb dragged to the right end shows the line's end.
     bar->setValue(bar->maximum());
     EXPECT_EQ(edit->LeftChar(), bar->maximum());
@@ -321,13 +325,15 @@ TEST_F(SynEditView, TheHorizontalScrollRangeReachesTheEndOfTheWidestLine) {
     // Without the line the range is the scroll width's again; with it back, the line's.
     edit->SetCaretAndSelection({1, 11}, {1, 10}, {1, 11});
     edit->SetSelText("");
-    EXPECT_EQ(bar->maximum(), edit->MaxScrollWidth() - edit->CharsInWindow() + 1);
+    EXPECT_EQ(lastColumn(), edit->MaxScrollWidth());
     edit->Undo();
-    EXPECT_EQ(bar->maximum(), width + 1 - edit->CharsInWindow() + 1);
-    // Typing past the widest line's end widens the range.
+    EXPECT_GT(lastColumn(), width);
+    // Typing past the widest line's end keeps the range past it.
     edit->SetCaretXY({300005, 10});
-    edit->ExecuteCommand(ecChar, U'!');
-    EXPECT_EQ(bar->maximum(), width + 2 - edit->CharsInWindow() + 1);
+    for (int i = 0; i < 100; ++i)
+        edit->ExecuteCommand(ecChar, U'!');
+    EXPECT_GT(lastColumn(), width + 100);
+    EXPECT_LE(lastColumn(), width + 100 + 64);
 }
 
 TEST_F(SynEditView, KeysRunTheKeystrokeTableAndTheEvents) {
