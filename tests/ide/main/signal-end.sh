@@ -128,11 +128,17 @@ echo "SIGTERM during a start with a huge stored count: ended"
 # answer (stopped here) keeps it waiting. A SIGTERM ends the wait and the second start.
 start_bramble "$work/first" "$work/TERM/src/hello.c"
 first=$bramble
+# Listening, and its endpoint stored as MainWndHandle (written after the socket is made): a second start that read
+# the installation's 0 would start normally instead of handing off.
 for _ in $(seq 1 300); do
-    compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null && break
+    compgen -G "$run/runtime/quarvel/Bramble-*" >/dev/null &&
+        grep -q '"MainWndHandle"=dword:' "$run/registry.reg" 2>/dev/null &&
+        ! grep -q '"MainWndHandle"=dword:00000000' "$run/registry.reg" && break
     kill -0 "$first" 2>/dev/null || fail "hand-off: the first Bramble ended before it listened (log: $run/bramble.log)"
     sleep 0.1
 done
+grep -q '"MainWndHandle"=dword:' "$run/registry.reg" && ! grep -q '"MainWndHandle"=dword:00000000' "$run/registry.reg" ||
+    fail "hand-off: the first Bramble stored no MainWndHandle"
 kill -STOP "$first"
 cp "$work/TERM/src/hello.c" "$work/first/other.c"
 start_bramble "$work/first" "$work/first/other.c"
