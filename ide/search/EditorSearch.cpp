@@ -264,14 +264,6 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
     return lineStarts[static_cast<size_t>(line - 1)] + inLine;
 }
 
-std::string TEditorSearch::ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched,
-                                        TBufferCoord& after) {
-    const std::string inserted = ExpandReplaceText(matched, SharedSearch().ReplaceText);
-    ReplaceSpan(start, end, inserted, after);
-    ++Replaced;
-    return inserted;
-}
-
 std::string TEditorSearch::ExpandMatch(int start, int length) {
     ++Replaced;
     return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(length))),
@@ -373,7 +365,9 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
         // start, so the inserted text is never offered.
         TBufferCoord after;
-        const int n = CrLfLength(ReplaceMatch(matchStart, matchEnd, matched, after));
+        const std::string inserted = ExpandMatch(start, length);
+        ReplaceSpan(matchStart, matchEnd, inserted, after);
+        const int n = CrLfLength(inserted);
         model.SetCaretAndSelection(after, after, after);
         shared.RegexScopeLength += n - length;
         RegexTextStale = true;

@@ -85,9 +85,6 @@ private:
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
     void LineAndByte(int offset, int& line, int& byte) const;
     TBufferCoord CoordAt(int line, int byte) const;
-    // Replaces [start, end) of the control by the expanded template, leaving the caret to the caller; returns the
-    // text inserted, and in after the position behind it.
-    std::string ReplaceMatch(TBufferCoord start, TBufferCoord end, const std::string& matched, TBufferCoord& after);
     // The replacement of the match [start, start + length) of the matched text, counted as replaced.
     std::string ExpandMatch(int start, int length);
     // Replaces [start, end) of the control by text as one edit; after receives the position behind it.
