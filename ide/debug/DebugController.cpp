@@ -431,8 +431,8 @@ void TDebugController::PlaceBesideCurrentLine(QWidget* window) {
 bool TDebugController::LaterWhileAsking(std::function<void()> work) {
     if (!Debugger || !Debugger->Asking())
         return false;
-    // A question waits for gdb further up the stack, its wait serving events: the session is freed once it has
-    // returned. A timer, so that the wait does not turn the same message round and round.
+    // A question waits for gdb further up the stack, its wait serving events: the work waits until it has returned
+    // (the session must not go from under it). A timer, so that the wait does not turn the same work round and round.
     QTimer::singleShot(10, this, std::move(work));
     return true;
 }
@@ -555,9 +555,22 @@ void TDebugController::Stopped() {
 }
 
 void TDebugController::Waiting() {
+    if (QThread::currentThread() != thread())
+        return;
     // A watch's call may run up to its bound: meanwhile menus open and Debug > Stop ends the session.
-    if (QThread::currentThread() == thread())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The commands were updated while the session was busy: once the question has returned they are again.
+    if (!updateAfterQuestion) {
+        updateAfterQuestion = true;
+        QTimer::singleShot(0, this, [this] { UpdateAfterQuestion(); });
+    }
+}
+
+void TDebugController::UpdateAfterQuestion() {
+    if (LaterWhileAsking([this] { UpdateAfterQuestion(); }))
+        return;
+    updateAfterQuestion = false;
+    host.RunIdleUpdate();
 }
 
 void TDebugController::Gone() {

@@ -142,6 +142,7 @@ private:
     void FreeDebugger();
     // While a question of the session waits on this thread, runs work shortly after instead (true).
     bool LaterWhileAsking(std::function<void()> work);
+    void UpdateAfterQuestion();
 
     TDebugHost& host;
     TEditorLink& editors;
@@ -154,4 +155,5 @@ private:
     int execLine = -1;
     bool showDetailInfo = true;
     bool settingsRead = false;
+    bool updateAfterQuestion = false;
 };

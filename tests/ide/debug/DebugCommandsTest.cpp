@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -434,10 +435,14 @@ TEST_F(DebugWindowsTest, AWatchWhoseCallNeverReturns) {
     StartAt(35, "calls");
     bool servedWhileAsking = false;
     QTimer::singleShot(0, form.get(), [&] { servedWhileAsking = debug->Debugger && debug->Debugger->Asking(); });
+    // A key let go during the wait updates the commands while the session is busy: they come back afterwards.
+    QApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
     WatchForm->AddWatchFromEditor("spin()");
     EXPECT_TRUE(servedWhileAsking);
+    EXPECT_FALSE(form->Action("act_StepOver")->isEnabled());
     EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
     EXPECT_EQ(debug->ExecLine(), 35);
+    EXPECT_TRUE(Until([&] { return form->Action("act_StepOver")->isEnabled(); }));
     StepOver(36);
     EXPECT_EQ(Row(LocalsForm->Model.List, "n")->Value, "2");
     EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
