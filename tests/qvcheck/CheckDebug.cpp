@@ -291,12 +291,12 @@ int CheckDebug(const std::vector<std::string>& args) {
             gdb.Stop();
             gdb.JoinWatcher();
             std::printf("stopped\n");
+            exited = true; // the session's end is that line
         } else if (c == "bound") {
             gdb.CallBoundMs = line.line;
         }
         // A question's call may have ended the program.
-        if (c != "stop")
-            reportEnd();
+        reportEnd();
         std::fflush(stdout);
     }
     return 0;

@@ -366,7 +366,7 @@ TEST_F(RunGDBTest, StopEndsAQueryGdbNeverAnswers) {
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
 }
 
-// A session on calls.c stopped in main at line 35 (n = 1), with a short call bound.
+// A session on calls.c stopped in main at line 35 (n = 1), with the call bound given.
 class TCallsSession {
 public:
     TCallsSession(TRecordingHost& host, const std::string& program, int boundMs, std::vector<int> breakpoints = {})
