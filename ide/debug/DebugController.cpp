@@ -4,9 +4,12 @@
 #include <cctype>
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 
 #include "Action.h"
 #include "BreakpointsForm.h"
@@ -269,6 +272,9 @@ bool TDebugController::AskRebuildBeforeDebug() {
 }
 
 void TDebugController::RestartDebug() {
+    // A question waits further up the stack: the session cannot end before it has returned.
+    if (Debugger && Debugger->Asking())
+        return;
     if (Debugger) {
         Debugger->Stop();
         // The end arrives as a posted message; the wait serves it and the watcher's calls.
@@ -328,6 +334,7 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
     ReadDebugSettings();
     Debugger = std::make_unique<TRunGDB>(*this, info.Program, info.Target, info.Parameters, hostApp, info.IsDll != 0,
                                          PipeBufferSize, CaptureOutputDelay);
+    Debugger->CallBoundMs = CallBoundMs;
     if (Console) {
         Console->SetRunner(Debugger.get());
         if (!host.DebugWindowHidden(Console)) {
@@ -393,6 +400,8 @@ void TDebugController::DebugState(int state) {
         debugWindows->RefreshDebugWindows();
         host.RunIdleUpdate();
     } else if (state == 0 && Debugger) {
+        if (LaterWhileAsking([this] { DebugState(0); }))
+            return;
         const std::string exitReport = Debugger->ExitReport;
         FreeDebugger();
         host.AddMessageLine(SessionEndLine(exitReport));
@@ -419,8 +428,17 @@ void TDebugController::PlaceBesideCurrentLine(QWidget* window) {
     window->move(PlaceBesideLine(QRect(space->mapToGlobal(QPoint(0, 0)), space->size()), text, size));
 }
 
+bool TDebugController::LaterWhileAsking(std::function<void()> work) {
+    if (!Debugger || !Debugger->Asking())
+        return false;
+    // A question waits for gdb further up the stack, its wait serving events: the work waits until it has returned
+    // (the session must not go from under it). A timer, so that the wait does not turn the same work round and round.
+    QTimer::singleShot(10, this, std::move(work));
+    return true;
+}
+
 void TDebugController::FreeDebugger() {
-    if (!Debugger)
+    if (!Debugger || LaterWhileAsking([this] { FreeDebugger(); }))
         return;
     if (Console)
         Console->SetRunner(nullptr);
@@ -534,6 +552,25 @@ void TDebugController::Stopped() {
     message.Msg = WM_QV_DEBUGSTATE;
     message.LParam = 1;
     SendWindowMessage(this, std::move(message));
+}
+
+void TDebugController::Waiting() {
+    if (QThread::currentThread() != thread())
+        return;
+    // A watch's call may run up to its bound: meanwhile menus open and Debug > Stop ends the session.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The commands were updated while the session was busy: once the question has returned they are again.
+    if (!updateAfterQuestion) {
+        updateAfterQuestion = true;
+        QTimer::singleShot(0, this, [this] { UpdateAfterQuestion(); });
+    }
+}
+
+void TDebugController::UpdateAfterQuestion() {
+    if (LaterWhileAsking([this] { UpdateAfterQuestion(); }))
+        return;
+    updateAfterQuestion = false;
+    host.RunIdleUpdate();
 }
 
 void TDebugController::Gone() {

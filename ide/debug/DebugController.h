@@ -96,6 +96,8 @@ public:
     void ProgramOutput(const std::string& text) override;
     void Stopped() override;
     void Gone() override;
+    // A question of the main thread waits for gdb: the windows keep answering.
+    void Waiting() override;
 
     // 1 when a session was made and started; 0 when it failed.
     int StartDebugSession(const TDebugInfo& info, bool projectMode);
@@ -128,6 +130,8 @@ public:
     static constexpr int DefaultPipeBufferSize = 32;
     int PipeBufferSize = DefaultPipeBufferSize;
     int CaptureOutputDelay = 100;
+    // How long a function of the program that a watch or an expression calls may run (each session's).
+    int CallBoundMs = TRunGDB::DefaultCallBoundMs;
     // The Debug tool bar, when the window offers one (set before RegisterCommands).
     std::unique_ptr<TDebugToolBar> ToolBar;
 
@@ -136,6 +140,9 @@ protected:
 
 private:
     void FreeDebugger();
+    // While a question of the session waits on this thread, runs work shortly after instead (true).
+    bool LaterWhileAsking(std::function<void()> work);
+    void UpdateAfterQuestion();
 
     TDebugHost& host;
     TEditorLink& editors;
@@ -148,4 +155,5 @@ private:
     int execLine = -1;
     bool showDetailInfo = true;
     bool settingsRead = false;
+    bool updateAfterQuestion = false;
 };

@@ -1,9 +1,7 @@
 #include "DebugWindows.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
-#include <thread>
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -329,7 +327,6 @@ void TDebugForm::InspectChange(const std::string& fullName, const std::string& v
     if (!RunChangeDialog(change))
         return;
     gdb->SetVariable(fullName, change.edit_Value->text().toStdString());
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (Host)
         Host->RefreshDebugWindows();
 }

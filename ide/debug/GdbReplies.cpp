@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 namespace GdbReplies {
 
@@ -33,6 +34,22 @@ long NumberAt(const std::string& text, size_t pos, int base = 10) {
         return -1;
     const long value = std::strtol(text.substr(pos, end - pos).c_str(), nullptr, base);
     return value > INT_MAX ? -1 : value;
+}
+
+// Calls found with each line of text (without its line end) until it returns true; whether one did.
+template <class F> bool AnyLine(std::string_view text, F found) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (found(line))
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -184,15 +201,65 @@ bool CurrentFunction(const std::string& reply, std::string& name) {
     const size_t frame = text.find("#0 ");
     if (frame == std::string::npos)
         return false;
-    // " at " after the frame, so that a name holding "at " ("format") is not cut.
     const size_t from = frame + 3;
-    const size_t at = text.find(" at ", from);
     const size_t lineEnd = text.find('\n', from);
-    if (at == std::string::npos || (lineEnd != std::string::npos && at > lineEnd))
-        name = text.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
-    else
-        name = text.substr(from, at + 1 - from);
+    const std::string line = text.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+    // The frame's own " at FILE:LINE" follows its argument list: an " at " in a name ("format") or inside the
+    // parentheses (an argument "at", gdb's "Cannot access memory at address" for one it cannot read) is none.
+    int depth = 0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '(') {
+            ++depth;
+        } else if (line[i] == ')') {
+            depth = std::max(depth - 1, 0);
+        } else if (depth == 0 && line[i - 1] == ')' && line.compare(i, 4, " at ") == 0) {
+            name = line.substr(0, i + 1);
+            return true;
+        }
+    }
+    name = line;
     return true;
+}
+
+int CallFrameLevel(const std::string& reply) {
+    // "#6  <function called from gdb>"
+    int level = -1;
+    AnyLine(reply, [&](std::string_view line) {
+        size_t digits = 1;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        if (line.empty() || line[0] != '#' || digits == 1)
+            return false;
+        const size_t text = line.find_first_not_of(' ', digits);
+        if (text == std::string_view::npos || line.substr(text) != "<function called from gdb>")
+            return false;
+        level = static_cast<int>(NumberAt(std::string(line), 1));
+        return true;
+    });
+    return level;
+}
+
+bool MoreFramesFollow(const std::string& reply) {
+    return AnyLine(reply, [](std::string_view line) { return line == "(More stack frames follow...)"; });
+}
+
+TCallOutcome CallOutcome(const std::string& reply) {
+    bool stopped = false, abandoned = false;
+    const bool ended = AnyLine(reply, [&](std::string_view line) {
+        if (line.starts_with("The program being debugged stopped while in a function called from GDB.") ||
+            line.starts_with("GDB remains in the frame where the signal was received.") ||
+            line.starts_with("The program stopped in another thread while making a function call from GDB."))
+            stopped = true;
+        else if (line.starts_with("The program being debugged was signaled while in a function called from GDB.") ||
+                 line.starts_with("The program being debugged entered a std::terminate call"))
+            abandoned = true;
+        return line.starts_with("The program being debugged exited while in a function called from GDB.");
+    });
+    if (ended || !ExitReport(reply).empty())
+        return TCallOutcome::Ended;
+    if (stopped)
+        return TCallOutcome::Stopped;
+    return abandoned ? TCallOutcome::Abandoned : TCallOutcome::Returned;
 }
 
 bool LeftMain(const std::string& reply) {
@@ -268,23 +335,28 @@ bool ProgramNotRunning(const std::string& reply) {
 }
 
 std::string ExitReport(const std::string& reply) {
-    if (reply.find(") exited normally]") != std::string::npos)
+    // "[Inferior 1 (process 8598) exited with code 012]", "Program terminated with signal SIGSEGV, ...", each on a
+    // line of its own: a value gdb prints starts its line otherwise.
+    const std::string_view signalLine = "Program terminated with signal ";
+    std::string line;
+    AnyLine(reply, [&](std::string_view shown) {
+        if ((shown.starts_with("[Inferior ") && shown.find(") exited ") != std::string_view::npos) ||
+            shown.starts_with(signalLine))
+            line = shown;
+        return !line.empty();
+    });
+    if (line.find(") exited normally]") != std::string::npos)
         return "0";
-    const size_t code = reply.find(") exited with code ");
-    if (code != std::string::npos) {
-        const long value = NumberAt(reply, code + 19, 8); // gdb prints the code in octal
-        if (value >= 0)
-            return std::to_string(value);
+    if (const size_t code = line.find(") exited with code "); code != std::string::npos) {
+        const long value = NumberAt(line, code + 19, 8); // gdb prints the code in octal
+        return value >= 0 ? std::to_string(value) : std::string();
     }
-    const size_t signal = reply.find("terminated with signal ");
-    if (signal != std::string::npos) {
-        const size_t from = signal + 23;
-        size_t end = from;
-        while (end < reply.size() && (std::isalnum(static_cast<unsigned char>(reply[end])) || reply[end] == '_'))
-            ++end;
-        return reply.substr(from, end - from);
-    }
-    return {};
+    if (!line.starts_with(signalLine))
+        return {};
+    size_t end = signalLine.size();
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+        ++end;
+    return line.substr(signalLine.size(), end - signalLine.size());
 }
 
 bool IsQuitCommand(const std::string& line) {

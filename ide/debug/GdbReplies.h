@@ -7,6 +7,14 @@
 
 enum class TLineCheck { NoCode = 0, HasCode = 1, UnknownFile = -1 };
 
+// What a question's reply tells of a function of the program that it called.
+enum class TCallOutcome {
+    Returned,  // no call, or every call returned
+    Abandoned, // a signal ended a call, and gdb put the program back as it stood
+    Stopped,   // a call stopped (a breakpoint, a watchpoint, a signal gdb stays at): the program stands inside it
+    Ended,     // the program ended inside a call
+};
+
 struct TStopPoint {
     std::string FileName; // absolute; empty when gdb knows no source line for the stop
     int Line = 0;
@@ -36,6 +44,12 @@ bool TypeOf(const std::string& reply, std::string& type);
 std::string LocalsText(const std::string& reply);
 // The reply to "backtrace 1" (or "info stack"): the current function as gdb prints it, or false.
 bool CurrentFunction(const std::string& reply, std::string& name);
+// The reply to "backtrace N": the level of the innermost frame gdb made for a call of its own, or -1.
+int CallFrameLevel(const std::string& reply);
+// The reply to "backtrace N" went on beyond its N frames.
+bool MoreFramesFollow(const std::string& reply);
+// What a question's reply tells of the program's functions that it called.
+TCallOutcome CallOutcome(const std::string& reply);
 // Joins the lines of values in braces, dropping the indentation of their continuation lines.
 void FoldStructValue(std::string& text);
 // A running command's reply that shows the program left its main function into the start-up code.
@@ -50,8 +64,8 @@ TStopPoint StopShownIn(const std::string& reply, const std::string& previousFile
 // The reply to "info prog".
 bool ProgramStopped(const std::string& reply);
 bool ProgramNotRunning(const std::string& reply);
-// How the program ended, from a running command's reply: the exit code in decimal or the signal's name;
-// empty when the reply says neither.
+// How the program ended, from a reply: the exit code in decimal or the signal's name; empty when the reply says
+// neither. Only gdb's own lines count, never a value that holds their words.
 std::string ExitReport(const std::string& reply);
 // A command line typed for gdb that would end it ("q", "qui", "quit", "exit" in any case, with arguments).
 bool IsQuitCommand(const std::string& line);

@@ -41,6 +41,12 @@ public:
     pid_t Pid() const { return process.Pid(); }
     // Ends the child (and what it started) and waits for the worker (with turns: until its end has been read).
     void Terminate();
+    // Ends the child (and what it started) without waiting: for a thread that itself reads the output further up
+    // its stack, which sees the end there or leaves it to the next reader.
+    void Kill() {
+        if (running)
+            process.Kill();
+    }
 
     // 1 while the child runs.
     virtual int GetState() { return running ? 1 : 0; }

@@ -1,13 +1,55 @@
 #include "RunGDB.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 
 #include "GdbReplies.h"
 
 namespace {
+
+// A question's wait serves the host's events once it has lasted a moment, and then in slices of this length.
+constexpr auto QuestionPatience = std::chrono::milliseconds(100);
+constexpr auto WaitSlice = std::chrono::milliseconds(20);
+// Past the call bound the program's processes are looked at this often until one runs.
+constexpr auto CallLookInterval = std::chrono::milliseconds(100);
+// The frames of a backtrace read at a time while the frame of a stopped call is looked for.
+constexpr int UnwindChunk = 64;
+
+// Sends the signal to the processes that gdb (parent) started and that run now, which are not held stopped by
+// gdb: while gdb owes a question's answer only a function of the program that it called runs. Whether one was sent.
+bool SignalRunningChildren(pid_t parent, int signal) {
+    bool sent = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
+        const size_t close = line.rfind(") ");
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        fields >> state >> ppid;
+        // Stopped by gdb ('t', 'T') or ended ('Z', 'X'): nothing runs there.
+        if (!fields || ppid != parent || std::string_view("tTZX").find(state) != std::string_view::npos)
+            continue;
+        if (::kill(static_cast<pid_t>(std::stol(name)), signal) == 0)
+            sent = true;
+    }
+    return sent;
+}
 
 // A path inside double quotes as gdb's argument splitting reads it ("file"): backslashes and quotes escaped.
 std::string Quoted(const std::string& path) {
@@ -74,6 +116,11 @@ std::string QueryCommand(const TDebugQuery& query) {
 
 // A query's result and answer from gdb's reply to it.
 void TakeReply(TDebugQuery& query, const std::string& reply) {
+    // A call that did not return leaves no value, whatever its reply shows.
+    if (GdbReplies::CallOutcome(reply) != TCallOutcome::Returned) {
+        query.Result = 0;
+        return;
+    }
     bool ok = true;
     switch (query.Kind) {
     case TDebugQuery::Evaluate:
@@ -217,11 +264,17 @@ std::string TRunGDB::ReadReply(bool wait) {
     return reply;
 }
 
-std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
+std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
     busy = true;
     std::vector<std::string> replies;
     std::unique_lock lock(OutputMutex);
     const auto delay = std::chrono::milliseconds(captureDelayMs);
+    const auto bound = std::chrono::milliseconds(CallBoundMs);
+    const auto asked = std::chrono::steady_clock::now();
+    auto served = asked + QuestionPatience - WaitSlice; // when the host last served its events
+    auto looked = asked - CallLookInterval;             // when the program's processes were last looked at
+    auto interrupted = asked - bound;                   // when a call was last interrupted
+    int interrupts = 0;
     bool reading = false; // this thread reads gdb's pipe
     for (;;) {
         // Each line written is answered by one prompt.
@@ -248,25 +301,50 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
             wakePrompts = 0;
             break;
         }
+        if (question) {
+            // A function of the program that has run for the bound since gdb last printed anything is interrupted,
+            // and gdb unwinds the call ("set unwindonsignal on"). The program runs only inside a call here, so gdb
+            // busy on its own (reading symbols) is never interrupted. SIGINT first, which gdb keeps from the
+            // program; SIGSTOP when that did not end the call (a call that blocks SIGINT).
+            if (CallBoundMs > 0 && now >= std::max(asked, LastArrival) + bound && now >= interrupted + bound &&
+                now >= looked + CallLookInterval) {
+                looked = now;
+                lock.unlock();
+                const bool sent = SignalRunningChildren(Pid(), interrupts == 0 ? SIGINT : SIGSTOP);
+                lock.lock();
+                if (sent) {
+                    ++interrupts;
+                    interrupted = now;
+                }
+                continue;
+            }
+            if (now >= served + WaitSlice) {
+                served = now;
+                lock.unlock();
+                host.Waiting();
+                lock.lock();
+                continue;
+            }
+        }
+        std::optional<std::chrono::steady_clock::time_point> until;
+        if (!wait)
+            until = begun ? LastArrival + delay : now + delay;
+        if (question)
+            until = std::min(until.value_or(now + WaitSlice), now + WaitSlice);
         // The thread that waits reads when no other does: gdb's output then wakes it without a thread between.
         if (reading || (reading = TakeTurn())) {
-            int timeoutMs = -1;
-            if (!wait) {
-                const auto until = begun ? LastArrival + delay : now + delay;
-                timeoutMs = static_cast<int>(
-                    std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count(), 0));
-            }
+            const int timeoutMs = until ? static_cast<int>(std::max<long long>(
+                                              std::chrono::ceil<std::chrono::milliseconds>(*until - now).count(), 0))
+                                        : -1;
             ReadInTurn(lock, timeoutMs);
             continue;
         }
         // Another thread reads: its output only wakes this one at a prompt, or when it lets go of the pipe. The
         // start of a reply, and silence in it, are looked for.
-        if (wait)
-            OutputChanged.wait(lock);
-        else if (begun)
-            OutputChanged.wait_until(lock, LastArrival + delay);
+        if (until)
+            OutputChanged.wait_until(lock, *until);
         else
-            OutputChanged.wait_for(lock, delay);
+            OutputChanged.wait(lock);
     }
     if (reading)
         GiveTurn();
@@ -282,6 +360,8 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait) {
 }
 
 int TRunGDB::SendCommand(const char* text, int length) {
+    if (Asking())
+        return 0;
     std::string line(text, static_cast<size_t>(length > 0 ? length : 0));
     line = GdbReplies::FirstLine(line);
     if (runningUnread) {
@@ -301,6 +381,9 @@ int TRunGDB::SendCommand(const char* text, int length) {
 TDebugState TRunGDB::Running(const char* command) {
     if (state == dsGone)
         return dsGone;
+    // A question waits for its answer (its host serving events): gdb takes no other command before it.
+    if (Asking())
+        return state;
     WriteCommand(command, true);
     typedLine = false;
     // From here on nothing written drops its reply before the watcher has read it.
@@ -318,7 +401,11 @@ TDebugState TRunGDB::Stop() {
         stopFlag = true;
         OutputChanged.notify_all();
         WakeReader();
-        if (TRunExe::GetState())
+        // A question of this thread waits further up its stack (its host serves events): it reads gdb's end or
+        // leaves it to the next reader, and waiting for the end here would wait for that question.
+        if (TRunExe::GetState() && asker.load() == std::this_thread::get_id())
+            Kill();
+        else if (TRunExe::GetState())
             Terminate();
         else
             ReportGone();
@@ -512,8 +599,8 @@ void TRunGDB::ReportGone() {
 int TRunGDB::SetBreakpoint(const std::string& file, int line, std::string* refusal) {
     if (refusal)
         refusal->clear();
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
+    TQuestion question(*this);
+    if (!question || runningUnread || state == dsGone)
         return 0;
     WriteCommand("break " + SourceSpec(file) + ":" + std::to_string(line), true);
     const std::string reply = ReadReply(false);
@@ -524,24 +611,28 @@ int TRunGDB::SetBreakpoint(const std::string& file, int line, std::string* refus
 }
 
 void TRunGDB::DeleteBreakpoint(int number) {
+    if (Asking())
+        return;
     WriteCommand("delete breakpoint " + std::to_string(number), true);
 }
 
 void TRunGDB::SetCondition(const std::string& number, const std::string& expression) {
+    if (Asking())
+        return;
     WriteCommand("condition " + number + " " + GdbReplies::FirstLine(expression), true);
 }
 
 int TRunGDB::CheckSourceLine(const std::string& file, int line) {
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
+    TQuestion question(*this);
+    if (!question || runningUnread || state == dsGone)
         return -1;
     return static_cast<int>(
         GdbReplies::SourceLineCheck(Ask("info line " + SourceSpec(file) + ":" + std::to_string(line))));
 }
 
 int TRunGDB::CodeLines(const std::string& file, std::set<int>& lines) {
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone)
+    TQuestion question(*this);
+    if (!question || runningUnread || state == dsGone)
         return 0;
     // The first line's check reads the file's symbols in (the table lists only those read) and tells an
     // unknown file.
@@ -603,8 +694,8 @@ void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
         query.Result = 0;
         query.Answer.clear();
     }
-    std::unique_lock reader(readerMutex, std::try_to_lock);
-    if (!reader || runningUnread || state == dsGone || queries.empty())
+    TQuestion question(*this);
+    if (!question || runningUnread || state == dsGone || state == dsFinished || queries.empty())
         return;
     std::vector<std::string> lines;
     lines.reserve(queries.size());
@@ -616,8 +707,7 @@ void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
     SetOutputGather(std::chrono::microseconds(50));
     // gdb answers the lines one after another, each reply ending at a prompt: one wait for all of them instead
     // of a round trip through the reader thread for each.
-    WriteCommands(lines, false);
-    const std::vector<std::string> replies = ReadReplies(false);
+    const std::vector<std::string> replies = AskLines(lines, false);
     SetOutputGather(std::chrono::microseconds(0));
     // A query whose reply never came (gdb fell silent) has no answer.
     for (size_t i = 0; i < queries.size() && i < replies.size(); ++i)
@@ -625,5 +715,80 @@ void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
 }
 
 void TRunGDB::SetVariable(const std::string& name, const std::string& value) {
-    WriteCommand("set var " + GdbReplies::FirstLine(name) + "=" + GdbReplies::FirstLine(value), true);
+    TQuestion question(*this);
+    if (!question || runningUnread || state == dsGone || state == dsFinished)
+        return;
+    // The new value may call a function of the program: the reply is read as a query's.
+    AskLines({"set var " + GdbReplies::FirstLine(name) + "=" + GdbReplies::FirstLine(value)}, true);
+}
+
+std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines, bool withEcho) {
+    std::vector<std::string> answered;
+    for (size_t from = 0; from < lines.size() && !stopFlag && state != dsGone;) {
+        WriteCommands(std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end()), withEcho);
+        const std::vector<std::string> replies = ReadReplies(false, true);
+        if (withEcho)
+            for (const std::string& reply : replies)
+                host.ConsoleOutput(reply);
+        // The replies up to the first call that stopped inside the program hold; the lines after it were asked
+        // inside that call.
+        size_t trusted = replies.size();
+        int inside = 0;
+        std::optional<std::string> ended;
+        for (size_t i = 0; i < replies.size() && !ended; ++i) {
+            const TCallOutcome outcome = GdbReplies::CallOutcome(replies[i]);
+            if (outcome == TCallOutcome::Ended) {
+                ended = GdbReplies::ExitReport(replies[i]);
+                trusted = std::min(trusted, i + 1);
+            } else if (outcome == TCallOutcome::Stopped && inside++ == 0) {
+                trusted = i + 1;
+            }
+        }
+        answered.insert(answered.end(), replies.begin(), replies.begin() + static_cast<long>(trusted));
+        if (ended) {
+            // The program ended inside a call: the session ends as after a running command that ended it.
+            if (!ended->empty())
+                ExitReport = *ended;
+            state = dsFinished;
+            WriteCommand("quit", true); // gdb's end is reported when its process has ended
+            break;
+        }
+        if (inside == 0 || replies.size() < lines.size() - from || !UnwindCalls(inside))
+            break;
+        from += trusted;
+    }
+    return answered;
+}
+
+bool TRunGDB::UnwindCalls(int calls) {
+    while (calls > 0 && !stopFlag && state != dsGone) {
+        const std::string trace = Ask("backtrace " + std::to_string(UnwindChunk));
+        const int level = GdbReplies::CallFrameLevel(trace);
+        if (level < 0 && !GdbReplies::MoreFramesFollow(trace))
+            return false;
+        // "return" in the frame gdb made for the call puts back the program as it stood before the call, and the
+        // frames inside the call go with it. Far down a recursion a chunk of frames inside the call goes first.
+        WriteCommands({"frame " + std::to_string(level >= 0 ? level : UnwindChunk - 1), "return"}, false);
+        const std::vector<std::string> replies = ReadReplies(false);
+        if (replies.size() < 2 || replies[1].find("#0 ") == std::string::npos)
+            return false;
+        if (level >= 0)
+            --calls;
+    }
+    return calls == 0;
+}
+
+TRunGDB::TQuestion::TQuestion(TRunGDB& gdb) : gdb(gdb) {
+    // The asking thread itself asks again when its host serves events during the wait: the lock is not taken
+    // twice.
+    if (gdb.Asking())
+        return;
+    reader = std::unique_lock(gdb.readerMutex, std::try_to_lock);
+    if (reader)
+        gdb.asker = std::this_thread::get_id();
+}
+
+TRunGDB::TQuestion::~TQuestion() {
+    if (reader)
+        gdb.asker = std::thread::id();
 }

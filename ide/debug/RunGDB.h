@@ -4,8 +4,10 @@
 // hold (the console shows it as "(gdb) "). After a command that lets the program run, the session's watcher
 // thread waits for the program to stop, asks gdb where, and tells the host. Whoever waits for a reply reads gdb's
 // pipe itself when no other thread does; the watcher reads it while nothing else is due, so that a step's reply
-// wakes the thread that reports the stop directly and gdb's end is seen at once. No widgets: the IDE and the
-// command-line driver each give a host.
+// wakes the thread that reports the stop directly and gdb's end is seen at once. A question whose expression
+// calls a function of the program leaves the program where it stood: a call that runs past a bound is interrupted
+// (gdb then unwinds it), one that stops inside (a breakpoint) is unwound, and an end inside one ends the session.
+// No widgets: the IDE and the command-line driver each give a host.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -40,6 +42,10 @@ public:
     virtual void Stopped() = 0;
     // gdb has ended: called exactly once. The front end is freed later, never inside this call.
     virtual void Gone() = 0;
+    // A question waits for gdb longer than a moment (a function of the program that it called may run): called
+    // now and then on the asking thread while the wait lasts, so that a program with windows keeps serving its
+    // events. The session answers nothing else meanwhile (Asking is true); Stop ends it.
+    virtual void Waiting() {}
 };
 
 class TRunGDB : public TRunExe, public TDebugQueries {
@@ -48,6 +54,11 @@ public:
             const std::string& parameters, const std::string& hostApplication, bool useHost, int pipeSizeKB,
             int captureDelayMs);
     ~TRunGDB() override;
+
+    // How long a function of the program that a question calls (a watch, an evaluated expression) may run before
+    // it is interrupted: gdb then unwinds the call. Set before the questions.
+    static constexpr int DefaultCallBoundMs = 3000;
+    int CallBoundMs = DefaultCallBoundMs;
 
     // 1: the program is loaded; 0: gdb did not load it (ErrorText says why); -1: gdb did not start
     // (ErrorText "Run GDB fail!", StartError() the reason).
@@ -85,7 +96,11 @@ public:
     // Bytes for the program's standard input (its terminal).
     bool WriteProgramInput(const std::string& text);
 
-    // ---- breakpoints and queries; a query fails at once while another reader waits for gdb.
+    // A question is under way: its thread waits for gdb (its host may serve events meanwhile).
+    bool Asking() const { return asker.load() != std::thread::id(); }
+
+    // ---- breakpoints and queries; a query fails at once while another reader waits for gdb, and every command
+    // while a question is under way.
     // gdb's number for the breakpoint, 0 when it set none. file: the full path. refusal, when given, receives
     // the first line of gdb's answer when gdb set none (empty when gdb could not be asked).
     int SetBreakpoint(const std::string& file, int line, std::string* refusal = nullptr);
@@ -103,7 +118,8 @@ public:
     int GetCurrentFunction(std::string& name) override;
     bool ExamineMemory(const std::string& address, std::string& text) override;
     void SetVariable(const std::string& name, const std::string& value) override;
-    // Writes the queries in one go and splits gdb's replies at its prompts, in order.
+    // Writes the queries in one go and splits gdb's replies at its prompts, in order. A query whose call did not
+    // return has no answer.
     void AskAll(std::vector<TDebugQuery>& queries) override;
     bool Answers() override { return !runningUnread && state != dsGone; }
 
@@ -118,6 +134,21 @@ protected:
     bool OutputWakes(size_t from) override;
 
 private:
+    // A question's hold of gdb: the reader lock and the asking thread, both or neither (another reader holds the
+    // lock, or a question is under way already, also one of this thread whose host serves events).
+    class TQuestion {
+    public:
+        explicit TQuestion(TRunGDB& gdb);
+        ~TQuestion();
+        TQuestion(const TQuestion&) = delete;
+        TQuestion& operator=(const TQuestion&) = delete;
+        explicit operator bool() const { return reader.owns_lock(); }
+
+    private:
+        TRunGDB& gdb;
+        std::unique_lock<std::mutex> reader;
+    };
+
     TDebugState Running(const char* command);
     // Makes the session's watcher once; OutputMutex is held.
     void MakeWatcher();
@@ -129,8 +160,15 @@ private:
     // Writes the command lines with one write; the replies of earlier lines nobody read are dropped.
     int WriteCommands(const std::vector<std::string>& commands, bool echo);
     // The replies up to the prompt that answers the last line written, one a prompt; text after the last
-    // prompt read (when the read gave up) is the last item.
-    std::vector<std::string> ReadReplies(bool wait);
+    // prompt read (when the read gave up) is the last item. question: the lines may call the program's functions
+    // (a call running past the bound is interrupted) and the host is called while the wait lasts.
+    std::vector<std::string> ReadReplies(bool wait, bool question = false);
+    // Writes the lines of a question and reads a reply for each. A call that stops inside the program is unwound
+    // and the lines after it are asked again; an end of the program inside a call ends the session and the
+    // replies there. Fewer replies than lines when gdb gave up.
+    std::vector<std::string> AskLines(const std::vector<std::string>& lines, bool withEcho);
+    // Takes the program out of calls that stopped inside it, innermost first. False when gdb shows no such call.
+    bool UnwindCalls(int calls);
     // One query through AskAll: its result, and the answer when there is one.
     int AskOne(TDebugQuery::TKind kind, const std::string& expression, std::string& answer);
     void ReportGone();
@@ -154,6 +192,8 @@ private:
     std::atomic<bool> destroying{false};
     // The running command was typed in the console: its reply is not trusted to show the stop.
     std::atomic<bool> typedLine{false};
+    // The thread of the question under way; none while there is none.
+    std::atomic<std::thread::id> asker{};
 
     // One reader of gdb's replies at a time.
     std::mutex readerMutex;

@@ -1,10 +1,11 @@
 // qvcheck debug PROGRAM SCRIPT: a debug session through the real front end and the gdb of PATH on PROGRAM,
 // driven by SCRIPT's commands, one a line:
 //   break FILE LINE [CONDITION] | run | next | step | finish | continue | cursor FILE LINE | locals |
-//   eval EXPR | watch EXPR | inspect EXPR [FIRST COUNT] | memory EXPR BYTES | stop
-// FILE is relative to the script's folder. After every stop: "stop FILE LINE" (FILE absolute), or "stop" when
-// the stop has no source file; the program's end: "exited CODE" (decimal, or the signal's name); "stop":
-// "stopped"; "locals": the Locals window's rows, "NAME = VALUE" a line; "eval" and "watch" (which adds once
+//   eval EXPR | watch EXPR | inspect EXPR [FIRST COUNT] | memory EXPR BYTES | stop | bound MS
+// FILE is relative to the script's folder; "bound" sets how long a function of the program that a question calls
+// may run (milliseconds). After every stop: "stop FILE LINE" (FILE absolute), or "stop" when the stop has no
+// source file; the program's end, also inside a question's call: "exited CODE" (decimal, or the signal's name);
+// "stop": "stopped"; "locals": the Locals window's rows, "NAME = VALUE" a line; "eval" and "watch" (which adds once
 // and prints the Watch window's rows): "EXPR = VALUE", VALUE " Not Available" when gdb cannot evaluate it;
 // "inspect": the Inspector's rows, each structure or array row followed by the rows of inspecting it, two
 // blanks further in; with FIRST and COUNT, of an array the COUNT rows from FIRST as they come into view; "memory": the
@@ -145,6 +146,9 @@ bool ParseScript(const std::string& path, std::vector<TScriptLine>& lines) {
                 line.count = std::stoi(parts[3]);
                 line.rest = parts[1];
             }
+        } else if (c == "bound") {
+            if (!(words >> line.line) || line.line < 1 || !restOf().empty())
+                return false;
         } else if (c == "memory") {
             std::string rest = restOf();
             const size_t blank = rest.rfind(' ');
@@ -223,6 +227,14 @@ int CheckDebug(const std::vector<std::string>& args) {
     TWatchModel watch;
     watch.SetWatchList(&watches);
     bool exited = false;
+    // The program's end, once.
+    const auto reportEnd = [&] {
+        if (!exited &&
+            (gdb.GetState() == dsFinished || ((host.gone || gdb.GetState() == dsGone) && !gdb.ExitReport.empty()))) {
+            exited = true;
+            std::printf("exited %s\n", gdb.ExitReport.c_str());
+        }
+    };
     const auto report = [&] {
         gdb.JoinWatcher();
         if (host.stopped.exchange(false)) {
@@ -230,9 +242,8 @@ int CheckDebug(const std::vector<std::string>& args) {
                 std::printf("stop\n");
             else
                 std::printf("stop %s %d\n", gdb.StopFileName.c_str(), gdb.StopLine);
-        } else if (!exited && (gdb.GetState() == dsFinished || (host.gone && !gdb.ExitReport.empty()))) {
-            exited = true;
-            std::printf("exited %s\n", gdb.ExitReport.c_str());
+        } else {
+            reportEnd();
         }
         std::fflush(stdout);
     };
@@ -280,7 +291,12 @@ int CheckDebug(const std::vector<std::string>& args) {
             gdb.Stop();
             gdb.JoinWatcher();
             std::printf("stopped\n");
+            exited = true; // the session's end is that line
+        } else if (c == "bound") {
+            gdb.CallBoundMs = line.line;
         }
+        // A question's call may have ended the program.
+        reportEnd();
         std::fflush(stdout);
     }
     return 0;

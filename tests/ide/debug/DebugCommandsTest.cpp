@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 
 #include "Action.h"
@@ -294,16 +296,18 @@ TEST_F(DebugCommandsTest, ARefusedBreakpointIsReported) {
     EXPECT_NE(reports[0].find("No source file named"), std::string::npos) << reports[0];
 }
 
-// A session on views.c stopped at line 36 (o.n = 2), with the debug windows shown.
+// A session on views.c (or another fixture) stopped at a line, with the debug windows shown.
 class DebugWindowsTest : public DebugCommandsTest {
 protected:
     TEditorForm* editor = nullptr;
-    void StartAt(int line) {
-        const std::string program = Compile("views", false, "views.c");
+    void StartAt(int line, const std::string& fixture = "views", const std::vector<int>& breakpoints = {}) {
+        const std::string program = Compile(fixture, false, fixture + ".c");
         ASSERT_TRUE(files->OpenFile(program + ".c"));
         editor = files->ActiveEditor();
         ASSERT_NE(editor, nullptr);
         DebugSupportOf(editor)->ToggleBreakpoint(line);
+        for (int other : breakpoints)
+            DebugSupportOf(editor)->ToggleBreakpoint(other);
         // The windows' questions wait for gdb's answers at most this long (the longest setting): gdb reading the
         // program's symbols on a loaded machine must not count as gdb having nothing to say.
         debug->CaptureOutputDelay = 1000;
@@ -421,6 +425,53 @@ TEST_F(DebugWindowsTest, WatchCommands) {
     hint.clear();
     editor->popmenu_AddWatchClick();
     EXPECT_EQ(proposed, (std::vector<QString>{"ptr", ""}));
+}
+
+// A watch whose call never returns: the main window answers while the call runs, the watch shows " Not Available"
+// at the bound and the program steps on, the saved watch costing each stop the bound; Debug > Stop during the wait
+// ends the session.
+TEST_F(DebugWindowsTest, AWatchWhoseCallNeverReturns) {
+    debug->CallBoundMs = 500;
+    StartAt(35, "calls");
+    bool servedWhileAsking = false;
+    QTimer::singleShot(0, form.get(), [&] { servedWhileAsking = debug->Debugger && debug->Debugger->Asking(); });
+    // A key let go during the wait updates the commands while the session is busy: they come back afterwards.
+    QApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+    WatchForm->AddWatchFromEditor("spin()");
+    EXPECT_TRUE(servedWhileAsking);
+    EXPECT_FALSE(form->Action("act_StepOver")->isEnabled());
+    EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
+    EXPECT_EQ(debug->ExecLine(), 35);
+    EXPECT_TRUE(Until([&] { return form->Action("act_StepOver")->isEnabled(); }));
+    StepOver(36);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "n")->Value, "2");
+    EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
+
+    debug->Debugger->CallBoundMs = 3600000;
+    QTimer::singleShot(0, form.get(), [&] { form->Action("act_StopDebugging")->trigger(); });
+    WatchForm->AddWatchFromEditor("spin() + 1");
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Debug finished.");
+}
+
+// A watch whose call stops at a breakpoint leaves the program where it stood: the execution point and Locals stay
+// in main, and the next step goes to main's next line.
+TEST_F(DebugWindowsTest, AWatchWhoseCallStopsAtABreakpoint) {
+    StartAt(35, "calls", {21});
+    WatchForm->AddWatchFromEditor("twice(3)");
+    EXPECT_EQ(Row(WatchForm->Model.List, "twice(3)")->Value, " Not Available");
+    EXPECT_EQ(debug->ExecLine(), 35);
+    StepOver(36);
+    EXPECT_EQ(LocalsForm->edit_Context()->text(), " main () ");
+    EXPECT_EQ(Row(LocalsForm->Model.List, "n")->Value, "2");
+}
+
+// A watch whose call ends the program ends the session with the lines a step that ended it would give.
+TEST_F(DebugWindowsTest, AWatchWhoseCallEndsTheProgram) {
+    StartAt(35, "calls");
+    WatchForm->AddWatchFromEditor("leave(4)");
+    ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+    EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 4");
 }
 
 TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {

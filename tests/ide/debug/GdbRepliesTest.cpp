@@ -115,6 +115,35 @@ TEST(GdbReplies, CurrentFunction) {
     EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("info-stack-format"), name));
     EXPECT_EQ(name, " format (at=3) ");
     EXPECT_FALSE(GdbReplies::CurrentFunction(Reply("info-stack-none"), name));
+    // A frame whose argument gdb cannot read: cut at the frame's own " at ", not at the one in gdb's error text.
+    EXPECT_TRUE(GdbReplies::CurrentFunction(Reply("backtrace-1-unreadable"), name));
+    EXPECT_EQ(name, " 0x0000555555555141 in depth (n=<error reading variable: Cannot access memory at address "
+                    "0x7fffff7fefec>) ");
+}
+
+// What a question's reply tells of the program's functions that it called; a value that holds gdb's words is a
+// value.
+TEST(GdbReplies, CallOutcomes) {
+    const struct {
+        const char* reply;
+        TCallOutcome outcome;
+        const char* exit;
+    } cases[] = {
+        {"call-breakpoint", TCallOutcome::Stopped, ""},    {"call-signal-stays", TCallOutcome::Stopped, ""},
+        {"call-interrupted", TCallOutcome::Abandoned, ""}, {"call-exited", TCallOutcome::Ended, "4"},
+        {"call-killed", TCallOutcome::Ended, "SIGKILL"},   {"print-struct", TCallOutcome::Returned, ""},
+        {"print-gdb-words", TCallOutcome::Returned, ""},   {"info-locals-prompt", TCallOutcome::Returned, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GdbReplies::CallOutcome(Reply(c.reply)), c.outcome) << c.reply;
+        EXPECT_EQ(GdbReplies::ExitReport(Reply(c.reply)), c.exit) << c.reply;
+    }
+    // The innermost frame gdb made for a call, and a backtrace cut off inside one.
+    EXPECT_EQ(GdbReplies::CallFrameLevel(Reply("backtrace-calls")), 3);
+    EXPECT_FALSE(GdbReplies::MoreFramesFollow(Reply("backtrace-calls")));
+    EXPECT_EQ(GdbReplies::CallFrameLevel(Reply("backtrace-2-inside-call")), -1);
+    EXPECT_TRUE(GdbReplies::MoreFramesFollow(Reply("backtrace-2-inside-call")));
+    EXPECT_EQ(GdbReplies::CallFrameLevel(Reply("info-stack")), -1);
 }
 
 TEST(GdbReplies, FoldStructValue) {

@@ -67,7 +67,7 @@ class RunGDBTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TTempDir;
-        for (const char* name : {"loop", "reader", "deep"}) {
+        for (const char* name : {"loop", "reader", "deep", "calls"}) {
             const std::string command =
                 std::string("gcc -g -o ") + (*folder / name) + " " + QV_FIXTURES_DIR + "/debug/" + name + ".c";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -85,8 +85,8 @@ protected:
 TTempDir* RunGDBTest::folder = nullptr;
 
 // Processes of ours that run the program (their executable is that file); asleep: only those that sleep.
-int ProcessesRunning(const std::string& program, bool asleep = false) {
-    int count = 0;
+std::vector<pid_t> ProcessesOf(const std::string& program, bool asleep = false) {
+    std::vector<pid_t> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         std::error_code linkError;
@@ -97,9 +97,13 @@ int ProcessesRunning(const std::string& program, bool asleep = false) {
         const std::string line = ReadAllBytes(entry.path() / "stat");
         const size_t close = line.rfind(") ");
         if (!asleep || (close != std::string::npos && line.compare(close + 2, 1, "S") == 0))
-            ++count;
+            found.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
     }
-    return count;
+    return found;
+}
+
+int ProcessesRunning(const std::string& program, bool asleep = false) {
+    return static_cast<int>(ProcessesOf(program, asleep).size());
 }
 
 // Waits until the program runs (or until none runs); whether one runs. A running one counts once it
@@ -110,6 +114,7 @@ bool WaitForProcesses(const std::string& program, bool running) {
 }
 
 const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
+const std::string CallsSource = QV_FIXTURES_DIR "/debug/calls.c";
 
 size_t ThreadsRunning() {
     size_t count = 0;
@@ -359,6 +364,136 @@ TEST_F(RunGDBTest, StopEndsAQueryGdbNeverAnswers) {
     EXPECT_FALSE(gdb.InfoLocals(text));
     stopper.join();
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+}
+
+// A session on calls.c stopped in main at line 35 (n = 1), with the call bound given.
+class TCallsSession {
+public:
+    TCallsSession(TRecordingHost& host, const std::string& program, int boundMs, std::vector<int> breakpoints = {})
+        : gdb(host, "gdb", program, "", "", false, 32, 3000) {
+        gdb.CallBoundMs = boundMs;
+        EXPECT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
+        breakpoints.push_back(35);
+        for (int line : breakpoints)
+            EXPECT_GT(gdb.SetBreakpoint(CallsSource, line), 0);
+        gdb.Run();
+        gdb.JoinWatcher();
+        EXPECT_EQ(gdb.StopLine, 35);
+    }
+    // Each query's result and the first line of its answer.
+    std::vector<std::string> Ask(std::vector<TDebugQuery> queries) {
+        gdb.AskAll(queries);
+        std::vector<std::string> answers;
+        for (const TDebugQuery& query : queries)
+            answers.push_back(std::to_string(query.Result) + " " + query.Answer.substr(0, query.Answer.find('\n')));
+        return answers;
+    }
+    void Next(int line) {
+        gdb.Next();
+        gdb.JoinWatcher();
+        EXPECT_EQ(gdb.StopLine, line);
+    }
+    TRunGDB gdb;
+};
+
+TDebugQuery Evaluate(const std::string& expression) {
+    return TDebugQuery::Make(TDebugQuery::Evaluate, expression);
+}
+
+// A call that never returns (also one deaf to SIGINT) is interrupted at the bound and gdb unwinds it: the query
+// has no answer, the others of its batch do, the program stands where it stood and steps on. The wait serves the
+// host, and the session answers nothing else meanwhile.
+TEST_F(RunGDBTest, ACallThatNeverReturnsIsGivenUp) {
+    struct TServingHost : TRecordingHost {
+        void Waiting() override {
+            ++waits;
+            std::string value;
+            refused = refused && gdb->Evaluate("n", value) == 0 && gdb->SetBreakpoint(CallsSource, 36) == 0;
+            gdb->Next(); // refused: nothing is written to gdb while it owes an answer
+        }
+        TRunGDB* gdb = nullptr;
+        int waits = 0;
+        bool refused = true;
+    } host;
+    TCallsSession session(host, *folder / "calls", 300);
+    host.gdb = &session.gdb;
+    EXPECT_EQ(session.Ask({Evaluate("spin()"), Evaluate("n"), TDebugQuery::Make(TDebugQuery::CurrentFunction)}),
+              (std::vector<std::string>{"0 ", "1 = 1", "1  main () "}));
+    EXPECT_GT(host.waits, 0);
+    EXPECT_TRUE(host.refused);
+    EXPECT_EQ(session.Ask({Evaluate("deaf()"), Evaluate("n + 1")}), (std::vector<std::string>{"0 ", "1 = 2"}));
+    EXPECT_EQ(host.stops, 1);
+    session.Next(36);
+    EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 2"}));
+}
+
+// Stop while a call runs (the user's Debug > Stop, served by the wait) ends the session: no gdb and no program
+// is left.
+TEST_F(RunGDBTest, StopDuringACallEndsTheSession) {
+    struct TStoppingHost : TRecordingHost {
+        void Waiting() override {
+            if (!gdb)
+                return;
+            gdb->Stop();
+            gdb = nullptr;
+        }
+        TRunGDB* gdb = nullptr;
+    } host;
+    TCallsSession session(host, *folder / "calls", 3600000);
+    host.gdb = &session.gdb;
+    std::string value;
+    EXPECT_EQ(session.gdb.Evaluate("spin()", value), 0);
+    ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+    session.gdb.JoinWatcher();
+    EXPECT_FALSE(WaitForProcesses(*folder / "calls", false));
+    EXPECT_EQ(host.gone, 1);
+}
+
+// A call that stops inside the program (a breakpoint, also one far down a recursion, and under a value to set)
+// is unwound: the program stands where it stood, the queries after it are answered there, and the next step
+// goes to main's next line.
+TEST_F(RunGDBTest, ACallThatStopsInsideIsUnwound) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "calls", 60000, {21});
+    EXPECT_EQ(session.Ask({Evaluate("n"), Evaluate("twice(3)"), Evaluate("down(100)"), Evaluate("n + 1"),
+                           TDebugQuery::Make(TDebugQuery::CurrentFunction)}),
+              (std::vector<std::string>{"1 = 1", "0 ", "0 ", "1 = 2", "1  main () "}));
+    session.gdb.SetVariable("n", "twice(5)");
+    EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 1"}));
+    EXPECT_EQ(host.stops, 1);
+    session.Next(36);
+    session.Next(37);
+    EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 6"}));
+}
+
+// The program ending inside a call, by itself or killed from outside, ends the session with its exit report.
+TEST_F(RunGDBTest, AnEndInsideACallEndsTheSession) {
+    const struct {
+        std::string expression, report;
+        bool kill;
+    } cases[] = {{"leave(4)", "4", false}, {"spin()", "SIGKILL", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        struct TKillingHost : TRecordingHost {
+            void Waiting() override {
+                if (program.empty())
+                    return;
+                for (pid_t pid : ProcessesOf(program))
+                    kill(pid, SIGKILL);
+                program.clear();
+            }
+            std::string program;
+        } host;
+        TCallsSession session(host, *folder / "calls", 3600000);
+        if (c.kill)
+            host.program = *folder / "calls";
+        EXPECT_EQ(session.Ask({Evaluate(c.expression), Evaluate("n")}), (std::vector<std::string>{"0 ", "0 "}));
+        ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
+        session.gdb.JoinWatcher();
+        EXPECT_EQ(session.gdb.ExitReport, c.report);
+        EXPECT_EQ(session.gdb.GetState(), dsGone);
+        EXPECT_EQ(host.stops, 1);
+    }
 }
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {
