@@ -753,8 +753,9 @@ private:
                     size_t m = Match(j, e);
                     j = m >= e ? e : m + 1;
                 }
-            } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final")) {
-                ++j; // EXPORT_MACRO Name
+            } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final") &&
+                       (term == '{' || skipMacros.Contains(Text(j)))) {
+                ++j; // EXPORT_MACRO Name; before a ';' "struct T name;" declares a name of type struct T
             } else {
                 break;
             }
