@@ -453,6 +453,8 @@ private:
     size_t CollectStatement(size_t i, char& term) {
         int paren = 0;
         bool assign = false, ctorInit = false;
+        uint32_t indent = 0; // the statement's, measured when first asked for
+        auto statementIndent = [&] { return indent ? indent : (indent = Indent(StatementHead(i))); };
         for (size_t j = i; j < n; ++j) {
             if (Is(j, "template") && IsPunct(j + 1, '<')) {
                 size_t m = Match(j + 1, n); // "template <int N = 4>": its '=' is no initialiser
@@ -463,7 +465,7 @@ private:
             // Half-typed code: inside an unclosed '(' a line that starts left of the statement, or a definition
             // at its column, begins something new.
             if (paren > 0 && j > i && FirstOnLine(j) &&
-                (Indent(j) < Indent(i) || (Indent(j) == Indent(i) && LooksLikeDefinitionHead(j)))) {
+                (Indent(j) < statementIndent() || (Indent(j) == statementIndent() && LooksLikeDefinitionHead(j)))) {
                 term = ';';
                 cutAt = j;
                 return j;
@@ -484,7 +486,7 @@ private:
                                   !Is(j - 1, "override") && !Is(j - 1, "noexcept") && !Is(j - 1, "final");
                 bool initBrace = paren > 0 || assign || memberInit;
                 // A body brace at the start of a line and not right of the head, after an unclosed '('.
-                if (paren > 0 && FirstOnLine(j) && Indent(j) <= Indent(i))
+                if (paren > 0 && FirstOnLine(j) && Indent(j) <= statementIndent())
                     initBrace = false;
                 if (initBrace) {
                     size_t m = Match(j, n);
@@ -510,6 +512,14 @@ private:
         }
         term = '\0';
         return n;
+    }
+
+    // The first token of the statement at s that tells its indentation: an empty or attribute macro standing alone
+    // on a line above the declaration ("  INIT1") is no part of its layout.
+    size_t StatementHead(size_t s) const {
+        while (s + 1 < n && t[s + 1].line != t[s].line && IsId(s) && skipMacros.Contains(Text(s)))
+            ++s;
+        return s;
     }
 
     // Skips a '{' block (unbalanced: to the end) and returns the index after its '}'.
@@ -848,7 +858,7 @@ private:
                          className,
                          key == "class" ? AC_Private : AC_Public,
                          scopes.back().depth + (anonymous ? 0 : 1),
-                         Indent(s)};
+                         Indent(StatementHead(s))};
             close = ScanNested(inner, e);
         }
         bool closed = close < n && IsPunct(close, '}');
@@ -1222,7 +1232,7 @@ private:
                 EndAt(out[index], e);
                 return term == ';' ? e + 1 : After(e, term);
             }
-            size_t end = Body(e, index, Indent(s), params);
+            size_t end = Body(e, index, Indent(StatementHead(s)), params);
             EndAt(out[index], end);
             return end < n ? end + 1 : n;
         }
