@@ -1100,6 +1100,84 @@ private:
         return r;
     }
 
+    // The '{' of an old-style definition's body when the statement at open..e, which ends at the first ';', is the
+    // head of one: a list of names only, then declarations up to a '{' that follows a ';'. n when it is none.
+    size_t OldStyleBody(size_t open, size_t close, size_t e) const {
+        if (close <= open + 1 || close + 1 >= e || !IsId(close + 1))
+            return n;
+        for (size_t q = open + 1; q < close; ++q)
+            if ((q - open) % 2 == 1 ? !IsName(q) : !IsPunct(q, ','))
+                return n;
+        if (!IsName(close - 1))
+            return n;
+        // The declarations are a few lines: a bounded walk, which gives up at anything no declaration holds.
+        for (size_t j = e, limit = std::min(n, e + 4096); j < limit; ++j) {
+            const char c = punct[j];
+            if (c == '{')
+                return IsPunct(j - 1, ';') ? j : n;
+            if (c == '}' || c == '=' || t[j].type == TTokenType::String || t[j].type == TTokenType::Char)
+                return n;
+        }
+        return n;
+    }
+
+    // The parameters of an old-style definition as "(int a, long b)": each name of the list at open..close with its
+    // declaration between close and the body's '{' at body ("int" when it has none), also as params.
+    std::string OldStyleParams(size_t open, size_t close, size_t body, std::vector<TParam>& params) const {
+        struct TDeclared {
+            std::string shown;
+            TParam param;
+        };
+        std::vector<TDeclared> declared;
+        auto listed = [&](size_t q) {
+            for (size_t l = open + 1; l < close; l += 2)
+                if (Text(l) == Text(q))
+                    return true;
+            return false;
+        };
+        // "long b, *c;": a declaration's base type is what stands before its first declarator's name and pointers.
+        std::string base;
+        size_t declaration = close + 1, from = close + 1; // where the declaration and its declarator being read start
+        int depth = 0;
+        for (size_t j = close + 1; j < body; ++j) {
+            const char c = punct[j];
+            if (c == '(' || c == '[')
+                ++depth;
+            else if (c == ')' || c == ']')
+                --depth;
+            if (c != ';' && (c != ',' || depth > 0))
+                continue;
+            size_t nameTok = from;
+            while (nameTok < j && !(IsName(nameTok) && listed(nameTok)))
+                ++nameTok;
+            if (nameTok < j) {
+                size_t declStart = nameTok;
+                while (declStart > from && (IsPunct(declStart - 1, '*') || IsPunct(declStart - 1, '(')))
+                    --declStart;
+                if (from == declaration)
+                    base = Join(declaration, declStart);
+                const std::string prefix = base + Join(declStart, nameTok);
+                TDeclared& d = declared.emplace_back(TDeclared{{}, {prefix, std::string(Text(nameTok)), nameTok}});
+                AppendJoined(d.param.type, src, t, nameTok + 1, j);
+                d.shown = prefix.empty() ? d.param.name : prefix + " " + d.param.name;
+                AppendJoined(d.shown, src, t, nameTok + 1, j);
+            }
+            from = j + 1;
+            if (c == ';')
+                declaration = from, depth = 0;
+        }
+        std::string r = "(";
+        for (size_t l = open + 1; l < close; l += 2) {
+            auto d = std::find_if(declared.begin(), declared.end(),
+                                  [&](const TDeclared& x) { return x.param.name == Text(l); });
+            TDeclared implicit{"int " + std::string(Text(l)), {"int", std::string(Text(l)), l}};
+            const TDeclared& use = d == declared.end() ? implicit : *d;
+            r += (l == open + 1 ? "" : ", ") + use.shown;
+            params.push_back(use.param);
+        }
+        return r + ")";
+    }
+
     size_t Declaration(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, bool isExtern) {
         TScope& sc = scopes.back();
         bool inClass = sc.kind == TScopeKind::Class;
@@ -1146,6 +1224,13 @@ private:
             std::string name, qualifier;
             if (!FunctionName(pointerResult ? result.nameFirst : k, p, nameStart, name, qualifier, nameTok))
                 return After(e, term);
+            // "int f(a, b) int a; long b; {": an old-style definition declares its parameters before its body.
+            const size_t oldStyleBody = term == ';' && !isTypedef && !pointerResult ? OldStyleBody(p, close, e) : n;
+            const size_t headEnd = oldStyleBody < n ? close + 1 : pointerResult ? result.close : e;
+            if (oldStyleBody < n) {
+                e = oldStyleBody;
+                term = '{';
+            }
             std::string ret = Join(k, nameStart);
             // The declaration text around "name(args)" of a pointer result: "int (*" and ")(const void*, int)".
             std::string head, tail;
@@ -1172,10 +1257,11 @@ private:
             // The parameters become locals of a body only.
             std::vector<TParam> params;
             TDraft f;
-            f.args = Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
+            f.args = oldStyleBody < n ? OldStyleParams(p, close, e, params)
+                                      : Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
             f.name = name;
             std::string trailing;
-            for (size_t q = close + 1; q < (pointerResult ? result.close : e); ++q) {
+            for (size_t q = close + 1; q < headEnd; ++q) {
                 if (Is(q, "const") || Is(q, "volatile"))
                     trailing += " " + std::string(Text(q));
                 if (Is(q, "->") && ret == "auto") {
