@@ -224,6 +224,8 @@ private:
     std::string ops;         // the operations of the text being put
     TNameSet namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
+    // The tokens of the current statement's "template <...>" heads, which name the parameters of its templates.
+    std::pair<size_t, size_t> templateHeads{0, 0};
 
     // ---- token helpers ----
     std::string_view Text(size_t i) const { return i < n ? TokenText(src, t[i]) : std::string_view(); }
@@ -556,14 +558,17 @@ private:
         size_t e = CollectStatement(s, term);
         size_t k = s;
         bool isTemplate = false, isTypedef = false, isFriend = false, isExtern = false;
+        templateHeads = {s, s};
         while (k < e) {
             std::string_view w = Text(k);
             if (w == "template") {
                 isTemplate = true;
+                templateHeads.second = k + 1;
                 ++k;
                 if (IsPunct(k, '<')) {
                     size_t m = Match(k, e);
                     k = m >= e ? e : m + 1;
+                    templateHeads.second = k;
                 }
                 continue;
             }
@@ -773,14 +778,18 @@ private:
         std::string name;
         size_t nameTok = k;
         std::string qualifier;
+        size_t argsOpen = 0, argsClose = 0; // a specialisation's arguments: Name<int>
         while (j < e && IsName(j)) {
             if (!name.empty())
                 qualifier += (qualifier.empty() ? "" : "::") + name;
             name = std::string(Text(j));
             nameTok = j;
             ++j;
-            if (IsPunct(j, '<')) { // a specialisation: Name<int>
+            argsOpen = 0;
+            if (IsPunct(j, '<')) {
                 size_t m = Match(j, e);
+                if (m < e)
+                    argsOpen = j, argsClose = m;
                 j = m >= e ? e : m + 1;
             }
             if (Is(j, "::"))
@@ -788,6 +797,11 @@ private:
             else
                 break;
         }
+        // A specialisation is a class of its own, named with its arguments, so that its members are not taken for
+        // the primary template's; its constructors still bear the bare name.
+        const std::string bareName = name;
+        if (argsOpen != 0)
+            AppendJoined(name, src, t, argsOpen, argsClose + 1);
         if (Is(j, "final"))
             ++j;
         if (term == ';' && j == e && !name.empty() && !isTypedef) {
@@ -855,7 +869,7 @@ private:
             TScope inner{TScopeKind::Class,
                          index,
                          qual,
-                         className,
+                         anonymous ? className : bareName,
                          key == "class" ? AC_Private : AC_Public,
                          scopes.back().depth + (anonymous ? 0 : 1),
                          Indent(StatementHead(s))};
@@ -1025,7 +1039,9 @@ private:
     qualifiers:
         while (j >= k + 2 && Is(j - 1, "::")) {
             size_t q = j - 2;
+            std::string part;
             if (IsPunct(q, '>')) { // A<T>::f
+                const size_t argsClose = q;
                 int depth = 0;
                 while (q > k) {
                     if (IsPunct(q, '>'))
@@ -1036,16 +1052,41 @@ private:
                 }
                 if (q == k)
                     break;
+                if (!TemplateOwnArguments(q, argsClose)) // a member of a specialisation, A<bool>::f
+                    AppendJoined(part, src, t, q, argsClose + 1);
                 --q;
             }
             if (!IsName(q))
                 break;
-            qualifier = std::string(Text(q)) + (qualifier.empty() ? "" : "::" + qualifier);
+            part.insert(0, Text(q));
+            qualifier = part + (qualifier.empty() ? "" : "::" + qualifier);
             j = q;
         }
         if (j > k && Is(j - 1, "::")) // ::f
             --j;
         nameStart = j;
+        return true;
+    }
+
+    // Whether the template arguments at open..close (the '<' and '>') are the parameters of the statement's template
+    // heads, each once, as a primary template's out-of-class members name their class ("A<T, N>::f"), rather than
+    // those of a specialisation ("A<bool, T>::f", "A<T*>::f").
+    bool TemplateOwnArguments(size_t open, size_t close) const {
+        std::vector<std::string_view> seen;
+        for (size_t a = open + 1; a < close; a += 2) {
+            size_t next = Is(a + 1, "...") ? a + 2 : a + 1;
+            if (!IsName(a) || (next != close && !IsPunct(next, ',')) ||
+                std::find(seen.begin(), seen.end(), Text(a)) != seen.end())
+                return false;
+            bool parameter = false;
+            for (size_t h = templateHeads.first; h + 1 < templateHeads.second && !parameter; ++h)
+                parameter = IsName(h) && Text(h) == Text(a) && (IsId(h - 1) || Is(h - 1, "...")) &&
+                            (IsPunct(h + 1, ',') || IsPunct(h + 1, '>') || IsPunct(h + 1, '='));
+            if (!parameter)
+                return false;
+            seen.push_back(Text(a));
+            a = next - 1;
+        }
         return true;
     }
 
@@ -1241,9 +1282,9 @@ private:
             }
             if (ret.empty()) {
                 std::string bare = name[0] == '~' ? name.substr(1) : name;
-                std::string last =
-                    qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
-                bool ctor = (inClass && bare == sc.className) || (!qualifier.empty() && bare == last);
+                const std::string_view last = LastScopePart(qualifier);
+                bool ctor =
+                    (inClass && bare == sc.className) || (!qualifier.empty() && bare == last.substr(0, last.find('<')));
                 if (!ctor && !name.starts_with("operator") &&
                     !(term == '{' && sc.kind != TScopeKind::Class && nameStart == k && FirstOnLine(k)))
                     return After(e, term); // a macro call, not a declaration
@@ -1277,9 +1318,7 @@ private:
             if (!qualifier.empty())
                 f.host = f.host.empty() ? qualifier : f.host + "::" + qualifier;
             bool body = term == '{';
-            std::string lastQual =
-                qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
-            bool method = inClass || (!qualifier.empty() && !namespaceNames.Contains(lastQual));
+            bool method = inClass || (!qualifier.empty() && !namespaceNames.Contains(LastScopePart(qualifier)));
             if (isTypedef) {
                 f.kind = SK_FunctionTypedef;
                 body = false;

@@ -671,7 +671,7 @@ char TreeFamily(int kind) {
 // The count of the parts of a qualified name: "a::b" has two, "" none.
 size_t PartCount(std::string_view qual) {
     size_t parts = qual.empty() ? 0 : 1;
-    for (size_t at = qual.find("::"); at != std::string_view::npos; at = qual.find("::", at + 2))
+    for (size_t at = ScopeSeparator(qual); at != std::string_view::npos; at = ScopeSeparator(qual, at + 2))
         ++parts;
     return parts;
 }
@@ -867,9 +867,7 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
     auto kindOfScope = [&](const std::string& qual, bool methodHost) {
         auto [known, added] = scopeKinds.try_emplace(qual, SK_Unknown);
         if (added) {
-            size_t sep = qual.rfind("::");
-            std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
-            for (const TFound& f : Named(last)) {
+            for (const TFound& f : Named(LastScopePart(qual))) {
                 const TEntry& e = f.Entry();
                 if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual) {
                     known->second = e.kind;
@@ -888,7 +886,7 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
         std::string qual;
         size_t start = 0;
         while (start <= host.size()) {
-            size_t sep = host.find("::", start);
+            size_t sep = ScopeSeparator(host, start);
             std::string part = host.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
             qual += (qual.empty() ? "" : "::") + part;
             bool last = sep == std::string::npos;
