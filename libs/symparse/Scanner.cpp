@@ -1072,19 +1072,19 @@ private:
     // heads, each once, as a primary template's out-of-class members name their class ("A<T, N>::f"), rather than
     // those of a specialisation ("A<bool, T>::f", "A<T*>::f").
     bool TemplateOwnArguments(size_t open, size_t close) const {
-        std::vector<std::string_view> seen;
         for (size_t a = open + 1; a < close; a += 2) {
-            size_t next = Is(a + 1, "...") ? a + 2 : a + 1;
-            if (!IsName(a) || (next != close && !IsPunct(next, ',')) ||
-                std::find(seen.begin(), seen.end(), Text(a)) != seen.end())
+            const size_t next = Is(a + 1, "...") ? a + 2 : a + 1;
+            if (!IsName(a) || (next != close && !IsPunct(next, ',')))
                 return false;
+            for (size_t b = open + 1; b < a; ++b)
+                if (Text(b) == Text(a))
+                    return false;
             bool parameter = false;
             for (size_t h = templateHeads.first; h + 1 < templateHeads.second && !parameter; ++h)
                 parameter = IsName(h) && Text(h) == Text(a) && (IsId(h - 1) || Is(h - 1, "...")) &&
                             (IsPunct(h + 1, ',') || IsPunct(h + 1, '>') || IsPunct(h + 1, '='));
             if (!parameter)
                 return false;
-            seen.push_back(Text(a));
             a = next - 1;
         }
         return true;
@@ -1151,15 +1151,33 @@ private:
                 return n;
         if (!IsName(close - 1))
             return n;
-        // The declarations are a few lines: a bounded walk, which gives up at anything no declaration holds.
-        for (size_t j = e, limit = std::min(n, e + 4096); j < limit; ++j) {
+        // Each declaration names a parameter: the walk ends at the first that does not ("void f(T) const;"), and
+        // at anything no declaration holds.
+        bool named = false;
+        for (size_t j = close + 1, limit = std::min(n, e + 4096); j < limit; ++j) {
             const char c = punct[j];
-            if (c == '{')
-                return IsPunct(j - 1, ';') ? j : n;
-            if (c == '}' || c == '=' || t[j].type == TTokenType::String || t[j].type == TTokenType::Char)
+            if (c == ';') {
+                if (!named)
+                    return n;
+                if (IsPunct(j + 1, '{'))
+                    return j + 1;
+                named = false;
+            } else if (c == '{' || c == '}' || c == '=' || t[j].type == TTokenType::String ||
+                       t[j].type == TTokenType::Char) {
                 return n;
+            } else if (!named && IsName(j) && InNameList(open, close, j)) {
+                named = true;
+            }
         }
         return n;
+    }
+
+    // Whether the list of names at open..close holds the name at q.
+    bool InNameList(size_t open, size_t close, size_t q) const {
+        for (size_t l = open + 1; l < close; l += 2)
+            if (Text(l) == Text(q))
+                return true;
+        return false;
     }
 
     // The parameters of an old-style definition as "(int a, long b)": each name of the list at open..close with its
@@ -1170,12 +1188,6 @@ private:
             TParam param;
         };
         std::vector<TDeclared> declared;
-        auto listed = [&](size_t q) {
-            for (size_t l = open + 1; l < close; l += 2)
-                if (Text(l) == Text(q))
-                    return true;
-            return false;
-        };
         // "long b, *c;": a declaration's base type is what stands before its first declarator's name and pointers.
         std::string base;
         size_t declaration = close + 1, from = close + 1; // where the declaration and its declarator being read start
@@ -1189,7 +1201,7 @@ private:
             if (c != ';' && (c != ',' || depth > 0))
                 continue;
             size_t nameTok = from;
-            while (nameTok < j && !(IsName(nameTok) && listed(nameTok)))
+            while (nameTok < j && !(IsName(nameTok) && InNameList(open, close, nameTok)))
                 ++nameTok;
             if (nameTok < j) {
                 size_t declStart = nameTok;
