@@ -1151,10 +1151,10 @@ private:
                 return n;
         if (!IsName(close - 1))
             return n;
-        // Each declaration names a parameter: the walk ends at the first that does not ("void f(T) const;"), and
-        // at anything no declaration holds.
+        // Each declaration names a parameter: the walk ends at the first that does not ("void f(T) const;"), at
+        // anything no declaration holds, and after a stretch far longer than any real list of declarations.
         bool named = false;
-        for (size_t j = close + 1, limit = std::min(n, e + 4096); j < limit; ++j) {
+        for (size_t j = close + 1, limit = std::min(n, e + 1024); j < limit; ++j) {
             const char c = punct[j];
             if (c == ';') {
                 if (!named)
@@ -1163,8 +1163,8 @@ private:
                     return j + 1;
                 named = false;
             } else if (c == '{' || c == '}' || c == '=' || t[j].type == TTokenType::String ||
-                       t[j].type == TTokenType::Char) {
-                return n;
+                       t[j].type == TTokenType::Char || (IsName(j) && IsPunct(j + 1, '(') && !IsPunct(j + 2, '*'))) {
+                return n; // "name(" begins the next head
             } else if (!named && IsName(j) && InNameList(open, close, j)) {
                 named = true;
             }
