@@ -163,6 +163,27 @@ std::string TEntry::Text() const {
     return text;
 }
 
+size_t ScopeSeparator(std::string_view qualified, size_t from) {
+    int depth = 0;
+    for (size_t i = from; i + 1 < qualified.size(); ++i) {
+        const char c = qualified[i];
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (c == ':' && qualified[i + 1] == ':' && depth == 0)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view LastScopePart(std::string_view qualified) {
+    size_t start = 0;
+    for (size_t sep = ScopeSeparator(qualified); sep != std::string_view::npos; sep = ScopeSeparator(qualified, start))
+        start = sep + 2;
+    return qualified.substr(start);
+}
+
 std::string TEntry::QualifiedName() const {
     std::string_view host = Host();
     std::string qualified(host);

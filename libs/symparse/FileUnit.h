@@ -16,6 +16,12 @@
 #include <utility>
 #include <vector>
 
+// Where the "::" that ends a part of a qualified name stands, from from on; npos when none. A "::" inside a
+// specialisation's template arguments ("hash<ns::Key>") ends no part.
+size_t ScopeSeparator(std::string_view qualified, size_t from = 0);
+// The last part of a qualified name: "hash<ns::Key>" of "std::hash<ns::Key>".
+std::string_view LastScopePart(std::string_view qualified);
+
 // The texts of an entry, as the scanner builds them.
 struct TEntryTexts {
     std::string name;  // simple name ("f", "~A", "operator+")

@@ -736,15 +736,6 @@ int TSymbolIndex::Find(int which, int scopeEntry, int entry, const std::string& 
     return static_cast<int>(records.size());
 }
 
-namespace {
-
-std::string_view LastPart(std::string_view qualified) {
-    const size_t sep = qualified.rfind("::");
-    return sep == std::string_view::npos ? qualified : qualified.substr(sep + 2);
-}
-
-} // namespace
-
 std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const std::string* host) const {
     // A rare name is walked as it is; grouping pays for itself only when many files hold the name.
     constexpr size_t GroupedFrom = 64;
@@ -768,7 +759,7 @@ std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const
     int newest = g.upTo;
     for (TFound f = head; f && f.Id() > g.upTo; f = NextListed(f, ListByName)) {
         const TEntry& e = f.Entry();
-        const uint32_t last = TIdLists::Hash(LastPart(e.Host()));
+        const uint32_t last = TIdLists::Hash(LastScopePart(e.Host()));
         g.byLastPart.emplace_back(last, f.Id());
         if (e.kind == SK_EnumConstant && e.parent >= 0) {
             const uint32_t enumName = TIdLists::Hash(f.unit->entries[e.parent].Name());
@@ -781,7 +772,7 @@ std::vector<TFound> TSymbolIndex::ProjectCandidates(std::string_view name, const
     std::sort(g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped), g.byLastPart.end());
     std::inplace_merge(g.byLastPart.begin(), g.byLastPart.begin() + static_cast<ptrdiff_t>(grouped),
                        g.byLastPart.end());
-    const uint32_t key = TIdLists::Hash(LastPart(*host));
+    const uint32_t key = TIdLists::Hash(LastScopePart(*host));
     auto from = std::lower_bound(g.byLastPart.begin(), g.byLastPart.end(), std::pair<uint32_t, int>(key, 0));
     auto to = from;
     std::vector<TFound> found;

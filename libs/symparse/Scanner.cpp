@@ -224,6 +224,8 @@ private:
     std::string ops;         // the operations of the text being put
     TNameSet namespaceNames;
     size_t cutAt = 0; // where the current statement was cut short (n: not cut)
+    // The tokens of the current statement's "template <...>" heads, which name the parameters of its templates.
+    std::pair<size_t, size_t> templateHeads{0, 0};
 
     // ---- token helpers ----
     std::string_view Text(size_t i) const { return i < n ? TokenText(src, t[i]) : std::string_view(); }
@@ -453,6 +455,8 @@ private:
     size_t CollectStatement(size_t i, char& term) {
         int paren = 0;
         bool assign = false, ctorInit = false;
+        uint32_t indent = 0; // the statement's, measured when first asked for
+        auto statementIndent = [&] { return indent ? indent : (indent = Indent(StatementHead(i))); };
         for (size_t j = i; j < n; ++j) {
             if (Is(j, "template") && IsPunct(j + 1, '<')) {
                 size_t m = Match(j + 1, n); // "template <int N = 4>": its '=' is no initialiser
@@ -463,7 +467,7 @@ private:
             // Half-typed code: inside an unclosed '(' a line that starts left of the statement, or a definition
             // at its column, begins something new.
             if (paren > 0 && j > i && FirstOnLine(j) &&
-                (Indent(j) < Indent(i) || (Indent(j) == Indent(i) && LooksLikeDefinitionHead(j)))) {
+                (Indent(j) < statementIndent() || (Indent(j) == statementIndent() && LooksLikeDefinitionHead(j)))) {
                 term = ';';
                 cutAt = j;
                 return j;
@@ -484,7 +488,7 @@ private:
                                   !Is(j - 1, "override") && !Is(j - 1, "noexcept") && !Is(j - 1, "final");
                 bool initBrace = paren > 0 || assign || memberInit;
                 // A body brace at the start of a line and not right of the head, after an unclosed '('.
-                if (paren > 0 && FirstOnLine(j) && Indent(j) <= Indent(i))
+                if (paren > 0 && FirstOnLine(j) && Indent(j) <= statementIndent())
                     initBrace = false;
                 if (initBrace) {
                     size_t m = Match(j, n);
@@ -510,6 +514,14 @@ private:
         }
         term = '\0';
         return n;
+    }
+
+    // The first token of the statement at s that tells its indentation: an empty or attribute macro standing alone
+    // on a line above the declaration ("  INIT1") is no part of its layout.
+    size_t StatementHead(size_t s) const {
+        while (s + 1 < n && t[s + 1].line != t[s].line && IsId(s) && skipMacros.Contains(Text(s)))
+            ++s;
+        return s;
     }
 
     // Skips a '{' block (unbalanced: to the end) and returns the index after its '}'.
@@ -546,14 +558,17 @@ private:
         size_t e = CollectStatement(s, term);
         size_t k = s;
         bool isTemplate = false, isTypedef = false, isFriend = false, isExtern = false;
+        templateHeads = {s, s};
         while (k < e) {
             std::string_view w = Text(k);
             if (w == "template") {
                 isTemplate = true;
+                templateHeads.second = k + 1;
                 ++k;
                 if (IsPunct(k, '<')) {
                     size_t m = Match(k, e);
                     k = m >= e ? e : m + 1;
+                    templateHeads.second = k;
                 }
                 continue;
             }
@@ -753,8 +768,9 @@ private:
                     size_t m = Match(j, e);
                     j = m >= e ? e : m + 1;
                 }
-            } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final")) {
-                ++j; // EXPORT_MACRO Name
+            } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final") &&
+                       (term == '{' || skipMacros.Contains(Text(j)))) {
+                ++j; // EXPORT_MACRO Name; before a ';' "struct T name;" declares a name of type struct T
             } else {
                 break;
             }
@@ -762,14 +778,18 @@ private:
         std::string name;
         size_t nameTok = k;
         std::string qualifier;
+        size_t argsOpen = 0, argsClose = 0; // a specialisation's arguments: Name<int>
         while (j < e && IsName(j)) {
             if (!name.empty())
                 qualifier += (qualifier.empty() ? "" : "::") + name;
             name = std::string(Text(j));
             nameTok = j;
             ++j;
-            if (IsPunct(j, '<')) { // a specialisation: Name<int>
+            argsOpen = 0;
+            if (IsPunct(j, '<')) {
                 size_t m = Match(j, e);
+                if (m < e)
+                    argsOpen = j, argsClose = m;
                 j = m >= e ? e : m + 1;
             }
             if (Is(j, "::"))
@@ -777,6 +797,11 @@ private:
             else
                 break;
         }
+        // A specialisation is a class of its own, named with its arguments, so that its members are not taken for
+        // the primary template's; its constructors still bear the bare name.
+        const std::string bareName = name;
+        if (argsOpen != 0)
+            AppendJoined(name, src, t, argsOpen, argsClose + 1);
         if (Is(j, "final"))
             ++j;
         if (term == ';' && j == e && !name.empty() && !isTypedef) {
@@ -844,10 +869,10 @@ private:
             TScope inner{TScopeKind::Class,
                          index,
                          qual,
-                         className,
+                         anonymous ? className : bareName,
                          key == "class" ? AC_Private : AC_Public,
                          scopes.back().depth + (anonymous ? 0 : 1),
-                         Indent(s)};
+                         Indent(StatementHead(s))};
             close = ScanNested(inner, e);
         }
         bool closed = close < n && IsPunct(close, '}');
@@ -1014,7 +1039,9 @@ private:
     qualifiers:
         while (j >= k + 2 && Is(j - 1, "::")) {
             size_t q = j - 2;
+            std::string part;
             if (IsPunct(q, '>')) { // A<T>::f
+                const size_t argsClose = q;
                 int depth = 0;
                 while (q > k) {
                     if (IsPunct(q, '>'))
@@ -1025,16 +1052,41 @@ private:
                 }
                 if (q == k)
                     break;
+                if (!TemplateOwnArguments(q, argsClose)) // a member of a specialisation, A<bool>::f
+                    AppendJoined(part, src, t, q, argsClose + 1);
                 --q;
             }
             if (!IsName(q))
                 break;
-            qualifier = std::string(Text(q)) + (qualifier.empty() ? "" : "::" + qualifier);
+            part.insert(0, Text(q));
+            qualifier = part + (qualifier.empty() ? "" : "::" + qualifier);
             j = q;
         }
         if (j > k && Is(j - 1, "::")) // ::f
             --j;
         nameStart = j;
+        return true;
+    }
+
+    // Whether the template arguments at open..close (the '<' and '>') are the parameters of the statement's template
+    // heads, each once, as a primary template's out-of-class members name their class ("A<T, N>::f"), rather than
+    // those of a specialisation ("A<bool, T>::f", "A<T*>::f").
+    bool TemplateOwnArguments(size_t open, size_t close) const {
+        for (size_t a = open + 1; a < close; a += 2) {
+            const size_t next = Is(a + 1, "...") ? a + 2 : a + 1;
+            if (!IsName(a) || (next != close && !IsPunct(next, ',')))
+                return false;
+            for (size_t b = open + 1; b < a; ++b)
+                if (Text(b) == Text(a))
+                    return false;
+            bool parameter = false;
+            for (size_t h = templateHeads.first; h + 1 < templateHeads.second && !parameter; ++h)
+                parameter = IsName(h) && Text(h) == Text(a) && (IsId(h - 1) || Is(h - 1, "...")) &&
+                            (IsPunct(h + 1, ',') || IsPunct(h + 1, '>') || IsPunct(h + 1, '='));
+            if (!parameter)
+                return false;
+            a = next - 1;
+        }
         return true;
     }
 
@@ -1089,6 +1141,96 @@ private:
         return r;
     }
 
+    // The '{' of an old-style definition's body when the statement at open..e, which ends at the first ';', is the
+    // head of one: a list of names only, then declarations up to a '{' that follows a ';'. n when it is none.
+    size_t OldStyleBody(size_t open, size_t close, size_t e) const {
+        if (close <= open + 1 || close + 1 >= e || !IsId(close + 1))
+            return n;
+        for (size_t q = open + 1; q < close; ++q)
+            if ((q - open) % 2 == 1 ? !IsName(q) : !IsPunct(q, ','))
+                return n;
+        if (!IsName(close - 1))
+            return n;
+        // Each declaration names a parameter: the walk ends at the first that does not ("void f(T) const;"), at
+        // anything no declaration holds, and after a stretch far longer than any real list of declarations.
+        bool named = false;
+        for (size_t j = close + 1, limit = std::min(n, e + 1024); j < limit; ++j) {
+            const char c = punct[j];
+            if (c == ';') {
+                if (!named)
+                    return n;
+                if (IsPunct(j + 1, '{'))
+                    return j + 1;
+                named = false;
+            } else if (c == '{' || c == '}' || c == '=' || t[j].type == TTokenType::String ||
+                       t[j].type == TTokenType::Char || (IsName(j) && IsPunct(j + 1, '(') && !IsPunct(j + 2, '*'))) {
+                return n; // "name(" begins the next head
+            } else if (!named && IsName(j) && InNameList(open, close, j)) {
+                named = true;
+            }
+        }
+        return n;
+    }
+
+    // Whether the list of names at open..close holds the name at q.
+    bool InNameList(size_t open, size_t close, size_t q) const {
+        for (size_t l = open + 1; l < close; l += 2)
+            if (Text(l) == Text(q))
+                return true;
+        return false;
+    }
+
+    // The parameters of an old-style definition as "(int a, long b)": each name of the list at open..close with its
+    // declaration between close and the body's '{' at body ("int" when it has none), also as params.
+    std::string OldStyleParams(size_t open, size_t close, size_t body, std::vector<TParam>& params) const {
+        struct TDeclared {
+            std::string shown;
+            TParam param;
+        };
+        std::vector<TDeclared> declared;
+        // "long b, *c;": a declaration's base type is what stands before its first declarator's name and pointers.
+        std::string base;
+        size_t declaration = close + 1, from = close + 1; // where the declaration and its declarator being read start
+        int depth = 0;
+        for (size_t j = close + 1; j < body; ++j) {
+            const char c = punct[j];
+            if (c == '(' || c == '[')
+                ++depth;
+            else if (c == ')' || c == ']')
+                --depth;
+            if (c != ';' && (c != ',' || depth > 0))
+                continue;
+            size_t nameTok = from;
+            while (nameTok < j && !(IsName(nameTok) && InNameList(open, close, nameTok)))
+                ++nameTok;
+            if (nameTok < j) {
+                size_t declStart = nameTok;
+                while (declStart > from && (IsPunct(declStart - 1, '*') || IsPunct(declStart - 1, '(')))
+                    --declStart;
+                if (from == declaration)
+                    base = Join(declaration, declStart);
+                const std::string prefix = base + Join(declStart, nameTok);
+                TDeclared& d = declared.emplace_back(TDeclared{{}, {prefix, std::string(Text(nameTok)), nameTok}});
+                AppendJoined(d.param.type, src, t, nameTok + 1, j);
+                d.shown = prefix.empty() ? d.param.name : prefix + " " + d.param.name;
+                AppendJoined(d.shown, src, t, nameTok + 1, j);
+            }
+            from = j + 1;
+            if (c == ';')
+                declaration = from, depth = 0;
+        }
+        std::string r = "(";
+        for (size_t l = open + 1; l < close; l += 2) {
+            auto d = std::find_if(declared.begin(), declared.end(),
+                                  [&](const TDeclared& x) { return x.param.name == Text(l); });
+            TDeclared implicit{"int " + std::string(Text(l)), {"int", std::string(Text(l)), l}};
+            const TDeclared& use = d == declared.end() ? implicit : *d;
+            r += (l == open + 1 ? "" : ", ") + use.shown;
+            params.push_back(use.param);
+        }
+        return r + ")";
+    }
+
     size_t Declaration(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, bool isExtern) {
         TScope& sc = scopes.back();
         bool inClass = sc.kind == TScopeKind::Class;
@@ -1135,6 +1277,13 @@ private:
             std::string name, qualifier;
             if (!FunctionName(pointerResult ? result.nameFirst : k, p, nameStart, name, qualifier, nameTok))
                 return After(e, term);
+            // "int f(a, b) int a; long b; {": an old-style definition declares its parameters before its body.
+            const size_t oldStyleBody = term == ';' && !isTypedef && !pointerResult ? OldStyleBody(p, close, e) : n;
+            const size_t headEnd = oldStyleBody < n ? close + 1 : pointerResult ? result.close : e;
+            if (oldStyleBody < n) {
+                e = oldStyleBody;
+                term = '{';
+            }
             std::string ret = Join(k, nameStart);
             // The declaration text around "name(args)" of a pointer result: "int (*" and ")(const void*, int)".
             std::string head, tail;
@@ -1145,9 +1294,9 @@ private:
             }
             if (ret.empty()) {
                 std::string bare = name[0] == '~' ? name.substr(1) : name;
-                std::string last =
-                    qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
-                bool ctor = (inClass && bare == sc.className) || (!qualifier.empty() && bare == last);
+                const std::string_view last = LastScopePart(qualifier);
+                bool ctor =
+                    (inClass && bare == sc.className) || (!qualifier.empty() && bare == last.substr(0, last.find('<')));
                 if (!ctor && !name.starts_with("operator") &&
                     !(term == '{' && sc.kind != TScopeKind::Class && nameStart == k && FirstOnLine(k)))
                     return After(e, term); // a macro call, not a declaration
@@ -1161,10 +1310,11 @@ private:
             // The parameters become locals of a body only.
             std::vector<TParam> params;
             TDraft f;
-            f.args = Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
+            f.args = oldStyleBody < n ? OldStyleParams(p, close, e, params)
+                                      : Params(p, close, term == '{' && !isTypedef ? &params : nullptr);
             f.name = name;
             std::string trailing;
-            for (size_t q = close + 1; q < (pointerResult ? result.close : e); ++q) {
+            for (size_t q = close + 1; q < headEnd; ++q) {
                 if (Is(q, "const") || Is(q, "volatile"))
                     trailing += " " + std::string(Text(q));
                 if (Is(q, "->") && ret == "auto") {
@@ -1180,9 +1330,7 @@ private:
             if (!qualifier.empty())
                 f.host = f.host.empty() ? qualifier : f.host + "::" + qualifier;
             bool body = term == '{';
-            std::string lastQual =
-                qualifier.substr(qualifier.rfind(':') == std::string::npos ? 0 : qualifier.rfind(':') + 1);
-            bool method = inClass || (!qualifier.empty() && !namespaceNames.Contains(lastQual));
+            bool method = inClass || (!qualifier.empty() && !namespaceNames.Contains(LastScopePart(qualifier)));
             if (isTypedef) {
                 f.kind = SK_FunctionTypedef;
                 body = false;
@@ -1221,7 +1369,7 @@ private:
                 EndAt(out[index], e);
                 return term == ';' ? e + 1 : After(e, term);
             }
-            size_t end = Body(e, index, Indent(s), params);
+            size_t end = Body(e, index, Indent(StatementHead(s)), params);
             EndAt(out[index], end);
             return end < n ? end + 1 : n;
         }

@@ -656,10 +656,22 @@ private:
     std::vector<int> order;
 };
 
+// The family of a kind in the project tree, which the entries of one node share: a function's prototypes and its
+// body, a class or namespace and the scope its members name, a variable and its extern declaration.
+char TreeFamily(int kind) {
+    if (IsFunctionKind(kind) || (kind >= SK_PublicMethod && kind <= SK_PrivateMethod))
+        return 'f';
+    if (IsClassKind(kind) || kind == SK_Enum || kind == SK_Namespace)
+        return 's';
+    if (IsDataKind(kind) || (kind >= SK_PublicData && kind <= SK_PrivateData))
+        return 'd';
+    return static_cast<char>(kind); // the kinds are below the letters
+}
+
 // The count of the parts of a qualified name: "a::b" has two, "" none.
 size_t PartCount(std::string_view qual) {
     size_t parts = qual.empty() ? 0 : 1;
-    for (size_t at = qual.find("::"); at != std::string_view::npos; at = qual.find("::", at + 2))
+    for (size_t at = ScopeSeparator(qual); at != std::string_view::npos; at = ScopeSeparator(qual, at + 2))
         ++parts;
     return parts;
 }
@@ -829,8 +841,13 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
         std::unordered_map<std::string, size_t> byName;
     };
     std::vector<TNode> nodes(1);
+    std::string key;
     auto child = [&](size_t parent, const std::string& name, int kind, int number) -> size_t {
-        auto it = nodes[parent].byName.find(name);
+        // One node holds the entries of one name and family: a macro, a typedef or a struct of a function's name
+        // ("#define check(x)" beside "void check(int)", "typedef struct B B") is a node of its own.
+        key.assign(1, TreeFamily(kind));
+        key += name;
+        auto it = nodes[parent].byName.find(key);
         if (it != nodes[parent].byName.end()) {
             TNode& existing = nodes[it->second];
             // A definition outranks the prototype or forward declaration that came first.
@@ -841,7 +858,7 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
         nodes.push_back({name, kind, number, {}, {}});
         size_t id = nodes.size() - 1;
         nodes[parent].kids.push_back(id);
-        nodes[parent].byName[name] = id;
+        nodes[parent].byName[key] = id;
         return id;
     };
     // The kind of the scope a qualified name names (SK_Unknown: none), looked up once per name: the hosts share
@@ -850,9 +867,7 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
     auto kindOfScope = [&](const std::string& qual, bool methodHost) {
         auto [known, added] = scopeKinds.try_emplace(qual, SK_Unknown);
         if (added) {
-            size_t sep = qual.rfind("::");
-            std::string last = sep == std::string::npos ? qual : qual.substr(sep + 2);
-            for (const TFound& f : Named(last)) {
+            for (const TFound& f : Named(LastScopePart(qual))) {
                 const TEntry& e = f.Entry();
                 if ((IsClassKind(e.kind) || e.kind == SK_Namespace || e.kind == SK_Enum) && e.QualifiedName() == qual) {
                     known->second = e.kind;
@@ -871,7 +886,7 @@ void TSymbolIndex::TreeText(const std::vector<const TFileUnit*>& list, std::stri
         std::string qual;
         size_t start = 0;
         while (start <= host.size()) {
-            size_t sep = host.find("::", start);
+            size_t sep = ScopeSeparator(host, start);
             std::string part = host.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
             qual += (qual.empty() ? "" : "::") + part;
             bool last = sep == std::string::npos;
