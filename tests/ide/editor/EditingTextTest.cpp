@@ -213,8 +213,13 @@ TEST_F(BracketIndexTest, FindsThePairsOfThePlainCountThroughEdits) {
             model.ReplaceText({column, line}, {column + 1, line}, pieces[pick(std::size(pieces))]);
             break;
         default:
-            if (step % 50 == 7)
+            // A new text, or the highlighter set again.
+            if (step % 2 == 0) {
                 model.SetText(model.Text());
+            } else {
+                model.SetHighlighter(nullptr);
+                model.SetHighlighter(highlighter.get());
+            }
             break;
         }
         const std::vector<TBracketPos> all = CodeBrackets();
