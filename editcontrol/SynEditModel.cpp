@@ -1001,6 +1001,8 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
     if (added > 0)
         for (auto* hook : hooksNow)
             hook->LinesInserted(wholeLinesBefore ? start.Line - 1 : start.Line, added);
+    for (auto* hook : hooksNow)
+        hook->LinesChanged(start.Line, start.Line + added);
     TextChanged();
     return after;
 }
@@ -1378,7 +1380,16 @@ void TSynEditModel::HighlighterChanged() {
     rangesValidTo = rangesDirtyEnd = rangesTail = 0;
     for (auto& line : lines.Raw())
         line.range = nullptr;
+    for (auto* hook : std::vector<TSynLinesHook*>(hooks))
+        hook->LinesChanged(1, lines.StoredCount());
     InvalidateLines(1, -1);
+}
+
+const void* TSynEditModel::RangeAtLineStart(int line) {
+    if (!highlighter || line <= 1 || line > lines.StoredCount())
+        return nullptr;
+    ScanTo(line - 1);
+    return lines.Raw()[static_cast<size_t>(line - 2)].range;
 }
 
 void TSynEditModel::RangesEdited(int firstIndex, int removed, int inserted) {

@@ -20,12 +20,16 @@
 #include <vector>
 
 // Told after lines were inserted or deleted. first is the line where the change took place (the line that
-// was split or joined; 0 when whole lines went in before line 1); the lines after it moved by count.
+// was split or joined; 0 when whole lines went in before line 1); the lines after it moved by count. An insertion
+// of 0 lines at line 1 tells that the whole text is new (set or loaded). LinesChanged follows every edit, in the
+// lines' numbers after it: the text of lines first..last changed where it stands; it also tells that the
+// highlighter changed, for all lines.
 class TSynLinesHook {
 public:
     virtual ~TSynLinesHook() = default;
     virtual void LinesInserted(int first, int count) = 0;
     virtual void LinesDeleted(int first, int count) = 0;
+    virtual void LinesChanged(int /*first*/, int /*last*/) {}
 };
 
 // Text exchange with the system clipboard; the model uses a process-wide in-memory one until the view
@@ -262,6 +266,9 @@ public:
     void GetLineTokens(int line, std::vector<TSynToken>& tokens);
     // The token and attribute at a position; false outside the text or past the line's last token.
     bool GetHighlighterAttriAtRowCol(TBufferCoord pos, std::string& token, TSynHighlighterAttributes*& attribute);
+    // The highlighter's state at the start of a line, which with the line's text decides its tokens: nullptr for
+    // line 1, outside the text and without a highlighter. Scans the lines above as needed.
+    const void* RangeAtLineStart(int line);
     // Lines (0-based) whose stored range is known right, for tests and benchmarks.
     int RangesValidTo() const { return rangesValidTo; }
     // Lines scanned since the model was made (each SetLine of the highlighter counts once).

@@ -1,5 +1,6 @@
 #include "HintText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -171,6 +172,34 @@ int CurrentArgumentIndex(const QStringList& source, int x, int y, int caretColum
     return count;
 }
 
+namespace {
+
+// The next ", " from start that separates two parameters: one inside a parameter's own brackets (a function
+// pointer's list, an array's bounds, a template's arguments, a default value's call) belongs to that parameter,
+// and so does one in a default value's string or character literal. A ">" that closes nothing (a default value's
+// comparison) and the one of "->" are passed; a quote after a digit separates digits (1'000).
+qsizetype NextParameterComma(const QString& s, qsizetype start) {
+    int depth = 0;
+    for (qsizetype i = start; i + 1 < s.size(); ++i) {
+        const QChar c = s[i];
+        const QChar before = i > 0 ? s[i - 1] : QChar();
+        if (c == u'"' || (c == u'\'' && !before.isDigit())) {
+            for (++i; i < s.size() && s[i] != c; ++i)
+                if (s[i] == u'\\')
+                    ++i;
+        } else if (c == u'(' || c == u'[' || c == u'{' || c == u'<') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}' || (c == u'>' && before != u'-')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == u',' && depth == 0 && s[i + 1] == u' ') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 TParameterLine MeasureParameterRecord(const QString& list, int k, const TTextWidth& width) {
     TParameterLine line;
     QString s = list.size() >= 2 ? list.mid(1, list.size() - 2) : QString();
@@ -181,7 +210,7 @@ TParameterLine MeasureParameterRecord(const QString& list, int k, const TTextWid
     int index = 0;
     bool found = false;
     while (start <= s.size()) {
-        const qsizetype comma = s.indexOf(QStringLiteral(", "), start);
+        const qsizetype comma = NextParameterComma(s, start);
         const qsizetype end = comma < 0 ? s.size() : comma + 2;
         const QString piece = s.mid(start, end - start);
         line.Width += width(piece, index == k);

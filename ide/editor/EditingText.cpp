@@ -219,73 +219,224 @@ size_t ByteOf(TSynEditModel& model, int line, int column) {
                     static_cast<size_t>(std::max(1, model.ByteColumnOf(line, column)) - 1));
 }
 
-} // namespace
-
-TBracketPos FindOpeningBracket(TSynEditModel& model, int column, int line) {
-    int depth = 1;
-    for (int l = line; l >= 1; --l) {
-        TLineBrackets brackets(model, l);
-        const std::string_view text = brackets.Text();
-        size_t end = text.size();
-        if (l == line)
-            end = column < 1 ? 0 : ByteOf(model, l, column + 1);
-        for (size_t i = end; i-- > 0;) {
-            if (i >= 8 && !MayHoldBracket(text.data() + i - 7)) {
-                i -= 7;
-                continue;
-            }
-            const char c = text[i];
-            if (!IsOpener(c) && !IsCloser(c))
-                continue;
-            if (!brackets.IsCode(i))
-                continue;
-            if (IsCloser(c))
-                ++depth;
-            else if (--depth == 0)
-                return brackets.At(i);
-        }
-    }
-    return {};
-}
-
-TBracketPos FindClosingBracket(TSynEditModel& model, int column, int line) {
-    int depth = 1;
-    const int count = model.LineCount();
-    for (int l = line; l <= count; ++l) {
-        TLineBrackets brackets(model, l);
-        const std::string_view text = brackets.Text();
-        for (size_t i = l == line ? ByteOf(model, l, std::max(column, 1)) : 0; i < text.size(); ++i) {
-            if (i + 8 <= text.size() && !MayHoldBracket(text.data() + i)) {
+// Passes the code brackets among the bytes [from, to) of a line in order (backward: from the last), calling
+// visit(byte) for each until it returns true; true then.
+template <class TVisit>
+bool EachCodeBracket(TLineBrackets& brackets, size_t from, size_t to, bool backward, TVisit visit) {
+    const std::string_view text = brackets.Text();
+    to = std::min(to, text.size());
+    if (from >= to)
+        return false;
+    if (!backward) {
+        for (size_t i = from; i < to; ++i) {
+            if (i + 8 <= to && !MayHoldBracket(text.data() + i)) {
                 i += 7;
                 continue;
             }
-            const char c = text[i];
-            if (!IsOpener(c) && !IsCloser(c))
-                continue;
-            if (!brackets.IsCode(i))
-                continue;
-            if (IsOpener(c))
-                ++depth;
-            else if (--depth == 0)
-                return brackets.At(i);
+            if ((IsOpener(text[i]) || IsCloser(text[i])) && brackets.IsCode(i) && visit(i))
+                return true;
         }
+        return false;
+    }
+    for (size_t i = to; i-- > from;) {
+        if (i >= from + 8 && !MayHoldBracket(text.data() + i - 7)) {
+            i -= 7;
+            continue;
+        }
+        if ((IsOpener(text[i]) || IsCloser(text[i])) && brackets.IsCode(i) && visit(i))
+            return true;
+    }
+    return false;
+}
+
+// Counts the code brackets of bytes [from, to) of a line into depth: brackets that open away from the search add
+// 1, the others take 1 away. The one that brings depth to 0 is found.
+bool ScanLine(TSynEditModel& model, int line, size_t from, size_t to, bool backward, int& depth, TBracketPos& found) {
+    TLineBrackets brackets(model, line);
+    return EachCodeBracket(brackets, from, to, backward, [&](size_t i) {
+        const char c = brackets.Text()[i];
+        if (backward ? IsCloser(c) : IsOpener(c)) {
+            ++depth;
+            return false;
+        }
+        if (--depth > 0)
+            return false;
+        found = brackets.At(i);
+        return true;
+    });
+}
+
+constexpr size_t LineEnd = std::string_view::npos;
+
+} // namespace
+
+TBracketIndex::TBracketIndex(TSynEditModel& model, int runLines) : model(model), runLines(std::max(1, runLines)) {
+    model.AddLinesHook(this);
+}
+
+TBracketIndex::~TBracketIndex() {
+    model.RemoveLinesHook(this);
+}
+
+void TBracketIndex::Layout() {
+    int total = 0;
+    for (const TRun& run : runs)
+        total += run.Lines;
+    if (total == model.LineCount() && !runs.empty())
+        return;
+    runs.assign(static_cast<size_t>((model.LineCount() + runLines - 1) / runLines), TRun{runLines});
+    if (!runs.empty())
+        runs.back().Lines = model.LineCount() - runLines * (static_cast<int>(runs.size()) - 1);
+}
+
+size_t TBracketIndex::RunOf(int line, int& first) const {
+    first = 1;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (line < first + runs[r].Lines)
+            return r;
+        first += runs[r].Lines;
+    }
+    return runs.size();
+}
+
+const TBracketIndex::TRun& TBracketIndex::Summary(size_t r, int first) {
+    TRun& run = runs[r];
+    const void* start = model.RangeAtLineStart(first);
+    if (run.Known && run.StartRange == start)
+        return run;
+    run = TRun{run.Lines, true, start};
+    int sum = 0;
+    for (int line = first; line < first + run.Lines; ++line) {
+        TLineBrackets brackets(model, line);
+        EachCodeBracket(brackets, 0, LineEnd, false, [&](size_t i) {
+            sum += IsOpener(brackets.Text()[i]) ? 1 : -1;
+            run.LowForward = std::min(run.LowForward, sum);
+            return false;
+        });
+    }
+    run.Net = sum;
+    // An end's sum is the start's at the same place less Net.
+    run.LowBackward = run.LowForward - sum;
+    return run;
+}
+
+TBracketPos TBracketIndex::FindOpening(int column, int line) {
+    Layout();
+    TBracketPos found;
+    int depth = 1;
+    size_t end = column < 1 ? 0 : ByteOf(model, line, column + 1);
+    if (line > model.LineCount()) {
+        line = model.LineCount();
+        end = LineEnd;
+    }
+    int first = 1;
+    size_t r = RunOf(line, first);
+    // The caret's run line by line, then each earlier run by its sums until the one the opener lies in.
+    for (int l = line; l >= first; --l)
+        if (ScanLine(model, l, 0, l == line ? end : LineEnd, true, depth, found))
+            return found;
+    while (r-- > 0) {
+        first -= runs[r].Lines;
+        const TRun& run = Summary(r, first);
+        if (depth + run.LowBackward <= 0) {
+            for (int l = first + run.Lines - 1; l >= first; --l)
+                if (ScanLine(model, l, 0, LineEnd, true, depth, found))
+                    return found;
+        }
+        depth -= run.Net;
     }
     return {};
 }
 
-bool FindBracePair(TSynEditModel& model, TBracketPos& open, TBracketPos& close) {
+TBracketPos TBracketIndex::FindClosing(int column, int line) {
+    Layout();
+    TBracketPos found;
+    int depth = 1;
+    if (line < 1 || line > model.LineCount())
+        return {};
+    int first = 1;
+    size_t r = RunOf(line, first);
+    first += runs[r].Lines;
+    // The rest of the caret's run line by line, then each later run by its sums until the one the closer lies in.
+    for (int l = line; l < first; ++l)
+        if (ScanLine(model, l, l == line ? ByteOf(model, l, std::max(column, 1)) : 0, LineEnd, false, depth, found))
+            return found;
+    for (++r; r < runs.size(); first += runs[r++].Lines) {
+        const TRun& run = Summary(r, first);
+        if (depth + run.LowForward <= 0) {
+            for (int l = first; l < first + run.Lines; ++l)
+                if (ScanLine(model, l, 0, LineEnd, false, depth, found))
+                    return found;
+        }
+        depth += run.Net;
+    }
+    return {};
+}
+
+bool TBracketIndex::FindPair(TBracketPos& open, TBracketPos& close) {
     const int x = model.CaretX(), y = model.CaretY();
     open = close = TBracketPos{};
     if (y < model.LineCount() / 2) {
-        open = FindOpeningBracket(model, x - 1, y);
+        open = FindOpening(x - 1, y);
         if (open.Column != -1)
-            close = FindClosingBracket(model, x, y);
+            close = FindClosing(x, y);
     } else {
-        close = FindClosingBracket(model, x, y);
+        close = FindClosing(x, y);
         if (close.Column != -1)
-            open = FindOpeningBracket(model, x - 1, y);
+            open = FindOpening(x - 1, y);
     }
     return open.Column != -1 && close.Column != -1;
+}
+
+void TBracketIndex::LinesInserted(int first, int count) {
+    if (count == 0) {
+        runs.clear(); // a new text
+        return;
+    }
+    int start = 1;
+    const size_t r = RunOf(std::max(first, 1), start);
+    if (r >= runs.size()) {
+        runs.clear();
+        return;
+    }
+    // The new lines join the run of the line before them (LinesChanged tells them); a run grown too long is cut
+    // into new ones.
+    TRun& run = runs[r];
+    run.Lines += count;
+    if (run.Lines > 2 * runLines) {
+        const int lines = run.Lines;
+        std::vector<TRun> pieces(static_cast<size_t>((lines + runLines - 1) / runLines), TRun{runLines});
+        pieces.back().Lines = lines - runLines * (static_cast<int>(pieces.size()) - 1);
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r));
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r), pieces.begin(), pieces.end());
+    }
+}
+
+void TBracketIndex::LinesDeleted(int first, int count) {
+    // Lines first + 1 .. first + count went (numbered as they were).
+    const int from = first + 1, to = first + 1 + count;
+    int start = 1;
+    for (TRun& run : runs) {
+        const int end = start + run.Lines;
+        const int gone = std::max(0, std::min(end, to) - std::max(start, from));
+        if (gone > 0) {
+            run.Lines -= gone;
+            run.Known = false;
+        }
+        start = end;
+    }
+    std::erase_if(runs, [](const TRun& run) { return run.Lines == 0; });
+}
+
+void TBracketIndex::LinesChanged(int first, int last) {
+    int start = 1;
+    for (TRun& run : runs) {
+        if (start > last)
+            break;
+        if (start + run.Lines > first)
+            run.Known = false;
+        start += run.Lines;
+    }
 }
 
 bool IsInSelection(int column, int line, int beginColumn, int beginLine, int endColumn, int endLine) {

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "SynEditModel.h"
+
 class TSynEditKeyStrokes;
-class TSynEditModel;
 
 // "/*", a line break, the text, "*/".
 std::string CommentBlock(std::string_view text);
@@ -42,10 +43,47 @@ struct TBracketPos {
     int Line = -1;
     char Char = 0;
 };
-TBracketPos FindOpeningBracket(TSynEditModel& model, int column, int line);
-TBracketPos FindClosingBracket(TSynEditModel& model, int column, int line);
-// The pair that encloses the caret: the closer is sought first when the caret lies in the lower half of the text.
-bool FindBracePair(TSynEditModel& model, TBracketPos& open, TBracketPos& close);
+// The searches of one model. They keep the text's lines in runs, each with the sums of its code brackets, kept
+// until an edit reaches the run or the highlighter's state at its start changes: a search passes a run it cannot
+// end in by its sums, so that typing above an unclosed bracket does not count every bracket below it at each key.
+// The index follows the model's edits as one of its lines hooks.
+class TBracketIndex final : public TSynLinesHook {
+public:
+    explicit TBracketIndex(TSynEditModel& model, int runLines = 256);
+    ~TBracketIndex() override;
+    TBracketIndex(const TBracketIndex&) = delete;
+    TBracketIndex& operator=(const TBracketIndex&) = delete;
+
+    TBracketPos FindOpening(int column, int line);
+    TBracketPos FindClosing(int column, int line);
+    // The pair that encloses the caret: the closer is sought first when the caret lies in the lower half of the
+    // text.
+    bool FindPair(TBracketPos& open, TBracketPos& close);
+
+    void LinesInserted(int first, int count) override;
+    void LinesDeleted(int first, int count) override;
+    void LinesChanged(int first, int last) override;
+
+private:
+    struct TRun {
+        int Lines = 0;
+        bool Known = false;
+        const void* StartRange = nullptr; // the highlighter's state its sums were counted from
+        int Net = 0;                      // openers less closers
+        int LowForward = 0;               // the lowest sum of a start of the run (an opener 1, a closer -1)
+        int LowBackward = 0;              // the lowest sum of an end of the run (a closer 1, an opener -1)
+    };
+    // The runs cover the text's lines; laid out again when they do not (first use, a new text).
+    void Layout();
+    // The run holding a line (runs.size() past the text), and its first line.
+    size_t RunOf(int line, int& first) const;
+    // Run r, starting at line first, with its sums counted when they are not known for the text as it stands.
+    const TRun& Summary(size_t r, int first);
+
+    TSynEditModel& model;
+    int runLines;
+    std::vector<TRun> runs;
+};
 // Whether a cell lies in the selection [begin, end) (columns and lines of the control).
 bool IsInSelection(int column, int line, int beginColumn, int beginLine, int endColumn, int endLine);
 

@@ -102,6 +102,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
                           eoShowScrollHint | eoSmartTabDelete | eoTabIndent);
     SynEditor->SetSelectedColor(clBlack, 8454143);
     SynEditor->SetWantTabs(true);
+    brackets = std::make_unique<TBracketIndex>(*SynEditor);
     SynEditor->OnStatusChange = [this](TSynStatusChanges changes) {
         if ((changes & (scModified | scAll)) && !quietModified)
             this->host.SetEditorModified(this, SynEditor->Modified());
@@ -969,7 +970,7 @@ void TEditorForm::UpdateBraceMatch() {
     TBracketPos open, close;
     // The scan asks the highlighter outside painting: its symbol lookup must not ask the parser meanwhile.
     SymbolLookupSuspended = true;
-    const bool found = FindBracePair(*SynEditor, open, close);
+    const bool found = brackets->FindPair(open, close);
     SymbolLookupSuspended = false;
     if (BraceOpenRect.left() > 0 && BraceCloseRect.left() > 0) {
         SynEditor->InvalidateLine(BraceOpenPos.y());

@@ -19,6 +19,7 @@
 
 class QMenu;
 class QPainter;
+class TBracketIndex;
 class TCodeTemplates;
 class TEditorDebugger;
 class TEditorDebugSupport;
@@ -189,6 +190,7 @@ private:
     int nextBookmark = 0;
     QPoint BraceOpenPos{-1, -1}, BraceClosePos{-1, -1};
     char BraceOpenChar = 0, BraceCloseChar = 0;
+    std::unique_ptr<TBracketIndex> brackets; // the pair's searches over SynEditor
     // A click clears the marked line (a jump's own click does not).
     bool ClickClearsMark = true;
     int64_t SavedFileTime = -1; // at the last load or save

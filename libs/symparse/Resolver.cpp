@@ -300,9 +300,10 @@ TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& nam
 }
 
 // The host text as the IDE sends it holds the last part of a chain only ("c" of a.b->c); the parsed text of
-// the file, when it still holds that name at the given place, gives the rest of the chain.
-std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const std::string& host, int line,
-                                                  int column) const {
+// the file, when it still holds that name at the given place, gives the rest of the chain (with ownLine, only the
+// part on the host's line).
+std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const std::string& host, int line, int column,
+                                                  bool ownLine) const {
     std::vector<std::string> t = TokenStrings(host);
     auto semi = std::find(t.begin(), t.end(), ";");
     t.erase(semi, t.end());
@@ -331,6 +332,8 @@ std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const s
     size_t j = k;
     auto text = [&](size_t i) { return std::string(TokenText(source, tokens[i])); };
     while (j >= 2 && prefix.size() < 64) {
+        if (ownLine && static_cast<int>(tokens[j - 2].line) != line)
+            break;
         std::string op = text(j - 1);
         if (op != "." && op != "->" && op != "::")
             break;
@@ -368,6 +371,23 @@ std::vector<std::string> TSymbolIndex::HostTokens(const TFileUnit* unit, const s
     }
     t.insert(t.begin() + static_cast<long>(first), prefix.begin(), prefix.end());
     return t;
+}
+
+THostValue TSymbolIndex::EvaluateHostAt(const TFileUnit* unit, const std::string& host, int line, int column,
+                                        int evaluatedColumn, size_t dropped) const {
+    THostValue v;
+    std::vector<std::string> tried;
+    for (bool ownLine : {false, true}) {
+        std::vector<std::string> t = HostTokens(unit, host, line, column, ownLine);
+        t.resize(t.size() - std::min(t.size(), dropped));
+        if (ownLine && t == tried)
+            break;
+        v = EvaluateHost(unit, t, line, evaluatedColumn);
+        if (v.type || !v.ns.empty())
+            break;
+        tried = std::move(t);
+    }
+    return v;
 }
 
 THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& t, int line,
@@ -599,12 +619,8 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
             size_t k = static_cast<size_t>(it - tokens.begin());
             std::string op = k > 0 ? std::string(TokenText(source, tokens[k - 1])) : std::string();
             if (op == "." || op == "->" || op == "::") {
-                std::vector<std::string> chain = HostTokens(u, word, line, static_cast<int>(it->column));
-                if (!chain.empty())
-                    chain.pop_back(); // the word itself
-                if (!chain.empty())
-                    chain.pop_back(); // its operator
-                THostValue v = EvaluateHost(u, chain, line, column);
+                // The chain without the word itself and its operator.
+                THostValue v = EvaluateHostAt(u, word, line, static_cast<int>(it->column), column, 2);
                 std::vector<TFound> members;
                 if (v.type)
                     MembersOf(v.type, members);
@@ -829,7 +845,7 @@ void TSymbolIndex::Members(int handle, const std::string& host, int line, int co
                            std::vector<std::string>& records) {
     std::shared_lock lock(mutex);
     const TFileUnit* u = Unit(handle);
-    THostValue v = EvaluateHost(u, HostTokens(u, host, line, column), line, column);
+    THostValue v = EvaluateHostAt(u, host, line, column, column, 0);
     std::vector<TFound> members;
     if (v.type)
         MembersOf(v.type, members);
@@ -867,7 +883,7 @@ void TSymbolIndex::Parameters(int handle, const std::string& host, const std::st
     while (!bare.empty() && bare.back() == ';')
         bare.pop_back();
     if (!Trim(bare).empty()) {
-        THostValue v = EvaluateHost(u, HostTokens(u, host, line, column), line, column);
+        THostValue v = EvaluateHostAt(u, host, line, column, column, 0);
         if (v.type)
             MembersOf(v.type, candidates);
         else if (!v.ns.empty())

@@ -155,7 +155,14 @@ private:
     TFound FindClass(const std::string& name, const TFileUnit* unit) const;
     void MembersOf(const TFound& cls, std::vector<TFound>& members, int depth = 0) const;
     THostValue EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& tokens, int line, int column) const;
-    std::vector<std::string> HostTokens(const TFileUnit* unit, const std::string& host, int line, int column) const;
+    std::vector<std::string> HostTokens(const TFileUnit* unit, const std::string& host, int line, int column,
+                                        bool ownLine) const;
+    // The value of a host whose chain the parsed text gives (HostTokens at column, evaluated at evaluatedColumn,
+    // its last dropped tokens left out). A chain continued from an earlier line is read whole; when that names
+    // nothing, the earlier line is taken for a statement of its own that is not finished yet ("p->x->" typed on
+    // two lines), and the host's own line is read alone.
+    THostValue EvaluateHostAt(const TFileUnit* unit, const std::string& host, int line, int column, int evaluatedColumn,
+                              size_t dropped) const;
     // The entries of a name that FindProjectDefinition weighs for a host: all of them without a host, else
     // those whose host ends in the host's last part (or, for an enum constant, whose enum has that name).
     std::vector<TFound> ProjectCandidates(std::string_view name, const std::string* host) const;

@@ -236,6 +236,27 @@ TEST(Hints, MeasuringMarksTheCurrentArgument) {
     EXPECT_EQ(MeasureParameterRecord("()", 1, Width).Width, 0);
 }
 
+TEST(Hints, AParametersOwnBracketsHoldItsCommas) {
+    struct {
+        const char* list;
+        int k;
+        const char* marked;
+    } cases[] = {
+        {"(int x, int(* cb)(void*, int, char**), long y)", 2, "int x, int(* cb)(void*, int, char**), *long y*"},
+        {"(int x, int(* cb)(void*, int, char**), long y)", 1, "int x, *int(* cb)(void*, int, char**), *long y"},
+        {"(pair<int, int> m, int k)", 1, "pair<int, int> m, *int k*"},
+        {"(map<int, vector<int>> m, int k)", 1, "map<int, vector<int>> m, *int k*"},
+        {"(int a[2][3], int z = g(1, 2), int w)", 2, "int a[2][3], int z = g(1, 2), *int w*"},
+        {"(const char* sep = \", \", char c = ',', int n)", 2, "const char* sep = \", \", char c = ',', *int n*"},
+        {"(int z = p->n, int w)", 1, "int z = p->n, *int w*"},
+        {"(bool b = x > 1, int n = 1'000, int w)", 2, "bool b = x > 1, int n = 1'000, *int w*"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarkedParameterLine(MeasureParameterRecord(c.list, c.k, Width)), c.marked) << c.list;
+    EXPECT_EQ(MeasureParameterRecord("(int x, int(* cb)(void*, int, char**), long y)", 3, Width).Width, 0)
+        << "three parameters";
+}
+
 TEST(Hints, ListsOfTheAnswer) {
     auto shown = [](std::string_view answer, int k) {
         QStringList out;

@@ -174,6 +174,33 @@ TEST_F(EditingCommandsTest, BracketPairIgnoresCommentsAndStrings) {
     EXPECT_EQ(e->BracePair().OpenPos.x(), -1);
 }
 
+// Typing above an unclosed "(" of a function at the top of a long file: each key's pair search reads the lines
+// near the caret, not the whole text below it (which holds no closer at depth 0).
+TEST_F(EditingCommandsTest, AKeyAboveAnUnclosedBracketReadsFewLines) {
+    std::string text = "int f(int a) {\n    int x = 1;\n    int y = g(a,\n}\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "int h" + std::to_string(i) + "(int b) {\n    if (b) { return b[0]; }\n    return (b);\n}\n";
+    TEditorForm* e = Open(Write("long.c", text));
+    ASSERT_TRUE(e->IsCppSource());
+    e->SynEditor->setFocus();
+    e->SynEditor->SetCaretXY({14, 2});
+    QTest::keyClicks(e->SynEditor, "2");
+    for (const char* key : {"3", "4"}) {
+        const long long before = e->SynEditor->LinesScanned();
+        QTest::keyClicks(e->SynEditor, key);
+        EXPECT_LT(e->SynEditor->LinesScanned() - before, 2000) << "of " << e->SynEditor->LineCount() << " lines";
+    }
+    EXPECT_EQ(e->SynEditor->LineText(2), "    int x = 1234;");
+    EXPECT_EQ(e->BracePair().OpenPos.x(), -1) << "the function's \"{\" is closed by nothing";
+    // A closer at the end of the text is still found.
+    const TBufferCoord end{e->SynEditor->LineLength(e->SynEditor->LineCount()) + 1, e->SynEditor->LineCount()};
+    e->SynEditor->ReplaceText(end, end, "\n)");
+    e->SynEditor->SetCaretXY({14, 2});
+    QTest::keyClicks(e->SynEditor, "5");
+    EXPECT_EQ(e->BracePair().OpenPos, QPoint(14, 1));
+    EXPECT_EQ(e->BracePair().ClosePos, QPoint(1, e->SynEditor->LineCount()));
+}
+
 } // namespace
 
 namespace {

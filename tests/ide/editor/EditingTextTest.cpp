@@ -1,10 +1,15 @@
-// The editing commands' text work, without a display: comments, templates, the outdent of "}", the selection
-// test of the bracket painting and the user's key map.
+// The editing commands' text work, without a display: comments, templates, the outdent of "}", the bracket
+// pair's searches, the selection test of the bracket painting and the user's key map.
 #include "EditingText.h"
+#include "SynDllSyn.h"
 #include "SynEditKeyCmds.h"
 #include "SynEditModel.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
 
 namespace {
 
@@ -104,6 +109,133 @@ TEST(EditingTextTest, KeyMapKeepsFortyThreePlusFurtherShortcuts) {
     EXPECT_EQ(keys.FindCommand(scCtrl | 'Q'), ecNone);
     // Shift+Enter of the form's table is gone.
     EXPECT_EQ(keys.FindCommand(scShift | 13), ecNone);
+}
+
+// A model highlighted by the C/C++ highlighter library, as an editor of a C source is.
+class BracketIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "hgl");
+        std::filesystem::copy_file(std::string(QV_DATA_DIR) + "/hgl/cpp.hgl", dir / "hgl/cpp.hgl");
+        std::filesystem::copy_file(QV_CPPHGL, dir / "hgl/cpp.so");
+        highlighter = std::make_unique<TSynDllSyn>(dir / "hgl/cpp.hgl", nullptr);
+        ASSERT_NE(highlighter->EnsureLoaded(), nullptr);
+        model.SetHighlighter(highlighter.get());
+    }
+    void TearDown() override { model.SetHighlighter(nullptr); }
+
+    // The code brackets of the text in order, read token by token (columns of an ASCII text).
+    std::vector<TBracketPos> CodeBrackets() {
+        std::vector<TBracketPos> found;
+        std::vector<TSynEditModel::TSynToken> tokens;
+        for (int line = 1; line <= model.LineCount(); ++line) {
+            model.GetLineTokens(line, tokens);
+            for (const TSynEditModel::TSynToken& t : tokens)
+                if (t.Attribute && t.Attribute->Name() == "Default13")
+                    for (size_t k = 0; k < t.Text.size(); ++k)
+                        if (std::string_view("{[()]}").find(t.Text[k]) != std::string_view::npos)
+                            found.push_back({t.Start + static_cast<int>(k), line, t.Text[k]});
+        }
+        return found;
+    }
+    // The searches as plain counts over that list.
+    static TBracketPos PlainOpening(const std::vector<TBracketPos>& all, int column, int line) {
+        int depth = 1;
+        for (auto b = all.rbegin(); b != all.rend(); ++b) {
+            if (b->Line > line || (b->Line == line && b->Column > column))
+                continue;
+            if (std::string_view("}])").find(b->Char) != std::string_view::npos)
+                ++depth;
+            else if (--depth == 0)
+                return *b;
+        }
+        return {};
+    }
+    static TBracketPos PlainClosing(const std::vector<TBracketPos>& all, int column, int line) {
+        int depth = 1;
+        for (const TBracketPos& b : all) {
+            if (b.Line < line || (b.Line == line && b.Column < column))
+                continue;
+            if (std::string_view("{[(").find(b.Char) != std::string_view::npos)
+                ++depth;
+            else if (--depth == 0)
+                return b;
+        }
+        return {};
+    }
+
+    TTempDir dir;
+    std::unique_ptr<TSynDllSyn> highlighter;
+    TSynEditModel model;
+};
+
+std::string Describe(const TBracketPos& p) {
+    return std::to_string(p.Line) + ":" + std::to_string(p.Column) + (p.Char ? std::string(1, p.Char) : "");
+}
+
+// Edits of every kind, among them ones that open and close comments and strings over the lines below, checked
+// against the plain count after each: the runs' sums never give another pair than counting every bracket.
+TEST_F(BracketIndexTest, FindsThePairsOfThePlainCountThroughEdits) {
+    TBracketIndex index(model, 4);
+    std::mt19937 random(66);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* pieces[] = {
+        "{",   "}",    "(",  ")",     "[",     "]",      "f(a, b[1]);", "/*",    "*/", "\"",
+        "'('", "// (", "\n", "\n{\n", "\n}\n", "x = g(", " ",           "\"{\"", "\\", "\n\n\n\n\n\n\n\n\n"};
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += std::string(pieces[pick(std::size(pieces))]) + (i % 3 == 0 ? "\n" : " ");
+    model.SetText(text);
+    int found = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int lines = std::max(1, model.LineCount());
+        const int line = 1 + pick(lines), column = 1 + pick(model.LineLength(line) + 1);
+        switch (pick(8)) {
+        case 0:
+        case 1:
+        case 2:
+            model.ReplaceText({column, line}, {column, line}, pieces[pick(std::size(pieces))]);
+            break;
+        case 3: {
+            const int toLine = std::min(lines, line + pick(12));
+            model.ReplaceText({column, line}, {1 + pick(model.LineLength(toLine) + 1), toLine}, "");
+            break;
+        }
+        case 4:
+            if (model.CanUndo())
+                model.Undo();
+            break;
+        case 5:
+            if (model.CanRedo())
+                model.Redo();
+            break;
+        case 6:
+            model.ReplaceText({column, line}, {column + 1, line}, pieces[pick(std::size(pieces))]);
+            break;
+        default:
+            // A new text, or the highlighter set again.
+            if (step % 2 == 0) {
+                model.SetText(model.Text());
+            } else {
+                model.SetHighlighter(nullptr);
+                model.SetHighlighter(highlighter.get());
+            }
+            break;
+        }
+        const std::vector<TBracketPos> all = CodeBrackets();
+        for (int probe = 0; probe < 6; ++probe) {
+            const int l = 1 + pick(std::max(1, model.LineCount())), c = pick(model.LineLength(l) + 2);
+            const std::string at = "step " + std::to_string(step) + " at " + std::to_string(l) + ":" +
+                                   std::to_string(c) + "\n" + model.Text();
+            const TBracketPos open = index.FindOpening(c, l), close = index.FindClosing(c, l);
+            EXPECT_EQ(Describe(open), Describe(PlainOpening(all, c, l))) << at;
+            EXPECT_EQ(Describe(close), Describe(PlainClosing(all, c, l))) << at;
+            found += (open.Column != -1) + (close.Column != -1);
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(found, 1000) << "of 4,800 searches";
 }
 
 } // namespace
