@@ -1,5 +1,6 @@
 #include "RunRecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -19,24 +20,44 @@
 
 namespace {
 
-// An entry of a list: a mark ('+' made, '-' gone), a kind ('f' file, 'd' folder) and the path, ended by a NUL,
-// so that any path can be noted. Entries are only ever appended, each with one write: a run killed at any
-// moment leaves whole entries and at most one cut short, which is passed over.
-constexpr char MadeMark = '+', GoneMark = '-', FileKind = 'f', FolderKind = 'd';
+// An entry of a list: a mark ('+' made, '-' gone), a kind ('f' file, 'd' folder, 'k' kept text of a file, 'u' kept
+// text of an untitled editor) and the path, ended by a NUL, so that any path can be noted; kept text is followed by
+// the file whose text it is, ended by a NUL too. Entries are only ever appended, each with one write: a run killed
+// at any moment leaves whole entries and at most one cut short, which is passed over.
+constexpr char MadeMark = '+', GoneMark = '-', FileKind = 'f', FolderKind = 'd', KeptKind = 'k', UntitledKind = 'u';
+
+bool IsKept(char kind) {
+    return kind == KeptKind || kind == UntitledKind;
+}
 
 std::mutex recordLock;
 int recordFd = -1;
 std::string recordFile;
+// The kept text this run's list names, for its end.
+std::set<std::string> keptNamed;
 
-void Note(char mark, char kind, const std::string& path) {
+void Note(char mark, char kind, const std::string& path, const std::string& of = {}) {
     std::lock_guard lock(recordLock);
     if (recordFd < 0 || path.empty())
         return;
     std::string entry{mark, kind};
     entry += path;
     entry += '\0';
+    if (IsKept(kind)) {
+        entry += of;
+        entry += '\0';
+        keptNamed.insert(path);
+    } else if (mark == GoneMark) {
+        keptNamed.erase(path);
+    }
     while (::write(recordFd, entry.data(), entry.size()) < 0 && errno == EINTR) {
     }
+}
+
+// A regular file of this user's, not followed through a link.
+bool OwnFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 // A list is read through the descriptor its lock is held on.
@@ -60,6 +81,7 @@ std::string RunsFolder(const std::string& stateFolder) {
 struct TNamed {
     char kind = FileKind;
     bool present = false;
+    std::string of; // kept text: the file whose text it is
 };
 
 // What a list still names, in the order it was first noted.
@@ -73,15 +95,25 @@ void Replay(std::string_view bytes, TListContents& contents) {
     for (size_t nul = bytes.find('\0'); nul != std::string_view::npos; start = nul + 1, nul = bytes.find('\0', start)) {
         const std::string_view entry = bytes.substr(start, nul - start);
         if (entry.size() < 3 || (entry[0] != MadeMark && entry[0] != GoneMark) ||
-            (entry[1] != FileKind && entry[1] != FolderKind))
+            (entry[1] != FileKind && entry[1] != FolderKind && !IsKept(entry[1])))
             continue;
+        std::string_view of;
+        if (IsKept(entry[1])) {
+            const size_t end = bytes.find('\0', nul + 1);
+            if (end == std::string_view::npos)
+                break;
+            of = bytes.substr(nul + 1, end - nul - 1);
+            nul = end;
+        }
         const std::string path(entry.substr(2));
         auto [at, added] = contents.named.try_emplace(path);
         if (added)
             contents.order.push_back(path);
         at->second.present = entry[0] == MadeMark;
-        if (at->second.present)
+        if (at->second.present) {
             at->second.kind = entry[1];
+            at->second.of = of;
+        }
     }
 }
 
@@ -91,7 +123,7 @@ int RemoveNamed(const TListContents& contents, const std::set<std::string>& keep
     int removed = 0;
     for (auto it = contents.order.rbegin(); it != contents.order.rend(); ++it) {
         const TNamed& named = contents.named.at(*it);
-        if (!named.present || keep.count(*it))
+        if (!named.present || IsKept(named.kind) || keep.count(*it))
             continue;
         struct stat st {};
         if (::lstat(it->c_str(), &st) != 0 || st.st_uid != ::geteuid())
@@ -148,10 +180,13 @@ void TRunRecord::End() {
     std::lock_guard lock(recordLock);
     if (recordFd < 0)
         return;
-    ::unlink(recordFile.c_str());
+    // Kept text that still stands is the next start's to offer: the list that names it stays.
+    if (std::none_of(keptNamed.begin(), keptNamed.end(), OwnFile))
+        ::unlink(recordFile.c_str());
     ::close(recordFd);
     recordFd = -1;
     recordFile.clear();
+    keptNamed.clear();
 }
 
 bool TRunRecord::Recording() {
@@ -171,7 +206,11 @@ void TRunRecord::Gone(const std::string& path) {
     Note(GoneMark, FileKind, path);
 }
 
-int TRunRecord::RemoveLeftovers(const std::string& stateFolder) {
+void TRunRecord::Kept(const TKept& kept) {
+    Note(MadeMark, kept.Untitled ? UntitledKind : KeptKind, kept.Path, kept.Of);
+}
+
+int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept) {
     if (stateFolder.empty())
         return 0;
     std::string own;
@@ -211,10 +250,26 @@ int TRunRecord::RemoveLeftovers(const std::string& stateFolder) {
                 live.insert(path);
     }
     int removed = 0;
+    std::set<std::string> adopted;
     for (TEnded& run : ended) {
         removed += RemoveNamed(run.contents, live);
+        bool keptStands = false;
+        for (const std::string& path : run.contents.order) {
+            const TNamed& named = run.contents.named.at(path);
+            if (!named.present || !IsKept(named.kind) || live.count(path) || !OwnFile(path))
+                continue;
+            keptStands = true;
+            if (!adopted.insert(path).second)
+                continue;
+            const TKept text{path, named.of, named.kind == UntitledKind};
+            // This run's now: noted before the ended list goes.
+            Kept(text);
+            if (kept)
+                kept->push_back(text);
+        }
         // Unlinked while still locked, so that another start that opened it meanwhile finds it gone.
-        ::unlink(run.file.c_str());
+        if (!keptStands || Recording())
+            ::unlink(run.file.c_str());
         ::close(run.fd);
     }
     return removed;

@@ -5,7 +5,12 @@
 // that ends normally drops its list; the next start removes what the lists of ended runs (killed, crashed)
 // still name, and never a file that no list names. A run counts as ended when nobody holds the lock on its
 // list: the system gives a process's locks up when it ends, however it ends.
+//
+// A file that holds an editor's text (a snapshot, an untitled editor's own file, a copy kept at an end that nobody
+// could answer) is noted as kept text: the next start hands it over to be offered instead of removing it, and a run
+// whose list still names kept text leaves its list at its end, for the next start.
 #include <string>
+#include <vector>
 
 // $XDG_STATE_HOME/quarvel, else ~/.local/state/quarvel; "" when no home is known.
 std::string StateFolder();
@@ -25,7 +30,19 @@ public:
     // The file or folder is gone (removed, renamed over its target, or never made after all).
     static void Gone(const std::string& path);
 
+    struct TKept {
+        std::string Path;      // the file that holds the text
+        std::string Of;        // the file whose text it is
+        bool Untitled = false; // Of is an untitled editor's own file
+        bool operator==(const TKept&) const = default;
+    };
+    // A file about to be made, or one of this run's, that holds an editor's text.
+    static void Kept(const TKept& kept);
+
     // Removes what the lists of ended runs still name (files and sockets of this user, empty folders), then the
     // lists. The lists of running instances, this one's included, are left alone. Returns how many were removed.
-    static int RemoveLeftovers(const std::string& stateFolder);
+    // Kept text is not removed: what still stands of it goes into kept, in the order it was noted, and into this
+    // run's list, so that nothing of it is lost should this run end before it is dealt with. Without a list of
+    // this run's own, an ended list that names kept text stays for a later start.
+    static int RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept = nullptr);
 };

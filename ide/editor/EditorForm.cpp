@@ -34,6 +34,7 @@
 #include "Project.h"
 #include "PromptService.h"
 #include "RecentCursorPositions.h"
+#include "RunRecord.h"
 #include "SymbolLookup.h"
 #include "SynColors.h"
 #include "SynDllSyn.h"
@@ -42,6 +43,9 @@
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    if (!ec)
+        TRunRecord::Gone(path);
+    TParseSnapshot::Delete(path);
     // What a single-file build of it makes beside it: the object file, and the program, which has no extension
     // here, or the library; ".exe" for configurations that still name one.
     for (const char* ext : {".o", "", ".so", ".a", ".exe"}) {
@@ -456,7 +460,7 @@ int TEditorForm::CheckFileChanged(int forced) {
 }
 
 bool TEditorForm::FormClose() {
-    const bool ask = SynEditor->Modified() || (temporary && !SynEditor->Text().empty());
+    const bool ask = HoldsUnsavedText();
     bool addToRecent = !temporary;
     if (ask) {
         int r = PromptService().MessageBox(

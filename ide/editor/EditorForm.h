@@ -65,6 +65,8 @@ public:
 
     void SetReadOnly(bool value) { SynEditor->SetReadOnly(value); }
     bool GetModified() const { return SynEditor->Modified(); }
+    // Text that the close asks to save: the editor is modified, or an untitled editor holds text.
+    bool HoldsUnsavedText() const { return SynEditor->Modified() || (temporary && SynEditor->Lines().Count() > 0); }
     QPoint GetCaretXY() const { return QPoint(SynEditor->CaretX(), SynEditor->CaretY()); }
     int GetCaretLine() const { return SynEditor->CaretY(); }
     // Bevel codes: 0 none, 1 lowered, 2 raised.
@@ -208,6 +210,6 @@ private:
     bool modifiedMark = false;
 };
 
-// Deletes a temporary file with the files a build of it makes under its base name: ".o", the program without
-// extension, ".so", ".a" and ".exe".
+// Deletes a temporary file with its parser snapshot and the files a build of it makes under its base name: ".o",
+// the program without extension, ".so", ".a" and ".exe".
 void DeleteTemporaryFiles(const std::string& path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EditorStatus.h"
+#include "RunRecord.h"
 
 class QMenu;
 class QWidget;
@@ -111,10 +112,16 @@ public:
     virtual void ShowOpenedFile(const std::string&) {}
     // Deletes every editor window without asking (the main window's destruction).
     virtual void DestroyEditors() {}
-    // Saves the modified editors that have a file of their own, every one (last window first) or only the active
-    // one, as the automatic save does; an untitled or temporary editor is left alone, as it would ask for a
-    // name. Returns how many were saved.
+    // Saves the modified editors that have a file, every one (last window first) or only the active one, as the
+    // automatic save does: an untitled editor into its own temporary file; one without a file at all is left alone,
+    // as it would ask for a name. Returns how many were saved.
     virtual int AutoSaveEditors(bool /*allEditors*/) { return 0; }
+    // An end that nobody can answer: every editor's unsaved text (an untitled editor's too) is copied where the next
+    // start offers it; no file of the user's is written. Returns how many were kept.
+    virtual int KeepUnsavedText() { return 0; }
+    // The start: offers the editors' text that ended runs kept (the run record's kept files), to be restored into
+    // editors or discarded; nothing of it is removed before the user answers.
+    virtual void OfferKeptText(const std::vector<TRunRecord::TKept>& /*kept*/) {}
 
     // ---- for the other subsystems
     virtual TEditorForm* ActiveEditor() { return nullptr; }

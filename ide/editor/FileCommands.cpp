@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include <QApplication>
@@ -17,15 +18,18 @@
 #include "FileFilters.h"
 #include "Helperfunctions.h"
 #include "HighTabControl.h"
+#include "KeptText.h"
 #include "Language.h"
 #include "MdiArea.h"
 #include "ParseQueue.h"
+#include "ParseSnapshot.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "RunRecord.h"
 
 int TFileCommands::UntitledCounter = 0;
 
@@ -154,6 +158,8 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
         editor->SetFileName(path);
         editor->SetTemporary(true);
         editor->SynEditor->SetModified(true);
+        // Its text is the untitled editor's only copy on disk: the next start after a crash offers it.
+        TRunRecord::Kept({path, path, true});
         editor->Save();
         editor->UpdateHighlighter();
     }
@@ -833,10 +839,81 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     int saved = 0;
     // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
-        if (!editor->FileName.empty() && !editor->IsTemporary() && editor->GetModified() &&
+        if (!editor->FileName.empty() && editor->GetModified() &&
             (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
             ++saved;
     return saved;
+}
+
+int TFileCommands::KeepUnsavedText() {
+    int kept = 0;
+    // In the order they were opened, which the offer keeps.
+    for (TEditorForm* editor : EditorsFirstToLast()) {
+        if (!editor->HoldsUnsavedText())
+            continue;
+        // Nobody is there to read a message: standard error says where the text went.
+        std::string where, error;
+        if (KeepEditorText(*editor, where, &error)) {
+            ++kept;
+            std::fprintf(stderr, "%s: unsaved text kept in %s\n", editor->GetTitle().c_str(), where.c_str());
+        } else {
+            std::fprintf(stderr, "%s: the unsaved text could not be kept: %s\n", editor->GetTitle().c_str(),
+                         error.c_str());
+        }
+    }
+    return kept;
+}
+
+void TFileCommands::OfferKeptText(const std::vector<TRunRecord::TKept>& files) {
+    const std::vector<TKeptText> kept = GatherKeptText(files);
+    if (kept.empty())
+        return;
+    const int answer =
+        PromptService().MessageBox(KeptTextQuestion(kept), ApplicationTitle(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    for (const TKeptText& text : kept)
+        if (answer == IDYES)
+            RestoreKeptText(text);
+        else if (answer == IDNO)
+            DropKeptText(text);
+}
+
+void TFileCommands::RestoreKeptText(const TKeptText& kept) {
+    // A copy that cannot be read, or a file that does not open (which says why), keeps its copies for the next start.
+    const std::optional<std::string> text = ReadKeptText(kept);
+    if (!text)
+        return;
+    TEditorForm* editor = nullptr;
+    if (kept.Untitled) {
+        editor = CreateEditor(true, false);
+    } else if (FileExists(kept.Of)) {
+        if (!OpenFile(kept.Of))
+            return;
+        editor = activeEditor;
+    } else {
+        // The file is gone: the text comes back as a deleted file's text that the user kept, without a file, under
+        // the old name.
+        editor = CreateEditor(false, false);
+        editor->SetTitle(kept.Of);
+        editor->FileName = kept.Of;
+        editor->UpdateHighlighter();
+        editor->FileName.clear();
+    }
+    if (!editor)
+        return;
+    // In the file tree and the tab bar, as any opened file.
+    ShowOpenedFile(editor->GetTitle());
+    TSynEdit& control = *editor->SynEditor;
+    control.BeginUpdate();
+    control.SelectAll();
+    control.SetSelText(*text);
+    control.SetCaretXY({1, 1});
+    control.EndUpdate();
+    // The editor keeps its own copy from now on: an untitled one in its file, a C/C++ source in its snapshot.
+    if (editor->IsTemporary())
+        editor->Save();
+    DropKeptText(kept);
+    if (editor->IsCppSource() && !editor->FileName.empty())
+        TParseSnapshot::Rewrite(editor->FileName, control.Text());
 }
 
 void TFileCommands::FocusActiveEditor() {

@@ -26,6 +26,7 @@
 
 class QMdiSubWindow;
 class TCommandRegistry;
+struct TKeptText;
 class QTimer;
 class THighTabControl;
 
@@ -69,6 +70,8 @@ public:
     bool ActiveEditorIsCppSource() override;
     void FocusActiveEditor() override;
     int AutoSaveEditors(bool allEditors) override;
+    int KeepUnsavedText() override;
+    void OfferKeptText(const std::vector<TRunRecord::TKept>& kept) override;
     void FreeHighlighters() override;
     bool OpenFile(const std::string& path) override;
     void ShowOpenedFile(const std::string& path) override;
@@ -177,6 +180,9 @@ private:
     TEditorDebugger* debugger = nullptr;
     TDebugSupportFactory makeDebugSupport;
     void ReportFailure(const std::string& reason);
+    // Puts one editor's kept text into an editor (its file's, a new untitled one, or one under a deleted file's old
+    // name), as an edit that Undo takes back, and removes the copies.
+    void RestoreKeptText(const TKeptText& kept);
 
     TFileCommandsHost& host;
     TOpenFilesWatcher* filesWatcher = nullptr;

@@ -60,10 +60,11 @@ bool TParseSnapshot::Make(const std::string& fileName) {
         return true;
     }
     // A copy that is not synced: the snapshot is scratch for the parser, and waiting for the disk would slow every
-    // open. It is noted in the run's record first, so that a run that is killed does not leave it behind for
-    // good; it appears whole or not at all (a full disk leaves no truncated copy beside the user's file), and
-    // never replaces a file that appeared meanwhile.
-    TRunRecord::Made(snapshot);
+    // open. It is noted in the run's record first, as the file's kept text (the parser's rewrites put the editor's
+    // text into it), so that the next start after a kill offers it or, when it holds nothing unsaved, removes it;
+    // it appears whole or not at all (a full disk leaves no truncated copy beside the user's file), and never
+    // replaces a file that appeared meanwhile.
+    TRunRecord::Kept({snapshot, fileName});
     if (!CopyFileWhole(fileName, snapshot)) {
         TRunRecord::Gone(snapshot);
         return false;
@@ -82,7 +83,7 @@ bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text)
     if (Exists(snapshot) && !ours)
         return false;
     if (!ours)
-        TRunRecord::Made(snapshot);
+        TRunRecord::Kept({snapshot, fileName});
     if (!WriteFileAtomic(snapshot, text)) {
         if (!ours)
             TRunRecord::Gone(snapshot);

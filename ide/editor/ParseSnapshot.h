@@ -1,6 +1,7 @@
 #pragma once
 // The parser's snapshot of a source file: the file's path with "~" appended, beside it. A file of that name
-// may be the user's own backup, so the IDE writes and deletes only snapshots that it created in this run.
+// may be the user's own backup, so the IDE writes and deletes only snapshots that it created in this run. It holds
+// the editor's text as last parsed: the run's record names it as the file's kept text.
 #include <string>
 #include <string_view>
 

@@ -109,19 +109,21 @@ void EndOnSignal() {
 int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments, const TWiring& wiring,
                    TFontStep& fontConfigSetUp) {
     // SIGTERM, SIGHUP and SIGINT end the program as Exit does, so that it leaves no snapshot, lock or socket
-    // behind and stores its settings. Before this, while a second start waits for the first to take its file
-    // (which a busy first instance may not do for a long time), they act as without the watcher: nothing is held
-    // yet that an end would have to give back.
+    // behind (only the editors' unsaved text, kept for the next start) and stores its settings. Before this, while a
+    // second start waits for the first to take its file (which a busy first instance may not do for a long time), they
+    // act as without the watcher: nothing is held yet that an end would have to give back.
     TSignalEnd signalEnd;
     signalEnd.OnSignal = [](int) { EndOnSignal(); };
     TFontStep fontConfig = FontListWarmUp(fontConfigSetUp);
     TApplicationPrompts::SetTitle("Quarvel 4.0");
-    // The scratch files this run makes are recorded from now on; those that ended runs left are removed.
+    // The scratch files this run makes are recorded from now on; those that ended runs left are removed, and the
+    // editors' text they kept is offered once the main window is up.
     const std::string state = StateFolder();
     if (!TRunRecord::Begin(state))
         std::fprintf(stderr, "Bramble: no record of scratch files in %s; a crash may leave some behind\n",
                      state.c_str());
-    TRunRecord::RemoveLeftovers(state);
+    std::vector<TRunRecord::TKept> kept;
+    TRunRecord::RemoveLeftovers(state, &kept);
     {
         TRegistry reg;
         std::string programDir = QCoreApplication::applicationDirPath().toStdString();
@@ -140,6 +142,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
     }
     MainForm = new TMainForm(wiring, {}, nullptr, [&fontConfig] { fontConfig.Wait(); });
     MainForm->Opener().SetCommandLine(arguments, QDir::currentPath().toStdString());
+    MainForm->OfferKeptTextAtStart(std::move(kept));
     // A failed settings read has said why; the status says it failed.
     const bool failed = MainForm->TerminateRequested();
     if (!failed) {

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <set>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -560,8 +561,9 @@ void TMainForm::EndOnSignal() {
         QTimer::singleShot(50, this, [this] { EndOnSignal(); });
         return;
     }
-    if (settings.AutoSave.Enabled)
-        links.Editors->AutoSaveEditors(settings.AutoSave.Type != 0);
+    // Nobody answers "Save changes?": the editors' unsaved text is kept for the next start to offer, and no file of
+    // the user's is written, even with automatic saving on.
+    links.Editors->KeepUnsavedText();
     // Should a step still refuse, the program ends all the same (exit, as quit would ask the windows again); the
     // destructor stores the settings.
     if (!close())
@@ -633,6 +635,10 @@ void TMainForm::OpenPendingCommandLine() {
     delete LogoForm;
     LogoForm = nullptr;
     opener.OpenCommandLine();
+    // The text that ended runs kept is offered once the command line's files are open; an end already under way
+    // would answer for the user, and leaves it for the next start.
+    if (!keptText.empty() && !UnattendedEndBegun())
+        links.Editors->OfferKeptText(std::exchange(keptText, {}));
     // The commands' states follow what was opened, as after the first show.
     idleUpdater->RequestUpdate();
 }

@@ -19,6 +19,7 @@
 #include "MainSettings.h"
 #include "NameOpener.h"
 #include "RecentLists.h"
+#include "RunRecord.h"
 #include "SingleInstance.h"
 #include "WindowMessage.h"
 
@@ -78,9 +79,12 @@ public:
     void FormShow();
     // The close handler; true when the close goes on ("free"), false when a step cancelled it ("none").
     bool FormClose();
-    // Ends the program as Exit does, for a signal (SIGTERM, SIGHUP, SIGINT): no question waits for an answer,
-    // modified editors are saved only where automatic saving is on, and the settings are stored.
+    // Ends the program as Exit does, for a signal (SIGTERM, SIGHUP, SIGINT): no question waits for an answer, the
+    // editors' unsaved text is kept for the next start (no file of the user's is written), and the settings are
+    // stored.
     void EndOnSignal();
+    // The editors' text that ended runs kept (the run record's kept files), offered after the command line's step.
+    void OfferKeptTextAtStart(std::vector<TRunRecord::TKept> kept) { keptText = std::move(kept); }
     void Dispatch(TWindowMessage& message) override;
     // Puts text into the active editor in place of its selection (the ASCII chart's buttons).
     void InsertTextInEditor(const std::string& text);
@@ -155,6 +159,8 @@ private:
     bool shown = false; // the first show has come
     bool terminateRequested = false;
     bool commandLinePending = false; // the first show has come, the command line waits for the first paint
+    // What ended runs kept of the editors' text, offered after the command line's step.
+    std::vector<TRunRecord::TKept> keptText;
     THandOffServer* handOff = nullptr;
     // The stored settings, then the hand-off endpoint and whether its id went into the store as MainWndHandle: read
     // and made on a thread of their own while the window is built (BeginReadSettings), taken by ReadSettings and

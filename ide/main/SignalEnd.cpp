@@ -87,8 +87,15 @@ void TSignalEnd::Read() {
         OnSignal(number);
 }
 
+namespace {
+
+bool unattendedEnd = false;
+
+} // namespace
+
 void BeginUnattendedEnd() {
     static TUnattendedPrompts unattended;
+    unattendedEnd = true;
     SetPromptService(&unattended);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
@@ -98,6 +105,10 @@ void BeginUnattendedEnd() {
         else
             modal->close();
     }
+}
+
+bool UnattendedEndBegun() {
+    return unattendedEnd;
 }
 
 int TUnattendedPrompts::MessageBox(const std::string& text, const std::string& caption, int flags) {

@@ -35,6 +35,8 @@ private:
 // From now on every question gets the answer of an end that nobody watches (TUnattendedPrompts), and the menu and
 // the modal window that show are closed, so that the event loops they run return.
 void BeginUnattendedEnd();
+// Such an end has begun: nothing is to be asked that its answers would settle for the user.
+bool UnattendedEndBegun();
 
 // The questions of an end that nobody watches: No to a Yes/No question (nothing is saved over the user's
 // files), OK to an OK/Cancel one (a running build is stopped), Cancel to Retry/Cancel, the first button of any

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -194,4 +195,81 @@ TEST(RunRecord, AnEntryCutShortIsPassedOver) {
     EXPECT_FALSE(fs::exists(made));
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_EQ(ListCount(state), 0);
+}
+
+// An editor's text kept past a kill (a snapshot, an untitled editor's file, a copy kept at an end on a signal) is
+// handed over instead of removed, and named in the new run's list until it is dealt with: a run that ends with kept
+// text still standing leaves its list, so that the start after it hands the text over again.
+TEST(RunRecord, KeptTextIsHandedOverAndNamedUntilItIsGone) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string work = dir / "work";
+    fs::create_directories(work);
+    const std::string snapshot = work + "/a.c~", untitled = work + "/Untitled1.c", copy = state + "/kept/1-1-b.txt";
+    KilledRun(state, [&] {
+        TRunRecord::Kept({snapshot, work + "/a.c"});
+        std::ofstream(snapshot) << "typed";
+        TRunRecord::Kept({untitled, untitled, true});
+        std::ofstream(untitled) << "untitled text";
+        TRunRecord::Kept({copy, work + "/b.txt"});
+        fs::create_directories(state + "/kept");
+        std::ofstream(copy) << "kept at a signal";
+        // Kept, then gone: not handed over, whatever stands there later.
+        TRunRecord::Kept({work + "/gone.c~", work + "/gone.c"});
+        TRunRecord::Gone(work + "/gone.c~");
+        Create(work + "/a.c.qvtmp-AbC123");
+    });
+    std::ofstream(work + "/gone.c~") << "the user's";
+
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> kept;
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &kept), 1);
+    const std::vector<TRunRecord::TKept> expected{
+        {snapshot, work + "/a.c"}, {untitled, untitled, true}, {copy, work + "/b.txt"}};
+    EXPECT_EQ(kept, expected);
+    for (const auto& text : expected)
+        EXPECT_TRUE(fs::exists(text.Path)) << text.Path;
+    EXPECT_FALSE(fs::exists(work + "/a.c.qvtmp-AbC123"));
+    EXPECT_EQ(ReadAllBytes(work + "/gone.c~"), "the user's");
+    EXPECT_EQ(ListCount(state), 1);
+
+    // This run ends with the text unanswered: its list stays, and the next start hands the text over again.
+    TRunRecord::End();
+    EXPECT_EQ(ListCount(state), 1);
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    kept.clear();
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &kept), 0);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(ListCount(state), 1);
+    // Dealt with (restored or discarded): a normal end drops the list.
+    for (const auto& text : expected) {
+        fs::remove(text.Path);
+        TRunRecord::Gone(text.Path);
+    }
+    TRunRecord::End();
+    EXPECT_EQ(ListCount(state), 0);
+}
+
+// A start that cannot keep a list of its own cannot take kept text over: the ended list that names it stays for a
+// later start, its scratch files removed.
+TEST(RunRecord, AStartWithoutAListLeavesKeptTextNamed) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string snapshot = dir.Write("work/a.c~", "typed");
+    fs::create_directories(state + "/runs");
+    std::ofstream(state + "/runs/1-1.list", std::ios::binary)
+        << std::string("+k" + snapshot + '\0' + dir / "work/a.c" + '\0' + "+f" + dir / "work/x.qvtmp-1" + '\0');
+    std::vector<TRunRecord::TKept> kept;
+    ASSERT_FALSE(TRunRecord::Recording());
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &kept), 0);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Of, dir / "work/a.c");
+    EXPECT_EQ(ListCount(state), 1);
+    EXPECT_TRUE(fs::exists(snapshot));
+    // A kept entry cut short (its file's name missing) is passed over.
+    std::ofstream(state + "/runs/1-1.list", std::ios::binary) << std::string("+u" + snapshot + '\0' + "/wor");
+    kept.clear();
+    TRunRecord::RemoveLeftovers(state, &kept);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(fs::exists(snapshot));
 }

@@ -1,6 +1,8 @@
 // What all editors share, without a display: code templates, the "\Editor" options and parser snapshots.
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include "CodeTemplates.h"
 #include "EditorOptions.h"
 #include "IntelligencInput.h"
+#include "KeptText.h"
 #include "ParseSnapshot.h"
 #include "Registry.h"
 #include "RunRecord.h"
@@ -173,14 +176,17 @@ TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
 }
 
-// The snapshots of a run that is killed are recorded before they are made, so the next start removes them; a
-// snapshot the run deleted again, and the user's own "<file>~", stay.
-TEST(ParseSnapshotTest, ThoseOfAKilledRunAreRemovedAtTheNextStart) {
+// The snapshots of a run that is killed are its files' kept text: at the next start one that holds the file's text
+// (whatever its line ends and encoding) goes without a word, one that holds typed text is offered; a snapshot the
+// run deleted again, and the user's own "<file>~", are left alone.
+TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) {
     TTempDir dir;
     const std::string state = dir / "state";
     const std::string a = dir.Write("a.c", "int a;\n");
     const std::string b = dir.Write("b.c", "int b;\n");
     const std::string c = dir.Write("c.c", "int c;\n");
+    const std::string latin1 = dir.Write("d.c", "char d = '\xe9';\n");
+    const std::string e = dir.Write("e.c", "int e;\n");
     const std::string backup = dir.Write("b.c~", "the user's backup\n");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -190,6 +196,10 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreRemovedAtTheNextStart) {
         TParseSnapshot::Make(b); // the user's file is in the way: not made
         TParseSnapshot::Make(c);
         TParseSnapshot::Delete(c);
+        // The parser's rewrites: the editor's text in UTF-8 with CR LF.
+        TParseSnapshot::Rewrite(latin1, "char d = '\xc3\xa9';\r\n");
+        TParseSnapshot::Make(e);
+        TParseSnapshot::Rewrite(e, "int e;\r\nint typed;\r\n");
         ::raise(SIGKILL);
     }
     int status = 0;
@@ -198,10 +208,78 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreRemovedAtTheNextStart) {
     ASSERT_TRUE(std::filesystem::exists(a + "~"));
     std::ofstream(c + "~") << "made later by the user\n";
 
-    EXPECT_EQ(TRunRecord::RemoveLeftovers(state), 1);
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> files;
+    EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &files), 0);
+    const std::vector<TKeptText> kept = GatherKeptText(files);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Name(), e);
+    EXPECT_EQ(kept[0].Copies, std::vector<std::string>{e + "~"});
+    EXPECT_EQ(ReadKeptText(kept[0]), "int e;\nint typed;");
     EXPECT_FALSE(std::filesystem::exists(a + "~"));
+    EXPECT_FALSE(std::filesystem::exists(latin1 + "~"));
     EXPECT_EQ(ReadAllBytes(backup), "the user's backup\n");
     EXPECT_EQ(ReadAllBytes(c + "~"), "made later by the user\n");
+    // Until it is dealt with, the offered snapshot keeps this run's list for the next start.
+    TRunRecord::End();
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    files.clear();
+    TRunRecord::RemoveLeftovers(state, &files);
+    ASSERT_EQ(GatherKeptText(files).size(), 1u);
+    DropKeptText(kept[0]);
+    EXPECT_FALSE(std::filesystem::exists(e + "~"));
+    EXPECT_EQ(ReadAllBytes(e), "int e;\n");
+    TRunRecord::End();
+    EXPECT_TRUE(std::filesystem::is_empty(state + "/runs"));
+}
+
+// Copies of one editor's text: the newest counts, and goes without a word when it holds nothing unsaved (with the
+// older ones); an untitled editor's own file without text goes too; a copy that is gone is left out; the text of a
+// file that is gone is offered.
+TEST(KeptTextTest, TheNewestCopyCountsAndWhatHoldsNothingUnsavedGoes) {
+    TTempDir dir;
+    namespace fs = std::filesystem;
+    const auto at = [](const std::string& path, int minutes) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(60 - minutes));
+        return path;
+    };
+    const std::string emptyUntitled = at(dir.Write("temp/Untitled1.c", ""), 1);
+    const std::string emptySnapshot = at(dir.Write("temp/Untitled1.c~", ""), 2);
+    const std::string untitled = at(dir.Write("temp/Untitled2.c", "scratch\n"), 1);
+    const std::string untitledSnapshot = at(dir.Write("temp/Untitled2.c~", "scratch\r\nmore\r\n"), 2);
+    const std::string saved = dir.Write("f.c", "int f;\n");
+    const std::string olderSnapshot = at(dir.Write("f.c~", "int typed;\r\n"), 1);
+    const std::string newerCopy = at(dir.Write("state/kept/1-1-f.c", "int f;\n"), 2);
+    const std::string deleted = dir / "g.c";
+    const std::string deletedCopy = dir.Write("state/kept/1-2-g.c", "int g;\n");
+    const std::vector<TRunRecord::TKept> files{
+        {emptyUntitled, emptyUntitled, true},
+        {emptySnapshot, emptyUntitled},
+        {untitled, untitled, true},
+        {untitledSnapshot, untitled},
+        {olderSnapshot, saved},
+        {newerCopy, saved},
+        {dir / "state/kept/1-3-h.c", dir / "h.c"},
+        {deletedCopy, deleted},
+    };
+    const std::vector<TKeptText> kept = GatherKeptText(files);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Name(), "Untitled2.c");
+    EXPECT_TRUE(kept[0].Untitled);
+    EXPECT_EQ(kept[0].Copies, (std::vector<std::string>{untitledSnapshot, untitled}));
+    EXPECT_EQ(ReadKeptText(kept[0]), "scratch\nmore");
+    EXPECT_EQ(kept[1].Name(), deleted);
+    EXPECT_EQ(ReadKeptText(kept[1]), "int g;");
+    for (const std::string& gone : {emptyUntitled, emptySnapshot, olderSnapshot, newerCopy})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_EQ(ReadAllBytes(saved), "int f;\n");
+    for (const std::string& offered : {untitled, untitledSnapshot, deletedCopy})
+        EXPECT_TRUE(fs::exists(offered)) << offered;
+    // Discarded: an untitled editor's file goes with what a build of it made.
+    const std::string object = dir.Write("temp/Untitled2.o", "object");
+    DropKeptText(kept[0]);
+    for (const std::string& gone : {untitled, untitledSnapshot, object})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
 }
 
 // A disk that fills while the snapshot is copied (a file size limit stands in for it) leaves no truncated

@@ -1,4 +1,5 @@
 // The editor windows and the main window's file commands, offscreen, with scripted prompts and dialogs.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "FileCommands.h"
 #include "HighTabControl.h"
 #include "IdeTestSupport.h"
+#include "KeptText.h"
 #include "MainForm.h"
 #include "MdiArea.h"
 #include "ParseQueue.h"
@@ -39,6 +41,7 @@
 #include "PromptFileChangedForm.h"
 #include "PromptService.h"
 #include "Registry.h"
+#include "RunRecord.h"
 #include "SingleWindows.h"
 #include "TabDockHost.h"
 #include "Wiring.h"
@@ -55,6 +58,38 @@ struct TRecordingQueue : TParseQueue {
     void QueueParse(const TRoundItem& item, bool) override { files.push_back(item.FileName); }
     void ForgetEditor(TEditorForm*) override {}
     void SetReparseNeeded(TEditorForm* editor, bool needed) override { reparse[editor] = needed; }
+};
+
+// A run record in a state folder of the test's own, where the editors' kept text goes too.
+class TTestRun {
+public:
+    explicit TTestRun(const std::string& folder) {
+        if (const char* value = std::getenv("XDG_STATE_HOME"))
+            previous = value;
+        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+        TRunRecord::Begin(StateFolder());
+    }
+    ~TTestRun() {
+        TRunRecord::End();
+        if (previous)
+            ::setenv("XDG_STATE_HOME", previous->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    TTestRun(const TTestRun&) = delete;
+    TTestRun& operator=(const TTestRun&) = delete;
+
+    // This run ends as it stands and the next one begins: what it kept, as the next start is handed it.
+    std::vector<TRunRecord::TKept> NextStart() {
+        TRunRecord::End();
+        TRunRecord::Begin(StateFolder());
+        std::vector<TRunRecord::TKept> kept;
+        TRunRecord::RemoveLeftovers(StateFolder(), &kept);
+        return kept;
+    }
+
+private:
+    std::optional<std::string> previous;
 };
 
 class EditorWindowTest : public TEditorWindowsTest {
@@ -755,9 +790,13 @@ TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {
     EXPECT_EQ(form->focusWidget(), eb->SynEditor);
 }
 
-TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingAndWritesNoUsersFileUnlessAutoSaveIsOn) {
+// An end on a signal asks nothing and writes no file of the user's, automatic saving on or off: every editor's
+// unsaved text, an untitled one's too, is kept in the state folder for the next start, which is handed it.
+TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingWritesNoUsersFileAndKeepsTheUnsavedText) {
     for (bool autoSave : {false, true}) {
         SCOPED_TRACE(autoSave ? "auto-save on" : "auto-save off");
+        TTestRun run(dir / (autoSave ? "state-auto" : "state"));
+        TFileCommands::UntitledCounter = 0;
         store = MakeDefaultStore(dir, [&](TRegistry& r) {
             r.WriteBool("AutoSave", autoSave);
             r.WriteInteger("AutoSaveType", 1);
@@ -780,7 +819,7 @@ TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingAndWritesNoUsersFileUnlessAutoS
         Settle();
         EXPECT_TRUE(files->EditorsFirstToLast().empty());
         EXPECT_TRUE(prompts.shown.empty());
-        EXPECT_EQ(ReadAllBytes(a), autoSave ? "int changed;" : "int a;\n");
+        EXPECT_EQ(ReadAllBytes(a), "int a;\n");
         EXPECT_EQ(ReadAllBytes(b), "int b;\n");
         EXPECT_FALSE(fs::exists(a + "~"));
         EXPECT_FALSE(fs::exists(b + "~"));
@@ -792,8 +831,107 @@ TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingAndWritesNoUsersFileUnlessAutoS
         ASSERT_TRUE(reg.OpenKey(SettingsKey, false));
         const std::string recent = reg.ReadString("RecentFiles").value_or("");
         EXPECT_TRUE(recent == a + "|" + b || recent == b + "|" + a) << recent;
+        // The next start is handed the two texts.
+        std::map<std::string, std::string> kept;
+        for (const TKeptText& text : GatherKeptText(run.NextStart()))
+            kept[text.Name()] = ReadKeptText(text).value_or("unreadable");
+        EXPECT_EQ(kept, (std::map<std::string, std::string>{{a, "int changed;"}, {"Untitled1.cpp", "scratch"}}));
         fs::remove(a);
         fs::remove(b);
+    }
+}
+
+// The next start offers the kept text once: Cancel leaves it for the start after, No discards it, Yes restores it
+// into editors as an edit that Undo takes back (a file that is gone comes back unnamed under its old name, an
+// untitled editor's text into a new untitled editor), each with its own copy on disk from then on.
+TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
+    const std::string a = dir.Write("a.c", "int a;\nint b;\n");
+    const std::string notes = dir.Write("notes.txt", "plain\r\n");
+    const std::string question = "When Quarvel last ended, unsaved changes were kept:\n\n" + a + "\n" + notes +
+                                 "\nUntitled1.cpp\n\nDo you want to restore them?\nYes opens them in the editor, No "
+                                 "discards them, Cancel asks again at the next start.";
+    for (int answer : {IDCANCEL, IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        TTestRun run(dir / ("state" + std::to_string(answer)));
+        TFileCommands::UntitledCounter = 0;
+        Create();
+        TEditorForm* untitled = nullptr;
+        for (const std::string& file : {a, notes, std::string()}) {
+            if (file.empty())
+                files->NewFile();
+            TEditorForm* e = file.empty() ? files->ActiveEditor() : Open(file);
+            e->SynEditor->SelectAll();
+            e->SynEditor->SetSelText(file == a ? "int typed;\nint b;" : file == notes ? "typed" : "scratch");
+            untitled = e;
+        }
+        const std::string untitledFile = untitled->FileName;
+        EXPECT_EQ(files->KeepUnsavedText(), 3);
+        files->DestroyEditors();
+        Settle();
+        Close();
+        ASSERT_FALSE(fs::exists(untitledFile));
+
+        const std::vector<TRunRecord::TKept> kept = run.NextStart();
+        if (answer == IDYES)
+            fs::remove(notes);
+        Create();
+        prompts.shown.clear();
+        prompts.Answer(answer);
+        files->OfferKeptText(kept);
+        Settle();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, question);
+        EXPECT_EQ(prompts.shown[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+        EXPECT_EQ(ReadAllBytes(a), "int a;\nint b;\n");
+        const bool copiesLeft = fs::exists(dir / ("state" + std::to_string(answer) + "/quarvel/kept")) &&
+                                !fs::is_empty(dir / ("state" + std::to_string(answer) + "/quarvel/kept"));
+        if (answer != IDYES) {
+            EXPECT_TRUE(files->EditorsFirstToLast().empty());
+            EXPECT_EQ(copiesLeft, answer == IDCANCEL);
+            EXPECT_EQ(GatherKeptText(run.NextStart()).size(), answer == IDCANCEL ? 3u : 0u);
+            Close();
+            continue;
+        }
+        EXPECT_FALSE(copiesLeft);
+        std::map<std::string, TEditorForm*> restored;
+        for (TEditorForm* e : files->EditorsFirstToLast())
+            restored[e->GetTitle()] = e;
+        ASSERT_EQ(restored.size(), 3u);
+        TEditorForm* ea = restored[a];
+        ASSERT_NE(ea, nullptr);
+        EXPECT_EQ(ea->SynEditor->Text(), "int typed;\r\nint b;\r\n");
+        EXPECT_TRUE(ea->GetModified());
+        EXPECT_EQ(ReadAllBytes(a + "~"), "int typed;\r\nint b;\r\n");
+        ea->Undo();
+        EXPECT_EQ(ea->SynEditor->Text(), "int a;\r\nint b;\r\n");
+        TEditorForm* en = restored[notes];
+        ASSERT_NE(en, nullptr);
+        EXPECT_EQ(en->FileName, "");
+        EXPECT_EQ(en->SynEditor->Text(), "typed\r\n");
+        EXPECT_TRUE(en->GetModified());
+        restored.erase(a);
+        restored.erase(notes);
+        TEditorForm* eu = restored.begin()->second;
+        EXPECT_TRUE(eu->IsTemporary());
+        EXPECT_EQ(ReadAllBytes(eu->FileName), "scratch");
+        // Nothing more is offered: the copies are gone, and the editors' own ones are scratch files again.
+        files->DestroyEditors();
+        Settle();
+        Close();
+        EXPECT_TRUE(GatherKeptText(run.NextStart()).empty());
+    }
+}
+
+// Automatic saving saves an untitled editor too, into its own temporary file.
+TEST_F(EditorWindowTest, AutoSaveSavesAnUntitledEditorIntoItsTemporaryFile) {
+    Create();
+    for (bool allEditors : {false, true}) {
+        files->NewFile();
+        TEditorForm* untitled = files->ActiveEditor();
+        untitled->SynEditor->SetSelText(allEditors ? "all" : "active");
+        EXPECT_EQ(files->AutoSaveEditors(allEditors), 1);
+        EXPECT_EQ(ReadAllBytes(untitled->FileName), allEditors ? "all" : "active");
+        EXPECT_TRUE(untitled->IsTemporary());
     }
 }
 

@@ -289,9 +289,10 @@ session_shot() {
     import -window root "$work/$1.png"
 }
 
-# Ends Bramble with SIGTERM (as Exit ends it) and fails unless it ends cleanly within 20 seconds.
+# Ends Bramble with SIGTERM (as Exit ends it), or the signal given, and fails unless it ends cleanly within 20
+# seconds.
 session_end() {
-    kill -s TERM "$session_bramble_pid"
+    kill -s "${1:-TERM}" "$session_bramble_pid"
     local status=""
     for _ in $(seq 1 200); do
         if ! kill -0 "$session_bramble_pid" 2>/dev/null; then
