@@ -115,6 +115,9 @@ public:
     // one, as the automatic save does; an untitled or temporary editor is left alone, as it would ask for a
     // name. Returns how many were saved.
     virtual int AutoSaveEditors(bool /*allEditors*/) { return 0; }
+    // What the automatic saves could not do and have not told yet: the failed saves with their reasons, and the
+    // files left for the user's own save (changed on disk, an encoding that would change); "" when nothing new.
+    virtual std::string TakeAutoSaveReport() { return {}; }
 
     // ---- for the other subsystems
     virtual TEditorForm* ActiveEditor() { return nullptr; }

@@ -326,10 +326,10 @@ std::optional<TSaveDialogResult> TFileCommands::ChooseSaveName(const TSaveDialog
     return result;
 }
 
-int TFileCommands::AskFileChanged(const std::string& prompt) {
+int TFileCommands::AskFileChanged(const std::string& prompt, bool keepByDefault) {
     if (FileChangedDialog)
-        return FileChangedDialog(prompt);
-    TPromptFileChangedForm dialog(host.DialogOwner(), prompt);
+        return FileChangedDialog(prompt, keepByDefault);
+    TPromptFileChangedForm dialog(host.DialogOwner(), prompt, keepByDefault);
     return dialog.exec();
 }
 
@@ -834,9 +834,17 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
         if (!editor->FileName.empty() && !editor->IsTemporary() && editor->GetModified() &&
-            (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
+            (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->SaveUnattended() == 1)
             ++saved;
     return saved;
+}
+
+std::string TFileCommands::TakeAutoSaveReport() {
+    std::string report;
+    for (TEditorForm* editor : EditorsLastToFirst())
+        if (const std::string note = editor->TakeAutoSaveNote(); !note.empty())
+            report += (report.empty() ? "" : " ") + note;
+    return report;
 }
 
 void TFileCommands::FocusActiveEditor() {
