@@ -64,9 +64,6 @@ public:
     // Why the last automatic save of this editor failed or left the file, once: "" when that was told already, or
     // when the save succeeded.
     std::string TakeAutoSaveNote();
-    // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
-    // another program rewrote, truncated or replaced it, also by an older file. False while there is no file.
-    bool ChangedOnDisk() const;
     // forced: 0 ask, 1 No to all was given, other Yes to all. -1 nothing to do, 0 file missing and editor
     // closed, 1 the editor stays, 2 reloaded, 3 No to all, 4 Yes to all.
     int CheckFileChanged(int forced);
@@ -193,6 +190,9 @@ private:
     QRect BracketCell(QPoint pos) const;
     void QueueParse();
 
+    // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
+    // another program rewrote, truncated or replaced it, also by an older file. False while there is no file.
+    bool ChangedOnDisk() const;
     // The text no longer fits the Latin-1 file it was read from: saving writes UTF-8.
     bool EncodingWouldChange() const;
 
