@@ -373,10 +373,8 @@ std::string TEditorForm::TakeAutoSaveNote() {
 }
 
 bool TEditorForm::ChangedOnDisk() const {
-    if (FileName.empty())
-        return false;
-    const TFileStamp now = StampOf(FileName);
-    return now.Exists && !now.SameContents(diskStamp);
+    // What is no file (gone, or a folder now) is not written over: the write makes the file, or fails and says why.
+    return !FileName.empty() && FileExists(FileName) && !StampOf(FileName).SameContents(diskStamp);
 }
 
 bool TEditorForm::EncodingWouldChange() const {

@@ -191,7 +191,7 @@ private:
     void QueueParse();
 
     // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
-    // another program rewrote, truncated or replaced it, also by an older file. False while there is no file.
+    // another program rewrote, truncated or replaced it, also by an older file. False while there is no file there.
     bool ChangedOnDisk() const;
     // The text no longer fits the Latin-1 file it was read from: saving writes UTF-8.
     bool EncodingWouldChange() const;
