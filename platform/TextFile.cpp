@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "RunRecord.h"
@@ -239,6 +241,72 @@ bool TakeOwner(int fd, const struct stat& old) {
     return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// Reads a list or a value of extended attributes into out through call (listxattr, getxattr and their kin), which
+// tells the size it needs when handed no room; the size may grow between the two calls.
+template <typename Call> bool ReadAttributeData(std::string& out, const Call& call) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0)
+            return false;
+        out.resize(static_cast<size_t>(size));
+        const ssize_t n = size == 0 ? 0 : call(out.data(), out.size());
+        if (n >= 0) {
+            out.resize(static_cast<size_t>(n));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    errno = ERANGE;
+    return false;
+}
+
+// The names of a file's extended attributes, each ended by a NUL; none on a file system that has no such attributes.
+template <typename List> bool AttributeNames(std::string& names, const List& list) {
+    if (ReadAttributeData(names, list))
+        return true;
+    names.clear();
+    return errno == ENOTSUP;
+}
+
+// Gives the new file fd the extended attributes of the file old, its POSIX ACLs among them (the attribute
+// system.posix_acl_access), and drops those it has that old has not (an ACL inherited from the folder's default):
+// the saved file keeps who may read and write it. False (errno set) when one can be neither copied nor dropped,
+// as an attribute that only a privileged user may set.
+bool TakeAttributes(const std::string& old, int fd) {
+    std::string oldNames, newNames;
+    if (!AttributeNames(oldNames, [&](char* at, size_t size) { return ::listxattr(old.c_str(), at, size); }) ||
+        !AttributeNames(newNames, [&](char* at, size_t size) { return ::flistxattr(fd, at, size); }))
+        return false;
+    auto names = [](const std::string& list) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at < list.size();) {
+            const size_t end = std::min(list.find('\0', at), list.size());
+            out.emplace_back(list, at, end - at);
+            at = end + 1;
+        }
+        return out;
+    };
+    const std::vector<std::string> wanted = names(oldNames);
+    for (const std::string& name : wanted) {
+        std::string value, present;
+        if (!ReadAttributeData(value,
+                               [&](char* at, size_t size) { return ::getxattr(old.c_str(), name.c_str(), at, size); }))
+            return false;
+        // One the new file was given already (a security label) is left as it is.
+        const bool same =
+            ReadAttributeData(present,
+                              [&](char* at, size_t size) { return ::fgetxattr(fd, name.c_str(), at, size); }) &&
+            present == value;
+        if (!same && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    for (const std::string& name : names(newNames))
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    return true;
+}
+
 // Makes the temporary file beside target as mkstemp does (a fresh random name, created exclusively, mode 0600),
 // but notes the name in the run's record before the file exists, so that a run killed while writing leaves
 // nothing that the next start does not remove. -1 (errno set) when no name could be made.
@@ -298,10 +366,16 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
             *error = ErrnoText("cannot create a temporary file beside", target);
         return false;
     }
-    // The new file takes the old one's owner and group. Where this user may not give it them (only a privileged
-    // one may give a file away), the old file is written in place, which keeps them; where it cannot be written
-    // either, the save fails rather than hand the file over to this user.
-    if (exists && S_ISREG(st.st_mode) && !TakeOwner(fd, st)) {
+    // The new file takes the old one's owner and group, extended attributes and ACLs. Where this user may not give
+    // it them (only a privileged one may give a file away or set some attributes), the old file is written in
+    // place, which keeps them; where it cannot be written either, the save fails rather than hand the file over to
+    // this user or change who may use it.
+    const char* notKept = nullptr;
+    if (exists && S_ISREG(st.st_mode))
+        notKept = !TakeOwner(fd, st)            ? "the owner and group"
+                  : !TakeAttributes(target, fd) ? "the extended attributes"
+                                                : nullptr;
+    if (notKept) {
         const int reason = errno;
         ::close(fd);
         DropTemporary(temp);
@@ -309,7 +383,8 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
             return WriteInPlace(target, source, error);
         errno = reason;
         if (error)
-            *error = ErrnoText("cannot keep the owner and group of", target) + ", and it cannot be written in place";
+            *error = ErrnoText(std::string("cannot keep ") + notKept + " of", target) +
+                     ", and it cannot be written in place";
         return false;
     }
     mode_t mode = 0644;

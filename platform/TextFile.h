@@ -24,12 +24,13 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
 
 // Writes bytes to a temporary file in the target's folder and renames it over the target, so readers see
 // either the old or the new file, never a half-written one; the folder is synced after the rename. Keeps an
-// existing target's permission bits, owner and group. Writes the file the user named: through a symbolic link its
-// target is replaced (the link stays); a file with several hard links is written in place, its old contents kept
-// in a copy beside it until the write has succeeded, so that every link still names the one file. A file whose
-// owner and group the new file cannot be given (another user's file that this one may write) is written in place
-// the same way; one that cannot be written in place either is left as it is, and the write fails.
-// Returns false (and sets error to a readable reason) when any step fails; the target then keeps its contents.
+// existing target's permission bits, owner and group, extended attributes and POSIX ACLs. Writes the file the user
+// named: through a symbolic link its target is replaced (the link stays); a file with several hard links is written in
+// place, its old contents kept in a copy beside it until the write has succeeded, so that every link still names the
+// one file. A file whose owner and group or attributes the new file cannot be given (another user's file that this one
+// may write, an attribute only a privileged user may set) is written in place the same way; one that cannot be written
+// in place either is left as it is, and the write fails. Returns false (and sets error to a readable reason) when any
+// step fails; the target then keeps its contents.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // The bytes of a file in pieces: the source hands each piece in turn to the writer it is given and returns false as

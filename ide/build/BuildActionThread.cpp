@@ -239,7 +239,53 @@ void TBuildActionThread::Execute() {
             return;
         }
     }
+    if (projectMode) {
+        const std::string fault = SharedTargetFault(*action);
+        if (!fault.empty()) {
+            SyncAddText(fault, TMessageKind::User);
+            WriteBuildLog(fault);
+            return;
+        }
+    }
     succeeded = RunAction(action, projectMode) && !child.StopRequested();
+}
+
+std::string TBuildActionThread::SharedTargetFault(const TBuilderAction& action) const {
+    // Macros of its own, so that the build's start with its pre-action sees the values it always saw.
+    TBuildMacros probe(request.HostApplication, request.Parameters, &config, request.Project, request.InstallDir, {});
+    probe.SetBuilderType(macros->GetBuilderType());
+    TSameFileKeys keys;
+    std::unordered_map<std::string, std::string> sourceOf; // a target's key -> the first source that gives it
+    std::function<std::string(const TBuilderAction&)> check = [&](const TBuilderAction& a) -> std::string {
+        for (int step = 0; step < a.GetProjectStepCount(); ++step)
+            for (int i = 0; i < a.GetProjectStepItemCount(step); ++i) {
+                const TCommandObject* item = a.GetProjectStepItem(step, i);
+                if (item && item->GetKind() != 0) {
+                    if (std::string fault = check(static_cast<const TBuilderAction&>(*item)); !fault.empty())
+                        return fault;
+                    continue;
+                }
+                const auto* command = static_cast<const TBuilderCommand*>(item);
+                if (!command || !UsesFileMacro(command) || command->GetTarget().empty())
+                    continue;
+                for (const std::string& file : request.Project.Files) {
+                    if (!MatchFileFilter(file, command->GetFileExt()))
+                        continue;
+                    probe.SetCurrentFile(file, config.GetInterimDir());
+                    probe.SetTarget(command, config.GetTargetDir(), config.GetTargetName(), config.GetTargetType());
+                    if (!probe.IsTargetTypeAllowed(command->GetTargetType()))
+                        continue;
+                    const std::string& target = probe.GetTarget();
+                    const auto [first, added] = sourceOf.try_emplace(keys.Key(target), file);
+                    if (!added && keys.Key(first->second) != keys.Key(file))
+                        return "\"" + first->second + "\" and \"" + file + "\" would both give \"" + target + "\" (\"" +
+                               command->GetName() +
+                               "\"), the second overwriting the first's: the build stops. Rename one of them.";
+                }
+            }
+        return {};
+    };
+    return check(action);
 }
 
 bool TBuildActionThread::RunAction(TBuilderAction* action, bool projectMode) {

@@ -109,6 +109,10 @@ private:
     // target: the project's units, the project file, the project group's file and the files of its projects.
     // The words the refusal says it is ("one of the project's files"), "" for any other path.
     std::string KeptFileRole(const std::string& path);
+    // Two of the project's sources that one target of the action's per-file commands would take (a/util.c and
+    // b/util.c, both compiled to obj/Debug/util.o): the second would overwrite the first's, and the link would fail
+    // far from the cause. The refusal that names both and the target; "" when each source has targets of its own.
+    std::string SharedTargetFault(const TBuilderAction& action) const;
 
     TBuildRequest request;
     TBuilderFile& config; // the request's copy

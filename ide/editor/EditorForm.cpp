@@ -63,17 +63,6 @@ QFont EditorFont(const std::string& name, int size) {
     return font;
 }
 
-namespace {
-
-// The size of the file as stored; the text in the control counts its line breaks as CR LF, whatever the file has.
-int64_t FileSizeOnDisk(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : static_cast<int64_t>(size);
-}
-
-} // namespace
-
 TEditorView& ViewOf(TEditorForm& editor) {
     return editor;
 }
@@ -143,7 +132,8 @@ TEditorForm::~TEditorForm() {
             history->NameEditor(this, FileName);
     }
     debugSupport.reset();
-    FileTime = SavedFileTime = -1;
+    diskStamp = {};
+    SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
     if (TParseQueue* queue = host.ParseQueue())
@@ -240,6 +230,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
             snapshotHere = true; // no thread to be had: the copy is made after loading
         }
     }
+    // The file as it was before the read: should another program write it meanwhile, the next check sees that.
+    const TFileStamp before = StampOf(path);
     std::string why;
     const bool loaded = SynEditor->LoadFromFile(path, &why);
     QApplication::restoreOverrideCursor();
@@ -253,10 +245,11 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // The loaded file's state: stale search text, time and size on disk, the view put back.
     if (searchState)
         searchState->TextChanged();
-    FileTime = SavedFileTime = FileModifiedNs(path);
+    diskStamp = before;
+    SavedFileTime = before.Exists ? before.ModifiedNs : -1;
     SavedTextLength =
         static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
-    SavedFileSize = FileSizeOnDisk(path);
+    SavedFileSize = before.Size;
     SynEditor->SetCaretXY(caret);
     SynEditor->SetTopLine(topLine);
     SynEditor->SetLeftChar(leftChar);
@@ -298,9 +291,10 @@ int TEditorForm::WriteFile() {
     SynEditor->SetModified(false);
     if (host.FullScreen())
         host.SetEditorModified(this, false);
-    FileTime = SavedFileTime = FileModifiedNs(FileName);
+    diskStamp = StampOf(FileName);
+    SavedFileTime = diskStamp.Exists ? diskStamp.ModifiedNs : -1;
     SavedTextLength = TextLength(*SynEditor);
-    SavedFileSize = FileSizeOnDisk(FileName);
+    SavedFileSize = diskStamp.Size;
     if (host.LoadEditorOptions().ShowLineIndicate && debugSupport) {
         debugSupport->ChangesSaved();
         SynEditor->Invalidate();
@@ -335,7 +329,68 @@ int TEditorForm::Save() {
             return -1;
         return SaveAs();
     }
+    // Another program's version, or the one another editor of the same file saved, is not replaced unseen. Save As
+    // has had its name confirmed by its dialog.
+    if (!savingAs && ChangedOnDisk() &&
+        PromptService().MessageBox(ReplacePlaceholder("\"%s\" changed on disk since it was read; overwrite?", FileName),
+                                   ApplicationTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return -1;
+    if (EncodingWouldChange() &&
+        PromptService().MessageBox(
+            ReplacePlaceholder("\"%s\" was read as Latin-1, and its text now holds characters that Latin-1 cannot "
+                               "hold. Saved, the file's encoding changes to UTF-8: every character beyond ASCII is "
+                               "written in other bytes than before.\n\nDo you want to save it as UTF-8?",
+                               FileName),
+            ApplicationTitle(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return -1;
     return WriteFile();
+}
+
+int TEditorForm::SaveUnattended() {
+    if (FileName.empty())
+        return -1;
+    if (!SynEditor->Modified())
+        return 1;
+    std::string left;
+    if (ChangedOnDisk())
+        left = "it changed on disk since it was read";
+    else if (EncodingWouldChange())
+        left = "saved, it would change from Latin-1 to UTF-8";
+    const int result = left.empty() ? WriteFile() : -1;
+    std::string note;
+    if (result == 0)
+        note = "Automatic save failed: " + lastSaveError;
+    else if (!left.empty())
+        note = "\"" + FileName + "\" was not saved automatically: " + left + ".";
+    // The same note again is not told again.
+    if (note != autoSaveNote) {
+        autoSaveNote = note;
+        autoSaveNoteTaken = note.empty();
+    }
+    return result;
+}
+
+std::string TEditorForm::TakeAutoSaveNote() {
+    if (autoSaveNoteTaken)
+        return {};
+    autoSaveNoteTaken = true;
+    return autoSaveNote;
+}
+
+bool TEditorForm::ChangedOnDisk() const {
+    // What is no file (gone, or a folder now) is not written over: the write makes the file, or fails and says why.
+    return !FileName.empty() && FileExists(FileName) && !StampOf(FileName).SameContents(diskStamp);
+}
+
+bool TEditorForm::EncodingWouldChange() const {
+    const TSynEditStringList& lines = SynEditor->Lines();
+    if (lines.Encoding() != TSynEncoding::Latin1)
+        return false;
+    std::string latin1;
+    for (int i = 0; i < lines.StoredCount(); ++i)
+        if (!SynUtf8::Utf8ToLatin1(lines.Strings(i), latin1))
+            return true;
+    return false;
 }
 
 int TEditorForm::SaveAs() {
@@ -399,10 +454,10 @@ int TEditorForm::CheckFileChanged(int forced) {
     // An unsaved editor has no file to compare; otherwise a missing or unwritable file makes it read-only.
     if (FileName.empty())
         return 1;
-    const int64_t age = FileModifiedNs(FileName);
-    SynEditor->SetReadOnly(age == -1 || !IsWritablePath(FileName));
+    const TFileStamp now = StampOf(FileName);
+    SynEditor->SetReadOnly(!now.Exists || !IsWritablePath(FileName));
     // The file is gone: keep the text as a modified, unnamed editor, or close it.
-    if (age == -1) {
+    if (!now.Exists) {
         std::string prompt =
             ReplacePlaceholder(LanguageText("msg_info", 76033,
                                             "\"%s\" is not available. Do you wish to keep the file open in "
@@ -416,27 +471,30 @@ int TEditorForm::CheckFileChanged(int forced) {
             SynEditor->SetModified(true);
             return 1;
         }
-        SynEditor->SetModified(false);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-        return 0;
+        // Text typed since the last save is not dropped unasked: the close asks about it as any close does, and
+        // the editor stays when that is cancelled.
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        return (sub ? sub->close() : close()) ? 0 : 1;
     }
-    // Unchanged since it was read or saved: nothing to do. Changed: ask, unless the caller forces the answer.
-    if (FileTime == -1 || FileTime >= age)
+    // The file is still the one read, written or kept over: nothing to do. Else ask, unless the caller forces the
+    // answer; Yes to all does not stand for an editor whose unsaved text a reload would drop.
+    if (!diskStamp.Exists || now.SameContents(diskStamp))
         return -1;
+    const bool unsaved = SynEditor->Modified();
     int answer;
     if (forced == 1) {
         answer = 9;
-    } else if (forced != 0) {
+    } else if (forced != 0 && !unsaved) {
         answer = 10;
     } else {
-        std::string prompt = LanguageText(
-            "form_filechange", 38002, "\"%s\" has been changed by another application.\n\nDo you want to reload it?");
-        answer = host.AskFileChanged(ReplacePlaceholder(prompt, GetTitle()));
+        const std::string prompt =
+            unsaved ? "\"%s\" has been changed by another application, and the editor holds changes that are not "
+                      "saved.\n\nDo you want to reload it? The unsaved changes will be lost."
+                    : LanguageText("form_filechange", 38002,
+                                   "\"%s\" has been changed by another application.\n\nDo you want to reload it?");
+        answer = host.AskFileChanged(ReplacePlaceholder(prompt, GetTitle()), unsaved);
     }
-    // Reload, or keep the text and take the new time so that the same change is not reported again.
+    // Reload, or keep the text and take the file as it is now so that the same change is not reported again.
     if (answer == 6 || answer == 10) {
         std::string error;
         if (!LoadFile(FileName, &error)) {
@@ -444,7 +502,7 @@ int TEditorForm::CheckFileChanged(int forced) {
                 ReplacePlaceholder(LanguageText("msg_info", 76003, "Fail to execute the command."), "") + "\n\n" +
                     error,
                 ApplicationTitle(), MB_OK | MB_ICONERROR);
-            FileTime = age;
+            diskStamp = now;
             return answer == 6 ? 1 : 3;
         }
         SynEditor->SetModified(false);
@@ -453,7 +511,7 @@ int TEditorForm::CheckFileChanged(int forced) {
         return answer == 6 ? 2 : 4;
     }
     if (answer == 7 || answer == 9) {
-        FileTime = age;
+        diskStamp = now;
         return answer == 7 ? 1 : 3;
     }
     return -1;

@@ -14,6 +14,7 @@
 
 #include "EditorLink.h"
 #include "EditorOptions.h"
+#include "FileStamp.h"
 #include "SynEdit.h"
 #include "WindowMessage.h"
 
@@ -53,9 +54,17 @@ public:
     const std::string& GetFileName() const override { return FileName; }
     QWidget& Window() override { return *this; }
     // 1 saved (or nothing to save), 0 failed (LastSaveError says why), -1 cancelled or refused. A file that may
-    // not be written (it became read-only while open) is offered to Save As instead.
+    // not be written (it became read-only while open) is offered to Save As instead; a file changed on disk since
+    // it was read is overwritten only when the user agrees, and so is a change of the file's encoding.
     int Save();
     int SaveAs();
+    // Save as the automatic save does, asking nothing: a file changed on disk, or one whose encoding the save
+    // would change, is left for the user's own save and the next check (-1). What failed or was left is kept for
+    // TakeAutoSaveNote.
+    int SaveUnattended();
+    // Why the last automatic save of this editor failed or left the file, once: "" when that was told already, or
+    // when the save succeeded.
+    std::string TakeAutoSaveNote();
     // forced: 0 ask, 1 No to all was given, other Yes to all. -1 nothing to do, 0 file missing and editor
     // closed, 1 the editor stays, 2 reloaded, 3 No to all, 4 Yes to all.
     int CheckFileChanged(int forced);
@@ -184,8 +193,15 @@ private:
     QRect BracketCell(QPoint pos) const;
     void QueueParse();
 
+    // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
+    // another program rewrote, truncated or replaced it, also by an older file. False while there is no file there.
+    bool ChangedOnDisk() const;
+    // The text no longer fits the Latin-1 file it was read from: saving writes UTF-8.
+    bool EncodingWouldChange() const;
+
     TEditorHost& host;
-    int64_t FileTime = -1; // modification time in nanoseconds; -1 none
+    // The file as the editor last read or wrote it, or as it was when the user chose to keep the editor's text.
+    TFileStamp diskStamp;
     int SavedTextLength = 0;
     int CppSource = 0;
     bool loadParseQueued = false;
@@ -202,6 +218,9 @@ private:
     // The cells of the highlighted bracket pair.
     QRect BraceOpenRect, BraceCloseRect;
     std::string lastSaveError;
+    // The last automatic save's failure or reason to leave the file ("" after a success), and whether it was told.
+    std::string autoSaveNote;
+    bool autoSaveNoteTaken = true;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;
     // Save As is saving: a read-only name it was given fails the save instead of asking for another name.

@@ -54,8 +54,8 @@ public:
     virtual void SetOpenFileDir(const std::string& folder) = 0;
     virtual void AddToRecentFiles(const std::string& fileName) = 0;
     // The file-changed question; returns 6 Yes, 7 No, 10 Yes to all, 9 No to all, anything else for a dialog
-    // closed otherwise.
-    virtual int AskFileChanged(const std::string& prompt) = 0;
+    // closed otherwise. keepByDefault: a reload would drop unsaved text, so the default answer is No.
+    virtual int AskFileChanged(const std::string& prompt, bool keepByDefault) = 0;
     // Where parse requests go; nullptr while no parser is linked.
     virtual TParseQueue* ParseQueue() = 0;
     virtual QWidget* DialogOwner() = 0;

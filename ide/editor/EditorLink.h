@@ -122,6 +122,9 @@ public:
     // The start: offers the editors' text that ended runs kept (the run record's kept files), to be restored into
     // editors or discarded; nothing of it is removed before the user answers.
     virtual void OfferKeptText(const std::vector<TRunRecord::TKept>& /*kept*/) {}
+    // What the automatic saves could not do and have not told yet: the failed saves with their reasons, and the
+    // files left for the user's own save (changed on disk, an encoding that would change); "" when nothing new.
+    virtual std::string TakeAutoSaveReport() { return {}; }
 
     // ---- for the other subsystems
     virtual TEditorForm* ActiveEditor() { return nullptr; }

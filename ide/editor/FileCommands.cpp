@@ -332,10 +332,10 @@ std::optional<TSaveDialogResult> TFileCommands::ChooseSaveName(const TSaveDialog
     return result;
 }
 
-int TFileCommands::AskFileChanged(const std::string& prompt) {
+int TFileCommands::AskFileChanged(const std::string& prompt, bool keepByDefault) {
     if (FileChangedDialog)
-        return FileChangedDialog(prompt);
-    TPromptFileChangedForm dialog(host.DialogOwner(), prompt);
+        return FileChangedDialog(prompt, keepByDefault);
+    TPromptFileChangedForm dialog(host.DialogOwner(), prompt, keepByDefault);
     return dialog.exec();
 }
 
@@ -840,7 +840,7 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
     // A file that may not be written is passed over: an automatic save asks nothing.
     for (TEditorForm* editor : editors)
         if (!editor->FileName.empty() && editor->GetModified() &&
-            (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->Save() == 1)
+            (!FileExists(editor->FileName) || IsWritablePath(editor->FileName)) && editor->SaveUnattended() == 1)
             ++saved;
     return saved;
 }
@@ -914,6 +914,14 @@ void TFileCommands::RestoreKeptText(const TKeptText& kept) {
     DropKeptText(kept);
     if (editor->IsCppSource() && !editor->FileName.empty())
         TParseSnapshot::Rewrite(editor->FileName, control.Text());
+}
+
+std::string TFileCommands::TakeAutoSaveReport() {
+    std::string report;
+    for (TEditorForm* editor : EditorsLastToFirst())
+        if (const std::string note = editor->TakeAutoSaveNote(); !note.empty())
+            report += (report.empty() ? "" : " ") + note;
+    return report;
 }
 
 void TFileCommands::FocusActiveEditor() {

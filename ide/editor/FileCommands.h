@@ -72,6 +72,7 @@ public:
     int AutoSaveEditors(bool allEditors) override;
     int KeepUnsavedText() override;
     void OfferKeptText(const std::vector<TRunRecord::TKept>& kept) override;
+    std::string TakeAutoSaveReport() override;
     void FreeHighlighters() override;
     bool OpenFile(const std::string& path) override;
     void ShowOpenedFile(const std::string& path) override;
@@ -136,7 +137,7 @@ public:
     std::string OpenFileDir() const override;
     void SetOpenFileDir(const std::string& folder) override;
     void AddToRecentFiles(const std::string& fileName) override;
-    int AskFileChanged(const std::string& prompt) override;
+    int AskFileChanged(const std::string& prompt, bool keepByDefault) override;
     TParseQueue* ParseQueue() override { return parseQueue; }
     TEditorDebugger* Debugger() override { return debugger; }
     // The debug session as the editors see it and what makes each new editor's debug support (set once the debug
@@ -170,7 +171,7 @@ public:
     // empty when cancelled) and the file-changed question.
     std::function<std::optional<TSaveDialogResult>(const TSaveDialogRequest&)> SaveDialog;
     std::function<std::vector<std::string>(const std::string& filter, const std::string& folder)> OpenDialog;
-    std::function<int(const std::string& prompt)> FileChangedDialog;
+    std::function<int(const std::string& prompt, bool keepByDefault)> FileChangedDialog;
     void SetParseQueue(TParseQueue* queue) { parseQueue = queue; }
 
     // Numbers the temporary files of untitled and console-output editors for the whole process.

@@ -10,7 +10,7 @@
 #include "Language.h"
 #include "LanguageTranslators.h"
 
-TPromptFileChangedForm::TPromptFileChangedForm(QWidget* owner, const std::string& promptText)
+TPromptFileChangedForm::TPromptFileChangedForm(QWidget* owner, const std::string& promptText, bool keepByDefault)
     : QDialog(owner), PromptText(promptText) {
     setWindowTitle("File changed, reload it?");
     Label = new QLabel(this);
@@ -28,7 +28,7 @@ TPromptFileChangedForm::TPromptFileChangedForm(QWidget* owner, const std::string
     Button2 = make("Button2", "&No", 7);
     Button3 = make("Button3", "Yes to &all", 10);
     Button4 = make("Button4", "No to a&ll", 9);
-    Button1->setDefault(true);
+    (keepByDefault ? Button2 : Button1)->setDefault(true);
     auto* top = new QHBoxLayout;
     top->addWidget(Image1, 0, Qt::AlignTop);
     top->addWidget(Label, 1);

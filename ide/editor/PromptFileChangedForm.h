@@ -1,5 +1,6 @@
 #pragma once
-// The question of a file changed on disk: Yes (6), No (7), Yes to all (10), No to all (9). Escape answers No.
+// The question of a file changed on disk: Yes (6), No (7), Yes to all (10), No to all (9). Escape answers No; so
+// does Enter when a reload would drop unsaved text (keepByDefault), else Enter answers Yes.
 #include <string>
 
 #include <QDialog>
@@ -10,7 +11,7 @@ class QPushButton;
 class TPromptFileChangedForm : public QDialog {
     Q_OBJECT
 public:
-    TPromptFileChangedForm(QWidget* owner, const std::string& promptText);
+    TPromptFileChangedForm(QWidget* owner, const std::string& promptText, bool keepByDefault = false);
 
     std::string PromptText;
     QLabel* Label = nullptr;

@@ -165,7 +165,10 @@ public:
         if (!autoSave.Tick())
             return;
         const int saved = links.Editors->AutoSaveEditors(autoSave.Type != 0);
-        if (saved > 0)
+        // What could not be saved is told once, in place of the count.
+        if (const std::string report = links.Editors->TakeAutoSaveReport(); !report.empty())
+            form.StatusBar().Widget()->SetPanelText(HintPanel, QString::fromStdString(report));
+        else if (saved > 0)
             form.StatusBar().Widget()->SetPanelText(
                 HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))
                                .replace("%d", QString::number(saved)));

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,6 +58,52 @@ int WriteBeyondASizeLimit(const std::string& file, const std::function<bool(cons
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An extended attribute's value; nullopt when the file has none of that name.
+std::optional<std::string> Attribute(const std::string& file, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(file.c_str(), name, value.data(), value.size());
+    if (n < 0)
+        return std::nullopt;
+    value.resize(static_cast<size_t>(n));
+    return value;
+}
+
+// A POSIX access or default ACL as the kernel stores it in system.posix_acl_access or system.posix_acl_default: the
+// owner, one named user, the owning group and the others with their permission bits (4 read, 2 write, 1 run),
+// and the mask that a named entry needs.
+std::string AclBytes(int owner, uid_t user, int userPerms, int group, int other) {
+    std::string bytes;
+    auto put32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    auto entry = [&](uint16_t tag, int perms, uint32_t id) {
+        const uint16_t p = static_cast<uint16_t>(perms);
+        bytes.append(reinterpret_cast<const char*>(&tag), 2);
+        bytes.append(reinterpret_cast<const char*>(&p), 2);
+        put32(id);
+    };
+    constexpr uint32_t none = 0xFFFFFFFF;
+    put32(2); // the format's version
+    entry(0x01, owner, none);
+    entry(0x02, userPerms, user);
+    entry(0x04, group, none);
+    entry(0x10, userPerms | group, none);
+    entry(0x20, other, none);
+    return bytes;
+}
+
+// Whether a process of user may open file for writing.
+bool UserMayWrite(uid_t user, const std::string& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        const int fd = ::open(file.c_str(), O_WRONLY);
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -329,6 +379,85 @@ TEST(TextFile, AtomicWriteKeepsTheOwnerAndGroup) {
         }
         EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
     }
+}
+
+// A save keeps the file's extended attributes and its ACL, and gives the new file none that the old one lacked (an
+// ACL the folder's default would hand every new file): a colleague whom an ACL lets write the file still may.
+TEST(TextFile, AtomicWriteKeepsExtendedAttributesAndAcls) {
+    constexpr uid_t colleague = 54331;
+    TTempDir dir;
+    fs::permissions(dir.path, fs::perms::all);
+    const std::string shared = dir.Write("shared.c", "old");
+    const std::string noted = dir.Write("noted.c", "old");
+    const std::string plain = dir.Write("inherit/plain.c", "old");
+    ::chmod(shared.c_str(), 0640);
+    const std::string acl = AclBytes(6, colleague, 6, 4, 0);
+    if (::setxattr(noted.c_str(), "user.origin", "kept", 4, 0) != 0 ||
+        ::setxattr(shared.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir.path
+                     << " holds no extended attributes or ACLs: " << std::strerror(errno);
+    // From now on every new file in the folder of plain.c is given an ACL.
+    const std::string folderDefault = AclBytes(7, colleague, 7, 5, 5);
+    ASSERT_EQ(::setxattr((dir / "inherit").c_str(), "system.posix_acl_default", folderDefault.data(),
+                         folderDefault.size(), 0),
+              0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_TRUE(UserMayWrite(colleague, shared));
+    for (const std::string& file : {shared, plain, noted}) {
+        SCOPED_TRACE(file);
+        const ino_t before = Inode(file);
+        const auto aclBefore = Attribute(file, "system.posix_acl_access");
+        const auto originBefore = Attribute(file, "user.origin");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(file, "new", &error)) << error;
+        EXPECT_EQ(ReadAllBytes(file), "new");
+        EXPECT_NE(Inode(file), before); // a new file took the old one's place
+        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), aclBefore);
+        EXPECT_EQ(Attribute(file, "user.origin"), originBefore);
+        struct stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, st.st_mode & 07777);
+    }
+    if (root)
+        EXPECT_TRUE(UserMayWrite(colleague, shared));
+    EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
+}
+
+// An attribute that the saver may read but only a privileged user may set (here one of the security namespace)
+// cannot be given to a new file: the file is written in place, which keeps it. Making it needs root.
+TEST(TextFile, AtomicWriteOfAnAttributeOnlyRootMaySetWritesInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting an attribute of the security namespace is for root only";
+    constexpr uid_t saver = 54333;
+    TTempDir dir;
+    fs::permissions(dir.path, fs::perms::all);
+    const std::string file = dir.Write("f.c", "old");
+    ASSERT_EQ(::chown(file.c_str(), saver, saver), 0);
+    if (::setxattr(file.c_str(), "security.quarvel-test", "label", 5, 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir.path << " holds no such attribute: " << std::strerror(errno);
+    const ino_t before = Inode(file);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(saver) != 0 || ::setuid(saver) != 0)
+            ::_exit(10);
+        if (::access(dir.path.c_str(), W_OK | X_OK) != 0)
+            ::_exit(11);
+        ::_exit(WriteFileAtomic(file, "new") ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 11)
+        GTEST_SKIP() << "the temporary folder " << dir.path << " cannot be reached by another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAllBytes(file), "new");
+    EXPECT_EQ(Inode(file), before);
+    EXPECT_EQ(Attribute(file, "security.quarvel-test"), std::optional<std::string>("label"));
+    EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
 }
 
 TEST(TextFile, LockSerialises) {

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include "IdeTestSupport.h"
 #include "KeptText.h"
 #include "MainForm.h"
+#include "MainStatusBar.h"
 #include "MdiArea.h"
 #include "ParseQueue.h"
 #include "Path.h"
@@ -43,7 +45,9 @@
 #include "Registry.h"
 #include "RunRecord.h"
 #include "SingleWindows.h"
+#include "StatusBar.h"
 #include "TabDockHost.h"
+#include "TitleAndStatus.h"
 #include "Wiring.h"
 #include "symparse.h"
 
@@ -95,6 +99,7 @@ private:
 class EditorWindowTest : public TEditorWindowsTest {
 protected:
     std::vector<std::string> changedPrompts;
+    std::vector<bool> changedKeepByDefault;
     std::deque<int> changedAnswers;
     std::deque<std::optional<TSaveDialogResult>> saveAnswers;
 
@@ -111,8 +116,9 @@ protected:
             CreateSingleWindows(form.get());
             form->SingleWindowsCreated();
         }
-        files->FileChangedDialog = [this](const std::string& prompt) {
+        files->FileChangedDialog = [this](const std::string& prompt, bool keepByDefault) {
             changedPrompts.push_back(prompt);
+            changedKeepByDefault.push_back(keepByDefault);
             int a = changedAnswers.empty() ? 2 : changedAnswers.front();
             if (!changedAnswers.empty())
                 changedAnswers.pop_front();
@@ -146,6 +152,16 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         fs::last_write_time(path, before + std::chrono::seconds(5));
     }
+    // Runs a shell command line in a process of its own, as another program changing the file would; "$1" in it
+    // is the file.
+    static void RunElsewhere(const std::string& command, const std::string& file) {
+        ASSERT_EQ(
+            QProcess::execute("/bin/sh", {"-c", QString::fromStdString(command), "sh", QString::fromStdString(file)}),
+            0)
+            << command;
+    }
+    // The status bar's hint.
+    std::string Hint() { return form->StatusBar().Widget()->Panel(HintPanel).Text.toStdString(); }
 };
 
 TEST_F(EditorWindowTest, OpenFileReusesEditorAndPicksHighlighter) {
@@ -351,6 +367,202 @@ TEST_F(EditorWindowTest, DeletedOnDisk) {
     QTest::keyClicks(eb->SynEditor, "x");
     EXPECT_EQ(eb->SynEditor->LineText(1), "xb");
     EXPECT_FALSE(fs::exists(b + "~"));
+}
+
+// Another program's change of an open file is never written over unseen: the automatic save leaves the file and
+// says so once, Save asks first, and the check at activation asks, also for a file replaced by an older one or cut
+// short. Keeping the editor's text there lets the next Save write it without asking again.
+TEST_F(EditorWindowTest, AFileChangedByAnotherProgramIsNotWrittenOverUnseen) {
+    const struct {
+        const char* what;
+        const char* command;
+    } cases[] = {
+        {"rewritten", "printf 'theirs, longer\\n' > \"$1\""},
+        {"replaced by an older file",
+         "printf 'theirs\\n' > \"$1.new\" && touch -d 2001-01-01 \"$1.new\" && mv \"$1.new\" \"$1\""},
+        {"cut short", ": > \"$1\""},
+    };
+    Create();
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.Write("changed" + std::to_string(++round) + ".c", "ours\n");
+        TEditorForm* e = Open(path);
+        ASSERT_NE(e, nullptr);
+        QTest::keyClicks(e->SynEditor, "typed ");
+        ASSERT_TRUE(e->GetModified());
+        RunElsewhere(c.command, path);
+        const std::string theirs = ReadAllBytes(path);
+        prompts.shown.clear();
+        changedPrompts.clear();
+
+        EXPECT_EQ(files->AutoSaveEditors(true), 0);
+        EXPECT_EQ(ReadAllBytes(path), theirs);
+        EXPECT_TRUE(e->GetModified());
+        EXPECT_EQ(files->TakeAutoSaveReport(),
+                  "\"" + path + "\" was not saved automatically: it changed on disk since it was read.");
+        EXPECT_EQ(files->AutoSaveEditors(true), 0);
+        EXPECT_EQ(files->TakeAutoSaveReport(), "");
+        EXPECT_TRUE(prompts.shown.empty());
+
+        prompts.Answer(IDNO);
+        files->SaveActive();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "\"" + path + "\" changed on disk since it was read; overwrite?");
+        EXPECT_EQ(prompts.shown[0].flags & 0xF00, MB_DEFBUTTON2);
+        EXPECT_EQ(ReadAllBytes(path), theirs);
+        EXPECT_TRUE(e->GetModified());
+
+        changedAnswers = {7};
+        files->CheckChangedFiles();
+        ASSERT_EQ(changedPrompts.size(), 1u);
+        EXPECT_EQ(e->SynEditor->LineText(1), "typed ours");
+        files->SaveActive();
+        EXPECT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(ReadAllBytes(path), "typed ours\n");
+        EXPECT_FALSE(e->GetModified());
+        files->CheckChangedFiles();
+        EXPECT_EQ(changedPrompts.size(), 1u);
+    }
+}
+
+// Two names of one file (hard links) open in two editors: the second save does not silently replace the first.
+TEST_F(EditorWindowTest, TwoEditorsOfOneFileDoNotWriteOverEachOthersSave) {
+    const std::string one = dir.Write("one.c", "base\n");
+    const std::string two = dir / "two.c";
+    fs::create_hard_link(one, two);
+    Create();
+    TEditorForm* first = Open(one);
+    TEditorForm* second = Open(two);
+    ASSERT_NE(first, second);
+    QTest::keyClicks(first->SynEditor, "first ");
+    QTest::keyClicks(second->SynEditor, "second ");
+    EXPECT_EQ(first->Save(), 1);
+    EXPECT_TRUE(prompts.shown.empty());
+    prompts.Answer(IDNO).Answer(IDYES);
+    EXPECT_EQ(second->Save(), -1);
+    EXPECT_EQ(ReadAllBytes(two), "first base\n");
+    EXPECT_EQ(second->Save(), 1);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, "\"" + two + "\" changed on disk since it was read; overwrite?");
+    EXPECT_EQ(ReadAllBytes(one), "second base\n");
+}
+
+// A reload or a close that would drop text typed since the last save says so and keeps the text by default: the
+// question of a changed file names the loss and defaults to No, Yes to all given for another editor does not stand
+// for it, and No on the question of a gone file closes it only through the close's own question.
+TEST_F(EditorWindowTest, AReloadOrCloseThatWouldDropUnsavedTextAsksSo) {
+    const std::string typedIn = dir.Write("typed.c", "t1\n");
+    const std::string plain = dir.Write("plain.c", "p1\n");
+    Create();
+    TEditorForm* edited = Open(typedIn);
+    TEditorForm* untouched = Open(plain); // the last child: asked first
+    QTest::keyClicks(edited->SynEditor, "mine ");
+    Touch(typedIn, "t2\n");
+    Touch(plain, "p2\n");
+    changedAnswers = {10, 7};
+    files->CheckChangedFiles();
+    ASSERT_EQ(changedPrompts.size(), 2u);
+    EXPECT_EQ(changedKeepByDefault, (std::vector<bool>{false, true}));
+    EXPECT_EQ(changedPrompts[1], "\"" + typedIn +
+                                     "\" has been changed by another application, and the editor holds changes that "
+                                     "are not saved.\n\nDo you want to reload it? The unsaved changes will be lost.");
+    EXPECT_EQ(untouched->SynEditor->LineText(1), "p2");
+    EXPECT_EQ(edited->SynEditor->LineText(1), "mine t1");
+    EXPECT_TRUE(edited->GetModified());
+
+    // Gone: No asks whether to save the typing; Cancel keeps the editor, No to that closes it.
+    fs::remove(typedIn);
+    prompts.Answer(IDNO).Answer(IDCANCEL);
+    files->CheckChangedFiles();
+    Settle();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, "Save changes to \"" + typedIn + "\"?");
+    ASSERT_EQ(files->EditorsFirstToLast().size(), 2u);
+    EXPECT_EQ(edited->SynEditor->LineText(1), "mine t1");
+    EXPECT_TRUE(edited->GetModified());
+    prompts.Answer(IDNO).Answer(IDYES);
+    files->CheckChangedFiles();
+    Settle();
+    EXPECT_EQ(prompts.shown.size(), 4u);
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 1u);
+    EXPECT_EQ(ReadAllBytes(typedIn), "mine t1\n"); // saved where it was
+}
+
+// A failed automatic save is told once in the status bar, with its reason, and asks nothing; after a save that
+// succeeds, the next failure is told again.
+TEST_F(EditorWindowTest, AFailedAutomaticSaveIsToldOnceInTheStatusBar) {
+    const std::string path = dir.Write("gone/a.c", "a\n");
+    Create();
+    TEditorForm* e = Open(path);
+    QTest::keyClicks(e->SynEditor, "x");
+    TAutoSaveSettings& autoSave = form->Settings().AutoSave;
+    autoSave.Enabled = true;
+    autoSave.Type = 1;
+    autoSave.Seconds = 1;
+    // The test ticks the timer itself.
+    auto* timer = form->findChild<QTimer*>("RefreshSymbolsTimer");
+    ASSERT_NE(timer, nullptr);
+    timer->stop();
+    auto tick = [&] { QMetaObject::invokeMethod(timer, "timeout"); };
+    const std::string failure =
+        "Automatic save failed: cannot create a temporary file beside " + path + ": No such file or directory";
+    fs::remove_all(dir / "gone");
+    tick();
+    EXPECT_EQ(Hint(), failure);
+    form->StatusBar().Widget()->SetPanelText(HintPanel, "Ready");
+    tick();
+    EXPECT_EQ(Hint(), "Ready");
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(e->GetModified());
+
+    fs::create_directories(dir / "gone");
+    tick();
+    EXPECT_EQ(Hint(), "1 file(s) saved automatically.");
+    EXPECT_EQ(ReadAllBytes(path), "xa\n");
+    fs::remove_all(dir / "gone");
+    QTest::keyClicks(e->SynEditor, "y");
+    tick();
+    EXPECT_EQ(Hint(), failure);
+}
+
+// A character that Latin-1 cannot hold, typed into a file read as Latin-1: the save says that the file's encoding
+// changes and writes nothing unless the user agrees; the automatic save leaves the file for that question. A
+// character that Latin-1 holds is saved in Latin-1 without a word.
+TEST_F(EditorWindowTest, ASaveThatChangesTheEncodingSaysSo) {
+    const std::string path = dir.Write("latin1.c", "caf\xe9\n");
+    Create();
+    TEditorForm* e = Open(path);
+    ASSERT_NE(e, nullptr);
+    e->SynEditor->SetSelText("\xc3\xbc"); // u with diaeresis, U+00FC
+    EXPECT_EQ(e->Save(), 1);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(ReadAllBytes(path), "\xfc"
+                                  "caf\xe9\n");
+
+    e->SynEditor->SetSelText("\xe2\x82\xac"); // the euro sign, U+20AC
+    EXPECT_EQ(files->AutoSaveEditors(true), 0);
+    EXPECT_EQ(files->TakeAutoSaveReport(),
+              "\"" + path + "\" was not saved automatically: saved, it would change from Latin-1 to UTF-8.");
+    EXPECT_TRUE(prompts.shown.empty());
+    prompts.Answer(IDNO).Answer(IDYES);
+    EXPECT_EQ(e->Save(), -1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "\"" + path +
+                  "\" was read as Latin-1, and its text now holds characters that Latin-1 cannot hold. Saved, the "
+                  "file's encoding changes to UTF-8: every character beyond ASCII is written in other bytes than "
+                  "before.\n\nDo you want to save it as UTF-8?");
+    EXPECT_EQ(ReadAllBytes(path), "\xfc"
+                                  "caf\xe9\n");
+    EXPECT_EQ(e->Save(), 1);
+    EXPECT_EQ(ReadAllBytes(path), std::string(e->SynEditor->LineText(1)) + "\n");
+    EXPECT_EQ(ReadAllBytes(path), "\xc3\xbc\xe2\x82\xac"
+                                  "caf\xc3\xa9\n");
+    // Now a UTF-8 file: saved without a word.
+    e->SynEditor->SetSelText("\xe2\x82\xac");
+    EXPECT_EQ(e->Save(), 1);
+    EXPECT_EQ(prompts.shown.size(), 2u);
 }
 
 // Saving writes the file the user opened: through a symbolic link the target gets the text and the link stays;
@@ -1277,6 +1489,15 @@ TEST(PromptFileChangedFormTest, ButtonsAndEscape) {
     }
     QTimer::singleShot(0, &form, [&form] { QTest::keyClick(&form, Qt::Key_Escape); });
     EXPECT_EQ(form.exec(), 7);
+    // Enter reloads, unless a reload would drop unsaved text.
+    for (bool keep : {false, true}) {
+        TPromptFileChangedForm asked(nullptr, "changed?", keep);
+        QTimer::singleShot(0, &asked, [&asked] {
+            QWidget* focus = asked.focusWidget();
+            QTest::keyClick(focus ? focus : &asked, Qt::Key_Return);
+        });
+        EXPECT_EQ(asked.exec(), keep ? 7 : 6) << keep;
+    }
 }
 
 } // namespace

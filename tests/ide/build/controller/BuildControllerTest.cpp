@@ -83,7 +83,7 @@ public:
     std::string OpenFileDir() const override { return {}; }
     void SetOpenFileDir(const std::string&) override {}
     void AddToRecentFiles(const std::string&) override {}
-    int AskFileChanged(const std::string&) override { return 0; }
+    int AskFileChanged(const std::string&, bool) override { return 0; }
     TParseQueue* ParseQueue() override { return nullptr; }
     QWidget* DialogOwner() override { return nullptr; }
     void DropFiles(const std::vector<std::string>&) override {}

@@ -200,6 +200,57 @@ TEST_F(BuildThreadTest, ASourceNamedWithABackslashBuilds) {
     EXPECT_EQ(RunCaptured({folder + "/bin/Debug/p"}).output, "built\n") << make.All();
 }
 
+// Two sources of one name in different folders (or a C and a C++ source of one name) would be compiled to one object
+// file of the intermediate folder, the second over the first: the build stops before any command runs, naming both.
+// With the objects beside their sources each has its own, and the program builds and runs.
+TEST_F(BuildThreadTest, SourcesThatWouldShareAnObjectFileStopTheBuildNamingBoth) {
+    const std::string folder = temp / "p";
+    const std::string first = temp.Write("p/a/util.c", "int fa(void) { return 1; }\n");
+    const std::string second = temp.Write("p/b/util.c", "int fb(void) { return 2; }\n");
+    const std::string same = temp.Write("p/b/util.cpp", "extern \"C\" int fc(void) { return 3; }\n");
+    const std::string main = temp.Write("p/main.c", "#include <stdio.h>\nint fa(void);\nint fb(void);\n"
+                                                    "int main(void) { printf(\"%d %d\\n\", fa(), fb()); return 0; }\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::string clash; // the two named, "" when the build goes through
+        const char* interimDir;
+    } cases[] = {
+        {"one name in two folders", {main, first, second}, "\"" + first + "\" and \"" + second + "\"", "obj"},
+        {"a C and a C++ source of one name",
+         {main, first, second, same},
+         "\"" + second + "\" and \"" + same + "\"",
+         ""},
+        {"objects beside their sources", {main, first, second}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TProject project("p", "", "2.0", false);
+            project.SetType("CUI");
+            project.AddFolder("Source");
+            for (const std::string& file : c.files)
+                project.AddFile("Source", file);
+            ASSERT_TRUE(project.SaveAs(folder + "/p.qvp"));
+        }
+        auto project = OpenProject(folder + "/p.qvp");
+        openProject = project.get();
+        config.SetInterimDir(c.interimDir);
+        for (const char* action : {"Make", "Build"}) {
+            TRecordingHost host(install);
+            EXPECT_EQ(Run(action, host), c.clash.empty()) << action << "\n" << host.All();
+            if (c.clash.empty()) {
+                EXPECT_EQ(RunCaptured({folder + "/bin/Debug/p"}).output, "1 2\n") << host.All();
+                continue;
+            }
+            EXPECT_EQ(host.Count(c.clash + " would both give"), 1) << action << "\n" << host.All();
+            EXPECT_EQ(host.Count("Compiling"), 0) << host.All();
+            EXPECT_FALSE(FileExists(folder + "/obj/util.o"));
+        }
+        openProject = nullptr;
+    }
+}
+
 // The shipped configuration keeps the two build modes apart: after a Debug Make, switching to Release and
 // Make builds the Release program from Release objects, and the Debug program stays as it was.
 TEST_F(BuildThreadTest, SwitchingToReleaseBuildsTheOtherModeBesideTheFirst) {
