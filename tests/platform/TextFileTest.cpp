@@ -402,8 +402,9 @@ TEST(TextFile, AtomicWriteKeepsExtendedAttributesAndAcls) {
                          folderDefault.size(), 0),
               0);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_TRUE(UserMayWrite(colleague, shared));
+    }
     for (const std::string& file : {shared, plain, noted}) {
         SCOPED_TRACE(file);
         const ino_t before = Inode(file);
@@ -421,8 +422,9 @@ TEST(TextFile, AtomicWriteKeepsExtendedAttributesAndAcls) {
         ASSERT_EQ(::stat(file.c_str(), &now), 0);
         EXPECT_EQ(now.st_mode & 07777, st.st_mode & 07777);
     }
-    if (root)
+    if (root) {
         EXPECT_TRUE(UserMayWrite(colleague, shared));
+    }
     EXPECT_EQ(Leftovers(dir.path), std::vector<std::string>{});
 }
 
