@@ -2,6 +2,7 @@
 // Undo of Replace All, the confirmation dialog's placement and the routing of the Search commands.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "EditorSearchCommands.h"
 #include "EditorWindowsTest.h"
 #include "FileCommands.h"
+#include "FindInFilesForm.h"
 #include "HistoryField.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
@@ -614,6 +616,60 @@ TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
 } // namespace
 
 namespace {
+// Keys as the window system hands them to a dialog: typing the start of a history entry completes it, and Backspace or
+// Delete takes the completion back without completing again, so a text that starts an entry can be typed.
+TEST(HistoryFieldTest, BackspaceTakesBackACompletionInEachDialog) {
+    const std::string history = "zzqq_long\r\nother";
+    TSearchDialogValues values;
+    values.SearchTextHistory = values.ReplaceTextHistory = history;
+    struct {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>(THistoryField*&)> make;
+    } cases[] = {
+        {"Find",
+         [&](THistoryField*& field) {
+             auto dialog = std::make_unique<TSearchTextForm>(nullptr, "/nowhere");
+             dialog->SetValues(values);
+             field = dialog->cbSearchText;
+             return dialog;
+         }},
+        {"Replace",
+         [&](THistoryField*& field) {
+             auto dialog = std::make_unique<TReplaceTextForm>(nullptr, "/nowhere");
+             dialog->SetValues(values);
+             field = dialog->cbReplaceText;
+             return dialog;
+         }},
+        {"Find in Files",
+         [&](THistoryField*& field) {
+             auto dialog = std::make_unique<TFindInFilesForm>(nullptr, "", "*.c", 2, false, "/nowhere", false, false,
+                                                              false, false, "/nowhere");
+             dialog->SetSearchHistory(history);
+             field = dialog->cbSearchText;
+             return dialog;
+         }},
+    };
+    for (const auto& c : cases)
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            SCOPED_TRACE(std::string(c.what) + (key == Qt::Key_Delete ? ", Delete" : ", Backspace"));
+            THistoryField* field = nullptr;
+            std::unique_ptr<QDialog> dialog = c.make(field);
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            field->SetText("");
+            field->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus() || field->Edit()->hasFocus(); }));
+            for (char letter : std::string("zzq"))
+                QTest::keyClick(dialog->windowHandle(), letter);
+            EXPECT_EQ(field->Text(), "zzqq_long");
+            QTest::keyClick(dialog->windowHandle(), key);
+            EXPECT_EQ(field->Text(), "zzq");
+            QTest::keyClick(dialog->windowHandle(), 'x');
+            EXPECT_EQ(field->Text(), "zzqx");
+        }
+}
+
 TEST(ReplaceTextFormTest, TabGoesFromTheSearchTextToTheReplaceText) {
     TReplaceTextForm dialog(nullptr, "/nowhere");
     dialog.show();
