@@ -316,8 +316,8 @@ TEST(ColumnBlock, ATabThatAnEdgeCutsIsSplitIntoBlanks) {
 
 // Shift and the arrow keys grow a block from the caret in any order: a column caret (a block of no width over
 // several lines) keeps its anchor like any selection. Moved up or down onto a line where its display column falls
-// inside a tab, the caret's end keeps that column (tab width 4): the block is as wide as drawn, and its edge cuts the
-// tab.
+// inside a tab, the caret's end keeps that column, and steps from it column by column (tab width 4): the block is as
+// wide as drawn, and its edge cuts the tab.
 TEST(ColumnBlock, ShiftArrowsGrowABlockInAnyOrder) {
     const std::string plain = "abcdef\nabcdef\nabcdef";
     const std::string tabBelow = "abcdefgh\nabcdefgh\n\tabcdefgh";
@@ -356,6 +356,12 @@ TEST(ColumnBlock, ShiftArrowsGrowABlockInAnyOrder) {
          tabBelow,
          {3, 1},
          {ecSelRight, ecSelDown, ecSelDown},
+         "c\r\nc\r\n ",
+         "abdefgh\r\nabdefgh\r\n   abcdefgh\r\n"},
+        {"a column caret down onto a tab, then right",
+         tabBelow,
+         {3, 1},
+         {ecSelDown, ecSelDown, ecSelRight},
          "c\r\nc\r\n ",
          "abdefgh\r\nabdefgh\r\n   abcdefgh\r\n"},
         {"a column caret up onto a tab", "\tabcdefgh\nabcdefgh", {3, 2}, {ecSelUp}, "", "   abcdefgh\r\nabdefgh\r\n"},
