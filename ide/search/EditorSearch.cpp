@@ -287,9 +287,7 @@ std::string TEditorSearch::DocumentText(int from, int to) const {
 
 std::string TEditorSearch::ExpandMatch(int start, int length) {
     ++Replaced;
-    // The typed replacement's line breaks become the control's; "$THIS$" is the document's own text of the match.
-    return ExpandReplaceText(DocumentText(start, start + length),
-                             TSynEditModel::NormalizeBreaks(SharedSearch().ReplaceText));
+    return ExpandReplaceText(DocumentText(start, start + length), replaceTemplate);
 }
 
 void TEditorSearch::ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& inserted,
@@ -304,6 +302,8 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
     TSharedSearch& shared = SharedSearch();
     const TRegexFunctions& rx = RegexLibrary();
     const int userUndoLimit = model.MaxUndo();
+    // The typed replacement's line breaks become the control's; "$THIS$" stands for the document's own text of a match.
+    replaceTemplate = TSynEditModel::NormalizeBreaks(shared.ReplaceText);
     int resumeAt = -1; // after a replacement: where the next look-up starts
     for (;;) {
         MatchText();

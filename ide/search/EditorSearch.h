@@ -110,6 +110,8 @@ private:
 
     TSynEditModel& model;
     const void* owner;
+    // The replace text of the run, in the control's own form.
+    std::string replaceTemplate;
     int skipped = 0;
     // The match the last step selected (byte offset, length); -1 when none since the text was matched.
     int lastMatchStart = -1;
