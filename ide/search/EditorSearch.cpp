@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "AsciiText.h"
 #include "Language.h"
 #include "RegexLibrary.h"
 #include "SynUtf8.h"
@@ -277,11 +276,24 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
     return lineStarts[static_cast<size_t>(line - 1)] + inLine;
 }
 
-std::string TEditorSearch::DocumentText(int from, int to) const {
-    std::string own = ReplaceAll(text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)), "\r\n", "\n");
-    if (!own.empty() && own.back() == '\r' && static_cast<size_t>(to) < text.size() &&
+void TEditorSearch::AppendDocumentText(std::string& out, int from, int to) const {
+    std::string_view piece = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    if (!piece.empty() && piece.back() == '\r' && static_cast<size_t>(to) < text.size() &&
         text[static_cast<size_t>(to)] == '\n')
-        own.pop_back();
+        piece.remove_suffix(1);
+    for (size_t pos = 0;;) {
+        const size_t lineEnd = piece.find("\r\n", pos);
+        out.append(piece.substr(pos, lineEnd == std::string_view::npos ? lineEnd : lineEnd - pos));
+        if (lineEnd == std::string_view::npos)
+            break;
+        out += '\n';
+        pos = lineEnd + 2;
+    }
+}
+
+std::string TEditorSearch::DocumentText(int from, int to) const {
+    std::string own;
+    AppendDocumentText(own, from, to);
     return own;
 }
 
@@ -633,7 +645,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         start = next;
         length = nextLength;
         if (oneLine && OneLine(text, spanEnd, start + length)) {
-            inserted += DocumentText(spanEnd, start);
+            AppendDocumentText(inserted, spanEnd, start);
             inserted += ExpandMatch(start, length);
         } else {
             flush();

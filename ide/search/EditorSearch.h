@@ -95,6 +95,7 @@ private:
     // The text [from, to) of the matched text as the control holds it: CR LF is its line break, any other CR a
     // character, and a CR whose LF follows at to begins a line break that is not in it.
     std::string DocumentText(int from, int to) const;
+    void AppendDocumentText(std::string& out, int from, int to) const;
     // The replacement of the match [start, start + length) of the matched text in the control's own form, counted
     // as replaced.
     std::string ExpandMatch(int start, int length);
