@@ -71,6 +71,17 @@ void TSynEditModel::ExecuteCommand(int command, char32_t ch) {
     }
     const int count = std::max(1, lines.StoredCount());
     const bool pastEol = HasOption(eoScrollPastEol) || selectionMode == TSynSelectionMode::smColumn;
+    // A column block's end that stands for a column inside a tab steps one display column, as the block is drawn.
+    const int caretDisplay = CaretDisplayCol();
+    if (select && (base == ecLeft || base == ecRight) && caretDisplay != CharToDisplayCol(caret.Line, caret.Char)) {
+        const int display = std::max(1, caretDisplay + (base == ecLeft ? -1 : 1));
+        MoveCaretAndSelection(caret, {DisplayToCharCol(caret.Line, display), caret.Line}, true);
+        lastCaretDisplayX = display;
+        // The ends may have kept their characters: the block is painted again all the same.
+        InvalidateLines(BlockBegin().Line, BlockEnd().Line);
+        StatusChanged(scSelection);
+        return;
+    }
     switch (base) {
     case ecLeft: {
         TBufferCoord to = caret;

@@ -390,9 +390,29 @@ void TSynEditModel::SetBlockEnd(TBufferCoord value) {
 bool TSynEditModel::SelAvail() const {
     if (blockBegin == blockEnd)
         return false;
-    if (selectionMode == TSynSelectionMode::smColumn)
-        return CharToDisplayCol(blockBegin.Line, blockBegin.Char) != CharToDisplayCol(blockEnd.Line, blockEnd.Char);
+    if (selectionMode == TSynSelectionMode::smColumn) {
+        int left = 0, right = 0;
+        ColumnEdges(left, right);
+        return left != right;
+    }
     return true;
+}
+
+int TSynEditModel::CaretDisplayCol() const {
+    const int display = CharToDisplayCol(caret.Line, caret.Char);
+    // The column kept through vertical moves names the tab at the caret when the caret stands at that tab's nearer
+    // edge.
+    if (selectionMode == TSynSelectionMode::smColumn && blockBegin != blockEnd && caret == blockEnd &&
+        lastCaretDisplayX != display && DisplayToCharCol(caret.Line, lastCaretDisplayX) == caret.Char)
+        return lastCaretDisplayX;
+    return display;
+}
+
+void TSynEditModel::ColumnEdges(int& left, int& right) const {
+    const int c1 = CharToDisplayCol(blockBegin.Line, blockBegin.Char);
+    const int c2 = blockEnd == caret ? CaretDisplayCol() : CharToDisplayCol(blockEnd.Line, blockEnd.Char);
+    left = std::min(c1, c2);
+    right = std::max(c1, c2);
 }
 
 bool TSynEditModel::IsPointInSelection(TBufferCoord pos) const {
@@ -405,9 +425,10 @@ bool TSynEditModel::IsPointInSelection(TBufferCoord pos) const {
     case TSynSelectionMode::smLine:
         return true;
     case TSynSelectionMode::smColumn: {
-        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
+        int left = 0, right = 0;
+        ColumnEdges(left, right);
         const int d = CharToDisplayCol(pos.Line, pos.Char);
-        return d >= std::min(c1, c2) && d < std::max(c1, c2);
+        return d >= left && d < right;
     }
     case TSynSelectionMode::smNormal:
         break;
@@ -431,8 +452,8 @@ std::string TSynEditModel::SelText() const {
         return text;
     }
     case TSynSelectionMode::smColumn: {
-        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
-        const int left = std::min(c1, c2), right = std::max(c1, c2);
+        int left = 0, right = 0;
+        ColumnEdges(left, right);
         std::string text;
         for (int line = b.Line; line <= e.Line; ++line) {
             // A tab that an edge cuts gives the blanks of its part inside the block.
@@ -460,9 +481,11 @@ TBufferCoord TSynEditModel::ReplaceText(TBufferCoord start, TBufferCoord end, st
     return ReplaceRange(start, end, text);
 }
 
-void TSynEditModel::SetSelText(std::string_view text) {
+void TSynEditModel::SetSelText(std::string_view outside) {
     TUpdateGuard guard(*this);
     BeginUndoBlock();
+    const std::string own = NormalizeBreaks(outside);
+    std::string_view text = own;
     const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw(&text) : caret;
     const TBufferCoord after = ReplaceRange(pos, pos, text);
     caret = blockBegin = blockEnd = after;
@@ -495,17 +518,15 @@ TBufferCoord TSynEditModel::DeleteSelectionRaw(std::string_view* replacement) {
         } else {
             // What follows gets a line of its own where the lines were; the last line's break ends it.
             ReplaceRange({1, b.Line}, {LineLength(e.Line) + 1, e.Line}, {});
-            if (textFollows && replacement->ends_with("\r\n"))
-                replacement->remove_suffix(2);
-            else if (textFollows && (replacement->back() == '\n' || replacement->back() == '\r'))
+            if (textFollows && replacement->back() == '\n')
                 replacement->remove_suffix(1);
         }
         result = ClampToText({1, b.Line}, false);
         break;
     }
     case TSynSelectionMode::smColumn: {
-        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
-        const int left = std::min(c1, c2), right = std::max(c1, c2);
+        int left = 0, right = 0;
+        ColumnEdges(left, right);
         for (int line = b.Line; line <= e.Line; ++line) {
             const int len = LineLength(line);
             const TColumnSpan span = ColumnSpan(line, left, right);
@@ -566,15 +587,17 @@ void TSynEditModel::SetSelectionMode(TSynSelectionMode value) {
 }
 
 bool TSynEditModel::HasColumnCaret() const {
-    return selectionMode == TSynSelectionMode::smColumn && blockBegin.Line != blockEnd.Line &&
-           CharToDisplayCol(blockBegin.Line, blockBegin.Char) == CharToDisplayCol(blockEnd.Line, blockEnd.Char);
+    if (selectionMode != TSynSelectionMode::smColumn || blockBegin.Line == blockEnd.Line)
+        return false;
+    int left = 0, right = 0;
+    ColumnEdges(left, right);
+    return left == right;
 }
 
-TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view text, int* width) {
-    std::string block = NormalizeBreaks(text);
+TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view block, int* width) {
     // A block copied with a final line break does not gain an empty row for it.
     if (block.size() > 1 && block.back() == '\n')
-        block.pop_back();
+        block.remove_suffix(1);
     pos.Line = std::clamp(pos.Line, 1, std::max(1, lines.StoredCount()));
     pos.Char = std::max(1, pos.Char);
     const int display = CharToDisplayCol(pos.Line, pos.Char);
@@ -584,8 +607,7 @@ TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view t
         *width = 0;
     for (size_t start = 0;; ++line) {
         const size_t next = block.find('\n', start);
-        const std::string_view piece =
-            std::string_view(block).substr(start, next == std::string::npos ? std::string::npos : next - start);
+        const std::string_view piece = block.substr(start, next == std::string_view::npos ? next : next - start);
         if (line > lines.StoredCount()) {
             const TBufferCoord end{LineLength(line - 1) + 1, line - 1};
             ReplaceRange(end, end, "\n");
@@ -597,7 +619,7 @@ TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view t
         after = {span.From + span.Lead + static_cast<int>(SynUtf8::CharCount(piece)), line};
         if (width)
             *width = std::max(*width, static_cast<int>(SynUtf8::CharCount(piece)));
-        if (next == std::string::npos)
+        if (next == std::string_view::npos)
             break;
         start = next + 1;
     }
@@ -607,7 +629,7 @@ TBufferCoord TSynEditModel::InsertColumnRaw(TBufferCoord pos, std::string_view t
 void TSynEditModel::InsertColumnText(TBufferCoord pos, std::string_view text) {
     TUpdateGuard guard(*this);
     BeginUndoBlock();
-    const TBufferCoord after = InsertColumnRaw(pos, text, nullptr);
+    const TBufferCoord after = InsertColumnRaw(pos, NormalizeBreaks(text), nullptr);
     if (undoList.CanPop() && undoList.Peek().Block == currentBlock)
         undoList.Peek().CaretAfter = after;
     EndUndoBlock();
@@ -625,8 +647,8 @@ void TSynEditModel::SetColumnCaret(int first, int last, int displayCol, int care
 
 void TSynEditModel::ColumnTypeChar(const std::string& text) {
     const TBufferCoord b = BlockBegin(), e = BlockEnd();
-    const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
-    const int left = std::min(c1, c2), right = std::max(c1, c2);
+    int left = 0, right = 0;
+    ColumnEdges(left, right);
     const int caretLine = std::clamp(caret.Line, b.Line, e.Line);
     int afterDisplay = left + 1;
     const int chars = static_cast<int>(SynUtf8::CharCount(text));
@@ -654,14 +676,15 @@ void TSynEditModel::ColumnTypeChar(const std::string& text) {
 void TSynEditModel::ColumnDelete(bool backward) {
     const TBufferCoord b = BlockBegin(), e = BlockEnd();
     const int caretLine = std::clamp(caret.Line, b.Line, e.Line);
+    int left = 0, right = 0;
+    ColumnEdges(left, right);
     if (SelAvail()) {
         // The block goes; a column caret stays at its left edge so that typing goes on over all its lines.
-        const int left = std::min(CharToDisplayCol(b.Line, b.Char), CharToDisplayCol(e.Line, e.Char));
         DeleteSelectionRaw();
         SetColumnCaret(b.Line, e.Line, left, caretLine);
         return;
     }
-    const int display = CharToDisplayCol(b.Line, b.Char);
+    const int display = left;
     if (backward && display <= 1)
         return;
     int newDisplay = display;
@@ -695,13 +718,15 @@ bool TSynEditModel::MoveSelectionTo(TBufferCoord pos, bool copy) {
     if (!copy && (IsPointInSelection(pos) || pos == BlockEnd()))
         return false;
     TUpdateGuard guard(*this);
-    const std::string text = SelText();
+    // The document's own text: a CR inside a line stays a character.
+    const std::string text = ReplaceAll(SelText(), "\r\n", "\n");
     BeginUndoBlock();
     if (column) {
         if (!copy) {
             // Taking the block out shortens only the lines it covers; a target right of it moves left.
             const TBufferCoord b = BlockBegin(), e = BlockEnd();
-            const int right = std::max(CharToDisplayCol(b.Line, b.Char), CharToDisplayCol(e.Line, e.Char));
+            int left = 0, right = 0;
+            ColumnEdges(left, right);
             const bool rightOf =
                 pos.Line >= b.Line && pos.Line <= e.Line && CharToDisplayCol(pos.Line, pos.Char) >= right;
             const int charsAfter = LineLength(pos.Line) - (pos.Char - 1);
@@ -880,7 +905,7 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         end = start;
         eb = sb;
     }
-    inserted += NormalizeBreaks(text);
+    inserted += text;
     std::string oldText =
         start.Line == end.Line ? std::string(firstText.substr(sb, eb - sb)) : GetRangeText(start, end);
     if (oldText.empty() && inserted.empty())
@@ -943,6 +968,7 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         item.BlockBeginBefore = blockBegin;
         item.BlockEndBefore = blockEnd;
         item.ModeBefore = selectionMode;
+        item.CaretDisplayBefore = lastCaretDisplayX;
         item.CaretAfter = after;
         item.Typed = typed;
         if (savePoint > undoList.ItemCount())
@@ -960,12 +986,7 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         }
         if (!merged) {
             item.Block = undoBlockDepth > 0 ? currentBlock : ++blockCounter;
-            const int dropped = undoList.Push(std::move(item));
-            if (savePoint >= 0) {
-                savePoint -= dropped;
-                if (savePoint < 0)
-                    savePoint = -1;
-            }
+            UndoItemsDropped(undoList.Push(std::move(item)));
         }
         redoList.Clear();
     }
@@ -1026,7 +1047,10 @@ void TSynEditModel::ClearUndo() {
 }
 
 void TSynEditModel::SetMaxUndo(int value) {
-    const int dropped = undoList.SetMaxUndo(value);
+    UndoItemsDropped(undoList.SetMaxUndo(value));
+}
+
+void TSynEditModel::UndoItemsDropped(int dropped) {
     if (savePoint >= 0) {
         savePoint -= dropped;
         if (savePoint < 0)
@@ -1067,6 +1091,7 @@ void TSynEditModel::Undo() {
     recordUndo = true;
     selectionMode = last.ModeBefore;
     SetCaretAndSelection(last.CaretBefore, last.BlockBeginBefore, last.BlockEndBefore);
+    lastCaretDisplayX = last.CaretDisplayBefore;
     const bool atSave = savePoint == undoList.ItemCount();
     if (modified == atSave) {
         modified = !atSave;
@@ -1089,7 +1114,8 @@ void TSynEditModel::Redo() {
         afterBegin = item.BlockBeginAfter;
         afterEnd = item.BlockEndAfter;
         mode = item.ModeBefore;
-        undoList.Push(std::move(item));
+        // Steps held beyond a limit that was set back go now.
+        UndoItemsDropped(undoList.Push(std::move(item)));
     }
     recordUndo = true;
     // The change left the selection in the mode it was made in.
@@ -1554,7 +1580,7 @@ void TSynEditModel::PasteFromClipboard() {
     }
     TUpdateGuard guard(*this);
     BeginUndoBlock();
-    const std::string text = clipboard->GetText();
+    const std::string text = NormalizeBreaks(clipboard->GetText());
     std::string_view block = text;
     const TBufferCoord pos = SelAvail() ? DeleteSelectionRaw(&block) : caret;
     InsertColumnText(pos, block);

@@ -117,12 +117,16 @@ public:
     void SetBlockEnd(TBufferCoord value);
     bool SelAvail() const;
     std::string SelText() const;
-    // Replaces the selection (or inserts at the caret) as one undoable edit; the caret ends after the text.
+    // Replaces the selection (or inserts at the caret) as one undoable edit; the caret ends after the text. Its line
+    // breaks may be CR LF, LF or a lone CR (typed, pasted or outside text).
     void SetSelText(std::string_view text);
     void SetSelTextExternal(std::string_view text) { SetSelText(text); }
     // Replaces [start, end) by text as one undoable edit and returns the position after it. The caret and the
-    // selection stay as they are, so that a run of replacements places them once, at its end.
+    // selection stay as they are, so that a run of replacements places them once, at its end. The text is in the
+    // control's own form: "\n" ends a line and a CR is a character of its line, as a loaded file may hold one.
     TBufferCoord ReplaceText(TBufferCoord start, TBufferCoord end, std::string_view text);
+    // Text with line breaks of any kind (CR LF, LF and a lone CR each count as one) in the control's own form.
+    static std::string NormalizeBreaks(std::string_view text);
     int SelStart();
     int SelEnd();
     int SelLength() { return SelEnd() - SelStart(); }
@@ -138,9 +142,15 @@ public:
     bool IsPointInSelection(TBufferCoord pos) const;
     // A column selection of no width over several lines: typing and deleting act on each of its lines.
     bool HasColumnCaret() const;
+    // The display columns [left, right) of a column selection (equal for a column caret). Its end that the caret
+    // moved up or down keeps the display column it came from where that falls inside a tab, though the end itself
+    // stands at the tab's nearer edge: the block is as wide as it was drawn, and its edge cuts the tab.
+    void ColumnEdges(int& left, int& right) const;
+    // The display column of the caret: that of the moved end of a column selection, else that of its character.
+    int CaretDisplayCol() const;
     // Inserts text as a block, one line of it per text line from pos on, at pos's display column (short lines
     // are padded with blanks, lines are added at the end as needed), as one undoable edit. The caret goes
-    // after the block's last line.
+    // after the block's last line. Line breaks as SetSelText takes them.
     void InsertColumnText(TBufferCoord pos, std::string_view text);
     // Moves the selected text to pos as one undoable edit (drag and drop within the control); copy keeps the
     // original. A column selection lands as a block. False when pos lies inside the selection or nothing is
@@ -177,10 +187,14 @@ public:
     void EndUndoBlock();
     void ClearUndo();
     int UndoItemCount() const { return undoList.ItemCount(); }
-    // Undo steps (an undo block, or an edit outside one) the undo list holds at most; the oldest go first, each whole.
-    // 0 means no limit.
+    // Undo steps: undo blocks, and edits outside one.
+    int UndoStepCount() const { return undoList.StepCount(); }
+    // Undo steps the undo list holds at most; the oldest go first, each whole. 0 means no limit.
     int MaxUndo() const { return undoList.MaxUndo(); }
     void SetMaxUndo(int value);
+    // Sets the limit back after a run of edits that raised it: the steps held beyond it stay undoable until the next
+    // edit.
+    void RestoreMaxUndo(int value) { undoList.SetMaxUndoLater(value); }
 
     // --- Events ---
     // After every change of the text.
@@ -315,9 +329,9 @@ private:
         ~TUpdateGuard() { model.EndUpdate(); }
     };
 
-    // The one primitive that changes the text: replaces [start, end) by text ("\n" or CR LF line breaks).
-    // Records undo (unless recording is off), moves ranges, bookmarks, offsets, and tells the hooks.
-    // Returns the position after the inserted text.
+    // The one primitive that changes the text: replaces [start, end) by text in the control's own form ("\n" line
+    // breaks; a CR is a character). Records undo (unless recording is off), moves ranges, bookmarks, offsets, and
+    // tells the hooks. Returns the position after the inserted text.
     TBufferCoord ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed = false);
     std::string GetRangeText(TBufferCoord start, TBufferCoord end) const; // "\n" line breaks
     TBufferCoord EndOfInserted(TBufferCoord start, std::string_view text) const;
@@ -339,8 +353,8 @@ private:
         int InsideTo() const { return To - (Trail > 0 ? 1 : 0); }
     };
     TColumnSpan ColumnSpan(int line, int left, int right) const;
-    // Inserts each line of text at the display column on consecutive lines; returns the end of the last piece.
-    // width receives the widest line's characters.
+    // Inserts each line of text (own form) at the display column on consecutive lines; returns the end of the last
+    // piece. width receives the widest line's characters.
     TBufferCoord InsertColumnRaw(TBufferCoord pos, std::string_view text, int* width);
     // Typing and deleting on every line of a column selection or column caret.
     void ColumnTypeChar(const std::string& text);
@@ -348,6 +362,8 @@ private:
     // Leaves a column caret at the display column over lines first..last; the caret keeps its line.
     void SetColumnCaret(int first, int last, int displayCol, int caretLine);
     void ApplyUndoItem(const TSynEditUndoItem& item, bool undo);
+    // The save point follows the oldest undo items the list dropped.
+    void UndoItemsDropped(int dropped);
     // Display columns of a line, and the count of lines by width: sign 1 adds lines first..last, -1 takes them away
     // (nothing until LongestLineWidth was asked).
     int LineWidth(int line) const;
@@ -390,9 +406,6 @@ private:
     void ScanTo(int lineIndex); // makes the ranges of lines [0, lineIndex) right
     void HighlighterChanged();
     void RangesEdited(int firstIndex, int removed, int inserted);
-
-    // Line breaks of inserted text become "\n" (CR LF, LF and a lone CR all count as one).
-    static std::string NormalizeBreaks(std::string_view text);
 
     // Search helpers.
     struct TSearchPattern;

@@ -222,12 +222,8 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
         scopeStart = BlockBegin();
         scopeEnd = BlockEnd();
         if (selectionMode != TSynSelectionMode::smNormal) {
-            if (columnScope) {
-                const int c1 = CharToDisplayCol(scopeStart.Line, scopeStart.Char);
-                const int c2 = CharToDisplayCol(scopeEnd.Line, scopeEnd.Char);
-                left = std::min(c1, c2);
-                right = std::max(c1, c2);
-            }
+            if (columnScope)
+                ColumnEdges(left, right);
             scopeStart.Char = 1;
             scopeEnd.Char = LineLength(scopeEnd.Line) + 1;
         }

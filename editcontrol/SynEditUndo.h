@@ -16,6 +16,8 @@ struct TSynEditUndoItem {
     TBufferCoord BlockBeginBefore;
     TBufferCoord BlockEndBefore;
     TSynSelectionMode ModeBefore = TSynSelectionMode::smNormal;
+    // The caret's display column kept through vertical moves, which a column block's moved end may stand for.
+    int CaretDisplayBefore = 1;
     // The caret and selection after the change, restored by redo (no selection while both ends are equal).
     TBufferCoord CaretAfter;
     TBufferCoord BlockBeginAfter;
@@ -42,6 +44,8 @@ public:
     int MaxUndo() const { return maxUndo; }
     // Returns how many items were dropped to fit the new limit.
     int SetMaxUndo(int value);
+    // The limit without dropping now: steps held beyond it go with the next Push.
+    void SetMaxUndoLater(int value) { maxUndo = value < 0 ? 0 : value; }
 
 private:
     int DropOldestSteps();

@@ -429,12 +429,9 @@ bool TSynEdit::SelectionOnLine(int line, int& from, int& to) const {
         from = 1;
         to = std::max(lineEnd + 1, LeftChar() + CharsInWindow() + 1);
         return true;
-    case TSynSelectionMode::smColumn: {
-        const int c1 = CharToDisplayCol(b.Line, b.Char), c2 = CharToDisplayCol(e.Line, e.Char);
-        from = std::min(c1, c2);
-        to = std::max(c1, c2);
+    case TSynSelectionMode::smColumn:
+        ColumnEdges(from, to);
         return from < to;
-    }
     case TSynSelectionMode::smNormal:
         break;
     }
@@ -538,16 +535,21 @@ void TSynEdit::PaintTextLine(QPainter& painter, int line, int y, std::vector<TSy
     }
     // The caret: a bar in insert mode, a block in overwrite mode; a column caret stands on each of its lines.
     const bool showCaret = (hasFocus() && caretShown) || dropCaretShown;
-    TBufferCoord caretPos = dropCaretShown ? dropCaret : CaretXY();
-    if (!dropCaretShown && HasColumnCaret() && line >= BlockBegin().Line && line <= BlockEnd().Line)
-        caretPos = {DisplayToCharCol(line, CharToDisplayCol(CaretY(), CaretX())), line};
-    if (showCaret && caretPos.Line == line) {
-        const QPoint p = RowColumnToPixels(caretPos);
-        if (p.x() >= left) {
+    int caretLine = dropCaretShown ? dropCaret.Line : CaretY();
+    int caretDisplay = dropCaretShown ? CharToDisplayCol(dropCaret.Line, dropCaret.Char) : CaretDisplayCol();
+    // A column caret stands at its display column on every line, inside a tab too, where typing goes.
+    if (!dropCaretShown && HasColumnCaret() && line >= BlockBegin().Line && line <= BlockEnd().Line) {
+        caretLine = line;
+        int right = 0;
+        ColumnEdges(caretDisplay, right);
+    }
+    if (showCaret && caretLine == line) {
+        const int x = gutterWidth + (caretDisplay - LeftChar()) * charWidth;
+        if (x >= left) {
             if (InsertMode() || dropCaretShown)
-                painter.fillRect(QRect(p.x(), y, 2, lineHeight), textColor);
+                painter.fillRect(QRect(x, y, 2, lineHeight), textColor);
             else
-                painter.fillRect(QRect(p.x(), y + lineHeight - 3, charWidth, 3), textColor);
+                painter.fillRect(QRect(x, y + lineHeight - 3, charWidth, 3), textColor);
         }
     }
 }

@@ -43,6 +43,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent, std::function<TAction*(const cha
         panels.push_back(p);
     }
     bar->SetPanels(std::move(panels));
+    selectionPanelWidth = bar->Panel(SelectionPanel).Width;
     parserPanel = std::make_unique<TParserStatusPanel>(*bar, ParserPanelIndex, HintPanel, std::move(action));
     bar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
         if (index == ParserPanelIndex)
@@ -61,6 +62,7 @@ TMainStatusBar::~TMainStatusBar() = default;
 void TMainStatusBar::ApplyTexts() {
     modifiedText = LanguageText("msg_info", 76006, "Modified");
     bar->SetPanelText(HintPanel, Q(LanguageText("msg_info", 76007, "Ready")));
+    selectionModeTexts = {Q(LanguageText("msg_info", 76038, "Line")), Q(LanguageText("msg_info", 76039, "Column"))};
     ShowEditorStatus();
 }
 
@@ -74,6 +76,15 @@ void TMainStatusBar::ShowEditorStatus() {
     bar->SetPanelBevel(SelectionPanel, BevelOf(t.SelectionModeBevel));
     bar->SetPanelText(FileTimePanel, Q(t.FileTime));
     bar->SetPanelText(SizePanel, Q(t.Size));
+    // The selection-mode panel shows either of its texts whole, in the bar's font of now: wider than designed where
+    // one needs it.
+    int width = selectionPanelWidth;
+    for (const QString& text : selectionModeTexts)
+        width = std::max(width, bar->PanelWidthFor(text));
+    if (width != bar->Panel(SelectionPanel).Width) {
+        bar->SetPanelWidth(SelectionPanel, width);
+        Resize();
+    }
 }
 
 void TMainStatusBar::ShowModified(bool modified) {
@@ -81,7 +92,7 @@ void TMainStatusBar::ShowModified(bool modified) {
 }
 
 void TMainStatusBar::DrawProgress(int done, int total) {
-    std::optional<TBox> box = ProgressBox(done, total);
+    std::optional<TBox> box = ProgressBox(done, total, bar->PanelRect(ProgressPanel).left());
     if (!box) {
         bar->RepaintAll();
         return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -48,4 +49,7 @@ private:
     std::unique_ptr<TParserStatusPanel> parserPanel;
     // The Modified panel's text in the interface language.
     std::string modifiedText;
+    // The selection-mode panel's texts in the interface language, and its designed width.
+    std::vector<QString> selectionModeTexts;
+    int selectionPanelWidth = 0;
 };

@@ -31,10 +31,10 @@ int HintPanelWidth(int barWidth, const std::vector<int>& panelWidths) {
     return barWidth - others;
 }
 
-std::optional<TBox> ProgressBox(int done, int total) {
+std::optional<TBox> ProgressBox(int done, int total, int panelLeft) {
     if (total == 0)
         return std::nullopt;
-    return TBox{286, 3, 286 + done * 94 / total, 17};
+    return TBox{panelLeft + 3, 3, panelLeft + 3 + done * 94 / total, 17};
 }
 
 std::string LongHint(const std::string& hint) {

@@ -28,8 +28,9 @@ std::vector<TPanelDesign> DesignedStatusPanels();
 // Width of the hints panel: the bar's width minus the other nine panels' widths.
 int HintPanelWidth(int barWidth, const std::vector<int>& panelWidths);
 
-// The progress fill for done of total; none for total 0 (the bar is removed).
-std::optional<TBox> ProgressBox(int done, int total);
+// The progress fill for done of total in the progress panel starting at panelLeft; none for total 0 (the bar is
+// removed).
+std::optional<TBox> ProgressBox(int done, int total, int panelLeft);
 
 // The long part of a hint: the text after the first "|", or the whole hint.
 std::string LongHint(const std::string& hint);

@@ -40,13 +40,9 @@ std::string SearchStoppedMessage(const std::string& pattern, int line) {
 
 namespace {
 
-// Bytes of a text once inserted into the control, whose text ends each line with CR LF.
-int CrLfLength(const std::string& s) {
-    int n = static_cast<int>(s.size());
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r'))
-            ++n;
-    return n;
+// Bytes of a text of the control's own form in the matched text, whose lines end with CR LF.
+int MatchedLength(const std::string& s) {
+    return static_cast<int>(s.size() + static_cast<size_t>(std::count(s.begin(), s.end(), '\n')));
 }
 
 // The main thread's text that rxmatch reads in place: whose it is, and the buffer of a searcher that went while
@@ -119,9 +115,11 @@ void TEditorSearch::NotFoundAndCollapse(bool backward) {
 }
 
 bool TEditorSearch::ReportStopped(int lineDelta) {
-    const int at = RegexMatchStoppedAt();
+    int at = RegexMatchStoppedAt();
     if (at < 0)
         return false;
+    if (subjectLine >= 0)
+        at += lineStarts[static_cast<size_t>(subjectLine)];
     int line = 0, byte = 0;
     LineAndByte(at, line, byte);
     if (ShowSearchStopped)
@@ -161,7 +159,6 @@ void TEditorSearch::SearchReplace(bool replace, bool backward) {
 
 void TEditorSearch::MatchText() {
     TSharedSearch& shared = SharedSearch();
-    const TRegexFunctions& rx = RegexLibrary();
     // Another compile came between (a Find in Files check): the accepted pattern is compiled again.
     if (shared.AcceptedCompile != RegexCompileCount()) {
         CompileRegexPattern(shared.AcceptedPattern, shared.AcceptedCaseSensitive);
@@ -197,22 +194,37 @@ void TEditorSearch::MatchText() {
             *out++ = '\n';
         }
         text = std::string_view(begin, size);
-        // The whole text by its length: a zero byte in it ends no search. Read in place, the text is not copied
-        // into the library: it stays here until the next match replaces it.
-        const int length = static_cast<int>(std::min<size_t>(size, 0x7FFFFFFF));
-        TLentText& lent = LentText();
-        if (rx.DoMatchInPlace) {
-            rx.DoMatchInPlace(begin, 0, length);
-            lent.Lender = this;
-        } else if (rx.DoMatch) {
-            rx.DoMatch(begin, 0, length);
-            lent.Lender = nullptr;
-        }
-        if (rx.DoMatch)
-            lent.Orphan.reset();
+        MatchSubject(-1, 0, TextLength());
         RegexTextStale = false;
     }
     shared.RegexMatchedEditor = owner;
+}
+
+int TEditorSearch::TextLength() const {
+    // The whole text by its length: a zero byte in it ends no search.
+    return static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF));
+}
+
+void TEditorSearch::MatchWholeText() {
+    if (subjectLine >= 0)
+        MatchSubject(-1, 0, TextLength());
+}
+
+void TEditorSearch::MatchSubject(int line, int from, int to) {
+    const TRegexFunctions& rx = RegexLibrary();
+    subjectLine = line;
+    const char* const begin = text.data() + (line < 0 ? 0 : lineStarts[static_cast<size_t>(line)]);
+    // Read in place, the text is not copied into the library: it stays here until the next match replaces it.
+    TLentText& lent = LentText();
+    if (rx.DoMatchInPlace) {
+        rx.DoMatchInPlace(begin, from, to);
+        lent.Lender = this;
+    } else if (rx.DoMatch) {
+        rx.DoMatch(begin, from, to);
+        lent.Lender = nullptr;
+    }
+    if (rx.DoMatch)
+        lent.Orphan.reset();
 }
 
 void TEditorSearch::LineAndByte(int offset, int& line, int& byte) const {
@@ -264,16 +276,36 @@ int TEditorSearch::ByteOf(TBufferCoord pos) const {
     return lineStarts[static_cast<size_t>(line - 1)] + inLine;
 }
 
+void TEditorSearch::AppendDocumentText(std::string& out, int from, int to) const {
+    std::string_view piece = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    if (!piece.empty() && piece.back() == '\r' && static_cast<size_t>(to) < text.size() &&
+        text[static_cast<size_t>(to)] == '\n')
+        piece.remove_suffix(1);
+    for (size_t pos = 0;;) {
+        const size_t lineEnd = piece.find("\r\n", pos);
+        out.append(piece.substr(pos, lineEnd == std::string_view::npos ? lineEnd : lineEnd - pos));
+        if (lineEnd == std::string_view::npos)
+            break;
+        out += '\n';
+        pos = lineEnd + 2;
+    }
+}
+
+std::string TEditorSearch::DocumentText(int from, int to) const {
+    std::string own;
+    AppendDocumentText(own, from, to);
+    return own;
+}
+
 std::string TEditorSearch::ExpandMatch(int start, int length) {
     ++Replaced;
-    return ExpandReplaceText(std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(length))),
-                             SharedSearch().ReplaceText);
+    return ExpandReplaceText(DocumentText(start, start + length), replaceTemplate);
 }
 
 void TEditorSearch::ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& inserted,
                                 TBufferCoord& after) {
-    // A long run stays undoable: the undo limit doubles as it comes near.
-    if (model.MaxUndo() > 0 && model.UndoItemCount() >= model.MaxUndo() - 2)
+    // A long run stays undoable: the undo limit doubles as its steps come near it.
+    if (model.MaxUndo() > 0 && model.UndoStepCount() >= model.MaxUndo() - 2)
         model.SetMaxUndo(model.MaxUndo() * 2);
     after = model.ReplaceText(start, end, inserted);
 }
@@ -281,6 +313,9 @@ void TEditorSearch::ReplaceSpan(TBufferCoord start, TBufferCoord end, const std:
 void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDialog) {
     TSharedSearch& shared = SharedSearch();
     const TRegexFunctions& rx = RegexLibrary();
+    const int userUndoLimit = model.MaxUndo();
+    // The typed replacement's line breaks become the control's; "$THIS$" stands for the document's own text of a match.
+    replaceTemplate = TSynEditModel::NormalizeBreaks(shared.ReplaceText);
     int resumeAt = -1; // after a replacement: where the next look-up starts
     for (;;) {
         MatchText();
@@ -303,14 +338,15 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         } else {
             p = selLength > 0 ? s + selLength : s + 1;
         }
+        // A column block is a selection also where it covers no character.
+        const bool selected =
+            selLength > 0 || (model.SelectionMode() == TSynSelectionMode::smColumn && model.SelAvail());
         if (shared.Options.SelectedOnly) {
-            if (selLength > 0 && (!replace || fromDialog)) {
-                shared.RegexScopeStart = s;
-                shared.RegexScopeLength = selLength;
-                SetColumnBlock();
+            if (selected && (!replace || fromDialog)) {
+                SetScope(s, selLength);
                 if (resumeAt < 0)
-                    p = backward ? s + selLength : s;
-            } else if (selLength == 0 && fromDialog) {
+                    p = shared.RegexScopeStart + (backward ? shared.RegexScopeLength : 0);
+            } else if (!selected && fromDialog) {
                 shared.RegexScopeStart = 0;
                 shared.RegexScopeLength = size;
                 columnBlock.Active = false;
@@ -324,7 +360,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         }
         if (shared.Options.SelectedOnly &&
             (start < shared.RegexScopeStart || start > shared.RegexScopeStart + shared.RegexScopeLength)) {
-            if (selLength > 0 || (replace && !fromDialog)) {
+            if (selected || (replace && !fromDialog)) {
                 if (fromDialog && ShowNotFound)
                     ShowNotFound(shared.SearchText);
                 if (!backward)
@@ -362,26 +398,37 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             RegexTextStale = true;
             break;
         }
-        // Yes: the next look-up starts behind the inserted text (one on for an empty match), backward at its
-        // start, so the inserted text is never offered.
+        // Yes: the next look-up starts behind the match's place in the changed text (one on for an empty match),
+        // backward at its start, so the inserted text is never offered. A CR that a match ends with begins its line's
+        // break, which is not replaced.
         TBufferCoord after;
+        const int replacedStart = ByteOf(matchStart), replacedEnd = ByteOf(matchEnd);
         const std::string inserted = ExpandMatch(start, length);
         ReplaceSpan(matchStart, matchEnd, inserted, after);
-        const int n = CrLfLength(inserted);
+        const int n = MatchedLength(inserted);
         model.SetCaretAndSelection(after, after, after);
-        shared.RegexScopeLength += n - length;
+        shared.RegexScopeLength += n - (replacedEnd - replacedStart);
         RegexTextStale = true;
-        resumeAt = backward ? start : start + n + (length == 0 ? 1 : 0);
+        resumeAt =
+            backward ? replacedStart : replacedStart + n + (start + length - replacedEnd) + (length == 0 ? 1 : 0);
     }
+    // The undo limit the run raised is the user's again; what the run did stays undoable.
+    if (model.MaxUndo() != userUndoLimit)
+        model.RestoreMaxUndo(userUndoLimit);
     if (EndPrompts)
         EndPrompts();
 }
 
 bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length) const {
     const TRegexFunctions& rx = RegexLibrary();
+    // The library holds the whole text, or a line of a column block from the line's start.
+    const int base = subjectLine < 0 ? 0 : lineStarts[static_cast<size_t>(subjectLine)];
+    position -= base;
     for (;;) {
         if (!(backward ? rx.GetPreviousRef(position, &start, &length) : rx.GetNextRef(position, &start, &length)))
             return false;
+        position = start;
+        start += base;
         // Between CR and LF is the line end once more: an empty match there is the one before the CR again.
         const bool betweenCrLf = length == 0 && start > 0 && static_cast<size_t>(start) < text.size() &&
                                  text[static_cast<size_t>(start)] == '\n' &&
@@ -392,76 +439,109 @@ bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length)
             return false;
         if (!betweenCrLf)
             return true;
-        position = backward ? start : start + 1;
+        position += backward ? 0 : 1;
     }
 }
 
-bool TEditorSearch::LookupInBlock(bool backward, int position, int& start, int& length) const {
+bool TEditorSearch::LookupInBlock(bool backward, int position, int& start, int& length) {
     const TSharedSearch& shared = SharedSearch();
-    for (;;) {
-        if (!Lookup(backward, position, start, length))
-            return false;
-        const bool inScope =
-            start >= shared.RegexScopeStart && start <= shared.RegexScopeStart + shared.RegexScopeLength;
-        if (!shared.Options.SelectedOnly || !columnBlock.Active || !inScope || InsideColumnBlock(start, length))
-            return true;
-        position = backward ? start : start + std::max(length, 1);
+    if (!shared.Options.SelectedOnly || !columnBlock.Active) {
+        MatchWholeText();
+        return Lookup(backward, position, start, length);
     }
+    // The expression runs over the block's columns of each of its lines, each a text of its own from the line's
+    // start (which look-behinds see): a match that starts left of the block hides none inside it.
+    const int scopeEnd = shared.RegexScopeStart + shared.RegexScopeLength;
+    int first = 0, last = 0, line = 0, byte = 0;
+    LineAndByte(shared.RegexScopeStart, first, byte);
+    LineAndByte(scopeEnd, last, byte);
+    LineAndByte(position, line, byte);
+    const int step = backward ? -1 : 1;
+    bool onPositionLine = true;
+    if (line < first || line > last) {
+        onPositionLine = false;
+        line = backward ? std::min(line, last) : std::max(line, first);
+    }
+    for (; !lineStarts.empty() && line >= first && line <= last; line += step, onPositionLine = false) {
+        int from = 0, to = 0;
+        BlockBytes(line, from, to);
+        if (from >= to)
+            continue;
+        const int lineStart = lineStarts[static_cast<size_t>(line)];
+        const int at = onPositionLine ? std::clamp(position - lineStart, from, to + 1) : backward ? to + 1 : from;
+        if (subjectLine != line || columnBlock.SubjectFrom != from || columnBlock.SubjectTo != to) {
+            MatchSubject(line, from, to);
+            columnBlock.SubjectFrom = from;
+            columnBlock.SubjectTo = to;
+        }
+        if (Lookup(backward, lineStart + at, start, length))
+            return true;
+        if (RegexMatchStoppedAt() >= 0)
+            return false;
+    }
+    // Beyond the block: what lies there ends the run as beyond any selection.
+    MatchWholeText();
+    return Lookup(backward, backward ? std::min(position, shared.RegexScopeStart) : std::max(position, scopeEnd + 1),
+                  start, length);
 }
 
-void TEditorSearch::SetColumnBlock() {
+void TEditorSearch::SetScope(int start, int length) {
+    TSharedSearch& shared = SharedSearch();
+    shared.RegexScopeStart = start;
+    shared.RegexScopeLength = length;
     columnBlock = TColumnBlock{};
-    if (model.SelectionMode() != TSynSelectionMode::smColumn)
+    if (model.SelectionMode() != TSynSelectionMode::smColumn || lineStarts.empty())
         return;
-    const TBufferCoord b = model.BlockBegin(), e = model.BlockEnd();
-    const int c1 = model.CharToDisplayCol(b.Line, b.Char), c2 = model.CharToDisplayCol(e.Line, e.Char);
+    // A column block's scope is its lines whole, from whichever corner it was drawn; the look-ups keep to its columns.
     columnBlock.Active = true;
-    columnBlock.FirstLine = b.Line - 1;
-    columnBlock.LastLine = e.Line - 1;
-    columnBlock.Left = std::min(c1, c2);
-    columnBlock.Right = std::max(c1, c2);
+    model.ColumnEdges(columnBlock.Left, columnBlock.Right);
+    const size_t count = lineStarts.size();
+    const size_t first = std::min(static_cast<size_t>(model.BlockBegin().Line - 1), count - 1);
+    const size_t last = std::min(static_cast<size_t>(model.BlockEnd().Line - 1), count - 1);
+    shared.RegexScopeStart = lineStarts[first];
+    shared.RegexScopeLength =
+        (last + 1 < count ? lineStarts[last + 1] : static_cast<int>(text.size())) - 2 - shared.RegexScopeStart;
 }
 
-bool TEditorSearch::InsideColumnBlock(int start, int length) const {
-    int line = 0, from = 0, endLine = 0, to = 0;
-    LineAndByte(start, line, from);
-    LineAndByte(start + length, endLine, to);
-    if (line != endLine || line < columnBlock.FirstLine || line > columnBlock.LastLine ||
-        start + length > lineStarts[static_cast<size_t>(line)] + to)
-        return false;
+void TEditorSearch::BlockBytes(int line, int& from, int& to) const {
     if (columnBlock.Line != line) {
-        // The characters wholly inside the columns, walked once a line in the matched text (a tab an edge cuts
-        // is not inside).
+        // The characters wholly inside the columns, walked once a line in the matched text (a tab an edge cuts is
+        // not inside); a block that reaches past the line's end takes its CR too, where "$" matches.
         const size_t next = static_cast<size_t>(line) + 1;
+        const int lineStart = lineStarts[static_cast<size_t>(line)];
         const int lineEnd = (next < lineStarts.size() ? lineStarts[next] : static_cast<int>(text.size())) - 2;
         const std::string_view lineText =
-            text.substr(static_cast<size_t>(lineStarts[static_cast<size_t>(line)]),
-                        static_cast<size_t>(std::max(0, lineEnd - lineStarts[static_cast<size_t>(line)])));
+            text.substr(static_cast<size_t>(lineStart), static_cast<size_t>(std::max(0, lineEnd - lineStart)));
         const int tab = std::max(1, model.TabWidth());
         int display = 1;
         columnBlock.Line = line;
-        columnBlock.FromByte = columnBlock.ToByte = 0;
-        bool inside = false;
-        for (size_t pos = 0; pos < lineText.size();) {
+        columnBlock.FromByte = columnBlock.ToByte = -1;
+        size_t pos = 0;
+        for (; pos < lineText.size();) {
             size_t len = 1;
             const char32_t c = SynUtf8::Decode(lineText, pos, &len);
-            const int next = c == '\t' ? ((display - 1) / tab + 1) * tab + 1 : display + 1;
-            if (display >= columnBlock.Left && next <= columnBlock.Right) {
-                if (!inside)
+            const int after = c == '\t' ? ((display - 1) / tab + 1) * tab + 1 : display + 1;
+            if (display >= columnBlock.Left && after <= columnBlock.Right) {
+                if (columnBlock.FromByte < 0)
                     columnBlock.FromByte = static_cast<int>(pos);
-                inside = true;
                 columnBlock.ToByte = static_cast<int>(pos + len);
             }
-            if (next > columnBlock.Right)
+            if (after > columnBlock.Right)
                 break;
-            display = next;
+            display = after;
             pos += len;
         }
+        if (pos == lineText.size() && display >= columnBlock.Left && display < columnBlock.Right) {
+            if (columnBlock.FromByte < 0)
+                columnBlock.FromByte = static_cast<int>(lineText.size());
+            columnBlock.ToByte = static_cast<int>(lineText.size()) + 1;
+        }
     }
-    return columnBlock.ToByte > columnBlock.FromByte && from >= columnBlock.FromByte && to <= columnBlock.ToByte;
+    from = columnBlock.FromByte;
+    to = columnBlock.ToByte;
 }
 
-bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& length) const {
+bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& length) {
     if (!LookupInBlock(backward, position, start, length))
         return false;
     const TSharedSearch& shared = SharedSearch();
@@ -471,8 +551,8 @@ bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& 
 
 namespace {
 
-// Whether [from, to) of the matched text lies in one line: every line of it ends with CR LF, so a match or a gap that
-// holds a CR without its LF ends where the line does.
+// Whether [from, to) of the matched text lies in one line of the control: every line of it ends with CR LF, and a CR
+// without its LF is a character of its line, or the start of its break at the end of a match or a gap.
 bool OneLine(std::string_view text, int from, int to) {
     return to <= from || std::memchr(text.data() + from, '\n', static_cast<size_t>(to - from)) == nullptr;
 }
@@ -507,8 +587,7 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
         start = next;
         length = nextLength;
         if (oneLine && start + length <= spanStart && OneLine(text, start, spanStart)) {
-            pieces.emplace_back(
-                text.substr(static_cast<size_t>(start + length), static_cast<size_t>(spanStart - start - length)));
+            pieces.push_back(DocumentText(start + length, spanStart));
             pieces.push_back(ExpandMatch(start, length));
         } else {
             flush(false);
@@ -566,7 +645,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         start = next;
         length = nextLength;
         if (oneLine && OneLine(text, spanEnd, start + length)) {
-            inserted.append(text.substr(static_cast<size_t>(spanEnd), static_cast<size_t>(start - spanEnd)));
+            AppendDocumentText(inserted, spanEnd, start);
             inserted += ExpandMatch(start, length);
         } else {
             flush();

@@ -70,22 +70,34 @@ private:
     TSynReplaceAction Ask(const std::string& search, const std::string& replace, int line, int column);
     void MatchText();
     // The match at or after (before) position, passing over empty ones between a CR and its LF.
+    // Offsets are those of the matched text also while the library holds a line of a column block.
     bool Lookup(bool backward, int position, int& start, int& length) const;
     // The next match for Replace All, false also when it lies outside the selection being replaced.
-    bool NextToReplace(bool backward, int position, int& start, int& length) const;
-    // As Lookup, passing over matches that lie outside the columns of a column block searched as the selection
-    // (those beyond the selection's offsets are given, which ends the run).
-    bool LookupInBlock(bool backward, int position, int& start, int& length) const;
-    // Takes the control's selection as the column block searched when it is one.
-    void SetColumnBlock();
-    // Whether a match lies wholly inside the block's columns on one of its lines.
-    bool InsideColumnBlock(int start, int length) const;
+    bool NextToReplace(bool backward, int position, int& start, int& length);
+    // As Lookup; in a column block searched as the selection, the matches inside its columns (then those beyond the
+    // block, which end the run).
+    bool LookupInBlock(bool backward, int position, int& start, int& length);
+    // The scope of "Selected text only": the selection's offsets, or a column block's lines.
+    void SetScope(int start, int length);
+    // The bytes [from, to) of a line (0-based) inside the block's columns, the line's CR too when the block reaches
+    // past its end.
+    void BlockBytes(int line, int& from, int& to) const;
+    // Hands the library the whole matched text (line -1) or a line of it from its start, matched in [from, to).
+    void MatchSubject(int line, int from, int to);
+    // The whole matched text, unless the library holds it.
+    void MatchWholeText();
+    int TextLength() const;
     int ByteOf(TBufferCoord pos) const;
     TBufferCoord CoordOf(int byte) const;
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
     void LineAndByte(int offset, int& line, int& byte) const;
     TBufferCoord CoordAt(int line, int byte) const;
-    // The replacement of the match [start, start + length) of the matched text, counted as replaced.
+    // The text [from, to) of the matched text as the control holds it: CR LF is its line break, any other CR a
+    // character, and a CR whose LF follows at to begins a line break that is not in it.
+    std::string DocumentText(int from, int to) const;
+    void AppendDocumentText(std::string& out, int from, int to) const;
+    // The replacement of the match [start, start + length) of the matched text in the control's own form, counted
+    // as replaced.
     std::string ExpandMatch(int start, int length);
     // Replaces [start, end) of the control by text as one edit; after receives the position behind it.
     void ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& text, TBufferCoord& after);
@@ -99,6 +111,8 @@ private:
 
     TSynEditModel& model;
     const void* owner;
+    // The replace text of the run, in the control's own form.
+    std::string replaceTemplate;
     int skipped = 0;
     // The match the last step selected (byte offset, length); -1 when none since the text was matched.
     int lastMatchStart = -1;
@@ -109,11 +123,15 @@ private:
     size_t textCapacity = 0;
     std::vector<int> lineStarts; // byte offset of each line in text
     mutable size_t lineHint = 0; // the line LineAndByte found last
-    // A column block whose selection became the scope: its lines (0-based) and display columns [Left, Right); and
-    // the bytes of the characters inside it on the line looked at last.
+    // The line of the matched text the library holds (from its start, matched in [SubjectFrom, SubjectTo) of it), -1
+    // while it holds the whole text.
+    int subjectLine = -1;
+    // A column block whose selection became the scope: its display columns [Left, Right) (its lines are the scope's);
+    // the bytes inside it on the line looked at last; the bytes of the line the library holds.
     struct TColumnBlock {
         bool Active = false;
-        int FirstLine = 0, LastLine = 0, Left = 0, Right = 0;
+        int Left = 0, Right = 0;
         mutable int Line = -1, FromByte = 0, ToByte = 0;
+        int SubjectFrom = 0, SubjectTo = 0;
     } columnBlock;
 };

@@ -82,31 +82,41 @@ void THistoryField::focusOutEvent(QFocusEvent* event) {
 }
 
 bool THistoryField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        QLineEdit* edit = lineEdit();
-        if (key->key() == Qt::Key_Down) {
-            if (!edit->hasSelectedText() && edit->cursorPosition() == edit->text().size()) {
-                const int index = history.Down(Text(), skipEqual);
-                if (index >= 0)
-                    edit->setText(QString::fromStdString(history.Entries()[static_cast<size_t>(index)]));
-            }
-            edit->deselect();
-            edit->setCursorPosition(static_cast<int>(edit->text().size()));
-            return true;
-        }
-        if (key->key() == Qt::Key_Up) {
-            if (edit->hasSelectedText() || edit->cursorPosition() != 0) {
-                edit->deselect();
-                edit->setCursorPosition(0);
-            } else {
-                const int index = history.Up();
-                if (index >= 0)
-                    edit->setText(QString::fromStdString(history.Entries()[static_cast<size_t>(index)]));
-            }
-            return true;
-        }
-        lastKey = key->key();
-    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && FieldKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
+}
+
+void THistoryField::keyPressEvent(QKeyEvent* event) {
+    // The keys reach the combo box while it has the focus, and it hands them to its field directly, past the field's
+    // filter.
+    if (!FieldKey(*event))
+        QComboBox::keyPressEvent(event);
+}
+
+bool THistoryField::FieldKey(const QKeyEvent& key) {
+    QLineEdit* edit = lineEdit();
+    if (key.key() == Qt::Key_Down) {
+        if (!edit->hasSelectedText() && edit->cursorPosition() == edit->text().size()) {
+            const int index = history.Down(Text(), skipEqual);
+            if (index >= 0)
+                edit->setText(QString::fromStdString(history.Entries()[static_cast<size_t>(index)]));
+        }
+        edit->deselect();
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        return true;
+    }
+    if (key.key() == Qt::Key_Up) {
+        if (edit->hasSelectedText() || edit->cursorPosition() != 0) {
+            edit->deselect();
+            edit->setCursorPosition(0);
+        } else {
+            const int index = history.Up();
+            if (index >= 0)
+                edit->setText(QString::fromStdString(history.Entries()[static_cast<size_t>(index)]));
+        }
+        return true;
+    }
+    lastKey = key.key();
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include "HistoryList.h"
 
+class QKeyEvent;
 class QLineEdit;
 
 class THistoryField : public QComboBox {
@@ -26,11 +27,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Refill();
     void Typed(const QString& text);
+    // A key for the field, whichever way it came: true when it was handled here (Up and Down).
+    bool FieldKey(const QKeyEvent& key);
 
     THistoryList history;
     bool skipEqual;

@@ -4,6 +4,13 @@
 #include <QPainter>
 #include <QStyleOption>
 
+namespace {
+
+// Pixels between a panel's edge and its text.
+constexpr int TextInset = 3;
+
+} // namespace
+
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName("StatusBar");
     setMouseTracking(true);
@@ -42,6 +49,11 @@ QRect TStatusBar::PanelRect(int index) const {
         x += panels[i].Width;
     // The class library leaves a 2-pixel gap between panels and insets them by the border.
     return QRect(x, 2, panels.at(index).Width - 2, height() - 2);
+}
+
+int TStatusBar::PanelWidthFor(const QString& text) const {
+    // The gap after the panel and the text's inset on both sides, as painted.
+    return fontMetrics().horizontalAdvance(text) + 2 + 2 * TextInset;
 }
 
 void TStatusBar::FillDirect(const QRect& rect, const QColor& color) {
@@ -93,7 +105,8 @@ void TStatusBar::paintEvent(QPaintEvent*) {
             continue;
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(r.adjusted(3, 0, -3, 0), static_cast<int>(p.Alignment | Qt::AlignVCenter), p.Text);
+        painter.drawText(r.adjusted(TextInset, 0, -TextInset, 0), static_cast<int>(p.Alignment | Qt::AlignVCenter),
+                         p.Text);
     }
     // A direct fill shows once: the paint that it asked for draws it; any later paint has dropped it.
     directFill.reset();

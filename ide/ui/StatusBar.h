@@ -35,6 +35,8 @@ public:
     void SetPanelWidth(int index, int width);
     // The panel's rectangle in bar coordinates.
     QRect PanelRect(int index) const;
+    // The width of a panel that shows text whole.
+    int PanelWidthFor(const QString& text) const;
 
     // Paints a fill now; it lasts until the next repaint.
     void FillDirect(const QRect& rect, const QColor& color);

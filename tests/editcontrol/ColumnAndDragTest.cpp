@@ -315,38 +315,71 @@ TEST(ColumnBlock, ATabThatAnEdgeCutsIsSplitIntoBlanks) {
 }
 
 // Shift and the arrow keys grow a block from the caret in any order: a column caret (a block of no width over
-// several lines) keeps its anchor like any selection.
+// several lines) keeps its anchor like any selection. Moved up or down onto a line where its display column falls
+// inside a tab, the caret's end keeps that column, and steps from it column by column (tab width 4): the block is as
+// wide as drawn, and its edge cuts the tab.
 TEST(ColumnBlock, ShiftArrowsGrowABlockInAnyOrder) {
+    const std::string plain = "abcdef\nabcdef\nabcdef";
+    const std::string tabBelow = "abcdefgh\nabcdefgh\n\tabcdefgh";
     struct {
         const char* what;
+        std::string text;
         TBufferCoord caret;
         std::vector<int> keys;
         std::string selected, afterDelete;
     } cases[] = {
         {"down first",
+         plain,
          {2, 1},
          {ecSelDown, ecSelDown, ecSelRight, ecSelRight},
          "bc\r\nbc\r\nbc",
          "adef\r\nadef\r\nadef\r\n"},
         {"right first",
+         plain,
          {2, 1},
          {ecSelRight, ecSelRight, ecSelDown, ecSelDown},
          "bc\r\nbc\r\nbc",
          "adef\r\nadef\r\nadef\r\n"},
         {"down, then up past the anchor",
+         plain,
          {2, 2},
          {ecSelDown, ecSelUp, ecSelUp, ecSelRight},
          "b\r\nb",
          "acdef\r\nacdef\r\nabcdef\r\n"},
+        {"a column caret down onto a tab",
+         tabBelow,
+         {3, 1},
+         {ecSelDown, ecSelDown},
+         "",
+         "abdefgh\r\nabdefgh\r\n   abcdefgh\r\n"},
+        {"a block down onto a tab",
+         tabBelow,
+         {3, 1},
+         {ecSelRight, ecSelDown, ecSelDown},
+         "c\r\nc\r\n ",
+         "abdefgh\r\nabdefgh\r\n   abcdefgh\r\n"},
+        {"a column caret down onto a tab, then right",
+         tabBelow,
+         {3, 1},
+         {ecSelDown, ecSelDown, ecSelRight},
+         "c\r\nc\r\n ",
+         "abdefgh\r\nabdefgh\r\n   abcdefgh\r\n"},
+        {"a column caret up onto a tab", "\tabcdefgh\nabcdefgh", {3, 2}, {ecSelUp}, "", "   abcdefgh\r\nabdefgh\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TSynEditModel m;
-        m.SetText("abcdef\nabcdef\nabcdef");
+        m.SetTabWidth(4);
+        m.SetText(c.text);
         m.SetSelectionMode(TSynSelectionMode::smColumn);
         m.SetCaretXY(c.caret);
         for (int key : c.keys)
             m.ExecuteCommand(key);
+        EXPECT_EQ(m.SelText(), c.selected);
+        m.ExecuteCommand(ecDeleteChar);
+        EXPECT_EQ(m.Text(), c.afterDelete);
+        // Undo gives the block back as it was.
+        m.Undo();
         EXPECT_EQ(m.SelText(), c.selected);
         m.ExecuteCommand(ecDeleteChar);
         EXPECT_EQ(m.Text(), c.afterDelete);

@@ -1,9 +1,11 @@
 // Undo and redo give back exactly the texts the document had, step by step, also once the undo list is full: an
 // undo step (a Replace All of any size, a paste, a typed letter) is kept or dropped whole.
 #include "SynEditModel.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -93,6 +95,66 @@ TEST(UndoHistory, LimitCountsSteps) {
     m.SetMaxUndo(1);
     m.Undo();
     EXPECT_EQ(m.Text(), original);
+}
+
+// A CR alone inside a line is a character of it, as a loaded file may hold one. Text the document gives back itself
+// (Undo, Redo, a moved selection, the unchanged parts of a line that Replace All puts back) keeps it so.
+TEST(UndoHistory, ALoneCrStaysACharacter) {
+    const TSynSearchOptions replaceAll = ssoMatchCase | ssoEntireScope | ssoReplaceAll;
+    auto select = [](TBufferCoord from, TBufferCoord to) {
+        return [=](TSynEditModel& m) { m.SetCaretAndSelection(to, from, to); };
+    };
+    struct {
+        const char* what;
+        std::string file;
+        std::function<void(TSynEditModel&)> edit;
+        std::string edited;
+    } cases[] = {
+        {"Replace All", "a\tb\rc\td\n", [&](TSynEditModel& m) { m.SearchReplace("\t", "-", replaceAll); },
+         "a-b\rc-d\r\n"},
+        {"Replace All backward", "a\tb\rc\td\n",
+         [&](TSynEditModel& m) { m.SearchReplace("\t", "-", replaceAll | ssoBackwards); }, "a-b\rc-d\r\n"},
+        {"a deleted selection over it", "ab\rcd\n",
+         [&](TSynEditModel& m) {
+             select({2, 1}, {5, 1})(m);
+             m.ExecuteCommand(ecDeleteChar);
+         },
+         "ad\r\n"},
+        {"a deleted selection of it and the line break after it", "a\r\r\nb\n",
+         [&](TSynEditModel& m) {
+             select({2, 1}, {1, 2})(m);
+             m.ExecuteCommand(ecDeleteChar);
+         },
+         "ab\r\n"},
+        {"a moved selection", "ab\rcd\nxy\n",
+         [&](TSynEditModel& m) {
+             select({2, 1}, {5, 1})(m);
+             m.MoveSelectionTo({2, 2}, false);
+         },
+         "ad\r\nxb\rcy\r\n"},
+        {"a moved column block", "ab\rcd\nxy\n",
+         [&](TSynEditModel& m) {
+             m.SetSelectionMode(TSynSelectionMode::smColumn);
+             select({2, 1}, {5, 1})(m);
+             m.MoveSelectionTo({1, 2}, false);
+         },
+         "ad\r\nb\rcxy\r\n"},
+    };
+    TTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSynEditModel m;
+        ASSERT_TRUE(m.LoadFromFile(dir.Write("lone-cr.txt", c.file)));
+        const std::string loaded = m.Text();
+        c.edit(m);
+        EXPECT_EQ(m.Text(), c.edited);
+        m.Undo();
+        EXPECT_EQ(m.Text(), loaded);
+        m.Redo();
+        EXPECT_EQ(m.Text(), c.edited);
+        m.Undo();
+        EXPECT_EQ(m.Text(), loaded);
+    }
 }
 
 // Random edits, undos and redos against the list of texts the document really had. Every edit here changes the text

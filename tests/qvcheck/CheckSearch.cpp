@@ -15,7 +15,7 @@
 namespace {
 
 struct TLetters {
-    bool c = false, w = false, r = false, b = false, d = false;
+    bool c = false, w = false, r = false, b = false, d = false, y = false;
 };
 
 TLetters Options(const std::vector<std::string>& args, size_t from) {
@@ -27,6 +27,7 @@ TLetters Options(const std::vector<std::string>& args, size_t from) {
             o.r |= ch == 'r';
             o.b |= ch == 'b';
             o.d |= ch == 'd';
+            o.y |= ch == 'y';
         }
     return o;
 }
@@ -106,7 +107,10 @@ int Replace(const std::vector<std::string>& args) {
     search.ShowNotFound = [](const std::string&) {};
     std::string stopped;
     search.ShowSearchStopped = [&](const std::string& message) { stopped = message; };
-    search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+    // y: "Yes" to each occurrence, else "All" to the first.
+    search.AskReplace = [&o](const std::string&, const std::string&, int, int) {
+        return o.y ? raReplace : raReplaceAll;
+    };
     if (o.b)
         model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
     search.SearchAfterDialog(true);
@@ -171,5 +175,5 @@ int FindInFiles(const std::vector<std::string>& args) {
 } // namespace
 
 QV_CHECK_COMMAND("find", "FILE PATTERN [c][w][r][b]", Find);
-QV_CHECK_COMMAND("replace", "FILE PATTERN REPLACEMENT [c][w][r][b]", Replace);
+QV_CHECK_COMMAND("replace", "FILE PATTERN REPLACEMENT [c][w][r][b][y]", Replace);
 QV_CHECK_COMMAND("findinfiles", "FOLDER PATTERN MASKS [c][w][r][d]", FindInFiles);

@@ -496,7 +496,9 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     QApplication::processEvents();
     form->StatusBar().DrawProgress(5, 10);
     ASSERT_TRUE(form->StatusBar().Widget()->DirectFill().has_value());
-    EXPECT_EQ(*form->StatusBar().Widget()->DirectFill(), QRect(QPoint(286, 3), QPoint(332, 16)));
+    // In the progress panel, at 283 with the designed widths.
+    const int left = form->StatusBar().Widget()->PanelRect(ProgressPanel).left();
+    EXPECT_EQ(*form->StatusBar().Widget()->DirectFill(), QRect(QPoint(left + 3, 3), QPoint(left + 49, 16)));
     QImage shot = form->StatusBar().Widget()->grab().toImage();
     EXPECT_FALSE(form->StatusBar().Widget()->DirectFill().has_value()); // any repaint removes the bar
     form->StatusBar().DrawProgress(5, 10);
@@ -504,7 +506,36 @@ TEST_F(MainFormTest, ProgressBarGeometryAndRemoval) {
     form->StatusBar().DrawProgress(0, 0);
     EXPECT_FALSE(form->StatusBar().Widget()->DirectFill().has_value());
     // The hint panel takes what the other nine leave.
-    EXPECT_EQ(form->StatusBar().Widget()->Panel(HintPanel).Width, form->StatusBar().Widget()->width() - 751);
+    int others = 0;
+    for (int i = 0; i < StatusPanelCount; ++i)
+        others += i == HintPanel ? 0 : form->StatusBar().Widget()->Panel(i).Width;
+    EXPECT_EQ(form->StatusBar().Widget()->Panel(HintPanel).Width, form->StatusBar().Widget()->width() - others);
+    form->hide();
+}
+
+// The selection-mode panel shows its texts whole, in a large font too, and the progress fill moves along with the
+// panels after it.
+TEST_F(MainFormTest, TheSelectionModePanelFitsItsTexts) {
+    Create();
+    form->resize(1000, 600);
+    form->show();
+    QApplication::processEvents();
+    TStatusBar* bar = form->StatusBar().Widget();
+    for (int pixels : {0, 30}) {
+        SCOPED_TRACE(pixels);
+        if (pixels > 0) {
+            QFont large = bar->font();
+            large.setPixelSize(pixels);
+            bar->setFont(large);
+        }
+        form->RunIdleUpdate();
+        const QFontMetrics metrics(bar->font());
+        for (const char* text : {"Line", "Column"})
+            EXPECT_LE(metrics.horizontalAdvance(text) + 8, bar->Panel(SelectionPanel).Width) << text;
+        form->StatusBar().DrawProgress(10, 10);
+        ASSERT_TRUE(bar->DirectFill().has_value());
+        EXPECT_EQ(bar->DirectFill()->left(), bar->PanelRect(ProgressPanel).left() + 3);
+    }
     form->hide();
 }
 

@@ -25,12 +25,12 @@ TEST(TitleAndStatus, PanelsAsDesignedAndTheHintPanelTakesTheRest) {
 }
 
 TEST(TitleAndStatus, ProgressGeometry) {
-    EXPECT_EQ(ProgressBox(5, 10), (TBox{286, 3, 333, 17}));
-    EXPECT_EQ(ProgressBox(0, 10), (TBox{286, 3, 286, 17}));
-    EXPECT_EQ(ProgressBox(10, 10), (TBox{286, 3, 380, 17}));
-    EXPECT_EQ(ProgressBox(1, 3), (TBox{286, 3, 317, 17})); // 94/3 truncated
-    EXPECT_FALSE(ProgressBox(0, 0).has_value());
-    EXPECT_FALSE(ProgressBox(7, 0).has_value());
+    EXPECT_EQ(ProgressBox(5, 10, 283), (TBox{286, 3, 333, 17}));
+    EXPECT_EQ(ProgressBox(0, 10, 283), (TBox{286, 3, 286, 17}));
+    EXPECT_EQ(ProgressBox(10, 10, 283), (TBox{286, 3, 380, 17}));
+    EXPECT_EQ(ProgressBox(1, 3, 283), (TBox{286, 3, 317, 17})); // 94/3 truncated
+    EXPECT_FALSE(ProgressBox(0, 0, 283).has_value());
+    EXPECT_FALSE(ProgressBox(7, 0, 283).has_value());
 }
 
 TEST(TitleAndStatus, HintsAndEditorTexts) {

@@ -2,6 +2,7 @@
 // Undo of Replace All, the confirmation dialog's placement and the routing of the Search commands.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,10 +21,12 @@
 #include "EditorSearchCommands.h"
 #include "EditorWindowsTest.h"
 #include "FileCommands.h"
+#include "FindInFilesForm.h"
 #include "HistoryField.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "RegexLibrary.h"
+#include "SearchEscapes.h"
 #include "SearchTextForm.h"
 #include "SynUtf8.h"
 #include "Wiring.h"
@@ -303,41 +306,144 @@ TEST(EditorSearchLibraryTest, RegexReplaceAllByLines) {
     FreeRegexLibrary();
 }
 
-// "Selected text only" over a column block: a regular expression too finds and replaces only inside the block's
-// columns on each of its lines.
+// "Selected text only" over a column block: the expression runs over the block's columns of each of its lines, as
+// the plain search does, whichever corner the block was drawn from; a block that covers no character finds nothing.
 TEST(EditorSearchLibraryTest, RegexSelectedOnlyKeepsToTheColumnsOfABlock) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
-    auto blockOf = [](TSynEditModel& model) {
-        model.SetText("abcd\nXbcd\nab\tcd\nXbcd");
-        model.SetTabWidth(4);
-        model.SetSelectionMode(TSynSelectionMode::smColumn);
-        model.SetCaretAndSelection({4, 3}, {2, 1}, {4, 3}); // display columns 2 to 4 of lines 1 to 3
+    struct {
+        const char* what;
+        std::string text;
+        TBufferCoord anchor, caret; // the block drawn from the one to the other, tab width 4
+        std::string search, replace, expected;
+        int replaced;
+    } cases[] = {
+        // Line 3's tab fills columns 3 and 4, and its c at 5 is outside, as are the X of lines 2 and 4.
+        {"lines and a tab outside",
+         "abcd\nXbcd\nab\tcd\nXbcd",
+         {2, 1},
+         {4, 3},
+         "X|b|c",
+         "Y",
+         "aYYd\r\nXYYd\r\naY\tcd\r\nXbcd\r\n",
+         5},
+        {"drawn down and left", "ab\nab", {3, 1}, {1, 2}, "b", "Z", "aZ\r\naZ\r\n", 2},
+        {"drawn up and right", "ab\nab", {1, 2}, {3, 1}, "b", "Z", "aZ\r\naZ\r\n", 2},
+        {"right of the line's end", "abc", {5, 1}, {7, 1}, "b", "Z", "abc\r\n", 0},
+        {"a match of the text that starts left of it", "aaab", {2, 1}, {5, 1}, "aa", "Z", "aZb\r\n", 1},
+        {"a longer match of the text", "foobar x", {3, 1}, {7, 1}, "[a-z]+", "Z", "foZ x\r\n", 1},
+        // "$" as the dialog compiles it: the line's CR is in a block that reaches past the line's end.
+        {"a line end inside it", "ab\nabc\nb", {2, 1}, {6, 3}, "b\\r$", "Z", "aZ\r\nabc\r\nb\r\n", 1},
     };
-    for (bool backward : {false, true}) {
-        SCOPED_TRACE(backward ? "backward" : "forward");
+    for (const auto& c : cases)
+        for (bool backward : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (backward ? ", backward" : ""));
+            TSynEditModel model;
+            model.SetText(c.text);
+            model.SetTabWidth(4);
+            model.SetSelectionMode(TSynSelectionMode::smColumn);
+            model.SetCaretAndSelection(c.caret, c.anchor, c.caret);
+            AcceptSearch(c.search, c.replace, true);
+            SharedSearch().Options.SelectedOnly = true;
+            SharedSearch().Options.Backward = backward;
+            TEditorSearch search(model, &model);
+            bool notFound = false;
+            search.ShowNotFound = [&](const std::string&) { notFound = true; };
+            search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+            search.SearchAfterDialog(true);
+            EXPECT_EQ(model.Text(), c.expected);
+            EXPECT_EQ(search.Replaced, c.replaced);
+            EXPECT_EQ(notFound, c.replaced == 0);
+        }
+    FreeRegexLibrary();
+}
+
+// Replace All gives what answering "Yes" to each match gives, forward and backward, and no line that the
+// replacements do not make. A CR alone inside a line stays a character; a match that ends in its line's CR (the
+// dialog makes "$" match it) replaces up to the line's end, whose break stays, and "$THIS$" is the match's text as the
+// document holds it.
+TEST(EditorSearchLibraryTest, RegexReplaceAllGivesWhatYesToEachGives) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    std::string lines, replacedLines;
+    for (int i = 0; i < 1000; ++i) {
+        lines += "a\n";
+        replacedLines += "Zaz\r\n";
+    }
+    struct {
+        const char* what;
+        std::string file, search, replace, expected;
+        int replaced;
+    } cases[] = {
+        {"a CR alone between matches", "(x)\r(x)\nab (x) cd\n", "\\(x\\)", "Y", "Y\rY\r\nab Y cd\r\n", 3},
+        {"$THIS$ of a match at a line's end", "ab\nab\nab\n", "b$", "<$THIS$>", "a<b>\r\na<b>\r\na<b>\r\n", 3},
+        {"whole lines", lines, "^a$", "Z$THIS$z", replacedLines, 1000},
+        {"the line ends", "ab\ncd\n", "$", ";", "ab;\r\ncd;\r\n", 2},
+        {"a match over a line break", "ab\ncd\n", "b\\r\\nc", "[$THIS$]", "a[b\r\nc]d\r\n", 1},
+    };
+    TTempDir dir;
+    for (const auto& c : cases)
+        for (bool backward : {false, true})
+            for (bool yesToEach : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (backward ? ", backward" : "") + (yesToEach ? ", Yes to each" : ""));
+                TSynEditModel model;
+                ASSERT_TRUE(model.LoadFromFile(dir.Write("in.txt", c.file)));
+                const std::string loaded = model.Text();
+                AcceptSearch(ExpandSearchPattern(c.search, true), c.replace, true);
+                SharedSearch().Options.Backward = backward;
+                TEditorSearch search(model, &model);
+                search.ShowNotFound = [](const std::string&) {};
+                int asked = 0;
+                search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+                    // A run that offers more matches than there are is cut short.
+                    return ++asked > c.replaced + 1 ? raCancel : yesToEach ? raReplace : raReplaceAll;
+                };
+                search.SearchAfterDialog(true);
+                EXPECT_EQ(model.Text(), c.expected);
+                EXPECT_EQ(search.Replaced, c.replaced);
+                while (model.CanUndo())
+                    model.Undo();
+                EXPECT_EQ(model.Text(), loaded);
+            }
+    FreeRegexLibrary();
+}
+
+// A run of "Yes" answers longer than the undo limit can be undone whole. The limit, which such a run raises, is the
+// user's again after it (from the next edit on), and one Replace All, a single step, leaves it as it was.
+TEST(EditorSearchLibraryTest, ARegexRunKeepsTheUndoLimit) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "x\n";
+    for (bool yesToEach : {false, true}) {
+        SCOPED_TRACE(yesToEach ? "Yes to each" : "Replace All");
         TSynEditModel model;
-        blockOf(model);
-        AcceptSearch("X|b|c", "Y", true);
-        SharedSearch().Options.SelectedOnly = true;
-        SharedSearch().Options.Backward = backward;
+        model.SetText(yesToEach ? text.substr(0, 60) : text);
+        const std::string original = model.Text();
+        const int limit = yesToEach ? 10 : model.MaxUndo();
+        model.SetMaxUndo(limit);
+        AcceptSearch("x", "y", true);
         TEditorSearch search(model, &model);
         search.ShowNotFound = [](const std::string&) {};
-        search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+        search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+            return yesToEach ? raReplace : raReplaceAll;
+        };
         search.SearchAfterDialog(true);
-        // Line 3's tab fills columns 3 and 4, and its c at 5 is outside, as are the X of lines 2 and 4.
-        EXPECT_EQ(model.Text(), "aYYd\r\nXYYd\r\naY\tcd\r\nXbcd\r\n");
-        EXPECT_EQ(search.Replaced, 5);
+        EXPECT_EQ(search.Replaced, yesToEach ? 30 : 3000);
+        EXPECT_EQ(model.MaxUndo(), limit);
+        while (model.CanUndo())
+            model.Undo();
+        EXPECT_EQ(model.Text(), original);
+        EXPECT_FALSE(model.Modified());
+        if (yesToEach) {
+            // Redone, then an edit: only as many steps as the limit stay.
+            while (model.CanRedo())
+                model.Redo();
+            model.ExecuteCommand(ecChar, U'q');
+            EXPECT_EQ(model.UndoStepCount(), limit);
+        }
     }
-    TSynEditModel model;
-    blockOf(model);
-    AcceptSearch("X", "", true);
-    SharedSearch().Options.SelectedOnly = true;
-    TEditorSearch search(model, &model);
-    bool notFound = false;
-    search.ShowNotFound = [&](const std::string&) { notFound = true; };
-    search.SearchAfterDialog(false);
-    EXPECT_TRUE(notFound);
     FreeRegexLibrary();
 }
 
@@ -510,6 +616,60 @@ TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
 } // namespace
 
 namespace {
+// Keys as the window system hands them to a dialog: typing the start of a history entry completes it, and Backspace or
+// Delete takes the completion back without completing again, so a text that starts an entry can be typed.
+TEST(HistoryFieldTest, BackspaceTakesBackACompletionInEachDialog) {
+    const std::string history = "zzqq_long\r\nother";
+    TSearchDialogValues values;
+    values.SearchTextHistory = values.ReplaceTextHistory = history;
+    struct {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>(THistoryField*&)> make;
+    } cases[] = {
+        {"Find",
+         [&](THistoryField*& field) {
+             auto dialog = std::make_unique<TSearchTextForm>(nullptr, "/nowhere");
+             dialog->SetValues(values);
+             field = dialog->cbSearchText;
+             return dialog;
+         }},
+        {"Replace",
+         [&](THistoryField*& field) {
+             auto dialog = std::make_unique<TReplaceTextForm>(nullptr, "/nowhere");
+             dialog->SetValues(values);
+             field = dialog->cbReplaceText;
+             return dialog;
+         }},
+        {"Find in Files",
+         [&](THistoryField*& field) {
+             auto dialog = std::make_unique<TFindInFilesForm>(nullptr, "", "*.c", 2, false, "/nowhere", false, false,
+                                                              false, false, "/nowhere");
+             dialog->SetSearchHistory(history);
+             field = dialog->cbSearchText;
+             return dialog;
+         }},
+    };
+    for (const auto& c : cases)
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            SCOPED_TRACE(std::string(c.what) + (key == Qt::Key_Delete ? ", Delete" : ", Backspace"));
+            THistoryField* field = nullptr;
+            std::unique_ptr<QDialog> dialog = c.make(field);
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            field->SetText("");
+            field->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus() || field->Edit()->hasFocus(); }));
+            for (char letter : std::string("zzq"))
+                QTest::keyClick(dialog->windowHandle(), letter);
+            EXPECT_EQ(field->Text(), "zzqq_long");
+            QTest::keyClick(dialog->windowHandle(), key);
+            EXPECT_EQ(field->Text(), "zzq");
+            QTest::keyClick(dialog->windowHandle(), 'x');
+            EXPECT_EQ(field->Text(), "zzqx");
+        }
+}
+
 TEST(ReplaceTextFormTest, TabGoesFromTheSearchTextToTheReplaceText) {
     TReplaceTextForm dialog(nullptr, "/nowhere");
     dialog.show();
