@@ -409,7 +409,7 @@ void TDebugController::DebugState(int state) {
 }
 
 void TDebugController::PlaceBesideCurrentLine(QWidget* window) {
-    TEditorForm* editor = execEditor ? execEditor : editors.ActiveEditor();
+    TEditorForm* editor = execEditor ? execEditor.data() : editors.ActiveEditor();
     if (!window || !editor)
         return;
     const int line = editor == execEditor && execLine > 0 ? execLine : editor->GetCaretLine();
@@ -470,6 +470,10 @@ void TDebugController::StopAndFreeDebugger() {
         return;
     Debugger->Stop();
     FreeDebugger();
+}
+
+const TEditorForm* TDebugController::ExecEditor() {
+    return execEditor;
 }
 
 void TDebugController::StopDebugger() {

@@ -80,7 +80,7 @@ public:
     void SetCondition(int number, const std::string& condition) override;
     void RunToLine(const std::string& file, int line) override;
     std::string DebugFileName() override { return debugFileName; }
-    const TEditorForm* ExecEditor() override { return execEditor; }
+    const TEditorForm* ExecEditor() override;
     int ExecLine() override { return execLine; }
     bool ShowDetailInfo() override { return showDetailInfo; }
     void SetShowDetailInfo(bool on) { showDetailInfo = on; }
@@ -151,7 +151,8 @@ private:
     TDebugWindows noWindows;
     TDebugWindows* debugWindows = &noWindows;
     std::string debugFileName;
-    TEditorForm* execEditor = nullptr;
+    // Null once the user has closed the editor of the execution point.
+    QPointer<TEditorForm> execEditor;
     int execLine = -1;
     bool showDetailInfo = true;
     bool settingsRead = false;

@@ -454,6 +454,42 @@ TEST_F(DebugWindowsTest, AWatchWhoseCallNeverReturns) {
     EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Debug finished.");
 }
 
+// What the user may do while a watch's call runs: close the Watch window, delete the watches, close the editor of
+// the execution point, close the main window. The wait returns into what changed under it: the session goes on at
+// its line, or ends with the main window.
+TEST_F(DebugWindowsTest, WhatTheUserDoesDuringAWatchsCall) {
+    struct TCase {
+        std::string what;
+        std::function<void()> action;
+        bool sessionGoesOn;
+    };
+    const std::vector<TCase> cases = {
+        {"close the Watch window", [] { WatchForm->close(); }, true},
+        {"delete all watches", [] { WatchForm->menu_DeleteAllWatchesClick(); }, true},
+        {"close the editor", [this] { files->CloseEditor(editor); }, true},
+        {"close the main window", [this] { form->close(); }, false},
+    };
+    debug->CallBoundMs = 500;
+    StartAt(35, "calls");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        bool done = false, whileAsking = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            whileAsking = debug->Debugger && debug->Debugger->Asking();
+            if (whileAsking)
+                c.action();
+            done = true;
+        });
+        WatchForm->AddWatchFromEditor("spin() + " + std::to_string(i));
+        ASSERT_TRUE(Until([&] { return done; }));
+        ASSERT_TRUE(whileAsking);
+        ASSERT_TRUE(Until([&] { return debug->HasDebugger() == c.sessionGoesOn; }));
+        EXPECT_EQ(debug->ExecLine(), c.sessionGoesOn ? 35 : -1);
+    }
+    EXPECT_FALSE(form->isVisible());
+}
+
 // A watch whose call stops at a breakpoint leaves the program where it stood: the execution point and Locals stay
 // in main, and the next step goes to main's next line.
 TEST_F(DebugWindowsTest, AWatchWhoseCallStopsAtABreakpoint) {
