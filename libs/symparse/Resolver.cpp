@@ -47,6 +47,77 @@ size_t MatchClose(const std::vector<std::string>& t, size_t open) {
     return t.size();
 }
 
+// Appends a token to a text of tokens, with a blank only between two words ("unsigned int", "ns::A<int>").
+void AppendToken(std::string& text, const std::string& token) {
+    if (!text.empty() && IsIdentText(token) && IsIdentChar(text.back()))
+        text += ' ';
+    text += token;
+}
+
+// The template arguments between t[open] ("<") and t[close] (">"), each as one text: {"bool", "alloc<bool>"}.
+std::vector<std::string> TemplateArguments(const std::vector<std::string>& t, size_t open, size_t close) {
+    std::vector<std::string> arguments(1);
+    int depth = 0;
+    for (size_t q = open + 1; q < close && q < t.size(); ++q) {
+        if (t[q] == "<" || t[q] == "(" || t[q] == "[") {
+            ++depth;
+        } else if (t[q] == ">" || t[q] == ")" || t[q] == "]") {
+            --depth;
+        } else if (t[q] == "," && depth == 0) {
+            arguments.emplace_back();
+            continue;
+        }
+        AppendToken(arguments.back(), t[q]);
+    }
+    if (arguments.size() == 1 && arguments[0].empty())
+        arguments.clear();
+    return arguments;
+}
+
+// The words of a list of template parameter names as the parser keeps them ("T, A").
+std::vector<std::string> ParameterNames(std::string_view list) {
+    std::vector<std::string> names = TokenStrings(list);
+    std::erase_if(names, [](const std::string& w) { return !IsIdentText(w); });
+    return names;
+}
+
+// Whether a specialisation, whose own arguments are pattern over its parameters, takes the arguments a type
+// gives, and what its parameters then stand for. A parameter takes any one argument (the same one wherever it
+// stands), or the primary template's default where the type gives none; any other pattern must be the same text:
+// "T*" or "pair<K, V>" take nothing, which leaves the primary template.
+bool TakesArguments(const std::vector<std::string>& pattern, const std::vector<std::string>& parameters,
+                    const std::vector<std::string>& arguments, TTemplateBindings& bound) {
+    if (arguments.size() > pattern.size())
+        return false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (std::find(parameters.begin(), parameters.end(), pattern[i]) == parameters.end()) {
+            if (i >= arguments.size() || pattern[i] != arguments[i])
+                return false;
+        } else if (i < arguments.size()) {
+            auto same = std::find_if(bound.begin(), bound.end(), [&](const auto& b) { return b.first == pattern[i]; });
+            if (same == bound.end())
+                bound.emplace_back(pattern[i], arguments[i]);
+            else if (same->second != arguments[i])
+                return false;
+        }
+    }
+    return true;
+}
+
+// A type text with template parameters replaced by what they stand for ("Extras<T>" to "Extras<Text>").
+std::string Substituted(std::string_view text, const TTemplateBindings& bound) {
+    if (bound.empty())
+        return std::string(text);
+    const std::vector<std::string> t = TokenStrings(text);
+    std::string r;
+    for (size_t i = 0; i < t.size(); ++i) {
+        auto b = std::find_if(bound.begin(), bound.end(), [&](const auto& p) { return p.first == t[i]; });
+        const bool member = i > 0 && (t[i - 1] == "::" || t[i - 1] == "." || t[i - 1] == "->");
+        AppendToken(r, b == bound.end() || member ? t[i] : b->second);
+    }
+    return r;
+}
+
 int Family(int kind) {
     if (IsFunctionKind(kind))
         return 1;
@@ -158,7 +229,10 @@ TFound TSymbolIndex::FindClass(const std::string& name, const TFileUnit* unit) c
     return best;
 }
 
-TFound TSymbolIndex::ResolveType(std::string_view typeText, const TFileUnit* unit, int depth) const {
+TFound TSymbolIndex::ResolveType(std::string_view typeText, const TFileUnit* unit, int depth,
+                                 TTemplateBindings* bound) const {
+    if (bound)
+        bound->clear();
     if (depth > 8 || typeText.empty())
         return {};
     static const std::unordered_set<std::string> skip = {
@@ -167,7 +241,8 @@ TFound TSymbolIndex::ResolveType(std::string_view typeText, const TFileUnit* uni
     static const std::unordered_set<std::string> builtins = {"int",    "char", "short", "long",    "float",
                                                              "double", "bool", "void",  "wchar_t", "size_t"};
     std::vector<std::string> t = TokenStrings(typeText);
-    std::string name, args;
+    std::string name, first;
+    std::vector<std::string> arguments; // of the last part of the name
     for (size_t i = 0; i < t.size(); ++i) {
         if (!IsIdentText(t[i]) || skip.count(t[i]))
             continue;
@@ -178,23 +253,13 @@ TFound TSymbolIndex::ResolveType(std::string_view typeText, const TFileUnit* uni
         while (true) {
             if (j < t.size() && t[j] == "<") {
                 size_t m = MatchClose(t, j);
-                args.clear();
-                int d = 0;
-                for (size_t q = j + 1; q < m && q < t.size(); ++q) {
-                    if (t[q] == "<" || t[q] == "(")
-                        ++d;
-                    else if (t[q] == ">" || t[q] == ")")
-                        --d;
-                    else if (t[q] == "," && d == 0)
-                        break;
-                    args +=
-                        (args.empty() || !IsIdentText(t[q]) || !IsIdentText(std::string(1, args.back())) ? "" : " ") +
-                        t[q];
-                }
+                arguments = TemplateArguments(t, j, m);
+                first = arguments.empty() ? std::string() : arguments[0];
                 j = m + 1;
             }
             if (j + 1 < t.size() && t[j] == "::" && IsIdentText(t[j + 1])) {
                 name += "::" + t[j + 1];
+                arguments.clear();
                 j += 2;
                 continue;
             }
@@ -208,24 +273,58 @@ TFound TSymbolIndex::ResolveType(std::string_view typeText, const TFileUnit* uni
     if (cls) {
         const TEntry& e = cls.Entry();
         if (e.kind == SK_Typedef) {
-            TFound target = ResolveType(e.Type(), cls.unit, depth + 1);
+            TFound target = ResolveType(e.Type(), cls.unit, depth + 1, bound);
             if (target)
                 return target;
         } else if (IsForward(e.kind)) {
             // A forward declaration only: its definition may stand in another unit under the same name.
             for (const TFound& f : Named(e.Name()))
                 if (IsClassKind(f.Entry().kind) && f.Entry().QualifiedName() == e.QualifiedName())
-                    return f;
+                    return Specialised(f, arguments, bound);
+            // A template declared only, whose specialisations are defined ("hash<int>").
+            if (TFound s = Specialised(cls, arguments, bound); IsClassKind(s.Entry().kind))
+                return s;
         } else {
-            return cls;
+            return Specialised(cls, arguments, bound);
         }
     }
-    if (!args.empty())
-        return ResolveType(args, unit, depth + 1); // containers and smart pointers: their first argument
+    if (!first.empty())
+        return ResolveType(first, unit, depth + 1, bound); // containers and smart pointers: their first argument
     return {};
 }
 
-void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, int depth) const {
+TFound TSymbolIndex::Specialised(const TFound& primary, const std::vector<std::string>& arguments,
+                                 TTemplateBindings* bound) const {
+    const TEntry& p = primary.Entry();
+    TFound chosen = primary;
+    TTemplateBindings chosenBound;
+    const std::vector<std::string> parameters = ParameterNames(p.Args());
+    for (size_t i = 0; i < parameters.size() && i < arguments.size(); ++i)
+        chosenBound.emplace_back(parameters[i], arguments[i]);
+    const auto ids = arguments.empty() ? specialisations.end() : specialisations.find(p.Name());
+    static const std::vector<int> none;
+    size_t fewest = SIZE_MAX; // a specialisation of fewer parameters is the more specialised
+    for (int id : ids == specialisations.end() ? none : ids->second) {
+        const TFound s = ById(id);
+        if (!s || s.Entry().Host() != p.Host())
+            continue;
+        const std::vector<std::string> t = TokenStrings(s.Entry().Name());
+        const std::vector<std::string> own = ParameterNames(s.Entry().Args());
+        TTemplateBindings sBound;
+        if (t.size() > 1 && t[1] == "<" && own.size() < fewest &&
+            TakesArguments(TemplateArguments(t, 1, MatchClose(t, 1)), own, arguments, sBound)) {
+            chosen = s;
+            chosenBound = std::move(sBound);
+            fewest = own.size();
+        }
+    }
+    if (bound)
+        *bound = std::move(chosenBound);
+    return chosen;
+}
+
+void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, int depth,
+                             const TTemplateBindings& bound) const {
     if (!cls || depth > 8)
         return;
     const TEntry& c = cls.Entry();
@@ -243,8 +342,11 @@ void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, in
     std::string base;
     int d = 0;
     auto flush = [&]() {
-        if (!base.empty() && base != c.QualifiedName())
-            MembersOf(ResolveType(base, cls.unit, 0), members, depth + 1);
+        if (!base.empty() && base != c.QualifiedName()) {
+            TTemplateBindings baseBound;
+            const TFound b = ResolveType(Substituted(base, bound), cls.unit, 0, &baseBound);
+            MembersOf(b, members, depth + 1, baseBound);
+        }
         base.clear();
     };
     for (const std::string& w : t) {
@@ -258,7 +360,7 @@ void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, in
         }
         if (w == "public" || w == "private" || w == "protected" || w == "virtual")
             continue;
-        base += (IsIdentText(w) && !base.empty() && IsIdentText(std::string(1, base.back())) ? " " : "") + w;
+        AppendToken(base, w);
     }
     flush();
 }
@@ -414,7 +516,7 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
     auto member = [&](const std::string& name) -> TFound {
         if (v.type) {
             std::vector<TFound> members;
-            MembersOf(v.type, members);
+            MembersOf(v.type, members, 0, v.bound);
             for (const TFound& m : members)
                 if (m.Entry().Name() == name)
                     return m;
@@ -434,18 +536,16 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
                 next.type = f;
                 next.typeName = true;
             } else if (e.kind == SK_Typedef || IsForward(e.kind)) {
-                next.type =
-                    e.kind == SK_Typedef ? ResolveType(e.Type(), f.unit) : ResolveType(e.QualifiedName(), f.unit);
+                next.type = ResolveType(e.kind == SK_Typedef ? e.Type() : e.QualifiedName(), f.unit, 0, &next.bound);
                 next.typeName = true;
             } else if (e.kind == SK_Namespace) {
                 next.ns = e.QualifiedName();
             } else if (e.kind == SK_NamespaceAlias) {
                 next.ns = e.Type();
-            } else if (IsFunctionKind(e.kind)) {
-                callable = f;
-                next.type = ResolveType(e.Type(), f.unit);
             } else {
-                next.type = ResolveType(e.Type(), f.unit);
+                if (IsFunctionKind(e.kind))
+                    callable = f;
+                next.type = ResolveType(e.Type(), f.unit, 0, &next.bound);
             }
         }
         v = next;
@@ -460,7 +560,7 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
             std::string typeText;
             for (const std::string& w : inner)
                 typeText += w + " ";
-            v.type = ResolveType(typeText, unit);
+            v.type = ResolveType(typeText, unit, 0, &v.bound);
             i = m + 1;
             if (i < t.size() && t[i] == "(")
                 i = MatchClose(t, i) + 1;
@@ -507,7 +607,7 @@ THostValue TSymbolIndex::EvaluateHost(const TFileUnit* unit, const std::vector<s
         } else if (w == "(") {
             size_t m = MatchClose(t, i);
             if (callable)
-                v.type = ResolveType(callable.Entry().Type(), callable.unit);
+                v.type = ResolveType(callable.Entry().Type(), callable.unit, 0, &v.bound);
             v.typeName = false;
             callable = {};
             i = m + 1;
@@ -623,7 +723,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
                 THostValue v = EvaluateHostAt(u, word, line, static_cast<int>(it->column), column, 2);
                 std::vector<TFound> members;
                 if (v.type)
-                    MembersOf(v.type, members);
+                    MembersOf(v.type, members, 0, v.bound);
                 else if (!v.ns.empty())
                     members = Hosted(v.ns);
                 for (const TFound& m : members)
@@ -848,7 +948,7 @@ void TSymbolIndex::Members(int handle, const std::string& host, int line, int co
     THostValue v = EvaluateHostAt(u, host, line, column, column, 0);
     std::vector<TFound> members;
     if (v.type)
-        MembersOf(v.type, members);
+        MembersOf(v.type, members, 0, v.bound);
     else if (!v.ns.empty())
         members = Hosted(v.ns);
     std::string className = v.type ? std::string(v.type.Entry().Name()) : std::string();
@@ -862,8 +962,8 @@ void TSymbolIndex::Members(int handle, const std::string& host, int line, int co
         if (e.hidden || e.kind == SK_Include || e.kind == SK_UsingDirective || e.kind == SK_ClassDecl ||
             e.kind == SK_StructDecl || e.kind == SK_UnionDecl)
             continue;
-        size_t sep = e.Host().rfind("::");
-        std::string_view hostName = sep == std::string::npos ? e.Host() : e.Host().substr(sep + 2);
+        std::string_view hostName = LastScopePart(e.Host());
+        hostName = hostName.substr(0, hostName.find('<')); // a specialisation's constructors bear the bare name
         if (!className.empty() && IsFunctionKind(e.kind) && (e.Name() == hostName || e.Name().starts_with("~")))
             continue; // constructors and destructors are not offered after "." or "->"
         if (!seen.insert(std::string(e.Name()) + WithoutBlanks(e.Args())).second)
@@ -885,7 +985,7 @@ void TSymbolIndex::Parameters(int handle, const std::string& host, const std::st
     if (!Trim(bare).empty()) {
         THostValue v = EvaluateHostAt(u, host, line, column, column, 0);
         if (v.type)
-            MembersOf(v.type, candidates);
+            MembersOf(v.type, candidates, 0, v.bound);
         else if (!v.ns.empty())
             candidates = Hosted(v.ns);
     } else {

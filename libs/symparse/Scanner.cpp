@@ -850,6 +850,9 @@ private:
         c.host = hostQual;
         c.hidden = anonymous;
         c.type = bases;
+        // A template's parameter names, which its arguments stand for when its bases and specialisations are met.
+        if (isTemplate && !isEnum)
+            c.args = TemplateParameterNames();
         c.definition = true;
         c.text = std::string(isEnum ? "enum" : key) + " " + (anonymous ? std::string() : name);
         if (!bases.empty())
@@ -1080,14 +1083,31 @@ private:
                 if (Text(b) == Text(a))
                     return false;
             bool parameter = false;
-            for (size_t h = templateHeads.first; h + 1 < templateHeads.second && !parameter; ++h)
-                parameter = IsName(h) && Text(h) == Text(a) && (IsId(h - 1) || Is(h - 1, "...")) &&
-                            (IsPunct(h + 1, ',') || IsPunct(h + 1, '>') || IsPunct(h + 1, '='));
+            for (size_t h = templateHeads.first; h < templateHeads.second && !parameter; ++h)
+                parameter = Text(h) == Text(a) && TemplateParameterAt(h);
             if (!parameter)
                 return false;
             a = next - 1;
         }
         return true;
+    }
+
+    // Whether the token at h, within the statement's template heads, names a parameter ("T" of "typename T = int").
+    bool TemplateParameterAt(size_t h) const {
+        return h > templateHeads.first && h + 1 < templateHeads.second && IsName(h) &&
+               (IsId(h - 1) || Is(h - 1, "...")) && (IsPunct(h + 1, ',') || IsPunct(h + 1, '>') || IsPunct(h + 1, '='));
+    }
+
+    // The parameter names of the statement's last template head, the one of the class it declares: "T, A".
+    std::string TemplateParameterNames() const {
+        size_t head = templateHeads.second;
+        while (head > templateHeads.first && !Is(head - 1, "template"))
+            --head;
+        std::string names;
+        for (size_t h = head; h < templateHeads.second; ++h)
+            if (TemplateParameterAt(h))
+                names += (names.empty() ? "" : ", ") + std::string(Text(h));
+        return names;
     }
 
     // Parameters of the list at open..close as "(int a, int b)"; also their names and types for the locals.

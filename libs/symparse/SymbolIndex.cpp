@@ -33,6 +33,15 @@ long long FileStamp(const std::string& path) {
            (static_cast<long long>(st.st_size) << 1);
 }
 
+// The simple name of the template a class specialises ("vector" of "vector<bool, A>"), empty for other entries.
+std::string_view SpecialisedName(const TEntry& e) {
+    if (e.local || !IsClassKind(e.kind))
+        return {};
+    const std::string_view name = e.Name();
+    const size_t open = name.find('<');
+    return open == std::string_view::npos ? std::string_view() : name.substr(0, open);
+}
+
 } // namespace
 
 // The texts cut their records and lines at '$', '`' and line breaks: names and texts never hold them.
@@ -100,6 +109,7 @@ void TSymbolIndex::ClearAll() {
     firstIds.clear();
     byName.Clear();
     byHost.Clear();
+    specialisations.clear();
     std::lock_guard<std::mutex> groupLock(groupMutex);
     hostGroups.clear();
 }
@@ -430,6 +440,17 @@ void TSymbolIndex::RemoveFromIndexes(const TFileUnit& unit) {
         byName.Remove(name, first, last, count);
     for (const auto& [host, count] : hosts)
         byHost.Remove(host, first, last, count);
+    for (const TEntry& e : unit.entries) {
+        const std::string_view bare = SpecialisedName(e);
+        if (bare.empty())
+            continue;
+        auto ids = specialisations.find(bare);
+        if (ids == specialisations.end())
+            continue;
+        std::erase_if(ids->second, [&](int id) { return id >= first && id < last; });
+        if (ids->second.empty())
+            specialisations.erase(ids);
+    }
 }
 
 void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
@@ -441,6 +462,12 @@ void TSymbolIndex::AddToIndexes(const TFileUnit& unit) {
         byName.Add(e.Name(), unit.EntryId(static_cast<int>(i)));
         if (!e.Host().empty())
             byHost.Add(e.Host(), unit.EntryId(static_cast<int>(i)));
+        if (const std::string_view bare = SpecialisedName(e); !bare.empty()) {
+            auto ids = specialisations.find(bare);
+            if (ids == specialisations.end())
+                ids = specialisations.emplace(std::string(bare), std::vector<int>()).first;
+            ids->second.push_back(unit.EntryId(static_cast<int>(i)));
+        }
     }
     nameSource.installing = hostSource.installing = nullptr;
 }

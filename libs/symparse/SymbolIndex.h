@@ -62,11 +62,15 @@ struct TParseScratch {
     TPackRoom packRoom;
 };
 
+// What the parameters of a class template stand for in one use of it: {"T", "Text"} of List<Text>.
+using TTemplateBindings = std::vector<std::pair<std::string, std::string>>;
+
 // What a host expression evaluates to: a class (its members), a namespace, or nothing.
 struct THostValue {
-    TFound type;           // class, struct, union or enum
-    std::string ns;        // a namespace's qualified name
-    bool typeName = false; // the expression named the type itself ("A::")
+    TFound type;             // class, struct, union or enum
+    TTemplateBindings bound; // what type's template parameters stand for, as far as known
+    std::string ns;          // a namespace's qualified name
+    bool typeName = false;   // the expression named the type itself ("A::")
 };
 
 class TSymbolIndex {
@@ -151,9 +155,19 @@ private:
     std::string ClassOfFunction(const TFound& function) const;
     TFound Local(const TFileUnit& unit, const TFound& function, const std::string& name, int line, int column) const;
     TFound LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column) const;
-    TFound ResolveType(std::string_view typeText, const TFileUnit* unit, int depth = 0) const;
+    // The class a type text names (through typedefs); bound, when given, gets what its template parameters stand
+    // for. Template arguments choose a specialisation of the class where one takes them (Specialised).
+    TFound ResolveType(std::string_view typeText, const TFileUnit* unit, int depth = 0,
+                       TTemplateBindings* bound = nullptr) const;
     TFound FindClass(const std::string& name, const TFileUnit* unit) const;
-    void MembersOf(const TFound& cls, std::vector<TFound>& members, int depth = 0) const;
+    // The specialisation of the class template primary that takes arguments, the most specialised when several
+    // do, else primary itself; bound gets what the chosen class's parameters stand for.
+    TFound Specialised(const TFound& primary, const std::vector<std::string>& arguments,
+                       TTemplateBindings* bound) const;
+    // The members of a class and of its bases; bound: what its template parameters stand for, which the bases'
+    // arguments take ("ListExtras<T>" of List<Text> is ListExtras<Text>).
+    void MembersOf(const TFound& cls, std::vector<TFound>& members, int depth = 0,
+                   const TTemplateBindings& bound = {}) const;
     THostValue EvaluateHost(const TFileUnit* unit, const std::vector<std::string>& tokens, int line, int column) const;
     std::vector<std::string> HostTokens(const TFileUnit* unit, const std::string& host, int line, int column,
                                         bool ownLine) const;
@@ -215,6 +229,9 @@ private:
     };
     mutable std::mutex groupMutex; // taken under the reader lock or the writer lock, never the other way
     mutable std::unordered_map<std::string, THostGroups, TNameHash, std::equal_to<>> hostGroups;
+    // The ids of class specialisations ("vector<bool, A>") by their template's simple name ("vector"), which
+    // the lists by name do not give.
+    std::unordered_map<std::string, std::vector<int>, TNameHash, std::equal_to<>> specialisations;
 
     std::mutex rankMutex;
     std::unordered_map<std::string, unsigned long long> chosen; // name -> when last chosen
