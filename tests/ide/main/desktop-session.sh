@@ -114,6 +114,9 @@ session_bramble() {
         tail -n 5 "$run/bramble.log" >&2
         session_fail "no main window (Bramble: $status; log: $run/bramble.log)"
     fi
+    # A question asked at the start may be shown by the time the first look finds windows: the main window is the
+    # oldest of the program's windows of that name.
+    session_main=$(xdotool search --onlyvisible --name '^Quarvel 4\.0' 2>/dev/null | sort -n | head -n 1)
 }
 
 # session_window PATTERN SECONDS [ID...]: the newest shown window whose name matches the pattern, other than the
@@ -121,8 +124,10 @@ session_bramble() {
 session_window() {
     local pattern=$1 seconds=$2
     shift 2
-    local w
-    for _ in $(seq 1 $((seconds * 10))); do
+    local w tries=$((seconds * 10))
+    # No time to wait still looks once.
+    [ "$tries" -gt 0 ] || tries=1
+    for _ in $(seq 1 "$tries"); do
         for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | sort -rn); do
             [[ " $* " == *" $w "* ]] && continue
             echo "$w"
