@@ -26,14 +26,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "InstallationFolder.h"
+#include "FirstStartStore.h"
 #include "PairedSeries.h"
 
 #include "EditorForm.h"
 #include "FileCommands.h"
 #include "Installation.h"
 #include "MainForm.h"
-#include "Registry.h"
 #include "TempDir.h"
 #include "Wiring.h"
 
@@ -110,13 +109,9 @@ int main(int argc, char** argv) {
     fs::create_directories(work / "rt");
     const fs::path install = QV_INSTALL_DIR;
     const std::string store = (work / "registry.reg").string();
-    {
-        TRegistry reg(store);
-        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (work / "data").string());
-        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
-            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
-            return 1;
-        }
+    if (const std::string error = WriteFirstStartStore(store, install, work / "data"); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     std::vector<TSide> sides = {{"balanced", (work / "balanced.c").string(), false},
                                 {"unclosed", (work / "unclosed.c").string(), true}};

@@ -34,7 +34,7 @@
 #include <QApplication>
 #include <QMap>
 
-#include "InstallationFolder.h"
+#include "FirstStartStore.h"
 #include "PairedSeries.h"
 #ifdef QV_BENCH_DISPLAY
 #include "InstalledBramble.h"
@@ -46,7 +46,6 @@
 #include "FileCommands.h"
 #include "Installation.h"
 #include "MainForm.h"
-#include "Registry.h"
 #include "SynDllSyn.h"
 #include "TempDir.h"
 #include "Wiring.h"
@@ -211,13 +210,9 @@ int main(int argc, char** argv) {
     // library, the highlighters and the tools as in a real session.
     const fs::path install = QV_INSTALL_DIR;
     const std::string store = (work / "registry.reg").string();
-    {
-        TRegistry reg(store);
-        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (work / "data").string());
-        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
-            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
-            return 1;
-        }
+    if (const std::string error = WriteFirstStartStore(store, install, work / "data"); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     const std::string file = (work / "big.c").string();
     WriteSource(file, 100000);

@@ -14,13 +14,12 @@
 
 #include <QApplication>
 
+#include "FirstStartStore.h"
 #include "Installation.h"
-#include "InstallationFolder.h"
 #include "MainForm.h"
 #include "PairedSeries.h"
 #include "ProjectController.h"
 #include "ProjectGroup.h"
-#include "Registry.h"
 #include "SingleWindows.h"
 #include "TempDir.h"
 #include "Wiring.h"
@@ -76,13 +75,9 @@ int main(int argc, char** argv) {
     // build configuration take part as in a real session.
     const fs::path install = QV_INSTALL_DIR;
     const std::string store = (dir / "registry.reg").string();
-    {
-        TRegistry reg(store);
-        const TInstallResult first = EnsureFirstStartSettings(reg, install.string(), (dir / "data").string());
-        if (const std::string missing = InstallationMissing(install); !missing.empty() || !first.Ok) {
-            std::fprintf(stderr, "%s\n", missing.empty() ? first.Error.c_str() : missing.c_str());
-            return 1;
-        }
+    if (const std::string error = WriteFirstStartStore(store, install, dir / "data"); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     fs::create_directories(dir / "rt");
     auto form = std::make_unique<TMainForm>(WireSubsystems, TMainForm::TOptions{store, (dir / "rt").string()});
