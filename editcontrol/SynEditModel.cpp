@@ -236,6 +236,11 @@ bool TSynEditModel::LoadFromFile(const std::string& fileName, std::string* error
     TSynEditStringList loaded;
     if (!loaded.LoadFromFile(fileName, error))
         return false;
+    TakeLines(std::move(loaded));
+    return true;
+}
+
+void TSynEditModel::TakeLines(TSynEditStringList&& loaded) {
     TUpdateGuard guard(*this);
     SetText({});
     lines = std::move(loaded);
@@ -244,7 +249,6 @@ bool TSynEditModel::LoadFromFile(const std::string& fileName, std::string* error
     pendingChange = true;
     DoLinesCountChanged();
     InvalidateLines(1, -1);
-    return true;
 }
 
 bool TSynEditModel::SaveToFile(const std::string& fileName, std::string* error) {

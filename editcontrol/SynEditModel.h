@@ -80,6 +80,8 @@ public:
     // Loads a file (line ends and encoding kept for saving); the caret goes to (1, 1). On failure nothing
     // changes and error says why.
     bool LoadFromFile(const std::string& fileName, std::string* error = nullptr);
+    // Takes lines loaded elsewhere (with their line ends and encoding) as LoadFromFile takes a file's.
+    void TakeLines(TSynEditStringList&& loaded);
     // Writes the text with the file's line ends and encoding; the modified flag is left to the caller.
     bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
     // Characters of Text (line breaks count two).

@@ -1,5 +1,6 @@
 #include "SynEditTextBuffer.h"
 
+#include "FileStamp.h"
 #include "SynUtf8.h"
 #include "TextFile.h"
 
@@ -194,19 +195,20 @@ bool TSynEditStringList::WriteFileBytes(const std::function<bool(std::string_vie
     return used == 0 || write(std::string_view(piece.get(), used));
 }
 
-void TSynEditStringList::LoadFromBytes(std::string_view bytes) {
+void TSynEditStringList::LoadFromBytes(std::string_view bytes, std::optional<TSynEncoding> encodingOf) {
     std::shared_ptr<char[]> data = AllocateBuffer(bytes.size() + 1);
     std::memcpy(data.get(), bytes.data(), bytes.size());
-    LoadFromBuffer(std::move(data), bytes.size());
+    LoadFromBuffer(std::move(data), bytes.size(), encodingOf == TSynEncoding::Latin1);
 }
 
-void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t size) {
+void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t size, bool latin1) {
     size_t skip = 0;
     std::string_view text(data.get(), size);
-    bom = text.substr(0, utf8Bom.size()) == utf8Bom;
+    fileBytesHash = HashBytes(text);
+    bom = !latin1 && text.substr(0, utf8Bom.size()) == utf8Bom;
     // The characters of the text, less its line ends below.
     size_t characters = size;
-    if (SynUtf8::IsValid(text, &characters)) {
+    if (!latin1 && SynUtf8::IsValid(text, &characters)) {
         encoding = TSynEncoding::UTF8;
         skip = bom ? utf8Bom.size() : 0;
         characters -= bom ? 1 : 0;
@@ -309,9 +311,20 @@ bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* 
 
 bool TSynEditStringList::SaveToFile(const std::string& fileName, std::string* error) {
     std::string why;
-    if (!WriteFileAtomic(
-            fileName, [&](const TBytesWriter& write) { return WriteFileBytes(write, &why); }, error))
+    TContentHash hash;
+    const auto source = [&](const TBytesWriter& write) {
+        // Should the write start again, the hash does too.
+        hash = TContentHash();
+        return WriteFileBytes(
+            [&](std::string_view piece) {
+                hash.Add(piece);
+                return write(piece);
+            },
+            &why);
+    };
+    if (!WriteFileAtomic(fileName, source, error))
         return false;
+    fileBytesHash = hash.Value();
     if (!why.empty())
         encoding = TSynEncoding::UTF8;
     return true;

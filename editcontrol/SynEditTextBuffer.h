@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,17 +44,22 @@ public:
     TSynEncoding Encoding() const { return encoding; }
     void SetEncoding(TSynEncoding value) { encoding = value; }
     bool HasBom() const { return bom; }
+    void SetBom(bool value) { bom = value; }
     // The line end that editing gives new lines: the file's first one, LF for a new text.
     TSynLineEnd DefaultLineEnd() const { return defaultLineEnd; }
     void SetDefaultLineEnd(TSynLineEnd value) { defaultLineEnd = value; }
 
-    // Decodes file bytes: UTF-8 when valid (a byte-order mark is kept aside), else Latin-1.
-    void LoadFromBytes(std::string_view bytes);
+    // Decodes file bytes: UTF-8 when valid (a byte-order mark is kept aside), else Latin-1; as Latin-1 when told so,
+    // for bytes known to be Latin-1 that happen to be valid UTF-8.
+    void LoadFromBytes(std::string_view bytes, std::optional<TSynEncoding> encodingOf = std::nullopt);
     // Reads a file; on failure the lines stay as they were and error says why.
     bool LoadFromFile(const std::string& fileName, std::string* error = nullptr);
     // Writes the file safely (temporary file, then rename). A Latin-1 text that gained characters Latin-1
     // cannot hold is written as UTF-8 (and the encoding becomes UTF-8), so nothing typed is lost.
     bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
+    // The hash (HashBytes) of the bytes the last load read or the last save wrote; none for a text never loaded
+    // or saved.
+    std::optional<uint64_t> FileBytesHash() const { return fileBytesHash; }
 
     // Raw line access for the text model (which keeps undo, hooks and caret right).
     class TLine {
@@ -95,11 +101,12 @@ private:
     // Bytes of the text as UTF-8 with a CR LF after every line, at least what WriteFileBytes gives.
     size_t Utf8Size() const;
     // Takes over a buffer of file bytes and splits it into lines.
-    void LoadFromBuffer(std::shared_ptr<char[]> data, size_t size);
+    void LoadFromBuffer(std::shared_ptr<char[]> data, size_t size, bool latin1 = false);
 
     std::shared_ptr<char[]> fileText; // what unchanged lines point into
     TSynEncoding encoding = TSynEncoding::UTF8;
     bool bom = false;
     TSynLineEnd defaultLineEnd = TSynLineEnd::LF;
     size_t loadedChars = 0;
+    std::optional<uint64_t> fileBytesHash;
 };
