@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -21,10 +23,12 @@
 namespace {
 
 // An entry of a list: a mark ('+' made, '-' gone), a kind ('f' file, 'd' folder, 'k' kept text of a file, 'u' kept
-// text of an untitled editor) and the path, ended by a NUL, so that any path can be noted; kept text is followed by
-// the file whose text it is, ended by a NUL too. Entries are only ever appended, each with one write: a run killed
-// at any moment leaves whole entries and at most one cut short, which is passed over.
-constexpr char MadeMark = '+', GoneMark = '-', FileKind = 'f', FolderKind = 'd', KeptKind = 'k', UntitledKind = 'u';
+// text of an untitled editor, 'i' the file a write of kept text made) and the path, ended by a NUL, so that any path
+// can be noted; kept text is followed by the file whose text it is, ended by a NUL too, and the file a write made by
+// its stamp and the writer's details, each ended by a NUL. Entries are only ever appended, each with one write: a run
+// killed at any moment leaves whole entries and at most one cut short, which is passed over.
+constexpr char MadeMark = '+', GoneMark = '-', FileKind = 'f', FolderKind = 'd', KeptKind = 'k', UntitledKind = 'u',
+               WrittenKind = 'i';
 
 bool IsKept(char kind) {
     return kind == KeptKind || kind == UntitledKind;
@@ -33,31 +37,42 @@ bool IsKept(char kind) {
 std::mutex recordLock;
 int recordFd = -1;
 std::string recordFile;
+std::string recordId; // the list's name without its extension
 // The kept text this run's list names, for its end.
 std::set<std::string> keptNamed;
 
-void Note(char mark, char kind, const std::string& path, const std::string& of = {}) {
+// fields follow the path: for kept text the file whose text it is, for a write the stamp and the details.
+void Note(char mark, char kind, const std::string& path, std::initializer_list<std::string_view> fields = {}) {
     std::lock_guard lock(recordLock);
     if (recordFd < 0 || path.empty())
+        return;
+    if (kind == WrittenKind && !keptNamed.count(path))
         return;
     std::string entry{mark, kind};
     entry += path;
     entry += '\0';
-    if (IsKept(kind)) {
-        entry += of;
+    for (const std::string_view field : fields) {
+        entry += field;
         entry += '\0';
-        keptNamed.insert(path);
-    } else if (mark == GoneMark) {
-        keptNamed.erase(path);
     }
+    if (IsKept(kind))
+        keptNamed.insert(path);
+    else if (mark == GoneMark)
+        keptNamed.erase(path);
     while (::write(recordFd, entry.data(), entry.size()) < 0 && errno == EINTR) {
     }
 }
 
+void NoteWritten(const std::string& path, const TFileStamp& identity, const std::string& details) {
+    Note(MadeMark, WrittenKind, path, {StampText(identity), details});
+}
+
 // A regular file of this user's, not followed through a link.
-bool OwnFile(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+bool OwnFile(const std::string& path, struct stat* st = nullptr) {
+    struct stat own {};
+    if (!st)
+        st = &own;
+    return ::lstat(path.c_str(), st) == 0 && S_ISREG(st->st_mode) && st->st_uid == ::geteuid();
 }
 
 // A list is read through the descriptor its lock is held on.
@@ -82,6 +97,9 @@ struct TNamed {
     char kind = FileKind;
     bool present = false;
     std::string of; // kept text: the file whose text it is
+    // Kept text: the file its last write made, and the writer's details.
+    TFileStamp identity;
+    std::string details;
 };
 
 // What a list still names, in the order it was first noted.
@@ -95,24 +113,44 @@ void Replay(std::string_view bytes, TListContents& contents) {
     for (size_t nul = bytes.find('\0'); nul != std::string_view::npos; start = nul + 1, nul = bytes.find('\0', start)) {
         const std::string_view entry = bytes.substr(start, nul - start);
         if (entry.size() < 3 || (entry[0] != MadeMark && entry[0] != GoneMark) ||
-            (entry[1] != FileKind && entry[1] != FolderKind && !IsKept(entry[1])))
+            (entry[1] != FileKind && entry[1] != FolderKind && entry[1] != WrittenKind && !IsKept(entry[1])))
             continue;
-        std::string_view of;
-        if (IsKept(entry[1])) {
+        // The fields that follow the path.
+        std::string_view fields[2];
+        const int count = IsKept(entry[1]) ? 1 : entry[1] == WrittenKind ? 2 : 0;
+        bool whole = true;
+        for (int i = 0; i < count && whole; ++i) {
             const size_t end = bytes.find('\0', nul + 1);
-            if (end == std::string_view::npos)
-                break;
-            of = bytes.substr(nul + 1, end - nul - 1);
-            nul = end;
+            whole = end != std::string_view::npos;
+            if (whole) {
+                fields[i] = bytes.substr(nul + 1, end - nul - 1);
+                nul = end;
+            }
         }
+        if (!whole)
+            break;
         const std::string path(entry.substr(2));
+        if (entry[1] == WrittenKind) {
+            // The file a write of kept text made, for the kept text the list names.
+            const auto at = contents.named.find(path);
+            const std::optional<TFileStamp> identity = StampFromText(fields[0]);
+            if (entry[0] == MadeMark && at != contents.named.end() && at->second.present && IsKept(at->second.kind) &&
+                identity) {
+                at->second.identity = *identity;
+                at->second.details = fields[1];
+            }
+            continue;
+        }
         auto [at, added] = contents.named.try_emplace(path);
         if (added)
             contents.order.push_back(path);
         at->second.present = entry[0] == MadeMark;
+        // Made again: what an earlier write made is not this file.
+        at->second.identity = {};
+        at->second.details.clear();
         if (at->second.present) {
             at->second.kind = entry[1];
-            at->second.of = of;
+            at->second.of = fields[0];
         }
     }
 }
@@ -147,6 +185,11 @@ std::string StateFolder() {
     return base.empty() ? std::string() : JoinPath(base, "quarvel");
 }
 
+bool TRunRecord::TKept::StillTheIdesOwn() const {
+    struct stat st {};
+    return Identity.Exists && OwnFile(Path, &st) && StampOf(st).SameContents(Identity);
+}
+
 bool TRunRecord::Begin(const std::string& stateFolder) {
     if (stateFolder.empty())
         return false;
@@ -173,6 +216,7 @@ bool TRunRecord::Begin(const std::string& stateFolder) {
     }
     recordFd = fd;
     recordFile = file;
+    recordId = std::filesystem::path(file).stem().string();
     return true;
 }
 
@@ -181,12 +225,18 @@ void TRunRecord::End() {
     if (recordFd < 0)
         return;
     // Kept text that still stands is the next start's to offer: the list that names it stays.
-    if (std::none_of(keptNamed.begin(), keptNamed.end(), OwnFile))
+    if (std::none_of(keptNamed.begin(), keptNamed.end(), [](const std::string& path) { return OwnFile(path); }))
         ::unlink(recordFile.c_str());
     ::close(recordFd);
     recordFd = -1;
     recordFile.clear();
+    recordId.clear();
     keptNamed.clear();
+}
+
+std::string TRunRecord::Id() {
+    std::lock_guard lock(recordLock);
+    return recordId;
 }
 
 bool TRunRecord::Recording() {
@@ -207,7 +257,13 @@ void TRunRecord::Gone(const std::string& path) {
 }
 
 void TRunRecord::Kept(const TKept& kept) {
-    Note(MadeMark, kept.Untitled ? UntitledKind : KeptKind, kept.Path, kept.Of);
+    Note(MadeMark, kept.Untitled ? UntitledKind : KeptKind, kept.Path, {kept.Of});
+}
+
+void TRunRecord::KeptWritten(const std::string& path, const std::string& details) {
+    struct stat st {};
+    if (OwnFile(path, &st))
+        NoteWritten(path, StampOf(st), details);
 }
 
 int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept) {
@@ -256,14 +312,15 @@ int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKep
         bool keptStands = false;
         for (const std::string& path : run.contents.order) {
             const TNamed& named = run.contents.named.at(path);
-            if (!named.present || !IsKept(named.kind) || live.count(path) || !OwnFile(path))
+            const TKept text{path, named.of, named.kind == UntitledKind, named.identity, named.details};
+            if (!named.present || !IsKept(named.kind) || live.count(path) || !text.StillTheIdesOwn())
                 continue;
             keptStands = true;
             if (!adopted.insert(path).second)
                 continue;
-            const TKept text{path, named.of, named.kind == UntitledKind};
             // This run's now: noted before the ended list goes.
             Kept(text);
+            NoteWritten(path, text.Identity, text.Details);
             if (kept)
                 kept->push_back(text);
         }

@@ -8,9 +8,13 @@
 //
 // A file that holds an editor's text (a snapshot, an untitled editor's own file, a copy kept at an end that nobody
 // could answer) is noted as kept text: the next start hands it over to be offered instead of removing it, and a run
-// whose list still names kept text leaves its list at its end, for the next start.
+// whose list still names kept text leaves its list at its end, for the next start. Each write of such a file notes
+// which file it made (device, inode, size, time): a file of that name that is not the very one (a backup put where a
+// snapshot was, a list written by hand) is not the IDE's, and is neither handed over nor removed.
 #include <string>
 #include <vector>
+
+#include "FileStamp.h"
 
 // $XDG_STATE_HOME/quarvel, else ~/.local/state/quarvel; "" when no home is known.
 std::string StateFolder();
@@ -34,15 +38,27 @@ public:
         std::string Path;      // the file that holds the text
         std::string Of;        // the file whose text it is
         bool Untitled = false; // Of is an untitled editor's own file
+        // As the last write noted them: the file it made, and what the writer said of the text (opaque here).
+        TFileStamp Identity{};
+        std::string Details{};
         bool operator==(const TKept&) const = default;
+        // Path still names the file the IDE made: this user's regular file, not a link, whose device, inode, size and
+        // modification time are the noted ones.
+        bool StillTheIdesOwn() const;
     };
     // A file about to be made, or one of this run's, that holds an editor's text.
     static void Kept(const TKept& kept);
+    // The kept file at path was written: notes the file it is now, with the writer's details (text without a NUL
+    // that does not begin with '+' or '-'). Only for a path this run's list names as kept text.
+    static void KeptWritten(const std::string& path, const std::string& details);
+    // This run's name among the runs (its list's), "" while nothing is recorded.
+    static std::string Id();
 
     // Removes what the lists of ended runs still name (files and sockets of this user, empty folders), then the
     // lists. The lists of running instances, this one's included, are left alone. Returns how many were removed.
-    // Kept text is not removed: what still stands of it goes into kept, in the order it was noted, and into this
-    // run's list, so that nothing of it is lost should this run end before it is dealt with. Without a list of
-    // this run's own, an ended list that names kept text stays for a later start.
+    // Kept text is not removed: what still stands of it, the very file that was noted, goes into kept, in the order
+    // it was noted, and into this run's list, so that nothing of it is lost should this run end before it is dealt
+    // with; a kept file that is not the noted one is left alone. Without a list of this run's own, an ended list that
+    // names kept text stays for a later start.
     static int RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept = nullptr);
 };

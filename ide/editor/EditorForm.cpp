@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <future>
 #include <system_error>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include "EditorHost.h"
 #include "EditorOptions.h"
 #include "Helperfunctions.h"
+#include "KeptDetails.h"
 #include "Language.h"
 #include "ParseQueue.h"
 #include "ParseSnapshot.h"
@@ -132,16 +134,53 @@ TEditorForm::~TEditorForm() {
             history->NameEditor(this, FileName);
     }
     debugSupport.reset();
-    diskStamp = {};
+    disk = {};
     SavedFileTime = -1;
     SavedTextLength = 0;
     SavedFileSize = 0;
     if (TParseQueue* queue = host.ParseQueue())
         queue->ForgetEditor(this);
+    // Text that could not be kept elsewhere stays where it is.
+    if (leaveKeptText)
+        return;
     if (temporary && !FileName.empty())
         DeleteTemporaryFiles(FileName);
     if (!FileName.empty())
         TParseSnapshot::Delete(FileName);
+    if (releaseKeptCopies)
+        releaseKeptCopies();
+}
+
+std::optional<TKnownFile> TEditorForm::KnownFile() const {
+    if (FileName.empty() || temporary)
+        return std::nullopt;
+    return disk;
+}
+
+void TEditorForm::RestoreText(TSynEditStringList&& lines, const std::optional<TKnownFile>& file) {
+    SynEditor->TakeLines(std::move(lines));
+    SynEditor->SetModified(true);
+    if (file) {
+        disk = *file;
+        NoteKnownFile();
+    }
+    if (searchState)
+        searchState->TextChanged();
+}
+
+void TEditorForm::HoldKeptCopies(std::function<void()> release) {
+    releaseKeptCopies = std::move(release);
+}
+
+void TEditorForm::LeaveKeptText() {
+    leaveKeptText = true;
+    if (!FileName.empty())
+        TParseSnapshot::Leave(FileName);
+}
+
+void TEditorForm::NoteKnownFile() {
+    if (!FileName.empty() && !temporary)
+        TParseSnapshot::SetFileState(FileName, disk);
 }
 
 std::string TEditorForm::GetTitle() const {
@@ -245,7 +284,8 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // The loaded file's state: stale search text, time and size on disk, the view put back.
     if (searchState)
         searchState->TextChanged();
-    diskStamp = before;
+    disk = {before, SynEditor->Lines().FileBytesHash()};
+    NoteKnownFile();
     SavedFileTime = before.Exists ? before.ModifiedNs : -1;
     SavedTextLength =
         static_cast<int>(SynEditor->Lines().LoadedCharCount() + 2 * static_cast<size_t>(SynEditor->LineCount()));
@@ -291,10 +331,24 @@ int TEditorForm::WriteFile() {
     SynEditor->SetModified(false);
     if (host.FullScreen())
         host.SetEditorModified(this, false);
-    diskStamp = StampOf(FileName);
-    SavedFileTime = diskStamp.Exists ? diskStamp.ModifiedNs : -1;
+    autoSaveNote.clear();
+    // Taken after the save's own writes of the file's attributes, which change its change time.
+    disk = {StampOf(FileName), SynEditor->Lines().FileBytesHash()};
+    NoteKnownFile();
+    SavedFileTime = disk.Stamp.Exists ? disk.Stamp.ModifiedNs : -1;
     SavedTextLength = TextLength(*SynEditor);
-    SavedFileSize = diskStamp.Size;
+    SavedFileSize = disk.Stamp.Size;
+    // An untitled editor's own file is its kept text: the next start after a crash tells it by what was written.
+    if (temporary) {
+        TKeptDetails details;
+        details.Origin = TRunRecord::Id();
+        details.Format = SynEditor->Lines().Encoding() == TSynEncoding::Latin1 ? TKeptDetails::TFormat::Latin1
+                                                                               : TKeptDetails::TFormat::Utf8;
+        TRunRecord::KeptWritten(FileName, details.Text());
+    }
+    // The text is on disk: the copies it was restored from are no longer needed.
+    if (releaseKeptCopies)
+        std::exchange(releaseKeptCopies, nullptr)();
     if (host.LoadEditorOptions().ShowLineIndicate && debugSupport) {
         debugSupport->ChangesSaved();
         SynEditor->Invalidate();
@@ -357,29 +411,33 @@ int TEditorForm::SaveUnattended() {
     else if (EncodingWouldChange())
         left = "saved, it would change from Latin-1 to UTF-8";
     const int result = left.empty() ? WriteFile() : -1;
-    std::string note;
+    autoSaveNote.clear();
     if (result == 0)
-        note = "Automatic save failed: " + lastSaveError;
+        autoSaveNote = "Automatic save failed: " + lastSaveError;
     else if (!left.empty())
-        note = "\"" + FileName + "\" was not saved automatically: " + left + ".";
-    // The same note again is not told again.
-    if (note != autoSaveNote) {
-        autoSaveNote = note;
-        autoSaveNoteTaken = note.empty();
-    }
+        autoSaveNote = "\"" + FileName + "\" was not saved automatically: " + left + ".";
     return result;
 }
 
-std::string TEditorForm::TakeAutoSaveNote() {
-    if (autoSaveNoteTaken)
-        return {};
-    autoSaveNoteTaken = true;
-    return autoSaveNote;
+bool TEditorForm::ChangedOnDisk() {
+    // What is no file (gone, or a folder now) is not written over: the write makes the file, or fails and says why.
+    return !FileName.empty() && FileExists(FileName) && !FileIsAsKnown();
 }
 
-bool TEditorForm::ChangedOnDisk() const {
-    // What is no file (gone, or a folder now) is not written over: the write makes the file, or fails and says why.
-    return !FileName.empty() && FileExists(FileName) && !StampOf(FileName).SameContents(diskStamp);
+bool TEditorForm::FileIsAsKnown() {
+    TFileStamp now;
+    if (CheckKnownFile(FileName, disk, &now) != TFileCheck::Same)
+        return false;
+    if (now != disk.Stamp) {
+        disk.Stamp = now;
+        NoteKnownFile();
+    }
+    return true;
+}
+
+void TEditorForm::TakeFileAsItIs(const TFileStamp& now) {
+    disk = {now, HashFileContents(FileName)};
+    NoteKnownFile();
 }
 
 bool TEditorForm::EncodingWouldChange() const {
@@ -478,7 +536,7 @@ int TEditorForm::CheckFileChanged(int forced) {
     }
     // The file is still the one read, written or kept over: nothing to do. Else ask, unless the caller forces the
     // answer; Yes to all does not stand for an editor whose unsaved text a reload would drop.
-    if (!diskStamp.Exists || now.SameContents(diskStamp))
+    if (!disk.Stamp.Exists || FileIsAsKnown())
         return -1;
     const bool unsaved = SynEditor->Modified();
     int answer;
@@ -502,7 +560,7 @@ int TEditorForm::CheckFileChanged(int forced) {
                 ReplacePlaceholder(LanguageText("msg_info", 76003, "Fail to execute the command."), "") + "\n\n" +
                     error,
                 ApplicationTitle(), MB_OK | MB_ICONERROR);
-            diskStamp = now;
+            TakeFileAsItIs(now);
             return answer == 6 ? 1 : 3;
         }
         SynEditor->SetModified(false);
@@ -511,7 +569,7 @@ int TEditorForm::CheckFileChanged(int forced) {
         return answer == 6 ? 2 : 4;
     }
     if (answer == 7 || answer == 9) {
-        diskStamp = now;
+        TakeFileAsItIs(now);
         return answer == 7 ? 1 : 3;
     }
     return -1;

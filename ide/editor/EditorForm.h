@@ -3,7 +3,9 @@
 // and saves its file, notices changes made by other programs, asks before a close loses text, keeps the
 // parser snapshot "<file>~" and, for an untitled editor, its temporary file in the installation's temp folder.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,12 +61,11 @@ public:
     int Save();
     int SaveAs();
     // Save as the automatic save does, asking nothing: a file changed on disk, or one whose encoding the save
-    // would change, is left for the user's own save and the next check (-1). What failed or was left is kept for
-    // TakeAutoSaveNote.
+    // would change, is left for the user's own save and the next check (-1). What failed or was left stands in
+    // AutoSaveNote until a later automatic save succeeds.
     int SaveUnattended();
-    // Why the last automatic save of this editor failed or left the file, once: "" when that was told already, or
-    // when the save succeeded.
-    std::string TakeAutoSaveNote();
+    // Why the last automatic save of this editor failed or left the file; "" when it succeeded.
+    const std::string& AutoSaveNote() const { return autoSaveNote; }
     // forced: 0 ask, 1 No to all was given, other Yes to all. -1 nothing to do, 0 file missing and editor
     // closed, 1 the editor stays, 2 reloaded, 3 No to all, 4 Yes to all.
     int CheckFileChanged(int forced);
@@ -76,6 +77,19 @@ public:
     bool GetModified() const { return SynEditor->Modified(); }
     // Text that the close asks to save: the editor is modified, or an untitled editor holds text.
     bool HoldsUnsavedText() const { return SynEditor->Modified() || (temporary && SynEditor->Lines().Count() > 0); }
+    // The file as the editor last read or wrote it (or as it was when the user chose to keep the editor's text over
+    // it); none without a file.
+    std::optional<TKnownFile> KnownFile() const;
+    // Puts text kept by an ended run in place of the editor's, as if the file had been opened with it (lines, line
+    // ends, encoding), marked modified; file: the file as the editor that kept it knew it, which a save compares
+    // with the disk (none: as this editor knows it).
+    void RestoreText(TSynEditStringList&& lines, const std::optional<TKnownFile>& file);
+    // The kept copies the editor's text was restored from: release removes them once the text is saved, or when the
+    // editor goes without LeaveKeptText.
+    void HoldKeptCopies(std::function<void()> release);
+    // The editor's text could not be kept elsewhere at an end: its copies on disk (its parser snapshot, an untitled
+    // editor's own file, the copies it was restored from) stay for the next start, unwritten and undeleted by this run.
+    void LeaveKeptText();
     QPoint GetCaretXY() const { return QPoint(SynEditor->CaretX(), SynEditor->CaretY()); }
     int GetCaretLine() const { return SynEditor->CaretY(); }
     // Bevel codes: 0 none, 1 lowered, 2 raised.
@@ -194,14 +208,24 @@ private:
     void QueueParse();
 
     // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
-    // another program rewrote, truncated or replaced it, also by an older file. False while there is no file there.
-    bool ChangedOnDisk() const;
+    // another program rewrote, truncated or replaced it, also by an older file, or in place with its old time put
+    // back. False while there is no file there.
+    bool ChangedOnDisk();
+    // The file still holds what the editor knows of it; a file whose change time alone moved is read to tell, and
+    // that time is taken when its bytes are the known ones.
+    bool FileIsAsKnown();
+    // The file as it is now counts as read: the same change is not told again.
+    void TakeFileAsItIs(const TFileStamp& now);
+    // Tells the parser's snapshot of the file what the editor knows of it.
+    void NoteKnownFile();
     // The text no longer fits the Latin-1 file it was read from: saving writes UTF-8.
     bool EncodingWouldChange() const;
 
     TEditorHost& host;
     // The file as the editor last read or wrote it, or as it was when the user chose to keep the editor's text.
-    TFileStamp diskStamp;
+    TKnownFile disk;
+    std::function<void()> releaseKeptCopies;
+    bool leaveKeptText = false;
     int SavedTextLength = 0;
     int CppSource = 0;
     bool loadParseQueued = false;
@@ -218,9 +242,8 @@ private:
     // The cells of the highlighted bracket pair.
     QRect BraceOpenRect, BraceCloseRect;
     std::string lastSaveError;
-    // The last automatic save's failure or reason to leave the file ("" after a success), and whether it was told.
+    // The last automatic save's failure or reason to leave the file ("" after a success).
     std::string autoSaveNote;
-    bool autoSaveNoteTaken = true;
     // While Save As renames, the modified state is shown once at its end, under the name that holds then.
     bool quietModified = false;
     // Save As is saving: a read-only name it was given fails the save instead of asking for another name.

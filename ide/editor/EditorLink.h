@@ -122,9 +122,10 @@ public:
     // The start: offers the editors' text that ended runs kept (the run record's kept files), to be restored into
     // editors or discarded; nothing of it is removed before the user answers.
     virtual void OfferKeptText(const std::vector<TRunRecord::TKept>& /*kept*/) {}
-    // What the automatic saves could not do and have not told yet: the failed saves with their reasons, and the
-    // files left for the user's own save (changed on disk, an encoding that would change); "" when nothing new.
-    virtual std::string TakeAutoSaveReport() { return {}; }
+    // One of the notes of what the automatic saves could not do (a failed save with its reason, a file left for the
+    // user's own save: changed on disk, an encoding that would change), the next editor's in turn at each call, so
+    // that each is told again while it stands; "" when none stands.
+    virtual std::string NextAutoSaveNote() { return {}; }
 
     // ---- for the other subsystems
     virtual TEditorForm* ActiveEditor() { return nullptr; }

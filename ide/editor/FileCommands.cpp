@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -30,6 +31,7 @@
 #include "PromptService.h"
 #include "Registry.h"
 #include "RunRecord.h"
+#include "SynEditTextBuffer.h"
 
 int TFileCommands::UntitledCounter = 0;
 
@@ -847,81 +849,153 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
 
 int TFileCommands::KeepUnsavedText() {
     int kept = 0;
+    const std::string state = StateFolder();
+    const std::string keptFolder = state.empty() ? std::string() : JoinPath(state, "kept");
     // In the order they were opened, which the offer keeps.
     for (TEditorForm* editor : EditorsFirstToLast()) {
         if (!editor->HoldsUnsavedText())
             continue;
         // Nobody is there to read a message: standard error says where the text went.
+        const std::string title = editor->GetTitle();
         std::string where, error;
-        if (KeepEditorText(*editor, where, &error)) {
+        if (KeepEditorText(*editor, {keptFolder}, where, &error)) {
             ++kept;
-            std::fprintf(stderr, "%s: unsaved text kept in %s\n", editor->GetTitle().c_str(), where.c_str());
-        } else {
-            std::fprintf(stderr, "%s: the unsaved text could not be kept: %s\n", editor->GetTitle().c_str(),
-                         error.c_str());
+            std::fprintf(stderr, "%s: unsaved text kept in %s\n", title.c_str(), where.c_str());
+            continue;
         }
+        std::fprintf(stderr, "%s: the unsaved text could not be kept in %s: %s\n", title.c_str(),
+                     keptFolder.empty() ? "the state folder" : keptFolder.c_str(), error.c_str());
+        // The files that hold its text as a crash leaves them stay for the next start, brought up to date where they
+        // can be: an untitled editor's own file, a C/C++ source's snapshot.
+        std::string own;
+        bool ownUpToDate = false;
+        if (editor->IsTemporary() && !editor->FileName.empty()) {
+            own = editor->FileName;
+            ownUpToDate = editor->Save() == 1;
+        } else if (!editor->FileName.empty() && TParseSnapshot::IsOurs(editor->FileName)) {
+            own = TParseSnapshot::PathOf(editor->FileName);
+            ownUpToDate = TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Text());
+        }
+        editor->LeaveKeptText();
+        // A copy in the system's temporary folder, which a restart may empty, for the next start too.
+        std::string elsewhere, why;
+        const bool copied = KeepEditorText(*editor, {SpareKeptFolder()}, elsewhere, &why);
+        if (copied)
+            std::fprintf(stderr, "%s: unsaved text kept in %s\n", title.c_str(), elsewhere.c_str());
+        if (!own.empty())
+            std::fprintf(stderr, "%s: %s kept in %s\n", title.c_str(),
+                         ownUpToDate ? "unsaved text" : "the text as last saved or parsed", own.c_str());
+        if (copied || ownUpToDate)
+            ++kept;
+        else if (own.empty())
+            std::fprintf(stderr, "%s: the unsaved text could not be kept anywhere: %s\n", title.c_str(), why.c_str());
     }
     return kept;
 }
 
 void TFileCommands::OfferKeptText(const std::vector<TRunRecord::TKept>& files) {
-    const std::vector<TKeptText> kept = GatherKeptText(files);
-    if (kept.empty())
-        return;
-    const int answer =
-        PromptService().MessageBox(KeptTextQuestion(kept), ApplicationTitle(), MB_YESNOCANCEL | MB_ICONQUESTION);
-    for (const TKeptText& text : kept)
-        if (answer == IDYES)
-            RestoreKeptText(text);
-        else if (answer == IDNO)
-            DropKeptText(text);
+    const std::string tempFolder = JoinPath(host.InstallDir(), "temp");
+    const std::vector<TKeptText> kept = GatherKeptText(files, tempFolder);
+    // A question names a few; the answer is for those it names, and the next question names the next few.
+    for (size_t first = 0; first < kept.size(); first += KeptTextShown) {
+        const size_t end = std::min(kept.size(), first + KeptTextShown);
+        const std::vector<TKeptText> shown(kept.begin() + static_cast<std::ptrdiff_t>(first),
+                                           kept.begin() + static_cast<std::ptrdiff_t>(end));
+        const int answer = PromptService().MessageBox(KeptTextQuestion(shown, kept.size() - end), ApplicationTitle(),
+                                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer != IDYES && answer != IDNO)
+            return;
+        for (const TKeptText& text : shown)
+            if (answer == IDYES)
+                RestoreKeptText(text, tempFolder);
+            else
+                DropKeptText(text, tempFolder);
+    }
 }
 
-void TFileCommands::RestoreKeptText(const TKeptText& kept) {
+void TFileCommands::RestoreKeptText(const TKeptText& kept, const std::string& tempFolder) {
     // A copy that cannot be read, or a file that does not open (which says why), keeps its copies for the next start.
-    const std::optional<std::string> text = ReadKeptText(kept);
-    if (!text)
+    TSynEditStringList lines;
+    if (!ReadKeptText(kept, lines))
         return;
-    TEditorForm* editor = nullptr;
     if (kept.Untitled) {
-        editor = CreateEditor(true, false);
-    } else if (FileExists(kept.Of)) {
+        TEditorForm* editor = CreateEditor(true, false);
+        if (!editor)
+            return;
+        ShowOpenedFile(editor->GetTitle());
+        editor->RestoreText(std::move(lines), std::nullopt);
+        // Its own file holds the text from now on; should it not be written there, the copies stay until it is.
+        if (editor->Save() == 1) {
+            DropKeptText(kept, tempFolder);
+        } else {
+            HoldKeptCopies(kept, editor->FileName, true, std::nullopt);
+            editor->HoldKeptCopies([kept, tempFolder] { DropKeptText(kept, tempFolder); });
+        }
+        return;
+    }
+    const auto titled = [this](const std::string& title) {
+        for (TEditorForm* e : EditorsLastToFirst())
+            if (!PathsDiffer(e->GetTitle(), title))
+                return e;
+        return static_cast<TEditorForm*>(nullptr);
+    };
+    TEditorForm* open = titled(kept.Of);
+    TKeptText held = kept;
+    TEditorForm* editor = nullptr;
+    if (kept.CopyNumber == 1 && FileExists(kept.Of) && (!open || !open->HoldsUnsavedText())) {
         if (!OpenFile(kept.Of))
             return;
         editor = activeEditor;
+        // The file's snapshot among the copies is the editor's own again: the parser's rewrites keep it up to date.
+        const std::string snapshot = TParseSnapshot::PathOf(kept.Of);
+        const auto own = std::find_if(held.Copies.begin(), held.Copies.end(), [&](const TRunRecord::TKept& copy) {
+            return copy.Path == snapshot && copy.StillTheIdesOwn();
+        });
+        if (editor->IsCppSource() && !TParseSnapshot::IsOurs(kept.Of) && own != held.Copies.end() &&
+            TParseSnapshot::Adopt(kept.Of))
+            held.Copies.erase(own);
+        // A text kept without its file knows of none: a save asks before it writes over the file that is there now.
+        editor->RestoreText(std::move(lines), kept.Details().File.value_or(TKnownFile{}));
     } else {
-        // The file is gone: the text comes back as a deleted file's text that the user kept, without a file, under
-        // the old name.
+        // Without a file: under the gone file's old name, or apart from the file's editor.
+        std::string title = kept.Of;
+        if (kept.CopyNumber > 1 || titled(title)) {
+            int number = std::max(kept.CopyNumber, 2);
+            do
+                title = kept.Of + " (copy " + std::to_string(number++) + ")";
+            while (titled(title));
+        }
         editor = CreateEditor(false, false);
-        editor->SetTitle(kept.Of);
+        if (!editor)
+            return;
+        editor->SetTitle(title);
         editor->FileName = kept.Of;
         editor->UpdateHighlighter();
         editor->FileName.clear();
+        editor->RestoreText(std::move(lines), std::nullopt);
     }
-    if (!editor)
-        return;
     // In the file tree and the tab bar, as any opened file.
     ShowOpenedFile(editor->GetTitle());
-    TSynEdit& control = *editor->SynEditor;
-    control.BeginUpdate();
-    control.SelectAll();
-    control.SetSelText(*text);
-    control.SetCaretXY({1, 1});
-    control.EndUpdate();
-    // The editor keeps its own copy from now on: an untitled one in its file, a C/C++ source in its snapshot.
-    if (editor->IsTemporary())
-        editor->Save();
-    DropKeptText(kept);
+    HoldKeptCopies(held, editor->FileName.empty() ? editor->GetTitle() : editor->FileName, false, editor->KnownFile());
+    editor->HoldKeptCopies([held, tempFolder] { DropKeptText(held, tempFolder); });
     if (editor->IsCppSource() && !editor->FileName.empty())
-        TParseSnapshot::Rewrite(editor->FileName, control.Text());
+        TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Text());
 }
 
-std::string TFileCommands::TakeAutoSaveReport() {
-    std::string report;
-    for (TEditorForm* editor : EditorsLastToFirst())
-        if (const std::string note = editor->TakeAutoSaveNote(); !note.empty())
-            report += (report.empty() ? "" : " ") + note;
-    return report;
+std::string TFileCommands::NextAutoSaveNote() {
+    // The editors with a note that stands, from the one after the editor told last, round to it.
+    const std::vector<TEditorForm*> editors = EditorsFirstToLast();
+    const auto told = std::find(editors.begin(), editors.end(), autoSaveNoteTold);
+    const size_t start = told == editors.end() ? 0 : static_cast<size_t>(told - editors.begin()) + 1;
+    for (size_t i = 0; i < editors.size(); ++i) {
+        TEditorForm* editor = editors[(start + i) % editors.size()];
+        if (editor->GetModified() && !editor->AutoSaveNote().empty()) {
+            autoSaveNoteTold = editor;
+            return editor->AutoSaveNote();
+        }
+    }
+    autoSaveNoteTold = nullptr;
+    return {};
 }
 
 void TFileCommands::FocusActiveEditor() {

@@ -72,7 +72,7 @@ public:
     int AutoSaveEditors(bool allEditors) override;
     int KeepUnsavedText() override;
     void OfferKeptText(const std::vector<TRunRecord::TKept>& kept) override;
-    std::string TakeAutoSaveReport() override;
+    std::string NextAutoSaveNote() override;
     void FreeHighlighters() override;
     bool OpenFile(const std::string& path) override;
     void ShowOpenedFile(const std::string& path) override;
@@ -181,9 +181,13 @@ private:
     TEditorDebugger* debugger = nullptr;
     TDebugSupportFactory makeDebugSupport;
     void ReportFailure(const std::string& reason);
-    // Puts one editor's kept text into an editor (its file's, a new untitled one, or one under a deleted file's old
-    // name), as an edit that Undo takes back, and removes the copies.
-    void RestoreKeptText(const TKeptText& kept);
+    // Puts one editor's kept text into an editor as if its file had been opened with it: its file's editor, a new
+    // untitled one, or one without a file under the gone file's old name or, for another run's copy of a file, under
+    // "<path> (copy N)". The copies stay until the editor's text is saved (an untitled editor's at once, into its own
+    // file) or the editor closes.
+    void RestoreKeptText(const TKeptText& kept, const std::string& tempFolder);
+    // The editor whose automatic-save note was told last.
+    const TEditorForm* autoSaveNoteTold = nullptr;
 
     TFileCommandsHost& host;
     TOpenFilesWatcher* filesWatcher = nullptr;

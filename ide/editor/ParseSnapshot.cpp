@@ -1,9 +1,11 @@
 #include "ParseSnapshot.h"
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
+#include "KeptDetails.h"
 #include "Path.h"
 #include "RunRecord.h"
 #include "TextFile.h"
@@ -15,6 +17,24 @@ std::mutex snapshotsLock;
 std::set<std::string>& OwnedSnapshots() {
     static std::set<std::string> owned;
     return owned;
+}
+// The editors' files as they knew them, by snapshot.
+std::map<std::string, TKnownFile>& FileStates() {
+    static std::map<std::string, TKnownFile> states;
+    return states;
+}
+
+// Notes in the run's record the file the last write of the snapshot made.
+void NoteWritten(const std::string& snapshot) {
+    TKeptDetails details;
+    details.Origin = TRunRecord::Id();
+    details.Format = TKeptDetails::TFormat::Parser;
+    {
+        std::lock_guard lock(snapshotsLock);
+        if (const auto at = FileStates().find(snapshot); at != FileStates().end())
+            details.File = at->second;
+    }
+    TRunRecord::KeptWritten(snapshot, details.Text());
 }
 
 bool Owned(const std::string& snapshot) {
@@ -72,6 +92,7 @@ bool TParseSnapshot::Make(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
     SetOwned(snapshot, true);
+    NoteWritten(snapshot);
     return true;
 }
 
@@ -90,15 +111,42 @@ bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text)
         return false;
     }
     SetOwned(snapshot, true);
+    NoteWritten(snapshot);
     return true;
 }
 
 void TParseSnapshot::Delete(const std::string& fileName) {
     const std::string snapshot = PathOf(fileName);
+    {
+        std::lock_guard lock(snapshotsLock);
+        FileStates().erase(snapshot);
+    }
     if (!Owned(snapshot))
         return;
     std::error_code ec;
     std::filesystem::remove(snapshot, ec);
     SetOwned(snapshot, false);
     TRunRecord::Gone(snapshot);
+}
+
+void TParseSnapshot::Leave(const std::string& fileName) {
+    SetOwned(PathOf(fileName), false);
+}
+
+bool TParseSnapshot::Adopt(const std::string& fileName) {
+    const std::string snapshot = PathOf(fileName);
+    if (!Exists(snapshot))
+        return false;
+    SetOwned(snapshot, true);
+    return true;
+}
+
+void TParseSnapshot::SetFileState(const std::string& fileName, const TKnownFile& file) {
+    const std::string snapshot = PathOf(fileName);
+    {
+        std::lock_guard lock(snapshotsLock);
+        FileStates()[snapshot] = file;
+    }
+    if (Owned(snapshot) && Exists(snapshot))
+        NoteWritten(snapshot);
 }

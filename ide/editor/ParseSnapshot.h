@@ -1,9 +1,12 @@
 #pragma once
 // The parser's snapshot of a source file: the file's path with "~" appended, beside it. A file of that name
-// may be the user's own backup, so the IDE writes and deletes only snapshots that it created in this run. It holds
-// the editor's text as last parsed: the run's record names it as the file's kept text.
+// may be the user's own backup, so the IDE writes and deletes only snapshots that it created in this run (or took
+// over as its editor's, restored from an ended run). It holds the editor's text as last parsed: the run's record
+// names it as the file's kept text, with the file each write made and the editor's file as the editor knew it.
 #include <string>
 #include <string_view>
+
+#include "FileStamp.h"
 
 class TParseSnapshot {
 public:
@@ -20,4 +23,13 @@ public:
     // Deletes the snapshot when it is ours; a foreign one stays.
     static void Delete(const std::string& fileName);
     static bool IsOurs(const std::string& fileName);
+    // The snapshot holds text that could not be kept elsewhere: from now on this run neither writes nor deletes it,
+    // and the run's record keeps naming it for the next start.
+    static void Leave(const std::string& fileName);
+    // Takes over the snapshot that stands as this run's: a kept snapshot of an ended run whose text an editor of the
+    // file now holds, so that the parser's rewrites keep it up to date. False when there is none.
+    static bool Adopt(const std::string& fileName);
+    // The file as its editor last read or wrote it, noted with each write of the snapshot (and at once for one that
+    // stands), so that the next start can tell whether the file changed after the text was kept.
+    static void SetFileState(const std::string& fileName, const TKnownFile& file);
 };

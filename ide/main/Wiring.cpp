@@ -165,9 +165,9 @@ public:
         if (!autoSave.Tick())
             return;
         const int saved = links.Editors->AutoSaveEditors(autoSave.Type != 0);
-        // What could not be saved is told once, in place of the count.
-        if (const std::string report = links.Editors->TakeAutoSaveReport(); !report.empty())
-            form.StatusBar().Widget()->SetPanelText(HintPanel, QString::fromStdString(report));
+        // What could not be saved is told in place of the count, one note a period.
+        if (const std::string note = links.Editors->NextAutoSaveNote(); !note.empty())
+            form.StatusBar().Widget()->SetPanelText(HintPanel, QString::fromStdString(note));
         else if (saved > 0)
             form.StatusBar().Widget()->SetPanelText(
                 HintPanel, QString::fromStdString(LanguageText("msg_info", 76045, "%d file(s) saved automatically."))

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -206,16 +207,21 @@ TEST(RunRecord, KeptTextIsHandedOverAndNamedUntilItIsGone) {
     const std::string work = dir / "work";
     fs::create_directories(work);
     const std::string snapshot = work + "/a.c~", untitled = work + "/Untitled1.c", copy = state + "/kept/1-1-b.txt";
+    const auto write = [](const TRunRecord::TKept& kept, const std::string& bytes, const std::string& details) {
+        TRunRecord::Kept(kept);
+        fs::create_directories(fs::path(kept.Path).parent_path());
+        std::ofstream(kept.Path) << bytes;
+        TRunRecord::KeptWritten(kept.Path, details);
+    };
     KilledRun(state, [&] {
-        TRunRecord::Kept({snapshot, work + "/a.c"});
-        std::ofstream(snapshot) << "typed";
-        TRunRecord::Kept({untitled, untitled, true});
-        std::ofstream(untitled) << "untitled text";
-        TRunRecord::Kept({copy, work + "/b.txt"});
-        fs::create_directories(state + "/kept");
-        std::ofstream(copy) << "kept at a signal";
+        write({snapshot, work + "/a.c"}, "typed", "first");
+        // Written again: the last write counts.
+        write({snapshot, work + "/a.c"}, "typed more", "second");
+        write({untitled, untitled, true}, "untitled text", "u");
+        write({copy, work + "/b.txt"}, "kept at a signal", "b");
         // Kept, then gone: not handed over, whatever stands there later.
-        TRunRecord::Kept({work + "/gone.c~", work + "/gone.c"});
+        write({work + "/gone.c~", work + "/gone.c"}, "gone", "g");
+        fs::remove(work + "/gone.c~");
         TRunRecord::Gone(work + "/gone.c~");
         Create(work + "/a.c.qvtmp-AbC123");
     });
@@ -224,8 +230,9 @@ TEST(RunRecord, KeptTextIsHandedOverAndNamedUntilItIsGone) {
     ASSERT_TRUE(TRunRecord::Begin(state));
     std::vector<TRunRecord::TKept> kept;
     EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &kept), 1);
-    const std::vector<TRunRecord::TKept> expected{
-        {snapshot, work + "/a.c"}, {untitled, untitled, true}, {copy, work + "/b.txt"}};
+    const std::vector<TRunRecord::TKept> expected{{snapshot, work + "/a.c", false, StampOf(snapshot), "second"},
+                                                  {untitled, untitled, true, StampOf(untitled), "u"},
+                                                  {copy, work + "/b.txt", false, StampOf(copy), "b"}};
     EXPECT_EQ(kept, expected);
     for (const auto& text : expected)
         EXPECT_TRUE(fs::exists(text.Path)) << text.Path;
@@ -250,6 +257,47 @@ TEST(RunRecord, KeptTextIsHandedOverAndNamedUntilItIsGone) {
     EXPECT_EQ(ListCount(state), 0);
 }
 
+// What a list names as kept text is handed over only while it is the very file the IDE's last write of it made: not a
+// file that took its place (a backup renamed there, another file of that name), not one changed since, not one the
+// list names without a write (a list written by hand or damaged), nor what is no regular file of this user's. Those
+// are left as they are.
+TEST(RunRecord, KeptTextIsHandedOverOnlyWhileItIsTheFileTheIdeWrote) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string work = dir / "work";
+    fs::create_directories(work);
+    const auto path = [&](const char* name) { return work + "/" + name; };
+    KilledRun(state, [&] {
+        for (const char* name : {"ours~", "replaced~", "appended~", "touched~", "link~"}) {
+            TRunRecord::Kept({path(name), path("of")});
+            std::ofstream(path(name)) << "typed";
+            TRunRecord::KeptWritten(path(name), "details");
+        }
+        // Named, never written by the IDE.
+        TRunRecord::Kept({path("notes.txt"), path("notes.txt")});
+        std::ofstream(path("notes.txt")) << "the user's notes";
+        TRunRecord::Kept({path("prog.c"), path("prog.c"), true});
+        std::ofstream(path("prog.c")) << "int main(void) { return 0; }";
+    });
+    std::ofstream(path("backup")) << "typed";
+    fs::rename(path("backup"), path("replaced~"));
+    std::ofstream(path("appended~"), std::ios::app) << " more";
+    fs::last_write_time(path("touched~"), fs::last_write_time(path("touched~")) - std::chrono::hours(1));
+    fs::remove(path("link~"));
+    fs::create_symlink(path("ours~"), path("link~"));
+
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> kept;
+    TRunRecord::RemoveLeftovers(state, &kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Path, path("ours~"));
+    EXPECT_TRUE(kept[0].StillTheIdesOwn());
+    for (const char* name : {"replaced~", "appended~", "touched~", "notes.txt", "prog.c"})
+        EXPECT_TRUE(fs::exists(path(name))) << name;
+    EXPECT_TRUE(fs::is_symlink(path("link~")));
+    TRunRecord::End();
+}
+
 // A start that cannot keep a list of its own cannot take kept text over: the ended list that names it stays for a
 // later start, its scratch files removed.
 TEST(RunRecord, AStartWithoutAListLeavesKeptTextNamed) {
@@ -258,7 +306,8 @@ TEST(RunRecord, AStartWithoutAListLeavesKeptTextNamed) {
     const std::string snapshot = dir.Write("work/a.c~", "typed");
     fs::create_directories(state + "/runs");
     std::ofstream(state + "/runs/1-1.list", std::ios::binary)
-        << std::string("+k" + snapshot + '\0' + dir / "work/a.c" + '\0' + "+f" + dir / "work/x.qvtmp-1" + '\0');
+        << std::string("+k" + snapshot + '\0' + dir / "work/a.c" + '\0' + "+i" + snapshot + '\0' +
+                       StampText(StampOf(snapshot)) + '\0' + "details" + '\0' + "+f" + dir / "work/x.qvtmp-1" + '\0');
     std::vector<TRunRecord::TKept> kept;
     ASSERT_FALSE(TRunRecord::Recording());
     EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &kept), 0);

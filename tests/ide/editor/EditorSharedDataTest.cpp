@@ -2,6 +2,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -10,11 +12,13 @@
 
 #include "CodeTemplates.h"
 #include "EditorOptions.h"
+#include "FileStamp.h"
 #include "IntelligencInput.h"
 #include "KeptText.h"
 #include "ParseSnapshot.h"
 #include "Registry.h"
 #include "RunRecord.h"
+#include "SynEditTextBuffer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -176,9 +180,38 @@ TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
 }
 
+// The bytes a save of the text would write.
+std::string SavedBytes(const TSynEditStringList& lines) {
+    std::string bytes;
+    lines.WriteFileBytes([&](std::string_view piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
+}
+
+// The bytes a save would write of the kept text as it is restored; "unreadable" when it cannot be read.
+std::string RestoredBytes(const TKeptText& kept) {
+    TSynEditStringList lines;
+    return ReadKeptText(kept, lines) ? SavedBytes(lines) : "unreadable";
+}
+
+// A kept file as the run's record hands it over: the file the IDE's last write made, with the details of its text.
+TRunRecord::TKept Kept(const std::string& path, const std::string& of, TKeptDetails::TFormat format,
+                       const std::string& origin = "1-1", bool untitled = false,
+                       std::optional<TKnownFile> file = std::nullopt) {
+    TKeptDetails details;
+    details.Origin = origin;
+    details.Format = format;
+    details.File = file;
+    return {path, of, untitled, StampOf(path), details.Text()};
+}
+
+constexpr auto Utf8 = TKeptDetails::TFormat::Utf8, Parser = TKeptDetails::TFormat::Parser;
+
 // The snapshots of a run that is killed are its files' kept text: at the next start one that holds the file's text
 // (whatever its line ends and encoding) goes without a word, one that holds typed text is offered; a snapshot the
-// run deleted again, and the user's own "<file>~", are left alone.
+// run deleted again, and the user's own "<file>~", are left alone, and so is a backup put where a snapshot was.
 TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) {
     TTempDir dir;
     const std::string state = dir / "state";
@@ -187,6 +220,7 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) 
     const std::string c = dir.Write("c.c", "int c;\n");
     const std::string latin1 = dir.Write("d.c", "char d = '\xe9';\n");
     const std::string e = dir.Write("e.c", "int e;\n");
+    const std::string f = dir.Write("f.c", "int f;\n");
     const std::string backup = dir.Write("b.c~", "the user's backup\n");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -200,6 +234,7 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) 
         TParseSnapshot::Rewrite(latin1, "char d = '\xc3\xa9';\r\n");
         TParseSnapshot::Make(e);
         TParseSnapshot::Rewrite(e, "int e;\r\nint typed;\r\n");
+        TParseSnapshot::Rewrite(f, "int f;\r\nint typed in f;\r\n");
         ::raise(SIGKILL);
     }
     int status = 0;
@@ -207,35 +242,41 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) 
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(std::filesystem::exists(a + "~"));
     std::ofstream(c + "~") << "made later by the user\n";
+    // "cp -b" over f.c: the old f.c becomes the backup f.c~, in the snapshot's place.
+    std::filesystem::rename(f, f + "~");
+    std::ofstream(f) << "int f = 2;\n";
 
     ASSERT_TRUE(TRunRecord::Begin(state));
     std::vector<TRunRecord::TKept> files;
     EXPECT_EQ(TRunRecord::RemoveLeftovers(state, &files), 0);
-    const std::vector<TKeptText> kept = GatherKeptText(files);
+    const std::vector<TKeptText> kept = GatherKeptText(files, dir / "temp");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].Name(), e);
-    EXPECT_EQ(kept[0].Copies, std::vector<std::string>{e + "~"});
-    EXPECT_EQ(ReadKeptText(kept[0]), "int e;\nint typed;");
+    ASSERT_EQ(kept[0].Copies.size(), 1u);
+    EXPECT_EQ(kept[0].Copies[0].Path, e + "~");
+    EXPECT_EQ(RestoredBytes(kept[0]), "int e;\nint typed;\n");
     EXPECT_FALSE(std::filesystem::exists(a + "~"));
     EXPECT_FALSE(std::filesystem::exists(latin1 + "~"));
     EXPECT_EQ(ReadAllBytes(backup), "the user's backup\n");
     EXPECT_EQ(ReadAllBytes(c + "~"), "made later by the user\n");
+    EXPECT_EQ(ReadAllBytes(f + "~"), "int f;\n");
     // Until it is dealt with, the offered snapshot keeps this run's list for the next start.
     TRunRecord::End();
     ASSERT_TRUE(TRunRecord::Begin(state));
     files.clear();
     TRunRecord::RemoveLeftovers(state, &files);
-    ASSERT_EQ(GatherKeptText(files).size(), 1u);
-    DropKeptText(kept[0]);
+    ASSERT_EQ(GatherKeptText(files, dir / "temp").size(), 1u);
+    DropKeptText(kept[0], dir / "temp");
     EXPECT_FALSE(std::filesystem::exists(e + "~"));
     EXPECT_EQ(ReadAllBytes(e), "int e;\n");
+    EXPECT_EQ(ReadAllBytes(f + "~"), "int f;\n");
     TRunRecord::End();
     EXPECT_TRUE(std::filesystem::is_empty(state + "/runs"));
 }
 
-// Copies of one editor's text: the newest counts, and goes without a word when it holds nothing unsaved (with the
-// older ones); an untitled editor's own file without text goes too; a copy that is gone is left out; the text of a
-// file that is gone is offered.
+// Copies of one editor's text (one run's): the newest counts, and goes without a word when it holds nothing unsaved
+// (with the older ones); an untitled editor's own file without text goes too; a copy that is gone, or is not the file
+// the IDE wrote, is left out; the text of a file that is gone is offered.
 TEST(KeptTextTest, TheNewestCopyCountsAndWhatHoldsNothingUnsavedGoes) {
     TTempDir dir;
     namespace fs = std::filesystem;
@@ -243,6 +284,7 @@ TEST(KeptTextTest, TheNewestCopyCountsAndWhatHoldsNothingUnsavedGoes) {
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(60 - minutes));
         return path;
     };
+    const std::string temp = dir / "temp";
     const std::string emptyUntitled = at(dir.Write("temp/Untitled1.c", ""), 1);
     const std::string emptySnapshot = at(dir.Write("temp/Untitled1.c~", ""), 2);
     const std::string untitled = at(dir.Write("temp/Untitled2.c", "scratch\n"), 1);
@@ -252,34 +294,179 @@ TEST(KeptTextTest, TheNewestCopyCountsAndWhatHoldsNothingUnsavedGoes) {
     const std::string newerCopy = at(dir.Write("state/kept/1-1-f.c", "int f;\n"), 2);
     const std::string deleted = dir / "g.c";
     const std::string deletedCopy = dir.Write("state/kept/1-2-g.c", "int g;\n");
+    const std::string notOurs = dir.Write("i.c~", "a file of that name that the IDE did not write\n");
+    TRunRecord::TKept rewritten = Kept(notOurs, dir / "i.c", Parser);
+    at(notOurs, 3);
     const std::vector<TRunRecord::TKept> files{
-        {emptyUntitled, emptyUntitled, true},
-        {emptySnapshot, emptyUntitled},
-        {untitled, untitled, true},
-        {untitledSnapshot, untitled},
-        {olderSnapshot, saved},
-        {newerCopy, saved},
-        {dir / "state/kept/1-3-h.c", dir / "h.c"},
-        {deletedCopy, deleted},
+        Kept(emptyUntitled, emptyUntitled, Utf8, "1-1", true),
+        Kept(emptySnapshot, emptyUntitled, Parser),
+        Kept(untitled, untitled, Utf8, "1-1", true),
+        Kept(untitledSnapshot, untitled, Parser),
+        Kept(olderSnapshot, saved, Parser),
+        Kept(newerCopy, saved, Utf8),
+        Kept(dir / "state/kept/1-3-h.c", dir / "h.c", Utf8),
+        Kept(deletedCopy, deleted, Utf8),
+        rewritten,
     };
-    const std::vector<TKeptText> kept = GatherKeptText(files);
+    const std::vector<TKeptText> kept = GatherKeptText(files, temp);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].Name(), "Untitled2.c");
     EXPECT_TRUE(kept[0].Untitled);
-    EXPECT_EQ(kept[0].Copies, (std::vector<std::string>{untitledSnapshot, untitled}));
-    EXPECT_EQ(ReadKeptText(kept[0]), "scratch\nmore");
+    EXPECT_EQ(kept[0].Copies.size(), 2u);
+    EXPECT_EQ(kept[0].Copies[0].Path, untitledSnapshot);
+    EXPECT_EQ(RestoredBytes(kept[0]), "scratch\nmore\n");
     EXPECT_EQ(kept[1].Name(), deleted);
-    EXPECT_EQ(ReadKeptText(kept[1]), "int g;");
+    EXPECT_EQ(kept[1].File, TFileCheck::Same);
+    EXPECT_EQ(RestoredBytes(kept[1]), "int g;\n");
     for (const std::string& gone : {emptyUntitled, emptySnapshot, olderSnapshot, newerCopy})
         EXPECT_FALSE(fs::exists(gone)) << gone;
     EXPECT_EQ(ReadAllBytes(saved), "int f;\n");
-    for (const std::string& offered : {untitled, untitledSnapshot, deletedCopy})
+    for (const std::string& offered : {untitled, untitledSnapshot, deletedCopy, notOurs})
         EXPECT_TRUE(fs::exists(offered)) << offered;
     // Discarded: an untitled editor's file goes with what a build of it made.
     const std::string object = dir.Write("temp/Untitled2.o", "object");
-    DropKeptText(kept[0]);
-    for (const std::string& gone : {untitled, untitledSnapshot, object})
+    const std::string program = dir.Write("temp/Untitled2", "program");
+    DropKeptText(kept[0], temp);
+    for (const std::string& gone : {untitled, untitledSnapshot, object, program})
         EXPECT_FALSE(fs::exists(gone)) << gone;
+}
+
+// A run record cannot make the start remove or offer what the IDE did not write: a list written by hand (or
+// damaged) that names a user's file as kept text of itself, or a user's source as an untitled editor's file, hands
+// nothing over; a file the IDE did write as an untitled editor's, outside its temp folder, goes without the files
+// beside it that share its name.
+TEST(KeptTextTest, OnlyTheFilesTheIdeWroteAreOfferedOrRemoved) {
+    TTempDir dir;
+    namespace fs = std::filesystem;
+    const std::string state = dir / "state";
+    const std::string notes = dir.Write("work/notes.txt", "the user's notes\n");
+    const std::string prog = dir.Write("work/prog.c", "int main(void) { return 0; }\n");
+    const std::string object = dir.Write("work/prog.o", "object");
+    const std::string program = dir.Write("work/prog", "program");
+    fs::create_directories(state + "/runs");
+    const std::string wrong = StampText(StampOf(dir.Write("other", "x")));
+    std::ofstream(state + "/runs/1-1.list", std::ios::binary)
+        << std::string("+k" + notes + '\0' + notes + '\0' + "+u" + prog + '\0' + prog + '\0' + "+i" + prog + '\0' +
+                       wrong + '\0' + "v1 origin=1-1 format=utf8" + '\0');
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> files;
+    TRunRecord::RemoveLeftovers(state, &files);
+    EXPECT_TRUE(files.empty());
+    // Handed over all the same (a record of an earlier kind), they are not the IDE's to touch.
+    const std::vector<TRunRecord::TKept> named{{notes, notes}, {prog, prog, true}};
+    EXPECT_TRUE(GatherKeptText(named, dir / "temp").empty());
+    DropKeptText({prog, true, named}, dir / "temp");
+    for (const std::string& file : {notes, prog, object, program})
+        EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(ReadAllBytes(notes), "the user's notes\n");
+    TRunRecord::End();
+
+    // The IDE's own untitled file, written where it is not its temp folder: only the file goes.
+    const TRunRecord::TKept own =
+        Kept(dir.Write("work/Untitled1.c", "typed\n"), dir / "work/Untitled1.c", Utf8, "1-1", true);
+    const std::string ownObject = dir.Write("work/Untitled1.o", "object");
+    const std::vector<TKeptText> offered = GatherKeptText({own}, dir / "temp");
+    ASSERT_EQ(offered.size(), 1u);
+    DropKeptText(offered[0], dir / "temp");
+    EXPECT_FALSE(fs::exists(own.Path));
+    EXPECT_TRUE(fs::exists(ownObject));
+}
+
+// The text comes back as the editor held it: every line's end (a lone CR inside a line stays a character, an LF line
+// in a CR LF file stays LF, no final line break, a byte-order mark) and the encoding (a Latin-1 file's text that
+// happens to be valid UTF-8 stays Latin-1). A snapshot, which holds the lines in UTF-8 with CR LF, takes its line
+// ends and encoding from the file. A copy that differs from the file only in its line ends is offered.
+TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
+    TTempDir dir;
+    const struct {
+        const char* what;
+        const char* file;
+        std::string copy;
+        TKeptDetails::TFormat format;
+        std::string restored;
+        TSynEncoding encoding;
+    } cases[] = {
+        {"a lone CR in a line", "a\nb\n", "a\rb\nc\n", Utf8, "a\rb\nc\n", TSynEncoding::UTF8},
+        {"mixed line ends", "a\r\nb\r\n", "a\r\nb\nc\r\n", Utf8, "a\r\nb\nc\r\n", TSynEncoding::UTF8},
+        {"a final line break added", "a\nb", "a\nb\n", Utf8, "a\nb\n", TSynEncoding::UTF8},
+        {"a final line break taken away", "a\nb\n", "a\nb", Utf8, "a\nb", TSynEncoding::UTF8},
+        {"a byte-order mark",
+         "\xef\xbb\xbf"
+         "a\n",
+         "\xef\xbb\xbf"
+         "a\nb\n",
+         Utf8,
+         "\xef\xbb\xbf"
+         "a\nb\n",
+         TSynEncoding::UTF8},
+        {"Latin-1 bytes that are valid UTF-8", "caf\xe9\n", "\xc3\xa9\n", TKeptDetails::TFormat::Latin1, "\xc3\xa9\n",
+         TSynEncoding::Latin1},
+        {"a Latin-1 file's text beyond Latin-1", "caf\xe9\n", "\xe2\x82\xac\n", TKeptDetails::TFormat::Latin1AsUtf8,
+         "\xe2\x82\xac\n", TSynEncoding::Latin1},
+        {"a snapshot of an LF file", "x\ny\n", "a\rb\r\nc\r\n", Parser, "a\rb\nc\n", TSynEncoding::UTF8},
+        {"a snapshot of a CR LF file without a final line break", "x\r\ny", "a\r\nb\r\n", Parser, "a\r\nb",
+         TSynEncoding::UTF8},
+        {"a snapshot of a Latin-1 file", "caf\xe9\n", "caf\xc3\xa9!\r\n", Parser, "caf\xe9!\n", TSynEncoding::Latin1},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "f" + std::to_string(++round) + ".c";
+        const std::string file = dir.Write(name, c.file);
+        const std::string copy = dir.Write("kept/1-1-" + name, c.copy);
+        const std::vector<TKeptText> kept = GatherKeptText({Kept(copy, file, c.format)}, dir / "temp");
+        ASSERT_EQ(kept.size(), 1u);
+        TSynEditStringList lines;
+        ASSERT_TRUE(ReadKeptText(kept[0], lines));
+        EXPECT_EQ(SavedBytes(lines), c.restored);
+        EXPECT_EQ(lines.Encoding(), c.encoding);
+    }
+}
+
+// Two runs (two sessions of one user, or a crash's copy left and the file edited and ended again) that kept
+// different text of one file: each is offered, the newest under the file's name, the other as a copy of it; another
+// run's copy of the same bytes is one entry with it. The question names what changed on disk since.
+TEST(KeptTextTest, EveryRunsDifferentTextOfAFileIsOfferedApart) {
+    TTempDir dir;
+    namespace fs = std::filesystem;
+    const auto at = [](const std::string& path, int minutes) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(60 - minutes));
+        return path;
+    };
+    const std::string a = dir.Write("a.c", "zero\n");
+    const TKnownFile known{StampOf(a), HashBytes("zero\n")};
+    const std::string first = at(dir.Write("kept/1-1-a.c", "one\n"), 1);
+    const std::string second = at(dir.Write("kept/2-1-a.c", "two\n"), 3);
+    const std::string third = at(dir.Write("kept/3-1-a.c", "two\n"), 2);
+    const std::vector<TRunRecord::TKept> files{
+        Kept(first, a, Utf8, "1-1", false, known),
+        Kept(second, a, Utf8, "2-2", false, known),
+        Kept(third, a, Utf8, "3-3", false, known),
+    };
+    std::vector<TKeptText> kept = GatherKeptText(files, dir / "temp");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Name(), a);
+    EXPECT_EQ(kept[0].Copies.size(), 2u);
+    EXPECT_EQ(RestoredBytes(kept[0]), "two\n");
+    EXPECT_EQ(kept[1].Name(), a + " (copy 2)");
+    EXPECT_EQ(RestoredBytes(kept[1]), "one\n");
+    EXPECT_EQ(KeptTextQuestion(kept),
+              "When Quarvel last ended, unsaved changes were kept:\n\n" + a + "\n" + a +
+                  " (copy 2)\n\nDo you want to restore them?\nYes opens them in the editor, No discards them, Cancel "
+                  "asks again at the next start.");
+    // Changed since, or gone: the question says so.
+    std::ofstream(a) << "theirs\n";
+    kept = GatherKeptText(files, dir / "temp");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].File, TFileCheck::Changed);
+    EXPECT_EQ(kept[0].OfferedName(), a + " (changed on disk since it was kept)");
+    EXPECT_EQ(kept[1].OfferedName(), a + " (copy 2)");
+    fs::remove(a);
+    kept = GatherKeptText(files, dir / "temp");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].OfferedName(), a + " (no longer on disk)");
+    for (const std::string& copy : {first, second, third})
+        EXPECT_TRUE(fs::exists(copy)) << copy;
 }
 
 // A disk that fills while the snapshot is copied (a file size limit stands in for it) leaves no truncated

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include "EditorForm.h"
 #include "EditorWindowsTest.h"
 #include "FileCommands.h"
+#include "FileStamp.h"
 #include "HighTabControl.h"
 #include "IdeTestSupport.h"
 #include "KeptText.h"
@@ -46,6 +49,7 @@
 #include "RunRecord.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
+#include "SynEditTextBuffer.h"
 #include "TabDockHost.h"
 #include "TitleAndStatus.h"
 #include "Wiring.h"
@@ -96,8 +100,71 @@ private:
     std::optional<std::string> previous;
 };
 
+// Sets environment variables for a scope (null: unset) and puts them back.
+class TEnvironment {
+public:
+    TEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            previous.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~TEnvironment() {
+        for (const auto& [name, value] : previous)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> previous;
+};
+
+// The bytes a save of the editor's text would write.
+std::string EditorBytes(const TEditorForm& editor) {
+    std::string bytes;
+    editor.SynEditor->Lines().WriteFileBytes([&](std::string_view piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
+}
+
+// The kept text's bytes as a restore would give them, by the names the offer gives.
+std::map<std::string, std::string> KeptByName(const std::vector<TKeptText>& kept) {
+    std::map<std::string, std::string> texts;
+    for (const TKeptText& text : kept) {
+        TSynEditStringList lines;
+        std::string bytes = "unreadable";
+        if (ReadKeptText(text, lines)) {
+            bytes.clear();
+            lines.WriteFileBytes([&](std::string_view piece) {
+                bytes += piece;
+                return true;
+            });
+        }
+        texts[text.Name()] = bytes;
+    }
+    return texts;
+}
+
 class EditorWindowTest : public TEditorWindowsTest {
 protected:
+    std::string TempFolder() const { return Install() + "/temp"; }
+    // The editor whose title is title, or null.
+    TEditorForm* Titled(const std::string& title) {
+        for (TEditorForm* e : files->EditorsFirstToLast())
+            if (e->GetTitle() == title)
+                return e;
+        return nullptr;
+    }
     std::vector<std::string> changedPrompts;
     std::vector<bool> changedKeepByDefault;
     std::deque<int> changedAnswers;
@@ -399,10 +466,10 @@ TEST_F(EditorWindowTest, AFileChangedByAnotherProgramIsNotWrittenOverUnseen) {
         EXPECT_EQ(files->AutoSaveEditors(true), 0);
         EXPECT_EQ(ReadAllBytes(path), theirs);
         EXPECT_TRUE(e->GetModified());
-        EXPECT_EQ(files->TakeAutoSaveReport(),
-                  "\"" + path + "\" was not saved automatically: it changed on disk since it was read.");
+        const std::string note = "\"" + path + "\" was not saved automatically: it changed on disk since it was read.";
+        EXPECT_EQ(files->NextAutoSaveNote(), note);
         EXPECT_EQ(files->AutoSaveEditors(true), 0);
-        EXPECT_EQ(files->TakeAutoSaveReport(), "");
+        EXPECT_EQ(files->NextAutoSaveNote(), note);
         EXPECT_TRUE(prompts.shown.empty());
 
         prompts.Answer(IDNO);
@@ -489,13 +556,17 @@ TEST_F(EditorWindowTest, AReloadOrCloseThatWouldDropUnsavedTextAsksSo) {
     EXPECT_EQ(ReadAllBytes(typedIn), "mine t1\n"); // saved where it was
 }
 
-// A failed automatic save is told once in the status bar, with its reason, and asks nothing; after a save that
-// succeeds, the next failure is told again.
-TEST_F(EditorWindowTest, AFailedAutomaticSaveIsToldOnceInTheStatusBar) {
+// What the automatic save could not do is told in the status bar with its reason, one note a period, each editor's
+// in turn and again while it stands, so that none is cut off or told only at a moment nobody looks; nothing is asked.
+// After a save that succeeds, the count is told.
+TEST_F(EditorWindowTest, AutomaticSaveNotesAreToldOneAtATimeWhileTheyStand) {
     const std::string path = dir.Write("gone/a.c", "a\n");
+    const std::string changed = dir.Write("b.c", "b\n");
     Create();
     TEditorForm* e = Open(path);
+    TEditorForm* eb = Open(changed);
     QTest::keyClicks(e->SynEditor, "x");
+    QTest::keyClicks(eb->SynEditor, "x");
     TAutoSaveSettings& autoSave = form->Settings().AutoSave;
     autoSave.Enabled = true;
     autoSave.Type = 1;
@@ -507,15 +578,26 @@ TEST_F(EditorWindowTest, AFailedAutomaticSaveIsToldOnceInTheStatusBar) {
     auto tick = [&] { QMetaObject::invokeMethod(timer, "timeout"); };
     const std::string failure =
         "Automatic save failed: cannot create a temporary file beside " + path + ": No such file or directory";
+    const std::string skipped =
+        "\"" + changed + "\" was not saved automatically: it changed on disk since it was read.";
     fs::remove_all(dir / "gone");
-    tick();
-    EXPECT_EQ(Hint(), failure);
+    Touch(changed, "theirs\n");
+    std::vector<std::string> told;
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        told.push_back(Hint());
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{failure, skipped, failure}));
     form->StatusBar().Widget()->SetPanelText(HintPanel, "Ready");
     tick();
-    EXPECT_EQ(Hint(), "Ready");
+    EXPECT_EQ(Hint(), skipped);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(e->GetModified());
+    EXPECT_EQ(ReadAllBytes(changed), "theirs\n");
 
+    // The changed file saved by the user: its note goes.
+    prompts.Answer(IDYES);
+    EXPECT_EQ(eb->Save(), 1);
     fs::create_directories(dir / "gone");
     tick();
     EXPECT_EQ(Hint(), "1 file(s) saved automatically.");
@@ -542,7 +624,7 @@ TEST_F(EditorWindowTest, ASaveThatChangesTheEncodingSaysSo) {
 
     e->SynEditor->SetSelText("\xe2\x82\xac"); // the euro sign, U+20AC
     EXPECT_EQ(files->AutoSaveEditors(true), 0);
-    EXPECT_EQ(files->TakeAutoSaveReport(),
+    EXPECT_EQ(files->NextAutoSaveNote(),
               "\"" + path + "\" was not saved automatically: saved, it would change from Latin-1 to UTF-8.");
     EXPECT_TRUE(prompts.shown.empty());
     prompts.Answer(IDNO).Answer(IDYES);
@@ -1044,18 +1126,17 @@ TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingWritesNoUsersFileAndKeepsTheUns
         const std::string recent = reg.ReadString("RecentFiles").value_or("");
         EXPECT_TRUE(recent == a + "|" + b || recent == b + "|" + a) << recent;
         // The next start is handed the two texts.
-        std::map<std::string, std::string> kept;
-        for (const TKeptText& text : GatherKeptText(run.NextStart()))
-            kept[text.Name()] = ReadKeptText(text).value_or("unreadable");
-        EXPECT_EQ(kept, (std::map<std::string, std::string>{{a, "int changed;"}, {"Untitled1.cpp", "scratch"}}));
+        EXPECT_EQ(KeptByName(GatherKeptText(run.NextStart(), TempFolder())),
+                  (std::map<std::string, std::string>{{a, "int changed;"}, {"Untitled1.cpp", "scratch"}}));
         fs::remove(a);
         fs::remove(b);
     }
 }
 
 // The next start offers the kept text once: Cancel leaves it for the start after, No discards it, Yes restores it
-// into editors as an edit that Undo takes back (a file that is gone comes back unnamed under its old name, an
-// untitled editor's text into a new untitled editor), each with its own copy on disk from then on.
+// into editors as if their files had been opened with it (a file that is gone comes back unnamed under its old name,
+// an untitled editor's text into a new untitled editor, whose own file holds it from then on). A restored file's
+// copies stay until its text is saved or its editor closes.
 TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
     const std::string a = dir.Write("a.c", "int a;\nint b;\n");
     const std::string notes = dir.Write("notes.txt", "plain\r\n");
@@ -1064,7 +1145,8 @@ TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
                                  "discards them, Cancel asks again at the next start.";
     for (int answer : {IDCANCEL, IDNO, IDYES}) {
         SCOPED_TRACE(answer);
-        TTestRun run(dir / ("state" + std::to_string(answer)));
+        const std::string state = dir / ("state" + std::to_string(answer));
+        TTestRun run(state);
         TFileCommands::UntitledCounter = 0;
         Create();
         TEditorForm* untitled = nullptr;
@@ -1092,46 +1174,389 @@ TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
         files->OfferKeptText(kept);
         Settle();
         ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_EQ(prompts.shown[0].text, question);
+        // A file that is gone is said to be.
+        std::string asked = question;
+        if (answer == IDYES)
+            asked.replace(asked.find(notes + "\n"), notes.size(), notes + " (no longer on disk)");
+        EXPECT_EQ(prompts.shown[0].text, asked);
         EXPECT_EQ(prompts.shown[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
         EXPECT_EQ(ReadAllBytes(a), "int a;\nint b;\n");
-        const bool copiesLeft = fs::exists(dir / ("state" + std::to_string(answer) + "/quarvel/kept")) &&
-                                !fs::is_empty(dir / ("state" + std::to_string(answer) + "/quarvel/kept"));
+        const auto copiesLeft = [&] {
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(state + "/quarvel/kept"))
+                left.push_back(entry.path().filename().string());
+            return left.size();
+        };
         if (answer != IDYES) {
             EXPECT_TRUE(files->EditorsFirstToLast().empty());
-            EXPECT_EQ(copiesLeft, answer == IDCANCEL);
-            EXPECT_EQ(GatherKeptText(run.NextStart()).size(), answer == IDCANCEL ? 3u : 0u);
+            EXPECT_EQ(copiesLeft(), answer == IDCANCEL ? 3u : 0u);
+            EXPECT_EQ(GatherKeptText(run.NextStart(), TempFolder()).size(), answer == IDCANCEL ? 3u : 0u);
             Close();
             continue;
         }
-        EXPECT_FALSE(copiesLeft);
-        std::map<std::string, TEditorForm*> restored;
-        for (TEditorForm* e : files->EditorsFirstToLast())
-            restored[e->GetTitle()] = e;
-        ASSERT_EQ(restored.size(), 3u);
-        TEditorForm* ea = restored[a];
+        // The untitled editor's own file took its copy's place; the others stay until saved or closed.
+        EXPECT_EQ(copiesLeft(), 2u);
+        TEditorForm* ea = Titled(a);
         ASSERT_NE(ea, nullptr);
         EXPECT_EQ(ea->SynEditor->Text(), "int typed;\r\nint b;\r\n");
         EXPECT_TRUE(ea->GetModified());
         EXPECT_EQ(ReadAllBytes(a + "~"), "int typed;\r\nint b;\r\n");
-        ea->Undo();
-        EXPECT_EQ(ea->SynEditor->Text(), "int a;\r\nint b;\r\n");
-        TEditorForm* en = restored[notes];
+        TEditorForm* en = Titled(notes);
         ASSERT_NE(en, nullptr);
         EXPECT_EQ(en->FileName, "");
-        EXPECT_EQ(en->SynEditor->Text(), "typed\r\n");
+        EXPECT_EQ(EditorBytes(*en), "typed\r\n");
         EXPECT_TRUE(en->GetModified());
-        restored.erase(a);
-        restored.erase(notes);
-        TEditorForm* eu = restored.begin()->second;
+        ASSERT_EQ(files->EditorsFirstToLast().size(), 3u);
+        TEditorForm* eu = files->EditorsFirstToLast().back();
         EXPECT_TRUE(eu->IsTemporary());
         EXPECT_EQ(ReadAllBytes(eu->FileName), "scratch");
-        // Nothing more is offered: the copies are gone, and the editors' own ones are scratch files again.
+        // A save gives the kept bytes, asking nothing, and the file's copy goes.
+        EXPECT_EQ(ea->Save(), 1);
+        EXPECT_TRUE(prompts.shown.size() == 1u);
+        EXPECT_EQ(ReadAllBytes(a), "int typed;\nint b;\n");
+        EXPECT_EQ(copiesLeft(), 1u);
+        // Nothing more is offered: the copies are gone with their editors, and the editors' own ones are scratch
+        // files again.
         files->DestroyEditors();
         Settle();
         Close();
-        EXPECT_TRUE(GatherKeptText(run.NextStart()).empty());
+        EXPECT_EQ(copiesLeft(), 0u);
+        EXPECT_TRUE(GatherKeptText(run.NextStart(), TempFolder()).empty());
     }
+}
+
+// An end that cannot keep the text in the state folder (a file where its "kept" folder would be, a folder it may not
+// write, a state folder that cannot be made, no home at all) deletes none of the files that hold the text: an
+// untitled editor's own file and a source's snapshot stay, brought up to date, and every text is copied to a folder
+// of the user's in the system's temporary folder; standard error says where each is, and the next start offers them
+// when a record could be kept. A file whose name takes 238 bytes is kept as any other.
+TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
+    const std::string spareRoot = dir / "tmp";
+    fs::create_directories(spareRoot);
+    const std::string spare = spareRoot + "/quarvel-kept-" + std::to_string(::geteuid());
+    const std::string plainFile = dir.Write("plain", "");
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    const struct {
+        const char* what;
+        std::string state; // "" without HOME nor XDG_STATE_HOME
+        std::function<void(const std::string&)> prepare;
+        bool inState;
+    } cases[] = {
+        {"the kept folder is a file", dir / "s1", [&](const std::string& s) { write(s + "/quarvel/kept", ""); }, false},
+        {"the kept folder may not be written", dir / "s2",
+         [](const std::string& s) {
+             fs::create_directories(s + "/quarvel/kept");
+             fs::permissions(s + "/quarvel/kept", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         false},
+        {"the state folder is below a file", plainFile + "/state", nullptr, false},
+        {"no home", "", nullptr, false},
+        {"a name of 238 bytes", dir / "s5", nullptr, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "the kept folder may not be written" && ::geteuid() == 0)
+            continue; // the folder's mode does not stop root
+        const std::string work = dir / ("work" + std::to_string(++round));
+        const std::string a = write(work + "/a.c", "int a;\n");
+        const std::string notes = write(work + "/notes.txt", "plain\n");
+        const std::string longName = write(work + "/" + std::string(234, 'n') + ".txt", "long\n");
+        if (c.prepare)
+            c.prepare(c.state);
+        fs::remove_all(spare);
+        TEnvironment environment{{"XDG_STATE_HOME", c.state.empty() ? nullptr : c.state.c_str()},
+                                 {"HOME", c.state.empty() ? nullptr : getenv("HOME")},
+                                 {"TMPDIR", spareRoot.c_str()}};
+        const bool recorded = TRunRecord::Begin(StateFolder());
+        EXPECT_EQ(recorded, !c.state.empty() && c.state.find(plainFile) != 0);
+        Create();
+        files->NewFile();
+        TEditorForm* untitled = files->ActiveEditor();
+        const std::string untitledFile = untitled->FileName;
+        untitled->SynEditor->SetSelText("scratch");
+        TEditorForm* ea = Open(a);
+        ASSERT_TRUE(fs::exists(a + "~"));
+        ea->SynEditor->SelectAll();
+        ea->SynEditor->SetSelText("int typed;");
+        for (const std::string& file : {notes, longName})
+            QTest::keyClicks(Open(file)->SynEditor, "typed ");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(files->KeepUnsavedText(), 4);
+        const std::string said = testing::internal::GetCapturedStderr();
+        files->DestroyEditors();
+        Settle();
+        Close();
+        EXPECT_EQ(ReadAllBytes(a), "int a;\n");
+        if (c.inState) {
+            EXPECT_FALSE(fs::exists(a + "~"));
+            EXPECT_FALSE(fs::exists(untitledFile));
+            EXPECT_FALSE(fs::exists(spare));
+        } else {
+            // Where a crash would have left the text, and a copy of every text.
+            EXPECT_EQ(ReadAllBytes(untitledFile), "scratch");
+            EXPECT_EQ(ReadAllBytes(a + "~"), "int typed;\r\n");
+            for (const std::string& where : {untitledFile, a + "~"})
+                EXPECT_NE(said.find("kept in " + where + "\n"), std::string::npos) << said;
+            ASSERT_TRUE(fs::is_directory(spare));
+            EXPECT_EQ(std::distance(fs::directory_iterator(spare), fs::directory_iterator()), 4);
+            EXPECT_NE(said.find("kept in " + spare + "/"), std::string::npos) << said;
+        }
+        TRunRecord::End();
+        if (!recorded)
+            continue;
+        // The next start offers every text once.
+        ASSERT_TRUE(TRunRecord::Begin(StateFolder()));
+        std::vector<TRunRecord::TKept> handed;
+        TRunRecord::RemoveLeftovers(StateFolder(), &handed);
+        EXPECT_EQ(KeptByName(GatherKeptText(handed, TempFolder())),
+                  (std::map<std::string, std::string>{{a, "int typed;\n"},
+                                                      {notes, "typed plain\n"},
+                                                      {longName, "typed long\n"},
+                                                      {ExtractFileName(untitledFile), "scratch"}}));
+        TRunRecord::End();
+    }
+}
+
+// Two runs kept different text of one file (two sessions of one user, or a crash's copy left and the file edited and
+// ended again): the next start offers both, and Yes restores each into an editor of its own, the newest into the
+// file's, the other apart under "<path> (copy 2)"; Yes deletes no copy, and each goes as its editor's text is saved or
+// the editor closes.
+TEST_F(EditorWindowTest, TwoRunsTextOfOneFileIsRestoredApart) {
+    const std::string a = dir.Write("a.c", "int a;\n");
+    TTestRun run(dir / "state");
+    const std::string kept = dir / "state/quarvel/kept";
+    Create();
+    for (const char* text : {"int first;", "int second;"}) {
+        TEditorForm* e = Open(a);
+        e->SynEditor->SelectAll();
+        e->SynEditor->SetSelText(text);
+        EXPECT_EQ(files->KeepUnsavedText(), 1);
+        files->DestroyEditors();
+        Settle();
+        // The first run's copy is handed to the second, which keeps its own beside it.
+        run.NextStart();
+    }
+    Close();
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 2);
+    const std::vector<TRunRecord::TKept> handed = run.NextStart();
+    Create();
+    prompts.shown.clear();
+    prompts.Answer(IDYES);
+    files->OfferKeptText(handed);
+    Settle();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("\n" + a + "\n" + a + " (copy 2)\n"), std::string::npos)
+        << prompts.shown[0].text;
+    TEditorForm* newest = Titled(a);
+    TEditorForm* other = Titled(a + " (copy 2)");
+    ASSERT_NE(newest, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(EditorBytes(*newest), "int second;\n");
+    EXPECT_EQ(EditorBytes(*other), "int first;\n");
+    EXPECT_EQ(other->FileName, "");
+    EXPECT_TRUE(other->GetModified());
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 2);
+    // Saved under a name of its own: its copy goes; closed without a save: the other's.
+    saveAnswers = {TSaveDialogResult{dir / "first.c", 1}};
+    EXPECT_EQ(other->Save(), 1);
+    EXPECT_EQ(ReadAllBytes(dir / "first.c"), "int first;\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 1);
+    files->DestroyEditors();
+    Settle();
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 0);
+    EXPECT_EQ(ReadAllBytes(a), "int a;\n");
+}
+
+// Yes gives back the kept bytes: the restored editor holds the kept lines with their own line ends (a lone CR inside
+// a line, an LF line in a CR LF file) and encoding (a Latin-1 file's text that happens to be valid UTF-8), marked
+// modified, and a save right after writes the kept bytes. The restore knows the file as it was when the text was
+// kept: one that another program changed since is named so in the question, and Save asks before writing over it.
+TEST_F(EditorWindowTest, ARestoreGivesBackTheKeptBytesAndKnowsTheFileAsItWas) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::string typed; // the editor's text, as its file's bytes
+        std::optional<TSynEncoding> encoding;
+    } cases[] = {
+        {"a lone CR inside a line", "a\nb\n", "a\rb\nc\n", std::nullopt},
+        {"mixed line ends", "a\r\nb\r\n", "a\r\nb\nc\r\n", std::nullopt},
+        {"no final line break", "a\nb\n", "a\nb\nc", std::nullopt},
+        {"Latin-1 text that is valid UTF-8", "caf\xe9\n", "\xc3\xa9\n", TSynEncoding::Latin1},
+    };
+    int round = 0;
+    for (const bool changedSince : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (changedSince ? ", changed since" : ""));
+            const std::string file = dir.Write("f" + std::to_string(++round) + ".txt", c.file);
+            TTestRun run(dir / ("state" + std::to_string(round)));
+            Create();
+            TEditorForm* e = Open(file);
+            TSynEditStringList typed;
+            typed.LoadFromBytes(c.typed, c.encoding);
+            e->SynEditor->TakeLines(std::move(typed));
+            e->SynEditor->SetModified(true);
+            EXPECT_EQ(files->KeepUnsavedText(), 1);
+            files->DestroyEditors();
+            Settle();
+            Close();
+            const std::string theirs = c.file + "theirs\n";
+            if (changedSince)
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << theirs;
+            const std::vector<TRunRecord::TKept> handed = run.NextStart();
+            Create();
+            prompts.shown.clear();
+            prompts.Answer(IDYES);
+            if (changedSince)
+                prompts.Answer(IDNO);
+            files->OfferKeptText(handed);
+            Settle();
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_NE(
+                prompts.shown[0].text.find(file + (changedSince ? " (changed on disk since it was kept)\n" : "\n")),
+                std::string::npos)
+                << prompts.shown[0].text;
+            TEditorForm* restored = files->ActiveEditor();
+            ASSERT_NE(restored, nullptr);
+            EXPECT_EQ(restored->FileName, file);
+            EXPECT_TRUE(restored->GetModified());
+            EXPECT_EQ(EditorBytes(*restored), c.typed);
+            if (changedSince) {
+                // No to the question: the other program's version stays; Yes writes the kept bytes.
+                EXPECT_EQ(restored->Save(), -1);
+                ASSERT_EQ(prompts.shown.size(), 2u);
+                EXPECT_EQ(prompts.shown[1].text, "\"" + file + "\" changed on disk since it was read; overwrite?");
+                EXPECT_EQ(ReadAllBytes(file), theirs);
+                prompts.Answer(IDYES);
+            }
+            EXPECT_EQ(restored->Save(), 1);
+            EXPECT_EQ(ReadAllBytes(file), c.typed);
+            Close();
+        }
+}
+
+// A rewrite of an open file in place that keeps its size and puts its modification time back (cp
+// --preserve=timestamps, rsync -t) is noticed by the activation check and by Save: only the change time tells it,
+// and the file's bytes are read to confirm. A new mode alone, or the IDE's own save, changes that time too and is not
+// taken for a change.
+TEST_F(EditorWindowTest, ARewriteInPlaceWithItsTimePutBackIsNoticed) {
+    const std::string path = dir.Write("same.c", "ours 1\n");
+    Create();
+    TEditorForm* e = Open(path);
+    // The change time comes from a coarse clock: a change is seen once that clock has passed the file's.
+    const auto later = [&] {
+        const int64_t changed = StampOf(path).ChangedNs;
+        struct timespec now {};
+        do
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        while (now.tv_sec * 1000000000 + now.tv_nsec <= changed);
+    };
+    later();
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    files->CheckChangedFiles();
+    QTest::keyClicks(e->SynEditor, "x");
+    EXPECT_EQ(e->Save(), 1);
+    EXPECT_TRUE(changedPrompts.empty());
+    EXPECT_TRUE(prompts.shown.empty());
+    later();
+    files->CheckChangedFiles();
+    EXPECT_TRUE(changedPrompts.empty());
+
+    // Another version of the same size with the file's time, copied over it with that time.
+    std::ofstream(path + ".theirs") << "THEIRS1\n";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".theirs").c_str(), times, 0), 0);
+    later();
+    RunElsewhere("cp --preserve=timestamps \"$1.theirs\" \"$1\"", path);
+    ASSERT_EQ(ReadAllBytes(path), "THEIRS1\n");
+    // The same file, size and modification time: only the change time differs.
+    const TFileStamp after = StampOf(path);
+    ASSERT_TRUE(after.SameContents(StampOf(st)));
+    ASSERT_NE(after.ChangedNs, StampOf(st).ChangedNs);
+    QTest::keyClicks(e->SynEditor, "y");
+    prompts.Answer(IDNO);
+    EXPECT_EQ(e->Save(), -1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "\"" + path + "\" changed on disk since it was read; overwrite?");
+    EXPECT_EQ(ReadAllBytes(path), "THEIRS1\n");
+    changedAnswers = {7};
+    files->CheckChangedFiles();
+    EXPECT_EQ(changedPrompts.size(), 1u);
+}
+
+// A restored editor with no other copy of its text on disk (a file that is gone, a file that is not a C/C++ source)
+// keeps its kept copy until its text is saved or it closes: a crash right after Yes loses nothing. A source's
+// snapshot takes its copy's place.
+TEST_F(EditorWindowTest, TheKeptCopyStaysUntilTheRestoredTextIsSavedOrClosed) {
+    const std::string notes = dir.Write("notes.txt", "plain\n");
+    const std::string gone = dir.Write("gone.txt", "gone\n");
+    TTestRun run(dir / "state");
+    Create();
+    for (const std::string& file : {notes, gone})
+        QTest::keyClicks(Open(file)->SynEditor, "typed ");
+    EXPECT_EQ(files->KeepUnsavedText(), 2);
+    files->DestroyEditors();
+    Settle();
+    Close();
+    fs::remove(gone);
+    Create();
+    prompts.Answer(IDYES);
+    files->OfferKeptText(run.NextStart());
+    Settle();
+    ASSERT_EQ(files->EditorsFirstToLast().size(), 2u);
+    // A crash now: the next start is handed both texts again.
+    const std::map<std::string, std::string> both{{notes, "typed plain\n"}, {gone, "typed gone\n"}};
+    EXPECT_EQ(KeptByName(GatherKeptText(run.NextStart(), TempFolder())), both);
+    TEditorForm* en = Titled(notes);
+    ASSERT_NE(en, nullptr);
+    EXPECT_EQ(en->Save(), 1);
+    EXPECT_EQ(ReadAllBytes(notes), "typed plain\n");
+    EXPECT_EQ(KeptByName(GatherKeptText(run.NextStart(), TempFolder())),
+              (std::map<std::string, std::string>{{gone, "typed gone\n"}}));
+    ASSERT_TRUE(Titled(gone));
+    files->DestroyEditors();
+    Settle();
+    EXPECT_TRUE(GatherKeptText(run.NextStart(), TempFolder()).empty());
+}
+
+// More kept texts than one question names are offered a few at a time: the answer is for those it names, and the
+// next question names the next ones, so that No discards nothing the user did not see.
+TEST_F(EditorWindowTest, ManyKeptTextsAreOfferedAFewAtATime) {
+    TTestRun run(dir / "state");
+    Create();
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back(dir.Write("f" + std::to_string(i) + ".txt", "text\n"));
+        QTest::keyClicks(Open(names.back())->SynEditor, "typed ");
+    }
+    EXPECT_EQ(files->KeepUnsavedText(), 12);
+    files->DestroyEditors();
+    Settle();
+    Close();
+    Create();
+    prompts.shown.clear();
+    prompts.Answer(IDNO).Answer(IDCANCEL);
+    files->OfferKeptText(run.NextStart());
+    Settle();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    std::string first;
+    for (int i = 0; i < 10; ++i)
+        first += names[static_cast<size_t>(i)] + "\n";
+    EXPECT_EQ(prompts.shown[0].text,
+              "When Quarvel last ended, unsaved changes were kept:\n\n" + first +
+                  "and 2 more, which the next question names\n\nDo you want to restore them?\nYes opens them in the "
+                  "editor, No discards them, Cancel asks again at the next start.");
+    EXPECT_NE(prompts.shown[1].text.find("\n\n" + names[10] + "\n" + names[11] + "\n\n"), std::string::npos)
+        << prompts.shown[1].text;
+    // No discarded the ten it named; Cancel left the two it named.
+    EXPECT_EQ(KeptByName(GatherKeptText(run.NextStart(), TempFolder())),
+              (std::map<std::string, std::string>{{names[10], "typed text\n"}, {names[11], "typed text\n"}}));
 }
 
 // Automatic saving saves an untitled editor too, into its own temporary file.

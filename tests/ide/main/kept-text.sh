@@ -2,8 +2,8 @@
 # Typed text outlives a crash and an end that nobody answers, and no file of the user's is written for it. A run
 # killed with SIGKILL once the parser has put the typed text into the snapshots (a.c~, the untitled editor's): the
 # next start offers it before it removes anything, and Cancel keeps it. A SIGTERM with a modified text file: the file
-# stays as it was and its text is kept; the start after offers both runs' text, and Yes brings it back into editors,
-# which a SIGHUP keeps again. No at the last start discards it all.
+# stays as it was and its text is kept; the start after offers both runs' text, and Yes brings it back into editors
+# (the copies stay until saved or closed), which a SIGHUP keeps again. No at the last start discards it all.
 # Usage: kept-text.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=kept-text work=$2
@@ -86,16 +86,19 @@ kept_copy notes.txt "typed in notes"
 grep -q "crash text" "$work/src/a.c~" || session_fail "the crash's text was not kept for the start after"
 
 # 3. The start after offers both runs' text; Yes restores it into editors, and a SIGHUP keeps it again, from the
-# editors: the crash's copies are gone.
+# editors: the copies they were restored from are gone then. Until then they stay, but for the untitled editor's,
+# whose new editor's own file holds its text at once; a.c's snapshot is its editor's own again.
 session_bramble "$run"
 offer "after SIGTERM"
 for name in "$work/src/a\.c" "$work/src/notes\.txt" "Untitled1\.cpp"; do
     session_seen_has "$name" "the offer does not name $name"
 done
 answer "$box" Return
-session_until 30 no_kept_copies || session_fail "the restored copies stayed: $(ls "$kept")"
+untitled_gone() { [ ! -e "$temp/Untitled1.cpp" ] && [ ! -e "$temp/Untitled1.cpp~" ]; }
+session_until 30 untitled_gone || session_fail "the restored untitled copies stayed"
+kept_copy notes.txt "typed in notes"
+grep -q "crash text" "$work/src/a.c~" || session_fail "a.c's snapshot went at the restore"
 session_shot restored
-[ ! -e "$temp/Untitled1.cpp" ] && [ ! -e "$temp/Untitled1.cpp~" ] || session_fail "the restored untitled copies stayed"
 session_end HUP
 unchanged "SIGHUP after the restore"
 kept_copy a.c "crash text"
