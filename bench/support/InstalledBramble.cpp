@@ -18,10 +18,11 @@ TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, 
         << "[Settings]\ngtk-enable-animations=false\ngtk-cursor-blink=false\n";
     store = (scratch / "registry.reg").string();
     cache = scratch / "cache";
+    state = scratch / "state";
     environment = {{"QUARVEL_REGISTRY", store},
                    {"XDG_RUNTIME_DIR", (scratch / "rt").string()},
                    {"XDG_DATA_HOME", (scratch / "data").string()},
-                   {"XDG_STATE_HOME", (scratch / "state").string()},
+                   {"XDG_STATE_HOME", state.string()},
                    {"XDG_CONFIG_HOME", (scratch / "config").string()},
                    {"XDG_CACHE_HOME", cache.string()}};
     // The first start, ended as the watch ends every program (SIGTERM, on which Bramble stores its settings).
@@ -38,6 +39,7 @@ TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, 
 TWindowFigures TInstalledBramble::Start(const std::vector<std::string>& arguments, const std::string& settings,
                                         const std::string& typeAtFirstPaint) {
     std::error_code ec;
+    fs::remove_all(state, ec);
     const std::string& from = settings.empty() ? defaults : settings;
     if (!from.empty())
         fs::copy_file(from, store, fs::copy_options::overwrite_existing, ec);

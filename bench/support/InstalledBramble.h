@@ -25,7 +25,9 @@ public:
     const std::vector<std::pair<std::string, std::string>>& Environment() const { return environment; }
 
     // Starts the program with the arguments from a copy of the settings file given (the defaults when empty), typing
-    // typeAtFirstPaint when given (TProgramStart::TypeAtFirstPaint).
+    // typeAtFirstPaint when given (TProgramStart::TypeAtFirstPaint). Each start begins with an empty state folder:
+    // the watch ends every program by SIGTERM, which keeps a typed key's text for the next start to offer, and that
+    // question would take the next run's key.
     TWindowFigures Start(const std::vector<std::string>& arguments, const std::string& settings = {},
                          const std::string& typeAtFirstPaint = {});
     // Removes the pictures that earlier starts kept, so that the next start is a user's first one for them.
@@ -35,6 +37,7 @@ private:
     std::filesystem::path program;
     TWindowWatch& watch;
     std::filesystem::path cache;
+    std::filesystem::path state;
     std::string store;
     std::string defaults;
     std::vector<std::pair<std::string, std::string>> environment;
