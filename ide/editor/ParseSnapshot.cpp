@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "FileStamp.h"
 #include "KeptDetails.h"
 #include "Path.h"
 #include "RunRecord.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileStamp.h"
+struct TKnownFile;
 
 class TParseSnapshot {
 public:

@@ -209,6 +209,13 @@ TRunRecord::TKept Kept(const std::string& path, const std::string& of, TKeptDeta
 
 constexpr auto Utf8 = TKeptDetails::TFormat::Utf8, Parser = TKeptDetails::TFormat::Parser;
 
+// The file, its modification time set to minutes past an hour ago: a later one is newer.
+std::string At(const std::string& path, int minutes) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::minutes(60 - minutes));
+    return path;
+}
+
 // The snapshots of a run that is killed are its files' kept text: at the next start one that holds the file's text
 // (whatever its line ends and encoding) goes without a word, one that holds typed text is offered; a snapshot the
 // run deleted again, and the user's own "<file>~", are left alone, and so is a backup put where a snapshot was.
@@ -280,23 +287,19 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) 
 TEST(KeptTextTest, TheNewestCopyCountsAndWhatHoldsNothingUnsavedGoes) {
     TTempDir dir;
     namespace fs = std::filesystem;
-    const auto at = [](const std::string& path, int minutes) {
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(60 - minutes));
-        return path;
-    };
     const std::string temp = dir / "temp";
-    const std::string emptyUntitled = at(dir.Write("temp/Untitled1.c", ""), 1);
-    const std::string emptySnapshot = at(dir.Write("temp/Untitled1.c~", ""), 2);
-    const std::string untitled = at(dir.Write("temp/Untitled2.c", "scratch\n"), 1);
-    const std::string untitledSnapshot = at(dir.Write("temp/Untitled2.c~", "scratch\r\nmore\r\n"), 2);
+    const std::string emptyUntitled = At(dir.Write("temp/Untitled1.c", ""), 1);
+    const std::string emptySnapshot = At(dir.Write("temp/Untitled1.c~", ""), 2);
+    const std::string untitled = At(dir.Write("temp/Untitled2.c", "scratch\n"), 1);
+    const std::string untitledSnapshot = At(dir.Write("temp/Untitled2.c~", "scratch\r\nmore\r\n"), 2);
     const std::string saved = dir.Write("f.c", "int f;\n");
-    const std::string olderSnapshot = at(dir.Write("f.c~", "int typed;\r\n"), 1);
-    const std::string newerCopy = at(dir.Write("state/kept/1-1-f.c", "int f;\n"), 2);
+    const std::string olderSnapshot = At(dir.Write("f.c~", "int typed;\r\n"), 1);
+    const std::string newerCopy = At(dir.Write("state/kept/1-1-f.c", "int f;\n"), 2);
     const std::string deleted = dir / "g.c";
     const std::string deletedCopy = dir.Write("state/kept/1-2-g.c", "int g;\n");
     const std::string notOurs = dir.Write("i.c~", "a file of that name that the IDE did not write\n");
     TRunRecord::TKept rewritten = Kept(notOurs, dir / "i.c", Parser);
-    at(notOurs, 3);
+    At(notOurs, 3);
     const std::vector<TRunRecord::TKept> files{
         Kept(emptyUntitled, emptyUntitled, Utf8, "1-1", true),
         Kept(emptySnapshot, emptyUntitled, Parser),
@@ -429,15 +432,11 @@ TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
 TEST(KeptTextTest, EveryRunsDifferentTextOfAFileIsOfferedApart) {
     TTempDir dir;
     namespace fs = std::filesystem;
-    const auto at = [](const std::string& path, int minutes) {
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(60 - minutes));
-        return path;
-    };
     const std::string a = dir.Write("a.c", "zero\n");
     const TKnownFile known{StampOf(a), HashBytes("zero\n")};
-    const std::string first = at(dir.Write("kept/1-1-a.c", "one\n"), 1);
-    const std::string second = at(dir.Write("kept/2-1-a.c", "two\n"), 3);
-    const std::string third = at(dir.Write("kept/3-1-a.c", "two\n"), 2);
+    const std::string first = At(dir.Write("kept/1-1-a.c", "one\n"), 1);
+    const std::string second = At(dir.Write("kept/2-1-a.c", "two\n"), 3);
+    const std::string third = At(dir.Write("kept/3-1-a.c", "two\n"), 2);
     const std::vector<TRunRecord::TKept> files{
         Kept(first, a, Utf8, "1-1", false, known),
         Kept(second, a, Utf8, "2-2", false, known),

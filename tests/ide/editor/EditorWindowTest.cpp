@@ -158,6 +158,22 @@ std::map<std::string, std::string> KeptByName(const std::vector<TKeptText>& kept
 class EditorWindowTest : public TEditorWindowsTest {
 protected:
     std::string TempFolder() const { return Install() + "/temp"; }
+    // An end that nobody answers: the editors' text kept (expected: how many), the editors and the window gone.
+    void EndKeeping(int expected) {
+        EXPECT_EQ(files->KeepUnsavedText(), expected);
+        files->DestroyEditors();
+        Settle();
+        Close();
+    }
+    // The next start's window, offered the kept text, its questions answered in turn.
+    void StartOffering(const std::vector<TRunRecord::TKept>& kept, const std::vector<int>& answers) {
+        Create();
+        prompts.shown.clear();
+        for (int answer : answers)
+            prompts.Answer(answer);
+        files->OfferKeptText(kept);
+        Settle();
+    }
     // The editor whose title is title, or null.
     TEditorForm* Titled(const std::string& title) {
         for (TEditorForm* e : files->EditorsFirstToLast())
@@ -1159,20 +1175,13 @@ TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
             untitled = e;
         }
         const std::string untitledFile = untitled->FileName;
-        EXPECT_EQ(files->KeepUnsavedText(), 3);
-        files->DestroyEditors();
-        Settle();
-        Close();
+        EndKeeping(3);
         ASSERT_FALSE(fs::exists(untitledFile));
 
         const std::vector<TRunRecord::TKept> kept = run.NextStart();
         if (answer == IDYES)
             fs::remove(notes);
-        Create();
-        prompts.shown.clear();
-        prompts.Answer(answer);
-        files->OfferKeptText(kept);
-        Settle();
+        StartOffering(kept, {answer});
         ASSERT_EQ(prompts.shown.size(), 1u);
         // A file that is gone is said to be.
         std::string asked = question;
@@ -1343,12 +1352,7 @@ TEST_F(EditorWindowTest, TwoRunsTextOfOneFileIsRestoredApart) {
     }
     Close();
     EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 2);
-    const std::vector<TRunRecord::TKept> handed = run.NextStart();
-    Create();
-    prompts.shown.clear();
-    prompts.Answer(IDYES);
-    files->OfferKeptText(handed);
-    Settle();
+    StartOffering(run.NextStart(), {IDYES});
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("\n" + a + "\n" + a + " (copy 2)\n"), std::string::npos)
         << prompts.shown[0].text;
@@ -1400,21 +1404,12 @@ TEST_F(EditorWindowTest, ARestoreGivesBackTheKeptBytesAndKnowsTheFileAsItWas) {
             typed.LoadFromBytes(c.typed, c.encoding);
             e->SynEditor->TakeLines(std::move(typed));
             e->SynEditor->SetModified(true);
-            EXPECT_EQ(files->KeepUnsavedText(), 1);
-            files->DestroyEditors();
-            Settle();
-            Close();
+            EndKeeping(1);
             const std::string theirs = c.file + "theirs\n";
             if (changedSince)
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << theirs;
-            const std::vector<TRunRecord::TKept> handed = run.NextStart();
-            Create();
-            prompts.shown.clear();
-            prompts.Answer(IDYES);
-            if (changedSince)
-                prompts.Answer(IDNO);
-            files->OfferKeptText(handed);
-            Settle();
+            // Yes, and No to the question of the save below.
+            StartOffering(run.NextStart(), changedSince ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDYES});
             ASSERT_EQ(prompts.shown.size(), 1u);
             EXPECT_NE(
                 prompts.shown[0].text.find(file + (changedSince ? " (changed on disk since it was kept)\n" : "\n")),
@@ -1500,15 +1495,9 @@ TEST_F(EditorWindowTest, TheKeptCopyStaysUntilTheRestoredTextIsSavedOrClosed) {
     Create();
     for (const std::string& file : {notes, gone})
         QTest::keyClicks(Open(file)->SynEditor, "typed ");
-    EXPECT_EQ(files->KeepUnsavedText(), 2);
-    files->DestroyEditors();
-    Settle();
-    Close();
+    EndKeeping(2);
     fs::remove(gone);
-    Create();
-    prompts.Answer(IDYES);
-    files->OfferKeptText(run.NextStart());
-    Settle();
+    StartOffering(run.NextStart(), {IDYES});
     ASSERT_EQ(files->EditorsFirstToLast().size(), 2u);
     // A crash now: the next start is handed both texts again.
     const std::map<std::string, std::string> both{{notes, "typed plain\n"}, {gone, "typed gone\n"}};
@@ -1535,15 +1524,8 @@ TEST_F(EditorWindowTest, ManyKeptTextsAreOfferedAFewAtATime) {
         names.push_back(dir.Write("f" + std::to_string(i) + ".txt", "text\n"));
         QTest::keyClicks(Open(names.back())->SynEditor, "typed ");
     }
-    EXPECT_EQ(files->KeepUnsavedText(), 12);
-    files->DestroyEditors();
-    Settle();
-    Close();
-    Create();
-    prompts.shown.clear();
-    prompts.Answer(IDNO).Answer(IDCANCEL);
-    files->OfferKeptText(run.NextStart());
-    Settle();
+    EndKeeping(12);
+    StartOffering(run.NextStart(), {IDNO, IDCANCEL});
     ASSERT_EQ(prompts.shown.size(), 2u);
     std::string first;
     for (int i = 0; i < 10; ++i)
