@@ -33,10 +33,10 @@ struct TFindHit {
     int32_t Tag = 0;
 };
 
-// The room that Find in Files reads files into. The kernel copies a file's pages into a destination that starts at
-// a 64-byte boundary about three times as fast as into one 16 bytes past it (where a heap string's data starts), and
-// that copy is most of a search's time: every read lands on such a boundary, the bytes kept from the piece before
-// just below it, so that the text stays one run of bytes.
+// The room that Find in Files reads files into. The kernel's copy of a file's pages is most of a search's time, and
+// on some processors it takes up to three times as long into a destination 16 bytes past a 64-byte boundary (where a
+// heap string's data starts) as into one on such a boundary: every read lands on one, the bytes kept from the piece
+// before just below it, so that the text stays one run of bytes.
 class TReadRoom {
 public:
     static constexpr size_t Alignment = 64;
