@@ -36,13 +36,17 @@ TInstalledBramble::TInstalledBramble(fs::path program, const fs::path& scratch, 
         error = "cannot keep the stored settings: " + ec.message();
 }
 
-TWindowFigures TInstalledBramble::Start(const std::vector<std::string>& arguments, const std::string& settings,
-                                        const std::string& typeAtFirstPaint) {
+void TInstalledBramble::UseSettings(const std::string& settings) {
     std::error_code ec;
     fs::remove_all(state, ec);
     const std::string& from = settings.empty() ? defaults : settings;
     if (!from.empty())
         fs::copy_file(from, store, fs::copy_options::overwrite_existing, ec);
+}
+
+TWindowFigures TInstalledBramble::Start(const std::vector<std::string>& arguments, const std::string& settings,
+                                        const std::string& typeAtFirstPaint) {
+    UseSettings(settings);
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return watch.Run({argv, environment, "Quarvel", typeAtFirstPaint});

@@ -24,6 +24,10 @@ public:
     // The per-user folders, for the peers as well.
     const std::vector<std::pair<std::string, std::string>>& Environment() const { return environment; }
 
+    const std::filesystem::path& Program() const { return program; }
+    // Puts a copy of the settings file given (the defaults when empty) where the next start reads its settings, for
+    // a benchmark that starts the program itself.
+    void UseSettings(const std::string& settings = {});
     // Starts the program with the arguments from a copy of the settings file given (the defaults when empty), typing
     // typeAtFirstPaint when given (TProgramStart::TypeAtFirstPaint). Each start begins with an empty state folder:
     // the watch ends every program by SIGTERM, which keeps a typed key's text for the next start to offer, and that

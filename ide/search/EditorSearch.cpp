@@ -200,6 +200,31 @@ void TEditorSearch::MatchText() {
     shared.RegexMatchedEditor = owner;
 }
 
+void TEditorSearch::TextChanged() {
+    RegexTextStale = true;
+    if (!inRun)
+        ReleaseMatchedText();
+}
+
+void TEditorSearch::ReleaseMatchedText() {
+    TLentText& lent = LentText();
+    if (lent.Lender == this) {
+        if (const TRegexFunctions& rx = RegexLibrary(); rx.DoMatchInPlace)
+            rx.DoMatchInPlace("", 0, 0);
+        lent.Lender = nullptr;
+        TSharedSearch& shared = SharedSearch();
+        if (shared.RegexMatchedEditor == owner)
+            shared.RegexMatchedEditor = nullptr;
+    }
+    textBuffer.reset();
+    textCapacity = 0;
+    text = {};
+    std::vector<int>().swap(lineStarts);
+    subjectLine = -1;
+    lastMatchStart = -1;
+    RegexTextStale = true;
+}
+
 int TEditorSearch::TextLength() const {
     // The whole text by its length: a zero byte in it ends no search.
     return static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF));
@@ -317,6 +342,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
     // The typed replacement's line breaks become the control's; "$THIS$" stands for the document's own text of a match.
     replaceTemplate = TSynEditModel::NormalizeBreaks(shared.ReplaceText);
     int resumeAt = -1; // after a replacement: where the next look-up starts
+    inRun = true;
     for (;;) {
         MatchText();
         if (!rx.GetNextRef || !rx.GetPreviousRef)
@@ -415,6 +441,10 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
     // The undo limit the run raised is the user's again; what the run did stays undoable.
     if (model.MaxUndo() != userUndoLimit)
         model.RestoreMaxUndo(userUndoLimit);
+    // A run that changed the text leaves no copy of it behind.
+    inRun = false;
+    if (RegexTextStale)
+        ReleaseMatchedText();
     if (EndPrompts)
         EndPrompts();
 }

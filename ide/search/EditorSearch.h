@@ -53,6 +53,11 @@ public:
     bool SearchFromCaret = true;
     // The text must be handed to rxmatch again before the next regular-expression step.
     bool RegexTextStale = true;
+    // The editor's text changed: the copy that rxmatch reads goes (at the end of a run that is under way), as it
+    // serves only the unchanged text and, kept, would double a large file's memory.
+    void TextChanged();
+    // The bytes held for that copy; 0 while there is none.
+    size_t MatchedTextBytes() const { return textCapacity; }
 
     // "Search string ... not found."; the prompt for one occurrence (its text, the replacement, where it starts).
     std::function<void(const std::string& text)> ShowNotFound;
@@ -69,6 +74,8 @@ public:
 private:
     TSynReplaceAction Ask(const std::string& search, const std::string& replace, int line, int column);
     void MatchText();
+    // Frees the copy of the text, and hands rxmatch an empty text in its place when it reads the copy in place.
+    void ReleaseMatchedText();
     // The match at or after (before) position, passing over empty ones between a CR and its LF.
     // Offsets are those of the matched text also while the library holds a line of a column block.
     bool Lookup(bool backward, int position, int& start, int& length) const;
@@ -121,6 +128,7 @@ private:
     std::string_view text;
     std::unique_ptr<char[]> textBuffer;
     size_t textCapacity = 0;
+    bool inRun = false;          // a regular-expression run is under way
     std::vector<int> lineStarts; // byte offset of each line in text
     mutable size_t lineHint = 0; // the line LineAndByte found last
     // The line of the matched text the library holds (from its start, matched in [SubjectFrom, SubjectTo) of it), -1

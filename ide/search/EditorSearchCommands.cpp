@@ -17,7 +17,7 @@ namespace {
 class TEditorSearchState : public TEditorAttachment {
 public:
     explicit TEditorSearchState(TEditorForm& editor) : Search(*editor.SynEditor, &editor) {}
-    void TextChanged() override { Search.RegexTextStale = true; }
+    void TextChanged() override { Search.TextChanged(); }
 
     TEditorSearch Search;
     // Lives through one run of prompts.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,21 +76,43 @@ private:
     size_t left = 0;
 };
 
-// Reads a regular file into buffer, which keeps its size from file to file so that it is not filled anew for each;
-// text becomes the file's bytes in it. False when the file cannot be read.
-bool ReadFile(const std::string& path, std::string& buffer, std::string_view& text) {
+// Reads a regular file into room, which keeps its size from file to file; text becomes the file's bytes in it.
+// False when the file cannot be read.
+bool ReadFile(const std::string& path, TReadRoom& room, std::string_view& text) {
     TOpenedFile file(path);
     if (!file.Opened())
         return false;
-    if (buffer.size() < file.Left())
-        buffer.resize(file.Left());
+    char* const at = room.Prepare(nullptr, 0, file.Left());
     size_t done = 0;
-    const bool ok = file.Read(buffer.data(), file.Left(), done);
-    text = std::string_view(buffer.data(), done);
+    const bool ok = file.Read(at, file.Left(), done);
+    text = std::string_view(at, done);
     return ok;
 }
 
 } // namespace
+
+void TReadRoom::TFree::operator()(char* p) const {
+    ::operator delete[](p, std::align_val_t{Alignment});
+}
+
+char* TReadRoom::Prepare(const char* keepFrom, size_t keep, size_t more) {
+    const size_t readAt = (keep + Alignment - 1) / Alignment * Alignment;
+    const size_t needed = std::max(readAt + more, Alignment);
+    if (needed > size) {
+        // By half again at least, as the bytes kept from piece to piece vary. Not filled first: the kept bytes are
+        // copied and the rest is read into.
+        const size_t grownSize = std::max(needed, size + size / 2);
+        std::unique_ptr<char[], TFree> grown(
+            static_cast<char*>(::operator new[](grownSize, std::align_val_t{Alignment})));
+        if (keep > 0)
+            std::memcpy(grown.get() + readAt - keep, keepFrom, keep);
+        data = std::move(grown);
+        size = grownSize;
+    } else if (keep > 0) {
+        std::memmove(data.get() + readAt - keep, keepFrom, keep);
+    }
+    return data.get() + readAt;
+}
 
 std::string StoppedLine(const std::string& pattern) {
     return ReplacePlaceholder(LanguageText("form_findinfiles", 37042,
@@ -177,26 +200,28 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
     // Each piece is searched up to its last line feed; the line it ends in is kept for the next, so that a hit's
     // line, and the bytes beside it, are always whole.
     constexpr size_t pieceSize = 256 * 1024;
-    int count = 0, line = 1; // line: the number of the line that starts the buffer
+    int count = 0, line = 1; // line: the number of the line that starts the text
     size_t kept = 0;
+    const char* keptFrom = nullptr;
     for (;;) {
-        if (readBuffer.size() < kept + pieceSize)
-            readBuffer.resize(kept + pieceSize);
+        char* const at = readRoom.Prepare(keptFrom, kept, pieceSize);
+        const char* const begin = at - kept;
         size_t read = 0;
-        if (!file.Read(readBuffer.data() + kept, readBuffer.size() - kept, read))
+        if (!file.Read(at, pieceSize, read))
             return -1;
         const size_t filled = kept + read;
         const bool last = file.Left() == 0;
         size_t whole = filled;
         if (!last) {
-            const void* lineFeed = ::memrchr(readBuffer.data() + kept, '\n', read);
+            const void* lineFeed = ::memrchr(at, '\n', read);
             if (!lineFeed) { // a line longer than a piece: it grows
                 kept = filled;
+                keptFrom = begin;
                 continue;
             }
-            whole = static_cast<size_t>(static_cast<const char*>(lineFeed) - readBuffer.data()) + 1;
+            whole = static_cast<size_t>(static_cast<const char*>(lineFeed) - begin) + 1;
         }
-        const std::string_view text(readBuffer.data(), whole);
+        const std::string_view text(begin, whole);
         size_t counted = 0; // line feeds are counted up to here
         for (size_t from = 0, k; searched && (k = finder.Find(text, from)) != std::string_view::npos;) {
             from = k + needle.size();
@@ -224,7 +249,7 @@ int TFindInFilesRun::SearchFilePlain(const std::string& path, std::vector<TFindH
         if (searched)
             line += static_cast<int>(CountLineFeeds(text.data() + counted, text.data() + whole));
         kept = filled - whole;
-        std::memmove(readBuffer.data(), readBuffer.data() + whole, kept);
+        keptFrom = begin + whole;
     }
 }
 
@@ -234,7 +259,7 @@ int TFindInFilesRun::SearchFileRegex(const std::string& path, std::vector<TFindH
     if (!rx.DoMatch || !rx.GetNextRef)
         return 0;
     std::string_view text;
-    if (!ReadFile(path, readBuffer, text) || text.size() > 0x7FFFFFFF)
+    if (!ReadFile(path, readRoom, text) || text.size() > 0x7FFFFFFF)
         return -1;
     // The pattern searches up to the first zero byte.
     text = text.substr(0, text.find('\0'));

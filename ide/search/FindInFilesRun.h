@@ -4,6 +4,7 @@
 // the command-line driver and the benchmark all run it through a line sink.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,28 @@ struct TFindInFilesRequest {
 struct TFindHit {
     std::string Text;
     int32_t Tag = 0;
+};
+
+// The room that Find in Files reads files into. The kernel's copy of a file's pages is most of a search's time, and
+// on some processors it takes up to three times as long into a destination 16 bytes past a 64-byte boundary (where a
+// heap string's data starts) as into one on such a boundary: every read lands on one, the bytes kept from the piece
+// before just below it, so that the text stays one run of bytes.
+class TReadRoom {
+public:
+    static constexpr size_t Alignment = 64;
+
+    // Room for keep bytes (copied from keepFrom, which may lie in this room) followed by more bytes to read: returns
+    // where the reading goes, at a 64-byte boundary; the kept bytes end there. Never null. What the room held
+    // elsewhere is lost.
+    char* Prepare(const char* keepFrom, size_t keep, size_t more);
+    size_t Size() const { return size; }
+
+private:
+    struct TFree {
+        void operator()(char* p) const;
+    };
+    std::unique_ptr<char[], TFree> data;
+    size_t size = 0;
 };
 
 // Where the run's lines go. Progress calls may be dropped; every hit and the summary must arrive in order.
@@ -75,9 +98,9 @@ private:
     bool allTypes = false;
     int filesSearched = 0;
     int filesNotSearched = 0; // could not be read, or not to their end
-    // Each file (in pieces for a plain search, whole for a regular expression) is read into the same buffer, kept
-    // for the run.
-    std::string readBuffer;
+    // Each file (in pieces for a plain search, whole for a regular expression) is read into the same room, kept for
+    // the run.
+    TReadRoom readRoom;
     TFixedTextFinder finder;
     int occurrences = 0;
 };

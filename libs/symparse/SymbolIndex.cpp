@@ -504,12 +504,14 @@ const TFileUnit* TSymbolIndex::Unit(int handle) const {
 std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit) const {
     std::lock_guard<std::mutex> lock(tokenMutex);
     if (!tokenCache || tokenCache->serial != unit.serial) {
+        // The tokens of another text go first: the cache never holds two texts' tokens at once. They are not copied
+        // to fit either: the room the tokenizer reserved and did not use takes no memory, a copy would double the
+        // tokens for a moment (16 MB for a 9 MB file).
+        tokenCache.reset();
         auto made = std::make_shared<TUnitTokens>();
         made->serial = unit.serial;
         made->text = unit.text.Get();
         Tokenize(made->text, made->tokens, nullptr);
-        made->tokens.tokens.shrink_to_fit();
-        made->tokens.lineStarts.shrink_to_fit();
         tokenCache = std::move(made);
     }
     return tokenCache;

@@ -514,6 +514,50 @@ TEST(EditorSearchLibraryTest, InPlaceAndCopyingLibrariesAgree) {
     }
 }
 
+// The copy of the text that the library reads in place serves only the text it copied: it goes at the end of a run
+// that changed the text and on an edit between runs, while Find Next over an unchanged text keeps it. The library is
+// left reading none of the freed copy, and later searches, this editor's and another's, find what they should.
+TEST(EditorSearchLibraryTest, TheCopyOfTheTextGoesWhenTheTextChanges) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i) + (i % 2 ? " x\n" : "\n");
+    AcceptSearch("x+", "<$THIS$>", true);
+    TSynEditModel model;
+    model.SetText(text);
+    TEditorSearch search(model, &model);
+    search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+    search.FindNext(false);
+    EXPECT_EQ(model.CaretXY(), (TBufferCoord{9, 2}));
+    EXPECT_GT(search.MatchedTextBytes(), text.size());
+    search.FindNext(false);
+    EXPECT_EQ(model.CaretXY(), (TBufferCoord{9, 4}));
+    EXPECT_GT(search.MatchedTextBytes(), text.size()) << "kept over the unchanged text";
+    search.TextChanged();
+    EXPECT_EQ(search.MatchedTextBytes(), 0u) << "an edit between runs";
+    search.FindNext(false);
+    EXPECT_EQ(model.CaretXY(), (TBufferCoord{9, 6}));
+    search.SearchAfterDialog(true);
+    EXPECT_EQ(search.Replaced, 1500);
+    EXPECT_EQ(model.LineText(3000), "line 2999 <x>");
+    EXPECT_EQ(search.MatchedTextBytes(), 0u) << "after Replace All";
+    // Memory that the copy was in, given out again, would match everywhere; the library reads an empty text instead.
+    const std::string reused(text.size() * 2, 'x');
+    int start = 0, length = 0;
+    EXPECT_FALSE(RegexLibrary().GetNextRef(0, &start, &length));
+    TSynEditModel other;
+    other.SetText("a x\nb xx\n");
+    TEditorSearch otherSearch(other, &other);
+    otherSearch.FindNext(false);
+    otherSearch.FindNext(false);
+    EXPECT_EQ(other.CaretXY(), (TBufferCoord{5, 2}));
+    model.SetCaretXY({1, 1});
+    search.FindNext(false);
+    EXPECT_EQ(model.CaretXY(), (TBufferCoord{10, 2}));
+    FreeRegexLibrary();
+}
+
 TEST(ConfirmReplacePlacementTest, BelowAboveAndCentred) {
     const QRect editor(100, 100, 600, 300); // lower third from y 300
     const QRect screen(0, 0, 1000, 800);

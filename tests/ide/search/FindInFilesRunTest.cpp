@@ -1,8 +1,11 @@
 // Find in Files runs over a fixture tree: file types, the plain and the regular-expression search, hit lines and
 // their tags, unreadable files, the summary.
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include <sys/stat.h>
@@ -205,6 +208,95 @@ TEST_F(FindInFilesRunTest, LargeFileReadInPieces) {
                 ASSERT_EQ(Column(s.tags[i]), columns[i]) << expected[i];
             }
         }
+}
+
+// The line a piece ends in is kept for the next piece, below a read that starts at a 64-byte boundary: kept lines of
+// every length around those boundaries (none, shorter and longer than the room below the first read, longer than a
+// piece), with hits at their start, across the piece's end and after it, in files read one after another into the
+// same room. Each hit is found once, with its line number, against the files searched line by line here.
+TEST_F(FindInFilesRunTest, KeptLinesOfEveryLengthAroundThePieces) {
+    constexpr size_t piece = 262144;
+    std::mt19937 random(11);
+    auto filler = [&](std::string& bytes, size_t upTo) {
+        while (bytes.size() < upTo) {
+            std::string line(std::min<size_t>(random() % 90, upTo - bytes.size() - 1), 'x');
+            if (!line.empty() && random() % 5 == 0)
+                line[random() % line.size()] = 'k';
+            bytes += line + "\n";
+        }
+    };
+    std::vector<std::string> expected;
+    for (const size_t keep :
+         {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{63}, size_t{64}, size_t{65}, size_t{127},
+          size_t{128}, size_t{129}, size_t{4095}, size_t{4097}, size_t{70001}, piece + 5}) {
+        // The first piece ends keep bytes into a line; the second's end falls keep + 40 bytes into another.
+        std::string bytes;
+        filler(bytes, keep < piece ? piece - keep : 0);
+        std::string kept = "key" + std::string(keep + 50, 'y');
+        if (keep >= 2)
+            kept.replace(keep - 2, 3, "key"); // across the piece's end
+        kept.replace(keep + 10, 3, "key");
+        bytes += kept + "\n";
+        filler(bytes, 2 * piece - keep - 40);
+        bytes += std::string(keep + 37, 'z') + "key" + std::string(keep, 'z') + "\r\n";
+        filler(bytes, 2 * piece + 5000);
+        bytes += "key";
+        const std::string path = Write("k" + std::to_string(keep) + ".c", bytes);
+        int number = 1;
+        for (size_t start = 0; start <= bytes.size(); ++number) {
+            const size_t end = std::min(bytes.find('\n', start), bytes.size());
+            std::string line = bytes.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            for (size_t at = line.find("key"); at != std::string::npos; at = line.find("key", at + 3))
+                expected.push_back(path + ":" + std::to_string(number) + ":" + line);
+            start = end + 1;
+        }
+    }
+    TFindInFilesRequest r;
+    r.FileTypes = "*.c";
+    r.SearchText = "key";
+    r.CaseSensitive = true;
+    TSink s = Run(r);
+    ASSERT_FALSE(s.lines.empty());
+    s.lines.pop_back(); // the summary
+    std::sort(s.lines.begin(), s.lines.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(s.lines.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(s.lines[i], expected[i]);
+}
+
+// Every read lands at a 64-byte boundary with the bytes kept from the one before just below it, whether the room
+// grows or is used again, and wherever in it the kept bytes lay.
+TEST(FindInFilesReadRoomTest, ReadsLandOnBoundariesBelowTheKeptBytes) {
+    TReadRoom room;
+    std::mt19937 random(3);
+    std::string text; // the bytes below and after the last read, as the room holds them
+    const char* begin = nullptr;
+    for (const size_t more : {size_t{0}, size_t{100}, size_t{262144}, size_t{262144}, size_t{1000}, size_t{600000},
+                              size_t{5}, size_t{262144}, size_t{262144}}) {
+        // Any tail of what the room holds is kept: none, all of it, or a length around the boundaries.
+        const size_t choices[] = {0,
+                                  text.size(),
+                                  text.size() / 2,
+                                  std::min<size_t>(text.size(), 63),
+                                  std::min<size_t>(text.size(), 65),
+                                  std::min<size_t>(text.size(), 128)};
+        const size_t keep = choices[random() % std::size(choices)];
+        const std::string keptBytes = text.substr(text.size() - keep);
+        char* const at = room.Prepare(keep ? begin + text.size() - keep : nullptr, keep, more);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(at) % TReadRoom::Alignment, 0u) << keep << " " << more;
+        EXPECT_GE(room.Size(), keep + more);
+        EXPECT_EQ(std::string(at - keep, keep), keptBytes) << keep << " " << more;
+        std::string read(more, ' ');
+        for (char& c : read)
+            c = static_cast<char>('a' + random() % 26);
+        std::copy(read.begin(), read.end(), at);
+        text = keptBytes + read;
+        begin = at - keep;
+    }
 }
 
 TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
