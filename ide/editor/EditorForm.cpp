@@ -272,6 +272,10 @@ void TEditorForm::SetFileName(const std::string& name) {
     if (!FileName.empty() && PathsDiffer(FileName, name) && CppSource)
         TParseSnapshot::Delete(FileName);
     FileName = name;
+    RenameBreakpoints();
+}
+
+void TEditorForm::RenameBreakpoints() {
     // The file's breakpoints follow its new name.
     if (debugSupport)
         debugSupport->FileRenamed(FileName);
@@ -433,6 +437,7 @@ int TEditorForm::SaveAs() {
         SetTitle(FileName);
         host.SetEditorModified(this, SynEditor->Modified());
         UpdateHighlighter();
+        RenameBreakpoints();
         host.SetOpenFileDir(ExtractFileDir(FileName));
         if (!previousName.empty() && PathsDiffer(previousName, FileName))
             TParseSnapshot::Delete(previousName);

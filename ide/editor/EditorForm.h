@@ -192,6 +192,7 @@ private:
     void ReplaceSelectionWith(std::string (*convert)(std::string_view));
     QRect BracketCell(QPoint pos) const;
     void QueueParse();
+    void RenameBreakpoints();
 
     // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
     // another program rewrote, truncated or replaced it, also by an older file. False while there is no file there.

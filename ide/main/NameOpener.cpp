@@ -4,6 +4,7 @@
 
 #include "AsciiText.h"
 #include "HeldKeys.h"
+#include "HelperfunctionsGui.h"
 #include "Links.h"
 #include "Path.h"
 #include "SingleInstance.h"
@@ -60,10 +61,7 @@ void TNameOpener::WMDropFiles(const std::vector<std::string>& names) {
 void TNameOpener::WMCopyData(const TWindowMessage& m) {
     if (!m.HasText || m.Text.size() > MaxHandOffPath)
         return;
-    if (window.isMinimized())
-        window.showNormal();
-    window.raise();
-    window.activateWindow();
+    BringWindowToFront(window);
     OpenDroppedName(m.Text);
 }
 

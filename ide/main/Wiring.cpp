@@ -28,6 +28,7 @@
 #include "HelpButton.h"
 #include "HelpController.h"
 #include "HelpDialogs.h"
+#include "HelperfunctionsGui.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
 #include "MainStatusBar.h"
@@ -276,6 +277,10 @@ public:
     TDebugsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
+    void BringMainWindowToFront() override {
+        if (form.isMinimized() || !QApplication::activeWindow())
+            BringWindowToFront(form);
+    }
     QWidget* DialogOwner() override { return &form; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     std::string ProgramDir() override { return QCoreApplication::applicationDirPath().toStdString(); }
