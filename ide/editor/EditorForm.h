@@ -125,6 +125,7 @@ public:
     // The control's handlers.
     void SynEditorChange();
     void SynEditorKeyPress(char32_t& key);
+    void SynEditorKeyDown(int& key);
     void SynEditorEnter();
     void SynEditorPaint(QPainter& canvas);
     // Caret to the line (column unchanged), a click at the caret, then the half-window scroll.

@@ -32,6 +32,7 @@ public:
     // The status bar's Modified panel for the active editor.
     virtual void ShowModified(bool modified) = 0;
     virtual bool FullScreen() = 0;
+    virtual void ExitFullScreen() {}
     // A file the open dialog or a drop named, opened by its kind (project, group or source) as a drop is.
     virtual void OpenByName(const std::string& file) = 0;
     // The user agreed to add a newly saved file to the current project.

@@ -85,6 +85,7 @@ public:
     void AddToRecentFiles(const std::string& fileName) override { form.RecentLists().Files().Add(fileName); }
     void ShowModified(bool modified) override { form.StatusBar().ShowModified(modified); }
     bool FullScreen() override { return form.Docking().FullScreenMode().FullScreen; }
+    void ExitFullScreen() override { form.Docking().ExitFullScreen(); }
     void OpenByName(const std::string& file) override { form.Opener().OpenDroppedName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
