@@ -53,6 +53,13 @@ void TNameOpener::OpenDroppedName(const std::string& name) {
     }
 }
 
+void TNameOpener::OpenChosenName(const std::string& name) {
+    if (OpenKindOf(name) == TOpenKind::Project)
+        OpenRecentProject(name);
+    else
+        OpenDroppedName(name);
+}
+
 void TNameOpener::WMDropFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         OpenDroppedName(name);

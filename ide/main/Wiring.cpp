@@ -87,6 +87,7 @@ public:
     bool FullScreen() override { return form.Docking().FullScreenMode().FullScreen; }
     void ExitFullScreen() override { form.Docking().ExitFullScreen(); }
     void OpenByName(const std::string& file) override { form.Opener().OpenDroppedName(file); }
+    void OpenChosenName(const std::string& file) override { form.Opener().OpenChosenName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
     }
