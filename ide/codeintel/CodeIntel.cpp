@@ -382,8 +382,12 @@ void TCodeIntel::RunParserCommand(int command) {
 }
 
 void TCodeIntel::PauseParse() {
-    if (parserThread && !parserThread->IsSuspended())
-        parserThread->Pause();
+    // An idle or already paused parser is left as it is, and so is the status text.
+    if (!parserThread || parserThread->IsSuspended())
+        return;
+    parserThread->Pause();
+    if (TParserStatusPanel* panel = host.ParserPanel())
+        panel->ClearHint();
 }
 
 void TCodeIntel::Reparse() {
@@ -508,9 +512,6 @@ void TCodeIntel::RegisterCommands(TCommandRegistry& commands) {
             [this, i](TAction&) {
                 if (!ParserCommandEnabled(i))
                     return;
-                TParserStatusPanel* panel = host.ParserPanel();
-                if (i == 0 && panel)
-                    panel->ClearHint();
                 RunParserCommand(i);
             },
             [this, i](TAction& action) {

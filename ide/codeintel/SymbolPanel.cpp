@@ -206,9 +206,12 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
     if (!detached && editControl && e->type() == QEvent::KeyPress &&
         Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
         return true;
+    // Escape that removes the parameter hint does nothing more (the editor's own Escape leaves full-screen mode).
     if (!detached && editControl && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && State.PopupMode == 0 && ParameterHintVisible)
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && State.PopupMode == 0 && ParameterHintVisible) {
         Hints->Hide();
+        return true;
+    }
     if (!detached && editControl && e->type() == QEvent::KeyRelease) {
         Completion->SynEditorKeyUp(*static_cast<QKeyEvent*>(e));
         Hints->KeyUp(static_cast<QKeyEvent*>(e)->key());

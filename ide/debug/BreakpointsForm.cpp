@@ -140,13 +140,13 @@ void TBreakpointsForm::showEvent(QShowEvent* event) {
 void TBreakpointsForm::RowSelected() {
     edit_Condition->clear();
     const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
-    // A row that loses its selection keeps the selected breakpoint.
+    // A row that loses its selection keeps the selected breakpoint. A selected row may be Set with an empty
+    // condition: that removes the condition it had.
     if (!selected.isEmpty()) {
         SelectedBreakpoint = BreakpointOf(selected.first());
         edit_Condition->setText(QString::fromStdString(SelectedBreakpoint->GetCondition()));
         btn_SetCondition->setEnabled(true);
     }
-    UpdateSetButton();
 }
 
 void TBreakpointsForm::UpdateSetButton() {

@@ -393,6 +393,7 @@ int TDebugController::StartDebugSession(const TDebugInfo& info, bool projectMode
 }
 
 void TDebugController::DebugState(int state) {
+    host.BringMainWindowToFront();
     if (state == 1) {
         if (!Debugger)
             return;

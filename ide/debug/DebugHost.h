@@ -9,6 +9,8 @@ public:
     virtual ~TDebugHost() = default;
 
     virtual void RunIdleUpdate() = 0;
+    // The debugged program stopped or ended while the user was elsewhere: the main window comes back to the front.
+    virtual void BringMainWindowToFront() {}
     virtual QWidget* DialogOwner() = 0;
     virtual std::string SettingsStoreFile() = 0;
     // The folder of the IDE's executable (where "Consoler.ini" lies).

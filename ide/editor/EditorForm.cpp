@@ -41,6 +41,7 @@
 #include "SynColors.h"
 #include "SynDllSyn.h"
 #include "SynUtf8.h"
+#include "VirtualKeys.h"
 
 void DeleteTemporaryFiles(const std::string& path) {
     std::error_code ec;
@@ -104,6 +105,7 @@ TEditorForm::TEditorForm(TEditorHost& host, QWidget* owner) : QWidget(owner), ho
     };
     SynEditor->OnChange = [this] { SynEditorChange(); };
     SynEditor->OnKeyPress = [this](char32_t& key) { SynEditorKeyPress(key); };
+    SynEditor->OnKeyDown = [this](int& key, TShiftState) { SynEditorKeyDown(key); };
     SynEditor->OnEnter = [this] { SynEditorEnter(); };
     SynEditor->OnPaint = [this](QPainter& canvas) { SynEditorPaint(canvas); };
     // The editor's own keystrokes: the clipboard, undo and bookmark keys belong to the main window's commands.
@@ -312,6 +314,10 @@ void TEditorForm::SetFileName(const std::string& name) {
     if (!FileName.empty() && PathsDiffer(FileName, name) && CppSource)
         TParseSnapshot::Delete(FileName);
     FileName = name;
+    RenameBreakpoints();
+}
+
+void TEditorForm::RenameBreakpoints() {
     // The file's breakpoints follow its new name.
     if (debugSupport)
         debugSupport->FileRenamed(FileName);
@@ -491,6 +497,7 @@ int TEditorForm::SaveAs() {
         SetTitle(FileName);
         host.SetEditorModified(this, SynEditor->Modified());
         UpdateHighlighter();
+        RenameBreakpoints();
         host.SetOpenFileDir(ExtractFileDir(FileName));
         if (!previousName.empty() && PathsDiffer(previousName, FileName))
             TParseSnapshot::Delete(previousName);
@@ -1052,6 +1059,14 @@ void TEditorForm::SynEditorChange() {
         UpdateBraceMatch();
     if (searchState)
         searchState->TextChanged();
+}
+
+void TEditorForm::SynEditorKeyDown(int& key) {
+    // An open popup list or parameter hint has taken its Escape before the edit control sees the key.
+    if (key == VK_ESCAPE && host.FullScreen()) {
+        host.ExitFullScreen();
+        key = 0;
+    }
 }
 
 void TEditorForm::SynEditorKeyPress(char32_t& key) {

@@ -139,6 +139,7 @@ public:
     // The control's handlers.
     void SynEditorChange();
     void SynEditorKeyPress(char32_t& key);
+    void SynEditorKeyDown(int& key);
     void SynEditorEnter();
     void SynEditorPaint(QPainter& canvas);
     // Caret to the line (column unchanged), a click at the caret, then the half-window scroll.
@@ -206,6 +207,7 @@ private:
     void ReplaceSelectionWith(std::string (*convert)(std::string_view));
     QRect BracketCell(QPoint pos) const;
     void QueueParse();
+    void RenameBreakpoints();
 
     // The file on disk is not the one the editor read or last wrote (nor the one it was told to keep its text over):
     // another program rewrote, truncated or replaced it, also by an older file, or in place with its old time put

@@ -47,6 +47,8 @@ public:
     // Shows an editor's modified state (caption mark, tab mark, status bar).
     virtual void SetEditorModified(TEditorForm* editor, bool modified) = 0;
     virtual bool FullScreen() const = 0;
+    // Escape in the editor with nothing of its own open: the main window leaves full-screen mode.
+    virtual void ExitFullScreen() {}
     // The shared save dialog; nullopt when cancelled.
     virtual std::optional<TSaveDialogResult> ChooseSaveName(const TSaveDialogRequest& request) = 0;
     virtual std::string SaveFilter() const = 0;

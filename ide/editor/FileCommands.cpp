@@ -501,9 +501,9 @@ void TFileCommands::OpenFiles(bool anyKind) {
                 files.push_back(f.toStdString());
     }
     for (const std::string& file : files) {
-        // Projects and groups among them open as a drop opens them.
+        // Projects and groups among them open as the Project menu opens them.
         if (anyKind) {
-            host.OpenByName(file);
+            host.OpenChosenName(file);
             continue;
         }
         if (OpenFile(file))

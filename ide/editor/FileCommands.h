@@ -132,6 +132,7 @@ public:
     void RemoveFileTab(const std::string& path) override;
     void SetEditorModified(TEditorForm* editor, bool modified) override;
     bool FullScreen() const override;
+    void ExitFullScreen() override { host.ExitFullScreen(); }
     std::optional<TSaveDialogResult> ChooseSaveName(const TSaveDialogRequest& request) override;
     std::string SaveFilter() const override;
     std::string OpenFileDir() const override;

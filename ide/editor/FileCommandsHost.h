@@ -32,8 +32,12 @@ public:
     // The status bar's Modified panel for the active editor.
     virtual void ShowModified(bool modified) = 0;
     virtual bool FullScreen() = 0;
-    // A file the open dialog or a drop named, opened by its kind (project, group or source) as a drop is.
+    virtual void ExitFullScreen() {}
+    // A file a drop named, opened by its kind (project, group or source).
     virtual void OpenByName(const std::string& file) = 0;
+    // A file the open dialog named: as a drop, but a project opens as Project > Open opens it (its folder
+    // becomes the open dialogs' folder).
+    virtual void OpenChosenName(const std::string& file) { OpenByName(file); }
     // The user agreed to add a newly saved file to the current project.
     virtual void AddFileToProject(TEditorForm* editor, const std::string& fileName) = 0;
     // The global build configuration (Open Relative File searches its include folders); none by default.

@@ -4,6 +4,7 @@
 
 #include "AsciiText.h"
 #include "HeldKeys.h"
+#include "HelperfunctionsGui.h"
 #include "Links.h"
 #include "Path.h"
 #include "SingleInstance.h"
@@ -52,6 +53,13 @@ void TNameOpener::OpenDroppedName(const std::string& name) {
     }
 }
 
+void TNameOpener::OpenChosenName(const std::string& name) {
+    if (OpenKindOf(name) == TOpenKind::Project)
+        OpenRecentProject(name);
+    else
+        OpenDroppedName(name);
+}
+
 void TNameOpener::WMDropFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         OpenDroppedName(name);
@@ -60,10 +68,7 @@ void TNameOpener::WMDropFiles(const std::vector<std::string>& names) {
 void TNameOpener::WMCopyData(const TWindowMessage& m) {
     if (!m.HasText || m.Text.size() > MaxHandOffPath)
         return;
-    if (window.isMinimized())
-        window.showNormal();
-    window.raise();
-    window.activateWindow();
+    BringWindowToFront(window);
     OpenDroppedName(m.Text);
 }
 

@@ -38,6 +38,8 @@ public:
     bool OpenSourceFile(const std::string& path);
     // A recent project or project group; an opened project's folder becomes the open dialogs' folder.
     void OpenRecentProject(const std::string& path);
+    // A file the general Open command's dialog chose: a project as a recent one opens, anything else as a drop.
+    void OpenChosenName(const std::string& name);
 
 private:
     QWidget& window;

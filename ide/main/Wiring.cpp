@@ -28,6 +28,7 @@
 #include "HelpButton.h"
 #include "HelpController.h"
 #include "HelpDialogs.h"
+#include "HelperfunctionsGui.h"
 #include "KeyMapCommands.h"
 #include "Language.h"
 #include "MainStatusBar.h"
@@ -84,7 +85,9 @@ public:
     void AddToRecentFiles(const std::string& fileName) override { form.RecentLists().Files().Add(fileName); }
     void ShowModified(bool modified) override { form.StatusBar().ShowModified(modified); }
     bool FullScreen() override { return form.Docking().FullScreenMode().FullScreen; }
+    void ExitFullScreen() override { form.Docking().ExitFullScreen(); }
     void OpenByName(const std::string& file) override { form.Opener().OpenDroppedName(file); }
+    void OpenChosenName(const std::string& file) override { form.Opener().OpenChosenName(file); }
     void AddFileToProject(TEditorForm* editor, const std::string& fileName) override {
         links.Projects->AddFileToProject(editor, fileName);
     }
@@ -276,6 +279,10 @@ public:
     TDebugsHost(TMainForm& form, TLinks& links) : form(form), links(links) {}
 
     void RunIdleUpdate() override { form.RunIdleUpdate(); }
+    void BringMainWindowToFront() override {
+        if (form.isMinimized() || !QApplication::activeWindow())
+            BringWindowToFront(form);
+    }
     QWidget* DialogOwner() override { return &form; }
     std::string SettingsStoreFile() override { return form.SettingsStoreFile(); }
     std::string ProgramDir() override { return QCoreApplication::applicationDirPath().toStdString(); }

@@ -19,6 +19,13 @@ void UseGuiFont(QWidget* form) {
     form->setFont(font);
 }
 
+void BringWindowToFront(QWidget& window) {
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
 QString UiText(const char* section, int id, const char* english) {
     return QString::fromStdString(LanguageText(section, id, english));
 }

@@ -12,6 +12,10 @@ void SetDefaultGuiFont(QFont& font);
 // A form and its controls take the platform's default interface font.
 void UseGuiFont(QWidget* form);
 
+// A window the user should see now: out of its minimised state (maximised or full screen as before), raised and
+// activated, as far as the window manager allows.
+void BringWindowToFront(QWidget& window);
+
 // The control, given its object name (the name tests and the language files find it by).
 template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(name);

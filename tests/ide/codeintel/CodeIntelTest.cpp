@@ -255,10 +255,31 @@ TEST_F(CodeIntelTest, TheParserCommandsItRegistersDriveTheStatusBarsParserPanel)
     QPainter painter(&canvas);
     panel.Paint(painter, QRect(35, 2, 52, 18));
     panel.MouseMove(QPoint(40, 10));
-    EXPECT_EQ(bar.Panel(0).Text, commands.Command("act_PauseParse").statusTip());
-    EXPECT_FALSE(bar.Panel(0).Text.isEmpty());
+    const QString hint = commands.Command("act_PauseParse").statusTip();
+    EXPECT_EQ(bar.Panel(0).Text, hint);
+    EXPECT_FALSE(hint.isEmpty());
     panel.MouseUp(QPoint(40, 10));
+    EXPECT_FALSE(intel.ParserThread()->IsPaused());
+    EXPECT_EQ(bar.Panel(0).Text, hint) << "Pause Parse on the idle parser does nothing";
+    // A large file keeps the parser busy while the pause comes, even on a loaded machine: the pause empties the
+    // hint panel, Reparse resumes the parse.
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "int g" + std::to_string(i) + "(int a) { return a; }\n";
+    intel.Queue(nullptr, Write("big.c", big), false);
+    intel.Queue(nullptr, Write("after.c", "int after;\n"), false);
+    panel.MouseUp(QPoint(40, 10));
+    EXPECT_TRUE(intel.ParserThread()->IsPaused());
     EXPECT_TRUE(bar.Panel(0).Text.isEmpty()) << "Pause Parse empties the hint panel";
+    panel.MouseMove(QPoint(40, 10));
+    panel.MouseUp(QPoint(40, 10));
+    EXPECT_EQ(bar.Panel(0).Text, hint) << "Pause Parse on the paused parser does nothing";
+    EXPECT_EQ(states(), (std::vector<int>{1, 1, 0})) << "Reparse resumes the parse that waits";
+    panel.MouseUp(QPoint(60, 10));
+    EXPECT_FALSE(intel.ParserThread()->IsPaused());
+    intel.WaitUntilIdle();
+    Pump();
+    states();
     panel.MouseUp(QPoint(80, 10));
     EXPECT_EQ(State(editor).ParseHandle, 0) << "Clear All Symbols ran";
     host.parserPanel = nullptr;

@@ -74,6 +74,10 @@ TEST(FuncViewModel, AFileRefreshRemovesOnlyThatFilesSymbols) {
     m.RefreshFileText(2, "Box$1`3\n\tArea$2`39\n");
     m.RefreshFileText(1, "Box$1`3\n");
     EXPECT_EQ(Dump(m.Root), "proj 14 +\n  Macros 17\n  Globals 16\n  Box 2\n    Area 11\n  Other 2\n");
+    // A class that b.cpp no longer has goes with the members b.cpp gave it.
+    m.RefreshFileText(3, "Other$3`3\n\tSize$3`39\n\tfill$3`42\n");
+    m.RefreshFileText(3, "");
+    EXPECT_EQ(Dump(m.Root), "proj 14 +\n  Macros 17\n  Globals 16\n  Box 2\n    Area 11\n");
 }
 
 TEST(FuncViewModel, RefreshRestoresExpansionAndSelectionByText) {

@@ -1,9 +1,13 @@
 // The template list through the main window: Ctrl+J loads the installation's "code.txt" and opens the list in
 // the active editor, Enter inserts the chosen template; the popup of an editor that stops being the active
-// window closes; the member list's dragged size is stored for the next run.
+// window closes; Escape leaves full-screen mode once no list or hint is open; the member list's dragged size is
+// stored for the next run.
 #include "CodeIntel.h"
+#include "DockSites.h"
 #include "EditorForm.h"
 #include "FileCommands.h"
+#include "FullScreenForm.h"
+#include "FullScreenMode.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "ScopeBar.h"
@@ -16,6 +20,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +101,43 @@ TEST_F(TemplatesWiringTest, AnEditorThatStopsBeingActiveClosesItsPopup) {
     QApplication::processEvents();
     EXPECT_EQ(Intel().PanelOf(second)->State.PopupMode, 0);
     EXPECT_TRUE(bar.ScopeListPanel->isHidden());
+}
+
+// In full-screen mode Escape in the editor first closes the editor's popup list, then its parameter hint, and
+// only with neither open leaves the mode.
+TEST_F(TemplatesWiringTest, EscapeInTheEditorLeavesFullScreenOnceNoListOrHintIsOpen) {
+    Create();
+    TEditorForm* editor = OpenFile("e.c", "int add(int a, int b) { return a + b; }\nint main(void) {\n    \n}\n");
+    ASSERT_TRUE(editor);
+    Intel().WaitUntilIdle();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    TSymbolPanel* panel = Intel().PanelOf(editor);
+    ASSERT_NE(panel->State.ParseHandle, 0);
+    form->RunIdleUpdate();
+    form->Action("act_FullScreen")->trigger();
+    const TFullScreenMode& mode = form->Docking().FullScreenMode();
+    ASSERT_TRUE(mode.FullScreen);
+    editor->SynEditor->setFocus();
+    editor->SynEditor->SetCaretXY({5, 3});
+    QTest::keyClick(editor->SynEditor, Qt::Key_J, Qt::ControlModifier);
+    ASSERT_EQ(panel->State.PopupMode, 4);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_EQ(panel->State.PopupMode, 0);
+    EXPECT_TRUE(mode.FullScreen) << "the list took the Escape";
+    QTest::keyClicks(editor->SynEditor, "add(");
+    ASSERT_TRUE(panel->ParameterHintVisible);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_FALSE(panel->ParameterHintVisible);
+    EXPECT_TRUE(mode.FullScreen) << "the hint took the Escape";
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_FALSE(mode.FullScreen);
+    EXPECT_FALSE(form->ToolBar("StandardToolBar")->isHidden()) << "the tool bars are back";
+    EXPECT_TRUE(FullScreenForm->isHidden());
+    // Out of the mode, Escape changes nothing.
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    EXPECT_FALSE(mode.FullScreen);
+    EXPECT_EQ(std::string(editor->SynEditor->LineText(3)), "    add(");
 }
 
 // The member list's size dragged by the user is the next run's: the main window writes it with the editor options.

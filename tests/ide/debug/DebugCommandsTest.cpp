@@ -1,5 +1,6 @@
 // The debug commands in the main window offscreen, against the real gdb: a debug request starts a session that
-// stops at the active editor's breakpoint, steps and stops; a failed start shows its reason once.
+// stops at the active editor's breakpoint, steps and stops; a failed start shows its reason once; a stop brings a
+// minimised window back; the Breakpoints dialog lists the breakpoints under the name Save As gave their file.
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,8 +13,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include "Action.h"
 #include "BreakpointsForm.h"
@@ -94,6 +97,22 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }
+    // Runs the command, which shows a modal dialog of type T; look sees the shown dialog, which is closed after it.
+    // False when no such dialog showed.
+    template <typename T> bool WithDialog(const char* command, const std::function<void(T&)>& look) {
+        bool seen = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                seen = true;
+                look(*dialog);
+                dialog->reject();
+            }
+        });
+        form->RunIdleUpdate();
+        form->Action(command)->trigger();
+        QApplication::processEvents(); // the timer has fired, whether the dialog showed or not
+        return seen;
+    }
     std::string Compile(const std::string& name, bool strip = false, const std::string& fixture = "loop.c") {
         const std::string source = dir / (name + ".c");
         fs::copy_file(QV_FIXTURES_DIR "/debug/" + fixture, source);
@@ -160,6 +179,95 @@ TEST_F(DebugCommandsTest, ASessionStopsStepsAndEnds) {
     ASSERT_TRUE(debug->HasDebugger());
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
     EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 3");
+}
+
+// The debugged program's stops bring a minimised main window back: the first stop at a breakpoint, and the
+// stop after a step.
+TEST_F(DebugCommandsTest, AStopBringsTheMinimisedWindowBack) {
+    const std::string program = Compile("loop");
+    ASSERT_TRUE(files->OpenFile(program + ".c"));
+    TEditorForm* editor = files->ActiveEditor();
+    editor->SynEditor->SetCaretXY({1, 11});
+    form->RunIdleUpdate();
+    form->Action("act_Breakpoint")->trigger();
+    auto minimise = [&] {
+        form->showMinimized();
+        QApplication::processEvents();
+        return form->isMinimized();
+    };
+    ASSERT_TRUE(minimise());
+    Request("gdb", program);
+    ASSERT_TRUE(Until([&] { return debug->ExecLine() == 11; }));
+    EXPECT_FALSE(form->isMinimized());
+    debug->Debugger->JoinWatcher();
+    ASSERT_TRUE(minimise());
+    form->RunIdleUpdate();
+    form->Action("act_StepOver")->trigger();
+    ASSERT_TRUE(Until([&] { return debug->ExecLine() == 10; }));
+    EXPECT_FALSE(form->isMinimized());
+    debug->Debugger->JoinWatcher();
+}
+
+// Save As gives the file's breakpoints its new name: the Breakpoints dialog lists them under it, and its Go to
+// Line goes to the renamed editor instead of opening the old file in a second one.
+TEST_F(DebugCommandsTest, SaveAsCarriesTheBreakpointsToTheNewName) {
+    const std::string a = dir / "a.c", b = dir / "b.c";
+    fs::copy_file(QV_FIXTURES_DIR "/debug/loop.c", a);
+    ASSERT_TRUE(files->OpenFile(a));
+    TEditorForm* editor = files->ActiveEditor();
+    editor->SynEditor->SetCaretXY({1, 3});
+    form->RunIdleUpdate();
+    form->Action("act_Breakpoint")->trigger();
+    files->SaveDialog = [&](const TSaveDialogRequest&) { return std::optional(TSaveDialogResult{b, 1}); };
+    form->RunIdleUpdate();
+    form->Action("act_SaveasMenu")->trigger();
+    ASSERT_EQ(editor->FileName, b);
+    std::string title;
+    std::vector<std::string> rows;
+    editor->SynEditor->SetCaretXY({1, 12});
+    ASSERT_TRUE(WithDialog<TBreakpointsForm>("act_Breakpoints", [&](TBreakpointsForm& dialog) {
+        title = dialog.windowTitle().toStdString();
+        for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i)
+            rows.push_back(dialog.ListView->topLevelItem(i)->text(1).toStdString() + " | " +
+                           dialog.ListView->topLevelItem(i)->text(2).toStdString());
+        dialog.btn_Goto->click();
+    }));
+    EXPECT_EQ(title, "Breakpoints : File - " + b);
+    EXPECT_EQ(rows, std::vector<std::string>{b + " | 3"});
+    EXPECT_EQ(files->EditorsLastToFirst(), std::vector<TEditorForm*>{editor});
+    EXPECT_EQ(editor->SynEditor->CaretY(), 3);
+}
+
+// Selecting a row enables Set, also for a breakpoint without a condition; an emptied condition box disables it
+// until a row is selected again.
+TEST_F(DebugCommandsTest, SelectingABreakpointsRowEnablesSet) {
+    const std::string a = dir / "a.c";
+    fs::copy_file(QV_FIXTURES_DIR "/debug/loop.c", a);
+    ASSERT_TRUE(files->OpenFile(a));
+    TEditorForm* editor = files->ActiveEditor();
+    for (int line : {4, 11}) {
+        editor->SynEditor->SetCaretXY({1, line});
+        form->RunIdleUpdate();
+        form->Action("act_Breakpoint")->trigger();
+    }
+    ASSERT_EQ(DebugSupportOf(editor)->Breakpoints.size(), 2u);
+    DebugSupportOf(editor)->Breakpoints[1]->SetCondition("t > 1");
+    std::vector<std::string> steps;
+    ASSERT_TRUE(WithDialog<TBreakpointsForm>("act_Breakpoints", [&](TBreakpointsForm& dialog) {
+        auto state = [&] {
+            return dialog.edit_Condition->text().toStdString() +
+                   (dialog.btn_SetCondition->isEnabled() ? " on" : " off");
+        };
+        steps.push_back(state()); // the first row, selected at the show
+        QTreeWidget* list = dialog.ListView;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+        steps.push_back(state());
+        dialog.edit_Condition->clear();
+        steps.push_back(state());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        steps.push_back(state());
+    }));
+    EXPECT_EQ(steps, (std::vector<std::string>{" on", "t > 1 on", " off", " on"}));
 }
 
 // A program that a signal ends says so where the session's end is shown: the console that showed gdb's words
@@ -771,7 +879,7 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     dialog.RemoveBreakpoint = [&](TBreakpoint* b) { debug->RemoveBreakpoint(b, nullptr); };
     dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(1));
     EXPECT_EQ(dialog.SelectedBreakpoint, DebugSupportOf(editor)->Breakpoints[1].get());
-    EXPECT_FALSE(dialog.btn_SetCondition->isEnabled());
+    EXPECT_TRUE(dialog.btn_SetCondition->isEnabled());
     dialog.edit_Condition->setText("x > 1");
     EXPECT_TRUE(dialog.btn_SetCondition->isEnabled());
     dialog.btn_SetConditionClick();

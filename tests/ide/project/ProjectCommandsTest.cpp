@@ -732,6 +732,28 @@ TEST_F(ProjectCommandsTest, OpenDialogsGoByExtensionAndRememberTheFolder) {
     EXPECT_FALSE(editor->IsInProject());
 }
 
+// The Open tool button opens a project as Project > Open does: the next File > Open dialog starts in its folder.
+TEST_F(ProjectCommandsTest, TheOpenButtonOpensAProjectAsTheProjectMenuDoes) {
+    Create();
+    std::deque<std::vector<std::string>> answers{{W("group/one/one.qvp")}, {}};
+    std::vector<std::string> folders;
+    files->OpenDialog = [&](const std::string&, const std::string& folder) {
+        folders.push_back(folder);
+        std::vector<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+    form->RunIdleUpdate();
+    form->Action("act_Open")->trigger();
+    ASSERT_NE(CurrentProject, nullptr);
+    EXPECT_EQ(CurrentProject->GetFileName(), W("group/one/one.qvp"));
+    EXPECT_EQ(form->Settings().Folders.OpenProjectDir, W("group/one"));
+    form->Action("act_OpenFileMenu")->trigger();
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[1], W("group/one"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(ProjectCommandsTest, AProjectListedTwiceInAGroupFileOpensOnce) {
     Create();
     dir.Write("w/group/twice.qvpg", "<Projects version=\"2.0\">\r\n\t<Project active=\"0\">one/one.qvp</Project>\r\n"
