@@ -327,8 +327,10 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         if (!rx.GetNextRef || !rx.GetPreviousRef)
             break;
         const int size = static_cast<int>(text.size());
-        const int s = ByteOf(model.BlockBegin());
-        const int selLength = ByteOf(model.BlockEnd()) - s;
+        // A column block of no width selects nothing: the search starts at the caret, as the plain one does.
+        const bool noColumns = model.SelectionMode() == TSynSelectionMode::smColumn && !model.SelAvail();
+        const int s = ByteOf(noColumns ? model.CaretXY() : model.BlockBegin());
+        const int selLength = noColumns ? 0 : ByteOf(model.BlockEnd()) - s;
         const int cr = s < size && text[static_cast<size_t>(s)] == '\r' ? 1 : 0;
         int p = 0;
         if (resumeAt >= 0) {

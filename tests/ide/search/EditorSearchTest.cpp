@@ -442,6 +442,32 @@ TEST(EditorSearchLibraryTest, RegexReplaceAllGivesWhatYesToEachGives) {
     FreeRegexLibrary();
 }
 
+// A column block of no width selects nothing: with "Selected text only" either engine searches as without a selection,
+// here the whole text.
+TEST(EditorSearchLibraryTest, AColumnCaretSelectsNothingForEitherEngine) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    for (bool regex : {false, true})
+        for (bool backward : {false, true}) {
+            SCOPED_TRACE(std::string(regex ? "regular expression" : "plain") + (backward ? ", backward" : ""));
+            TSynEditModel model;
+            model.SetText("ab\nab\nab");
+            model.SetSelectionMode(TSynSelectionMode::smColumn);
+            model.SetCaretAndSelection({2, 3}, {2, 1}, {2, 3});
+            ASSERT_TRUE(model.HasColumnCaret());
+            AcceptSearch("b", "Z", regex);
+            SharedSearch().Options.SelectedOnly = true;
+            SharedSearch().Options.Backward = backward;
+            TEditorSearch search(model, &model);
+            search.ShowNotFound = [](const std::string&) {};
+            search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+            search.SearchAfterDialog(true);
+            EXPECT_EQ(model.Text(), "aZ\r\naZ\r\naZ\r\n");
+            EXPECT_EQ(search.Replaced, 3);
+        }
+    FreeRegexLibrary();
+}
+
 // A run of "Yes" answers longer than the undo limit can be undone whole. The limit, which such a run raises, is the
 // user's again after it (from the next edit on), and one Replace All, a single step, leaves it as it was.
 TEST(EditorSearchLibraryTest, ARegexRunKeepsTheUndoLimit) {
