@@ -46,6 +46,8 @@ void TSynEditModel::MoveCaretVert(int delta, bool select) {
         col = std::min(col, LineLength(line) + 1);
     MoveCaretAndSelection(caret, {col, line}, select);
     lastCaretDisplayX = keepX;
+    if (select)
+        HoldBlockInOneTab();
 }
 
 bool TSynEditModel::LinesOfSelection(int& first, int& last) const {
@@ -77,6 +79,7 @@ void TSynEditModel::ExecuteCommand(int command, char32_t ch) {
         const int display = std::max(1, caretDisplay + (base == ecLeft ? -1 : 1));
         MoveCaretAndSelection(caret, {DisplayToCharCol(caret.Line, display), caret.Line}, true);
         lastCaretDisplayX = display;
+        HoldBlockInOneTab();
         // The ends may have kept their characters: the block is painted again all the same.
         InvalidateLines(BlockBegin().Line, BlockEnd().Line);
         StatusChanged(scSelection);

@@ -213,6 +213,7 @@ void TSynEditModel::SetText(std::string_view text) {
     ForgetLineWidths();
     caret = blockBegin = blockEnd = {1, 1};
     lastCaretDisplayX = 1;
+    blockInOneTab = false;
     ClearUndo();
     modified = false;
     savePoint = 0;
@@ -353,8 +354,9 @@ void TSynEditModel::SetCaretAndSelection(TBufferCoord caretPos, TBufferCoord beg
     if (caretPos.Line != caret.Line)
         changes |= scCaretY;
     // A column caret has no width but still spans lines that must be repainted.
-    const bool hadSel = blockBegin != blockEnd;
+    const bool hadSel = blockBegin != blockEnd || blockInOneTab;
     const TBufferCoord oldBegin = BlockBegin(), oldEnd = BlockEnd();
+    blockInOneTab = false;
     caret = caretPos;
     blockBegin = begin;
     blockEnd = end;
@@ -392,7 +394,7 @@ void TSynEditModel::SetBlockEnd(TBufferCoord value) {
 }
 
 bool TSynEditModel::SelAvail() const {
-    if (blockBegin == blockEnd)
+    if (blockBegin == blockEnd && !(blockInOneTab && selectionMode == TSynSelectionMode::smColumn))
         return false;
     if (selectionMode == TSynSelectionMode::smColumn) {
         int left = 0, right = 0;
@@ -404,12 +406,51 @@ bool TSynEditModel::SelAvail() const {
 
 int TSynEditModel::CaretDisplayCol() const {
     const int display = CharToDisplayCol(caret.Line, caret.Char);
-    // The column kept through vertical moves names the tab at the caret when the caret stands at that tab's nearer
-    // edge.
-    if (selectionMode == TSynSelectionMode::smColumn && blockBegin != blockEnd && caret == blockEnd &&
-        lastCaretDisplayX != display && DisplayToCharCol(caret.Line, lastCaretDisplayX) == caret.Char)
+    // The column kept through vertical moves names a column inside the tab at the caret or the one before it, at
+    // whose edge the caret stands.
+    if (selectionMode == TSynSelectionMode::smColumn && (blockBegin != blockEnd || blockInOneTab) &&
+        caret == blockEnd && lastCaretDisplayX != display && KeptInTabBesideCaret(display))
         return lastCaretDisplayX;
     return display;
+}
+
+bool TSynEditModel::KeptInTabBesideCaret(int display) const {
+    if (lastCaretDisplayX > display)
+        return CharAt(caret.Line, caret.Char) == '\t' &&
+               lastCaretDisplayX < CharToDisplayCol(caret.Line, caret.Char + 1);
+    return lastCaretDisplayX < display && caret.Char > 1 && CharAt(caret.Line, caret.Char - 1) == '\t' &&
+           lastCaretDisplayX > CharToDisplayCol(caret.Line, caret.Char - 1);
+}
+
+int TSynEditModel::KeptColumnsIntoTab() const {
+    const int display = CharToDisplayCol(caret.Line, caret.Char);
+    return lastCaretDisplayX != display && KeptInTabBesideCaret(display) ? lastCaretDisplayX - display : 0;
+}
+
+void TSynEditModel::KeepColumnsIntoTab(int columns) {
+    const int display = CharToDisplayCol(caret.Line, caret.Char);
+    // As far into the tab as it is wide now.
+    if (columns > 0)
+        columns = CharAt(caret.Line, caret.Char) == '\t'
+                      ? std::min(columns, CharToDisplayCol(caret.Line, caret.Char + 1) - display - 1)
+                      : 0;
+    else if (columns < 0)
+        columns = caret.Char > 1 && CharAt(caret.Line, caret.Char - 1) == '\t'
+                      ? -std::min(-columns, display - CharToDisplayCol(caret.Line, caret.Char - 1) - 1)
+                      : 0;
+    lastCaretDisplayX = display + columns;
+}
+
+void TSynEditModel::HoldBlockInOneTab() {
+    if (selectionMode != TSynSelectionMode::smColumn || blockBegin != blockEnd || caret != blockEnd)
+        return;
+    blockInOneTab = true;
+    if (!SelAvail()) {
+        blockInOneTab = false;
+        return;
+    }
+    InvalidateLines(caret.Line, caret.Line);
+    StatusChanged(scSelection);
 }
 
 void TSynEditModel::ColumnEdges(int& left, int& right) const {
@@ -585,6 +626,7 @@ void TSynEditModel::SetSelectionMode(TSynSelectionMode value) {
     // A column caret has no meaning in the other modes: it becomes the plain caret.
     if (HasColumnCaret())
         blockBegin = blockEnd = caret;
+    blockInOneTab = false;
     selectionMode = value;
     InvalidateLines(1, -1);
     StatusChanged(scSelection);
@@ -805,7 +847,17 @@ void TSynEditModel::SetOptions(TSynEditorOptions value) {
 void TSynEditModel::SetTabWidth(int value) {
     value = std::clamp(value, 1, 256);
     if (tabWidth != value) {
+        // The kept column stays as far from the caret's character, and a column block's end inside a tab keeps its
+        // place in that tab: not the column number of the old width.
+        const int display = CharToDisplayCol(caret.Line, caret.Char);
+        const int intoTab = KeptColumnsIntoTab();
         tabWidth = value;
+        if (intoTab != 0)
+            KeepColumnsIntoTab(intoTab);
+        else
+            lastCaretDisplayX = std::max(1, CharToDisplayCol(caret.Line, caret.Char) + lastCaretDisplayX - display);
+        if (blockInOneTab && !SelAvail())
+            blockInOneTab = false;
         ForgetLineWidths();
         InvalidateLines(1, -1);
     }
@@ -880,6 +932,9 @@ TBufferCoord TSynEditModel::EndOfInserted(TBufferCoord start, std::string_view t
 }
 
 TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed) {
+    // A column block's end inside a tab, as Undo gives it back under whatever tab width holds then.
+    const int intoTabBefore =
+        recordUndo && selectionMode == TSynSelectionMode::smColumn && caret == blockEnd ? KeptColumnsIntoTab() : 0;
     auto& raw = lines.Raw();
     const int count = lines.StoredCount();
     start.Line = std::clamp(start.Line, 1, count);
@@ -973,6 +1028,8 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         item.BlockEndBefore = blockEnd;
         item.ModeBefore = selectionMode;
         item.CaretDisplayBefore = lastCaretDisplayX;
+        item.CaretIntoTabBefore = intoTabBefore;
+        item.BlockInOneTabBefore = blockInOneTab;
         item.CaretAfter = after;
         item.Typed = typed;
         if (savePoint > undoList.ItemCount())
@@ -1028,6 +1085,8 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
             hook->LinesInserted(wholeLinesBefore ? start.Line - 1 : start.Line, added);
     for (auto* hook : hooksNow)
         hook->LinesChanged(start.Line, start.Line + added);
+    // Ends that met at one tab no longer stand for its columns once the text changed.
+    blockInOneTab = false;
     TextChanged();
     return after;
 }
@@ -1096,6 +1155,11 @@ void TSynEditModel::Undo() {
     selectionMode = last.ModeBefore;
     SetCaretAndSelection(last.CaretBefore, last.BlockBeginBefore, last.BlockEndBefore);
     lastCaretDisplayX = last.CaretDisplayBefore;
+    if (last.CaretIntoTabBefore != 0)
+        KeepColumnsIntoTab(last.CaretIntoTabBefore);
+    blockInOneTab = last.BlockInOneTabBefore;
+    if (blockInOneTab && !SelAvail())
+        blockInOneTab = false;
     const bool atSave = savePoint == undoList.ItemCount();
     if (modified == atSave) {
         modified = !atSave;

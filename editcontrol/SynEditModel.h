@@ -363,6 +363,15 @@ private:
     void ColumnDelete(bool backward);
     // Leaves a column caret at the display column over lines first..last; the caret keeps its line.
     void SetColumnCaret(int first, int last, int displayCol, int caretLine);
+    // Whether the kept display column lies inside the tab at the caret or the one before it (display: the caret's).
+    bool KeptInTabBesideCaret(int display) const;
+    // The kept column as columns from the caret into the tab beside it (negative: the tab before it), 0 when it lies
+    // in none; and back, as far into that tab as the tab is wide now.
+    int KeptColumnsIntoTab() const;
+    void KeepColumnsIntoTab(int columns);
+    // After a selecting move: a column block whose caret end came to the anchor's character, keeping a column inside
+    // the tab there, stays the columns between them.
+    void HoldBlockInOneTab();
     void ApplyUndoItem(const TSynEditUndoItem& item, bool undo);
     // The save point follows the oldest undo items the list dropped.
     void UndoItemsDropped(int dropped);
@@ -435,6 +444,8 @@ private:
     TBufferCoord blockBegin; // the raw ends, in the order they were set
     TBufferCoord blockEnd;
     int lastCaretDisplayX = 1; // kept through vertical moves
+    // A column block whose ends stand at one character, a tab, its caret end keeping a column inside it.
+    bool blockInOneTab = false;
     TSynSelectionMode selectionMode = TSynSelectionMode::smNormal;
     bool modified = false;
     bool readOnly = false;

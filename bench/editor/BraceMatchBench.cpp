@@ -4,12 +4,12 @@
 // main window (the installation's settings, so that the highlighter library and the bracket pair work as in a real
 // session). After each change the editor looks for the bracket pair around the caret: with the unclosed "(" no
 // closer below the caret ever brings the count back to 0, and a search that counted every bracket it passes would
-// read all the lines below. A round types in each window in turn, the order rotated from round to round (A B, B A
-// ...) after a warm-up round: a letter, then a line break and its undo, each until the window has repainted and every
-// posted event is handled. Figures: the main thread's processor time (what other processes take of the
-// machine does not count) and the wall time, medians.
+// read all the lines below. The caret keys look for the pair too. A round types in each window in turn, the order
+// rotated from round to round (A B, B A ...) after a warm-up round: a letter, then a line break and its undo, then the
+// caret down a line and back up, each until the window has repainted and every posted event is handled. Figures: the
+// main thread's processor time (what other processes take of the machine does not count) and the wall time, medians.
 // Goal: a key above the unclosed bracket costs no more than twice the same key where the brackets balance (median of
-// the rounds' ratios), the letter and the line break alike.
+// the rounds' ratios), the letter, the line break and the caret keys alike.
 // Usage: brace_match_bench [ROUNDS]   (default 21; offscreen unless a display is set; needs the installation that
 // scripts/run makes, BUILD/install)
 #include <algorithm>
@@ -129,10 +129,11 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
-    TPairedSeries letterCpu(sides.size()), letterWall(sides.size()), breakCpu(sides.size()), breakWall(sides.size());
+    TPairedSeries letterCpu(sides.size()), letterWall(sides.size()), breakCpu(sides.size()), breakWall(sides.size()),
+        caretCpu(sides.size()), caretWall(sides.size());
     for (int round = 0; round <= rounds; ++round) {
         if (round > 0)
-            for (auto* s : {&letterCpu, &letterWall, &breakCpu, &breakWall})
+            for (auto* s : {&letterCpu, &letterWall, &breakCpu, &breakWall, &caretCpu, &caretWall})
                 s->NextRound();
         for (size_t s : RotatedOrder(sides.size(), static_cast<size_t>(round))) {
             TSide& side = sides[s];
@@ -147,25 +148,33 @@ int main(int argc, char** argv) {
                 Send(control, Qt::Key_Return, QStringLiteral("\r"));
                 side.Editor->Undo();
             });
+            const TFigures caretKeys = Timed(control, [&] {
+                Send(control, Qt::Key_Down, QString());
+                Send(control, Qt::Key_Up, QString());
+            });
             if (round > 0) {
                 letterCpu.Add(s, letter.Cpu);
                 letterWall.Add(s, letter.Wall);
                 breakCpu.Add(s, lineBreak.Cpu);
                 breakWall.Add(s, lineBreak.Wall);
+                caretCpu.Add(s, caretKeys.Cpu);
+                caretWall.Add(s, caretKeys.Wall);
             }
         }
     }
     std::printf("Keys typed in a function at the top of a %d-line C file, above an unclosed \"(\" beside balanced "
                 "brackets, %d rounds (A B, B A ...), medians of the main thread's processor time (wall time)\n",
                 FileLines, rounds);
-    std::printf("  %-10s %22s %22s\n", "", "letter", "line break and undo");
+    std::printf("  %-10s %22s %22s %22s\n", "", "letter", "line break and undo", "down and up");
     for (size_t s = 0; s < sides.size(); ++s)
-        std::printf("  %-10s %10.2f ms (%6.2f ms) %10.2f ms (%6.2f ms)\n", sides[s].Name, letterCpu.Median(s),
-                    letterWall.Median(s), breakCpu.Median(s), breakWall.Median(s));
-    const double letter = letterCpu.MedianRatio(1, 0), lineBreak = breakCpu.MedianRatio(1, 0);
+        std::printf("  %-10s %10.2f ms (%6.2f ms) %10.2f ms (%6.2f ms) %10.2f ms (%6.2f ms)\n", sides[s].Name,
+                    letterCpu.Median(s), letterWall.Median(s), breakCpu.Median(s), breakWall.Median(s),
+                    caretCpu.Median(s), caretWall.Median(s));
+    const double letter = letterCpu.MedianRatio(1, 0), lineBreak = breakCpu.MedianRatio(1, 0),
+                 caret = caretCpu.MedianRatio(1, 0);
     std::printf("  unclosed / balanced (median of the rounds' ratios; goal <= 2.0): letter %.2f %s, line break %.2f "
-                "%s\n",
-                letter, Verdict(letter, 2.0), lineBreak, Verdict(lineBreak, 2.0));
+                "%s, down and up %.2f %s\n",
+                letter, Verdict(letter, 2.0), lineBreak, Verdict(lineBreak, 2.0), caret, Verdict(caret, 2.0));
     // Every letter reached its line, and each line break went again with its undo.
     const std::string expected =
         std::string(TypedText).insert(std::strlen(TypedText) - 1, static_cast<size_t>(rounds) + 1, 'z');

@@ -339,6 +339,10 @@ QPoint TSynEdit::RowColumnToPixels(TBufferCoord pos) const {
     return {gutterWidth + (display - LeftChar()) * charWidth, (pos.Line - TopLine()) * lineHeight};
 }
 
+QRect TSynEdit::TextArea() const {
+    return QRect(gutterWidth, 0, std::max(0, viewport()->width() - gutterWidth), viewport()->height());
+}
+
 TBufferCoord TSynEdit::PixelsToRowColumn(int x, int y) const {
     const int row = y >= 0 ? y / lineHeight : (y - lineHeight + 1) / lineHeight;
     const int line = std::clamp(TopLine() + row, 1, std::max(1, Lines().StoredCount()));
@@ -591,8 +595,7 @@ void TSynEdit::PaintLines(QPainter& painter, const QRect& clip) {
     PaintGutter(painter, firstLine, lastLine, clip);
     painter.save();
     // Text scrolled to the left never runs into the gutter.
-    painter.setClipRect(QRect(gutterWidth, 0, viewport()->width() - gutterWidth, viewport()->height()),
-                        Qt::IntersectClip);
+    painter.setClipRect(TextArea(), Qt::IntersectClip);
     for (int line = firstLine; line <= lastLine; ++line)
         PaintTextLine(painter, line, (line - TopLine()) * lineHeight, tokenBuffer);
     painter.restore();

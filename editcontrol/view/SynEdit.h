@@ -146,6 +146,8 @@ public:
     int LineHeight() const { return lineHeight; }
     // Client pixel position of the top left corner of a character cell (the gutter counts).
     QPoint RowColumnToPixels(TBufferCoord pos) const;
+    // The client rectangle right of the gutter, where text is painted: what paints over the text keeps to it.
+    QRect TextArea() const;
     // The character cell under a client pixel position, clamped to the text.
     TBufferCoord PixelsToRowColumn(int x, int y) const;
     void InvalidateLine(int line);

@@ -221,14 +221,18 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
         ScopeBar->ClosePopup();
     if (!detached && viewport && e->type() == QEvent::MouseButtonPress && ParameterHintVisible)
         Hints->Hide();
-    // A click in the text and the navigation keys move the caret: the scope bar follows.
+    // A click in the text and the navigation keys move the caret: the scope bar follows, and after the keys the
+    // highlighted bracket pair too.
     if (!detached && viewport && e->type() == QEvent::MouseButtonRelease)
         UpdateScopeAtCaret();
     if (!detached && editControl && e->type() == QEvent::KeyRelease && State.PopupMode == 0) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home ||
-            key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+            key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+            if (editor.IsCppSource())
+                editor.UpdateBraceMatch();
             UpdateScopeAtCaret();
+        }
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -1132,6 +1132,8 @@ void TEditorForm::SynEditorPaint(QPainter& canvas) {
     BraceOpenRect = BracketCell(BraceOpenPos);
     BraceCloseRect = BracketCell(BraceClosePos);
     canvas.save();
+    // A bracket scrolled out to the left is not painted over the gutter.
+    canvas.setClipRect(SynEditor->TextArea(), Qt::IntersectClip);
     QFont font = canvas.font();
     font.setBold(true);
     canvas.setFont(font);

@@ -44,6 +44,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent, std::function<TAction*(const cha
     }
     bar->SetPanels(std::move(panels));
     selectionPanelWidth = bar->Panel(SelectionPanel).Width;
+    fileTimePanelWidth = bar->Panel(FileTimePanel).Width;
     parserPanel = std::make_unique<TParserStatusPanel>(*bar, ParserPanelIndex, HintPanel, std::move(action));
     bar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
         if (index == ParserPanelIndex)
@@ -76,15 +77,21 @@ void TMainStatusBar::ShowEditorStatus() {
     bar->SetPanelBevel(SelectionPanel, BevelOf(t.SelectionModeBevel));
     bar->SetPanelText(FileTimePanel, Q(t.FileTime));
     bar->SetPanelText(SizePanel, Q(t.Size));
-    // The selection-mode panel shows either of its texts whole, in the bar's font of now: wider than designed where
-    // one needs it.
-    int width = selectionPanelWidth;
-    for (const QString& text : selectionModeTexts)
-        width = std::max(width, bar->PanelWidthFor(text));
-    if (width != bar->Panel(SelectionPanel).Width) {
-        bar->SetPanelWidth(SelectionPanel, width);
+    // The selection-mode panel shows either of its texts whole, and the file-time panel its text (whose date and time
+    // the locale writes), in the bar's font of now.
+    const bool selectionResized = FitPanel(SelectionPanel, selectionPanelWidth, selectionModeTexts);
+    if (FitPanel(FileTimePanel, fileTimePanelWidth, {Q(t.FileTime)}) || selectionResized)
         Resize();
-    }
+}
+
+bool TMainStatusBar::FitPanel(int index, int designedWidth, const std::vector<QString>& texts) {
+    int width = designedWidth;
+    for (const QString& text : texts)
+        width = std::max(width, bar->PanelWidthFor(text));
+    if (width == bar->Panel(index).Width)
+        return false;
+    bar->SetPanelWidth(index, width);
+    return true;
 }
 
 void TMainStatusBar::ShowModified(bool modified) {

@@ -43,6 +43,8 @@ public:
 private:
     // The hint panel takes the width the other panels leave.
     void Resize();
+    // Gives a panel the width that shows each of the texts whole, never less than designed; true when it changed.
+    bool FitPanel(int index, int designedWidth, const std::vector<QString>& texts);
 
     TStatusBar* bar = nullptr;
     std::function<std::optional<TEditorStatus>()> activeEditor;
@@ -52,4 +54,5 @@ private:
     // The selection-mode panel's texts in the interface language, and its designed width.
     std::vector<QString> selectionModeTexts;
     int selectionPanelWidth = 0;
+    int fileTimePanelWidth = 0; // as designed
 };

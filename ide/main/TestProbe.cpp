@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "EditorForm.h"
 #include "SynEdit.h"
 
 namespace {
@@ -103,6 +104,17 @@ void DescribeWidget(QString& out, QWidget& widget, int depth) {
     } else if (auto* edit = dynamic_cast<TSynEdit*>(&widget)) {
         for (int i = 1; i <= edit->LineCount() && i <= MostRows; ++i)
             out += inner + "line " + OneLine(QString::fromUtf8(edit->LineText(i))) + '\n';
+    } else if (auto* editor = qobject_cast<TEditorForm*>(&widget)) {
+        // The pair the editor holds and paints, as it stands.
+        const TEditorForm::TBracePair pair = editor->BracePair();
+        if (pair.OpenPos.x() > 0 && pair.ClosePos.x() > 0)
+            out += inner + QString("brace %1 %2 %3 %4\n")
+                               .arg(pair.OpenPos.y())
+                               .arg(pair.OpenPos.x())
+                               .arg(pair.ClosePos.y())
+                               .arg(pair.ClosePos.x());
+        else
+            out += inner + "brace none\n";
     }
     for (QObject* child : widget.children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isVisible())

@@ -343,13 +343,20 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
     replaceTemplate = TSynEditModel::NormalizeBreaks(shared.ReplaceText);
     int resumeAt = -1; // after a replacement: where the next look-up starts
     inRun = true;
+    // Backward, after "Yes": the matches still to come lie before every replacement, which left their places as they
+    // were, so they are looked up in the text as it was matched, as Replace All does. A replacement there neither
+    // hides nor adds a match before it, and the CR of a line break whose LF a match replaced is still offered.
+    bool behindReplacements = false;
     for (;;) {
-        MatchText();
+        if (!behindReplacements)
+            MatchText();
         if (!rx.GetNextRef || !rx.GetPreviousRef)
             break;
         const int size = static_cast<int>(text.size());
-        const int s = ByteOf(model.BlockBegin());
-        const int selLength = ByteOf(model.BlockEnd()) - s;
+        // A column block of no width selects nothing: the search starts at the caret, as the plain one does.
+        const bool noColumns = model.SelectionMode() == TSynSelectionMode::smColumn && !model.SelAvail();
+        const int s = ByteOf(noColumns ? model.CaretXY() : model.BlockBegin());
+        const int selLength = noColumns ? 0 : ByteOf(model.BlockEnd()) - s;
         const int cr = s < size && text[static_cast<size_t>(s)] == '\r' ? 1 : 0;
         int p = 0;
         if (resumeAt >= 0) {
@@ -358,7 +365,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             // One past a caret at a line end, so that a match starting there counts as before it; but not past the
             // match found last, or Find Previous would find that match again and again.
             const bool onLastMatch = lastMatchStart == s && lastMatchLength == selLength;
-            p = fromDialog && !shared.Options.FromCaret ? size - 1 : s + (onLastMatch ? 0 : cr);
+            p = fromDialog && !shared.Options.FromCaret ? size : s + (onLastMatch ? 0 : cr);
         } else if (fromDialog) {
             p = shared.Options.FromCaret ? s : 0;
         } else {
@@ -401,7 +408,8 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         model.EnsureCursorPosVisible();
         if (!replace)
             break;
-        const std::string matched(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+        // The match as the document holds it: a CR that begins its line's break is not part of it.
+        const std::string matched = DocumentText(start, start + length);
         const TSynReplaceAction action = Ask(matched, shared.ReplaceText, model.CaretY(), model.CaretX());
         if (action == raCancel)
             break;
@@ -425,8 +433,8 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             break;
         }
         // Yes: the next look-up starts behind the match's place in the changed text (one on for an empty match),
-        // backward at its start, so the inserted text is never offered. A CR that a match ends with begins its line's
-        // break, which is not replaced.
+        // backward at its start in the text matched before, so the inserted text is never offered. A CR that a match
+        // ends with begins its line's break, which is not replaced.
         TBufferCoord after;
         const int replacedStart = ByteOf(matchStart), replacedEnd = ByteOf(matchEnd);
         const std::string inserted = ExpandMatch(start, length);
@@ -435,8 +443,8 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         model.SetCaretAndSelection(after, after, after);
         shared.RegexScopeLength += n - (replacedEnd - replacedStart);
         RegexTextStale = true;
-        resumeAt =
-            backward ? replacedStart : replacedStart + n + (start + length - replacedEnd) + (length == 0 ? 1 : 0);
+        behindReplacements = backward;
+        resumeAt = backward ? start : replacedStart + n + (start + length - replacedEnd) + (length == 0 ? 1 : 0);
     }
     // The undo limit the run raised is the user's again; what the run did stays undoable.
     if (model.MaxUndo() != userUndoLimit)
@@ -459,6 +467,10 @@ bool TEditorSearch::Lookup(bool backward, int position, int& start, int& length)
             return false;
         position = start;
         start += base;
+        // A file that ends without a line break has no LF after its last line: a match leaves out the one of the CR LF
+        // there (whose CR stands for the line's end, where "$" matches).
+        if (length > 0 && static_cast<size_t>(start + length) == text.size() && EndsWithoutBreak())
+            --length;
         // Between CR and LF is the line end once more: an empty match there is the one before the CR again.
         const bool betweenCrLf = length == 0 && start > 0 && static_cast<size_t>(start) < text.size() &&
                                  text[static_cast<size_t>(start)] == '\n' &&
@@ -513,6 +525,11 @@ bool TEditorSearch::LookupInBlock(bool backward, int position, int& start, int& 
     MatchWholeText();
     return Lookup(backward, backward ? std::min(position, shared.RegexScopeStart) : std::max(position, scopeEnd + 1),
                   start, length);
+}
+
+bool TEditorSearch::EndsWithoutBreak() const {
+    const auto& lines = model.Lines().Raw();
+    return !lineStarts.empty() && !lines.empty() && lines.back().lineEnd == TSynLineEnd::None;
 }
 
 void TEditorSearch::SetScope(int start, int length) {

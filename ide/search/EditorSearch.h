@@ -84,6 +84,8 @@ private:
     // As Lookup; in a column block searched as the selection, the matches inside its columns (then those beyond the
     // block, which end the run).
     bool LookupInBlock(bool backward, int position, int& start, int& length);
+    // The file ends without a line break: the LF after the last line of the matched text stands for none.
+    bool EndsWithoutBreak() const;
     // The scope of "Selected text only": the selection's offsets, or a column block's lines.
     void SetScope(int start, int length);
     // The bytes [from, to) of a line (0-based) inside the block's columns, the line's CR too when the block reaches

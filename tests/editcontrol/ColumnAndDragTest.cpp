@@ -385,3 +385,63 @@ TEST(ColumnBlock, ShiftArrowsGrowABlockInAnyOrder) {
         EXPECT_EQ(m.Text(), c.afterDelete);
     }
 }
+
+// The caret's end of a block moved onto a tab keeps its place in that tab (tab width 4). Where it comes to the
+// anchor's own character the block is the columns between them, not lost; Shift and Left or Right step through them.
+TEST(ColumnBlock, AnEndInsideTheAnchorsTabKeepsTheBlock) {
+    TSynEditModel m;
+    m.SetTabWidth(4);
+    m.SetText("\tabc\nabcdefgh");
+    m.SetSelectionMode(TSynSelectionMode::smColumn);
+    m.SetCaretXY({1, 1});
+    m.ExecuteCommand(ecSelDown);
+    m.ExecuteCommand(ecSelRight);
+    EXPECT_EQ(m.SelText(), " \r\na");
+    struct {
+        int key;
+        std::string selected;
+    } steps[] = {{ecSelUp, " "}, {ecSelDown, " \r\na"}, {ecSelUp, " "}, {ecSelRight, "  "}, {ecSelLeft, " "}};
+    for (const auto& step : steps) {
+        m.ExecuteCommand(step.key);
+        EXPECT_EQ(m.SelText(), step.selected) << m.CaretY() << ":" << m.CaretX();
+        EXPECT_EQ(m.SelAvail(), !step.selected.empty());
+    }
+    // Deleted as the block it is, and given back by Undo.
+    m.ExecuteCommand(ecDeleteChar);
+    EXPECT_EQ(m.Text(), "   abc\r\nabcdefgh\r\n");
+    m.Undo();
+    EXPECT_EQ(m.Text(), "\tabc\r\nabcdefgh\r\n");
+    EXPECT_EQ(m.SelText(), " ");
+    // Back at the anchor's column, nothing is selected.
+    m.ExecuteCommand(ecSelLeft);
+    EXPECT_FALSE(m.SelAvail());
+}
+
+// A change of the tab width, and an Undo made after one, leave a block whose end lies inside a tab over the same
+// characters and the same part of that tab, not at the column numbers of the old width.
+TEST(ColumnBlock, AnEndInsideATabFollowsTheTabWidth) {
+    TSynEditModel m;
+    m.SetTabWidth(4);
+    m.SetText("\tabcd\n\t\tx");
+    m.SetSelectionMode(TSynSelectionMode::smColumn);
+    m.SetCaretXY({2, 1});
+    m.ExecuteCommand(ecSelRight);
+    m.ExecuteCommand(ecSelDown);
+    ASSERT_EQ(m.SelText(), "a\r\n ");
+    for (int width : {8, 2, 4}) {
+        m.SetTabWidth(width);
+        EXPECT_EQ(m.SelText(), "a\r\n ") << width;
+        int left = 0, right = 0;
+        m.ColumnEdges(left, right);
+        EXPECT_EQ(right - left, 1) << width;
+    }
+    m.ExecuteCommand(ecDeleteChar);
+    EXPECT_EQ(m.Text(), "\tbcd\r\n\t   x\r\n");
+    m.SetTabWidth(8);
+    m.Undo();
+    EXPECT_EQ(m.Text(), "\tabcd\r\n\t\tx\r\n");
+    EXPECT_EQ(m.SelText(), "a\r\n ");
+    // A tab of one column has no place inside it: the end stands at its edge.
+    m.SetTabWidth(1);
+    EXPECT_FALSE(m.SelAvail());
+}

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include "IdeTestSupport.h"
 #include "MainForm.h"
 #include "Path.h"
+#include "TestProbe.h"
 #include "Wiring.h"
 
 namespace {
@@ -172,6 +175,90 @@ TEST_F(EditingCommandsTest, BracketPairIgnoresCommentsAndStrings) {
     e->SynEditor->SetCaretXY({1, 4});
     e->UpdateBraceMatch();
     EXPECT_EQ(e->BracePair().OpenPos.x(), -1);
+}
+
+// The caret keys carry the highlighted pair along, as the edits do; the test probe names the pair the editor holds.
+TEST_F(EditingCommandsTest, TheBracketPairFollowsTheCaretKeys) {
+    TEditorForm* e = Open(Write("keys.c", "int a[2] = {1, 2};\nint f(int b) {\n    return g(b,\n             1);\n}\n"
+                                          "int h(void) {\n    return x[0];\n}\n"));
+    ASSERT_TRUE(e->IsCppSource());
+    e->SynEditor->setFocus();
+    e->SynEditor->SetCaretXY({7, 1});
+    e->UpdateBraceMatch();
+    ASSERT_EQ(e->BracePair().OpenPos, QPoint(6, 1));
+    struct TStep {
+        Qt::Key Key;
+        QPoint Caret, Open, Close; // the pair's columns and lines; column -1: none
+    };
+    const TStep steps[] = {
+        {Qt::Key_Down, {7, 2}, {6, 2}, {12, 2}},     {Qt::Key_Down, {7, 3}, {14, 2}, {1, 5}},
+        {Qt::Key_End, {16, 3}, {13, 3}, {15, 4}},    {Qt::Key_Home, {1, 3}, {14, 2}, {1, 5}},
+        {Qt::Key_PageDown, {1, 8}, {13, 6}, {1, 8}}, {Qt::Key_End, {2, 8}, {-1, -1}, {-1, -1}},
+        {Qt::Key_Up, {2, 7}, {13, 6}, {1, 8}},       {Qt::Key_Right, {3, 7}, {13, 6}, {1, 8}},
+    };
+    auto check = [&](const TStep& step) {
+        EXPECT_EQ(e->GetCaretXY(), step.Caret);
+        EXPECT_EQ(e->BracePair().OpenPos.x(), step.Open.x());
+        EXPECT_EQ(e->BracePair().ClosePos.x(), step.Close.x());
+        if (step.Open.x() > 0) {
+            EXPECT_EQ(e->BracePair().OpenPos, step.Open);
+            EXPECT_EQ(e->BracePair().ClosePos, step.Close);
+        }
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(QTest::toString(step.Caret));
+        QTest::keyClick(e->SynEditor, step.Key);
+        check(step);
+    }
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(e->SynEditor, Qt::Key_Right);
+    check({Qt::Key_Right, {14, 7}, {13, 7}, {15, 7}});
+    QTest::keyClick(e->SynEditor, Qt::Key_Left);
+    check({Qt::Key_Left, {13, 7}, {13, 6}, {1, 8}});
+    QTest::keyClick(e->SynEditor, Qt::Key_PageUp);
+    check({Qt::Key_PageUp, {13, 1}, {12, 1}, {17, 1}});
+    EXPECT_TRUE(TTestProbe::Describe().contains(" brace 1 12 1 17\n")) << TTestProbe::Describe().toStdString();
+    QTest::keyClick(e->SynEditor, Qt::Key_Home);
+    EXPECT_TRUE(TTestProbe::Describe().contains(" brace none\n"));
+}
+
+// Scrolled right, the pair's cells lie left of the text: their paint keeps out of the gutter's line numbers.
+TEST_F(EditingCommandsTest, TheBracketPairIsPaintedOnlyOverTheText) {
+    std::string wide = "    return 1";
+    for (int i = 0; i < 100; ++i)
+        wide += " + 1";
+    TEditorForm* e = Open(Write("wide.c", "int f(void)\n{\n" + wide + ";\n}\n"));
+    ASSERT_TRUE(e->IsCppSource());
+    ASSERT_GT(e->SynEditor->GutterWidth(), 0);
+    auto paintedPixels = [&](int& inGutter, int& inText) {
+        QImage image(e->SynEditor->viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        {
+            QPainter painter(&image);
+            e->SynEditorPaint(painter);
+        }
+        inGutter = inText = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != QColor(Qt::magenta).rgb())
+                    ++(x < e->SynEditor->GutterWidth() ? inGutter : inText);
+    };
+    e->SynEditor->SetCaretXY({static_cast<int>(wide.size()) + 2, 3});
+    e->UpdateBraceMatch();
+    ASSERT_EQ(e->BracePair().OpenPos, QPoint(1, 2));
+    // Scrolled a column or two: the cells of column 1 lie over the line numbers.
+    int inGutter = 0, inText = 0;
+    for (int left : {2, 3}) {
+        e->SynEditor->SetLeftChar(left);
+        ASSERT_EQ(e->SynEditor->LeftChar(), left);
+        paintedPixels(inGutter, inText);
+        EXPECT_EQ(inGutter, 0) << left;
+    }
+    // In sight, the pair is painted.
+    e->SynEditor->SetLeftChar(1);
+    paintedPixels(inGutter, inText);
+    EXPECT_EQ(inGutter, 0);
+    EXPECT_GT(inText, 0);
 }
 
 // Typing above an unclosed "(" of a function at the top of a long file: each key's pair search reads the lines

@@ -539,6 +539,35 @@ TEST_F(MainFormTest, TheSelectionModePanelFitsItsTexts) {
     form->hide();
 }
 
+// The file-time panel shows its whole text (the locale may write a long date, time and zone), in a large font too,
+// and goes back to its designed width without a file.
+TEST_F(MainFormTest, TheFileTimePanelShowsItsWholeText) {
+    Create();
+    form->resize(1200, 600);
+    form->show();
+    QApplication::processEvents();
+    TStatusBar* bar = form->StatusBar().Widget();
+    const int designed = bar->Panel(FileTimePanel).Width;
+    TEditorStatus e;
+    e.FileTimeText = "Modified: 17 Dec 2026, 03:24:25 Central European Standard Time";
+    links->editor = e;
+    for (int pixels : {0, 30}) {
+        SCOPED_TRACE(pixels);
+        if (pixels > 0) {
+            QFont large = bar->font();
+            large.setPixelSize(pixels);
+            bar->setFont(large);
+        }
+        form->RunIdleUpdate();
+        const QFontMetrics metrics(bar->font());
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(e.FileTimeText)) + 8,
+                  bar->Panel(FileTimePanel).Width);
+    }
+    links->editor.reset();
+    form->RunIdleUpdate();
+    EXPECT_EQ(bar->Panel(FileTimePanel).Width, designed);
+}
+
 TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
     store = MakeDefaultStore(dir, [](TRegistry& r) {
         r.WriteString("RecentFiles", "/src/b&c.c|/src/a.c");

@@ -133,6 +133,32 @@ TEST_F(EditorSearchTest, PromptedRegexReplaceAndOneUndoOfReplaceAll) {
     EXPECT_EQ(prompts.shown[0].text, "Search string \"b\\N\" not found.");
 }
 
+// The question names a match as the document holds it: the CR that "$" makes a match end with begins its line's break,
+// which stays. Backward, "Yes" to each goes on in the text as it was matched, also where each edit marks the editor's
+// text stale: the CR of a break whose LF was replaced is still offered, as forward.
+TEST_F(EditorSearchTest, TheQuestionNamesTheMatchAsTheDocumentHoldsIt) {
+    TEditorForm* e = OpenText("ab\nab\n");
+    TSearchOptions regex;
+    regex.RegularExpressions = true;
+    Dialog("b$", regex, "Z");
+    answers = {6, 6};
+    form->Action("act_ReplaceMenu")->Execute();
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Replace this occurence of \"b\"?", "Replace this occurence of \"b\"?"}));
+    EXPECT_EQ(e->SynEditor->Text(), "aZ\r\naZ\r\n");
+    for (bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        e->SynEditor->SetText("ab\ncd\n");
+        regex.Backward = backward;
+        Dialog("\\s", regex, "Z");
+        answers = {6, 6, 6, 6, 2};
+        asked.clear();
+        form->Action("act_ReplaceMenu")->Execute();
+        EXPECT_EQ(e->SynEditor->Text(), "abZZcdZZ\r\n");
+        EXPECT_EQ(asked.size(), 4u);
+    }
+}
+
 TEST_F(EditorSearchTest, AMatchLimitIsReportedInsteadOfNotFound) {
     TEditorForm* e = OpenText("x!\n" + std::string(32, 'a') + "!\n");
     TSearchOptions regex;
@@ -380,6 +406,14 @@ TEST(EditorSearchLibraryTest, RegexReplaceAllGivesWhatYesToEachGives) {
         {"whole lines", lines, "^a$", "Z$THIS$z", replacedLines, 1000},
         {"the line ends", "ab\ncd\n", "$", ";", "ab;\r\ncd;\r\n", 2},
         {"a match over a line break", "ab\ncd\n", "b\\r\\nc", "[$THIS$]", "a[b\r\nc]d\r\n", 1},
+        // Single characters of the line breaks: the CR of a break and its LF are each a match; a replaced CR goes in
+        // before the break, which stays, a replaced LF takes the break's place (the last line's keeps its break). A
+        // file without a last break has no LF there, only the CR that stands for the line's end.
+        {"each blank of the line breaks", "ab\ncd\n", "\\s", "Z", "abZZcdZZ\r\n", 4},
+        {"every character but one", "ab\ncd\n", "[^a]", "Z", "aZZZZZZZ\r\n", 7},
+        {"the line breaks of a file without a last one", "ab\ncd", "\\n", "Z", "abZcd\r\n", 1},
+        {"each blank of a file without a last break", "ab\ncd", "\\s", "Z", "abZZcdZ\r\n", 3},
+        {"$ after a CR that ends a line's text", "ab\r\r\ncd\n", "$", ";", "ab;;\r\ncd;\r\n", 3},
     };
     TTempDir dir;
     for (const auto& c : cases)
@@ -405,6 +439,32 @@ TEST(EditorSearchLibraryTest, RegexReplaceAllGivesWhatYesToEachGives) {
                     model.Undo();
                 EXPECT_EQ(model.Text(), loaded);
             }
+    FreeRegexLibrary();
+}
+
+// A column block of no width selects nothing: with "Selected text only" either engine searches as without a selection,
+// here the whole text.
+TEST(EditorSearchLibraryTest, AColumnCaretSelectsNothingForEitherEngine) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    for (bool regex : {false, true})
+        for (bool backward : {false, true}) {
+            SCOPED_TRACE(std::string(regex ? "regular expression" : "plain") + (backward ? ", backward" : ""));
+            TSynEditModel model;
+            model.SetText("ab\nab\nab");
+            model.SetSelectionMode(TSynSelectionMode::smColumn);
+            model.SetCaretAndSelection({2, 3}, {2, 1}, {2, 3});
+            ASSERT_TRUE(model.HasColumnCaret());
+            AcceptSearch("b", "Z", regex);
+            SharedSearch().Options.SelectedOnly = true;
+            SharedSearch().Options.Backward = backward;
+            TEditorSearch search(model, &model);
+            search.ShowNotFound = [](const std::string&) {};
+            search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+            search.SearchAfterDialog(true);
+            EXPECT_EQ(model.Text(), "aZ\r\naZ\r\naZ\r\n");
+            EXPECT_EQ(search.Replaced, 3);
+        }
     FreeRegexLibrary();
 }
 
