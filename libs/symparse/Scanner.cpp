@@ -631,9 +631,14 @@ private:
             return Using(s, k, e, term);
         if (w == "static_assert" || w == "_Static_assert" || w == "asm" || w == "__asm")
             return After(e, term);
-        if (w == "class" || w == "struct" || w == "union" || w == "enum") {
+        // "const struct P {...} v[];": the qualifiers belong to the declarators' type, the body is the type's.
+        size_t key = k;
+        std::string_view keyWord = w;
+        while ((keyWord == "const" || keyWord == "volatile") && key + 1 < e)
+            keyWord = Text(++key);
+        if (keyWord == "class" || keyWord == "struct" || keyWord == "union" || keyWord == "enum") {
             size_t r;
-            if (ClassLike(s, k, e, term, isTemplate, isTypedef, r))
+            if (ClassLike(s, key, e, term, isTemplate, isTypedef, Join(k, key), r))
                 return r;
         }
         return Declaration(s, k, e, term, isTemplate, isTypedef, isExtern);
@@ -751,7 +756,9 @@ private:
     }
 
     // class/struct/union/enum definitions and forward declarations. False: an elaborated type of a declaration.
-    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, size_t& resume) {
+    // qualifiers: "const" or "const volatile" before the key, which the declarators' type takes.
+    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef,
+                   const std::string& qualifiers, size_t& resume) {
         std::string_view key = Text(k);
         bool isEnum = key == "enum";
         size_t j = k + 1;
@@ -886,16 +893,29 @@ private:
         // Declarators after the closing brace: "} a, *b;" or the names of a typedef.
         size_t r = closed ? close + 1 : close;
         size_t semi = r;
-        while (closed && semi < n && !IsPunct(semi, ';') && !IsPunct(semi, '{') && !IsPunct(semi, '}'))
+        bool initialiser = false; // "} v[] = {{1, 2}};": the initialiser's braces are passed over
+        while (closed && semi < n && !IsPunct(semi, ';') && !IsPunct(semi, '}')) {
+            if (IsPunct(semi, '=')) {
+                initialiser = true;
+            } else if (IsPunct(semi, '{')) {
+                const size_t m = initialiser ? Match(semi, n) : n;
+                if (m >= n)
+                    break;
+                semi = m;
+            }
             ++semi;
+        }
         std::vector<size_t> names;
         int depth = 0;
+        bool inInit = false; // "} e = EB, f;": names in an initialiser are no declarators
         for (size_t q = r; q < semi; ++q) {
-            if (IsPunct(q, '(') || IsPunct(q, '['))
+            if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{'))
                 ++depth;
-            else if (IsPunct(q, ')') || IsPunct(q, ']'))
+            else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}'))
                 --depth;
-            else if (depth == 0 && IsName(q) &&
+            else if (depth == 0 && (IsPunct(q, '=') || IsPunct(q, ',')))
+                inInit = IsPunct(q, '=');
+            else if (depth == 0 && !inInit && IsName(q) &&
                      (q + 1 >= semi || IsPunct(q + 1, ',') || IsPunct(q + 1, '[') || IsPunct(q + 1, '=') ||
                       IsPunct(q + 1, ';') || q + 1 == semi))
                 names.push_back(q);
@@ -921,7 +941,8 @@ private:
                 td.kind = SK_Typedef;
                 td.name = std::string(Text(q));
                 td.host = scopes.back().qual;
-                td.type = (isEnum ? std::string("enum ") : std::string(key) + " ") + className;
+                td.type = (qualifiers.empty() ? "" : qualifiers + " ") + (isEnum ? "enum " : std::string(key) + " ") +
+                          className;
                 td.text = "typedef " + td.type + " " + td.name;
                 td.parent = -2;
                 td.definition = true;
@@ -937,7 +958,8 @@ private:
                 v.kind = inClass ? SK_MemberVariable : SK_Variable;
                 v.name = std::string(Text(q));
                 v.host = scopes.back().qual;
-                v.type = out[index].hidden ? className : std::string(isEnum ? "enum" : key) + " " + className;
+                v.type = (qualifiers.empty() ? "" : qualifiers + " ") +
+                         (out[index].hidden ? className : std::string(isEnum ? "enum" : key) + " " + className);
                 v.text = v.type + " " + v.name;
                 v.parent = -2;
                 v.definition = true;
