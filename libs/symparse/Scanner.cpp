@@ -223,7 +223,8 @@ private:
     std::vector<char> punct; // per token its byte when it is a one-byte punctuator, else 0
     std::string ops;         // the operations of the text being put
     TNameSet namespaceNames;
-    size_t cutAt = 0; // where the current statement was cut short (n: not cut)
+    TNameSet tagNames; // the names of the classes, structs, unions and enums declared so far
+    size_t cutAt = 0;  // where the current statement was cut short (n: not cut)
     // The tokens of the current statement's "template <...>" heads, which name the parameters of its templates.
     std::pair<size_t, size_t> templateHeads{0, 0};
 
@@ -755,6 +756,27 @@ private:
         return e + 1;
     }
 
+    // Whether the name at j, followed by another before the statement's ';', is a macro that the forward
+    // declaration "class EXPORT Foo;" names the class with, rather than the type of "struct T name;": a macro known
+    // to stand for nothing, any word in a template's declaration or after "class", which C code does not hold, or
+    // an all-capitals word that is no tag of the file before a name in mixed case that starts with a capital
+    // ("struct U_HIDDEN Sink;", where members and variables start in lower case or are all capitals).
+    bool ExportMacroBeforeName(std::string_view key, size_t j, size_t e, bool isTemplate) const {
+        if (skipMacros.Contains(Text(j)) || isTemplate)
+            return true;
+        const size_t after = j + 2;
+        if (after != e && !IsPunct(after, '<') && !Is(after, "::"))
+            return false;
+        if (key == "class")
+            return true;
+        if (!IsAllCapsMacroName(Text(j)) || tagNames.Contains(Text(j)))
+            return false;
+        const std::string_view name = Text(j + 1);
+        const size_t letter = name.find_first_not_of('_');
+        return letter != std::string_view::npos && name[letter] >= 'A' && name[letter] <= 'Z' &&
+               !IsAllCapsMacroName(name);
+    }
+
     // class/struct/union/enum definitions and forward declarations. False: an elaborated type of a declaration.
     // qualifiers: "const" or "const volatile" before the key, which the declarators' type takes.
     bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef,
@@ -776,8 +798,8 @@ private:
                     j = m >= e ? e : m + 1;
                 }
             } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final") &&
-                       (term == '{' || skipMacros.Contains(Text(j)))) {
-                ++j; // EXPORT_MACRO Name; before a ';' "struct T name;" declares a name of type struct T
+                       (term == '{' || ExportMacroBeforeName(key, j, e, isTemplate))) {
+                ++j; // EXPORT_MACRO Name
             } else {
                 break;
             }
@@ -807,6 +829,8 @@ private:
         // A specialisation is a class of its own, named with its arguments, so that its members are not taken for
         // the primary template's; its constructors still bear the bare name.
         const std::string bareName = name;
+        if (!name.empty())
+            tagNames.Insert(bareName);
         if (argsOpen != 0)
             AppendJoined(name, src, t, argsOpen, argsClose + 1);
         if (Is(j, "final"))
