@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -225,6 +226,8 @@ private:
     TNameSet namespaceNames;
     TNameSet tagNames; // the names of the classes, structs, unions and enums declared so far
     size_t cutAt = 0;  // where the current statement was cut short (n: not cut)
+    // A body that never closed was scanned to the end of the text: later bodies end at a column-1 brace at once.
+    bool braceRecoveryOnly = false;
     // The tokens of the current statement's "template <...>" heads, which name the parameters of its templates.
     std::pair<size_t, size_t> templateHeads{0, 0};
 
@@ -1822,6 +1825,7 @@ private:
         bool stmtStart = true;
         std::vector<size_t> controlCloses;
         int paren = 0;
+        std::optional<TRecovery> recovery;
         for (size_t j = open + 1; j < n; ++j) {
             if (Poll())
                 break;
@@ -1833,14 +1837,25 @@ private:
                     continue;
                 }
                 if (c == '}') {
-                    // A brace at or left of the function's head column ends the function, whatever is open.
-                    if (blocks.size() > 1 && FirstOnLine(j) && Indent(j) <= headColumn) {
-                        while (blocks.size() > 1)
-                            CloseBlock(blocks, j);
+                    // A brace at or left of the function's head column, with blocks open, ends the function in
+                    // half-typed code, but closes a block in balanced code ("case 1: {" ... "}" at column 1). The
+                    // scan goes on as if balanced and comes back to the brace when the body turns out not to be.
+                    if (blocks.size() > 1 && FirstOnLine(j) && Indent(j) <= headColumn && !recovery) {
+                        if (braceRecoveryOnly) {
+                            while (blocks.size() > 1)
+                                CloseBlock(blocks, j);
+                        } else {
+                            recovery.emplace(TRecovery{j, out.size(), {}});
+                            for (const TBlock& b : blocks)
+                                recovery->locals.insert(recovery->locals.end(), b.locals.begin(), b.locals.end());
+                        }
                     }
                     CloseBlock(blocks, j);
-                    if (blocks.empty())
+                    if (blocks.empty()) {
+                        if (recovery && FirstOnLine(j) && Indent(j) < headColumn)
+                            return Recover(*recovery); // the brace of an enclosing scope
                         return j;
+                    }
                     stmtStart = true;
                     paren = 0;
                     continue;
@@ -1871,6 +1886,8 @@ private:
                 if (FirstOnLine(j) && Indent(j) <= headColumn && Indent(j) <= Indent(open) &&
                     LooksLikeDefinitionHead(j)) {
                     // Half-typed code: the body never closed; a new definition starts here.
+                    if (recovery)
+                        return Recover(*recovery);
                     size_t last = j - 1;
                     while (!blocks.empty())
                         CloseBlock(blocks, last);
@@ -1903,10 +1920,30 @@ private:
             }
             stmtStart = false;
         }
+        if (recovery && !stopped) {
+            // Never closed: the column-1 brace ends it after all. A later body is not scanned ahead again, so that
+            // text of many unclosed bodies costs no more than one pass.
+            braceRecoveryOnly = true;
+            return Recover(*recovery);
+        }
         size_t last = n ? n - 1 : 0;
         while (!blocks.empty())
             CloseBlock(blocks, n);
         return last;
+    }
+
+    // Where a body went back to: the brace at or left of its head's column, what the unit held then, and the locals
+    // of the blocks open there (the brace ends them).
+    struct TRecovery {
+        size_t brace;
+        size_t entries;
+        std::vector<int> locals;
+    };
+    size_t Recover(const TRecovery& r) {
+        out.Truncate(r.entries);
+        for (int l : r.locals)
+            EndAt(out[l], r.brace);
+        return r.brace;
     }
 
     void CloseOpenEntries() {
