@@ -1499,27 +1499,62 @@ private:
         return true;
     }
 
+    // The name of the pointer declarator in the parentheses at open..close, their last name ("(*fp)", "(CALLBACK
+    // *fp)"), or the name within the inner parentheses of a pointer whose target returns a pointer: "xDlSym" of
+    // "(*(*xDlSym)(vfs*, const char* zSymbol))". close when it has none; nameClose: the ')' of the parentheses
+    // that hold the name.
+    size_t PointerDeclaratorName(size_t open, size_t close, size_t& nameClose) const {
+        size_t name = close;
+        nameClose = close;
+        for (size_t q = open + 1; q < close; ++q) {
+            if (IsPunct(q, '(')) {
+                const size_t m = Match(q, close);
+                if (m >= close)
+                    return name;
+                if (q == open + 1 || IsPunct(q - 1, '*') || IsPunct(q - 1, '&') || IsPunct(q - 1, '^')) {
+                    open = q, close = m, name = m, nameClose = m; // a declarator within
+                    continue;
+                }
+                q = m; // an attribute's parentheses, or the list the inner declarator takes
+            } else if (IsName(q)) {
+                name = q;
+            }
+        }
+        return name;
+    }
+
     size_t FunctionPointer(size_t s, size_t k, size_t p, size_t close, size_t e, char term, bool isTypedef,
                            bool inClass) {
-        size_t nameTok = close;
-        for (size_t q = p + 1; q < close; ++q)
-            if (IsName(q))
-                nameTok = q;
+        size_t nameClose = close;
+        const size_t nameTok = PointerDeclaratorName(p, close, nameClose);
         if (nameTok >= close)
             return After(e, term);
         TDraft f;
         f.name = std::string(Text(nameTok));
         f.host = scopes.back().qual;
-        size_t argsOpen = close + 1;
-        std::string args;
-        if (IsPunct(argsOpen, '(')) {
-            size_t argsClose = Match(argsOpen, e);
-            args = Params(argsOpen, argsClose >= e ? e : argsClose, nullptr);
+        // The pointer is called with the list that follows its name's parentheses. Within nested ones, what stands
+        // after that list is the result's type: "void (*(*xDlSym)(vfs*))(void)" returns a "void (*)(void)".
+        std::string args, result;
+        if (nameClose < close) {
+            size_t q = nameClose + 1;
+            if (IsPunct(q, '(')) {
+                const size_t m = Match(q, close);
+                if (m < close) {
+                    args = Params(q, m, nullptr);
+                    q = m + 1;
+                }
+            }
+            result = Join(q, close) + ")";
         }
-        f.type = Join(k, p) + "(" + Join(p + 1, nameTok) + ")" + args;
+        if (IsPunct(close + 1, '(')) {
+            const size_t m = Match(close + 1, e);
+            (nameClose < close ? result : args) += Params(close + 1, m >= e ? e : m, nullptr);
+        }
+        f.type = Join(k, p) + "(" + Join(p + 1, nameTok) + ")" + args + result;
         f.args = args;
         f.kind = isTypedef ? SK_FunctionTypedef : inClass ? SK_MemberFunctionPointer : SK_FunctionPointer;
-        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + PointerPart(p + 1, nameTok) + f.name + ")" + args;
+        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + PointerPart(p + 1, nameTok) + f.name + ")" + args +
+                 result;
         f.access = inClass ? scopes.back().access : AC_None;
         f.definition = !isTypedef;
         f.parent = -2;
@@ -1663,7 +1698,9 @@ private:
         std::vector<int> locals;
     };
 
-    void AddLocal(const std::string& type, size_t nameTok, int function, std::vector<TBlock>& blocks) {
+    // text: the declaration text when it is not "type name" ("void (*cb)(int)").
+    void AddLocal(const std::string& type, size_t nameTok, int function, std::vector<TBlock>& blocks,
+                  const std::string& text = {}) {
         TDraft l;
         l.kind = SK_Variable;
         l.name = std::string(Text(nameTok));
@@ -1674,7 +1711,8 @@ private:
         l.definition = true;
         SetName(l, nameTok);
         SetStart(l, nameTok);
-        Put(l, Operations(CopyType, " ", CopyName));
+        l.text = text;
+        Put(l, text.empty() ? Operations(CopyType, " ", CopyName) : nullptr);
         blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
     }
 
@@ -1727,6 +1765,30 @@ private:
             size_t d = j;
             while (d < limit && (IsPunct(d, '*') || IsPunct(d, '&') || Is(d, "&&") || Is(d, "const")))
                 ++d;
+            if (IsPunct(d, '(') && (IsPunct(d + 1, '*') || IsPunct(d + 1, '&') || IsPunct(d + 1, '^'))) {
+                // "void (*cb)(int) = f;": a pointer to a function
+                const size_t close = Match(d, limit);
+                size_t nameClose = close;
+                const size_t name = close < limit ? PointerDeclaratorName(d, close, nameClose) : limit;
+                const size_t list = close + 1;
+                const size_t listClose =
+                    name < close && nameClose == close && IsPunct(list, '(') ? Match(list, limit) : limit;
+                const size_t after = listClose + 1;
+                if (listClose >= limit ||
+                    !(after >= limit || IsPunct(after, '=') || IsPunct(after, ',') || IsPunct(after, ';')))
+                    return;
+                const std::string params = Params(list, listClose, nullptr);
+                std::string text = base + " " + Join(j, d) + "(" + PointerPart(d + 1, name);
+                text.append(Text(name));
+                AddLocal(base + Join(j, d) + "(" + Join(d + 1, name) + ")" + params, name, function, blocks,
+                         text + ")" + params);
+                first = false;
+                d = SkipInitialiser(after, limit);
+                if (d >= limit)
+                    return;
+                j = d + 1;
+                continue;
+            }
             if (!IsName(d))
                 return;
             size_t after = d + 1;
@@ -1749,25 +1811,30 @@ private:
             }
             AddLocal(type, d, function, blocks);
             first = false;
-            // Pass the initialiser to the next top-level comma.
-            size_t q = after;
-            int depth = 0;
-            while (q < limit) {
-                if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{'))
-                    ++depth;
-                else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}')) {
-                    if (--depth < 0)
-                        return;
-                } else if (depth == 0 && (IsPunct(q, ';') || (IsPunct(q, ':') && !Is(q, "::"))))
-                    return;
-                else if (depth == 0 && IsPunct(q, ','))
-                    break;
-                ++q;
-            }
+            const size_t q = SkipInitialiser(after, limit);
             if (q >= limit)
                 return;
             j = q + 1;
         }
+    }
+
+    // Passes a local declarator's initialiser from after its name: the index of the top-level ',' that begins the
+    // next declarator, or limit when none follows.
+    size_t SkipInitialiser(size_t q, size_t limit) const {
+        int depth = 0;
+        for (; q < limit; ++q) {
+            if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{')) {
+                ++depth;
+            } else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}')) {
+                if (--depth < 0)
+                    return limit;
+            } else if (depth == 0 && (IsPunct(q, ';') || (IsPunct(q, ':') && !Is(q, "::")))) {
+                return limit;
+            } else if (depth == 0 && IsPunct(q, ',')) {
+                return q;
+            }
+        }
+        return limit;
     }
 
     void CloseBlock(std::vector<TBlock>& blocks, size_t closeTok) {
