@@ -8,6 +8,7 @@
 #include "TextPack.h"
 #include "Tokenizer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -171,6 +172,8 @@ public:
     void push_back(const TEntry& entry);
     // Empties the list, keeping its room.
     void clear() { count = 0; }
+    // Drops the entries from the given count on (their texts stay in the store, unreferenced).
+    void Truncate(size_t size) { count = std::min(count, size); }
     TEntryList ExactCopy() const;
     void Shrink(); // to room for the entries it holds
 

@@ -365,7 +365,8 @@ void TSymbolIndex::MembersOf(const TFound& cls, std::vector<TFound>& members, in
     flush();
 }
 
-TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column) const {
+TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column,
+                                   bool call) const {
     if (name.empty())
         return {};
     if (unit) {
@@ -391,8 +392,10 @@ TFound TSymbolIndex::LookupVisible(const TFileUnit* unit, const std::string& nam
         const TEntry& e = f.Entry();
         if (e.kind == SK_Include || e.kind == SK_UsingDirective || e.kind == SK_UsingDeclaration)
             continue;
-        int score = Preference(unit, near, f) * 10 + (IsForward(e.kind) ? 5 : 0) + (e.definition ? 0 : 1) +
-                    (e.Host().empty() ? 0 : 2);
+        // A call's macro most often stands in a branch the build may not take ("#define f api->f" beside
+        // "int f(...) {"): a function of the file or its includes goes first.
+        int score = (call && e.kind == SK_Macro ? 15 : 0) + Preference(unit, near, f) * 10 +
+                    (IsForward(e.kind) ? 5 : 0) + (e.definition ? 0 : 1) + (e.Host().empty() ? 0 : 2);
         if (score < bestScore) {
             bestScore = score;
             best = f;
@@ -704,6 +707,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
     std::shared_lock lock(mutex);
     const TFileUnit* u = Unit(handle);
     TFound found;
+    bool call = false; // the word stands before "("
     if (u) {
         // The word as a member: "x" of p->x at the given place is looked up in p's class.
         std::shared_ptr<const TUnitTokens> unitTokens = TokensOf(*u);
@@ -717,6 +721,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
         if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(source, *it) == word &&
             static_cast<int>(it->column) <= column) {
             size_t k = static_cast<size_t>(it - tokens.begin());
+            call = k + 1 < tokens.size() && TokenText(source, tokens[k + 1]) == "(";
             std::string op = k > 0 ? std::string(TokenText(source, tokens[k - 1])) : std::string();
             if (op == "." || op == "->" || op == "::") {
                 // The chain without the word itself and its operator.
@@ -745,7 +750,7 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
         }
     }
     if (!found)
-        found = LookupVisible(u, word, line, column);
+        found = LookupVisible(u, word, line, column, call);
     if (!found)
         return;
     const TEntry& e = found.Entry();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -223,7 +224,10 @@ private:
     std::vector<char> punct; // per token its byte when it is a one-byte punctuator, else 0
     std::string ops;         // the operations of the text being put
     TNameSet namespaceNames;
-    size_t cutAt = 0; // where the current statement was cut short (n: not cut)
+    TNameSet tagNames; // the names of the classes, structs, unions and enums declared so far
+    size_t cutAt = 0;  // where the current statement was cut short (n: not cut)
+    // A body that never closed was scanned to the end of the text: later bodies end at a column-1 brace at once.
+    bool braceRecoveryOnly = false;
     // The tokens of the current statement's "template <...>" heads, which name the parameters of its templates.
     std::pair<size_t, size_t> templateHeads{0, 0};
 
@@ -631,9 +635,14 @@ private:
             return Using(s, k, e, term);
         if (w == "static_assert" || w == "_Static_assert" || w == "asm" || w == "__asm")
             return After(e, term);
-        if (w == "class" || w == "struct" || w == "union" || w == "enum") {
+        // "const struct P {...} v[];": the qualifiers belong to the declarators' type, the body is the type's.
+        size_t key = k;
+        std::string_view keyWord = w;
+        while ((keyWord == "const" || keyWord == "volatile") && key + 1 < e)
+            keyWord = Text(++key);
+        if (keyWord == "class" || keyWord == "struct" || keyWord == "union" || keyWord == "enum") {
             size_t r;
-            if (ClassLike(s, k, e, term, isTemplate, isTypedef, r))
+            if (ClassLike(s, key, e, term, isTemplate, isTypedef, Join(k, key), r))
                 return r;
         }
         return Declaration(s, k, e, term, isTemplate, isTypedef, isExtern);
@@ -750,8 +759,31 @@ private:
         return e + 1;
     }
 
+    // Whether the name at j, followed by another before the statement's ';', is a macro that the forward
+    // declaration "class EXPORT Foo;" names the class with, rather than the type of "struct T name;": a macro known
+    // to stand for nothing, any word in a template's declaration or after "class", which C code does not hold, or
+    // an all-capitals word that is no tag of the file before a name in mixed case that starts with a capital
+    // ("struct U_HIDDEN Sink;", where members and variables start in lower case or are all capitals).
+    bool ExportMacroBeforeName(std::string_view key, size_t j, size_t e, bool isTemplate) const {
+        if (skipMacros.Contains(Text(j)) || isTemplate)
+            return true;
+        const size_t after = j + 2;
+        if (after != e && !IsPunct(after, '<') && !Is(after, "::"))
+            return false;
+        if (key == "class")
+            return true;
+        if (!IsAllCapsMacroName(Text(j)) || tagNames.Contains(Text(j)))
+            return false;
+        const std::string_view name = Text(j + 1);
+        const size_t letter = name.find_first_not_of('_');
+        return letter != std::string_view::npos && name[letter] >= 'A' && name[letter] <= 'Z' &&
+               !IsAllCapsMacroName(name);
+    }
+
     // class/struct/union/enum definitions and forward declarations. False: an elaborated type of a declaration.
-    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, size_t& resume) {
+    // qualifiers: "const" or "const volatile" before the key, which the declarators' type takes.
+    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef,
+                   const std::string& qualifiers, size_t& resume) {
         std::string_view key = Text(k);
         bool isEnum = key == "enum";
         size_t j = k + 1;
@@ -769,8 +801,8 @@ private:
                     j = m >= e ? e : m + 1;
                 }
             } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final") &&
-                       (term == '{' || skipMacros.Contains(Text(j)))) {
-                ++j; // EXPORT_MACRO Name; before a ';' "struct T name;" declares a name of type struct T
+                       (term == '{' || ExportMacroBeforeName(key, j, e, isTemplate))) {
+                ++j; // EXPORT_MACRO Name
             } else {
                 break;
             }
@@ -800,6 +832,8 @@ private:
         // A specialisation is a class of its own, named with its arguments, so that its members are not taken for
         // the primary template's; its constructors still bear the bare name.
         const std::string bareName = name;
+        if (!name.empty())
+            tagNames.Insert(bareName);
         if (argsOpen != 0)
             AppendJoined(name, src, t, argsOpen, argsClose + 1);
         if (Is(j, "final"))
@@ -886,16 +920,29 @@ private:
         // Declarators after the closing brace: "} a, *b;" or the names of a typedef.
         size_t r = closed ? close + 1 : close;
         size_t semi = r;
-        while (closed && semi < n && !IsPunct(semi, ';') && !IsPunct(semi, '{') && !IsPunct(semi, '}'))
+        bool initialiser = false; // "} v[] = {{1, 2}};": the initialiser's braces are passed over
+        while (closed && semi < n && !IsPunct(semi, ';') && !IsPunct(semi, '}')) {
+            if (IsPunct(semi, '=')) {
+                initialiser = true;
+            } else if (IsPunct(semi, '{')) {
+                const size_t m = initialiser ? Match(semi, n) : n;
+                if (m >= n)
+                    break;
+                semi = m;
+            }
             ++semi;
+        }
         std::vector<size_t> names;
         int depth = 0;
+        bool inInit = false; // "} e = EB, f;": names in an initialiser are no declarators
         for (size_t q = r; q < semi; ++q) {
-            if (IsPunct(q, '(') || IsPunct(q, '['))
+            if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{'))
                 ++depth;
-            else if (IsPunct(q, ')') || IsPunct(q, ']'))
+            else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}'))
                 --depth;
-            else if (depth == 0 && IsName(q) &&
+            else if (depth == 0 && (IsPunct(q, '=') || IsPunct(q, ',')))
+                inInit = IsPunct(q, '=');
+            else if (depth == 0 && !inInit && IsName(q) &&
                      (q + 1 >= semi || IsPunct(q + 1, ',') || IsPunct(q + 1, '[') || IsPunct(q + 1, '=') ||
                       IsPunct(q + 1, ';') || q + 1 == semi))
                 names.push_back(q);
@@ -921,7 +968,8 @@ private:
                 td.kind = SK_Typedef;
                 td.name = std::string(Text(q));
                 td.host = scopes.back().qual;
-                td.type = (isEnum ? std::string("enum ") : std::string(key) + " ") + className;
+                td.type = (qualifiers.empty() ? "" : qualifiers + " ") + (isEnum ? "enum " : std::string(key) + " ") +
+                          className;
                 td.text = "typedef " + td.type + " " + td.name;
                 td.parent = -2;
                 td.definition = true;
@@ -937,7 +985,8 @@ private:
                 v.kind = inClass ? SK_MemberVariable : SK_Variable;
                 v.name = std::string(Text(q));
                 v.host = scopes.back().qual;
-                v.type = out[index].hidden ? className : std::string(isEnum ? "enum" : key) + " " + className;
+                v.type = (qualifiers.empty() ? "" : qualifiers + " ") +
+                         (out[index].hidden ? className : std::string(isEnum ? "enum" : key) + " " + className);
                 v.text = v.type + " " + v.name;
                 v.parent = -2;
                 v.definition = true;
@@ -1450,27 +1499,62 @@ private:
         return true;
     }
 
+    // The name of the pointer declarator in the parentheses at open..close, their last name ("(*fp)", "(CALLBACK
+    // *fp)"), or the name within the inner parentheses of a pointer whose target returns a pointer: "xDlSym" of
+    // "(*(*xDlSym)(vfs*, const char* zSymbol))". close when it has none; nameClose: the ')' of the parentheses
+    // that hold the name.
+    size_t PointerDeclaratorName(size_t open, size_t close, size_t& nameClose) const {
+        size_t name = close;
+        nameClose = close;
+        for (size_t q = open + 1; q < close; ++q) {
+            if (IsPunct(q, '(')) {
+                const size_t m = Match(q, close);
+                if (m >= close)
+                    return name;
+                if (q == open + 1 || IsPunct(q - 1, '*') || IsPunct(q - 1, '&') || IsPunct(q - 1, '^')) {
+                    open = q, close = m, name = m, nameClose = m; // a declarator within
+                    continue;
+                }
+                q = m; // an attribute's parentheses, or the list the inner declarator takes
+            } else if (IsName(q)) {
+                name = q;
+            }
+        }
+        return name;
+    }
+
     size_t FunctionPointer(size_t s, size_t k, size_t p, size_t close, size_t e, char term, bool isTypedef,
                            bool inClass) {
-        size_t nameTok = close;
-        for (size_t q = p + 1; q < close; ++q)
-            if (IsName(q))
-                nameTok = q;
+        size_t nameClose = close;
+        const size_t nameTok = PointerDeclaratorName(p, close, nameClose);
         if (nameTok >= close)
             return After(e, term);
         TDraft f;
         f.name = std::string(Text(nameTok));
         f.host = scopes.back().qual;
-        size_t argsOpen = close + 1;
-        std::string args;
-        if (IsPunct(argsOpen, '(')) {
-            size_t argsClose = Match(argsOpen, e);
-            args = Params(argsOpen, argsClose >= e ? e : argsClose, nullptr);
+        // The pointer is called with the list that follows its name's parentheses. Within nested ones, what stands
+        // after that list is the result's type: "void (*(*xDlSym)(vfs*))(void)" returns a "void (*)(void)".
+        std::string args, result;
+        if (nameClose < close) {
+            size_t q = nameClose + 1;
+            if (IsPunct(q, '(')) {
+                const size_t m = Match(q, close);
+                if (m < close) {
+                    args = Params(q, m, nullptr);
+                    q = m + 1;
+                }
+            }
+            result = Join(q, close) + ")";
         }
-        f.type = Join(k, p) + "(" + Join(p + 1, nameTok) + ")" + args;
+        if (IsPunct(close + 1, '(')) {
+            const size_t m = Match(close + 1, e);
+            (nameClose < close ? result : args) += Params(close + 1, m >= e ? e : m, nullptr);
+        }
+        f.type = Join(k, p) + "(" + Join(p + 1, nameTok) + ")" + args + result;
         f.args = args;
         f.kind = isTypedef ? SK_FunctionTypedef : inClass ? SK_MemberFunctionPointer : SK_FunctionPointer;
-        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + PointerPart(p + 1, nameTok) + f.name + ")" + args;
+        f.text = (isTypedef ? "typedef " : "") + Join(k, p) + " (" + PointerPart(p + 1, nameTok) + f.name + ")" + args +
+                 result;
         f.access = inClass ? scopes.back().access : AC_None;
         f.definition = !isTypedef;
         f.parent = -2;
@@ -1614,7 +1698,9 @@ private:
         std::vector<int> locals;
     };
 
-    void AddLocal(const std::string& type, size_t nameTok, int function, std::vector<TBlock>& blocks) {
+    // text: the declaration text when it is not "type name" ("void (*cb)(int)").
+    void AddLocal(const std::string& type, size_t nameTok, int function, std::vector<TBlock>& blocks,
+                  const std::string& text = {}) {
         TDraft l;
         l.kind = SK_Variable;
         l.name = std::string(Text(nameTok));
@@ -1625,7 +1711,8 @@ private:
         l.definition = true;
         SetName(l, nameTok);
         SetStart(l, nameTok);
-        Put(l, Operations(CopyType, " ", CopyName));
+        l.text = text;
+        Put(l, text.empty() ? Operations(CopyType, " ", CopyName) : nullptr);
         blocks.back().locals.push_back(static_cast<int>(out.size()) - 1);
     }
 
@@ -1678,6 +1765,30 @@ private:
             size_t d = j;
             while (d < limit && (IsPunct(d, '*') || IsPunct(d, '&') || Is(d, "&&") || Is(d, "const")))
                 ++d;
+            if (IsPunct(d, '(') && (IsPunct(d + 1, '*') || IsPunct(d + 1, '&') || IsPunct(d + 1, '^'))) {
+                // "void (*cb)(int) = f;": a pointer to a function
+                const size_t close = Match(d, limit);
+                size_t nameClose = close;
+                const size_t name = close < limit ? PointerDeclaratorName(d, close, nameClose) : limit;
+                const size_t list = close + 1;
+                const size_t listClose =
+                    name < close && nameClose == close && IsPunct(list, '(') ? Match(list, limit) : limit;
+                const size_t after = listClose + 1;
+                if (listClose >= limit ||
+                    !(after >= limit || IsPunct(after, '=') || IsPunct(after, ',') || IsPunct(after, ';')))
+                    return;
+                const std::string params = Params(list, listClose, nullptr);
+                std::string text = base + " " + Join(j, d) + "(" + PointerPart(d + 1, name);
+                text.append(Text(name));
+                AddLocal(base + Join(j, d) + "(" + Join(d + 1, name) + ")" + params, name, function, blocks,
+                         text + ")" + params);
+                first = false;
+                d = SkipInitialiser(after, limit);
+                if (d >= limit)
+                    return;
+                j = d + 1;
+                continue;
+            }
             if (!IsName(d))
                 return;
             size_t after = d + 1;
@@ -1700,25 +1811,30 @@ private:
             }
             AddLocal(type, d, function, blocks);
             first = false;
-            // Pass the initialiser to the next top-level comma.
-            size_t q = after;
-            int depth = 0;
-            while (q < limit) {
-                if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{'))
-                    ++depth;
-                else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}')) {
-                    if (--depth < 0)
-                        return;
-                } else if (depth == 0 && (IsPunct(q, ';') || (IsPunct(q, ':') && !Is(q, "::"))))
-                    return;
-                else if (depth == 0 && IsPunct(q, ','))
-                    break;
-                ++q;
-            }
+            const size_t q = SkipInitialiser(after, limit);
             if (q >= limit)
                 return;
             j = q + 1;
         }
+    }
+
+    // Passes a local declarator's initialiser from after its name: the index of the top-level ',' that begins the
+    // next declarator, or limit when none follows.
+    size_t SkipInitialiser(size_t q, size_t limit) const {
+        int depth = 0;
+        for (; q < limit; ++q) {
+            if (IsPunct(q, '(') || IsPunct(q, '[') || IsPunct(q, '{')) {
+                ++depth;
+            } else if (IsPunct(q, ')') || IsPunct(q, ']') || IsPunct(q, '}')) {
+                if (--depth < 0)
+                    return limit;
+            } else if (depth == 0 && (IsPunct(q, ';') || (IsPunct(q, ':') && !Is(q, "::")))) {
+                return limit;
+            } else if (depth == 0 && IsPunct(q, ',')) {
+                return q;
+            }
+        }
+        return limit;
     }
 
     void CloseBlock(std::vector<TBlock>& blocks, size_t closeTok) {
@@ -1776,6 +1892,7 @@ private:
         bool stmtStart = true;
         std::vector<size_t> controlCloses;
         int paren = 0;
+        std::optional<TRecovery> recovery;
         for (size_t j = open + 1; j < n; ++j) {
             if (Poll())
                 break;
@@ -1787,14 +1904,25 @@ private:
                     continue;
                 }
                 if (c == '}') {
-                    // A brace at or left of the function's head column ends the function, whatever is open.
-                    if (blocks.size() > 1 && FirstOnLine(j) && Indent(j) <= headColumn) {
-                        while (blocks.size() > 1)
-                            CloseBlock(blocks, j);
+                    // A brace at or left of the function's head column, with blocks open, ends the function in
+                    // half-typed code, but closes a block in balanced code ("case 1: {" ... "}" at column 1). The
+                    // scan goes on as if balanced and comes back to the brace when the body turns out not to be.
+                    if (blocks.size() > 1 && FirstOnLine(j) && Indent(j) <= headColumn && !recovery) {
+                        if (braceRecoveryOnly) {
+                            while (blocks.size() > 1)
+                                CloseBlock(blocks, j);
+                        } else {
+                            recovery.emplace(TRecovery{j, out.size(), {}});
+                            for (const TBlock& b : blocks)
+                                recovery->locals.insert(recovery->locals.end(), b.locals.begin(), b.locals.end());
+                        }
                     }
                     CloseBlock(blocks, j);
-                    if (blocks.empty())
+                    if (blocks.empty()) {
+                        if (recovery && FirstOnLine(j) && Indent(j) < headColumn)
+                            return Recover(*recovery); // the brace of an enclosing scope
                         return j;
+                    }
                     stmtStart = true;
                     paren = 0;
                     continue;
@@ -1825,6 +1953,8 @@ private:
                 if (FirstOnLine(j) && Indent(j) <= headColumn && Indent(j) <= Indent(open) &&
                     LooksLikeDefinitionHead(j)) {
                     // Half-typed code: the body never closed; a new definition starts here.
+                    if (recovery)
+                        return Recover(*recovery);
                     size_t last = j - 1;
                     while (!blocks.empty())
                         CloseBlock(blocks, last);
@@ -1857,10 +1987,30 @@ private:
             }
             stmtStart = false;
         }
+        if (recovery && !stopped) {
+            // Never closed: the column-1 brace ends it after all. A later body is not scanned ahead again, so that
+            // text of many unclosed bodies costs no more than one pass.
+            braceRecoveryOnly = true;
+            return Recover(*recovery);
+        }
         size_t last = n ? n - 1 : 0;
         while (!blocks.empty())
             CloseBlock(blocks, n);
         return last;
+    }
+
+    // Where a body went back to: the brace at or left of its head's column, what the unit held then, and the locals
+    // of the blocks open there (the brace ends them).
+    struct TRecovery {
+        size_t brace;
+        size_t entries;
+        std::vector<int> locals;
+    };
+    size_t Recover(const TRecovery& r) {
+        out.Truncate(r.entries);
+        for (int l : r.locals)
+            EndAt(out[l], r.brace);
+        return r.brace;
     }
 
     void CloseOpenEntries() {

@@ -154,7 +154,8 @@ private:
     TFound InnermostFunction(const TFileUnit& unit, int line, int column) const;
     std::string ClassOfFunction(const TFound& function) const;
     TFound Local(const TFileUnit& unit, const TFound& function, const std::string& name, int line, int column) const;
-    TFound LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column) const;
+    // call: the name stands before "(", where a function of the name comes before a macro of it.
+    TFound LookupVisible(const TFileUnit* unit, const std::string& name, int line, int column, bool call = false) const;
     // The class a type text names (through typedefs); bound, when given, gets what its template parameters stand
     // for. Template arguments choose a specialisation of the class where one takes them (Specialised).
     TFound ResolveType(std::string_view typeText, const TFileUnit* unit, int depth = 0,
