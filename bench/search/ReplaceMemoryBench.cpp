@@ -1,6 +1,6 @@
-// replace_memory_bench [ROUNDS [FILE [BRAMBLE]]] (an empty FILE: the generated one): the peak memory of Replace All in a large C file as a user does
-// it, the installed Bramble beside Geany, whole processes on one private virtual display, alternated (A B, B A ...)
-// after one warm-up run each, ROUNDS rounds (default 5), plain and with a regular expression.
+// replace_memory_bench [ROUNDS [FILE [BRAMBLE]]] (an empty FILE: the generated one): the peak memory of Replace All in
+// a large C file as a user does it, the installed Bramble beside Geany, whole processes on one private virtual display,
+// alternated (A B, B A ...) after one warm-up run each, ROUNDS rounds (default 5), plain and with a regular expression.
 // FILE: by default a generated C file of the size and shape of SQLite's amalgamation, sqlite3.c (9.5 MB, nearly half
 // of it comments, a token in every eight bytes, about 29,000 "sqlite3"); the amalgamation itself where it is at hand
 // (Debian's source package of sqlite3 makes it: apt-get source sqlite3, then ./configure && make sqlite3.c).
