@@ -456,16 +456,17 @@ TEST_F(DebugWindowsTest, AWatchWhoseCallNeverReturns) {
 
 // What the user may do while a watch's call runs: close the Watch window, delete the watches, close the editor of
 // the execution point, close the main window. The wait returns into what changed under it: the session goes on at
-// its line, or ends with the main window.
+// its line (the deleted watches stay deleted), or ends with the main window.
 TEST_F(DebugWindowsTest, WhatTheUserDoesDuringAWatchsCall) {
     struct TCase {
         std::string what;
         std::function<void()> action;
         bool sessionGoesOn;
+        bool watchesGone = false;
     };
     const std::vector<TCase> cases = {
         {"close the Watch window", [] { WatchForm->close(); }, true},
-        {"delete all watches", [] { WatchForm->menu_DeleteAllWatchesClick(); }, true},
+        {"delete all watches", [] { WatchForm->menu_DeleteAllWatchesClick(); }, true, true},
         {"close the editor", [this] { files->CloseEditor(editor); }, true},
         {"close the main window", [this] { form->close(); }, false},
     };
@@ -486,6 +487,10 @@ TEST_F(DebugWindowsTest, WhatTheUserDoesDuringAWatchsCall) {
         ASSERT_TRUE(whileAsking);
         ASSERT_TRUE(Until([&] { return debug->HasDebugger() == c.sessionGoesOn; }));
         EXPECT_EQ(debug->ExecLine(), c.sessionGoesOn ? 35 : -1);
+        if (c.watchesGone) {
+            EXPECT_TRUE(debug->FileWatches.empty());
+            EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0);
+        }
     }
     EXPECT_FALSE(form->isVisible());
 }
