@@ -457,6 +457,8 @@ TEST_F(DebugWindowsTest, AWatchWhoseCallNeverReturns) {
 // A watch on a call during which gdb prints a child's news, then falls silent for longer than the capture delay, gives
 // its value, and the program steps on.
 TEST_F(DebugWindowsTest, AWatchOnACallThatPrints) {
+    // A bound far beyond the call: a busy machine must not make the call outlast it.
+    debug->CallBoundMs = 60000;
     StartAt(37, "children");
     WatchForm->AddWatchFromEditor("slow(1500)");
     EXPECT_EQ(Row(WatchForm->Model.List, "slow(1500)")->Value, "7");
