@@ -312,6 +312,8 @@ bool TWatchModel::AddWatch(const std::string& expression) {
 void TWatchModel::RemoveWatch(const std::string& expression) {
     if (!WatchList)
         return;
+    if (asking > 0)
+        deletedWhileAsking.push_back(expression);
     auto it = std::find(WatchList->begin(), WatchList->end(), expression);
     if (it != WatchList->end())
         WatchList->erase(it);
@@ -321,6 +323,8 @@ void TWatchModel::RemoveWatch(const std::string& expression) {
 }
 
 void TWatchModel::DeleteAll() {
+    if (WatchList && asking > 0)
+        deletedWhileAsking.insert(deletedWhileAsking.end(), WatchList->begin(), WatchList->end());
     if (WatchList)
         WatchList->clear();
     List.Clear();
@@ -334,9 +338,17 @@ void TWatchModel::Refresh(TDebugQueries& gdb) {
     queries.reserve(WatchList->size());
     for (const std::string& expression : *WatchList)
         queries.push_back(TDebugQuery::Make(TDebugQuery::Evaluate, expression));
+    // The user may delete watches while gdb answers (its host serves events during a call): their rows stay gone.
+    const size_t deletedBefore = deletedWhileAsking.size();
+    ++asking;
     gdb.AskAll(queries);
+    --asking;
+    const auto deleted = deletedWhileAsking.begin() + static_cast<long>(deletedBefore);
     for (const TDebugQuery& query : queries)
-        List.UpdateRow(query.Expression, query.Result ? DebugViews::ShownValue(query.Answer) : " " + NotAvailable);
+        if (std::find(deleted, deletedWhileAsking.end(), query.Expression) == deletedWhileAsking.end())
+            List.UpdateRow(query.Expression, query.Result ? DebugViews::ShownValue(query.Answer) : " " + NotAvailable);
+    if (asking == 0)
+        deletedWhileAsking.clear();
 }
 
 void TInspectorModel::Inspect(TDebugQueries& gdb, const std::string& expression) {

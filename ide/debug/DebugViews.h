@@ -123,6 +123,11 @@ public:
     std::vector<std::string>* WatchList = nullptr;
     std::string NotAvailable = "Not Available";
     TValueRows List;
+
+private:
+    // Refreshes waiting for gdb, and the watches deleted meanwhile.
+    int asking = 0;
+    std::vector<std::string> deletedWhileAsking;
 };
 
 // Inspector: the members of one structure or the elements of one array. Every element of an array is listed; each

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace GdbReplies {
@@ -248,7 +249,8 @@ TCallOutcome CallOutcome(const std::string& reply) {
     const bool ended = AnyLine(reply, [&](std::string_view line) {
         if (line.starts_with("The program being debugged stopped while in a function called from GDB.") ||
             line.starts_with("GDB remains in the frame where the signal was received.") ||
-            line.starts_with("The program stopped in another thread while making a function call from GDB."))
+            line.starts_with("The program stopped in another thread while making a function call from GDB.") ||
+            line.starts_with("The program received a signal in another thread while"))
             stopped = true;
         else if (line.starts_with("The program being debugged was signaled while in a function called from GDB.") ||
                  line.starts_with("The program being debugged entered a std::terminate call"))
@@ -260,6 +262,26 @@ TCallOutcome CallOutcome(const std::string& reply) {
     if (stopped)
         return TCallOutcome::Stopped;
     return abandoned ? TCallOutcome::Abandoned : TCallOutcome::Returned;
+}
+
+bool CurrentThread(const std::string& reply, int& number, long& id) {
+    // "[Current thread is 3 (Thread 0x7ffff75cd6c0 (LWP 22419))]", "[Current thread is 1 (process 4242)]"
+    const std::string_view head = "[Current thread is ";
+    return AnyLine(reply, [&](std::string_view line) {
+        if (!line.starts_with(head))
+            return false;
+        const std::string text(line);
+        const long thread = NumberAt(text, head.size());
+        long system = -1;
+        for (const char* mark : {"(LWP ", "(process "})
+            if (const size_t at = text.rfind(mark); at != std::string::npos && system < 0)
+                system = NumberAt(text, at + std::string_view(mark).size());
+        if (thread <= 0 || system <= 0)
+            return false;
+        number = static_cast<int>(thread);
+        id = system;
+        return true;
+    });
 }
 
 bool LeftMain(const std::string& reply) {
@@ -366,6 +388,23 @@ bool IsQuitCommand(const std::string& line) {
     size_t end = line.find_first_of(" \t", start);
     const std::string word = ToLower(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
     return word == "q" || word == "qu" || word == "qui" || word == "quit" || word == "exit";
+}
+
+bool IsEvaluation(const std::string& line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return false;
+    const size_t end = line.find_first_of(" \t/", start);
+    const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // gdb takes a command's unique beginning; one that is ambiguous runs nothing, but none that runs the program
+    // ("c" is continue) may count.
+    const struct {
+        std::string_view name;
+        size_t shortest;
+    } commands[] = {{"print", 1}, {"printf", 6}, {"call", 3}, {"output", 2}, {"inspect", 3}};
+    return std::any_of(std::begin(commands), std::end(commands), [&](const auto& command) {
+        return word.size() >= command.shortest && command.name.starts_with(word);
+    });
 }
 
 std::string FirstLine(const std::string& text) {

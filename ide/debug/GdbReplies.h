@@ -50,6 +50,9 @@ int CallFrameLevel(const std::string& reply);
 bool MoreFramesFollow(const std::string& reply);
 // What a question's reply tells of the program's functions that it called.
 TCallOutcome CallOutcome(const std::string& reply);
+// The reply to "thread": gdb's number of the selected thread and the system's id of it (its LWP, or the process of a
+// program gdb sees no threads in); false when no thread is selected.
+bool CurrentThread(const std::string& reply, int& number, long& id);
 // Joins the lines of values in braces, dropping the indentation of their continuation lines.
 void FoldStructValue(std::string& text);
 // A running command's reply that shows the program left its main function into the start-up code.
@@ -69,6 +72,9 @@ bool ProgramNotRunning(const std::string& reply);
 std::string ExitReport(const std::string& reply);
 // A command line typed for gdb that would end it ("q", "qui", "quit", "exit" in any case, with arguments).
 bool IsQuitCommand(const std::string& line);
+// A command line typed for gdb that shows the value of an expression ("p", "print", "call", "output", "printf",
+// "inspect" and their short forms, with or without a format): one that may call the program's functions.
+bool IsEvaluation(const std::string& line);
 // The text up to the first line break: one line is always one command.
 std::string FirstLine(const std::string& text);
 

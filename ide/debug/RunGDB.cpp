@@ -4,11 +4,15 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "GdbReplies.h"
 
@@ -22,33 +26,61 @@ constexpr auto CallLookInterval = std::chrono::milliseconds(100);
 // The frames of a backtrace read at a time while the frame of a stopped call is looked for.
 constexpr int UnwindChunk = 64;
 
-// Sends the signal to the processes that gdb (parent) started and that run now, which are not held stopped by
-// gdb: while gdb owes a question's answer only a function of the program that it called runs. Whether one was sent.
+// The state letter and the parent of a process or thread from its stat file; state 0 when it cannot be read.
+char TaskState(const std::filesystem::path& stat, long* parent = nullptr) {
+    std::ifstream in(stat);
+    std::string line;
+    std::getline(in, line);
+    // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
+    const size_t close = line.rfind(") ");
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(line.substr(close + 2));
+    char state = 0;
+    long ppid = 0;
+    fields >> state >> ppid;
+    if (parent)
+        *parent = ppid;
+    return fields ? state : 0;
+}
+
+// A thread runs unless gdb holds it stopped ('t', 'T') or it has ended ('Z', 'X'): while gdb owes a question's
+// answer only a function of the program that it called runs.
+bool Runs(char state) {
+    return state != 0 && std::string_view("tTZX").find(state) == std::string_view::npos;
+}
+
+bool Numeric(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Sends the signal to the processes that gdb (parent) started in which a thread runs (the first thread may have
+// ended while others run on): for a call whose thread gdb did not name. Whether one was sent.
 bool SignalRunningChildren(pid_t parent, int signal) {
     bool sent = false;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
-        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
-            continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string line;
-        std::getline(in, line);
-        // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
-        const size_t close = line.rfind(") ");
-        if (close == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(close + 2));
-        char state = 0;
         long ppid = 0;
-        fields >> state >> ppid;
-        // Stopped by gdb ('t', 'T') or ended ('Z', 'X'): nothing runs there.
-        if (!fields || ppid != parent || std::string_view("tTZX").find(state) != std::string_view::npos)
+        if (!Numeric(name) || TaskState(entry.path() / "stat", &ppid) == 0 || ppid != parent)
             continue;
-        if (::kill(static_cast<pid_t>(std::stol(name)), signal) == 0)
+        std::error_code taskError;
+        bool runs = false;
+        for (const auto& task : std::filesystem::directory_iterator(entry.path() / "task", taskError))
+            runs = runs || Runs(TaskState(task.path() / "stat"));
+        if (runs && ::kill(static_cast<pid_t>(std::stol(name)), signal) == 0)
             sent = true;
     }
     return sent;
+}
+
+// The process a thread belongs to, 0 when it has gone.
+pid_t ProcessOfThread(pid_t thread) {
+    std::ifstream in("/proc/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Tgid:"))
+            return static_cast<pid_t>(std::atol(line.c_str() + 5));
+    return 0;
 }
 
 // A path inside double quotes as gdb's argument splitting reads it ("file"): backslashes and quotes escaped.
@@ -256,15 +288,19 @@ int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEc
 }
 
 std::string TRunGDB::ReadReply(bool wait) {
+    return JoinedReply(ReadReplies(wait));
+}
+
+std::string TRunGDB::JoinedReply(const std::vector<std::string>& pieces) {
     std::string reply;
-    for (const std::string& piece : ReadReplies(wait))
+    for (const std::string& piece : pieces)
         reply += piece;
     if (echo && !reply.empty())
         host.ConsoleOutput(reply);
     return reply;
 }
 
-std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
+std::vector<std::string> TRunGDB::ReadReplies(bool wait, TCalls calls) {
     busy = true;
     std::vector<std::string> replies;
     std::unique_lock lock(OutputMutex);
@@ -272,12 +308,15 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
     const auto bound = std::chrono::milliseconds(CallBoundMs);
     const auto asked = std::chrono::steady_clock::now();
     auto served = asked + QuestionPatience - WaitSlice; // when the host last served its events
-    auto looked = asked - CallLookInterval;             // when the program's processes were last looked at
-    auto interrupted = asked - bound;                   // when a call was last interrupted
-    int interrupts = 0;
-    bool reading = false; // this thread reads gdb's pipe
+    auto looked = asked - CallLookInterval;             // when the program's threads were last looked at
+    // gdb answers the lines one after another: each line's call is bounded from the answer before it.
+    auto lineBegun = asked;
+    auto interrupted = asked; // when the line's call was last interrupted
+    int interrupts = 0;       // of the line's call
+    bool reading = false;     // this thread reads gdb's pipe
     for (;;) {
         // Each line written is answered by one prompt.
+        const long before = promptsTaken;
         while (promptsTaken < linesWritten) {
             const size_t at = Output.find(sessionPrompt, taken);
             if (at == std::string::npos)
@@ -289,11 +328,15 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
         }
         if (promptsTaken >= linesWritten)
             break;
+        const auto now = std::chrono::steady_clock::now();
+        if (promptsTaken != before) {
+            lineBegun = now;
+            interrupts = 0;
+        }
         // Silence before gdb has begun to answer is gdb at work (its first read of a large program's symbols can
         // take seconds, and so can an earlier line whose reply is dropped): only silence part-way through an
         // awaited reply gives up, a capture delay after the last output.
         const bool begun = promptsTaken >= dropThrough && Output.size() > taken;
-        const auto now = std::chrono::steady_clock::now();
         if (stopFlag || OutputEnded || (!wait && begun && now >= LastArrival + delay)) {
             if (Output.size() > taken)
                 replies.push_back(Output.substr(taken));
@@ -301,16 +344,16 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
             wakePrompts = 0;
             break;
         }
-        if (question) {
-            // A function of the program that has run for the bound since gdb last printed anything is interrupted,
-            // and gdb unwinds the call ("set unwindonsignal on"). The program runs only inside a call here, so gdb
-            // busy on its own (reading symbols) is never interrupted. SIGINT first, which gdb keeps from the
-            // program; SIGSTOP when that did not end the call (a call that blocks SIGINT).
-            if (CallBoundMs > 0 && now >= std::max(asked, LastArrival) + bound && now >= interrupted + bound &&
+        if (calls != TCalls::Unbounded) {
+            // A function of the program that has run for the bound is interrupted in its own thread, and gdb unwinds
+            // the call ("set unwindonsignal on"). Only a call runs the program here, so gdb busy on its own (reading
+            // symbols) is never interrupted. SIGINT first, which gdb keeps from the program; SIGSTOP a bound later
+            // when that did not end the call (a call that blocks SIGINT).
+            if (CallBoundMs > 0 && now >= (interrupts == 0 ? lineBegun : interrupted) + bound &&
                 now >= looked + CallLookInterval) {
                 looked = now;
                 lock.unlock();
-                const bool sent = SignalRunningChildren(Pid(), interrupts == 0 ? SIGINT : SIGSTOP);
+                const bool sent = InterruptCall(interrupts == 0 ? SIGINT : SIGSTOP);
                 lock.lock();
                 if (sent) {
                     ++interrupts;
@@ -318,7 +361,7 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
                 }
                 continue;
             }
-            if (now >= served + WaitSlice) {
+            if (calls == TCalls::Question && now >= served + WaitSlice) {
                 served = now;
                 lock.unlock();
                 host.Waiting();
@@ -329,7 +372,7 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
         std::optional<std::chrono::steady_clock::time_point> until;
         if (!wait)
             until = begun ? LastArrival + delay : now + delay;
-        if (question)
+        if (calls != TCalls::Unbounded)
             until = std::min(until.value_or(now + WaitSlice), now + WaitSlice);
         // The thread that waits reads when no other does: gdb's output then wakes it without a thread between.
         if (reading || (reading = TakeTurn())) {
@@ -359,6 +402,30 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, bool question) {
     return replies;
 }
 
+void TRunGDB::KnowCallThread() {
+    if (callThreadAsked)
+        return;
+    callThreadAsked = true;
+    callThread.reset();
+    int number = 0;
+    long id = 0;
+    if (!GdbReplies::CurrentThread(Ask("thread"), number, id))
+        return;
+    const pid_t process = ProcessOfThread(static_cast<pid_t>(id));
+    if (process > 0)
+        callThread = TCallThread{number, process, static_cast<pid_t>(id)};
+}
+
+bool TRunGDB::InterruptCall(int signal) {
+    // A signal to the whole process would reach the thread the kernel picks (the first one, when it takes the
+    // signal): gdb then abandons the call in another thread and leaves it running there.
+    if (!callThread)
+        return SignalRunningChildren(Pid(), signal);
+    const TCallThread& thread = *callThread;
+    const std::string stat = "/proc/" + std::to_string(thread.Process) + "/task/" + std::to_string(thread.Id) + "/stat";
+    return Runs(TaskState(stat)) && ::syscall(SYS_tgkill, thread.Process, thread.Id, signal) == 0;
+}
+
 int TRunGDB::SendCommand(const char* text, int length) {
     if (Asking())
         return 0;
@@ -371,9 +438,17 @@ int TRunGDB::SendCommand(const char* text, int length) {
     }
     if (GdbReplies::IsQuitCommand(line))
         return 0;
+    // A value shown may call the program: its call is bounded as a question's, in the thread gdb has selected.
+    const bool evaluation = GdbReplies::IsEvaluation(line);
+    if (evaluation && state == dsStopped) {
+        TQuestion question(*this);
+        if (question)
+            KnowCallThread();
+    }
     WriteCommand(line, true);
     runningUnread = true;
     typedLine = true;
+    typedEvaluation = evaluation;
     StartStopWatcher();
     return 1;
 }
@@ -385,7 +460,7 @@ TDebugState TRunGDB::Running(const char* command) {
     if (Asking())
         return state;
     WriteCommand(command, true);
-    typedLine = false;
+    typedLine = typedEvaluation = false;
     // From here on nothing written drops its reply before the watcher has read it.
     runningUnread = true;
     return StartStopWatcher();
@@ -414,7 +489,7 @@ TDebugState TRunGDB::Stop() {
     // Under "set confirm off" kill asks nothing.
     WriteCommand("kill", true);
     runningUnread = true;
-    typedLine = false;
+    typedLine = typedEvaluation = false;
     return StartStopWatcher();
 }
 
@@ -426,9 +501,10 @@ TDebugState TRunGDB::StartStopWatcher() {
             ++watchesDue;
             MakeWatcher();
             if (watcherIdleReads) {
-                // The watcher reads gdb's pipe: the reply wakes it, unless all of it has come already.
+                // The watcher reads gdb's pipe: the reply wakes it, unless all of it has come already, or unless
+                // it bounds a call that may never answer.
                 notify = false;
-                if (promptsTaken + wakePrompts >= linesWritten)
+                if (promptsTaken + wakePrompts >= linesWritten || typedEvaluation)
                     WakeReader();
             }
         }
@@ -500,8 +576,11 @@ void TRunGDB::WatcherLoop() {
 
 void TRunGDB::WatchStop() {
     std::unique_lock reader(readerMutex);
-    std::string reply = ReadReply(true);
+    std::string reply = JoinedReply(ReadReplies(true, typedEvaluation ? TCalls::Bounded : TCalls::Unbounded));
     runningUnread = false;
+    // The program ran (or may have): the thread that runs a call is asked again.
+    callThreadAsked = false;
+    callThread.reset();
     if (stopFlag || state == dsGone || !TRunExe::GetState())
         return;
     const std::string report = GdbReplies::ExitReport(reply);
@@ -709,7 +788,7 @@ void TRunGDB::AskAll(std::vector<TDebugQuery>& queries) {
     // of a round trip through the reader thread for each.
     const std::vector<std::string> replies = AskLines(lines, false);
     SetOutputGather(std::chrono::microseconds(0));
-    // A query whose reply never came (gdb fell silent) has no answer.
+    // A query whose reply never came (the session ended meanwhile) has no answer.
     for (size_t i = 0; i < queries.size() && i < replies.size(); ++i)
         TakeReply(queries[i], replies[i]);
 }
@@ -724,9 +803,12 @@ void TRunGDB::SetVariable(const std::string& name, const std::string& value) {
 
 std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines, bool withEcho) {
     std::vector<std::string> answered;
+    KnowCallThread();
     for (size_t from = 0; from < lines.size() && !stopFlag && state != dsGone;) {
         WriteCommands(std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end()), withEcho);
-        const std::vector<std::string> replies = ReadReplies(false, true);
+        // The replies are waited for to their prompts: a call may print (a child's or a thread's news) and run on,
+        // and given up there gdb would answer inside the next command.
+        const std::vector<std::string> replies = ReadReplies(true, TCalls::Question);
         if (withEcho)
             for (const std::string& reply : replies)
                 host.ConsoleOutput(reply);
@@ -753,7 +835,13 @@ std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines
             WriteCommand("quit", true); // gdb's end is reported when its process has ended
             break;
         }
-        if (inside == 0 || replies.size() < lines.size() - from || !UnwindCalls(inside))
+        if (inside == 0 || replies.size() < lines.size() - from)
+            break;
+        // A call stopped by another thread (a breakpoint, a signal) stays on the stack of its own, and gdb has
+        // selected the other: the call's thread is unwound, and stays selected as it was before the question.
+        if (callThread)
+            Ask("thread " + std::to_string(callThread->Number));
+        if (!UnwindCalls(inside))
             break;
         from += trusted;
     }

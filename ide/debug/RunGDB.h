@@ -5,13 +5,16 @@
 // thread waits for the program to stop, asks gdb where, and tells the host. Whoever waits for a reply reads gdb's
 // pipe itself when no other thread does; the watcher reads it while nothing else is due, so that a step's reply
 // wakes the thread that reports the stop directly and gdb's end is seen at once. A question whose expression
-// calls a function of the program leaves the program where it stood: a call that runs past a bound is interrupted
-// (gdb then unwinds it), one that stops inside (a breakpoint) is unwound, and an end inside one ends the session.
+// calls a function of the program leaves the program where it stood: a call that runs past a bound is interrupted in
+// the thread that runs it (gdb then unwinds it), one that stops inside (a breakpoint, a signal in another thread) is
+// unwound in its own thread, and an end inside one ends the session. A question's reply is waited for to its prompt,
+// whatever gdb prints meanwhile, so that gdb is never inside a call when the next command comes.
 // No widgets: the IDE and the command-line driver each give a host.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -55,8 +58,9 @@ public:
             int captureDelayMs);
     ~TRunGDB() override;
 
-    // How long a function of the program that a question calls (a watch, an evaluated expression) may run before
-    // it is interrupted: gdb then unwinds the call. Set before the questions.
+    // How long a function of the program that a question calls (a watch, an evaluated expression, a value shown by
+    // a line typed in the console) may run before it is interrupted: gdb then unwinds the call. Counted from the line
+    // that calls it. Set before the questions.
     static constexpr int DefaultCallBoundMs = 3000;
     int CallBoundMs = DefaultCallBoundMs;
 
@@ -134,6 +138,17 @@ protected:
     bool OutputWakes(size_t from) override;
 
 private:
+    // What a read does with a function of the program that the lines call: nothing (no line calls one, or a running
+    // command, whose program may run as long as it likes), interrupt it past the bound, or also serve the asking
+    // thread's host while it waits (a question).
+    enum class TCalls : uint8_t { Unbounded, Bounded, Question };
+    // The thread gdb has selected, which runs a call: gdb's number for it, its process and the system's id of it.
+    struct TCallThread {
+        int Number = 0;
+        pid_t Process = 0;
+        pid_t Id = 0;
+    };
+
     // A question's hold of gdb: the reader lock and the asking thread, both or neither (another reader holds the
     // lock, or a question is under way already, also one of this thread whose host serves events).
     class TQuestion {
@@ -160,12 +175,18 @@ private:
     // Writes the command lines with one write; the replies of earlier lines nobody read are dropped.
     int WriteCommands(const std::vector<std::string>& commands, bool echo);
     // The replies up to the prompt that answers the last line written, one a prompt; text after the last
-    // prompt read (when the read gave up) is the last item. question: the lines may call the program's functions
-    // (a call running past the bound is interrupted) and the host is called while the wait lasts.
-    std::vector<std::string> ReadReplies(bool wait, bool question = false);
+    // prompt read (when the read gave up) is the last item.
+    std::vector<std::string> ReadReplies(bool wait, TCalls calls = TCalls::Unbounded);
+    // The pieces of a reply as one text, also shown in the console when the line was written with echo.
+    std::string JoinedReply(const std::vector<std::string>& pieces);
+    // Asks gdb which thread a call would run in, once per stop; the reader lock is held.
+    void KnowCallThread();
+    // Sends the signal to the thread that runs a call, when it runs (gdb does not hold it stopped); whether it was
+    // sent.
+    bool InterruptCall(int signal);
     // Writes the lines of a question and reads a reply for each. A call that stops inside the program is unwound
     // and the lines after it are asked again; an end of the program inside a call ends the session and the
-    // replies there. Fewer replies than lines when gdb gave up.
+    // replies there. Fewer replies than lines when the session ended.
     std::vector<std::string> AskLines(const std::vector<std::string>& lines, bool withEcho);
     // Takes the program out of calls that stopped inside it, innermost first. False when gdb shows no such call.
     bool UnwindCalls(int calls);
@@ -192,11 +213,17 @@ private:
     std::atomic<bool> destroying{false};
     // The running command was typed in the console: its reply is not trusted to show the stop.
     std::atomic<bool> typedLine{false};
+    // The running command shows a value, whose call into the program is bounded.
+    std::atomic<bool> typedEvaluation{false};
     // The thread of the question under way; none while there is none.
     std::atomic<std::thread::id> asker{};
 
     // One reader of gdb's replies at a time.
     std::mutex readerMutex;
+    // Guarded by the reader lock: the thread a call runs in, asked at the first question after each stop (empty when
+    // gdb named none).
+    std::optional<TCallThread> callThread;
+    bool callThreadAsked = false;
     // Guarded by OutputMutex: lines written, prompts taken, and up to which prompt replies are dropped.
     long linesWritten = 0;
     long promptsTaken = 0;

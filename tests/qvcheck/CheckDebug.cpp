@@ -11,7 +11,7 @@
 // blanks further in; with FIRST and COUNT, of an array the COUNT rows from FIRST as they come into view; "memory": the
 // first BYTES/8 lines (rounded up) of the Memory window's dump. The program's own output goes to stderr and it reads
 // this program's stdin. Exit 0 when the script ran to its end, 1 when the session could not start (the IDE's message on
-// stderr), 64 for usage or an unknown line.
+// stderr), 64 for usage or an unknown line. A signal that ends this program ends gdb and the program with it.
 #include "QvCheck.h"
 
 #include "DebugViews.h"
@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -39,6 +41,46 @@ struct TScriptLine {
     int line = 0;     // or inspect's FIRST
     int count = -1;   // inspect's COUNT; -1: every row
     std::string rest; // condition or expression
+};
+
+// gdb's process group while a session runs: a signal that ends this program (a timeout's SIGTERM, Ctrl+C, a closed
+// terminal) ends gdb with it at once, and the program with gdb, instead of leaving them to the end of gdb's input,
+// which a gdb held up elsewhere does not read.
+volatile sig_atomic_t gdbGroup = 0;
+
+void EndWithGdb(int signal) {
+    if (gdbGroup > 0)
+        ::kill(-gdbGroup, SIGKILL);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Ends gdb's group with this program while it lives.
+class TEndWithGdb {
+public:
+    explicit TEndWithGdb(pid_t gdb) {
+        gdbGroup = gdb;
+        struct sigaction action = {};
+        action.sa_handler = EndWithGdb;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(Ending); ++i) {
+            sigaction(Ending[i], nullptr, &kept[i]);
+            // A signal ignored from the start (a background job's SIGINT) stays ignored.
+            if (kept[i].sa_handler != SIG_IGN)
+                sigaction(Ending[i], &action, nullptr);
+        }
+    }
+    ~TEndWithGdb() {
+        for (size_t i = 0; i < std::size(Ending); ++i)
+            sigaction(Ending[i], &kept[i], nullptr);
+        gdbGroup = 0;
+    }
+    TEndWithGdb(const TEndWithGdb&) = delete;
+    TEndWithGdb& operator=(const TEndWithGdb&) = delete;
+
+private:
+    static constexpr int Ending[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction kept[std::size(Ending)] = {};
 };
 
 // The IDE's messages of a failed start.
@@ -210,6 +252,7 @@ int CheckDebug(const std::vector<std::string>& args) {
     // machine can hold gdb up there for longer than the IDE's preset of 100 ms.
     TRunGDB gdb(host, "gdb", args[0], "", "", false, 32, 3000);
     const int started = gdb.StartSession();
+    const TEndWithGdb endWithGdb(gdb.Pid());
     if (started != 1) {
         std::string lower = gdb.ErrorText;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -562,18 +562,45 @@ TEST_F(DebugWindowsTest, AWatchWhoseCallNeverReturns) {
     EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Debug finished.");
 }
 
+// A watch on a call during which gdb prints a child's news, then falls silent for longer than the capture delay, gives
+// its value, and the program steps on.
+TEST_F(DebugWindowsTest, AWatchOnACallThatPrints) {
+    // A bound far beyond the call: a busy machine must not make the call outlast it.
+    debug->CallBoundMs = 60000;
+    StartAt(37, "children");
+    WatchForm->AddWatchFromEditor("slow(1500)");
+    EXPECT_EQ(Row(WatchForm->Model.List, "slow(1500)")->Value, "7");
+    StepOver(38);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "n")->Value, "4");
+}
+
+// Stopped in a worker thread beside a busy one: a watch's call that never returns is given up in the worker, whose own
+// values the next watch and the next step show.
+TEST_F(DebugWindowsTest, AWatchInAWorkerThread) {
+    debug->CallBoundMs = 500;
+    StartAt(41, "threads");
+    WatchForm->AddWatchFromEditor("spin()");
+    WatchForm->AddWatchFromEditor("twice(w)");
+    EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
+    EXPECT_EQ(Row(WatchForm->Model.List, "twice(w)")->Value, "10");
+    StepOver(42);
+    EXPECT_EQ(Row(LocalsForm->Model.List, "w")->Value, "6");
+    EXPECT_EQ(Row(WatchForm->Model.List, "twice(w)")->Value, "12");
+}
+
 // What the user may do while a watch's call runs: close the Watch window, delete the watches, close the editor of
 // the execution point, close the main window. The wait returns into what changed under it: the session goes on at
-// its line, or ends with the main window.
+// its line (the deleted watches stay deleted), or ends with the main window.
 TEST_F(DebugWindowsTest, WhatTheUserDoesDuringAWatchsCall) {
     struct TCase {
         std::string what;
         std::function<void()> action;
         bool sessionGoesOn;
+        bool watchesGone = false;
     };
     const std::vector<TCase> cases = {
         {"close the Watch window", [] { WatchForm->close(); }, true},
-        {"delete all watches", [] { WatchForm->menu_DeleteAllWatchesClick(); }, true},
+        {"delete all watches", [] { WatchForm->menu_DeleteAllWatchesClick(); }, true, true},
         {"close the editor", [this] { files->CloseEditor(editor); }, true},
         {"close the main window", [this] { form->close(); }, false},
     };
@@ -594,6 +621,10 @@ TEST_F(DebugWindowsTest, WhatTheUserDoesDuringAWatchsCall) {
         ASSERT_TRUE(whileAsking);
         ASSERT_TRUE(Until([&] { return debug->HasDebugger() == c.sessionGoesOn; }));
         EXPECT_EQ(debug->ExecLine(), c.sessionGoesOn ? 35 : -1);
+        if (c.watchesGone) {
+            EXPECT_TRUE(debug->FileWatches.empty());
+            EXPECT_EQ(WatchForm->ListView()->model()->rowCount(), 0);
+        }
     }
     EXPECT_FALSE(form->isVisible());
 }

@@ -37,6 +37,8 @@ public:
     void SetVariable(const std::string& name, const std::string& value) override { set[name] = value; }
     void AskAll(std::vector<TDebugQuery>& batch) override {
         ++batches;
+        if (whileAsking)
+            whileAsking();
         TDebugQueries::AskAll(batch);
     }
 
@@ -51,6 +53,8 @@ public:
     // The reply to a command not in replies.
     std::function<std::string(const std::string&)> more;
     std::map<std::string, std::string> set;
+    // What the user does while a batch waits for gdb.
+    std::function<void()> whileAsking;
     bool answers = true;
     int queries = 0;
     int batches = 0;
@@ -237,6 +241,27 @@ TEST(DebugViews, WatchRules) {
     EXPECT_EQ(list, (std::vector<std::string>{"t", "T"}));
     EXPECT_EQ(Rows(watch.List), (std::vector<std::string>{"t=3", "T= Not Available"}));
     watch.DeleteAll();
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(watch.List.Rows.empty());
+
+    // Deleted while gdb answers (a call runs, the window serves the user), a watch stays deleted: one watch, then all,
+    // also while a refresh of the deletion itself asks in between.
+    gdb.answers = true;
+    for (const char* expression : {"t", "u", "v"})
+        watch.AddWatch(expression);
+    gdb.whileAsking = [&] {
+        gdb.whileAsking = nullptr;
+        watch.RemoveWatch("u");
+        watch.Refresh(gdb);
+    };
+    watch.Refresh(gdb);
+    EXPECT_EQ(list, (std::vector<std::string>{"t", "v"}));
+    EXPECT_EQ(Rows(watch.List), (std::vector<std::string>{"t=3", "v= Not Available"}));
+    gdb.whileAsking = [&] {
+        gdb.whileAsking = nullptr;
+        watch.DeleteAll();
+    };
+    watch.Refresh(gdb);
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(watch.List.Rows.empty());
 }

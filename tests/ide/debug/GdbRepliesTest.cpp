@@ -129,10 +129,16 @@ TEST(GdbReplies, CallOutcomes) {
         TCallOutcome outcome;
         const char* exit;
     } cases[] = {
-        {"call-breakpoint", TCallOutcome::Stopped, ""},    {"call-signal-stays", TCallOutcome::Stopped, ""},
-        {"call-interrupted", TCallOutcome::Abandoned, ""}, {"call-exited", TCallOutcome::Ended, "4"},
-        {"call-killed", TCallOutcome::Ended, "SIGKILL"},   {"print-struct", TCallOutcome::Returned, ""},
-        {"print-gdb-words", TCallOutcome::Returned, ""},   {"info-locals-prompt", TCallOutcome::Returned, ""},
+        {"call-breakpoint", TCallOutcome::Stopped, ""},
+        {"call-signal-stays", TCallOutcome::Stopped, ""},
+        {"call-interrupted", TCallOutcome::Abandoned, ""},
+        {"call-exited", TCallOutcome::Ended, "4"},
+        {"call-killed", TCallOutcome::Ended, "SIGKILL"},
+        {"print-struct", TCallOutcome::Returned, ""},
+        {"print-gdb-words", TCallOutcome::Returned, ""},
+        {"info-locals-prompt", TCallOutcome::Returned, ""},
+        // A signal in another thread leaves the call on its own thread's stack, where it is unwound.
+        {"call-signal-other-thread", TCallOutcome::Stopped, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GdbReplies::CallOutcome(Reply(c.reply)), c.outcome) << c.reply;
@@ -204,11 +210,39 @@ TEST(GdbReplies, RunReplies) {
     EXPECT_EQ(GdbReplies::ExitReport(Reply("run-to-breakpoint")), "");
 }
 
+TEST(GdbReplies, CurrentThread) {
+    const struct {
+        const char* reply;
+        bool found;
+        int number;
+        long id;
+    } cases[] = {
+        {"thread-current", true, 3, 22633},
+        {"thread-current-process", true, 1, 4242},
+        {"thread-none", false, 0, 0},
+        {"print-gdb-words", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int number = 0;
+        long id = 0;
+        EXPECT_EQ(GdbReplies::CurrentThread(Reply(c.reply), number, id), c.found) << c.reply;
+        EXPECT_EQ(number, c.number) << c.reply;
+        EXPECT_EQ(id, c.id) << c.reply;
+    }
+}
+
 TEST(GdbReplies, TypedLines) {
     for (const char* quit : {"q", "qui", "quit", "QUIT", "exit", " quit 1", "Q"})
         EXPECT_TRUE(GdbReplies::IsQuitCommand(quit)) << quit;
     for (const char* other : {"", "info locals", "queue-signal 1", "p quit", "exits"})
         EXPECT_FALSE(GdbReplies::IsQuitCommand(other)) << other;
+    // The lines whose call into the program is bounded as a watch's; never one that runs the program.
+    for (const char* evaluation : {"p spin()", "print/x f(1)", " call g()", "cal g()", "output h()", "ou h()",
+                                   "printf \"%d\", f()", "inspect f()", "p/x 1"})
+        EXPECT_TRUE(GdbReplies::IsEvaluation(evaluation)) << evaluation;
+    for (const char* other :
+         {"", "c", "ca", "continue", "next", "n", "ptype f", "info locals", "finish", "s", "printing", "until 3"})
+        EXPECT_FALSE(GdbReplies::IsEvaluation(other)) << other;
     EXPECT_EQ(GdbReplies::FirstLine("x > 1\nkill"), "x > 1");
     EXPECT_EQ(GdbReplies::FirstLine("a\r\nb"), "a");
     EXPECT_EQ(GdbReplies::FirstLine("plain"), "plain");

@@ -67,9 +67,20 @@ class RunGDBTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TTempDir;
-        for (const char* name : {"loop", "reader", "deep", "calls"}) {
-            const std::string command =
-                std::string("gcc -g -o ") + (*folder / name) + " " + QV_FIXTURES_DIR + "/debug/" + name + ".c";
+        const struct {
+            const char *name, *source, *flags;
+        } programs[] = {
+            {"loop", "loop", ""},
+            {"reader", "reader", ""},
+            {"deep", "deep", ""},
+            {"calls", "calls", ""},
+            {"children", "children", ""},
+            {"threads", "threads", "-pthread"},
+            {"threads-gone", "threads", "-pthread -DLEADER_EXITS"},
+        };
+        for (const auto& program : programs) {
+            const std::string command = std::string("gcc -g ") + program.flags + " -o " + (*folder / program.name) +
+                                        " " + QV_FIXTURES_DIR + "/debug/" + program.source + ".c";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         }
         const std::string strip =
@@ -115,6 +126,8 @@ bool WaitForProcesses(const std::string& program, bool running) {
 
 const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
 const std::string CallsSource = QV_FIXTURES_DIR "/debug/calls.c";
+const std::string ChildrenSource = QV_FIXTURES_DIR "/debug/children.c";
+const std::string ThreadsSource = QV_FIXTURES_DIR "/debug/threads.c";
 
 size_t ThreadsRunning() {
     size_t count = 0;
@@ -366,19 +379,26 @@ TEST_F(RunGDBTest, StopEndsAQueryGdbNeverAnswers) {
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
 }
 
-// A session on calls.c stopped in main at line 35 (n = 1), with the call bound given.
+// Where a session stops first: on calls.c in main at line 35 (n = 1).
+struct TStopAt {
+    std::string Source = CallsSource;
+    int Line = 35;
+};
+
+// A session stopped at its first place, with the call bound and the capture delay given.
 class TCallsSession {
 public:
-    TCallsSession(TRecordingHost& host, const std::string& program, int boundMs, std::vector<int> breakpoints = {})
-        : gdb(host, "gdb", program, "", "", false, 32, 3000) {
+    TCallsSession(TRecordingHost& host, const std::string& program, int boundMs, std::vector<int> breakpoints = {},
+                  const TStopAt& at = {}, int captureDelayMs = 3000)
+        : gdb(host, "gdb", program, "", "", false, 32, captureDelayMs) {
         gdb.CallBoundMs = boundMs;
         EXPECT_EQ(gdb.StartSession(), 1) << gdb.ErrorText;
-        breakpoints.push_back(35);
         for (int line : breakpoints)
-            EXPECT_GT(gdb.SetBreakpoint(CallsSource, line), 0);
+            EXPECT_GT(gdb.SetBreakpoint(at.Source, line), 0);
+        EXPECT_GT(gdb.SetBreakpoint(at.Source, at.Line), 0);
         gdb.Run();
         gdb.JoinWatcher();
-        EXPECT_EQ(gdb.StopLine, 35);
+        EXPECT_EQ(gdb.StopLine, at.Line);
     }
     // Each query's result and the first line of its answer.
     std::vector<std::string> Ask(std::vector<TDebugQuery> queries) {
@@ -494,6 +514,50 @@ TEST_F(RunGDBTest, AnEndInsideACallEndsTheSession) {
         EXPECT_EQ(session.gdb.GetState(), dsGone);
         EXPECT_EQ(host.stops, 1);
     }
+}
+
+// A call during which gdb prints (a child's news) and which then runs on is waited for to its value, with the IDE's
+// capture delay: gdb's silence part-way through the reply is the call at work.
+TEST_F(RunGDBTest, ACallThatPrintsIsWaitedFor) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "children", 60000, {}, {ChildrenSource, 37}, 100);
+    EXPECT_EQ(session.Ask({Evaluate("slow(400)"), Evaluate("n")}), (std::vector<std::string>{"1 = 7", "1 = 3"}));
+    session.Next(38);
+    EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 4"}));
+}
+
+// Stopped in a worker thread beside a busy one, also after the first thread has ended: a call that never returns is
+// interrupted in the worker, and a call during which another thread receives a signal, which gdb leaves on the
+// worker's stack, is unwound there. The worker stays selected: the next question and the next step are its own.
+TEST_F(RunGDBTest, ACallInAWorkerThreadIsGivenUpThere) {
+    for (const char* program : {"threads", "threads-gone"}) {
+        SCOPED_TRACE(program);
+        TRecordingHost host;
+        TCallsSession session(host, *folder / program, 500, {}, {ThreadsSource, 41});
+        EXPECT_EQ(session.Ask({Evaluate("spin()"), Evaluate("twice(w)")}), (std::vector<std::string>{"0 ", "1 = 10"}));
+        EXPECT_EQ(session.Ask({Evaluate("poke()"), Evaluate("twice(w)")}), (std::vector<std::string>{"0 ", "1 = 10"}));
+        session.Next(42);
+        EXPECT_EQ(session.Ask({Evaluate("w")}), (std::vector<std::string>{"1 = 6"}));
+        EXPECT_EQ(host.stops, 2);
+    }
+}
+
+// A value typed in the console whose call never returns is given up at the bound as a watch's: the program stands
+// where it stood and steps on.
+TEST_F(RunGDBTest, ATypedCallIsBounded) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "calls", 300);
+    const std::string typed = "p spin()";
+    EXPECT_EQ(session.gdb.SendCommand(typed.data(), static_cast<int>(typed.size())), 1);
+    ASSERT_TRUE(host.WaitFor([&] { return host.stops == 2; }, 60000)) << host.console;
+    session.gdb.JoinWatcher();
+    {
+        std::lock_guard lock(host.mutex);
+        EXPECT_NE(host.console.find("signaled while in a function called from GDB"), std::string::npos) << host.console;
+    }
+    EXPECT_EQ(session.gdb.StopLine, 35);
+    EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 1"}));
+    session.Next(36);
 }
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {
