@@ -97,8 +97,10 @@ struct TNamed {
     char kind = FileKind;
     bool present = false;
     std::string of; // kept text: the file whose text it is
-    // Kept text: the file its last write made, and the writer's details.
+    // Kept text: the file its last write made, and the writer's details; and the file the write before made, which
+    // still stands should the run have ended after the last write was noted but before its file took the name.
     TFileStamp identity;
+    TFileStamp replaced;
     std::string details;
 };
 
@@ -136,6 +138,8 @@ void Replay(std::string_view bytes, TListContents& contents) {
             const std::optional<TFileStamp> identity = StampFromText(fields[0]);
             if (entry[0] == MadeMark && at != contents.named.end() && at->second.present && IsKept(at->second.kind) &&
                 identity) {
+                if (!identity->SameContents(at->second.identity))
+                    at->second.replaced = at->second.identity;
                 at->second.identity = *identity;
                 at->second.details = fields[1];
             }
@@ -147,6 +151,7 @@ void Replay(std::string_view bytes, TListContents& contents) {
         at->second.present = entry[0] == MadeMark;
         // Made again: what an earlier write made is not this file.
         at->second.identity = {};
+        at->second.replaced = {};
         at->second.details.clear();
         if (at->second.present) {
             at->second.kind = entry[1];
@@ -187,7 +192,10 @@ std::string StateFolder() {
 
 bool TRunRecord::TKept::StillTheIdesOwn() const {
     struct stat st {};
-    return Identity.Exists && OwnFile(Path, &st) && StampOf(st).SameContents(Identity);
+    if (!OwnFile(Path, &st))
+        return false;
+    const TFileStamp stamp = StampOf(st);
+    return (Identity.Exists && stamp.SameContents(Identity)) || (Replaced.Exists && stamp.SameContents(Replaced));
 }
 
 bool TRunRecord::Begin(const std::string& stateFolder) {
@@ -266,6 +274,12 @@ void TRunRecord::KeptWritten(const std::string& path, const std::string& details
         NoteWritten(path, StampOf(st), details);
 }
 
+void TRunRecord::KeptWriting(const std::string& path, int fd, const std::string& details) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        NoteWritten(path, StampOf(st), details);
+}
+
 int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept) {
     if (stateFolder.empty())
         return 0;
@@ -312,9 +326,13 @@ int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKep
         bool keptStands = false;
         for (const std::string& path : run.contents.order) {
             const TNamed& named = run.contents.named.at(path);
-            const TKept text{path, named.of, named.kind == UntitledKind, named.identity, named.details};
+            TKept text{path, named.of, named.kind == UntitledKind, named.identity, named.details, named.replaced};
             if (!named.present || !IsKept(named.kind) || live.count(path) || !text.StillTheIdesOwn())
                 continue;
+            // The file that stands is the one this run notes.
+            if (text.Replaced.Exists && StampOf(path).SameContents(text.Replaced))
+                text.Identity = text.Replaced;
+            text.Replaced = {};
             keptStands = true;
             if (!adopted.insert(path).second)
                 continue;

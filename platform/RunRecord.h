@@ -41,9 +41,12 @@ public:
         // As the last write noted them: the file it made, and what the writer said of the text (opaque here).
         TFileStamp Identity{};
         std::string Details{};
+        // The file the write before the last made: a write is noted before its file takes the name, so a run that
+        // ended between the two left that one.
+        TFileStamp Replaced{};
         bool operator==(const TKept&) const = default;
         // Path still names the file the IDE made: this user's regular file, not a link, whose device, inode, size and
-        // modification time are the noted ones.
+        // modification time are the noted ones (of the last write or the one before).
         bool StillTheIdesOwn() const;
     };
     // A file about to be made, or one of this run's, that holds an editor's text.
@@ -51,6 +54,8 @@ public:
     // The kept file at path was written: notes the file it is now, with the writer's details (text without a NUL
     // that does not begin with '+' or '-'). Only for a path this run's list names as kept text.
     static void KeptWritten(const std::string& path, const std::string& details);
+    // The same, told the descriptor of the new file that is about to take the name (WriteFileAtomic's beforeReplace).
+    static void KeptWriting(const std::string& path, int fd, const std::string& details);
     // This run's name among the runs (its list's), "" while nothing is recorded.
     static std::string Id();
 

@@ -347,7 +347,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         path, [bytes](const TBytesWriter& write) { return write(bytes); }, error);
 }
 
-bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error,
+                     const TBeforeReplace& beforeReplace) {
     // Through a symbolic link the file it names is written; the link stays.
     std::string target;
     if (!FollowLinks(path, target)) {
@@ -398,6 +399,8 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
     bool ok = WriteAll(fd, source, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (!ok && error)
         *error = ErrnoText("cannot write", target);
+    if (ok && beforeReplace)
+        beforeReplace(fd);
     if (::close(fd) != 0 && ok) {
         ok = false;
         if (error)

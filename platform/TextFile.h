@@ -37,8 +37,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 // soon as the writer does, so that a large text need not be held whole to be written.
 using TBytesWriter = std::function<bool(std::string_view piece)>;
 using TBytesSource = std::function<bool(const TBytesWriter& write)>;
+// Told the descriptor of the new file, complete and synced, just before it takes the target's name (not for a write in
+// place): a record of the file can then name it before a crash could leave it there unrecorded.
+using TBeforeReplace = std::function<void(int fd)>;
 // WriteFileAtomic of the bytes that source gives.
-bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error = nullptr,
+                     const TBeforeReplace& beforeReplace = {});
 
 // Copies the file from to a new file to, through a temporary file beside it that takes the new name only once it
 // is complete: to appears whole or not at all (a full disk leaves nothing), and an existing to is never replaced.

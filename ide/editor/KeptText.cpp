@@ -141,20 +141,25 @@ bool KeepEditorText(const TEditorForm& editor, const std::vector<std::string>& f
         while (fs::exists(fs::symlink_status(kept.Path, ec)));
         TRunRecord::Kept(kept);
         std::string encodingChange;
+        const auto details = [&] {
+            TKeptDetails details;
+            details.Origin = TRunRecord::Id();
+            details.Format = lines.Encoding() != TSynEncoding::Latin1 ? TKeptDetails::TFormat::Utf8
+                             : encodingChange.empty()                 ? TKeptDetails::TFormat::Latin1
+                                                                      : TKeptDetails::TFormat::Latin1AsUtf8;
+            details.File = editor.KnownFile();
+            return details.Text();
+        };
+        // Noted before the copy takes its name as well as after: an end cut short between leaves a file the list names.
         const bool written = WriteFileAtomic(
-            kept.Path, [&](const TBytesWriter& write) { return lines.WriteFileBytes(write, &encodingChange); }, &why);
+            kept.Path, [&](const TBytesWriter& write) { return lines.WriteFileBytes(write, &encodingChange); }, &why,
+            [&](int fd) { TRunRecord::KeptWriting(kept.Path, fd, details()); });
         if (!written) {
             TRunRecord::Gone(kept.Path);
             reasons += (reasons.empty() ? "" : "; ") + why;
             continue;
         }
-        TKeptDetails details;
-        details.Origin = TRunRecord::Id();
-        details.Format = lines.Encoding() != TSynEncoding::Latin1 ? TKeptDetails::TFormat::Utf8
-                         : encodingChange.empty()                 ? TKeptDetails::TFormat::Latin1
-                                                                  : TKeptDetails::TFormat::Latin1AsUtf8;
-        details.File = editor.KnownFile();
-        TRunRecord::KeptWritten(kept.Path, details.Text());
+        TRunRecord::KeptWritten(kept.Path, details());
         where = kept.Path;
         return true;
     }

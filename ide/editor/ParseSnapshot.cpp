@@ -25,8 +25,9 @@ std::map<std::string, TKnownFile>& FileStates() {
     return states;
 }
 
-// Notes in the run's record the file the last write of the snapshot made.
-void NoteWritten(const std::string& snapshot) {
+// Notes in the run's record the file the last write of the snapshot made, or (given its descriptor) the one a write
+// is about to put in its place.
+void NoteWritten(const std::string& snapshot, int fd = -1) {
     TKeptDetails details;
     details.Origin = TRunRecord::Id();
     details.Format = TKeptDetails::TFormat::Parser;
@@ -35,7 +36,10 @@ void NoteWritten(const std::string& snapshot) {
         if (const auto at = FileStates().find(snapshot); at != FileStates().end())
             details.File = at->second;
     }
-    TRunRecord::KeptWritten(snapshot, details.Text());
+    if (fd >= 0)
+        TRunRecord::KeptWriting(snapshot, fd, details.Text());
+    else
+        TRunRecord::KeptWritten(snapshot, details.Text());
 }
 
 bool Owned(const std::string& snapshot) {
@@ -106,7 +110,10 @@ bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text)
         return false;
     if (!ours)
         TRunRecord::Kept({snapshot, fileName});
-    if (!WriteFileAtomic(snapshot, text)) {
+    // Noted before the new file takes the name as well as after: a crash between leaves a file the record names.
+    if (!WriteFileAtomic(
+            snapshot, [text](const TBytesWriter& write) { return write(text); }, nullptr,
+            [&snapshot](int fd) { NoteWritten(snapshot, fd); })) {
         if (!ours)
             TRunRecord::Gone(snapshot);
         return false;

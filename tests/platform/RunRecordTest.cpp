@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <csignal>
@@ -295,6 +296,56 @@ TEST(RunRecord, KeptTextIsHandedOverOnlyWhileItIsTheFileTheIdeWrote) {
     for (const char* name : {"replaced~", "appended~", "touched~", "notes.txt", "prog.c"})
         EXPECT_TRUE(fs::exists(path(name))) << name;
     EXPECT_TRUE(fs::is_symlink(path("link~")));
+    TRunRecord::End();
+}
+
+// A rewrite of kept text is noted before its new file takes the name and again after: a kill at any point between
+// leaves a file the list names, the old one before the rename, the new one after it.
+TEST(RunRecord, AKillDuringARewriteOfKeptTextLeavesTheFileThatStandsNamed) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string work = dir / "work";
+    fs::create_directories(work);
+    const std::string before = work + "/a.c~", after = work + "/b.c~";
+    const auto rewrite = [](const std::string& path, bool killBeforeRename) {
+        TRunRecord::Kept({path, path.substr(0, path.size() - 1)});
+        ASSERT_TRUE(WriteFileAtomic(path, "first"));
+        TRunRecord::KeptWritten(path, "1");
+        WriteFileAtomic(
+            path, [](const TBytesWriter& write) { return write("second"); }, nullptr,
+            [&](int fd) {
+                TRunRecord::KeptWriting(path, fd, "2");
+                if (killBeforeRename)
+                    ::raise(SIGKILL);
+            });
+        // Killed after the rename, before the note that follows it.
+    };
+    KilledRun(state, [&] { rewrite(before, true); });
+    KilledRun(state, [&] { rewrite(after, false); });
+
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> kept;
+    TRunRecord::RemoveLeftovers(state, &kept);
+    ASSERT_EQ(kept.size(), 2u);
+    std::map<std::string, std::string> texts;
+    for (const TRunRecord::TKept& text : kept) {
+        EXPECT_TRUE(text.StillTheIdesOwn()) << text.Path;
+        EXPECT_TRUE(text.Identity.SameContents(StampOf(text.Path))) << text.Path;
+        texts[text.Path] = ReadAllBytes(text.Path);
+    }
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{before, "first"}, {after, "second"}}));
+    // The rename that never came left no temporary file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
+    // This run names the file that stands: the start after it hands it over again.
+    TRunRecord::End();
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> again;
+    TRunRecord::RemoveLeftovers(state, &again);
+    EXPECT_EQ(again.size(), 2u);
+    for (const TRunRecord::TKept& text : again) {
+        fs::remove(text.Path);
+        TRunRecord::Gone(text.Path);
+    }
     TRunRecord::End();
 }
 

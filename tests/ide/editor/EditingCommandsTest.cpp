@@ -206,7 +206,7 @@ TEST_F(EditingCommandsTest, TheBracketPairFollowsTheCaretKeys) {
         }
     };
     for (const TStep& step : steps) {
-        SCOPED_TRACE(QTest::toString(step.Caret));
+        SCOPED_TRACE(testing::Message() << "caret " << step.Caret.x() << "," << step.Caret.y());
         QTest::keyClick(e->SynEditor, step.Key);
         check(step);
     }
