@@ -325,6 +325,14 @@ int TSymbolIndex::Parse(const std::string& fileName, int option) {
         }
     } done{this};
 
+    {
+        // The tokens kept for queries about this file's last text serve no query once its new text is in, and
+        // stood beside the new text's while it is parsed: 26 MB for a 9 MB file. A query during the parse
+        // tokenizes the last text again.
+        std::lock_guard<std::mutex> lock(tokenMutex);
+        if (tokenCache && tokenCache->path == path)
+            tokenCache.reset();
+    }
     bool stopped = false;
     std::shared_ptr<TFileUnit> unit = BuildUnit(path, opt, stopped);
     if (!unit)
@@ -510,11 +518,20 @@ std::shared_ptr<const TUnitTokens> TSymbolIndex::TokensOf(const TFileUnit& unit)
         tokenCache.reset();
         auto made = std::make_shared<TUnitTokens>();
         made->serial = unit.serial;
+        made->path = unit.path;
         made->text = unit.text.Get();
         Tokenize(made->text, made->tokens, nullptr);
         tokenCache = std::move(made);
     }
     return tokenCache;
+}
+
+size_t TSymbolIndex::KeptTokenBytes() const {
+    std::lock_guard<std::mutex> lock(tokenMutex);
+    if (!tokenCache)
+        return 0;
+    const TTokenizedText& t = tokenCache->tokens;
+    return tokenCache->text.size() + t.tokens.size() * sizeof(TToken) + t.lineStarts.size() * sizeof(uint32_t);
 }
 
 TFound TSymbolIndex::ById(int entry) const {

@@ -47,6 +47,7 @@ struct TFound {
 // A unit's text tokenized again for a query about positions.
 struct TUnitTokens {
     uint64_t serial = 0; // the unit's
+    std::string path;    // the unit's file
     std::string text;
     TTokenizedText tokens;
 };
@@ -103,6 +104,8 @@ public:
     bool EntryScope(int entry, int& sl, int& sc, int& el, int& ec);
     bool EntryText(int entry, std::string& out);
     int FindSymbolClass(int handle, int line, int column, int length);
+    // Bytes of the tokens kept for queries about positions (TokensOf) with their text; 0 when none are kept.
+    size_t KeptTokenBytes() const;
 
     void RecentEntryText(int handle, const std::string& word, int line, int column, std::string& text, int& entry,
                          int& kind);
@@ -139,7 +142,8 @@ private:
 
     // ---- lookups (reader lock held) ----
     const TFileUnit* Unit(int handle) const;
-    // The tokens of the unit's text, kept for the last unit asked about: queries ask about one file at a time.
+    // The tokens of the unit's text, kept for the last unit asked about: queries ask about one file at a time. They
+    // go when a parse of the unit's file begins.
     std::shared_ptr<const TUnitTokens> TokensOf(const TFileUnit& unit) const;
     TFound ById(int entry) const;
     // The entries of a list of byName (field ListByName) or byHost (ListByHost) in the order they were added,

@@ -3,6 +3,7 @@
 #include "SymparseApi.h"
 #include "Path.h"
 #include "Scanner.h"
+#include "SymbolIndex.h"
 #include "TempDir.h"
 #include "TextFile.h"
 #include "Tokenizer.h"
@@ -481,6 +482,34 @@ TEST_F(SymparseApi, QueriesReadTheTextOfTheLastParse) {
     ASSERT_EQ(api.FindReference(0, entry, "alpha_ref", buffer.data(), 10240), 2);
     EXPECT_EQ(std::string(buffer.data()), "15$" + dir / "u.cpp" + "$1$13$/* \xc3\xa9 */ int alpha_ref = 1;$`15$" +
                                               dir / "big.cpp" + "$100001$9$int x = alpha_ref;$`");
+}
+
+// The tokens kept for queries about a file's places go when the file is parsed again, so that a large file's never
+// stand beside its new text's during the parse; a parse of another file keeps them, and the queries still answer.
+TEST(SymparseIndex, AFilesKeptTokensGoWhenItIsParsedAgain) {
+    TTempDir dir;
+    const std::string a = dir.Write("a.c", "int counter;\nint main(void) {\n    return counter;\n}\n");
+    const std::string b = dir.Write("b.c", "int other;\n");
+    TSymbolIndex& index = TSymbolIndex::Instance();
+    int stop = 0;
+    index.Init(&stop);
+    const int option = index.NewOption();
+    const int h = index.Parse(a, option);
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(index.KeptTokenBytes(), 0u);
+    EXPECT_EQ(index.FindSymbolClass(h, 3, 12, 7), SYMPARSE_CLASS_VARIABLE);
+    const size_t kept = index.KeptTokenBytes();
+    EXPECT_GT(kept, 0u);
+    ASSERT_GT(index.Parse(b, option), 0);
+    EXPECT_EQ(index.KeptTokenBytes(), kept);
+    dir.Write("a.c", "int counter;\nint main(void) {\n    return  counter;\n}\n");
+    ASSERT_EQ(index.Parse(a, option), h);
+    EXPECT_EQ(index.KeptTokenBytes(), 0u);
+    EXPECT_EQ(index.FindSymbolClass(h, 3, 13, 7), SYMPARSE_CLASS_VARIABLE);
+    EXPECT_EQ(index.FindSymbolClass(h, 3, 12, 7), SYMPARSE_CLASS_NONE);
+    EXPECT_GT(index.KeptTokenBytes(), 0u);
+    index.DeleteOption(option);
+    index.Destroy();
 }
 
 // A name that many project files hold (a method of every file's class, an enum constant of every file's enum)
