@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTabBar>
 #include <QTimer>
@@ -87,6 +88,8 @@ void DescribeWidget(QString& out, QWidget& widget, int depth) {
         text = combo->currentText();
     else if (auto* tabs = qobject_cast<QTabBar*>(&widget); tabs && tabs->currentIndex() >= 0)
         text = tabs->tabText(tabs->currentIndex());
+    else if (auto* bar = qobject_cast<QScrollBar*>(&widget))
+        text = QString("%1 of %2").arg(bar->value()).arg(bar->maximum());
     if (!text.isEmpty())
         line += " text=\"" + OneLine(text) + '"';
     out += line + '\n';

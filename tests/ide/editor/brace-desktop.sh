@@ -48,9 +48,9 @@ step "ctrl+Home ctrl+End Home Up" "brace 10 1 12 1"
 # Two clicks on the horizontal scroll bar's right arrow: the pair's "{" and "}" of column 1 lie left of the text, where
 # the line numbers stand, and the pair stays named; so it does at the end of the long line.
 read -r ex ey ew eh <<<"$(session_place SynEditor)"
-for _ in 1 2; do
+for n in 1 2; do
     xdotool mousemove --window "$session_main" $((ex + ew - 24)) $((ey + eh - 8)) click 1
-    sleep 0.3
+    session_look 30 "^ *[A-Za-z]*ScrollBar .* text=\"$n of [1-9][0-9]*\"" "the click did not scroll the editor right"
 done
 session_look 30 '^ *brace 10 1 12 1$' "scrolled right, the pair is not named"
 session_shot scrolled-right

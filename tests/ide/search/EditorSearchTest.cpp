@@ -142,7 +142,11 @@ TEST_F(EditorSearchTest, TheQuestionNamesTheMatchAsTheDocumentHoldsIt) {
     regex.RegularExpressions = true;
     Dialog("b$", regex, "Z");
     answers = {6, 6};
-    form->Action("act_ReplaceMenu")->Execute();
+    // As the menu and the tool button reach it.
+    TAction* replace = form->Action("act_ReplaceMenu");
+    replace->Update();
+    ASSERT_TRUE(replace->isEnabled());
+    replace->trigger();
     EXPECT_EQ(asked,
               (std::vector<std::string>{"Replace this occurence of \"b\"?", "Replace this occurence of \"b\"?"}));
     EXPECT_EQ(e->SynEditor->Text(), "aZ\r\naZ\r\n");
@@ -153,7 +157,7 @@ TEST_F(EditorSearchTest, TheQuestionNamesTheMatchAsTheDocumentHoldsIt) {
         Dialog("\\s", regex, "Z");
         answers = {6, 6, 6, 6, 2};
         asked.clear();
-        form->Action("act_ReplaceMenu")->Execute();
+        replace->trigger();
         EXPECT_EQ(e->SynEditor->Text(), "abZZcdZZ\r\n");
         EXPECT_EQ(asked.size(), 4u);
     }
