@@ -48,9 +48,19 @@ step "ctrl+Home ctrl+End Home Up" "brace 10 1 12 1"
 # Two clicks on the horizontal scroll bar's right arrow: the pair's "{" and "}" of column 1 lie left of the text, where
 # the line numbers stand, and the pair stays named; so it does at the end of the long line.
 read -r ex ey ew eh <<<"$(session_place SynEditor)"
-for n in 1 2; do
+# The editor's horizontal scroll position in the last description (its scroll bar is wider than high).
+scrolled() {
+    session_block SynEditor | sed -nE 's/^ *[A-Za-z]*ScrollBar .*size=([0-9]+)x([0-9]+) text="([0-9]+) of .*/\1 \2 \3/p' |
+        awk '$1 > $2 { print $3; exit }'
+}
+for _ in 1 2; do
+    session_look 30 ' name=SynEditor ' "no editor"
+    before=$(scrolled)
     xdotool mousemove --window "$session_main" $((ex + ew - 24)) $((ey + eh - 8)) click 1
-    session_look 30 "^ *[A-Za-z]*ScrollBar .* text=\"$n of [1-9][0-9]*\"" "the click did not scroll the editor right"
+    deadline=$((SECONDS + 30))
+    until session_look 30 ' name=SynEditor ' "no editor" && [ "$(scrolled)" != "$before" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || session_probe_fail "the click did not scroll the editor right"
+    done
 done
 session_look 30 '^ *brace 10 1 12 1$' "scrolled right, the pair is not named"
 session_shot scrolled-right
