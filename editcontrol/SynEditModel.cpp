@@ -932,9 +932,15 @@ TBufferCoord TSynEditModel::EndOfInserted(TBufferCoord start, std::string_view t
 }
 
 TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed) {
-    // A column block's end inside a tab, as Undo gives it back under whatever tab width holds then.
-    const int intoTabBefore =
-        recordUndo && selectionMode == TSynSelectionMode::smColumn && caret == blockEnd ? KeptColumnsIntoTab() : 0;
+    // The column kept through vertical moves as columns from the caret's own, and a column block's end inside a tab, as
+    // Undo gives them back under whatever tab width holds then: a column number of the old width would now name
+    // another place, such as the inside of a tab whose edge the end stood at.
+    int keptBefore = 0, intoTabBefore = 0;
+    if (recordUndo) {
+        keptBefore = lastCaretDisplayX - CharToDisplayCol(caret.Line, caret.Char);
+        if (selectionMode == TSynSelectionMode::smColumn && caret == blockEnd)
+            intoTabBefore = KeptColumnsIntoTab();
+    }
     auto& raw = lines.Raw();
     const int count = lines.StoredCount();
     start.Line = std::clamp(start.Line, 1, count);
@@ -1027,7 +1033,7 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         item.BlockBeginBefore = blockBegin;
         item.BlockEndBefore = blockEnd;
         item.ModeBefore = selectionMode;
-        item.CaretDisplayBefore = lastCaretDisplayX;
+        item.CaretKeptBefore = keptBefore;
         item.CaretIntoTabBefore = intoTabBefore;
         item.BlockInOneTabBefore = blockInOneTab;
         item.CaretAfter = after;
@@ -1154,7 +1160,7 @@ void TSynEditModel::Undo() {
     recordUndo = true;
     selectionMode = last.ModeBefore;
     SetCaretAndSelection(last.CaretBefore, last.BlockBeginBefore, last.BlockEndBefore);
-    lastCaretDisplayX = last.CaretDisplayBefore;
+    lastCaretDisplayX = std::max(1, lastCaretDisplayX + last.CaretKeptBefore);
     if (last.CaretIntoTabBefore != 0)
         KeepColumnsIntoTab(last.CaretIntoTabBefore);
     blockInOneTab = last.BlockInOneTabBefore;

@@ -16,10 +16,11 @@ struct TSynEditUndoItem {
     TBufferCoord BlockBeginBefore;
     TBufferCoord BlockEndBefore;
     TSynSelectionMode ModeBefore = TSynSelectionMode::smNormal;
-    // The caret's display column kept through vertical moves, which a column block's moved end may stand for; that
-    // end's columns into the tab beside the caret (0: none), which hold under any tab width; whether the block's ends
-    // met at one tab, the block being its columns between them.
-    int CaretDisplayBefore = 1;
+    // The caret's display column kept through vertical moves, which a column block's moved end may stand for, as
+    // columns from the caret's own (so that it holds under another tab width); that end's columns into the tab beside
+    // the caret (0: none), which hold under any tab width; whether the block's ends met at one tab, the block being its
+    // columns between them.
+    int CaretKeptBefore = 0;
     int CaretIntoTabBefore = 0;
     bool BlockInOneTabBefore = false;
     // The caret and selection after the change, restored by redo (no selection while both ends are equal).

@@ -445,3 +445,48 @@ TEST(ColumnBlock, AnEndInsideATabFollowsTheTabWidth) {
     m.SetTabWidth(1);
     EXPECT_FALSE(m.SelAvail());
 }
+
+// Undo after a change of the tab width gives the block back over the same characters: an end at a tab's edge stays
+// at that edge under the new width (as the change of width alone keeps it), not at the column number of the old
+// width, which would now lie inside the tab. Each block is drawn under tab width 6 and typed over; the width then
+// changes and Undo brings the block back, which a second character types over as over a block drawn afresh.
+TEST(ColumnBlock, UndoAfterATabWidthChangeGivesTheBlockItsColumns) {
+    struct {
+        const char* name;
+        const char* text;
+        TBufferCoord anchor, caret;
+        int newWidth;
+    } cases[] = {
+        {"end behind the tab, past a short line", "e\n\t", {6, 1}, {2, 2}, 7},
+        {"end behind the tab, narrower", "e\n\t", {2, 1}, {2, 2}, 3},
+        {"end between two tabs, narrower", "e\n\t\tx", {2, 1}, {2, 2}, 4},
+        {"anchor behind a tab, end past the line", "\tab\nx", {2, 1}, {9, 2}, 8},
+        {"both ends at tab edges", "\t\tq\n\tx", {2, 1}, {2, 2}, 4},
+    };
+    for (const auto& c : cases) {
+        TSynEditModel m;
+        m.SetTabWidth(6);
+        m.SetText(c.text);
+        const std::string before = m.Text();
+        SelectColumn(m, c.anchor, c.caret);
+        m.ExecuteCommand(ecChar, 'Z');
+        m.SetTabWidth(c.newWidth);
+        m.Undo();
+        ASSERT_EQ(m.Text(), before) << c.name;
+        int left = 0, right = 0;
+        m.ColumnEdges(left, right);
+        // The same block drawn under the new width.
+        TSynEditModel fresh;
+        fresh.SetTabWidth(c.newWidth);
+        fresh.SetText(c.text);
+        SelectColumn(fresh, c.anchor, c.caret);
+        int freshLeft = 0, freshRight = 0;
+        fresh.ColumnEdges(freshLeft, freshRight);
+        EXPECT_EQ(left, freshLeft) << c.name;
+        EXPECT_EQ(right, freshRight) << c.name;
+        EXPECT_EQ(m.SelText(), fresh.SelText()) << c.name;
+        m.ExecuteCommand(ecChar, 'Z');
+        fresh.ExecuteCommand(ecChar, 'Z');
+        EXPECT_EQ(m.Text(), fresh.Text()) << c.name;
+    }
+}
