@@ -60,7 +60,9 @@ TLentText& LentText() {
 
 TEditorSearch::TEditorSearch(TSynEditModel& model, const void* owner) : model(model), owner(owner) {
     model.OnReplaceText = [this](const std::string& search, const std::string& replace, int line, int column,
-                                 TSynReplaceAction& action) { action = Ask(search, replace, line, column); };
+                                 TSynReplaceAction& action) {
+        action = Ask(search, replace, line, column, search == replace);
+    };
 }
 
 TEditorSearch::~TEditorSearch() {
@@ -71,11 +73,12 @@ TEditorSearch::~TEditorSearch() {
     }
 }
 
-TSynReplaceAction TEditorSearch::Ask(const std::string& search, const std::string& replace, int line, int column) {
+TSynReplaceAction TEditorSearch::Ask(const std::string& search, const std::string& replace, int line, int column,
+                                     bool unchanged) {
     // Replacing a text by itself asks nothing.
-    const TSynReplaceAction action = search == replace ? raSkip
-                                     : AskReplace      ? AskReplace(search, replace, line, column)
-                                                       : raReplaceAll;
+    const TSynReplaceAction action = unchanged    ? raSkip
+                                     : AskReplace ? AskReplace(search, replace, line, column)
+                                                  : raReplaceAll;
     if (action == raSkip)
         ++skipped;
     return action;
@@ -357,17 +360,23 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         const bool noColumns = model.SelectionMode() == TSynSelectionMode::smColumn && !model.SelAvail();
         const int s = ByteOf(noColumns ? model.CaretXY() : model.BlockBegin());
         const int selLength = noColumns ? 0 : ByteOf(model.BlockEnd()) - s;
-        const int cr = s < size && text[static_cast<size_t>(s)] == '\r' ? 1 : 0;
+        // The empty text is one line, whose end is its start.
+        const int cr = s >= size || text[static_cast<size_t>(s)] == '\r' ? 1 : 0;
+        // The match found last is still selected as it selected it: Find Next and Find Previous go on beside the match,
+        // not from its selection, which shows the CR that begins a line's break as nothing and the last line's LF as
+        // that line's end, or they would find such a match again and again.
+        const bool onLastMatch = lastMatchStart >= 0 && ByteOf(CoordOf(lastMatchStart)) == s &&
+                                 ByteOf(CoordOf(lastMatchStart + lastMatchLength)) == s + selLength;
         int p = 0;
         if (resumeAt >= 0) {
             p = resumeAt;
         } else if (backward) {
-            // One past a caret at a line end, so that a match starting there counts as before it; but not past the
-            // match found last, or Find Previous would find that match again and again.
-            const bool onLastMatch = lastMatchStart == s && lastMatchLength == selLength;
-            p = fromDialog && !shared.Options.FromCaret ? size : s + (onLastMatch ? 0 : cr);
+            // One past a caret at a line end, so that a match starting there counts as before it.
+            p = fromDialog && !shared.Options.FromCaret ? std::max(size, 1) : onLastMatch ? lastMatchStart : s + cr;
         } else if (fromDialog) {
             p = shared.Options.FromCaret ? s : 0;
+        } else if (onLastMatch) {
+            p = lastMatchStart + std::max(lastMatchLength, 1);
         } else {
             p = selLength > 0 ? s + selLength : s + 1;
         }
@@ -408,14 +417,21 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         model.EnsureCursorPosVisible();
         if (!replace)
             break;
-        // The match as the document holds it: a CR that begins its line's break is not part of it.
+        // The match as the document holds it: a CR that begins its line's break is not part of it. It is replaced by
+        // the same text, which asks nothing, when the control holds the replace text where the match is, both with the
+        // control's line breaks: a CR inside a line before its break is not that break, and the LF of the last line,
+        // whose break stays, is no text there.
         const std::string matched = DocumentText(start, start + length);
-        const TSynReplaceAction action = Ask(matched, shared.ReplaceText, model.CaretY(), model.CaretX());
+        const TSynReplaceAction action = Ask(matched, shared.ReplaceText, model.CaretY(), model.CaretX(),
+                                             DocumentText(ByteOf(matchStart), ByteOf(matchEnd)) == replaceTemplate);
         if (action == raCancel)
             break;
         fromDialog = false;
+        // Skipped (also a match that equals its replacement): the run goes on beside the match itself, not from the
+        // selection, which cannot always show it (a CR that begins its line's break selects nothing), or a backward run
+        // would find the same match again and again.
         if (action == raSkip) {
-            resumeAt = -1;
+            resumeAt = backward ? start : start + std::max(length, 1);
             continue;
         }
         if (action == raReplaceAll) {

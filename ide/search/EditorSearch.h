@@ -72,7 +72,8 @@ public:
     int Replaced = 0;
 
 private:
-    TSynReplaceAction Ask(const std::string& search, const std::string& replace, int line, int column);
+    // unchanged: the replacement would leave the text as it is (skipped without a question).
+    TSynReplaceAction Ask(const std::string& search, const std::string& replace, int line, int column, bool unchanged);
     void MatchText();
     // Frees the copy of the text, and hands rxmatch an empty text in its place when it reads the copy in place.
     void ReleaseMatchedText();

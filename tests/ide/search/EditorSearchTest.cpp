@@ -1,8 +1,19 @@
 // Search and replace in editors, offscreen: the dialogs' stand-ins and the real dialogs, scripted prompts, one
 // Undo of Replace All, the confirmation dialog's placement and the routing of the Search commands.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <thread>
+#include <tuple>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -443,6 +454,258 @@ TEST(EditorSearchLibraryTest, RegexReplaceAllGivesWhatYesToEachGives) {
                     model.Undo();
                 EXPECT_EQ(model.Text(), loaded);
             }
+    FreeRegexLibrary();
+}
+
+namespace {
+
+// Ends the program with a message naming the run under way when runs have stopped coming for a ceiling that only a
+// hang reaches: a replace that offers one match again and again, skipping it each time, spins without a callback, so
+// nothing inside the run could stop it, and the suite would wait for good.
+class TRunWatchdog {
+public:
+    TRunWatchdog() {
+        thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex);
+            for (int seen = 0; !finished; seen = started) {
+                if (!wake.wait_for(lock, std::chrono::seconds(60), [&] { return finished; }) && started == seen) {
+                    std::fprintf(stderr, "The run did not end: %s\n", what.c_str());
+                    std::fflush(stderr);
+                    std::_Exit(1);
+                }
+            }
+        });
+    }
+    ~TRunWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    TRunWatchdog(const TRunWatchdog&) = delete;
+    TRunWatchdog& operator=(const TRunWatchdog&) = delete;
+    // A run begins.
+    void Start(std::string run) {
+        std::lock_guard<std::mutex> lock(mutex);
+        what = std::move(run);
+        ++started;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::string what;
+    int started = 0;
+    bool finished = false;
+    std::thread thread;
+};
+
+std::string Visible(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+// Every replace ends, in both directions, Replace All and Yes to each, in both engines, whatever the pattern and the
+// replacement: empty matches, matches that equal their replacement (skipped without a question), matches at the text's
+// very start and end, the characters of the line breaks, in files with CR LF, LF, a CR inside a line, no last break,
+// and none at all. Backward gives the text forward gives, and Undo gives the file back.
+TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const std::pair<const char*, std::string> files[] = {
+        {"CR LF", "ab\r\ncd\r\n"},   {"LF", "ab\ncd\n"},  {"a CR inside a line", "ab\rcd\r\n"},
+        {"no last break", "ab\ncd"}, {"empty", ""},       {"empty lines", "\n\na\n"},
+        {"a CR at the end", "ab\r"}, {"one letter", "a"}, {"a CR before a break", "\na\r\r\n"},
+    };
+    // As typed in the dialog, which makes "$" match its line's CR.
+    const char* regexPatterns[] = {"$",   "^",   "^$",  "\\r",     "\\n", "\\r\\n", "\\s",  "[^a]",
+                                   "a*",  "x*",  ".",   "b",       "\\L", "\\s*",   ".*",   "^.*$",
+                                   "\\z", "\\Z", "\\A", "(?=\\n)", "b$",  "\\b",    "$\\n", "[\\r\\n]+"};
+    const char* plainPatterns[] = {"a", "b", "ab", "cd", "A"};
+    // As typed: "\\n" is a line break.
+    const char* replacements[] = {"", ";", "$THIS$", "\\n", "b", "a$THIS$"};
+    // What every run gives where the text must change or must stay as it is (Text() ends each line with CR LF).
+    const std::map<std::tuple<std::string, std::string, std::string>, std::string> expected = {
+        {{"empty", "^", ";"}, ";\r\n"},
+        {{"empty", "a*", ";"}, ";\r\n"},
+        {{"empty", "x*", ";"}, ";\r\n"},
+        {{"LF", "$", ""}, "ab\r\ncd\r\n"},
+        {{"no last break", "$", ""}, "ab\r\ncd\r\n"},
+        {{"LF", "\\r", ""}, "ab\r\ncd\r\n"},
+        {{"LF", "\\s", ""}, "abcd\r\n"},
+        {{"no last break", "\\s", ""}, "abcd\r\n"},
+        {{"LF", "[^a]", ""}, "a\r\n"},
+        {{"CR LF", "\\n", ""}, "abcd\r\n"},
+        {{"no last break", "\\n", ""}, "abcd\r\n"},
+    };
+    TTempDir dir;
+    TRunWatchdog watchdog;
+    for (const auto& [fileName, file] : files) {
+        const std::string path = dir.Write("in.txt", file);
+        for (const bool regex : {true, false})
+            for (const char* pattern :
+                 regex ? std::vector<const char*>(std::begin(regexPatterns), std::end(regexPatterns))
+                       : std::vector<const char*>(std::begin(plainPatterns), std::end(plainPatterns)))
+                for (const char* replace : replacements) {
+                    const std::string what = std::string(fileName) + (regex ? ", regular expression " : ", plain ") +
+                                             Visible(pattern) + " -> \"" + Visible(replace) + "\"";
+                    SCOPED_TRACE(what);
+                    std::string forwardText;
+                    // Yes to each forward looks for each next match in the text as changed: where a replacement took
+                    // the lone CR that the expression sees as a line's end, the empty line after it is gone.
+                    const bool loneCr = std::regex_search(file, std::regex("\r(?!\n)"));
+                    const bool lineEndReplaced = loneCr && std::string(pattern) == "^.*$";
+                    for (const bool backward : {false, true})
+                        for (const bool yesToEach : {false, true}) {
+                            const std::string run = what + (backward ? ", backward" : ", forward") +
+                                                    (yesToEach ? ", Yes to each" : ", Replace All");
+                            SCOPED_TRACE(run);
+                            TSynEditModel model;
+                            ASSERT_TRUE(model.LoadFromFile(path));
+                            const std::string loaded = model.Text();
+                            AcceptSearch(regex ? ExpandSearchPattern(pattern, true) : pattern,
+                                         ReplaceTextFromTyped(replace), regex);
+                            SharedSearch().Options.Backward = backward;
+                            if (backward)
+                                model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1,
+                                                  model.LineCount()});
+                            TEditorSearch search(model, &model);
+                            search.ShowNotFound = [](const std::string&) {};
+                            int asked = 0;
+                            search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+                                // A run that offers a match again and again is cut short: no text has that many.
+                                if (++asked > 100) {
+                                    ADD_FAILURE() << "asked " << asked << " times";
+                                    return raCancel;
+                                }
+                                return yesToEach ? raReplace : raReplaceAll;
+                            };
+                            watchdog.Start(run);
+                            search.SearchAfterDialog(true);
+                            if (!backward && !yesToEach) {
+                                forwardText = model.Text();
+                                if (const auto it = expected.find({fileName, pattern, replace}); it != expected.end()) {
+                                    EXPECT_EQ(Visible(forwardText), Visible(it->second));
+                                }
+                            } else if (backward || !lineEndReplaced) {
+                                EXPECT_EQ(Visible(model.Text()), Visible(forwardText));
+                            }
+                            while (model.CanUndo())
+                                model.Undo();
+                            EXPECT_EQ(model.Text(), loaded);
+                        }
+                }
+    }
+    FreeRegexLibrary();
+}
+
+// Backward gives what forward gives, Replace All and Yes to each, over short texts made of letters, blanks and line
+// break characters in any order (lone CRs and LFs, no last break), with the line-break patterns and empty matches.
+TEST(EditorSearchLibraryTest, BackwardGivesWhatForwardGivesOverMadeTexts) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    // Not "^$" nor "^.*$": Yes to each forward looks for the next match in the text as changed, where a replacement
+    // that took a lone CR, which the expression sees as a line's end, took the start of the line after it along.
+    const char* patterns[] = {"$",  "^",    "\\r", "\\n", "\\s", "[^a]", "x*",        "\\L",
+                              "b*", "\\s*", ".",   "\\z", "\\b", "$\\n", "[\\r\\n]+", "a$"};
+    const char* replacements[] = {"", ";", "\\n"};
+    std::mt19937 random(76);
+    const char letters[] = {'a', 'b', ' ', '\r', '\n'};
+    TTempDir dir;
+    TRunWatchdog watchdog;
+    for (int round = 0; round < 150; ++round) {
+        std::string file;
+        for (int n = static_cast<int>(random() % 7); n > 0; --n)
+            file += letters[random() % sizeof letters];
+        const std::string path = dir.Write("in.txt", file);
+        for (const char* pattern : patterns)
+            for (const char* replace : replacements) {
+                const std::string what = Visible(file) + ": " + Visible(pattern) + " -> \"" + Visible(replace) + "\"";
+                SCOPED_TRACE(what);
+                std::string forwardText;
+                for (const bool backward : {false, true})
+                    for (const bool yesToEach : {false, true}) {
+                        TSynEditModel model;
+                        ASSERT_TRUE(model.LoadFromFile(path));
+                        AcceptSearch(ExpandSearchPattern(pattern, true), ReplaceTextFromTyped(replace), true);
+                        SharedSearch().Options.Backward = backward;
+                        if (backward)
+                            model.SetCaretXY(
+                                {static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
+                        TEditorSearch search(model, &model);
+                        search.ShowNotFound = [](const std::string&) {};
+                        int asked = 0;
+                        search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+                            if (++asked > 100) {
+                                ADD_FAILURE() << "asked " << asked << " times";
+                                return raCancel;
+                            }
+                            return yesToEach ? raReplace : raReplaceAll;
+                        };
+                        watchdog.Start(what + (backward ? ", backward" : ", forward") +
+                                       (yesToEach ? ", Yes to each" : ", Replace All"));
+                        search.SearchAfterDialog(true);
+                        if (!backward && !yesToEach)
+                            forwardText = model.Text();
+                        else
+                            EXPECT_EQ(Visible(model.Text()), Visible(forwardText))
+                                << (backward ? "backward" : "forward")
+                                << (yesToEach ? ", Yes to each" : ", Replace All");
+                    }
+            }
+    }
+    FreeRegexLibrary();
+}
+
+// Find Next and Find Previous, from either end of the text, visit each match once, the one in the other's order,
+// also where the selection cannot show a match as it is (the CR that begins a line's break, the last line's LF).
+TEST(EditorSearchLibraryTest, FindNextAndFindPreviousVisitEachMatchOnce) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const std::pair<const char*, std::string> files[] = {
+        {"LF", "ab\ncd\n"}, {"no last break", "ab\ncd"}, {"a CR before the break", "ab\r\r\ncd\n"}, {"empty", ""}};
+    const std::vector<std::pair<const char*, bool>> patterns = {
+        {"$", true},  {"^", true},    {"\\r", true}, {"\\n", true}, {"\\s", true}, {"[^a]", true},
+        {"x*", true}, {"$\\n", true}, {"b", true},   {"b", false},  {"cd", false}};
+    TTempDir dir;
+    TRunWatchdog watchdog;
+    for (const auto& [fileName, file] : files) {
+        const std::string path = dir.Write("in.txt", file);
+        for (const auto& [pattern, regex] : patterns) {
+            std::vector<std::pair<TBufferCoord, TBufferCoord>> found[2];
+            for (const bool backward : {false, true}) {
+                const std::string run = std::string(fileName) + (regex ? ", regular expression " : ", plain ") +
+                                        Visible(pattern) + (backward ? ", backward" : ", forward");
+                SCOPED_TRACE(run);
+                TSynEditModel model;
+                ASSERT_TRUE(model.LoadFromFile(path));
+                AcceptSearch(regex ? ExpandSearchPattern(pattern, true) : pattern, {}, regex);
+                SharedSearch().Options.Backward = backward;
+                if (backward)
+                    model.SetCaretXY(
+                        {static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
+                TEditorSearch search(model, &model);
+                bool notFound = false;
+                search.ShowNotFound = [&](const std::string&) { notFound = true; };
+                watchdog.Start(run);
+                search.SearchAfterDialog(false);
+                auto& steps = found[backward ? 1 : 0];
+                while (!notFound && steps.size() < 100) {
+                    steps.emplace_back(model.BlockBegin(), model.BlockEnd());
+                    search.FindNext(backward);
+                }
+                EXPECT_TRUE(notFound) << "still finding after " << steps.size() << " matches";
+            }
+            std::reverse(found[1].begin(), found[1].end());
+            EXPECT_EQ(found[0], found[1]) << fileName << ", " << Visible(pattern);
+        }
+    }
     FreeRegexLibrary();
 }
 
