@@ -350,6 +350,9 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
     // were, so they are looked up in the text as it was matched, as Replace All does. A replacement there neither
     // hides nor adds a match before it, and the CR of a line break whose LF a match replaced is still offered.
     bool behindReplacements = false;
+    // Backward, the scope of "Selected text only" keeps the bounds it has in that text until the run ends; then it
+    // takes the replacements' change of its length, as forward it does at each.
+    int scopeChange = 0;
     for (;;) {
         if (!behindReplacements)
             MatchText();
@@ -365,7 +368,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         // The match found last is still selected as it selected it: Find Next and Find Previous go on beside the match,
         // not from its selection, which shows the CR that begins a line's break as nothing and the last line's LF as
         // that line's end, or they would find such a match again and again.
-        const bool onLastMatch = lastMatchStart >= 0 && ByteOf(CoordOf(lastMatchStart)) == s &&
+        const bool onLastMatch = resumeAt < 0 && lastMatchStart >= 0 && ByteOf(CoordOf(lastMatchStart)) == s &&
                                  ByteOf(CoordOf(lastMatchStart + lastMatchLength)) == s + selLength;
         int p = 0;
         if (resumeAt >= 0) {
@@ -387,7 +390,7 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             if (selected && (!replace || fromDialog)) {
                 SetScope(s, selLength);
                 if (resumeAt < 0)
-                    p = shared.RegexScopeStart + (backward ? shared.RegexScopeLength : 0);
+                    p = shared.RegexScopeStart + (backward ? shared.RegexScopeLength + 1 : 0);
             } else if (!selected && fromDialog) {
                 shared.RegexScopeStart = 0;
                 shared.RegexScopeLength = size;
@@ -395,13 +398,16 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             }
         }
         int start = 0, length = 0;
-        const bool found = LookupInBlock(backward, p, start, length);
+        bool found = LookupInBlock(backward, p, start, length);
+        // Backward from the scope's end, which a match that begins there may still be in: one that is not goes.
+        if (found && backward && shared.Options.SelectedOnly &&
+            start == shared.RegexScopeStart + shared.RegexScopeLength && !InScope(start, length))
+            found = LookupInBlock(backward, start, start, length);
         if (!found) {
             NotFoundAndCollapse(backward);
             break;
         }
-        if (shared.Options.SelectedOnly &&
-            (start < shared.RegexScopeStart || start > shared.RegexScopeStart + shared.RegexScopeLength)) {
+        if (shared.Options.SelectedOnly && !InScope(start, length)) {
             if (selected || (replace && !fromDialog)) {
                 if (fromDialog && ShowNotFound)
                     ShowNotFound(shared.SearchText);
@@ -457,11 +463,12 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         ReplaceSpan(matchStart, matchEnd, inserted, after);
         const int n = MatchedLength(inserted);
         model.SetCaretAndSelection(after, after, after);
-        shared.RegexScopeLength += n - (replacedEnd - replacedStart);
+        (backward ? scopeChange : shared.RegexScopeLength) += n - (replacedEnd - replacedStart);
         RegexTextStale = true;
         behindReplacements = backward;
         resumeAt = backward ? start : replacedStart + n + (start + length - replacedEnd) + (length == 0 ? 1 : 0);
     }
+    shared.RegexScopeLength += scopeChange;
     // The undo limit the run raised is the user's again; what the run did stays undoable.
     if (model.MaxUndo() != userUndoLimit)
         model.RestoreMaxUndo(userUndoLimit);
@@ -608,8 +615,19 @@ bool TEditorSearch::NextToReplace(bool backward, int position, int& start, int& 
     if (!LookupInBlock(backward, position, start, length))
         return false;
     const TSharedSearch& shared = SharedSearch();
-    return !shared.Options.SelectedOnly ||
-           (start >= shared.RegexScopeStart && start <= shared.RegexScopeStart + shared.RegexScopeLength);
+    return !shared.Options.SelectedOnly || InScope(start, length);
+}
+
+bool TEditorSearch::InScope(int start, int length) const {
+    const TSharedSearch& shared = SharedSearch();
+    const int end = shared.RegexScopeStart + shared.RegexScopeLength;
+    // A match that begins at the scope's end is in it only where it takes nothing of the document: an empty one, or
+    // the CR that begins the line's break there (the line's end). Read in the matched text: Replace All asks while the
+    // control's lines already moved.
+    const auto at = static_cast<size_t>(start);
+    return start >= shared.RegexScopeStart &&
+           (start < end || (start == end && (length == 0 || (length == 1 && at + 1 < text.size() && text[at] == '\r' &&
+                                                             text[at + 1] == '\n'))));
 }
 
 namespace {

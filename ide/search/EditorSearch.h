@@ -80,6 +80,9 @@ private:
     // The match at or after (before) position, passing over empty ones between a CR and its LF.
     // Offsets are those of the matched text also while the library holds a line of a column block.
     bool Lookup(bool backward, int position, int& start, int& length) const;
+    // Whether the match lies in the scope of "Selected text only": it begins in it, or at its end taking nothing of the
+    // document there.
+    bool InScope(int start, int length) const;
     // The next match for Replace All, false also when it lies outside the selection being replaced.
     bool NextToReplace(bool backward, int position, int& start, int& length);
     // As Lookup; in a column block searched as the selection, the matches inside its columns (then those beyond the

@@ -663,6 +663,81 @@ TEST(EditorSearchLibraryTest, BackwardGivesWhatForwardGivesOverMadeTexts) {
     FreeRegexLibrary();
 }
 
+// "Selected text only", over a selection and over a column block: every replace ends, and backward gives what forward
+// gives, also for matches at the selection's end (a line's end, the start of the line after it: an empty match there
+// is in it, a character that begins there is not) and for a match that begins inside and reaches past it. A column
+// block's lines that replacements split are not asked about here.
+TEST(EditorSearchLibraryTest, SelectedTextOnlyBackwardGivesWhatForwardGives) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const char* patterns[] = {"$",    "^", "\\r", "\\n",  "\\s",       "[^a]", "x*",   "\\L",    "b*",
+                              "\\s*", ".", "\\b", "$\\n", "[\\r\\n]+", "a$",   "^.*$", "(?=\\n)"};
+    struct {
+        const char* what;
+        bool column;
+        TBufferCoord anchor, caret;
+    } selections[] = {
+        {"to the start of an empty line", false, {2, 1}, {1, 4}},
+        {"to a line's end", false, {1, 2}, {3, 2}},
+        {"to a tab inside a line", false, {1, 2}, {3, 3}},
+        {"a column block", true, {2, 1}, {4, 4}},
+    };
+    // What every run gives at the selection's end.
+    const std::map<std::tuple<std::string, std::string, std::string>, std::string> expected = {
+        {{"to a line's end", "$", ";"}, "ab\r\ncd;\r\nef\tg\r\n\r\nxy\r\n"},
+        {{"to a tab inside a line", ".", ";"}, "ab\r\n;;\r\n;;\tg\r\n\r\nxy\r\n"},
+        {{"to the start of an empty line", "^", ";"}, "ab\r\n;cd\r\n;ef\tg\r\n;\r\nxy\r\n"},
+    };
+    TRunWatchdog watchdog;
+    for (const auto& selection : selections)
+        for (const char* pattern : patterns)
+            for (const char* replace : {"", ";", "b", "$THIS$", "\\n"}) {
+                if (selection.column && std::string(replace) == "\\n")
+                    continue;
+                const std::string what =
+                    std::string(selection.what) + ", " + Visible(pattern) + " -> \"" + Visible(replace) + "\"";
+                SCOPED_TRACE(what);
+                std::string forwardText;
+                for (const bool backward : {false, true})
+                    for (const bool yesToEach : {false, true}) {
+                        TSynEditModel model;
+                        model.SetText("ab\ncd\r\nef\tg\n\nxy");
+                        model.SetTabWidth(4);
+                        if (selection.column)
+                            model.SetSelectionMode(TSynSelectionMode::smColumn);
+                        model.SetCaretAndSelection(selection.caret, selection.anchor, selection.caret);
+                        AcceptSearch(ExpandSearchPattern(pattern, true), ReplaceTextFromTyped(replace), true);
+                        SharedSearch().Options.SelectedOnly = true;
+                        SharedSearch().Options.Backward = backward;
+                        TEditorSearch search(model, &model);
+                        search.ShowNotFound = [](const std::string&) {};
+                        int asked = 0;
+                        search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+                            if (++asked > 100) {
+                                ADD_FAILURE() << "asked " << asked << " times";
+                                return raCancel;
+                            }
+                            return yesToEach ? raReplace : raReplaceAll;
+                        };
+                        watchdog.Start(what + (backward ? ", backward" : ", forward") +
+                                       (yesToEach ? ", Yes to each" : ", Replace All"));
+                        search.SearchAfterDialog(true);
+                        if (!backward && !yesToEach) {
+                            forwardText = model.Text();
+                            if (const auto it = expected.find({selection.what, pattern, replace});
+                                it != expected.end()) {
+                                EXPECT_EQ(Visible(forwardText), Visible(it->second));
+                            }
+                        } else {
+                            EXPECT_EQ(Visible(model.Text()), Visible(forwardText))
+                                << (backward ? "backward" : "forward")
+                                << (yesToEach ? ", Yes to each" : ", Replace All");
+                        }
+                    }
+            }
+    FreeRegexLibrary();
+}
+
 // Find Next and Find Previous, from either end of the text, visit each match once, the one in the other's order,
 // also where the selection cannot show a match as it is (the CR that begins a line's break, the last line's LF).
 TEST(EditorSearchLibraryTest, FindNextAndFindPreviousVisitEachMatchOnce) {
