@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -510,6 +511,35 @@ std::string Visible(std::string_view s) {
 }
 
 } // namespace
+
+// Through the Replace command as the user runs it, backward with regular expressions and nothing to put in: Replace All
+// and Yes to each end, on a file without a last line break, and leave what they did not replace as it was.
+TEST_F(EditorSearchTest, ABackwardReplaceByNothingEnds) {
+    TEditorForm* e = OpenText("ab \ncd \nef");
+    TSearchOptions options;
+    options.RegularExpressions = true;
+    options.Backward = true;
+    TRunWatchdog watchdog;
+    struct {
+        const char* search;
+        std::deque<int> answers; // 6: Yes, 10: All; a line's end replaced by nothing is no question
+        const char* expected;
+    } runs[] = {
+        {"$", {}, "ab \r\ncd \r\nef\r\n"}, {" $", {10}, "ab\r\ncd\r\nef\r\n"},  {" $", {6, 6}, "ab\r\ncd\r\nef\r\n"},
+        {"\\s", {10}, "abcdef\r\n"},       {"\\s", {6, 6, 6, 6}, "abcdef\r\n"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.search) + ", answers " + std::to_string(run.answers.size()));
+        e->SynEditor->SetText("ab \ncd \nef");
+        Dialog(run.search, options, "");
+        answers = run.answers;
+        asked.clear();
+        watchdog.Start(run.search);
+        form->Action("act_ReplaceMenu")->Execute();
+        EXPECT_EQ(e->SynEditor->Text(), run.expected);
+        EXPECT_EQ(asked.size(), run.answers.size());
+    }
+}
 
 // Every replace ends, in both directions, Replace All and Yes to each, in both engines, whatever the pattern and the
 // replacement: empty matches, matches that equal their replacement (skipped without a question), matches at the text's
