@@ -562,11 +562,15 @@ private:
         size_t e = CollectStatement(s, term);
         size_t k = s;
         bool isTemplate = false, isTypedef = false, isFriend = false, isExtern = false;
+        // A storage class or a specifier of the declared thing stands before the key: "static struct T v;" is never
+        // a forward declaration. "extern template class ..." is an explicit instantiation, which has none.
+        bool specified = false;
         templateHeads = {s, s};
         while (k < e) {
             std::string_view w = Text(k);
             if (w == "template") {
                 isTemplate = true;
+                specified = false;
                 templateHeads.second = k + 1;
                 ++k;
                 if (IsPunct(k, '<')) {
@@ -585,9 +589,11 @@ private:
                         return close < n ? close + 1 : n;
                     }
                     k += 2;
+                    specified = true; // "extern "C" struct T v;"
                     continue;
                 }
                 isExtern = true;
+                specified = true;
                 ++k;
                 continue;
             }
@@ -619,6 +625,8 @@ private:
                 continue;
             }
             if (IsDeclSpecifier(w) && IsId(k)) {
+                if (w != "export" && w != "__extension__")
+                    specified = true;
                 ++k;
                 continue;
             }
@@ -642,7 +650,7 @@ private:
             keyWord = Text(++key);
         if (keyWord == "class" || keyWord == "struct" || keyWord == "union" || keyWord == "enum") {
             size_t r;
-            if (ClassLike(s, key, e, term, isTemplate, isTypedef, Join(k, key), r))
+            if (ClassLike(s, key, e, term, isTemplate, isTypedef, specified || key > k, Join(k, key), r))
                 return r;
         }
         return Declaration(s, k, e, term, isTemplate, isTypedef, isExtern);
@@ -781,8 +789,10 @@ private:
     }
 
     // class/struct/union/enum definitions and forward declarations. False: an elaborated type of a declaration.
-    // qualifiers: "const" or "const volatile" before the key, which the declarators' type takes.
-    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef,
+    // specified: a storage class, a specifier or a qualifier stands before the key, so that "static struct T Name;"
+    // declares a variable whatever the words look like; qualifiers: "const" or "const volatile" before the key,
+    // which the declarators' type takes.
+    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, bool specified,
                    const std::string& qualifiers, size_t& resume) {
         std::string_view key = Text(k);
         bool isEnum = key == "enum";
@@ -801,7 +811,7 @@ private:
                     j = m >= e ? e : m + 1;
                 }
             } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final") &&
-                       (term == '{' || ExportMacroBeforeName(key, j, e, isTemplate))) {
+                       (term == '{' || (!specified && ExportMacroBeforeName(key, j, e, isTemplate)))) {
                 ++j; // EXPORT_MACRO Name
             } else {
                 break;
