@@ -3,6 +3,7 @@
 #include "SymbolKinds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -1929,8 +1930,11 @@ private:
                     }
                     CloseBlock(blocks, j);
                     if (blocks.empty()) {
-                        if (recovery && FirstOnLine(j) && Indent(j) < headColumn)
-                            return Recover(*recovery); // the brace of an enclosing scope
+                        // The brace of an enclosing scope: left of the head, or one that the scopes around the
+                        // function need ("}  // namespace detail" at the head's column).
+                        if (recovery &&
+                            ((FirstOnLine(j) && Indent(j) < headColumn) || ScopesLackBraceAfter(j, headColumn)))
+                            return Recover(*recovery);
                         return j;
                     }
                     stmtStart = true;
@@ -2007,6 +2011,71 @@ private:
         while (!blocks.empty())
             CloseBlock(blocks, n);
         return last;
+    }
+
+    // Whether the namespaces, extern "C" blocks and classes around a body that closes at the brace at j find too few
+    // braces after it to close them: counting every brace, and counting only those of statements that start at or
+    // left of the body's head column, so that a block left open further down (in a half-typed later function) is
+    // not blamed on this body.
+    bool ScopesLackBraceAfter(size_t j, uint32_t headColumn) {
+        const size_t around = scopes.size() - 1; // the file's own scope has no brace
+        return around > 0 && ClosersFrom(j + 1, UINT32_MAX) < around && ClosersFrom(j + 1, headColumn) < around;
+    }
+
+    // The number of '}' from token from on that close no '{' opened from there on, counting only the braces of
+    // statements that start at or left of column (a '}' first on its line where it stands): a head wrapped over
+    // lines ("int f(int a,\n        int b) {", "auto f()\n    -> int {") counts its brace at the head's column.
+    // The text's braces are listed once, and the counts for a column are made once for every brace (a few
+    // columns at most), so that a file of many such bodies is read in one pass.
+    struct TBrace {
+        size_t token;
+        uint32_t indent;
+    };
+    struct TClosers {
+        uint32_t column;
+        std::vector<uint32_t> from; // per brace, the count from it on; one more for the end
+    };
+    std::vector<TBrace> braces;
+    bool bracesListed = false;
+    std::vector<TClosers> closers;
+    static constexpr size_t MaxCloserColumns = 8;
+
+    size_t ClosersFrom(size_t from, uint32_t column) {
+        if (!bracesListed) {
+            bracesListed = true;
+            uint32_t statementIndent = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const bool first = FirstOnLine(i);
+                // A line goes on with the statement before it unless that ended, or ended in a label ("case 1:",
+                // "public:"; not "K() :" before an initialiser list).
+                if (first && (i == 0 || punct[i - 1] == ';' || punct[i - 1] == '{' || punct[i - 1] == '}' ||
+                              (punct[i - 1] == ':' && !(i >= 2 && punct[i - 2] == ')'))))
+                    statementIndent = Indent(i);
+                if (punct[i] == '{' || punct[i] == '}')
+                    braces.push_back({i, first && punct[i] == '}' ? Indent(i) : statementIndent});
+            }
+        }
+        auto counts =
+            std::find_if(closers.begin(), closers.end(), [&](const TClosers& c) { return c.column == column; });
+        if (counts == closers.end()) {
+            if (closers.size() >= MaxCloserColumns)
+                return SIZE_MAX; // past a few head columns the body is taken as balanced, as it always was
+            TClosers made{column, std::vector<uint32_t>(braces.size() + 1, 0)};
+            for (size_t b = braces.size(); b-- > 0;) {
+                const uint32_t after = made.from[b + 1];
+                if (braces[b].indent > column)
+                    made.from[b] = after;
+                else if (punct[braces[b].token] == '}')
+                    made.from[b] = after + 1;
+                else
+                    made.from[b] = after > 0 ? after - 1 : 0;
+            }
+            closers.push_back(std::move(made));
+            counts = closers.end() - 1;
+        }
+        const auto at = std::lower_bound(braces.begin(), braces.end(), from,
+                                         [](const TBrace& b, size_t token) { return b.token < token; });
+        return counts->from[static_cast<size_t>(at - braces.begin())];
     }
 
     // Where a body went back to: the brace at or left of its head's column, what the unit held then, and the locals

@@ -1,8 +1,10 @@
-// Forms of real code through the library as the IDE loads it: storage classes and qualifiers before
-// "struct NAME Name;"; a call right after a punctuator beside a macro of its name.
+// Forms of real code through the library as the IDE loads it: a block left open in the last function of a
+// namespace, an extern "C" block or a class; storage classes and qualifiers before "struct NAME Name;"; a call
+// right after a punctuator beside a macro of its name.
 #include "DriverScript.h"
 #include "SymbolKinds.h"
 #include "TempDir.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -36,7 +38,60 @@ std::string EntryLine(const std::string& tree, const std::string& name) {
     return {};
 }
 
+std::string Fixture(const std::string& name) {
+    std::string text;
+    EXPECT_EQ(ReadFileBytes(std::string(QV_SYMPARSE_FIXTURES) + "/" + name, text), TFileReadResult::Ok) << name;
+    return text;
+}
+
 } // namespace
+
+// Each fixture holds one "{ // left open" in the last function of a scope; its twin is the same text with that
+// brace blanked out, so that the function's own column-1 brace closes it. Both read alike: the open block
+// changes nothing outside its body, and the scope's brace stays the scope's.
+TEST(SymparseForms, ABlockLeftOpenInAScopesLastFunctionLeavesTheScopeItsEnd) {
+    const char* const fixtures[] = {
+        "namespace.cpp",        // before "}  // namespace detail", with a declaration between (fmt's layout)
+        "extern_c.c",           // inside extern "C" { ... } in C
+        "test_after.cpp",       // followed by TEST(HelperTest, Negative) { ... }, which is no definition head
+        "class_body.cpp",       // in a member function of a class in a namespace, the class's brace left of the head
+        "class_unindented.cpp", // in a constructor at the column of its class's closing brace
+        "nested.cpp",           // in two nested namespaces closed on lines of their own
+        "later_open.cpp",       // after a balanced function whose switch closes a case block at column 1
+    };
+    const std::string mark = "{ // left open";
+    for (const char* name : fixtures) {
+        TTempDir dir;
+        const std::string open = Fixture(std::string("openscope/") + name);
+        const size_t at = open.find(mark);
+        ASSERT_NE(at, std::string::npos) << name;
+        std::string twin = open;
+        twin[at] = ' ';
+        dir.Write(std::string("open/") + name, open);
+        dir.Write(std::string("twin/") + name, twin);
+        const std::string balanced = Tree(dir, std::string("twin/") + name);
+        ASSERT_FALSE(balanced.empty()) << name;
+        EXPECT_EQ(Tree(dir, std::string("open/") + name), balanced) << name;
+    }
+}
+
+// Braces at column 1 that close blocks of balanced functions in a namespace, an extern "C" block and nested
+// namespaces end no function and no scope early or late.
+TEST(SymparseForms, ColumnOneBracesOfBalancedFunctionsInScopesCloseTheirBlocks) {
+    TTempDir dir;
+    dir.Write("balanced.cpp", Fixture("openscope/balanced.cpp"));
+    EXPECT_EQ(Tree(dir, "balanced.cpp"),
+              "codes kind 22/22 at 1:11 range 1:1-17:2 in balanced.cpp [namespace codes]\n"
+              "\tname_of kind 19/19 at 2:5 range 2:1-13:2 in balanced.cpp [int codes::name_of(int op)]\n"
+              "\ttable kind 15/15 at 14:18 range 14:1-16:9 in balanced.cpp [const int table[]]\n"
+              "step kind 19/19 at 19:5 range 19:1-27:2 in balanced.cpp [int step(int op)]\n"
+              "after_step kind 15/15 at 28:5 range 28:1-28:16 in balanced.cpp [int after_step]\n"
+              "outer kind 22/22 at 30:11 range 30:1-40:2 in balanced.cpp [namespace outer]\n"
+              "\tinner kind 22/22 at 31:11 range 31:1-38:2 in balanced.cpp [namespace inner]\n"
+              "\t\tf kind 19/19 at 32:5 range 32:1-37:2 in balanced.cpp [int outer::inner::f(int x)]\n"
+              "\tin_outer kind 15/15 at 39:5 range 39:1-39:14 in balanced.cpp [int in_outer]\n"
+              "after_all kind 15/15 at 41:5 range 41:1-41:15 in balanced.cpp [int after_all]\n");
+}
 
 // A storage class, a specifier or a qualifier before the key makes "struct NAME Name;" a variable, whatever the
 // words look like; without one the line stays a forward declaration with an export macro. Each form is a file
