@@ -18,7 +18,7 @@ struct TScope {
     std::string className;
     int access;
     int depth;           // depth of the entries declared inside
-    uint32_t headColumn; // indent of a class head: a definition starting at or left of it ends an open class
+    uint32_t headColumn; // indent of its head; a definition starting at or left of a class's ends the class if open
 };
 
 // An entry being made: its texts as strings until it is put into the unit.
@@ -586,6 +586,7 @@ private:
                     if (k + 2 == e && term == '{') {
                         TScope inner = scopes.back();
                         inner.kind = TScopeKind::Transparent;
+                        inner.headColumn = Indent(StatementHead(s));
                         size_t close = ScanNested(inner, e);
                         return close < n ? close + 1 : n;
                     }
@@ -691,6 +692,7 @@ private:
             return After(e, term);
         TScope inner = scopes.back();
         inner.kind = TScopeKind::Namespace;
+        inner.headColumn = Indent(StatementHead(s));
         int index = -1;
         if (!name.empty()) {
             TDraft ns;
@@ -2015,57 +2017,93 @@ private:
 
     // Whether the namespaces, extern "C" blocks and classes around a body that closes at the brace at j find too few
     // braces after it to close them: counting every brace, and counting only those of statements that start at or
-    // left of the body's head column, so that a block left open further down (in a half-typed later function) is
-    // not blamed on this body.
+    // left of the body's head and of the innermost scope's head, so that a block left open further down (in a
+    // half-typed later function) is not blamed on this body.
     bool ScopesLackBraceAfter(size_t j, uint32_t headColumn) {
         const size_t around = scopes.size() - 1; // the file's own scope has no brace
-        return around > 0 && ClosersFrom(j + 1, UINT32_MAX) < around && ClosersFrom(j + 1, headColumn) < around;
+        return around > 0 && ClosersFrom(j + 1, UINT32_MAX) < around &&
+               ClosersFrom(j + 1, std::min(headColumn, scopes.back().headColumn)) < around;
     }
 
     // The number of '}' from token from on that close no '{' opened from there on, counting only the braces of
     // statements that start at or left of column (a '}' first on its line where it stands): a head wrapped over
     // lines ("int f(int a,\n        int b) {", "auto f()\n    -> int {") counts its brace at the head's column.
-    // The text's braces are listed once, and the counts for a column are made once for every brace (a few
-    // columns at most), so that a file of many such bodies is read in one pass.
-    struct TBrace {
-        size_t token;
-        uint32_t indent;
-    };
+    // The braces from the first place asked about on are listed once, and the counts for a column are made once
+    // (for a few columns at most): the scan asks about later places as it goes on, so that a file of many such
+    // bodies is read once, and a body near the end of a large file (the one being typed) costs little.
+    std::vector<uint32_t> braces;       // their tokens; a text has fewer tokens than MaxTokenizedBytes
+    std::vector<uint32_t> braceIndents; // the indent of each one's statement, made when a column is first asked for
+    size_t listedFrom = SIZE_MAX;       // the first token the list covers
+    int relists = 0;
     struct TClosers {
         uint32_t column;
         std::vector<uint32_t> from; // per brace, the count from it on; one more for the end
     };
-    std::vector<TBrace> braces;
-    bool bracesListed = false;
     std::vector<TClosers> closers;
     static constexpr size_t MaxCloserColumns = 8;
 
-    size_t ClosersFrom(size_t from, uint32_t column) {
-        if (!bracesListed) {
-            bracesListed = true;
-            uint32_t statementIndent = 0;
-            for (size_t i = 0; i < n; ++i) {
-                const bool first = FirstOnLine(i);
-                // A line goes on with the statement before it unless that ended, or ended in a label ("case 1:",
-                // "public:"; not "K() :" before an initialiser list).
-                if (first && (i == 0 || punct[i - 1] == ';' || punct[i - 1] == '{' || punct[i - 1] == '}' ||
-                              (punct[i - 1] == ':' && !(i >= 2 && punct[i - 2] == ')'))))
-                    statementIndent = Indent(i);
-                if (punct[i] == '{' || punct[i] == '}')
-                    braces.push_back({i, first && punct[i] == '}' ? Indent(i) : statementIndent});
+    void ListBraces(size_t from) {
+        // A place before the list, after a body went back to its column-1 brace: past a few of them the list
+        // covers the whole text, so that no text makes it again and again.
+        if (listedFrom != SIZE_MAX && ++relists > 3)
+            from = 0;
+        listedFrom = from;
+        braces.clear();
+        braceIndents.clear();
+        closers.clear();
+        for (size_t i = from; i < n; ++i)
+            if (punct[i] == '{' || punct[i] == '}')
+                braces.push_back(static_cast<uint32_t>(i));
+    }
+
+    // A line goes on with the statement before it unless that ended, or ended in a label ("case 1:", "public:"; not
+    // "K() :" before an initialiser list). Each brace's line is walked back to its statement's first line, which
+    // stops at the line of the brace before: every token is looked at once at most.
+    void MeasureBraceIndents() {
+        braceIndents.reserve(braces.size());
+        uint32_t knownLine = 0, knownIndent = 0; // the statement indent of the last brace's line
+        for (const uint32_t brace : braces) {
+            size_t first = brace;
+            uint32_t indent = 0;
+            for (;;) {
+                const uint32_t line = t[first].line;
+                if (line == knownLine) {
+                    indent = knownIndent;
+                    break;
+                }
+                while (first > listedFrom && t[first - 1].line == line)
+                    --first;
+                const char before = first > listedFrom ? punct[first - 1] : ';'; // the list starts after a body
+                if (before == ';' || before == '{' || before == '}' ||
+                    (before == ':' && !(first >= 2 && punct[first - 2] == ')'))) {
+                    indent = Indent(first);
+                    break;
+                }
+                --first;
             }
+            knownLine = t[brace].line;
+            knownIndent = indent;
+            braceIndents.push_back(FirstOnLine(brace) && punct[brace] == '}' ? Indent(brace) : indent);
         }
+    }
+
+    size_t ClosersFrom(size_t from, uint32_t column) {
+        if (from < listedFrom)
+            ListBraces(from);
         auto counts =
             std::find_if(closers.begin(), closers.end(), [&](const TClosers& c) { return c.column == column; });
         if (counts == closers.end()) {
             if (closers.size() >= MaxCloserColumns)
                 return SIZE_MAX; // past a few head columns the body is taken as balanced, as it always was
+            const bool every = column == UINT32_MAX;
+            if (!every && braceIndents.empty() && !braces.empty())
+                MeasureBraceIndents();
             TClosers made{column, std::vector<uint32_t>(braces.size() + 1, 0)};
             for (size_t b = braces.size(); b-- > 0;) {
                 const uint32_t after = made.from[b + 1];
-                if (braces[b].indent > column)
+                if (!every && braceIndents[b] > column)
                     made.from[b] = after;
-                else if (punct[braces[b].token] == '}')
+                else if (punct[braces[b]] == '}')
                     made.from[b] = after + 1;
                 else
                     made.from[b] = after > 0 ? after - 1 : 0;
@@ -2073,8 +2111,7 @@ private:
             closers.push_back(std::move(made));
             counts = closers.end() - 1;
         }
-        const auto at = std::lower_bound(braces.begin(), braces.end(), from,
-                                         [](const TBrace& b, size_t token) { return b.token < token; });
+        const auto at = std::lower_bound(braces.begin(), braces.end(), from);
         return counts->from[static_cast<size_t>(at - braces.begin())];
     }
 

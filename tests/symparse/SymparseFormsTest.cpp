@@ -51,13 +51,14 @@ std::string Fixture(const std::string& name) {
 // changes nothing outside its body, and the scope's brace stays the scope's.
 TEST(SymparseForms, ABlockLeftOpenInAScopesLastFunctionLeavesTheScopeItsEnd) {
     const char* const fixtures[] = {
-        "namespace.cpp",        // before "}  // namespace detail", with a declaration between (fmt's layout)
-        "extern_c.c",           // inside extern "C" { ... } in C
-        "test_after.cpp",       // followed by TEST(HelperTest, Negative) { ... }, which is no definition head
-        "class_body.cpp",       // in a member function of a class in a namespace, the class's brace left of the head
-        "class_unindented.cpp", // in a constructor at the column of its class's closing brace
-        "nested.cpp",           // in two nested namespaces closed on lines of their own
-        "later_open.cpp",       // after a balanced function whose switch closes a case block at column 1
+        "namespace.cpp",           // before "}  // namespace detail", with a declaration between (fmt's layout)
+        "extern_c.c",              // inside extern "C" { ... } in C
+        "test_after.cpp",          // followed by TEST(HelperTest, Negative) { ... }, which is no definition head
+        "class_body.cpp",          // in a member function of a class in a namespace, the class's brace left of the head
+        "class_unindented.cpp",    // in a constructor at the column of its class's closing brace
+        "nested.cpp",              // in two nested namespaces closed on lines of their own
+        "later_open.cpp",          // after a balanced function whose switch closes a case block at column 1
+        "later_open_indented.cpp", // the same, the balanced function indented deeper than the open block
     };
     const std::string mark = "{ // left open";
     for (const char* name : fixtures) {
