@@ -718,6 +718,11 @@ void TSymbolIndex::RecentEntryText(int handle, const std::string& word, int line
                                        return Before(static_cast<int>(tok.line),
                                                      static_cast<int>(tok.column + tok.length), pos.first, pos.second);
                                    });
+        // A caret on the first letter of a word right after a punctuator ("if (f(", "!f(", "p->x") is also at the
+        // punctuator's end: the word is the token that starts there.
+        if (it != tokens.end() && it + 1 != tokens.end() && static_cast<int>(it[1].line) == line &&
+            static_cast<int>(it[1].column) == column && TokenText(source, *it) != word)
+            ++it;
         if (it != tokens.end() && static_cast<int>(it->line) == line && TokenText(source, *it) == word &&
             static_cast<int>(it->column) <= column) {
             size_t k = static_cast<size_t>(it - tokens.begin());

@@ -3,6 +3,7 @@
 #include "SymbolKinds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -17,7 +18,7 @@ struct TScope {
     std::string className;
     int access;
     int depth;           // depth of the entries declared inside
-    uint32_t headColumn; // indent of a class head: a definition starting at or left of it ends an open class
+    uint32_t headColumn; // indent of its head; a definition starting at or left of a class's ends the class if open
 };
 
 // An entry being made: its texts as strings until it is put into the unit.
@@ -562,11 +563,15 @@ private:
         size_t e = CollectStatement(s, term);
         size_t k = s;
         bool isTemplate = false, isTypedef = false, isFriend = false, isExtern = false;
+        // A storage class or a specifier of the declared thing stands before the key: "static struct T v;" is never
+        // a forward declaration. "extern template class ..." is an explicit instantiation, which has none.
+        bool specified = false;
         templateHeads = {s, s};
         while (k < e) {
             std::string_view w = Text(k);
             if (w == "template") {
                 isTemplate = true;
+                specified = false;
                 templateHeads.second = k + 1;
                 ++k;
                 if (IsPunct(k, '<')) {
@@ -581,13 +586,16 @@ private:
                     if (k + 2 == e && term == '{') {
                         TScope inner = scopes.back();
                         inner.kind = TScopeKind::Transparent;
+                        inner.headColumn = Indent(StatementHead(s));
                         size_t close = ScanNested(inner, e);
                         return close < n ? close + 1 : n;
                     }
                     k += 2;
+                    specified = true; // "extern "C" struct T v;"
                     continue;
                 }
                 isExtern = true;
+                specified = true;
                 ++k;
                 continue;
             }
@@ -619,6 +627,8 @@ private:
                 continue;
             }
             if (IsDeclSpecifier(w) && IsId(k)) {
+                if (w != "export" && w != "__extension__")
+                    specified = true;
                 ++k;
                 continue;
             }
@@ -642,7 +652,7 @@ private:
             keyWord = Text(++key);
         if (keyWord == "class" || keyWord == "struct" || keyWord == "union" || keyWord == "enum") {
             size_t r;
-            if (ClassLike(s, key, e, term, isTemplate, isTypedef, Join(k, key), r))
+            if (ClassLike(s, key, e, term, isTemplate, isTypedef, specified || key > k, Join(k, key), r))
                 return r;
         }
         return Declaration(s, k, e, term, isTemplate, isTypedef, isExtern);
@@ -682,6 +692,7 @@ private:
             return After(e, term);
         TScope inner = scopes.back();
         inner.kind = TScopeKind::Namespace;
+        inner.headColumn = Indent(StatementHead(s));
         int index = -1;
         if (!name.empty()) {
             TDraft ns;
@@ -781,8 +792,10 @@ private:
     }
 
     // class/struct/union/enum definitions and forward declarations. False: an elaborated type of a declaration.
-    // qualifiers: "const" or "const volatile" before the key, which the declarators' type takes.
-    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef,
+    // specified: a storage class, a specifier or a qualifier stands before the key, so that "static struct T Name;"
+    // declares a variable whatever the words look like; qualifiers: "const" or "const volatile" before the key,
+    // which the declarators' type takes.
+    bool ClassLike(size_t s, size_t k, size_t e, char term, bool isTemplate, bool isTypedef, bool specified,
                    const std::string& qualifiers, size_t& resume) {
         std::string_view key = Text(k);
         bool isEnum = key == "enum";
@@ -801,7 +814,7 @@ private:
                     j = m >= e ? e : m + 1;
                 }
             } else if (IsName(j) && IsName(j + 1) && !Is(j + 1, "final") &&
-                       (term == '{' || ExportMacroBeforeName(key, j, e, isTemplate))) {
+                       (term == '{' || (!specified && ExportMacroBeforeName(key, j, e, isTemplate)))) {
                 ++j; // EXPORT_MACRO Name
             } else {
                 break;
@@ -1919,8 +1932,11 @@ private:
                     }
                     CloseBlock(blocks, j);
                     if (blocks.empty()) {
-                        if (recovery && FirstOnLine(j) && Indent(j) < headColumn)
-                            return Recover(*recovery); // the brace of an enclosing scope
+                        // The brace of an enclosing scope: left of the head, or one that the scopes around the
+                        // function need ("}  // namespace detail" at the head's column).
+                        if (recovery &&
+                            ((FirstOnLine(j) && Indent(j) < headColumn) || ScopesLackBraceAfter(j, headColumn)))
+                            return Recover(*recovery);
                         return j;
                     }
                     stmtStart = true;
@@ -1997,6 +2013,106 @@ private:
         while (!blocks.empty())
             CloseBlock(blocks, n);
         return last;
+    }
+
+    // Whether the namespaces, extern "C" blocks and classes around a body that closes at the brace at j find too few
+    // braces after it to close them: counting every brace, and counting only those of statements that start at or
+    // left of the body's head and of the innermost scope's head, so that a block left open further down (in a
+    // half-typed later function) is not blamed on this body.
+    bool ScopesLackBraceAfter(size_t j, uint32_t headColumn) {
+        const size_t around = scopes.size() - 1; // the file's own scope has no brace
+        return around > 0 && ClosersFrom(j + 1, UINT32_MAX) < around &&
+               ClosersFrom(j + 1, std::min(headColumn, scopes.back().headColumn)) < around;
+    }
+
+    // The number of '}' from token from on that close no '{' opened from there on, counting only the braces of
+    // statements that start at or left of column (a '}' first on its line where it stands): a head wrapped over
+    // lines ("int f(int a,\n        int b) {", "auto f()\n    -> int {") counts its brace at the head's column.
+    // The braces from the first place asked about on are listed once, and the counts for a column are made once
+    // (for a few columns at most): the scan asks about later places as it goes on, so that a file of many such
+    // bodies is read once, and a body near the end of a large file (the one being typed) costs little.
+    std::vector<uint32_t> braces;       // their tokens; a text has fewer tokens than MaxTokenizedBytes
+    std::vector<uint32_t> braceIndents; // the indent of each one's statement, made when a column is first asked for
+    size_t listedFrom = SIZE_MAX;       // the first token the list covers
+    int relists = 0;
+    struct TClosers {
+        uint32_t column;
+        std::vector<uint32_t> from; // per brace, the count from it on; one more for the end
+    };
+    std::vector<TClosers> closers;
+    static constexpr size_t MaxCloserColumns = 8;
+
+    void ListBraces(size_t from) {
+        // A place before the list, after a body went back to its column-1 brace: past a few of them the list
+        // covers the whole text, so that no text makes it again and again.
+        if (listedFrom != SIZE_MAX && ++relists > 3)
+            from = 0;
+        listedFrom = from;
+        braces.clear();
+        braceIndents.clear();
+        closers.clear();
+        for (size_t i = from; i < n; ++i)
+            if (punct[i] == '{' || punct[i] == '}')
+                braces.push_back(static_cast<uint32_t>(i));
+    }
+
+    // A line goes on with the statement before it unless that ended, or ended in a label ("case 1:", "public:"; not
+    // "K() :" before an initialiser list). Each brace's line is walked back to its statement's first line, which
+    // stops at the line of the brace before: every token is looked at once at most.
+    void MeasureBraceIndents() {
+        braceIndents.reserve(braces.size());
+        uint32_t knownLine = 0, knownIndent = 0; // the statement indent of the last brace's line
+        for (const uint32_t brace : braces) {
+            size_t first = brace;
+            uint32_t indent = 0;
+            for (;;) {
+                const uint32_t line = t[first].line;
+                if (line == knownLine) {
+                    indent = knownIndent;
+                    break;
+                }
+                while (first > listedFrom && t[first - 1].line == line)
+                    --first;
+                const char before = first > listedFrom ? punct[first - 1] : ';'; // the list starts after a body
+                if (before == ';' || before == '{' || before == '}' ||
+                    (before == ':' && !(first >= 2 && punct[first - 2] == ')'))) {
+                    indent = Indent(first);
+                    break;
+                }
+                --first;
+            }
+            knownLine = t[brace].line;
+            knownIndent = indent;
+            braceIndents.push_back(FirstOnLine(brace) && punct[brace] == '}' ? Indent(brace) : indent);
+        }
+    }
+
+    size_t ClosersFrom(size_t from, uint32_t column) {
+        if (from < listedFrom)
+            ListBraces(from);
+        auto counts =
+            std::find_if(closers.begin(), closers.end(), [&](const TClosers& c) { return c.column == column; });
+        if (counts == closers.end()) {
+            if (closers.size() >= MaxCloserColumns)
+                return SIZE_MAX; // past a few head columns the body is taken as balanced, as it always was
+            const bool every = column == UINT32_MAX;
+            if (!every && braceIndents.empty() && !braces.empty())
+                MeasureBraceIndents();
+            TClosers made{column, std::vector<uint32_t>(braces.size() + 1, 0)};
+            for (size_t b = braces.size(); b-- > 0;) {
+                const uint32_t after = made.from[b + 1];
+                if (!every && braceIndents[b] > column)
+                    made.from[b] = after;
+                else if (punct[braces[b]] == '}')
+                    made.from[b] = after + 1;
+                else
+                    made.from[b] = after > 0 ? after - 1 : 0;
+            }
+            closers.push_back(std::move(made));
+            counts = closers.end() - 1;
+        }
+        const auto at = std::lower_bound(braces.begin(), braces.end(), from);
+        return counts->from[static_cast<size_t>(at - braces.begin())];
     }
 
     // Where a body went back to: the brace at or left of its head's column, what the unit held then, and the locals
