@@ -81,6 +81,8 @@ bool TParseSnapshot::Make(const std::string& fileName) {
             std::error_code ec;
             std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add, ec);
+            // Which gives it a change time of its own: the record notes the file as it is now.
+            NoteWritten(snapshot);
         }
         return true;
     }
