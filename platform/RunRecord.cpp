@@ -405,10 +405,12 @@ void TRunRecord::KeptWritten(const std::string& path, const std::string& details
         NoteWritten(path, StampOf(st), details, hash);
 }
 
-void TRunRecord::KeptWriting(const std::string& path, int fd, const std::string& details) {
+void TRunRecord::KeptWriting(const std::string& path, int fd, const std::string& details,
+                             std::optional<uint64_t> hash) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        NoteWritten(path, StampOf(st), details, HashFileContents(fd));
+    // Nothing to hash for a list that would not take the note.
+    if (NamesKept(path) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        NoteWritten(path, StampOf(st), details, hash ? hash : HashFileContents(fd));
 }
 
 bool TRunRecord::NamesKept(const std::string& path) {

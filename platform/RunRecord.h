@@ -69,9 +69,10 @@ public:
     // run's list names as kept text.
     static void KeptWritten(const std::string& path, const std::string& details,
                             std::optional<uint64_t> hash = std::nullopt);
-    // The same, told the descriptor of the new file that is about to take the name (WriteFileAtomic's beforeReplace);
-    // its bytes are hashed, as the rename gives the file a change time of its own.
-    static void KeptWriting(const std::string& path, int fd, const std::string& details);
+    // The same, told the descriptor of the new file that is about to take the name (WriteFileAtomic's beforeReplace),
+    // and the hash of its bytes (read from it when not given), as the rename gives the file a change time of its own.
+    static void KeptWriting(const std::string& path, int fd, const std::string& details,
+                            std::optional<uint64_t> hash = std::nullopt);
     // Whether the run's lists name the path as kept text.
     static bool NamesKept(const std::string& path);
     // This run's name among the runs (its list's), "" while nothing is recorded.

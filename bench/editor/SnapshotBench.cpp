@@ -6,7 +6,7 @@
 // timer: the first writes the left editor's text into its snapshot (C files only; plain text has none), the second
 // finds nothing to write. Each step runs until the window has repainted and every posted event is handled. Figures:
 // the main thread's processor time and the wall time, medians; the letter and the tab switch are to be compared
-// between builds (the snapshot is never written on their way).
+// between builds (the snapshot is never written on their way). The run's scratch files are recorded as in a session.
 // Goal: the tick that writes the left editor's snapshot costs no more than the tick after it by 1.5 times what copying
 // the editor's text and writing it as a file (WriteFileAtomic) costs here (median of the rounds' differences).
 // Usage: snapshot_bench [ROUNDS]   (default 15; offscreen unless a display is set; needs the installation that
@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "FirstStartStore.h"
 #include "PairedSeries.h"
@@ -34,6 +35,7 @@
 #include "HighTabControl.h"
 #include "Installation.h"
 #include "MainForm.h"
+#include "RunRecord.h"
 #include "TempDir.h"
 #include "TextFile.h"
 #include "Wiring.h"
@@ -104,9 +106,14 @@ int main(int argc, char** argv) {
         for (const std::string& file : side.Files)
             WriteFile(file);
 
+    // The scratch files are recorded as in a session, the kept text's hashes and all.
+    TRunRecord::Begin((work / "state").string());
     TMainForm form(WireSubsystems, TMainForm::TOptions{store, (work / "rt").string()});
     form.resize(1200, 900);
     form.show();
+    // The ticks come when the rounds ask for them.
+    if (auto* timer = form.findChild<QTimer*>("RefreshSymbolsTimer"))
+        timer->stop();
     auto& editors = *Subsystems(form).Editors;
     TCodeIntelLink& intel = *form.Links().CodeIntel;
     QApplication::processEvents();
@@ -185,5 +192,6 @@ int main(int argc, char** argv) {
     ReadFileBytes(sides[0].Files[0] + "~", snapshot);
     if (snapshot != sides[0].Editors[0]->SynEditor->Text())
         std::printf("  the left C editor's snapshot does not hold its text after the tick\n");
+    TRunRecord::End();
     return 0;
 }

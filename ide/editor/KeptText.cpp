@@ -334,9 +334,18 @@ bool TKeptFolders::Keep(const TEditorForm& editor, std::string& where, std::stri
             return details.Text();
         };
         // Noted before the copy takes its name as well as after: an end cut short between leaves a file the list names.
+        // The hash of the bytes as they go, which the note before the rename takes.
+        TContentHash hash;
+        const auto source = [&](const TBytesWriter& write) {
+            return lines.WriteFileBytes(
+                [&](std::string_view piece) {
+                    hash.Add(piece);
+                    return write(piece);
+                },
+                &encodingChange);
+        };
         const bool written = WriteNewFileIn(
-            open, name, [&](const TBytesWriter& write) { return lines.WriteFileBytes(write, &encodingChange); }, &why,
-            [&](int fd) { TRunRecord::KeptWriting(kept.Path, fd, details()); });
+            open, name, source, &why, [&](int fd) { TRunRecord::KeptWriting(kept.Path, fd, details(), hash.Value()); });
         if (written) {
             TRunRecord::KeptWritten(kept.Path, details());
             where = kept.Path;
