@@ -27,6 +27,7 @@
 #include "SymbolTree.h"
 #include "TempDir.h"
 #include "TextFile.h"
+#include "symparse.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -447,6 +448,14 @@ TEST_F(CodeIntelTest, EveryEditorsSnapshotCatchesUpWithItsText) {
     EXPECT_EQ(snapshot(b), "/* in front */int b;\r\n");
     EXPECT_LE(ticks, 6);
     State(eb).PopupMode = 0;
+    // A file beyond the parser's bound gets no snapshot, changed and left or not.
+    const std::string huge = Write("huge.c", std::string(SYMPARSE_MAX_FILE_BYTES, ' ') + "int huge;\n");
+    TEditorForm* eh = OpenEditor(huge);
+    eh->SynEditor->SetSelText("/* typed */");
+    host.active = eb;
+    for (int tick = 0; tick < 6; ++tick)
+        intel.RefreshSymbolsTimerTimer();
+    EXPECT_FALSE(fs::exists(huge + "~"));
     intel.WaitUntilIdle();
     Pump();
 }

@@ -1257,7 +1257,7 @@ void FillRunList(const std::string& state) {
 // folder in the system's temporary folder: where its name is a link, a file, another user's folder or one that others
 // may write, or the temporary folder cannot be written, it is never used (what stands there is left as it was), and
 // the runtime folder's or a new folder of a name of its own takes the text. A file whose name takes 238 bytes is kept
-// as any other.
+// as any other, and a state folder reached through a link takes the text as any other.
 TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
     const std::string spareRoot = dir / "tmp";
     const std::string uid = std::to_string(::geteuid());
@@ -1297,6 +1297,13 @@ TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
         {"no home", "", nullptr, false, nullptr, spareRoot, false, Temporary},
         {"the state folder is full", dir / "s5", keptFolderIsAFile, true, nullptr, spareRoot, false, Temporary},
         {"a name of 238 bytes", dir / "s6", nullptr, false, nullptr, spareRoot, false, InState},
+        {"the state folder is a link to a folder of the user's", dir / "s7",
+         [&](const std::string& s) {
+             fs::create_directories(dir / "s7-elsewhere");
+             fs::create_directories(s);
+             fs::create_directory_symlink(dir / "s7-elsewhere", s + "/quarvel");
+         },
+         false, nullptr, spareRoot, false, InState},
         {"the temporary folder's name is a link", "", nullptr, false,
          [&] {
              fs::create_directories(elsewhere);
