@@ -109,26 +109,32 @@ uint64_t HashBytes(std::string_view bytes) {
     return hash.Value();
 }
 
-std::optional<uint64_t> HashFileContents(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+std::optional<uint64_t> HashFileContents(int fd) {
     TContentHash hash;
     std::vector<char> buffer(256 * 1024);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            ::close(fd);
+        if (n < 0)
             return std::nullopt;
-        }
         if (n == 0)
             break;
         hash.Add(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        at += n;
     }
-    ::close(fd);
     return hash.Value();
+}
+
+std::optional<uint64_t> HashFileContents(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    const std::optional<uint64_t> hash =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? HashFileContents(fd) : std::nullopt;
+    ::close(fd);
+    return hash;
 }
 
 TFileCheck CheckKnownFile(const std::string& path, const TKnownFile& known, TFileStamp* now) {

@@ -51,8 +51,10 @@ private:
     size_t pendingSize = 0;
 };
 uint64_t HashBytes(std::string_view bytes);
-// The hash of the file's bytes; none when it cannot be read.
+// The hash of the file's bytes; none when it cannot be read or is no regular file (a FIFO is never opened for it).
 std::optional<uint64_t> HashFileContents(const std::string& path);
+// The same of an open file's bytes from its start.
+std::optional<uint64_t> HashFileContents(int fd);
 
 // What a reader knew of a file: its stamp when it read or wrote it, and the hash of those bytes when known.
 struct TKnownFile {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -13,12 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Path.h"
+#include "PrivateFolder.h"
 
 namespace {
 
@@ -34,20 +38,48 @@ bool IsKept(char kind) {
     return kind == KeptKind || kind == UntitledKind;
 }
 
-std::mutex recordLock;
-int recordFd = -1;
-std::string recordFile;
-std::string recordId; // the list's name without its extension
-// The kept text this run's list names, for its end.
-std::set<std::string> keptNamed;
+// A list the run appends its notes to.
+struct TList {
+    int fd = -1;
+    std::string file;
+    // A list in a private folder (AlsoNoteIn): the folder it was asked for, and its "runs" folder, which it is removed
+    // through.
+    std::string folder;
+    int runsFd = -1;
+    // A write that failed (a full disk) may have left an entry cut short: nothing more is appended after it.
+    bool broken = false;
+};
 
-// fields follow the path: for kept text the file whose text it is, for a write the stamp and the details.
-void Note(char mark, char kind, const std::string& path, std::initializer_list<std::string_view> fields = {}) {
+std::mutex recordLock;
+// The list in the state folder, and the further ones an end asked for.
+TList mainList;
+std::vector<TList> spareLists;
+std::string recordId; // the first list's name without its extension
+// The kept text the run's lists name, for its end; and the entries that name each now (its kept entry, then the
+// last two writes'), in the order first noted, for a list that starts later.
+std::set<std::string> keptNamed;
+std::vector<std::string> keptOrder;
+std::map<std::string, std::vector<std::string>> keptEntries;
+
+bool Append(TList& list, const std::string& entry) {
+    if (list.fd < 0 || list.broken)
+        return false;
+    // One write: an entry is whole or, when the write fails, the last thing in the list.
+    ssize_t n;
+    while ((n = ::write(list.fd, entry.data(), entry.size())) < 0 && errno == EINTR) {
+    }
+    list.broken = n != static_cast<ssize_t>(entry.size());
+    return !list.broken;
+}
+
+// fields follow the path: for kept text the file whose text it is, for a write the stamp and the details. True when
+// the run's list in the state folder took the entry.
+bool Note(char mark, char kind, const std::string& path, std::initializer_list<std::string_view> fields = {}) {
     std::lock_guard lock(recordLock);
-    if (recordFd < 0 || path.empty())
-        return;
+    if ((mainList.fd < 0 && spareLists.empty()) || path.empty())
+        return false;
     if (kind == WrittenKind && !keptNamed.count(path))
-        return;
+        return false;
     std::string entry{mark, kind};
     entry += path;
     entry += '\0';
@@ -55,16 +87,59 @@ void Note(char mark, char kind, const std::string& path, std::initializer_list<s
         entry += field;
         entry += '\0';
     }
-    if (IsKept(kind))
+    if (IsKept(kind)) {
         keptNamed.insert(path);
-    else if (mark == GoneMark)
+        if (!keptEntries.count(path))
+            keptOrder.push_back(path);
+        keptEntries[path] = {entry};
+    } else if (kind == WrittenKind) {
+        std::vector<std::string>& entries = keptEntries[path];
+        entries.push_back(entry);
+        if (entries.size() > 3)
+            entries.erase(entries.begin() + 1);
+    } else if (mark == GoneMark) {
         keptNamed.erase(path);
-    while (::write(recordFd, entry.data(), entry.size()) < 0 && errno == EINTR) {
+        if (keptEntries.erase(path))
+            std::erase(keptOrder, path);
     }
+    for (TList& list : spareLists)
+        Append(list, entry);
+    return Append(mainList, entry);
 }
 
-void NoteWritten(const std::string& path, const TFileStamp& identity, const std::string& details) {
-    Note(MadeMark, WrittenKind, path, {StampText(identity), details});
+// A stamp with the hash of the file's bytes, as a list notes a write: "<stamp>" or "<stamp>#<hash in hex>".
+std::string WrittenText(const TFileStamp& identity, const std::optional<uint64_t>& hash) {
+    std::string text = StampText(identity);
+    if (hash) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*hash));
+        text += std::string("#") + hex;
+    }
+    return text;
+}
+
+bool ReadWritten(std::string_view text, TFileStamp& identity, std::optional<uint64_t>& hash) {
+    const size_t mark = text.find('#');
+    hash.reset();
+    if (mark != std::string_view::npos) {
+        const std::string_view hex = text.substr(mark + 1);
+        uint64_t value = 0;
+        const auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+        if (ec != std::errc() || ptr != hex.data() + hex.size() || hex.empty())
+            return false;
+        hash = value;
+        text = text.substr(0, mark);
+    }
+    const std::optional<TFileStamp> stamp = StampFromText(text);
+    if (!stamp)
+        return false;
+    identity = *stamp;
+    return true;
+}
+
+bool NoteWritten(const std::string& path, const TFileStamp& identity, const std::string& details,
+                 const std::optional<uint64_t>& hash) {
+    return Note(MadeMark, WrittenKind, path, {WrittenText(identity, hash), details});
 }
 
 // A regular file of this user's, not followed through a link.
@@ -101,6 +176,7 @@ struct TNamed {
     // still stands should the run have ended after the last write was noted but before its file took the name.
     TFileStamp identity;
     TFileStamp replaced;
+    std::optional<uint64_t> hash, replacedHash;
     std::string details;
 };
 
@@ -135,13 +211,22 @@ void Replay(std::string_view bytes, TListContents& contents) {
         if (entry[1] == WrittenKind) {
             // The file a write of kept text made, for the kept text the list names.
             const auto at = contents.named.find(path);
-            const std::optional<TFileStamp> identity = StampFromText(fields[0]);
+            TFileStamp identity;
+            std::optional<uint64_t> hash;
             if (entry[0] == MadeMark && at != contents.named.end() && at->second.present && IsKept(at->second.kind) &&
-                identity) {
-                if (!identity->SameContents(at->second.identity))
-                    at->second.replaced = at->second.identity;
-                at->second.identity = *identity;
-                at->second.details = fields[1];
+                ReadWritten(fields[0], identity, hash)) {
+                TNamed& named = at->second;
+                if (!identity.SameContents(named.identity)) {
+                    named.replaced = named.identity;
+                    named.replacedHash = named.hash;
+                } else if (!hash) {
+                    // The same file noted again after its rename, which gave it a change time of its own: its bytes
+                    // are still the hashed ones.
+                    hash = named.hash;
+                }
+                named.identity = identity;
+                named.hash = hash;
+                named.details = fields[1];
             }
             continue;
         }
@@ -152,6 +237,8 @@ void Replay(std::string_view bytes, TListContents& contents) {
         // Made again: what an earlier write made is not this file.
         at->second.identity = {};
         at->second.replaced = {};
+        at->second.hash.reset();
+        at->second.replacedHash.reset();
         at->second.details.clear();
         if (at->second.present) {
             at->second.kind = entry[1];
@@ -179,6 +266,42 @@ int RemoveNamed(const TListContents& contents, const std::set<std::string>& keep
     return removed;
 }
 
+// The hash of the bytes of the file path names, when it is the very file st describes.
+std::optional<uint64_t> HashOf(const std::string& path, const struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat now {};
+    std::optional<uint64_t> hash;
+    if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        hash = HashFileContents(fd);
+    ::close(fd);
+    return hash;
+}
+
+// Which noted write made the file that stands at the kept text's path (st: its lstat): 1 the last, 2 the one before,
+// 0 none.
+int WriteThatMadeIt(const TRunRecord::TKept& kept, struct stat& st) {
+    if (!OwnFile(kept.Path, &st))
+        return 0;
+    const TFileStamp stamp = StampOf(st);
+    std::optional<std::optional<uint64_t>> bytes;
+    const auto made = [&](const TFileStamp& noted, const std::optional<uint64_t>& hash) {
+        if (!noted.Exists || !stamp.SameContents(noted))
+            return false;
+        if (stamp.ChangedNs == noted.ChangedNs)
+            return true;
+        // Its inode changed since (a rewrite in place with its size and time put back, a new mode or link, the rename
+        // of a write noted before it): only its bytes tell whether it still holds what was written.
+        if (!hash)
+            return false;
+        if (!bytes)
+            bytes = HashOf(kept.Path, st);
+        return *bytes == hash;
+    };
+    return made(kept.Identity, kept.Hash) ? 1 : made(kept.Replaced, kept.ReplacedHash) ? 2 : 0;
+}
+
 } // namespace
 
 std::string StateFolder() {
@@ -192,10 +315,7 @@ std::string StateFolder() {
 
 bool TRunRecord::TKept::StillTheIdesOwn() const {
     struct stat st {};
-    if (!OwnFile(Path, &st))
-        return false;
-    const TFileStamp stamp = StampOf(st);
-    return (Identity.Exists && stamp.SameContents(Identity)) || (Replaced.Exists && stamp.SameContents(Replaced));
+    return WriteThatMadeIt(*this, st) != 0;
 }
 
 bool TRunRecord::Begin(const std::string& stateFolder) {
@@ -218,28 +338,39 @@ bool TRunRecord::Begin(const std::string& stateFolder) {
         return false;
     }
     std::lock_guard lock(recordLock);
-    if (recordFd >= 0) {
-        ::close(recordFd);
-        ::unlink(recordFile.c_str());
+    if (mainList.fd >= 0) {
+        ::close(mainList.fd);
+        ::unlink(mainList.file.c_str());
     }
-    recordFd = fd;
-    recordFile = file;
+    mainList = TList{};
+    mainList.fd = fd;
+    mainList.file = file;
     recordId = std::filesystem::path(file).stem().string();
     return true;
 }
 
 void TRunRecord::End() {
     std::lock_guard lock(recordLock);
-    if (recordFd < 0)
-        return;
-    // Kept text that still stands is the next start's to offer: the list that names it stays.
-    if (std::none_of(keptNamed.begin(), keptNamed.end(), [](const std::string& path) { return OwnFile(path); }))
-        ::unlink(recordFile.c_str());
-    ::close(recordFd);
-    recordFd = -1;
-    recordFile.clear();
+    // Kept text that still stands is the next start's to offer: the lists that name it stay.
+    const bool keptStands =
+        std::any_of(keptNamed.begin(), keptNamed.end(), [](const std::string& path) { return OwnFile(path); });
+    if (mainList.fd >= 0) {
+        if (!keptStands)
+            ::unlink(mainList.file.c_str());
+        ::close(mainList.fd);
+    }
+    for (const TList& list : spareLists) {
+        if (!keptStands)
+            ::unlinkat(list.runsFd, std::filesystem::path(list.file).filename().c_str(), 0);
+        ::close(list.fd);
+        ::close(list.runsFd);
+    }
+    mainList = {};
+    spareLists.clear();
     recordId.clear();
     keptNamed.clear();
+    keptOrder.clear();
+    keptEntries.clear();
 }
 
 std::string TRunRecord::Id() {
@@ -249,7 +380,7 @@ std::string TRunRecord::Id() {
 
 bool TRunRecord::Recording() {
     std::lock_guard lock(recordLock);
-    return recordFd >= 0;
+    return mainList.fd >= 0;
 }
 
 void TRunRecord::Made(const std::string& path) {
@@ -268,84 +399,179 @@ void TRunRecord::Kept(const TKept& kept) {
     Note(MadeMark, kept.Untitled ? UntitledKind : KeptKind, kept.Path, {kept.Of});
 }
 
-void TRunRecord::KeptWritten(const std::string& path, const std::string& details) {
+void TRunRecord::KeptWritten(const std::string& path, const std::string& details, std::optional<uint64_t> hash) {
     struct stat st {};
     if (OwnFile(path, &st))
-        NoteWritten(path, StampOf(st), details);
+        NoteWritten(path, StampOf(st), details, hash);
 }
 
-void TRunRecord::KeptWriting(const std::string& path, int fd, const std::string& details) {
+void TRunRecord::KeptWriting(const std::string& path, int fd, const std::string& details,
+                             std::optional<uint64_t> hash) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        NoteWritten(path, StampOf(st), details);
+    // Nothing to hash for a list that would not take the note.
+    if (NamesKept(path) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        NoteWritten(path, StampOf(st), details, hash ? hash : HashFileContents(fd));
 }
 
-int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept) {
-    if (stateFolder.empty())
-        return 0;
+bool TRunRecord::NamesKept(const std::string& path) {
+    std::lock_guard lock(recordLock);
+    return keptNamed.count(path) != 0;
+}
+
+bool TRunRecord::AlsoNoteIn(const TPrivateFolder& folder) {
+    if (!folder.IsOpen())
+        return false;
+    {
+        std::lock_guard lock(recordLock);
+        for (const TList& list : spareLists)
+            if (list.folder == folder.Path())
+                return !list.broken;
+    }
+    const TPrivateFolder runs = folder.Sub("runs", true);
+    if (!runs.IsOpen())
+        return false;
+    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+    const std::string name = std::to_string(::getpid()) + "-" + std::to_string(stamp) + ".list";
+    const int fd =
+        ::openat(runs.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    TList list{fd, runs.PathOf(name), folder.Path(), ::fcntl(runs.Fd(), F_DUPFD_CLOEXEC, 0)};
+    const auto drop = [&] {
+        ::unlinkat(runs.Fd(), name.c_str(), 0);
+        ::close(list.fd);
+        if (list.runsFd >= 0)
+            ::close(list.runsFd);
+        return false;
+    };
+    if (list.runsFd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return drop();
+    std::lock_guard lock(recordLock);
+    // What the run's list names of kept text so far, so that this list alone tells the next start all of it.
+    for (const std::string& path : keptOrder)
+        for (const std::string& entry : keptEntries[path])
+            if (!Append(list, entry))
+                return drop();
+    spareLists.push_back(list);
+    if (recordId.empty())
+        recordId = std::filesystem::path(name).stem().string();
+    return true;
+}
+
+int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept,
+                                const std::vector<std::string>& spareFolders) {
     std::string own;
     {
         std::lock_guard lock(recordLock);
-        own = recordFile;
+        own = mainList.file;
+    }
+    // The folders of lists: the state folder's "runs", then those of the spare folders that are private folders of
+    // this user's, each once.
+    struct TFolder {
+        int fd;
+        std::string path;
+    };
+    std::vector<TFolder> folders;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    const auto add = [&](int fd, const std::string& path) {
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second)
+            folders.push_back({fd, path});
+        else if (fd >= 0)
+            ::close(fd);
+    };
+    if (!stateFolder.empty()) {
+        const std::string runs = RunsFolder(stateFolder);
+        add(::open(runs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), runs);
+    }
+    for (const std::string& spare : spareFolders) {
+        const TPrivateFolder runs = TPrivateFolder::Open(spare, false).Sub("runs", false);
+        if (runs.IsOpen())
+            add(::fcntl(runs.Fd(), F_DUPFD_CLOEXEC, 0), runs.Path());
     }
     struct TEnded {
         int fd;
-        std::string file;
+        int folderFd;
+        std::string name;
         TListContents contents;
     };
     std::vector<TEnded> ended;
     // What running instances name is theirs now, even where an ended run once made a file of that name.
     std::set<std::string> live;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(RunsFolder(stateFolder), ec)) {
-        const std::string file = entry.path().string();
-        if (entry.path().extension() != ".list")
-            continue;
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // Read once the lock is taken, so that an ended run's list is whole.
-        struct stat st {};
-        const bool isEnded =
-            file != own && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
-        TListContents contents;
-        Replay(ReadList(fd), contents);
-        if (isEnded) {
-            ended.push_back({fd, file, std::move(contents)});
+    for (const TFolder& folder : folders) {
+        const int copy = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+        if (!dir) {
+            if (copy >= 0)
+                ::close(copy);
             continue;
         }
-        ::close(fd);
-        for (const auto& [path, named] : contents.named)
-            if (named.present)
-                live.insert(path);
+        std::vector<std::string> names;
+        while (const dirent* entry = ::readdir(dir))
+            if (std::filesystem::path(entry->d_name).extension() == ".list")
+                names.emplace_back(entry->d_name);
+        ::closedir(dir);
+        for (const std::string& name : names) {
+            const std::string file = JoinPath(folder.path, name);
+            // Only this user's regular files, never through a link nor a FIFO that would hold the start.
+            const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+                ::close(fd);
+                continue;
+            }
+            // Read once the lock is taken, so that an ended run's list is whole.
+            const bool isEnded =
+                file != own && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+            TListContents contents;
+            Replay(ReadList(fd), contents);
+            if (isEnded) {
+                ended.push_back({fd, folder.fd, name, std::move(contents)});
+                continue;
+            }
+            ::close(fd);
+            for (const auto& [path, named] : contents.named)
+                if (named.present)
+                    live.insert(path);
+        }
     }
     int removed = 0;
     std::set<std::string> adopted;
+    // Whether this run's list took every note of what it took over.
+    bool handedOver = Recording();
     for (TEnded& run : ended) {
         removed += RemoveNamed(run.contents, live);
         bool keptStands = false;
         for (const std::string& path : run.contents.order) {
             const TNamed& named = run.contents.named.at(path);
-            TKept text{path, named.of, named.kind == UntitledKind, named.identity, named.details, named.replaced};
-            if (!named.present || !IsKept(named.kind) || live.count(path) || !text.StillTheIdesOwn())
+            TKept text{path,           named.of,   named.kind == UntitledKind, named.identity, named.details,
+                       named.replaced, named.hash, named.replacedHash};
+            struct stat st {};
+            const int write = named.present && IsKept(named.kind) && !live.count(path) ? WriteThatMadeIt(text, st) : 0;
+            if (write == 0)
                 continue;
-            // The file that stands is the one this run notes.
-            if (text.Replaced.Exists && StampOf(path).SameContents(text.Replaced))
-                text.Identity = text.Replaced;
+            // The file that stands is noted as it is now, with the hash of the write that made it.
+            text.Identity = StampOf(st);
+            text.Hash = write == 1 ? named.hash : named.replacedHash;
             text.Replaced = {};
+            text.ReplacedHash.reset();
             keptStands = true;
             if (!adopted.insert(path).second)
                 continue;
             // This run's now: noted before the ended list goes.
-            Kept(text);
-            NoteWritten(path, text.Identity, text.Details);
+            const bool listed = Note(MadeMark, text.Untitled ? UntitledKind : KeptKind, path, {text.Of});
+            handedOver = NoteWritten(path, text.Identity, text.Details, text.Hash) && listed && handedOver;
             if (kept)
                 kept->push_back(text);
         }
         // Unlinked while still locked, so that another start that opened it meanwhile finds it gone.
-        if (!keptStands || Recording())
-            ::unlink(run.file.c_str());
+        if (!keptStands || handedOver)
+            ::unlinkat(run.folderFd, run.name.c_str(), 0);
         ::close(run.fd);
     }
+    for (const TFolder& folder : folders)
+        ::close(folder.fd);
     return removed;
 }

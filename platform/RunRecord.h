@@ -9,12 +9,21 @@
 // A file that holds an editor's text (a snapshot, an untitled editor's own file, a copy kept at an end that nobody
 // could answer) is noted as kept text: the next start hands it over to be offered instead of removing it, and a run
 // whose list still names kept text leaves its list at its end, for the next start. Each write of such a file notes
-// which file it made (device, inode, size, time): a file of that name that is not the very one (a backup put where a
-// snapshot was, a list written by hand) is not the IDE's, and is neither handed over nor removed.
+// which file it made (device, inode, size, modification and change time, and the hash of its bytes where the writer
+// knows them): a file of that name that is not the very one (a backup put where a snapshot was, a file rewritten in
+// place with its old size and time put back, a list written by hand) is not the IDE's, and is neither handed over nor
+// removed.
+//
+// Kept text that an end puts where the state folder's list cannot name it is noted in a list beside it too (see
+// AlsoNoteIn), which the next start reads with the state folder's.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FileStamp.h"
+
+class TPrivateFolder;
 
 // $XDG_STATE_HOME/quarvel, else ~/.local/state/quarvel; "" when no home is known.
 std::string StateFolder();
@@ -44,26 +53,44 @@ public:
         // The file the write before the last made: a write is noted before its file takes the name, so a run that
         // ended between the two left that one.
         TFileStamp Replaced{};
+        // The hashes of those files' bytes, where the writes noted them.
+        std::optional<uint64_t> Hash{}, ReplacedHash{};
         bool operator==(const TKept&) const = default;
-        // Path still names the file the IDE made: this user's regular file, not a link, whose device, inode, size and
-        // modification time are the noted ones (of the last write or the one before).
+        // Path still names the file the IDE made: this user's regular file, not a link, whose device, inode, size,
+        // modification and change time are the noted ones (of the last write or the one before). A change time of its
+        // own (which a rewrite in place, a new mode or a new link gives) leaves it the IDE's only while its bytes give
+        // the noted hash.
         bool StillTheIdesOwn() const;
     };
     // A file about to be made, or one of this run's, that holds an editor's text.
     static void Kept(const TKept& kept);
     // The kept file at path was written: notes the file it is now, with the writer's details (text without a NUL
-    // that does not begin with '+' or '-'). Only for a path this run's list names as kept text.
-    static void KeptWritten(const std::string& path, const std::string& details);
-    // The same, told the descriptor of the new file that is about to take the name (WriteFileAtomic's beforeReplace).
-    static void KeptWriting(const std::string& path, int fd, const std::string& details);
+    // that does not begin with '+' or '-') and the hash of its bytes when the writer knows it. Only for a path this
+    // run's list names as kept text.
+    static void KeptWritten(const std::string& path, const std::string& details,
+                            std::optional<uint64_t> hash = std::nullopt);
+    // The same, told the descriptor of the new file that is about to take the name (WriteFileAtomic's beforeReplace),
+    // and the hash of its bytes (read from it when not given), as the rename gives the file a change time of its own.
+    static void KeptWriting(const std::string& path, int fd, const std::string& details,
+                            std::optional<uint64_t> hash = std::nullopt);
+    // Whether the run's lists name the path as kept text.
+    static bool NamesKept(const std::string& path);
     // This run's name among the runs (its list's), "" while nothing is recorded.
     static std::string Id();
+
+    // From now on every note goes to a further list too, in the private folder's "runs" (made when missing), which the
+    // next start reads when it is told the folder: for kept text that an end puts where the state folder's list cannot
+    // name it (a state folder that is full, cannot be made or is not known). The kept text noted so far is noted there
+    // first. True when the folder has such a list of this run's; false when none can be made there.
+    static bool AlsoNoteIn(const TPrivateFolder& folder);
 
     // Removes what the lists of ended runs still name (files and sockets of this user, empty folders), then the
     // lists. The lists of running instances, this one's included, are left alone. Returns how many were removed.
     // Kept text is not removed: what still stands of it, the very file that was noted, goes into kept, in the order
     // it was noted, and into this run's list, so that nothing of it is lost should this run end before it is dealt
-    // with; a kept file that is not the noted one is left alone. Without a list of this run's own, an ended list that
-    // names kept text stays for a later start.
-    static int RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept = nullptr);
+    // with; a kept file that is not the noted one is left alone. Without a list of this run's own (or one that took
+    // the hand-over's notes), an ended list that names kept text stays for a later start. spareFolders: further folders
+    // whose "runs" lists count too (see AlsoNoteIn), each only while it is a private folder of this user's.
+    static int RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept = nullptr,
+                               const std::vector<std::string>& spareFolders = {});
 };

@@ -12,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "PrivateFolder.h"
 #include "RunRecord.h"
 
 namespace {
@@ -66,7 +67,8 @@ mode_t CurrentUmask() {
 } // namespace
 
 TFileReadResult ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device is not read, nor waited for at the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? TFileReadResult::Missing : TFileReadResult::Unreadable;
     struct stat st {};
@@ -420,10 +422,79 @@ bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::s
     return true;
 }
 
+bool WriteNewFileIn(const TPrivateFolder& folder, const std::string& name, const TBytesSource& source,
+                    std::string* error, const TBeforeReplace& beforeReplace) {
+    const std::string target = folder.PathOf(name);
+    const int fd = folder.Fd();
+    if (fd < 0) {
+        if (error)
+            *error = "no folder for " + target;
+        return false;
+    }
+    // As MakeTemporary, but made through the folder, and never through a link.
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    std::string temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        temp = name + ".qvtmp-";
+        for (int i = 0; i < 6; ++i)
+            temp += letters[pick(random)];
+        TRunRecord::Made(folder.PathOf(temp));
+        out = ::openat(fd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0) {
+            const int reason = errno;
+            TRunRecord::Gone(folder.PathOf(temp));
+            errno = reason;
+            if (reason != EEXIST)
+                break;
+        }
+    }
+    if (out < 0) {
+        if (error)
+            *error = ErrnoText("cannot create a temporary file beside", target);
+        return false;
+    }
+    size_t size = 0;
+    bool ok = WriteAll(out, source, size) && ::fsync(out) == 0;
+    if (!ok && error)
+        *error = ErrnoText("cannot write", target);
+    if (ok && beforeReplace)
+        beforeReplace(out);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        if (error)
+            *error = ErrnoText("cannot write", target);
+    }
+    // The name is taken only while nothing has it; a file system without such a rename links and unlinks.
+    if (ok && ::renameat2(fd, temp.c_str(), fd, name.c_str(), RENAME_NOREPLACE) == 0) {
+        TRunRecord::Gone(folder.PathOf(temp));
+        ::fsync(fd);
+        return true;
+    }
+    if (ok && ((errno != EINVAL && errno != ENOSYS) || ::linkat(fd, temp.c_str(), fd, name.c_str(), 0) != 0)) {
+        ok = false;
+        if (error)
+            *error = ErrnoText("cannot create", target);
+    }
+    if (::unlinkat(fd, temp.c_str(), 0) == 0 || errno == ENOENT)
+        TRunRecord::Gone(folder.PathOf(temp));
+    if (ok)
+        ::fsync(fd);
+    return ok;
+}
+
 bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is copied: a FIFO or a device is not waited for at the open, nor read.
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (in < 0 || ::fstat(in, &st) != 0) {
+    bool readable = in >= 0 && ::fstat(in, &st) == 0;
+    if (readable && !S_ISREG(st.st_mode)) {
+        readable = false;
+        errno = EINVAL;
+    }
+    if (!readable) {
         if (error)
             *error = ErrnoText("cannot read", from);
         if (in >= 0)

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class TPrivateFolder;
+
 enum class TFileReadResult {
     Ok,
     Missing,    // no such file
@@ -43,6 +45,12 @@ using TBeforeReplace = std::function<void(int fd)>;
 // WriteFileAtomic of the bytes that source gives.
 bool WriteFileAtomic(const std::string& path, const TBytesSource& source, std::string* error = nullptr,
                      const TBeforeReplace& beforeReplace = {});
+
+// Writes a new file of that name in the private folder (PrivateFolder.h) through the folder itself, whole or not at all
+// (synced, mode 0600), as WriteFileAtomic writes, its temporary file in the run's record; beforeReplace as
+// WriteFileAtomic's. False (error says why) when the name is taken (by anything, a link too) or a step fails.
+bool WriteNewFileIn(const TPrivateFolder& folder, const std::string& name, const TBytesSource& source,
+                    std::string* error = nullptr, const TBeforeReplace& beforeReplace = {});
 
 // Copies the file from to a new file to, through a temporary file beside it that takes the new name only once it
 // is complete: to appears whole or not at all (a full disk leaves nothing), and an existing to is never replaced.

@@ -151,8 +151,12 @@ std::string TCodeIntel::HoverWord(TEditorForm* editor) {
 }
 
 void TCodeIntel::SetReparseNeeded(TEditorForm* editor, bool needed) {
-    if (TSymbolPanel* panel = PanelOf(editor))
+    if (TSymbolPanel* panel = PanelOf(editor)) {
         panel->State.NeedsReparse = needed;
+        // The parse a load asked for reads the snapshot it made of the file, which holds the text.
+        if (!needed)
+            panel->State.SnapshotBehind = false;
+    }
 }
 
 TSymbolPanel* TCodeIntel::PanelOf(TEditorForm* editor) const {
@@ -424,8 +428,12 @@ void TCodeIntel::ClearAllSymbols() {
 
 void TCodeIntel::RefreshSymbolsTimerTimer() {
     ++parseTickCount;
-    if (TSymbolPanel* panel = PanelOf(host.ActiveEditor()))
+    TEditorForm* active = host.ActiveEditor();
+    if (TSymbolPanel* panel = PanelOf(active))
         panel->ParseTimerTick(parseTickCount);
+    // Every editor's snapshot catches up with its text, in front or not: it is what a crash keeps of the text.
+    for (const auto& [editor, panel] : panels)
+        panel->KeepSnapshotUpToDate(editor == active);
     host.AutoSaveStep();
 }
 

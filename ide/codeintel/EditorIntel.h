@@ -13,6 +13,9 @@ struct TEditorIntel {
     int ParseHandle = 0;
     // The text changed since it was last handed to the parser: a later tick asks for a parse.
     bool NeedsReparse = false;
+    // The text changed since it was last written into its snapshot, and the ticks that passed since (in front).
+    bool SnapshotBehind = false;
+    int SnapshotBehindTicks = 0;
     bool SymbolPanelVisible = false;
     int SymbolSortOrder = 0;
     int SymbolFilter = AllSymbolKinds;

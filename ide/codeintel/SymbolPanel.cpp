@@ -163,6 +163,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editorForm, TSymbolPanelOwner& owner, TC
         if (previousOnChange)
             previousOnChange();
         State.NeedsReparse = true;
+        State.SnapshotBehind = true;
         if (!detached)
             Completion->SynEditorChange();
     };
@@ -306,6 +307,8 @@ void TSymbolPanel::ParseTimerTick(int tick) {
     if (FindResultForm || AllSymbolsForm || State.PopupMode != 0 || ParameterHintVisible)
         return;
     const std::string fileName = editor.GetFileName();
+    State.SnapshotBehind = false;
+    State.SnapshotBehindTicks = 0;
     if (fileName.empty() || !TParseSnapshot::Rewrite(fileName, editor.SynEditor->Text())) {
         owner.ResumeParserIfIdle();
         State.NeedsReparse = false;
@@ -320,6 +323,19 @@ void TSymbolPanel::ParseTimerTick(int tick) {
         return;
     }
     State.NeedsReparse = false;
+}
+
+void TSymbolPanel::KeepSnapshotUpToDate(bool front) {
+    if (detached || !State.SnapshotBehind || !editor.IsCppSource())
+        return;
+    if (front && ++State.SnapshotBehindTicks < 6)
+        return;
+    State.SnapshotBehind = false;
+    State.SnapshotBehindTicks = 0;
+    // A file too large for the parser has no snapshot, and gets none.
+    const std::string fileName = editor.GetFileName();
+    if (!fileName.empty() && (TParseSnapshot::IsOurs(fileName) || TParseSnapshot::WithinParserBound(fileName)))
+        TParseSnapshot::Rewrite(fileName, editor.SynEditor->Text());
 }
 
 void TSymbolPanel::RebuildSymbolTree() {

@@ -2,8 +2,8 @@
 // The symbol panel of one editor: a sort tool bar with a close mark over the tree of the file's symbols, at the
 // left of the text behind a splitter. It holds the editor's share of the parse cycle: the hand-off of a finished
 // parse, the one-second tick (following the caret, writing the snapshot and asking for a parse on every fifth
-// tick after a change), the rebuild of the tree and the clicks that move the caret. The editor window only
-// forwards to it.
+// tick after a change; any other editor's snapshot written at its next tick), the rebuild of the tree and the clicks
+// that move the caret. The editor window only forwards to it.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -48,6 +48,11 @@ public:
     void SetParseHandle(int handle);
     int GetParseHandle() const;
     void ParseTimerTick(int tick);
+    // The tick's share for every editor, in front (front) or not: writes the text into its snapshot when the snapshot
+    // lacks its changes, so that a crash keeps them (the snapshot is the file's kept text). In front the parse's
+    // rewrite every fifth tick does it, unless a popup, a dialog or a long parse holds that back for five ticks more;
+    // behind the others at once.
+    void KeepSnapshotUpToDate(bool front);
     void RebuildSymbolTree();
     void SelectTreeNodeAtCaret(int column, int line);
     void ApplySymbolWindowOptions();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -850,7 +852,9 @@ int TFileCommands::AutoSaveEditors(bool allEditors) {
 int TFileCommands::KeepUnsavedText() {
     int kept = 0;
     const std::string state = StateFolder();
-    const std::string keptFolder = state.empty() ? std::string() : JoinPath(state, "kept");
+    TKeptFolders inState = TKeptFolders::InState(state);
+    // Opened once the state folder fails for a text, and kept for the texts after it.
+    TKeptFolders spare = TKeptFolders::Spare();
     // In the order they were opened, which the offer keeps.
     for (TEditorForm* editor : EditorsFirstToLast()) {
         if (!editor->HoldsUnsavedText())
@@ -858,28 +862,37 @@ int TFileCommands::KeepUnsavedText() {
         // Nobody is there to read a message: standard error says where the text went.
         const std::string title = editor->GetTitle();
         std::string where, error;
-        if (KeepEditorText(*editor, {keptFolder}, where, &error)) {
+        if (inState.Keep(*editor, where, &error)) {
             ++kept;
             std::fprintf(stderr, "%s: unsaved text kept in %s\n", title.c_str(), where.c_str());
             continue;
         }
         std::fprintf(stderr, "%s: the unsaved text could not be kept in %s: %s\n", title.c_str(),
-                     keptFolder.empty() ? "the state folder" : keptFolder.c_str(), error.c_str());
+                     state.empty() ? "the state folder" : JoinPath(state, "kept").c_str(), error.c_str());
+        // The list beside the copies the next start finds there names the files below too, which it may have to
+        // name alone (the state folder's list cannot take them).
+        std::string why;
+        spare.Ready(&why);
         // The files that hold its text as a crash leaves them stay for the next start, brought up to date where they
         // can be: an untitled editor's own file, a C/C++ source's snapshot.
         std::string own;
         bool ownUpToDate = false;
         if (editor->IsTemporary() && !editor->FileName.empty()) {
             own = editor->FileName;
+            if (!TRunRecord::NamesKept(own))
+                TRunRecord::Kept({own, own, true});
             ownUpToDate = editor->Save() == 1;
         } else if (!editor->FileName.empty() && TParseSnapshot::IsOurs(editor->FileName)) {
             own = TParseSnapshot::PathOf(editor->FileName);
+            if (!TRunRecord::NamesKept(own))
+                TRunRecord::Kept({own, editor->FileName});
             ownUpToDate = TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Text());
         }
         editor->LeaveKeptText();
-        // A copy in the system's temporary folder, which a restart may empty, for the next start too.
-        std::string elsewhere, why;
-        const bool copied = KeepEditorText(*editor, {SpareKeptFolder()}, elsewhere, &why);
+        // A copy in a folder of the user's own elsewhere (the system's temporary folder, which a restart may empty),
+        // for the next start too.
+        std::string elsewhere;
+        const bool copied = spare.Keep(*editor, elsewhere, &why);
         if (copied)
             std::fprintf(stderr, "%s: unsaved text kept in %s\n", title.c_str(), elsewhere.c_str());
         if (!own.empty())
@@ -887,7 +900,7 @@ int TFileCommands::KeepUnsavedText() {
                          ownUpToDate ? "unsaved text" : "the text as last saved or parsed", own.c_str());
         if (copied || ownUpToDate)
             ++kept;
-        else if (own.empty())
+        else
             std::fprintf(stderr, "%s: the unsaved text could not be kept anywhere: %s\n", title.c_str(), why.c_str());
     }
     return kept;
@@ -942,7 +955,11 @@ void TFileCommands::RestoreKeptText(const TKeptText& kept, const std::string& te
     TEditorForm* open = titled(kept.Of);
     TKeptText held = kept;
     TEditorForm* editor = nullptr;
-    if (kept.CopyNumber == 1 && FileExists(kept.Of) && (!open || !open->HoldsUnsavedText())) {
+    // Only a regular file is opened: the text that was kept of a name that is a FIFO or a device now comes back
+    // without a file.
+    struct stat st {};
+    const bool isFile = ::stat(kept.Of.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (kept.CopyNumber == 1 && isFile && (!open || !open->HoldsUnsavedText())) {
         if (!OpenFile(kept.Of))
             return;
         editor = activeEditor;

@@ -25,9 +25,9 @@ std::map<std::string, TKnownFile>& FileStates() {
     return states;
 }
 
-// Notes in the run's record the file the last write of the snapshot made, or (given its descriptor) the one a write
-// is about to put in its place.
-void NoteWritten(const std::string& snapshot, int fd = -1) {
+// Notes in the run's record the file the last write of the snapshot made, or (given its descriptor and the hash of the
+// text) the one a write is about to put in its place.
+void NoteWritten(const std::string& snapshot, int fd = -1, std::optional<uint64_t> hash = std::nullopt) {
     TKeptDetails details;
     details.Origin = TRunRecord::Id();
     details.Format = TKeptDetails::TFormat::Parser;
@@ -37,7 +37,7 @@ void NoteWritten(const std::string& snapshot, int fd = -1) {
             details.File = at->second;
     }
     if (fd >= 0)
-        TRunRecord::KeptWriting(snapshot, fd, details.Text());
+        TRunRecord::KeptWriting(snapshot, fd, details.Text(), hash);
     else
         TRunRecord::KeptWritten(snapshot, details.Text());
 }
@@ -81,6 +81,8 @@ bool TParseSnapshot::Make(const std::string& fileName) {
             std::error_code ec;
             std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add, ec);
+            // Which gives it a change time of its own: the record notes the file as it is now.
+            NoteWritten(snapshot);
         }
         return true;
     }
@@ -113,7 +115,10 @@ bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text)
     // Noted before the new file takes the name as well as after: a crash between leaves a file the record names.
     if (!WriteFileAtomic(
             snapshot, [text](const TBytesWriter& write) { return write(text); }, nullptr,
-            [&snapshot](int fd) { NoteWritten(snapshot, fd); })) {
+            [&](int fd) {
+                if (TRunRecord::NamesKept(snapshot))
+                    NoteWritten(snapshot, fd, HashBytes(text));
+            })) {
         if (!ours)
             TRunRecord::Gone(snapshot);
         return false;

@@ -19,6 +19,7 @@
 #include "ApplicationPrompts.h"
 #include "CompilerAutoDetect.h"
 #include "Installation.h"
+#include "KeptText.h"
 #include "LazyStyleIcons.h"
 #include "LogoForm.h"
 #include "MainForm.h"
@@ -123,7 +124,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
         std::fprintf(stderr, "Bramble: no record of scratch files in %s; a crash may leave some behind\n",
                      state.c_str());
     std::vector<TRunRecord::TKept> kept;
-    TRunRecord::RemoveLeftovers(state, &kept);
+    TRunRecord::RemoveLeftovers(state, &kept, KeptFoldersToLookIn());
     {
         TRegistry reg;
         std::string programDir = QCoreApplication::applicationDirPath().toStdString();

@@ -2,6 +2,7 @@
 // Runs are child processes here, ended by SIGKILL as a crash or a kill ends them.
 #include "RunRecord.h"
 
+#include "PrivateFolder.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -299,6 +301,78 @@ TEST(RunRecord, KeptTextIsHandedOverOnlyWhileItIsTheFileTheIdeWrote) {
     TRunRecord::End();
 }
 
+// The file a write of kept text made is known by its change time too: one that another program rewrote in place and
+// gave back its size and modification time (touch -r) is not the IDE's, and is neither handed over nor removed,
+// whether the write noted the hash of its bytes or not. One that only got a new mode (which changes that time too) is
+// still the IDE's where the write noted the hash, as its bytes tell; where it did not (a list of the build before),
+// it is left alone.
+TEST(RunRecord, AKeptFileRewrittenInPlaceWithItsTimePutBackIsNotTheIdes) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string work = dir / "work";
+    fs::create_directories(work);
+    const auto path = [&](const std::string& name) { return work + "/" + name; };
+    const std::vector<std::string> names{"rewritten~", "rewritten-hashed~", "mode~", "mode-hashed~"};
+    KilledRun(state, [&] {
+        for (const std::string& name : names) {
+            TRunRecord::Kept({path(name), path("of")});
+            const bool hashed = name.find("hashed") != std::string::npos;
+            WriteFileAtomic(
+                path(name), [](const TBytesWriter& write) { return write("typed text"); }, nullptr,
+                [&](int fd) {
+                    if (hashed)
+                        TRunRecord::KeptWriting(path(name), fd, "details");
+                });
+            TRunRecord::KeptWritten(path(name), "details");
+        }
+    });
+    // The change time comes from a coarse clock: a change gives a later one once that clock has passed the files'.
+    int64_t written = 0;
+    for (const std::string& name : names)
+        written = std::max(written, StampOf(path(name)).ChangedNs);
+    struct timespec now {};
+    do
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    while (now.tv_sec * 1000000000 + now.tv_nsec <= written);
+    for (const std::string& name : names) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path(name).c_str(), &st), 0);
+        if (name.find("mode") == 0) {
+            ASSERT_EQ(::chmod(path(name).c_str(), 0640), 0);
+            continue;
+        }
+        {
+            std::fstream rewrite(path(name), std::ios::in | std::ios::out | std::ios::binary);
+            rewrite << "TYPED TEXT";
+        }
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0);
+        ASSERT_TRUE(StampOf(path(name)).SameContents(StampOf(st)));
+    }
+
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> kept;
+    TRunRecord::RemoveLeftovers(state, &kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Path, path("mode-hashed~"));
+    EXPECT_TRUE(kept[0].StillTheIdesOwn());
+    for (const char* name : {"rewritten~", "rewritten-hashed~"})
+        EXPECT_EQ(ReadAllBytes(path(name)), "TYPED TEXT") << name;
+    EXPECT_EQ(ReadAllBytes(path("mode~")), "typed text");
+    // This run names the one it took over as it is now: the start after it takes it over again.
+    TRunRecord::End();
+    ASSERT_TRUE(TRunRecord::Begin(state));
+    std::vector<TRunRecord::TKept> again;
+    TRunRecord::RemoveLeftovers(state, &again);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].Path, path("mode-hashed~"));
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::exists(path(name))) << name;
+    fs::remove(path("mode-hashed~"));
+    TRunRecord::Gone(path("mode-hashed~"));
+    TRunRecord::End();
+}
+
 // A rewrite of kept text is noted before its new file takes the name and again after: a kill at any point between
 // leaves a file the list names, the old one before the rename, the new one after it.
 TEST(RunRecord, AKillDuringARewriteOfKeptTextLeavesTheFileThatStandsNamed) {
@@ -347,6 +421,76 @@ TEST(RunRecord, AKillDuringARewriteOfKeptTextLeavesTheFileThatStandsNamed) {
         TRunRecord::Gone(text.Path);
     }
     TRunRecord::End();
+}
+
+// Kept text an end puts where the state folder's list cannot name it is noted in a list beside it too, which the next
+// start reads when told the folder, with or without a list of its own: the whole of what the run kept, the files the
+// state folder's list named before included. Without a list of its own the start leaves that list for a later one; a
+// start that keeps a list takes the text over and drops it. A folder at such a place that is not this user's own
+// private one is not read.
+TEST(RunRecord, KeptTextIsNamedInAListBesideItWhereTheStateFolderCannotNameIt) {
+    TTempDir dir;
+    const std::string state = dir / "state";
+    const std::string spare = dir / "spare";
+    const std::string snapshot = dir.Write("work/a.c~", "");
+    const std::string copy = spare + "/1-1-notes.txt";
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path) << bytes;
+        TRunRecord::KeptWritten(path, "details");
+    };
+    for (const bool stateList : {true, false}) {
+        SCOPED_TRACE(stateList ? "after a list in the state folder" : "without a state folder");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (stateList) {
+                TRunRecord::Begin(state);
+                TRunRecord::Kept({snapshot, dir / "work/a.c"});
+                write(snapshot, "typed in a.c");
+            }
+            const TPrivateFolder folder = TPrivateFolder::Open(spare, true);
+            if (!TRunRecord::AlsoNoteIn(folder) || TRunRecord::Id().empty())
+                ::_exit(3);
+            TRunRecord::Kept({copy, dir / "work/notes.txt"});
+            write(copy, "typed in notes");
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // The state folder's list is gone (a full disk, a state folder since lost): the one beside the copy names all.
+        fs::remove_all(state);
+        const std::map<std::string, std::string> kept{{copy, "typed in notes"}};
+        auto expected = kept;
+        if (stateList)
+            expected[snapshot] = "typed in a.c";
+        const auto handedOver = [&](const std::string& stateFolder, const std::vector<std::string>& spares) {
+            std::vector<TRunRecord::TKept> handed;
+            TRunRecord::RemoveLeftovers(stateFolder, &handed, spares);
+            std::map<std::string, std::string> texts;
+            for (const TRunRecord::TKept& text : handed)
+                texts[text.Path] = ReadAllBytes(text.Path);
+            return texts;
+        };
+        // A link to the folder is not read.
+        fs::create_directory_symlink(spare, dir / "link");
+        EXPECT_TRUE(handedOver("", {dir / "link"}).empty());
+        EXPECT_EQ(handedOver("", {spare}), expected);
+        EXPECT_EQ(handedOver("", {spare, spare}), expected);
+        ASSERT_TRUE(TRunRecord::Begin(state));
+        EXPECT_EQ(handedOver(state, {spare}), expected);
+        EXPECT_TRUE(fs::is_empty(spare + "/runs"));
+        TRunRecord::End();
+        ASSERT_TRUE(TRunRecord::Begin(state));
+        EXPECT_EQ(handedOver(state, {spare}), expected);
+        for (const auto& [path, text] : expected) {
+            fs::remove(path);
+            TRunRecord::Gone(path);
+        }
+        TRunRecord::End();
+        EXPECT_EQ(ListCount(state), 0);
+        fs::remove(dir / "link");
+    }
 }
 
 // A start that cannot keep a list of its own cannot take kept text over: the ended list that names it stays for a

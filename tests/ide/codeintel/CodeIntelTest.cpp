@@ -10,6 +10,7 @@
 #include "EditorLink.h"
 #include "EditorOptions.h"
 #include "FileCommands.h"
+#include "FileStamp.h"
 #include "FindResultForm.h"
 #include "FuncViewForm.h"
 #include "FuncViewModel.h"
@@ -26,6 +27,7 @@
 #include "SymbolTree.h"
 #include "TempDir.h"
 #include "TextFile.h"
+#include "symparse.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -409,6 +411,53 @@ TEST_F(CodeIntelTest, TheTickWritesTheSnapshotOnEveryFifthTickAfterAChange) {
     std::string backup;
     ReadFileBytes(other + "~", backup);
     EXPECT_EQ(backup, "the user's backup");
+}
+
+// Every changed editor's snapshot, which is what a crash keeps of its text, catches up with the text within a few
+// ticks whether the editor is in front or not: one left right after typing is written at the next tick, and the front
+// one whose parse a popup list holds back a few ticks later. Without a change nothing is written.
+TEST_F(CodeIntelTest, EveryEditorsSnapshotCatchesUpWithItsText) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string a = Write("a.c", "int a;\n"), b = Write("b.c", "int b;\n");
+    TEditorForm* ea = OpenParsed(intel, a);
+    TEditorForm* eb = OpenParsed(intel, b);
+    ASSERT_TRUE(ea && eb);
+    const auto snapshot = [](const std::string& file) { return ReadAllBytes(file + "~"); };
+    // Typed into a, which then leaves the front at once for b: a's snapshot has it at the next tick.
+    host.active = ea;
+    ea->SynEditor->SetSelText("/* typed */");
+    host.active = eb;
+    intel.RefreshSymbolsTimerTimer();
+    EXPECT_EQ(snapshot(a), "/* typed */int a;\r\n");
+    EXPECT_EQ(snapshot(b), "int b;\n");
+    // Without a change nothing is written again.
+    const TFileStamp written = StampOf(a + "~");
+    for (int tick = 0; tick < 6; ++tick)
+        intel.RefreshSymbolsTimerTimer();
+    EXPECT_EQ(StampOf(a + "~"), written);
+    // Typed into b in front while its popup list stays open, which holds its parse back.
+    eb->SynEditor->SetSelText("/* in front */");
+    State(eb).PopupMode = 2;
+    int ticks = 0;
+    while (ticks < 20 && snapshot(b).find("in front") == std::string::npos) {
+        intel.RefreshSymbolsTimerTimer();
+        ++ticks;
+    }
+    EXPECT_EQ(snapshot(b), "/* in front */int b;\r\n");
+    EXPECT_LE(ticks, 6);
+    State(eb).PopupMode = 0;
+    // A file beyond the parser's bound gets no snapshot, changed and left or not.
+    const std::string huge = Write("huge.c", std::string(SYMPARSE_MAX_FILE_BYTES, ' ') + "int huge;\n");
+    TEditorForm* eh = OpenEditor(huge);
+    eh->SynEditor->SetSelText("/* typed */");
+    host.active = eb;
+    for (int tick = 0; tick < 6; ++tick)
+        intel.RefreshSymbolsTimerTimer();
+    EXPECT_FALSE(fs::exists(huge + "~"));
+    intel.WaitUntilIdle();
+    Pump();
 }
 
 TEST_F(CodeIntelTest, ColumnsConvertBetweenCharactersAndBytes) {

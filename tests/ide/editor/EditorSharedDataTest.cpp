@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include "ParseSnapshot.h"
 #include "Registry.h"
 #include "RunRecord.h"
+#include "SynEditModel.h"
 #include "SynEditTextBuffer.h"
 #include "TempDir.h"
 
@@ -410,6 +414,15 @@ TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
         {"a snapshot of a CR LF file without a final line break", "x\r\ny", "a\r\nb\r\n", Parser, "a\r\nb",
          TSynEncoding::UTF8},
         {"a snapshot of a Latin-1 file", "caf\xe9\n", "caf\xc3\xa9!\r\n", Parser, "caf\xe9!\n", TSynEncoding::Latin1},
+        // Every line as the editor had it: a line the file has keeps its own end, one edited in place too.
+        {"a snapshot of a file with mixed line ends, typed at its start", "int a;\r\nint b;\nint c;\r\n",
+         "/* typed */int a;\r\nint b;\r\nint c;\r\n", Parser, "/* typed */int a;\r\nint b;\nint c;\r\n",
+         TSynEncoding::UTF8},
+        {"a snapshot of a file with mixed line ends, lines put in, taken out and split", "a\nb\r\nc\r\nd\ne\r\nf",
+         "new\r\na\r\nc\r\nd1\r\nd2\r\ne\r\nf\r\n", Parser, "new\na\nc\r\nd1\nd2\ne\r\nf", TSynEncoding::UTF8},
+        {"a snapshot of a file with mixed line ends and repeated lines", "}\n}\r\n}\n", "}\r\n}\r\n}\r\n}\r\n", Parser,
+         "}\n}\r\n}\n}\n", TSynEncoding::UTF8},
+        {"an empty snapshot", "a\r\n", "", Parser, "", TSynEncoding::UTF8},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -424,6 +437,108 @@ TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
         EXPECT_EQ(SavedBytes(lines), c.restored);
         EXPECT_EQ(lines.Encoding(), c.encoding);
     }
+}
+
+// A snapshot's lines get the ends the editor gave them, whatever it did to the file's lines: random edits (lines put
+// in, taken out, split, joined, edited in place) of files with mixed line ends, through the edit control's model. Every
+// line that no edit reached keeps its own end, and the last line the file's last one; the lines' texts are the
+// editor's.
+TEST(KeptTextTest, ASnapshotsLinesGetTheEndsTheEditorGaveThem) {
+    TTempDir dir;
+    std::mt19937 random(77);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const auto word = [&] {
+        std::string text;
+        for (int i = pick(0, 12); i > 0; --i)
+            text += static_cast<char>('a' + pick(0, 25));
+        return text;
+    };
+    const char* const ends[] = {"\n", "\r\n"};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Lines of their own texts, each with an LF or a CR LF, the last one without an end at times.
+        std::string bytes;
+        const int count = pick(1, 30);
+        for (int line = 0; line < count; ++line)
+            bytes += "line " + std::to_string(line) + " " + word() +
+                     (line + 1 < count || pick(0, 3) > 0 ? ends[pick(0, 1)] : "");
+        TSynEditModel editor;
+        TSynEditStringList loaded;
+        loaded.LoadFromBytes(bytes);
+        editor.TakeLines(std::move(loaded));
+        // Which lines an edit reached (the lines it leaves are new).
+        std::vector<bool> reached(static_cast<size_t>(editor.LineCount()), false);
+        // An edit that leaves no text ends the round's edits.
+        for (int edit = pick(1, 4); edit > 0 && editor.LineCount() > 0; --edit) {
+            const int lines = editor.LineCount();
+            TBufferCoord start{0, pick(1, lines)};
+            TBufferCoord end{0, std::min(lines, start.Line + pick(0, 2) * pick(0, 1))};
+            start.Char = pick(1, editor.LineLength(start.Line) + 1);
+            end.Char = pick(1, editor.LineLength(end.Line) + 1);
+            if (end.Line == start.Line && end.Char < start.Char)
+                std::swap(start.Char, end.Char);
+            std::string text;
+            for (int piece = pick(0, 3); piece > 0; --piece)
+                text += (pick(0, 2) == 0 ? "\n" : "") + word();
+            if (text.empty() && start == end)
+                continue;
+            const int added = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            editor.ReplaceText(start, end, text);
+            const auto first = reached.begin() + (start.Line - 1);
+            reached.erase(first, first + (end.Line - start.Line + 1));
+            reached.insert(reached.begin() + (start.Line - 1), static_cast<size_t>(added + 1), true);
+        }
+        if (editor.LineCount() == 0)
+            continue;
+        ASSERT_EQ(reached.size(), static_cast<size_t>(editor.LineCount()));
+        // Edits that gave the text back hold nothing unsaved: nothing is offered.
+        TSynEditStringList unchanged;
+        unchanged.LoadFromBytes(bytes);
+        if (unchanged.Text() == editor.Text())
+            continue;
+        const std::string file = dir.Write("f" + std::to_string(round) + ".c", bytes);
+        const std::string snapshot = dir.Write("f" + std::to_string(round) + ".c~", editor.Text());
+        const std::vector<TKeptText> kept = GatherKeptText({Kept(snapshot, file, Parser)}, dir / "temp");
+        ASSERT_EQ(kept.size(), 1u);
+        TSynEditStringList restored;
+        ASSERT_TRUE(ReadKeptText(kept[0], restored));
+        const auto& want = editor.Lines().Raw();
+        const auto& got = restored.Raw();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t line = 0; line < want.size(); ++line) {
+            ASSERT_EQ(got[line].Text(), want[line].Text()) << "line " << line + 1;
+            if (!reached[line] || line + 1 == want.size()) {
+                EXPECT_EQ(got[line].lineEnd, want[line].lineEnd) << "line " << line + 1 << " of\n" << bytes;
+            }
+        }
+    }
+}
+
+// A kept copy that another program rewrote in place and gave back its size and modification time (touch -r) is no
+// longer the file the IDE wrote: it is neither offered nor removed.
+TEST(KeptTextTest, ACopyRewrittenInPlaceWithItsTimePutBackIsLeftAlone) {
+    TTempDir dir;
+    const std::string file = dir.Write("a.c", "int a;\n");
+    const std::string copy = dir.Write("kept/1-1-a.c", "int typed;\n");
+    const TRunRecord::TKept kept = Kept(copy, file, Utf8);
+    struct stat before {};
+    ASSERT_EQ(::stat(copy.c_str(), &before), 0);
+    // The change time comes from a coarse clock: the rewrite gives it a later one once that clock has passed it.
+    struct timespec now {};
+    do
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    while (now.tv_sec * 1000000000 + now.tv_nsec <= before.st_ctim.tv_sec * 1000000000 + before.st_ctim.tv_nsec);
+    {
+        std::fstream rewrite(copy, std::ios::in | std::ios::out | std::ios::binary);
+        rewrite << "the other's";
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    ASSERT_TRUE(StampOf(copy).SameContents(kept.Identity));
+    EXPECT_FALSE(kept.StillTheIdesOwn());
+    EXPECT_TRUE(GatherKeptText({kept}, dir / "temp").empty());
+    DropKeptText({file, false, {kept}}, dir / "temp");
+    EXPECT_EQ(ReadAllBytes(copy), "the other's");
 }
 
 // Two runs (two sessions of one user, or a crash's copy left and the file edited and ended again) that kept

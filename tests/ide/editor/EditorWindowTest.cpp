@@ -1,9 +1,11 @@
 // The editor windows and the main window's file commands, offscreen, with scripted prompts and dialogs.
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1234,53 +1236,128 @@ TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
     }
 }
 
+// A state folder on a full disk: the run's list in it takes no more notes (its descriptor writes to /dev/full).
+void FillRunList(const std::string& state) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        const fs::path target = fs::read_symlink(entry.path(), ec);
+        if (ec || target.extension() != ".list" || target.string().rfind(state, 0) != 0)
+            continue;
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ::dup2(full, std::stoi(entry.path().filename().string()));
+        ::close(full);
+    }
+}
+
 // An end that cannot keep the text in the state folder (a file where its "kept" folder would be, a folder it may not
-// write, a state folder that cannot be made, no home at all) deletes none of the files that hold the text: an
-// untitled editor's own file and a source's snapshot stay, brought up to date, and every text is copied to a folder
-// of the user's in the system's temporary folder; standard error says where each is, and the next start offers them
-// when a record could be kept. A file whose name takes 238 bytes is kept as any other.
+// write, a state folder that cannot be made or is full, no home at all) deletes none of the files that hold the text:
+// an untitled editor's own file and a source's snapshot stay, brought up to date, and every text is copied to a folder
+// of the user's own elsewhere, beside a list that names them all; standard error says where each is. The next start
+// offers every text once, under the same conditions and once they are mended. The first place tried is the user's
+// folder in the system's temporary folder: where its name is a link, a file, another user's folder or one that others
+// may write, or the temporary folder cannot be written, it is never used (what stands there is left as it was), and
+// the runtime folder's or a new folder of a name of its own takes the text. A file whose name takes 238 bytes is kept
+// as any other, and a state folder reached through a link takes the text as any other.
 TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
     const std::string spareRoot = dir / "tmp";
-    fs::create_directories(spareRoot);
-    const std::string spare = spareRoot + "/quarvel-kept-" + std::to_string(::geteuid());
+    const std::string uid = std::to_string(::geteuid());
+    const std::string spare = spareRoot + "/quarvel-kept-" + uid;
+    const std::string runtime = dir / "runtime";
+    const std::string elsewhere = dir / "elsewhere";
     const std::string plainFile = dir.Write("plain", "");
     const auto write = [](const std::string& path, const std::string& bytes) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     };
+    const auto folder = [](const std::string& path, fs::perms mode) {
+        fs::create_directories(path);
+        fs::permissions(path, mode);
+    };
+    // Where the copies go: the user's folder in the temporary folder, the runtime folder's, a new one.
+    enum TPlace { Temporary, Runtime, Fresh, InState };
+    const auto keptFolderIsAFile = [&](const std::string& s) { write(s + "/quarvel/kept", ""); };
     const struct {
         const char* what;
         std::string state; // "" without HOME nor XDG_STATE_HOME
         std::function<void(const std::string&)> prepare;
-        bool inState;
+        bool full;
+        // What stands at the name of the user's folder in the temporary folder, or of the runtime folder's.
+        std::function<void()> block;
+        std::string tmpdir;
+        bool withRuntime;
+        TPlace place;
     } cases[] = {
-        {"the kept folder is a file", dir / "s1", [&](const std::string& s) { write(s + "/quarvel/kept", ""); }, false},
+        {"the kept folder is a file", dir / "s1", keptFolderIsAFile, false, nullptr, spareRoot, false, Temporary},
         {"the kept folder may not be written", dir / "s2",
-         [](const std::string& s) {
-             fs::create_directories(s + "/quarvel/kept");
-             fs::permissions(s + "/quarvel/kept", fs::perms::owner_read | fs::perms::owner_exec);
+         [&](const std::string& s) { folder(s + "/quarvel/kept", fs::perms::owner_read | fs::perms::owner_exec); },
+         false, nullptr, spareRoot, false, Temporary},
+        {"the state folder is below a file", plainFile + "/state", nullptr, false, nullptr, spareRoot, false,
+         Temporary},
+        {"no home", "", nullptr, false, nullptr, spareRoot, false, Temporary},
+        {"the state folder is full", dir / "s5", keptFolderIsAFile, true, nullptr, spareRoot, false, Temporary},
+        {"a name of 238 bytes", dir / "s6", nullptr, false, nullptr, spareRoot, false, InState},
+        {"the state folder is a link to a folder of the user's", dir / "s7",
+         [&](const std::string& s) {
+             fs::create_directories(dir / "s7-elsewhere");
+             fs::create_directories(s);
+             fs::create_directory_symlink(dir / "s7-elsewhere", s + "/quarvel");
          },
-         false},
-        {"the state folder is below a file", plainFile + "/state", nullptr, false},
-        {"no home", "", nullptr, false},
-        {"a name of 238 bytes", dir / "s5", nullptr, true},
+         false, nullptr, spareRoot, false, InState},
+        {"the temporary folder's name is a link", "", nullptr, false,
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, spare);
+         },
+         spareRoot, true, Runtime},
+        {"the temporary folder's name is a file", "", nullptr, false, [&] { write(spare, "a file"); }, spareRoot, false,
+         Fresh},
+        {"the temporary folder's name is a folder others may write", "", nullptr, false,
+         [&] { folder(spare, fs::perms::all); }, spareRoot, false, Fresh},
+        {"the temporary folder's name is another user's folder", "", nullptr, false,
+         [&] {
+             folder(spare, fs::perms::owner_all);
+             ASSERT_EQ(::chown(spare.c_str(), 65534, 65534), 0);
+         },
+         spareRoot, false, Fresh},
+        {"the temporary folder cannot be written", "", nullptr, false, nullptr, plainFile, true, Runtime},
+        {"the runtime folder's name is a link too", "", nullptr, false,
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, spare);
+             fs::create_directory_symlink(elsewhere, runtime + "/quarvel-kept");
+         },
+         spareRoot, true, Fresh},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "the kept folder may not be written" && ::geteuid() == 0)
-            continue; // the folder's mode does not stop root
+        const std::string what = c.what;
+        // A folder's mode does not stop root; only root gives a folder away.
+        if ((what == "the kept folder may not be written" && ::geteuid() == 0) ||
+            (what == "the temporary folder's name is another user's folder" && ::geteuid() != 0))
+            continue;
         const std::string work = dir / ("work" + std::to_string(++round));
         const std::string a = write(work + "/a.c", "int a;\n");
         const std::string notes = write(work + "/notes.txt", "plain\n");
         const std::string longName = write(work + "/" + std::string(234, 'n') + ".txt", "long\n");
         if (c.prepare)
             c.prepare(c.state);
-        fs::remove_all(spare);
+        // Nothing of an earlier round's: the temporary folder, the runtime folder, the folder a link leads to.
+        fs::remove_all(spareRoot);
+        fs::remove_all(elsewhere);
+        fs::remove_all(runtime);
+        folder(spareRoot, fs::perms::owner_all);
+        folder(runtime, fs::perms::owner_all);
+        if (c.block)
+            c.block();
+        const std::string blocked = fs::is_symlink(spare)        ? "link"
+                                    : fs::is_regular_file(spare) ? ReadAllBytes(spare)
+                                                                 : "";
         TEnvironment environment{{"XDG_STATE_HOME", c.state.empty() ? nullptr : c.state.c_str()},
                                  {"HOME", c.state.empty() ? nullptr : getenv("HOME")},
-                                 {"TMPDIR", spareRoot.c_str()}};
+                                 {"TMPDIR", c.tmpdir.c_str()},
+                                 {"XDG_RUNTIME_DIR", c.withRuntime ? runtime.c_str() : nullptr}};
         const bool recorded = TRunRecord::Begin(StateFolder());
         EXPECT_EQ(recorded, !c.state.empty() && c.state.find(plainFile) != 0);
         Create();
@@ -1294,6 +1371,8 @@ TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
         ea->SynEditor->SetSelText("int typed;");
         for (const std::string& file : {notes, longName})
             QTest::keyClicks(Open(file)->SynEditor, "typed ");
+        if (c.full)
+            FillRunList(c.state);
         testing::internal::CaptureStderr();
         EXPECT_EQ(files->KeepUnsavedText(), 4);
         const std::string said = testing::internal::GetCapturedStderr();
@@ -1301,7 +1380,17 @@ TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
         Settle();
         Close();
         EXPECT_EQ(ReadAllBytes(a), "int a;\n");
-        if (c.inState) {
+        // What stood where the copies could not go is as it was.
+        if (c.block) {
+            EXPECT_TRUE(!fs::exists(elsewhere) || fs::is_empty(elsewhere));
+            if (blocked == "link")
+                EXPECT_TRUE(fs::is_symlink(spare));
+            else if (fs::is_regular_file(spare))
+                EXPECT_EQ(ReadAllBytes(spare), blocked);
+            else
+                EXPECT_TRUE(fs::is_empty(spare));
+        }
+        if (c.place == InState) {
             EXPECT_FALSE(fs::exists(a + "~"));
             EXPECT_FALSE(fs::exists(untitledFile));
             EXPECT_FALSE(fs::exists(spare));
@@ -1311,23 +1400,102 @@ TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
             EXPECT_EQ(ReadAllBytes(a + "~"), "int typed;\r\n");
             for (const std::string& where : {untitledFile, a + "~"})
                 EXPECT_NE(said.find("kept in " + where + "\n"), std::string::npos) << said;
-            ASSERT_TRUE(fs::is_directory(spare));
-            EXPECT_EQ(std::distance(fs::directory_iterator(spare), fs::directory_iterator()), 4);
-            EXPECT_NE(said.find("kept in " + spare + "/"), std::string::npos) << said;
+            std::string place = c.place == Temporary ? spare + "/"
+                                : c.place == Runtime ? runtime + "/quarvel-kept/"
+                                                     : spare + "-";
+            const size_t at = said.find("kept in " + place);
+            ASSERT_NE(at, std::string::npos) << said;
+            const std::string copies = fs::path(said.substr(at + 8, said.find('\n', at) - at - 8)).parent_path();
+            int count = 0;
+            for (const auto& entry : fs::directory_iterator(copies))
+                count += entry.is_regular_file();
+            EXPECT_EQ(count, 4) << copies;
         }
         TRunRecord::End();
-        if (!recorded)
-            continue;
-        // The next start offers every text once.
-        ASSERT_TRUE(TRunRecord::Begin(StateFolder()));
-        std::vector<TRunRecord::TKept> handed;
-        TRunRecord::RemoveLeftovers(StateFolder(), &handed);
-        EXPECT_EQ(KeptByName(GatherKeptText(handed, TempFolder())),
-                  (std::map<std::string, std::string>{{a, "int typed;\n"},
-                                                      {notes, "typed plain\n"},
-                                                      {longName, "typed long\n"},
-                                                      {ExtractFileName(untitledFile), "scratch"}}));
-        TRunRecord::End();
+        // The next start offers every text once, under the same conditions and again once they are mended (a state
+        // folder that takes a list; one that took the list before stays).
+        const std::map<std::string, std::string> texts{{a, "int typed;\n"},
+                                                       {notes, "typed plain\n"},
+                                                       {longName, "typed long\n"},
+                                                       {ExtractFileName(untitledFile), "scratch"}};
+        for (const bool mended : {false, true}) {
+            SCOPED_TRACE(mended ? "mended" : "as it was");
+            const std::string state = recorded ? c.state : dir / ("mended" + std::to_string(round));
+            TEnvironment mend{{"XDG_STATE_HOME", mended ? state.c_str() : getenv("XDG_STATE_HOME")}};
+            EXPECT_EQ(TRunRecord::Begin(StateFolder()), mended || recorded);
+            std::vector<TRunRecord::TKept> handed;
+            TRunRecord::RemoveLeftovers(StateFolder(), &handed, KeptFoldersToLookIn());
+            const std::vector<TKeptText> offered = GatherKeptText(handed, TempFolder());
+            EXPECT_EQ(KeptByName(offered), texts);
+            if (mended)
+                for (const TKeptText& text : offered)
+                    DropKeptText(text, TempFolder());
+            TRunRecord::End();
+        }
+        EXPECT_FALSE(fs::exists(untitledFile));
+        EXPECT_FALSE(fs::exists(a + "~"));
+    }
+}
+
+// A FIFO or a folder that took the name of a file whose text was kept never stops the start: it is not opened (a
+// FIFO's open would wait for a writer), the question names it as no file, Yes restores the text into an editor
+// without a file, under the file's name, and No discards it; what took the name stays as it is.
+TEST_F(EditorWindowTest, AFifoWhereAKeptTextsFileWasIsNeverOpened) {
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        const std::string a = dir.Write("a.c", "int a;\n");
+        const std::string notes = dir.Write("notes.txt", "plain\n");
+        TTestRun run(dir / ("state" + std::to_string(answer)));
+        Create();
+        for (const std::string& file : {a, notes})
+            QTest::keyClicks(Open(file)->SynEditor, "typed ");
+        EndKeeping(2);
+        fs::remove(a);
+        ASSERT_EQ(::mkfifo(a.c_str(), 0600), 0);
+        fs::remove(notes);
+        fs::create_directory(notes);
+        // Catches any open of the FIFO for reading: a writer's open that does not wait succeeds only while a reader
+        // has it open, and lets a reader that waits in its open go on.
+        std::atomic<bool> done{false};
+        std::atomic<int> opened{0};
+        std::thread watch([&] {
+            while (!done) {
+                if (const int fd = ::open(a.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                    ++opened;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        StartOffering(run.NextStart(), {answer});
+        done = true;
+        watch.join();
+        EXPECT_EQ(opened, 0) << "the FIFO was opened";
+        ASSERT_FALSE(prompts.shown.empty());
+        const std::string& question = prompts.shown[0].text;
+        for (const std::string& file : {a, notes})
+            EXPECT_NE(question.find("\n" + file + " (not a file on disk now)\n"), std::string::npos) << question;
+        if (answer == IDYES) {
+            EXPECT_EQ(prompts.shown.size(), 1u);
+            for (const std::string& file : {a, notes}) {
+                TEditorForm* e = Titled(file);
+                ASSERT_NE(e, nullptr) << file;
+                EXPECT_EQ(e->FileName, "");
+                EXPECT_TRUE(e->GetModified());
+                EXPECT_EQ(EditorBytes(*e), file == a ? "typed int a;\n" : "typed plain\n");
+            }
+        } else {
+            EXPECT_TRUE(files->EditorsFirstToLast().empty());
+            EXPECT_TRUE(GatherKeptText(run.NextStart(), TempFolder()).empty());
+        }
+        files->DestroyEditors();
+        Settle();
+        Close();
+        struct stat st {};
+        EXPECT_TRUE(::stat(a.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+        EXPECT_TRUE(fs::is_directory(notes));
+        fs::remove(a);
+        fs::remove(notes);
     }
 }
 
