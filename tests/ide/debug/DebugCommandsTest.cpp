@@ -578,12 +578,12 @@ TEST_F(DebugWindowsTest, AWatchOnACallThatPrints) {
 // values the next watch and the next step show.
 TEST_F(DebugWindowsTest, AWatchInAWorkerThread) {
     debug->CallBoundMs = 500;
-    StartAt(41, "threads");
+    StartAt(27, "threads");
     WatchForm->AddWatchFromEditor("spin()");
     WatchForm->AddWatchFromEditor("twice(w)");
     EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
     EXPECT_EQ(Row(WatchForm->Model.List, "twice(w)")->Value, "10");
-    StepOver(42);
+    StepOver(28);
     EXPECT_EQ(Row(LocalsForm->Model.List, "w")->Value, "6");
     EXPECT_EQ(Row(WatchForm->Model.List, "twice(w)")->Value, "12");
 }
