@@ -635,9 +635,12 @@ TEST_F(RunGDBTest, CallsLeftInOtherThreadsAreUnwoundThere) {
     EXPECT_EQ(stacks.find(CalledFrame), std::string::npos) << stacks;
     EXPECT_EQ(Typed(host, session.gdb, "thread"), thread);
     EXPECT_EQ(session.gdb.StopLine, RacersPass);
-    // The threads the calls made go on from their breakpoint; the next stop is a worker's.
+    // The next stop is a breakpoint's hit: a worker's, or one of the threads the calls made, which stand at theirs (one
+    // whose call was unwound there reaches it again), never the end of a call left behind.
     const std::string reply = Typed(host, session.gdb, "continue");
-    EXPECT_NE(reply.find("hit Breakpoint 2, Work ("), std::string::npos) << reply;
+    EXPECT_TRUE(reply.find("hit Breakpoint 2, Work (") != std::string::npos ||
+                reply.find("hit Breakpoint 1, Meet (") != std::string::npos)
+        << reply;
 }
 
 // A call that ends its own thread, the stop's, is given up: gdb reports it at once for a watch (the other threads
