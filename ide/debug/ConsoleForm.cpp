@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Language.h"
@@ -27,6 +28,8 @@ namespace {
 // The console keeps the newest text up to this many characters: a program that prints without end must not fill
 // the memory with it.
 constexpr int MaxConsoleCharacters = 1024 * 1024;
+// How often a line held for a busy runner looks whether it is taken now.
+constexpr int HeldLineLookMs = 20;
 
 QFont FontOf(const TConsoleFont& f) {
     QFont font(QString::fromStdString(f.Name), f.Size);
@@ -158,12 +161,15 @@ void TConsoleForm::ApplyControlSettings() {
 
 void TConsoleForm::SetRunner(TRunExe* value) {
     runner = value;
+    // A held line whose runner has gone stays in the box, for the user to send elsewhere or again.
+    if (lineHeld && !runner)
+        ReleaseLine();
     UpdateSend();
 }
 
 void TConsoleForm::UpdateSend() {
     if (btnSend)
-        btnSend->setEnabled(runner && runner->AcceptsInput());
+        btnSend->setEnabled(runner && runner->AcceptsInput() && !lineHeld);
 }
 
 void TConsoleForm::SendLine(const std::string& line) {
@@ -172,8 +178,15 @@ void TConsoleForm::SendLine(const std::string& line) {
 }
 
 void TConsoleForm::act_SendButtonExecute() {
-    if (!runner || !runner->AcceptsInput())
+    if (!runner || !runner->AcceptsInput() || lineHeld)
         return;
+    if (runner->TakesLinesLater())
+        HoldLine();
+    else
+        SendCommandLine();
+}
+
+void TConsoleForm::SendCommandLine() {
     const std::string line = edit_Command()->text().toStdString();
     SendLine(line);
     if (!line.empty()) {
@@ -181,6 +194,36 @@ void TConsoleForm::act_SendButtonExecute() {
         editCommand->setFocus();
     }
     editCommand->clear();
+}
+
+void TConsoleForm::HoldLine() {
+    lineHeld = true;
+    edit_Command()->setReadOnly(true);
+    if (!heldTimer) {
+        heldTimer = new QTimer(this);
+        heldTimer->setInterval(HeldLineLookMs);
+        connect(heldTimer, &QTimer::timeout, this, [this] { SendHeldLine(); });
+    }
+    heldTimer->start();
+    Translate();
+    UpdateSend();
+}
+
+void TConsoleForm::SendHeldLine() {
+    if (!lineHeld || (runner && runner->TakesLinesLater()))
+        return;
+    ReleaseLine();
+    if (runner && runner->AcceptsInput())
+        SendCommandLine();
+}
+
+void TConsoleForm::ReleaseLine() {
+    lineHeld = false;
+    if (heldTimer)
+        heldTimer->stop();
+    editCommand->setReadOnly(false);
+    Translate();
+    UpdateSend();
 }
 
 void TConsoleForm::Append(const std::string& text, TColor color) {
@@ -260,7 +303,7 @@ void TConsoleForm::showEvent(QShowEvent* event) {
 }
 
 bool TConsoleForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editCommand && event->type() == QEvent::KeyPress) {
+    if (watched == editCommand && event->type() == QEvent::KeyPress && !lineHeld) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         std::string line;
         if ((key == Qt::Key_Up && History.Up(line)) || (key == Qt::Key_Down && History.Down(line))) {
@@ -283,7 +326,7 @@ QString T(int id, const char* english) {
 void TConsoleForm::Translate() {
     setWindowTitle(T(30001, "Consoler"));
     if (btnSend)
-        btnSend->setText(T(30016, "&Enter"));
+        btnSend->setText(lineHeld ? T(30017, "Busy") : T(30016, "&Enter"));
 }
 
 void TConsoleForm::ShowMenu(const QPoint& at) {

@@ -12,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTextEdit;
+class QTimer;
 class TRunExe;
 
 class TConsoleForm : public QWidget {
@@ -31,8 +32,12 @@ public:
     std::string GetConsoleText() const;
     // The Send button's state: a runner is attached and takes input now.
     void UpdateSend();
-    // The Send command (also Enter in the command box).
+    // The Send command (also Enter in the command box). While the runner takes no line (the debugger waits for a
+    // function of the program that a watch called), the line stays in the box, which is read-only meanwhile, the
+    // button says "Busy", and the line is sent once the runner takes lines again.
     void act_SendButtonExecute();
+    // A line waits in the command box for the runner.
+    bool LineHeld() const { return lineHeld; }
     // The captions in the interface language.
     void Translate();
     // Writes the settings back (the window's close).
@@ -69,6 +74,12 @@ private:
     void ApplySettings();
     void ApplyFonts();
     void ShowMenu(const QPoint& at);
+    // Sends the line in the command box and empties it.
+    void SendCommandLine();
+    void HoldLine();
+    // Sends the held line once the runner takes it; gives it back to the box without a runner.
+    void SendHeldLine();
+    void ReleaseLine();
 
     QTextEdit* memoConsole = nullptr;
     QLineEdit* editCommand = nullptr;
@@ -78,4 +89,6 @@ private:
     // Shown at least once: the fonts of the settings are applied.
     bool shownOnce = false;
     TRunExe* runner = nullptr;
+    bool lineHeld = false;
+    QTimer* heldTimer = nullptr;
 };

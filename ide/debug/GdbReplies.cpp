@@ -4,7 +4,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <iterator>
 #include <string_view>
 
 namespace GdbReplies {
@@ -284,6 +283,90 @@ bool CurrentThread(const std::string& reply, int& number, long& id) {
     });
 }
 
+std::vector<TThreadId> ThreadList(const std::string& reply) {
+    // "* 4    Thread 0x7ffff6dcc6c0 (LWP 25459) "racers" Work (arg=0x0) at racers.c:50", "  1    process 4242 ..."
+    std::vector<TThreadId> threads;
+    AnyLine(reply, [&](std::string_view shown) {
+        const std::string line(shown);
+        const size_t numberAt = line.find_first_not_of(" *");
+        if (numberAt == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[numberAt])))
+            return false;
+        const long number = NumberAt(line, numberAt);
+        const size_t blank = line.find_first_not_of("0123456789", numberAt);
+        if (number <= 0 || blank == std::string::npos || line[blank] != ' ')
+            return false;
+        const size_t at = line.find_first_not_of(' ', blank);
+        if (at == std::string::npos)
+            return false;
+        long id = -1;
+        if (line.compare(at, 7, "Thread ") == 0) {
+            // The system's id inside the target id, before the thread's name, which may hold anything.
+            const size_t lwp = line.find("(LWP ", at);
+            const size_t name = line.find(" \"", at);
+            if (lwp != std::string::npos && (name == std::string::npos || lwp < name))
+                id = NumberAt(line, lwp + 5);
+        } else if (line.compare(at, 8, "process ") == 0) {
+            id = NumberAt(line, at + 8);
+        } else if (line.compare(at, 4, "LWP ") == 0) {
+            id = NumberAt(line, at + 4);
+        }
+        if (id > 0)
+            threads.push_back({static_cast<int>(number), id});
+        return false;
+    });
+    return threads;
+}
+
+long SwitchedThread(const std::string& reply) {
+    // "[Switching to Thread 0x7ffff4dc86c0 (LWP 25465)]", "[Switching to process 4242]", "[Switching to LWP 42]"
+    long id = 0;
+    if (reply.find("[Switching to ") == std::string::npos)
+        return id;
+    AnyLine(reply, [&](std::string_view shown) {
+        if (!shown.starts_with("[Switching to ") || !shown.ends_with("]"))
+            return false;
+        const std::string line(shown);
+        for (const char* mark : {"(LWP ", "[Switching to process ", "[Switching to LWP "})
+            if (const size_t at = line.rfind(mark); at != std::string::npos) {
+                if (const long found = NumberAt(line, at + std::string_view(mark).size()); found > 0)
+                    id = found;
+                break;
+            }
+        return false;
+    });
+    return id;
+}
+
+int FrameLevel(const std::string& reply) {
+    // "#1  0x00007ffff7e5b1f5 in start_thread (arg=<optimized out>) at ./nptl/pthread_create.c:442"
+    int level = -1;
+    AnyLine(reply, [&](std::string_view line) {
+        if (!line.starts_with('#'))
+            return false;
+        const long found = NumberAt(std::string(line), 1);
+        if (found >= 0)
+            level = static_cast<int>(found);
+        return found >= 0;
+    });
+    return level;
+}
+
+std::string SchedulerLocking(const std::string& reply) {
+    // Mode for locking scheduler during execution is "replay".
+    const std::string_view head = "Mode for locking scheduler during execution is \"";
+    std::string mode;
+    AnyLine(reply, [&](std::string_view line) {
+        if (!line.starts_with(head))
+            return false;
+        line.remove_prefix(head.size());
+        mode = line.substr(0, line.find('"'));
+        return true;
+    });
+    const bool word =
+        !mode.empty() && std::all_of(mode.begin(), mode.end(), [](unsigned char c) { return std::islower(c); });
+    return word ? mode : std::string();
+}
+
 bool LeftMain(const std::string& reply) {
     // With the C library's debugging information gdb names its start-up routine; without, an address in it.
     return reply.find("__libc_start_call_main (") != std::string::npos ||
@@ -390,21 +473,61 @@ bool IsQuitCommand(const std::string& line) {
     return word == "q" || word == "qu" || word == "qui" || word == "quit" || word == "exit";
 }
 
-bool IsEvaluation(const std::string& line) {
+namespace {
+
+// Whether the word names one of the commands (blank-separated): gdb takes any beginning of a command's name that holds
+// the letters before its '|' ("cont|inue": cont, conti, ..., continue), without one only the whole name. An alias is a
+// name of its own.
+bool Names(std::string_view commands, const std::string& word) {
+    for (size_t start = 0; start < commands.size();) {
+        size_t end = commands.find(' ', start);
+        if (end == std::string_view::npos)
+            end = commands.size();
+        const std::string_view command = commands.substr(start, end - start);
+        start = end + 1;
+        const size_t bar = command.find('|');
+        std::string name(command.substr(0, bar));
+        if (bar != std::string_view::npos)
+            name += command.substr(bar + 1);
+        if (!word.empty() && word.size() >= std::min(bar, name.size()) && name.starts_with(word))
+            return true;
+    }
+    return false;
+}
+
+// The words of a line, lower case, split where gdb ends a command's name (at any character but a letter, a digit, '-',
+// '_' and '.'). The first is the command's; it is empty when the line begins with another character ("!ls").
+std::vector<std::string> CommandWords(const std::string& line) {
+    std::vector<std::string> words(1);
     const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return false;
-    const size_t end = line.find_first_of(" \t/", start);
-    const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    // gdb takes a command's unique beginning; one that is ambiguous runs nothing, but none that runs the program
-    // ("c" is continue) may count.
-    const struct {
-        std::string_view name;
-        size_t shortest;
-    } commands[] = {{"print", 1}, {"printf", 6}, {"call", 3}, {"output", 2}, {"inspect", 3}};
-    return std::any_of(std::begin(commands), std::end(commands), [&](const auto& command) {
-        return word.size() >= command.shortest && command.name.starts_with(word);
-    });
+    for (size_t i = start == std::string::npos ? line.size() : start; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.')
+            words.back() += static_cast<char>(std::tolower(c));
+        else if (!words.back().empty() || words.size() == 1)
+            words.emplace_back();
+    }
+    return words;
+}
+
+} // namespace
+
+bool ResumesProgram(const std::string& line) {
+    // gdb's names for the commands that resume the program or end it ("nex" is ambiguous, next or nexti, and runs
+    // nothing).
+    constexpr std::string_view resuming =
+        "cont|inue fg c next n step s fini|sh fin unt|il u adv|ance ju|mp j ru|n r start starti k|ill sig|nal det|ach "
+        "nexti ni stepi si reverse-c|ontinue rc reverse-next rn reverse-step rs reverse-f|inish reverse-nexti rni "
+        "reverse-stepi rsi";
+    const std::vector<std::string> words = CommandWords(line);
+    if (Names(resuming, words[0]))
+        return true;
+    // A command run for threads or frames counts as the line's: it follows them and the options, and any word that
+    // names a resuming command counts, so that such a line is never interrupted.
+    const bool applies = Names("taa|s tfa|as fa|as", words[0]) ||
+                         (words.size() > 1 && Names("thr|ead t fr|ame f", words[0]) && Names("a|pply", words[1]));
+    return applies &&
+           std::any_of(words.begin() + 1, words.end(), [&](const std::string& word) { return Names(resuming, word); });
 }
 
 std::string FirstLine(const std::string& text) {

@@ -53,6 +53,20 @@ TCallOutcome CallOutcome(const std::string& reply);
 // The reply to "thread": gdb's number of the selected thread and the system's id of it (its LWP, or the process of a
 // program gdb sees no threads in); false when no thread is selected.
 bool CurrentThread(const std::string& reply, int& number, long& id);
+// A thread as "info threads" lists it: gdb's number and the system's id (as CurrentThread's).
+struct TThreadId {
+    int Number = 0;
+    long Id = 0;
+};
+// The reply to "info threads": the threads that live, in gdb's order.
+std::vector<TThreadId> ThreadList(const std::string& reply);
+// The system's id of the thread a reply shows gdb switching to last ("[Switching to Thread 0x... (LWP 42)]", when a
+// call stopped in another thread), 0 when it shows none.
+long SwitchedThread(const std::string& reply);
+// The reply to "frame": the level of the selected frame, -1 when there is none.
+int FrameLevel(const std::string& reply);
+// The reply to "show scheduler-locking": the mode ("replay", "off", "on", "step"), empty when it shows none.
+std::string SchedulerLocking(const std::string& reply);
 // Joins the lines of values in braces, dropping the indentation of their continuation lines.
 void FoldStructValue(std::string& text);
 // A running command's reply that shows the program left its main function into the start-up code.
@@ -72,9 +86,10 @@ bool ProgramNotRunning(const std::string& reply);
 std::string ExitReport(const std::string& reply);
 // A command line typed for gdb that would end it ("q", "qui", "quit", "exit" in any case, with arguments).
 bool IsQuitCommand(const std::string& line);
-// A command line typed for gdb that shows the value of an expression ("p", "print", "call", "output", "printf",
-// "inspect" and their short forms, with or without a format): one that may call the program's functions.
-bool IsEvaluation(const std::string& line);
+// A command line typed for gdb that resumes the program or ends it (continue, next, step, finish, until, advance,
+// jump, run, start, kill, signal, detach, the instruction steps and the reverse ones, by any name gdb takes for them,
+// also through "thread apply" and "frame apply"). Any other line may call the program's functions.
+bool ResumesProgram(const std::string& line);
 // The text up to the first line break: one line is always one command.
 std::string FirstLine(const std::string& text);
 

@@ -56,6 +56,8 @@ public:
     virtual bool IsBusy() = 0;
     // Whether the console window's Send is enabled now.
     virtual bool AcceptsInput() { return !IsBusy(); }
+    // A line typed now is not taken yet: the console window keeps it and sends it once this is false.
+    virtual bool TakesLinesLater() { return false; }
 
 protected:
     // Called on the reading thread once the child has ended and all its output arrived. A derived class that

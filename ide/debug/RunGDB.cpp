@@ -255,21 +255,29 @@ int TRunGDB::WriteCommand(const std::string& text, bool withEcho) {
     return WriteCommands({text}, withEcho);
 }
 
-int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEcho) {
+int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEcho, const std::string& before,
+                           const std::string& after) {
     // An empty write would be an empty line, which gdb takes as its last command again.
     if (commands.empty())
         return 0;
     std::vector<std::string> lines;
     std::string text;
-    for (const std::string& command : commands) {
+    const auto add = [&text](const std::string& command) {
         // A NUL would end the write early and leave the lines after it unwritten.
         std::string line = GdbReplies::FirstLine(command);
         line.erase(std::find(line.begin(), line.end(), '\0'), line.end());
         if (!text.empty())
             text += '\n';
         text += line;
-        lines.push_back(std::move(line));
-    }
+        return line;
+    };
+    if (!before.empty())
+        add(before);
+    for (const std::string& command : commands)
+        lines.push_back(add(command));
+    if (!after.empty())
+        add(after);
+    const long written = static_cast<long>(lines.size()) + (before.empty() ? 0 : 1) + (after.empty() ? 0 : 1);
     std::lock_guard writing(writeMutex);
     {
         std::lock_guard lock(OutputMutex);
@@ -277,14 +285,14 @@ int TRunGDB::WriteCommands(const std::vector<std::string>& commands, bool withEc
         // awaited: that reader takes these lines' replies with its own.
         if (!runningUnread)
             dropThrough = linesWritten;
-        linesWritten += static_cast<long>(lines.size());
+        linesWritten += written;
     }
-    const int written = WriteLine(text);
+    const int bytes = WriteLine(text);
     if (withEcho)
         for (const std::string& line : lines)
             host.ConsoleInput(line);
     echo = withEcho;
-    return written;
+    return bytes;
 }
 
 std::string TRunGDB::ReadReply(bool wait) {
@@ -321,8 +329,11 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, TCalls calls) {
             const size_t at = Output.find(sessionPrompt, taken);
             if (at == std::string::npos)
                 break;
-            if (++promptsTaken > dropThrough)
+            if (++promptsTaken > dropThrough) {
                 replies.push_back(Output.substr(taken, at - taken) + GdbReplies::Prompt);
+                if (calls != TCalls::Unbounded)
+                    FollowSwitch(replies.back());
+            }
             taken = wakeScan = at + sessionPrompt.size();
             wakePrompts = 0;
         }
@@ -402,18 +413,27 @@ std::vector<std::string> TRunGDB::ReadReplies(bool wait, TCalls calls) {
     return replies;
 }
 
-void TRunGDB::KnowCallThread() {
-    if (callThreadAsked)
+void TRunGDB::KnowStop() {
+    if (stopKnown)
         return;
-    callThreadAsked = true;
+    stopKnown = true;
+    stopThread.reset();
     callThread.reset();
+    stopFrame = 0;
+    lockingMode.clear();
+    stopThreadGone = false;
+    WriteCommands({"thread", "frame", "show scheduler-locking"}, false);
+    const std::vector<std::string> replies = ReadReplies(false);
+    if (replies.size() < 3)
+        return;
     int number = 0;
     long id = 0;
-    if (!GdbReplies::CurrentThread(Ask("thread"), number, id))
-        return;
-    const pid_t process = ProcessOfThread(static_cast<pid_t>(id));
-    if (process > 0)
-        callThread = TCallThread{number, process, static_cast<pid_t>(id)};
+    if (GdbReplies::CurrentThread(replies[0], number, id))
+        if (const pid_t process = ProcessOfThread(static_cast<pid_t>(id)); process > 0)
+            stopThread = TCallThread{number, process, static_cast<pid_t>(id)};
+    callThread = stopThread;
+    stopFrame = std::max(GdbReplies::FrameLevel(replies[1]), 0);
+    lockingMode = GdbReplies::SchedulerLocking(replies[2]);
 }
 
 bool TRunGDB::InterruptCall(int signal) {
@@ -422,12 +442,28 @@ bool TRunGDB::InterruptCall(int signal) {
     if (!callThread)
         return SignalRunningChildren(Pid(), signal);
     const TCallThread& thread = *callThread;
-    const std::string stat = "/proc/" + std::to_string(thread.Process) + "/task/" + std::to_string(thread.Id) + "/stat";
-    return Runs(TaskState(stat)) && ::syscall(SYS_tgkill, thread.Process, thread.Id, signal) == 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(thread.Process) + "/task";
+    if (Runs(TaskState(tasks / std::to_string(thread.Id) / "stat")))
+        return ::syscall(SYS_tgkill, thread.Process, thread.Id, signal) == 0;
+    // The call's thread does not run: it has ended inside the call (pthread_exit) and gdb waits for a call that cannot
+    // return, or gdb holds it while another thread runs the call. The signal reaches gdb through a thread of the
+    // program that runs, and gdb gives the call up.
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string name = task.path().filename().string();
+        if (Numeric(name) && Runs(TaskState(task.path() / "stat")))
+            return ::syscall(SYS_tgkill, thread.Process, static_cast<pid_t>(std::stol(name)), signal) == 0;
+    }
+    return false;
+}
+
+void TRunGDB::FollowSwitch(const std::string& reply) {
+    if (const long id = GdbReplies::SwitchedThread(reply); id > 0 && callThread)
+        callThread->Id = static_cast<pid_t>(id);
 }
 
 int TRunGDB::SendCommand(const char* text, int length) {
-    if (Asking())
+    if (Asking() || !AcceptsInput())
         return 0;
     std::string line(text, static_cast<size_t>(length > 0 ? length : 0));
     line = GdbReplies::FirstLine(line);
@@ -438,17 +474,18 @@ int TRunGDB::SendCommand(const char* text, int length) {
     }
     if (GdbReplies::IsQuitCommand(line))
         return 0;
-    // A value shown may call the program: its call is bounded as a question's, in the thread gdb has selected.
-    const bool evaluation = GdbReplies::IsEvaluation(line);
-    if (evaluation && state == dsStopped) {
+    // Any line but one that resumes the program may call the program's functions (a value shown, a variable set, a
+    // memory dump, a display): its call is bounded as a question's, in the thread gdb has selected.
+    const bool bounded = state == dsStopped && !GdbReplies::ResumesProgram(line);
+    if (bounded) {
         TQuestion question(*this);
         if (question)
-            KnowCallThread();
+            KnowStop();
     }
     WriteCommand(line, true);
     runningUnread = true;
     typedLine = true;
-    typedEvaluation = evaluation;
+    typedBounded = bounded;
     StartStopWatcher();
     return 1;
 }
@@ -460,7 +497,7 @@ TDebugState TRunGDB::Running(const char* command) {
     if (Asking())
         return state;
     WriteCommand(command, true);
-    typedLine = typedEvaluation = false;
+    typedLine = typedBounded = false;
     // From here on nothing written drops its reply before the watcher has read it.
     runningUnread = true;
     return StartStopWatcher();
@@ -489,7 +526,7 @@ TDebugState TRunGDB::Stop() {
     // Under "set confirm off" kill asks nothing.
     WriteCommand("kill", true);
     runningUnread = true;
-    typedLine = typedEvaluation = false;
+    typedLine = typedBounded = false;
     return StartStopWatcher();
 }
 
@@ -504,7 +541,7 @@ TDebugState TRunGDB::StartStopWatcher() {
                 // The watcher reads gdb's pipe: the reply wakes it, unless all of it has come already, or unless
                 // it bounds a call that may never answer.
                 notify = false;
-                if (promptsTaken + wakePrompts >= linesWritten || typedEvaluation)
+                if (promptsTaken + wakePrompts >= linesWritten || typedBounded)
                     WakeReader();
             }
         }
@@ -576,11 +613,10 @@ void TRunGDB::WatcherLoop() {
 
 void TRunGDB::WatchStop() {
     std::unique_lock reader(readerMutex);
-    std::string reply = JoinedReply(ReadReplies(true, typedEvaluation ? TCalls::Bounded : TCalls::Unbounded));
+    std::string reply = JoinedReply(ReadReplies(true, typedBounded ? TCalls::Bounded : TCalls::Unbounded));
     runningUnread = false;
-    // The program ran (or may have): the thread that runs a call is asked again.
-    callThreadAsked = false;
-    callThread.reset();
+    // The program ran (or may have): the stop's thread and frame are asked again.
+    stopKnown = false;
     if (stopFlag || state == dsGone || !TRunExe::GetState())
         return;
     const std::string report = GdbReplies::ExitReport(reply);
@@ -803,28 +839,48 @@ void TRunGDB::SetVariable(const std::string& name, const std::string& value) {
 
 std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines, bool withEcho) {
     std::vector<std::string> answered;
-    KnowCallThread();
-    for (size_t from = 0; from < lines.size() && !stopFlag && state != dsGone;) {
-        WriteCommands(std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end()), withEcho);
+    KnowStop();
+    // Only the threads the calls make run meanwhile: the others stay where the stop left them, so that none reaches a
+    // breakpoint, takes a signal or prints during a question, and the next running command finds them there. gdb's
+    // own mode comes back after each write.
+    const bool lock = !lockingMode.empty() && lockingMode != "on";
+    const std::string lockOn = lock ? "set scheduler-locking on" : "";
+    const std::string lockOff = lock ? "set scheduler-locking " + lockingMode : "";
+    for (size_t from = 0; from < lines.size() && !stopThreadGone && !stopFlag && state != dsGone;) {
+        const std::vector<std::string> asked(lines.begin() + static_cast<long>(from), lines.end());
+        WriteCommands(asked, withEcho, lockOn, lockOff);
         // The replies are waited for to their prompts: a call may print (a child's or a thread's news) and run on,
         // and given up there gdb would answer inside the next command.
-        const std::vector<std::string> replies = ReadReplies(true, TCalls::Question);
+        std::vector<std::string> replies = ReadReplies(true, TCalls::Question);
+        if (lock && !replies.empty())
+            replies.erase(replies.begin());
+        if (replies.size() > asked.size())
+            replies.resize(asked.size());
         if (withEcho)
             for (const std::string& reply : replies)
                 host.ConsoleOutput(reply);
-        // The replies up to the first call that stopped inside the program hold; the lines after it were asked
-        // inside that call.
+        // The replies up to the first call that stopped inside the program hold. A call runs in the thread gdb has
+        // selected, the stop's until a reply shows gdb switching to another (one that stopped a call): the lines
+        // after it were asked there, or inside the call, and the calls they left stopped count in their own threads.
         size_t trusted = replies.size();
-        int inside = 0;
+        std::map<long, int> left;
+        const long stopId = stopThread ? stopThread->Id : 0;
+        long running = stopId;
         std::optional<std::string> ended;
         for (size_t i = 0; i < replies.size() && !ended; ++i) {
             const TCallOutcome outcome = GdbReplies::CallOutcome(replies[i]);
+            const long switched = GdbReplies::SwitchedThread(replies[i]);
             if (outcome == TCallOutcome::Ended) {
                 ended = GdbReplies::ExitReport(replies[i]);
                 trusted = std::min(trusted, i + 1);
-            } else if (outcome == TCallOutcome::Stopped && inside++ == 0) {
-                trusted = i + 1;
+                break;
             }
+            if (outcome == TCallOutcome::Stopped)
+                ++left[running];
+            if (outcome == TCallOutcome::Stopped || switched > 0)
+                trusted = std::min(trusted, i + 1);
+            if (switched > 0)
+                running = switched;
         }
         answered.insert(answered.end(), replies.begin(), replies.begin() + static_cast<long>(trusted));
         if (ended) {
@@ -835,17 +891,52 @@ std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines
             WriteCommand("quit", true); // gdb's end is reported when its process has ended
             break;
         }
-        if (inside == 0 || replies.size() < lines.size() - from)
+        if (trusted == replies.size() && left.empty() && running == stopId)
             break;
-        // A call stopped by another thread (a breakpoint, a signal) stays on the stack of its own, and gdb has
-        // selected the other: the call's thread is unwound, and stays selected as it was before the question.
-        if (callThread)
-            Ask("thread " + std::to_string(callThread->Number));
-        if (!UnwindCalls(inside))
+        if (replies.size() < asked.size() || stopFlag || state == dsGone || !Recover(left))
             break;
         from += trusted;
     }
     return answered;
+}
+
+bool TRunGDB::Recover(const std::map<long, int>& left) {
+    const std::vector<GdbReplies::TThreadId> threads = GdbReplies::ThreadList(Ask("info threads"));
+    // A list gdb did not give is no sign that the threads have gone: the stop's is taken for the one that lives.
+    const auto numberOf = [&](long id) {
+        const auto it = std::find_if(threads.begin(), threads.end(), [id](const auto& t) { return t.Id == id; });
+        if (it != threads.end())
+            return it->Number;
+        return threads.empty() && stopThread && id == stopThread->Id ? stopThread->Number : 0;
+    };
+    // A call stopped by another thread stays on the stack of its own, and gdb has selected the other: each is
+    // unwound in its own thread. A thread that has ended took its calls with it.
+    bool unwound = true;
+    for (const auto& [id, calls] : left) {
+        if (id != 0) {
+            const int number = numberOf(id);
+            if (number == 0)
+                continue;
+            Ask("thread " + std::to_string(number));
+        }
+        unwound = UnwindCalls(calls) && unwound;
+    }
+    callThread = stopThread;
+    if (!stopThread)
+        return unwound;
+    if (const int number = numberOf(stopThread->Id); number > 0) {
+        WriteCommands({"thread " + std::to_string(number), "frame " + std::to_string(stopFrame)}, false);
+        ReadReplies(false);
+        return unwound;
+    }
+    // The stop's thread ended inside a call: nothing is answered for it any more. gdb then has no thread selected, and
+    // one that lives is, so that the program can go on.
+    stopThreadGone = true;
+    int number = 0;
+    long id = 0;
+    if (!threads.empty() && (!GdbReplies::CurrentThread(Ask("thread"), number, id) || numberOf(id) == 0))
+        Ask("thread " + std::to_string(threads.front().Number));
+    return false;
 }
 
 bool TRunGDB::UnwindCalls(int calls) {

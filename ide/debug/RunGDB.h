@@ -5,14 +5,18 @@
 // thread waits for the program to stop, asks gdb where, and tells the host. Whoever waits for a reply reads gdb's
 // pipe itself when no other thread does; the watcher reads it while nothing else is due, so that a step's reply
 // wakes the thread that reports the stop directly and gdb's end is seen at once. A question whose expression
-// calls a function of the program leaves the program where it stood: a call that runs past a bound is interrupted in
-// the thread that runs it (gdb then unwinds it), one that stops inside (a breakpoint, a signal in another thread) is
-// unwound in its own thread, and an end inside one ends the session. A question's reply is waited for to its prompt,
-// whatever gdb prints meanwhile, so that gdb is never inside a call when the next command comes.
+// calls a function of the program leaves the program where it stood: only the threads its calls make run meanwhile
+// (the others stay where the stop left them), a call that runs past a bound is interrupted in the thread that runs it
+// (through another thread of the program when that one has ended; gdb then unwinds it), one that stops inside (a
+// breakpoint, a thread of its own that stops) is unwound in its own thread, after which the stop's thread and frame
+// are selected again and the lines after it asked again, and an end inside one ends the session. A question's reply is
+// waited for to its prompt, whatever gdb prints meanwhile, so that gdb is never inside a call when the next command
+// comes.
 // No widgets: the IDE and the command-line driver each give a host.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -58,9 +62,9 @@ public:
             int captureDelayMs);
     ~TRunGDB() override;
 
-    // How long a function of the program that a question calls (a watch, an evaluated expression, a value shown by
-    // a line typed in the console) may run before it is interrupted: gdb then unwinds the call. Counted from the line
-    // that calls it. Set before the questions.
+    // How long a function of the program that a question calls (a watch, an evaluated expression, any line typed in
+    // the console but one that resumes the program) may run before it is interrupted: gdb then unwinds the call.
+    // Counted from the line that calls it. Set before the questions.
     static constexpr int DefaultCallBoundMs = 3000;
     int CallBoundMs = DefaultCallBoundMs;
 
@@ -77,7 +81,12 @@ public:
 
     int SendCommand(const char* text, int length) override;
     bool IsBusy() override { return busy; }
-    bool AcceptsInput() override { return state != dsGone && TRunExe::GetState() != 0; }
+    // A question is under way: a line typed now is sent once it has been answered.
+    bool TakesLinesLater() override { return Asking(); }
+    // Until the session is stopped or ends: gdb then quits, and a line written to it would be lost.
+    bool AcceptsInput() override {
+        return !stopFlag && state != dsGone && state != dsFinished && TRunExe::GetState() != 0;
+    }
     int GetState() override { return state; }
 
     TDebugState Run() { return Running("run"); }
@@ -172,23 +181,33 @@ private:
     void WatchStop();
     // Writes and reads one silent command; the reader lock is held.
     std::string Ask(const std::string& command);
-    // Writes the command lines with one write; the replies of earlier lines nobody read are dropped.
-    int WriteCommands(const std::vector<std::string>& commands, bool echo);
+    // Writes the command lines with one write, before and after them the silent lines given (none when empty); the
+    // replies of earlier lines nobody read are dropped.
+    int WriteCommands(const std::vector<std::string>& commands, bool echo, const std::string& before = {},
+                      const std::string& after = {});
     // The replies up to the prompt that answers the last line written, one a prompt; text after the last
     // prompt read (when the read gave up) is the last item.
     std::vector<std::string> ReadReplies(bool wait, TCalls calls = TCalls::Unbounded);
     // The pieces of a reply as one text, also shown in the console when the line was written with echo.
     std::string JoinedReply(const std::vector<std::string>& pieces);
-    // Asks gdb which thread a call would run in, once per stop; the reader lock is held.
-    void KnowCallThread();
-    // Sends the signal to the thread that runs a call, when it runs (gdb does not hold it stopped); whether it was
-    // sent.
+    // Asks gdb for the stop's thread and frame and how it schedules the threads, once per stop; the reader lock is
+    // held.
+    void KnowStop();
+    // Sends the signal to the thread that runs a call, when it runs (gdb does not hold it stopped), else to another
+    // thread of its program that runs; whether it was sent.
     bool InterruptCall(int signal);
+    // Follows gdb to the thread a question's reply shows it switching to: the next line's call runs there.
+    void FollowSwitch(const std::string& reply);
     // Writes the lines of a question and reads a reply for each. A call that stops inside the program is unwound
-    // and the lines after it are asked again; an end of the program inside a call ends the session and the
-    // replies there. Fewer replies than lines when the session ended.
+    // and the lines after it are asked again in the stop's thread and frame; an end of the program inside a call ends
+    // the session and the replies there. Fewer replies than lines when the session ended or the stop's thread did.
     std::vector<std::string> AskLines(const std::vector<std::string>& lines, bool withEcho);
-    // Takes the program out of calls that stopped inside it, innermost first. False when gdb shows no such call.
+    // Unwinds the calls a question left stopped inside the program, in each thread (by the system's id; 0: the
+    // selected one) as many as it left there, and selects the stop's thread and frame again. False when a call was
+    // not found, or when the stop's thread has ended (a thread that lives is selected then).
+    bool Recover(const std::map<long, int>& left);
+    // Takes the program out of calls that stopped inside the selected thread, innermost first. False when gdb shows no
+    // such call.
     bool UnwindCalls(int calls);
     // One query through AskAll: its result, and the answer when there is one.
     int AskOne(TDebugQuery::TKind kind, const std::string& expression, std::string& answer);
@@ -213,17 +232,23 @@ private:
     std::atomic<bool> destroying{false};
     // The running command was typed in the console: its reply is not trusted to show the stop.
     std::atomic<bool> typedLine{false};
-    // The running command shows a value, whose call into the program is bounded.
-    std::atomic<bool> typedEvaluation{false};
+    // The running command was typed while the program stood and does not resume it: a call of its is bounded.
+    std::atomic<bool> typedBounded{false};
     // The thread of the question under way; none while there is none.
     std::atomic<std::thread::id> asker{};
 
     // One reader of gdb's replies at a time.
     std::mutex readerMutex;
-    // Guarded by the reader lock: the thread a call runs in, asked at the first question after each stop (empty when
-    // gdb named none).
+    // Guarded by the reader lock, asked at the first question after each stop: the stop's thread (empty when gdb named
+    // none) and frame level, which the questions answer for; gdb's scheduler-locking mode outside questions (empty
+    // when it named none: the questions then leave it as it is); the thread that runs a call now.
+    bool stopKnown = false;
+    std::optional<TCallThread> stopThread;
+    int stopFrame = 0;
+    std::string lockingMode;
     std::optional<TCallThread> callThread;
-    bool callThreadAsked = false;
+    // The stop's thread has ended inside a call: the questions have no answer until the program runs again.
+    bool stopThreadGone = false;
     // Guarded by OutputMutex: lines written, prompts taken, and up to which prompt replies are dropped.
     long linesWritten = 0;
     long promptsTaken = 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugWindows.h"
+#include "Eventually.h"
 #include "Language.h"
 #include "RunExe.h"
 #include "SynEdit.h"
@@ -26,7 +27,9 @@ public:
         return 1;
     }
     bool IsBusy() override { return busy; }
+    bool TakesLinesLater() override { return later; }
     bool busy = false;
+    bool later = false;
     std::vector<std::string> sent;
 };
 
@@ -56,6 +59,55 @@ TEST(ConsoleForm, SendFollowsTheRunner) {
     EXPECT_TRUE(form.edit_Command()->text().isEmpty());
     form.SetRunner(nullptr);
     EXPECT_FALSE(form.btn_Send()->isEnabled());
+}
+
+// A line entered while the runner takes none yet (the debugger waits for a watch's call) stays in the box, which takes
+// no other meanwhile and whose button says so, and goes once the runner takes lines; when the runner goes first, the
+// line stays in the box for the user.
+TEST(ConsoleForm, ALineWaitsForABusyRunner) {
+    TTempDir dir;
+    TConsoleForm form(dir / "Consoler.ini");
+    TFakeRunner runner;
+    form.SetRunner(&runner);
+    runner.later = true;
+    form.edit_Command()->setText("p x");
+    form.act_SendButtonExecute();
+    const auto held = [&](const char* line) {
+        EXPECT_TRUE(form.LineHeld());
+        EXPECT_EQ(form.edit_Command()->text(), line);
+        EXPECT_TRUE(form.edit_Command()->isReadOnly());
+        EXPECT_FALSE(form.btn_Send()->isEnabled());
+        EXPECT_EQ(form.btn_Send()->text(), "Busy");
+    };
+    held("p x");
+    form.UpdateSend();
+    form.act_SendButtonExecute();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    held("p x");
+    EXPECT_TRUE(runner.sent.empty());
+
+    runner.later = false;
+    EXPECT_TRUE(Eventually([&] {
+        QCoreApplication::processEvents();
+        return !form.LineHeld();
+    }));
+    EXPECT_EQ(runner.sent, (std::vector<std::string>{"p x"}));
+    EXPECT_EQ(form.History.Lines(), (std::vector<std::string>{"p x"}));
+    EXPECT_TRUE(form.edit_Command()->text().isEmpty());
+    EXPECT_FALSE(form.edit_Command()->isReadOnly());
+    EXPECT_TRUE(form.btn_Send()->isEnabled());
+    EXPECT_EQ(form.btn_Send()->text(), "&Enter");
+
+    runner.later = true;
+    form.edit_Command()->setText("p y");
+    form.act_SendButtonExecute();
+    held("p y");
+    form.SetRunner(nullptr);
+    EXPECT_FALSE(form.LineHeld());
+    EXPECT_EQ(form.edit_Command()->text(), "p y");
+    EXPECT_FALSE(form.edit_Command()->isReadOnly());
+    EXPECT_EQ(runner.sent.size(), 1u);
 }
 
 TEST(ConsoleForm, TextAndSaving) {

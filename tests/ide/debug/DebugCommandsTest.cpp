@@ -578,12 +578,12 @@ TEST_F(DebugWindowsTest, AWatchOnACallThatPrints) {
 // values the next watch and the next step show.
 TEST_F(DebugWindowsTest, AWatchInAWorkerThread) {
     debug->CallBoundMs = 500;
-    StartAt(41, "threads");
+    StartAt(27, "threads");
     WatchForm->AddWatchFromEditor("spin()");
     WatchForm->AddWatchFromEditor("twice(w)");
     EXPECT_EQ(Row(WatchForm->Model.List, "spin()")->Value, " Not Available");
     EXPECT_EQ(Row(WatchForm->Model.List, "twice(w)")->Value, "10");
-    StepOver(42);
+    StepOver(28);
     EXPECT_EQ(Row(LocalsForm->Model.List, "w")->Value, "6");
     EXPECT_EQ(Row(WatchForm->Model.List, "twice(w)")->Value, "12");
 }
@@ -627,6 +627,49 @@ TEST_F(DebugWindowsTest, WhatTheUserDoesDuringAWatchsCall) {
         }
     }
     EXPECT_FALSE(form->isVisible());
+}
+
+// A line typed in the console while a watch's call runs stays in the command box, which takes no more meanwhile, and is
+// sent once the call has been given up; when the session ends first, it stays there for the user.
+TEST_F(DebugWindowsTest, ALineTypedDuringAWatchsCallIsNeverLost) {
+    debug->CallBoundMs = 1000;
+    StartAt(35, "calls");
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "the session ends" : "the call is given up");
+        const std::string line = stop ? "p n + 50" : "p n + 40";
+        bool typed = false;
+        QString held;
+        QTimer::singleShot(0, form.get(), [&] {
+            if (!debug->Debugger || !debug->Debugger->Asking())
+                return;
+            typed = true;
+            ConsoleForm->edit_Command()->setText(QString::fromStdString(line));
+            QTest::keyClick(ConsoleForm->edit_Command(), Qt::Key_Return);
+            held = ConsoleForm->edit_Command()->text();
+            // A second line cannot join it.
+            QTest::keyClicks(ConsoleForm->edit_Command(), "x");
+            QTest::keyClick(ConsoleForm->edit_Command(), Qt::Key_Return);
+            if (stop)
+                form->Action("act_StopDebugging")->trigger();
+        });
+        WatchForm->AddWatchFromEditor(stop ? "spin() + 1" : "spin()");
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(held.toStdString(), line);
+        if (stop) {
+            ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+            EXPECT_EQ(ConsoleForm->edit_Command()->text().toStdString(), line);
+            EXPECT_FALSE(ConsoleForm->edit_Command()->isReadOnly());
+        } else {
+            ASSERT_TRUE(Until([&] { return ConsoleForm->GetConsoleText().find("= 41") != std::string::npos; }))
+                << ConsoleForm->GetConsoleText();
+            EXPECT_NE(ConsoleForm->GetConsoleText().find(">" + line + "\n"), std::string::npos);
+            EXPECT_EQ(ConsoleForm->GetConsoleText().find(">x"), std::string::npos);
+            EXPECT_TRUE(ConsoleForm->edit_Command()->text().isEmpty());
+            EXPECT_EQ(debug->ExecLine(), 35);
+            // The line's stop has been served (its watches asked again) before the next question.
+            ASSERT_TRUE(Until([&] { return !debug->Debugger->WatcherActive(); }));
+        }
+    }
 }
 
 // A watch whose call stops at a breakpoint leaves the program where it stood: the execution point and Locals stay

@@ -139,6 +139,8 @@ TEST(GdbReplies, CallOutcomes) {
         {"info-locals-prompt", TCallOutcome::Returned, ""},
         // A signal in another thread leaves the call on its own thread's stack, where it is unwound.
         {"call-signal-other-thread", TCallOutcome::Stopped, ""},
+        {"call-other-thread-stops", TCallOutcome::Stopped, ""},
+        {"call-thread-exited", TCallOutcome::Stopped, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GdbReplies::CallOutcome(Reply(c.reply)), c.outcome) << c.reply;
@@ -231,18 +233,151 @@ TEST(GdbReplies, CurrentThread) {
     }
 }
 
+// Where a question's calls ran and stand: the threads gdb lists, the one it switched to, the selected frame, and how it
+// schedules the threads.
+TEST(GdbReplies, ThreadsAndFrames) {
+    const auto ids = [](const std::string& reply) {
+        std::vector<std::string> found;
+        for (const GdbReplies::TThreadId& thread : GdbReplies::ThreadList(reply))
+            found.push_back(std::to_string(thread.Number) + ":" + std::to_string(thread.Id));
+        return found;
+    };
+    EXPECT_EQ(ids(Reply("info-threads")), (std::vector<std::string>{"1:8581", "2:8587", "3:8588", "4:8589", "5:8590"}));
+    EXPECT_EQ(ids(Reply("info-threads-current-ended")), (std::vector<std::string>{"1:8581", "4:8589"}));
+    // A program gdb sees no threads in; a name that holds an LWP is a name.
+    EXPECT_EQ(ids("* 1    process 4242 \"calls\" main () at /tmp/dbg/calls.c:35\n"),
+              (std::vector<std::string>{"1:4242"}));
+    EXPECT_EQ(ids("  2    Thread 0x7f (LWP 77) \"w (LWP 9)\" f ()\n  3    Thread 0x7e \"(LWP 5)\" g ()\n"),
+              (std::vector<std::string>{"2:77"}));
+    for (const char* none : {"thread-none", "print-gdb-words", "frame-none"})
+        EXPECT_TRUE(ids(Reply(none)).empty()) << none;
+
+    EXPECT_EQ(GdbReplies::SwitchedThread(Reply("call-other-thread-stops")), 8595);
+    EXPECT_EQ(GdbReplies::SwitchedThread(Reply("call-signal-other-thread")), 22557);
+    EXPECT_EQ(GdbReplies::SwitchedThread(Reply("thread-switch-command")), 23032);
+    EXPECT_EQ(GdbReplies::SwitchedThread("[Switching to process 4242]\n"), 4242);
+    for (const char* none : {"call-thread-exited", "call-breakpoint", "print-gdb-words", "thread-current"})
+        EXPECT_EQ(GdbReplies::SwitchedThread(Reply(none)), 0) << none;
+
+    EXPECT_EQ(GdbReplies::FrameLevel(Reply("frame-1")), 1);
+    EXPECT_EQ(GdbReplies::FrameLevel(Reply("backtrace-calls")), 0);
+    EXPECT_EQ(GdbReplies::FrameLevel(Reply("frame-none")), -1);
+
+    EXPECT_EQ(GdbReplies::SchedulerLocking(Reply("show-scheduler-locking")), "replay");
+    EXPECT_EQ(GdbReplies::SchedulerLocking("Mode for locking scheduler during execution is \"step\".\n"), "step");
+    EXPECT_EQ(GdbReplies::SchedulerLocking("Mode for locking scheduler during execution is \"on; x\".\n"), "");
+    EXPECT_EQ(GdbReplies::SchedulerLocking(Reply("print-gdb-words")), "");
+
+    // The thread of a call that ended it is gone: gdb still names it, and it is listed no more.
+    int number = 0;
+    long id = 0;
+    EXPECT_TRUE(GdbReplies::CurrentThread(Reply("thread-current-ended"), number, id));
+    EXPECT_EQ(id, 8595);
+}
+
 TEST(GdbReplies, TypedLines) {
     for (const char* quit : {"q", "qui", "quit", "QUIT", "exit", " quit 1", "Q"})
         EXPECT_TRUE(GdbReplies::IsQuitCommand(quit)) << quit;
     for (const char* other : {"", "info locals", "queue-signal 1", "p quit", "exits"})
         EXPECT_FALSE(GdbReplies::IsQuitCommand(other)) << other;
-    // The lines whose call into the program is bounded as a watch's; never one that runs the program.
-    for (const char* evaluation : {"p spin()", "print/x f(1)", " call g()", "cal g()", "output h()", "ou h()",
-                                   "printf \"%d\", f()", "inspect f()", "p/x 1"})
-        EXPECT_TRUE(GdbReplies::IsEvaluation(evaluation)) << evaluation;
-    for (const char* other :
-         {"", "c", "ca", "continue", "next", "n", "ptype f", "info locals", "finish", "s", "printing", "until 3"})
-        EXPECT_FALSE(GdbReplies::IsEvaluation(other)) << other;
+    // The lines that resume the program or end it, by every name gdb takes for them: never bounded.
+    for (const char* resuming : {"c",
+                                 "cont",
+                                 "continue 3",
+                                 "fg",
+                                 "n",
+                                 "next",
+                                 "next 5",
+                                 "s",
+                                 "step",
+                                 "fin",
+                                 "fini",
+                                 "finish",
+                                 "u",
+                                 "unt",
+                                 "until 12",
+                                 "adv 30",
+                                 "advance f",
+                                 "j 12",
+                                 "ju 12",
+                                 "jump *0x401000",
+                                 "r",
+                                 "ru",
+                                 "run",
+                                 "start",
+                                 "starti",
+                                 "k",
+                                 "kil",
+                                 "kill",
+                                 "sig SIGINT",
+                                 "signal 0",
+                                 "ni",
+                                 "nexti",
+                                 "si",
+                                 "stepi 3",
+                                 "det",
+                                 "detach",
+                                 "rc",
+                                 "rn",
+                                 "rs",
+                                 "rni",
+                                 "rsi",
+                                 "reverse-c",
+                                 "reverse-continue",
+                                 "reverse-next",
+                                 "reverse-step",
+                                 "reverse-fin",
+                                 "reverse-nexti",
+                                 "reverse-stepi",
+                                 "  next",
+                                 "CONTINUE",
+                                 "c&",
+                                 "thread apply all next",
+                                 "t a 1-3 -q continue",
+                                 "thread apply all -s finish",
+                                 "frame apply all -q step",
+                                 "taas next",
+                                 "tfaas c",
+                                 "faas n"})
+        EXPECT_TRUE(GdbReplies::ResumesProgram(resuming)) << resuming;
+    // Every other line may call the program's functions, and is bounded: also a beginning gdb finds ambiguous, a word
+    // that only begins like a resuming one, and a resuming word that is no command.
+    for (const char* other : {"",
+                              "   ",
+                              "p spin()",
+                              "print/x f(1)",
+                              "call g()",
+                              "output h()",
+                              "x/d spin()",
+                              "set var v = f()",
+                              "display f()",
+                              "ptype f",
+                              "info locals",
+                              "printing",
+                              "cont3",
+                              "co",
+                              "nex",
+                              "ste",
+                              "un",
+                              "sta",
+                              "rev",
+                              "reverse-n",
+                              "p next",
+                              "p c",
+                              "$c",
+                              "!kill 3",
+                              "| c",
+                              "thread 2",
+                              "thread name c",
+                              "frame 1",
+                              "up",
+                              "info frame",
+                              "thread apply all bt",
+                              "stepping",
+                              "condition 1 c",
+                              "frame apply all p c1",
+                              "set scheduler-locking on"})
+        EXPECT_FALSE(GdbReplies::ResumesProgram(other)) << other;
     EXPECT_EQ(GdbReplies::FirstLine("x > 1\nkill"), "x > 1");
     EXPECT_EQ(GdbReplies::FirstLine("a\r\nb"), "a");
     EXPECT_EQ(GdbReplies::FirstLine("plain"), "plain");

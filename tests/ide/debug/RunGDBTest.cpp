@@ -10,6 +10,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include <signal.h>
 #include <unistd.h>
@@ -77,6 +78,7 @@ protected:
             {"children", "children", ""},
             {"threads", "threads", "-pthread"},
             {"threads-gone", "threads", "-pthread -DLEADER_EXITS"},
+            {"racers", "racers", "-pthread"},
         };
         for (const auto& program : programs) {
             const std::string command = std::string("gcc -g ") + program.flags + " -o " + (*folder / program.name) +
@@ -128,6 +130,10 @@ const std::string LoopSource = QV_FIXTURES_DIR "/debug/loop.c";
 const std::string CallsSource = QV_FIXTURES_DIR "/debug/calls.c";
 const std::string ChildrenSource = QV_FIXTURES_DIR "/debug/children.c";
 const std::string ThreadsSource = QV_FIXTURES_DIR "/debug/threads.c";
+const std::string RacersSource = QV_FIXTURES_DIR "/debug/racers.c";
+constexpr int RacersPass = 56;  // the line the workers pass
+constexpr int RacersMeet = 23;  // the first line of the thread spawn() makes
+constexpr int RacersSleep = 68; // the main thread's sleep
 
 size_t ThreadsRunning() {
     size_t count = 0;
@@ -527,16 +533,14 @@ TEST_F(RunGDBTest, ACallThatPrintsIsWaitedFor) {
 }
 
 // Stopped in a worker thread beside a busy one, also after the first thread has ended: a call that never returns is
-// interrupted in the worker, and a call during which another thread receives a signal, which gdb leaves on the
-// worker's stack, is unwound there. The worker stays selected: the next question and the next step are its own.
+// interrupted in the worker. The worker stays selected: the next question and the next step are its own.
 TEST_F(RunGDBTest, ACallInAWorkerThreadIsGivenUpThere) {
     for (const char* program : {"threads", "threads-gone"}) {
         SCOPED_TRACE(program);
         TRecordingHost host;
-        TCallsSession session(host, *folder / program, 500, {}, {ThreadsSource, 41});
+        TCallsSession session(host, *folder / program, 500, {}, {ThreadsSource, 27});
         EXPECT_EQ(session.Ask({Evaluate("spin()"), Evaluate("twice(w)")}), (std::vector<std::string>{"0 ", "1 = 10"}));
-        EXPECT_EQ(session.Ask({Evaluate("poke()"), Evaluate("twice(w)")}), (std::vector<std::string>{"0 ", "1 = 10"}));
-        session.Next(42);
+        session.Next(28);
         EXPECT_EQ(session.Ask({Evaluate("w")}), (std::vector<std::string>{"1 = 6"}));
         EXPECT_EQ(host.stops, 2);
     }
@@ -558,6 +562,149 @@ TEST_F(RunGDBTest, ATypedCallIsBounded) {
     EXPECT_EQ(session.gdb.StopLine, 35);
     EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 1"}));
     session.Next(36);
+}
+
+// A line typed in the console: its echo and gdb's reply, once the session stands again (or has gone).
+std::string Typed(TRecordingHost& host, TRunGDB& gdb, const std::string& line) {
+    size_t from = 0;
+    int stops = 0;
+    {
+        std::lock_guard lock(host.mutex);
+        from = host.console.size();
+        stops = host.stops;
+    }
+    EXPECT_EQ(gdb.SendCommand(line.data(), static_cast<int>(line.size())), 1) << line;
+    const bool stands = host.WaitFor([&] { return host.stops > stops || host.gone > 0; }, 60000);
+    EXPECT_TRUE(stands) << line;
+    if (stands)
+        gdb.JoinWatcher();
+    std::lock_guard lock(host.mutex);
+    return host.console.substr(from);
+}
+
+const std::string CalledFrame = "<function called from gdb>";
+
+// Workers keep passing the breakpoint while the stop's watches call the program's functions: the calls leave them
+// where the stop left them, so that every watch is answered for the stop's thread (a call that never returns is given
+// up), no call stays on any thread's stack, and each Continue stops at the next hit of the breakpoint. Several stops,
+// so that a failure that depends on timing shows.
+TEST_F(RunGDBTest, WorkersPassingTheBreakpointDuringCallsChangeNoAnswer) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "racers", 2000, {}, {RacersSource, RacersPass});
+    for (int stop = 0; stop < 4; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        std::string id, seen;
+        ASSERT_EQ(session.gdb.Evaluate("id", id), 1);
+        ASSERT_EQ(session.gdb.Evaluate("seen", seen), 1);
+        const std::vector<std::string> answers =
+            session.Ask({Evaluate("spin()"), Evaluate("twice(id)"), Evaluate("seen"), Evaluate("id"),
+                         TDebugQuery::Make(TDebugQuery::CurrentFunction)});
+        ASSERT_EQ(answers.size(), 5u);
+        EXPECT_EQ(answers[0], "0 ");
+        EXPECT_EQ(answers[1], "1 = " + std::to_string(2 * std::stoi(id.substr(2))));
+        EXPECT_EQ(answers[2], "1 " + seen);
+        EXPECT_EQ(answers[3], "1 " + id);
+        EXPECT_EQ(answers[4].rfind("1  Work (", 0), 0u) << answers[4];
+        const std::string stacks = Typed(host, session.gdb, "thread apply all backtrace");
+        EXPECT_EQ(stacks.find(CalledFrame), std::string::npos) << stacks;
+        const std::string reply = Typed(host, session.gdb, "continue");
+        EXPECT_NE(reply.find("hit Breakpoint 1, Work ("), std::string::npos) << reply;
+        EXPECT_EQ(session.gdb.StopLine, RacersPass);
+    }
+}
+
+// A call whose own new thread stops at a breakpoint stays on the stop's stack, and gdb has switched to the new thread;
+// a call asked there stays in that one. Each is unwound in its own thread, and the lines after it are asked again in
+// the stop's thread and frame, so that each has its value there.
+TEST_F(RunGDBTest, CallsLeftInOtherThreadsAreUnwoundThere) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "racers", 60000, {RacersMeet}, {RacersSource, RacersPass});
+    std::string id, seen;
+    ASSERT_EQ(session.gdb.Evaluate("id", id), 1);
+    ASSERT_EQ(session.gdb.Evaluate("seen", seen), 1);
+    const std::string thread = Typed(host, session.gdb, "thread");
+    std::vector<std::string> answers =
+        session.Ask({Evaluate("spawn()"), Evaluate("seen"), Evaluate("spawn()"), Evaluate("id"), Evaluate("twice(id)"),
+                     TDebugQuery::Make(TDebugQuery::CurrentFunction)});
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers.back().rfind("1  Work (", 0), 0u) << answers.back();
+    answers.pop_back();
+    EXPECT_EQ(answers, (std::vector<std::string>{"0 ", "1 " + seen, "0 ", "1 " + id,
+                                                 "1 = " + std::to_string(2 * std::stoi(id.substr(2)))}));
+    const std::string stacks = Typed(host, session.gdb, "thread apply all backtrace");
+    EXPECT_EQ(stacks.find(CalledFrame), std::string::npos) << stacks;
+    EXPECT_EQ(Typed(host, session.gdb, "thread"), thread);
+    EXPECT_EQ(session.gdb.StopLine, RacersPass);
+    // The next stop is a breakpoint's hit: a worker's, or one of the threads the calls made, which stand at theirs (one
+    // whose call was unwound there reaches it again), never the end of a call left behind.
+    const std::string reply = Typed(host, session.gdb, "continue");
+    EXPECT_TRUE(reply.find("hit Breakpoint 2, Work (") != std::string::npos ||
+                reply.find("hit Breakpoint 1, Meet (") != std::string::npos)
+        << reply;
+}
+
+// A call that ends its own thread, the stop's, is given up: gdb reports it at once for a watch (the other threads
+// stand meanwhile), and a typed one, during which the other threads run (none reaching a breakpoint) and gdb waits for
+// the call, is interrupted past the bound through another thread. Nothing more is answered for the ended thread, and
+// the session steps on.
+TEST_F(RunGDBTest, ACallThatEndsItsThreadIsGivenUp) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "watch");
+        // A wait that never ends ends the session instead of the test.
+        struct TPatientHost : TRecordingHost {
+            void Waiting() override {
+                if (gdb && std::chrono::steady_clock::now() > begun + std::chrono::seconds(60))
+                    std::exchange(gdb, nullptr)->Stop();
+            }
+            TRunGDB* gdb = nullptr;
+            std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+        } host;
+        TCallsSession session(host, *folder / "racers", 1000, {}, {RacersSource, RacersPass});
+        host.gdb = &session.gdb;
+        session.gdb.DeleteBreakpoint(1);
+        if (typed) {
+            const std::string reply = Typed(host, session.gdb, "p leave()");
+            ASSERT_NE(reply.find("(leave) will be abandoned."), std::string::npos) << reply;
+        } else {
+            EXPECT_EQ(session.Ask({Evaluate("leave()"), Evaluate("seen")}), (std::vector<std::string>{"0 ", "0 "}));
+            EXPECT_EQ(session.Ask({Evaluate("seen")}), (std::vector<std::string>{"0 "}));
+        }
+        ASSERT_EQ(session.gdb.GetState(), dsStopped);
+        const int stops = host.stops;
+        session.gdb.Next();
+        session.gdb.JoinWatcher();
+        EXPECT_EQ(host.stops, stops + 1);
+        EXPECT_EQ(session.gdb.GetState(), dsStopped);
+        EXPECT_EQ(host.gone, 0);
+        EXPECT_EQ(session.Ask({TDebugQuery::Make(TDebugQuery::CurrentFunction)}).front().rfind("1 ", 0), 0u);
+    }
+}
+
+// Every line typed while the program stands, but one that resumes it, is bounded: a memory dump, a variable set, a
+// display whose call never returns is given up and the program stands where it stood. A line that resumes the program
+// runs as long as it takes.
+TEST_F(RunGDBTest, EveryTypedLineButOneThatResumesIsBounded) {
+    {
+        TRecordingHost host;
+        TCallsSession session(host, *folder / "calls", 500);
+        for (const std::string line : {"x/d spin()", "set var n = spin()", "display spin()", "output spin()"}) {
+            SCOPED_TRACE(line);
+            const std::string reply = Typed(host, session.gdb, line);
+            ASSERT_NE(reply.find("signaled while in a function called from GDB"), std::string::npos) << reply;
+            EXPECT_EQ(session.gdb.StopLine, 35);
+        }
+        EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 1"}));
+        session.Next(36);
+    }
+    // The main thread sleeps a second at its breakpoint: far beyond the bound.
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "racers", 200, {}, {RacersSource, RacersSleep});
+    for (const std::string line : {"next", "continue"}) {
+        SCOPED_TRACE(line);
+        const std::string reply = Typed(host, session.gdb, line);
+        EXPECT_EQ(reply.find("SIGINT"), std::string::npos) << reply;
+        EXPECT_NE(session.gdb.StopLine, 0) << reply;
+    }
 }
 
 TEST_F(RunGDBTest, RunToCursorServesOneStop) {

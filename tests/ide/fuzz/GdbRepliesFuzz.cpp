@@ -78,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProgramNotRunning(reply);
     ExitReport(reply);
     IsQuitCommand(reply);
+    ResumesProgram(reply);
+    for (const TThreadId& thread : ThreadList(reply))
+        FuzzCheck(thread.Number > 0 && thread.Id > 0);
+    FuzzCheck(SwitchedThread(reply) >= 0);
+    FuzzCheck(FrameLevel(reply) >= -1);
+    const std::string mode = SchedulerLocking(reply);
+    FuzzCheck(mode.find_first_of("\" \r\n") == std::string::npos);
     FuzzCheck(!HasLineBreak(FirstLine(reply)));
     return 0;
 }
