@@ -265,3 +265,10 @@ std::string LanguageText(const TLanguage* language, const std::string& section, 
         language->GetString(section, id, text);
     return text;
 }
+
+std::string LanguageControlText(const std::string& section, int id, const std::string& english) {
+    std::string text = english;
+    if (CurrentLanguage)
+        CurrentLanguage->ReadText(section, id, english, text);
+    return text;
+}

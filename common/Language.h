@@ -53,6 +53,9 @@ extern TLanguage* CurrentLanguage;
 std::string LanguageText(const std::string& section, int id, const std::string& english);
 // The same in a given language (null: english, unchanged), for a worker that must not read CurrentLanguage.
 std::string LanguageText(const TLanguage* language, const std::string& section, int id, const std::string& english);
+// The entry of id in section of CurrentLanguage as written, a backslash-n kept (ReadText); english while no language
+// is loaded. For captions and control texts, which show no line breaks.
+std::string LanguageControlText(const std::string& section, int id, const std::string& english);
 
 // text with its first "%s" (or, when there is none, its first "%d") replaced by value. Unlike
 // FormatWithString nothing else is read as a format: no width, no "%%", no other conversion.

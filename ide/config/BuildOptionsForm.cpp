@@ -74,11 +74,13 @@ bool TBuildOptionsForm::LoadConfig(const std::string& path) {
 }
 
 void TBuildOptionsForm::FillConfigList(const std::string& path) {
+    // A copy: path may be an entry of ConfigFiles (the one chosen), which the scan refills in the folder's order.
+    const std::string shown = path;
     std::vector<std::string> display;
-    ScanConfigFiles(display, ConfigFiles, ExtractFileDir(path), false);
+    ScanConfigFiles(display, ConfigFiles, ExtractFileDir(shown), false);
     int selected = -1;
     for (size_t i = 0; i < ConfigFiles.size(); ++i)
-        if (!PathsDiffer(ConfigFiles[i], path) && Config) {
+        if (!PathsDiffer(ConfigFiles[i], shown) && Config) {
             display[i] = MarkedConfigEntry(display[i], Config->GetCompilerOptions().GetBuildMode());
             selected = static_cast<int>(i);
         }

@@ -184,8 +184,10 @@ void TBreakpointsForm::btn_RemoveClick() {
         }
     if (RemoveBreakpoint)
         RemoveBreakpoint(gone);
+    // The list selects another row in place of the removed one (none when it was the last): Set acts on that row,
+    // as after a click on it, whose selection would change nothing now.
     SelectedBreakpoint = nullptr;
-    UpdateSetButton();
+    RowSelected();
 }
 
 void TBreakpointsForm::btn_RemoveAllClick() {

@@ -45,6 +45,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent, std::function<TAction*(const cha
     bar->SetPanels(std::move(panels));
     selectionPanelWidth = bar->Panel(SelectionPanel).Width;
     fileTimePanelWidth = bar->Panel(FileTimePanel).Width;
+    sizePanelWidth = bar->Panel(SizePanel).Width;
     parserPanel = std::make_unique<TParserStatusPanel>(*bar, ParserPanelIndex, HintPanel, std::move(action));
     bar->OnDrawPanel = [this](QPainter& painter, int index, const QRect& rect) {
         if (index == ParserPanelIndex)
@@ -77,10 +78,11 @@ void TMainStatusBar::ShowEditorStatus() {
     bar->SetPanelBevel(SelectionPanel, BevelOf(t.SelectionModeBevel));
     bar->SetPanelText(FileTimePanel, Q(t.FileTime));
     bar->SetPanelText(SizePanel, Q(t.Size));
-    // The selection-mode panel shows either of its texts whole, and the file-time panel its text (whose date and time
-    // the locale writes), in the bar's font of now.
+    // The selection-mode panel shows either of its texts whole, the file-time panel its text (whose date and time
+    // the locale writes) and the size panel its text (a large file's size is long), in the bar's font of now.
     const bool selectionResized = FitPanel(SelectionPanel, selectionPanelWidth, selectionModeTexts);
-    if (FitPanel(FileTimePanel, fileTimePanelWidth, {Q(t.FileTime)}) || selectionResized)
+    const bool fileTimeResized = FitPanel(FileTimePanel, fileTimePanelWidth, {Q(t.FileTime)});
+    if (FitPanel(SizePanel, sizePanelWidth, {Q(t.Size)}) || fileTimeResized || selectionResized)
         Resize();
 }
 

@@ -55,4 +55,5 @@ private:
     std::vector<QString> selectionModeTexts;
     int selectionPanelWidth = 0;
     int fileTimePanelWidth = 0; // as designed
+    int sizePanelWidth = 0;     // as designed
 };

@@ -81,7 +81,7 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     HelpSpeedButton = MakeHelpButton(this, 37001);
     layout->addLayout(HelpButtonRow(HelpSpeedButton, buttons));
 
-    popmenu_SearchHint = AddHintMenu(hint, "popmenu_SearchHint", SearchHintItems(), cbSearchText, ckbox_RegExpr);
+    popmenu_SearchHint = AddHintMenu(hint, "popmenu_SearchHint", FindInFilesHintItems(), cbSearchText, ckbox_RegExpr);
     connect(ckbox_RegExpr, &QCheckBox::toggled, this, [this](bool on) { ckbox_WholeWordsOnly->setEnabled(!on); });
     for (QRadioButton* b : {rbtn_Search1, rbtn_Search2, rbtn_Search3})
         connect(b, &QRadioButton::toggled, this, &TFindInFilesForm::ScopeChanged);
@@ -116,7 +116,7 @@ void TFindInFilesForm::ScopeChanged() {
 
 void TFindInFilesForm::ApplyLanguage() {
     auto tr = TranslateControl;
-    setWindowTitle(QString::fromStdString(LanguageText("form_findinfiles", 37001, "Find In Files")));
+    setWindowTitle(QString::fromStdString(LanguageControlText("form_findinfiles", 37001, "Find In Files")));
     tr(findChild<QLabel*>("label_Text"), "form_findinfiles", 37002);
     tr(findChild<QLabel*>("label_Type"), "form_findinfiles", 37003);
     tr(findChild<QGroupBox*>("GroupBox"), "form_findinfiles", 37004);

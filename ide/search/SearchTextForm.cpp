@@ -49,13 +49,25 @@ const std::vector<THintItem>& SearchHintItems() {
     return items;
 }
 
+const std::vector<THintItem>& FindInFilesHintItems() {
+    static const std::vector<THintItem> items = [] {
+        std::vector<THintItem> all = SearchHintItems();
+        std::erase_if(all,
+                      [](const THintItem& item) { return item.Name && std::string(item.Name) == "menu_EndofLine"; });
+        return all;
+    }();
+    return items;
+}
+
 void FillHintMenu(QMenu* menu, const std::vector<THintItem>& items, THistoryField* field, QCheckBox* regexBox) {
     for (const THintItem& item : items) {
         if (!item.Name) {
             menu->addSeparator();
             continue;
         }
-        const std::string caption = item.Id ? LanguageText("form_findinfiles", item.Id, item.Caption) : item.Caption;
+        // A caption shows its backslash escapes as the field takes them, never as a line break.
+        const std::string caption =
+            item.Id ? LanguageControlText("form_findinfiles", item.Id, item.Caption) : item.Caption;
         QAction* a = menu->addAction(QString::fromStdString(caption));
         a->setObjectName(item.Name);
         const QString text = item.Text;
@@ -163,7 +175,7 @@ void TSearchTextForm::Build() {
 
 void TSearchTextForm::ApplyLanguage() {
     auto tr = TranslateControl;
-    setWindowTitle(QString::fromStdString(LanguageText("form_search", 45001, windowTitle().toStdString())));
+    setWindowTitle(QString::fromStdString(LanguageControlText("form_search", 45001, windowTitle().toStdString())));
     tr(findChild<QLabel*>("Label1"), "form_search", 45002);
     tr(findChild<QGroupBox*>("gbSearchOptions"), "form_search", 45003);
     tr(cbSearchCaseSensitive, "form_search", 45004);
@@ -214,9 +226,10 @@ void TSearchTextForm::accept() {
 
 TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir)
     : TSearchTextForm(owner, installDir, true) {
-    setWindowTitle(QString::fromStdString(LanguageText("form_replace", 46001, "Replace Text")));
+    setWindowTitle(QString::fromStdString(LanguageControlText("form_replace", 46001, "Replace Text")));
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QString::fromStdString(LanguageText("form_replace", 46002, "Re&place with:")), this);
+    auto* label =
+        new QLabel(QString::fromStdString(LanguageControlText("form_replace", 46002, "Re&place with:")), this);
     label->setObjectName("Label2");
     cbReplaceText = new THistoryField(this, "cbReplaceText", "ReplaceEdit", false);
     label->setBuddy(cbReplaceText->Edit());
@@ -241,7 +254,7 @@ TReplaceTextForm::TReplaceTextForm(QWidget* owner, const std::string& installDir
     int i = 0;
     for (QAction* a : popmenu_ReplaceHint->actions()) {
         if (ids[i])
-            a->setText(QString::fromStdString(LanguageText("form_replace", ids[i], a->text().toStdString())));
+            a->setText(QString::fromStdString(LanguageControlText("form_replace", ids[i], a->text().toStdString())));
         ++i;
     }
 }

@@ -26,8 +26,11 @@ struct THintItem {
     const char* Text;
     int Caret;
 };
-// The regular-expression building blocks, in menu order (nullptr names: separators).
+// The regular-expression building blocks of the Search and Replace dialogs, in menu order (nullptr names:
+// separators).
 const std::vector<THintItem>& SearchHintItems();
+// The Find in Files dialog's: the same without "End of Line ($)".
+const std::vector<THintItem>& FindInFilesHintItems();
 // Fills a hint menu that inserts into a field and ticks the regular-expression box.
 void FillHintMenu(QMenu* menu, const std::vector<THintItem>& items, THistoryField* field, QCheckBox* regexBox);
 // The ">" button beside a field, and the hint menu of the items that it pops up.

@@ -32,7 +32,7 @@ QString UiText(const char* section, int id, const char* english) {
 
 void TranslateControl(QWidget* control, const char* section, int id) {
     auto text = [section, id](const QString& shown) {
-        return QString::fromStdString(LanguageText(section, id, shown.toStdString()));
+        return QString::fromStdString(LanguageControlText(section, id, shown.toStdString()));
     };
     if (auto* b = qobject_cast<QAbstractButton*>(control))
         b->setText(text(b->text()));

@@ -25,5 +25,5 @@ template <typename T> T* Named(T* widget, const char* name) {
 // The language's text of id in section (english when it has none), for a control.
 QString UiText(const char* section, int id, const char* english);
 // A button's or label's text or a group box's title becomes the language's text of id in section, the shown one
-// the default.
+// the default; a backslash-n stays as written.
 void TranslateControl(QWidget* control, const char* section, int id);

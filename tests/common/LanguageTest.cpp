@@ -118,7 +118,11 @@ TEST(Language, LanguageTextOfTheCurrentLanguage) {
     EXPECT_EQ(LanguageText("msg_info", 76003, "English"), "");   // an empty entry is a translation too
     EXPECT_EQ(LanguageText("msg_info", 99999, "a\\nb"), "a\nb"); // the fallback is line-broken as well
     EXPECT_EQ(LanguageText("form_about", 10, "About"), "&About\nbox");
+    // A control's text keeps its backslash-n, looked up or not.
+    EXPECT_EQ(LanguageControlText("MSG_INFO", 76002, "English"), "Cannot open %s.\\nPlease check it.");
+    EXPECT_EQ(LanguageControlText("msg_info", 99999, "a (\\n)"), "a (\\n)");
     CurrentLanguage = nullptr;
+    EXPECT_EQ(LanguageControlText("msg_info", 76002, "a (\\n)"), "a (\\n)");
 }
 
 TEST(Language, ReplacePlaceholderTable) {

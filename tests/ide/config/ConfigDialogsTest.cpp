@@ -290,6 +290,41 @@ TEST_F(ConfigDialogsTest, NewConfigurationIsShownAndAutoDetected) {
     EXPECT_EQ(host.GlobalName, "");
 }
 
+// Two files that bear one configuration name (a copy of GCC.cfg under another file name) shift the entries
+// the folder lists: the configuration that New or Save As adds is still the one selected and marked, and the
+// one OK writes.
+TEST_F(ConfigDialogsTest, AnAddedConfigurationIsSelectedBesideTwoFilesOfOneName) {
+    dir.Write("install/config/GCC copy.cfg", ConfigText("GCC", compiler));
+    TBuildOptionsForm form(nullptr, host, install + "/config/GCC.cfg");
+    form.show();
+    ASSERT_EQ(form.combox_BuildConfig->currentText().toStdString(), "GCC(GNU GCC)<--D");
+    const auto marked = [&] {
+        std::vector<std::string> out;
+        for (const std::string& entry : Items(form.combox_BuildConfig))
+            if (entry.find("<--") != std::string::npos)
+                out.push_back(entry);
+        return out;
+    };
+    AnswerOk<TNewConfigForm>([](TNewConfigForm& f) { f.edit_ConfigName->setText("Fresh"); }, &TNewConfigForm::btn_Ok);
+    AnswerOk<TLocateCompilerForm>({}, &TLocateCompilerForm::btn_Ok);
+    form.menu_NewConfigClick();
+    EXPECT_EQ(marked(), std::vector<std::string>{"Fresh(GNU GCC)<--D"});
+    EXPECT_EQ(form.combox_BuildConfig->currentText().toStdString(), "Fresh(GNU GCC)<--D");
+    EXPECT_EQ(form.combox_BuildConfig->count(), 4);
+    EXPECT_EQ(form.ConfigFile, install + "/config/Fresh.cfg");
+
+    AnswerOk<TSaveConfigForm>([](TSaveConfigForm& f) { f.edit_NewFileName->setText("Fast"); },
+                              &TSaveConfigForm::btn_OK);
+    form.menu_SaveConfigAsClick();
+    EXPECT_EQ(marked(), std::vector<std::string>{"Fast(GNU GCC)<--D"});
+    EXPECT_EQ(form.combox_BuildConfig->currentText().toStdString(), "Fast(GNU GCC)<--D");
+    EXPECT_EQ(form.combox_BuildConfig->count(), 5);
+    EXPECT_EQ(form.ConfigFile, install + "/config/Fast.cfg");
+    form.btn_OkClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(host.GlobalName, "Fast");
+}
+
 TEST_F(ConfigDialogsTest, ADamagedConfigurationShowsNothing) {
     dir.Write("install/config/Bad.cfg", "<Builder name=\"Bad\" type=\"GNU GCC\" version=\"1.0\">\n<x>");
     const std::string before = ReadAll(install + "/config/Bad.cfg");

@@ -967,7 +967,8 @@ TEST_F(DebugWindowsTest, BreakpointsDialogRemovesTheSelectedBreakpoint) {
     ASSERT_EQ(DebugSupportOf(editor)->Breakpoints.size(), 2u);
     EXPECT_EQ(DebugSupportOf(editor)->Breakpoints[0]->GetLine(), 36);
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
-    EXPECT_EQ(dialog.SelectedBreakpoint, nullptr);
+    // The next row, selected in its place, is the one Set acts on.
+    EXPECT_EQ(dialog.SelectedBreakpoint, DebugSupportOf(editor)->Breakpoints[1].get());
     std::string reply;
     debug->Debugger->WriteCommand("info breakpoints", false);
     reply = debug->Debugger->ReadReply(true);

@@ -539,33 +539,44 @@ TEST_F(MainFormTest, TheSelectionModePanelFitsItsTexts) {
     form->hide();
 }
 
-// The file-time panel shows its whole text (the locale may write a long date, time and zone), in a large font too,
-// and goes back to its designed width without a file.
-TEST_F(MainFormTest, TheFileTimePanelShowsItsWholeText) {
+// The file-time and size panels show their whole texts (the locale may write a long date, time and zone; a file
+// may be large), in a large font too, and go back to their designed widths without a file.
+TEST_F(MainFormTest, TheFileTimeAndSizePanelsShowTheirWholeTexts) {
     Create();
     form->resize(1200, 600);
     form->show();
     QApplication::processEvents();
     TStatusBar* bar = form->StatusBar().Widget();
-    const int designed = bar->Panel(FileTimePanel).Width;
+    const int designedTime = bar->Panel(FileTimePanel).Width;
+    const int designedSize = bar->Panel(SizePanel).Width;
     TEditorStatus e;
     e.FileTimeText = "Modified: 17 Dec 2026, 03:24:25 Central European Standard Time";
-    links->editor = e;
-    for (int pixels : {0, 30}) {
-        SCOPED_TRACE(pixels);
-        if (pixels > 0) {
-            QFont large = bar->font();
-            large.setPixelSize(pixels);
-            bar->setFont(large);
+    for (const char* size : {"Size: 11,027,780", "Size: 9,223,372,036,854,775,807"}) {
+        e.SizeText = size;
+        links->editor = e;
+        bar->setFont(QApplication::font());
+        for (int pixels : {0, 30}) {
+            SCOPED_TRACE(std::string(size) + ", " + std::to_string(pixels));
+            if (pixels > 0) {
+                QFont large = bar->font();
+                large.setPixelSize(pixels);
+                bar->setFont(large);
+            }
+            form->RunIdleUpdate();
+            const QFontMetrics metrics(bar->font());
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(e.FileTimeText)) + 8,
+                      bar->Panel(FileTimePanel).Width);
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(e.SizeText)) + 8, bar->Panel(SizePanel).Width);
+            // The hint panel gives up what the others take, as long as it has some left.
+            if (bar->Panel(HintPanel).Width > 0) {
+                EXPECT_LE(bar->PanelRect(SizePanel).right(), bar->width());
+            }
         }
-        form->RunIdleUpdate();
-        const QFontMetrics metrics(bar->font());
-        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(e.FileTimeText)) + 8,
-                  bar->Panel(FileTimePanel).Width);
     }
     links->editor.reset();
     form->RunIdleUpdate();
-    EXPECT_EQ(bar->Panel(FileTimePanel).Width, designed);
+    EXPECT_EQ(bar->Panel(FileTimePanel).Width, designedTime);
+    EXPECT_EQ(bar->Panel(SizePanel).Width, designedSize);
 }
 
 TEST_F(MainFormTest, RecentMenusAreRebuiltOnEachOpening) {
