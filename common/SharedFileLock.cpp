@@ -6,7 +6,7 @@
 
 bool TSharedFileLock::Open(const std::string& path) {
     Close();
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     // Advisory only: a file someone else holds exclusively is still ours to read and replace.

@@ -266,7 +266,8 @@ bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* 
         return false;
     };
     // Read straight into a buffer that is not cleared first: large files load at the speed of the disk.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO or a device is refused below, not waited for at the open.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(errno == ENOENT || errno == ENOTDIR ? "does not exist." : "cannot be read.");
     struct stat st {};

@@ -84,7 +84,7 @@ bool OnPath(const std::string& name) {
 class TMappedFile {
 public:
     explicit TMappedFile(const std::string& file) {
-        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return;
         struct stat st {};

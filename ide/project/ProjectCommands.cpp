@@ -21,7 +21,8 @@ TProjectFileKind SniffProjectFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return TProjectFileKind::Missing;
-    if (!FileExists(path))
+    // Only a regular file is read: a FIFO would hold the IDE at the open.
+    if (!std::filesystem::is_regular_file(path, ec))
         return TProjectFileKind::Unreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -169,7 +169,7 @@ std::string TRenameForm::NewFilePath() const {
 }
 
 bool TRenameForm::CopyNewFile(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return false;
     struct stat st {};

@@ -36,7 +36,7 @@ std::string ExtensionOf(const std::string& path) {
 // A regular file opened for reading up to the size it had when it was opened; closed with the object.
 class TOpenedFile {
 public:
-    explicit TOpenedFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit TOpenedFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
         struct stat info {};
         if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
             ::close(fd);

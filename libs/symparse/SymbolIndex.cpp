@@ -185,7 +185,7 @@ namespace {
 // larger than a parse reads.
 bool ReadSource(const std::string& path, std::string& bytes, size_t& size) {
     size = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -6,6 +6,8 @@
 
 #include <tuple>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct THookLog : TSynLinesHook {
@@ -353,7 +355,12 @@ TEST(TextModel, FailedLoadChangesNothing) {
     m.SetText("kept");
     std::string error;
     EXPECT_FALSE(m.LoadFromFile(dir / "missing.c", &error));
-    EXPECT_NE(error.find("missing.c"), std::string::npos);
+    EXPECT_EQ(error, "File \"" + dir / "missing.c" + "\" does not exist.");
+    EXPECT_EQ(m.Text(), "kept\r\n");
+    // A FIFO is refused at once, not waited for until something writes to it.
+    ASSERT_EQ(::mkfifo((dir / "pipe.c").c_str(), 0600), 0);
+    EXPECT_FALSE(m.LoadFromFile(dir / "pipe.c", &error));
+    EXPECT_EQ(error, "File \"" + dir / "pipe.c" + "\" cannot be read.");
     EXPECT_EQ(m.Text(), "kept\r\n");
     EXPECT_FALSE(m.SaveToFile(dir / "no-such-dir/x.c", &error));
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -176,6 +178,9 @@ TEST_F(ProjectCommandsTest, FilesThatCannotOpenAreReportedAndLeaveNoGroup) {
     Create();
     fs::create_directories(W("folder.qvp"));
     fs::create_directories(W("folder.qvpg"));
+    // A FIFO is refused without waiting for a writer at its open.
+    ASSERT_EQ(::mkfifo(W("pipe.qvp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(W("pipe.qvpg").c_str(), 0600), 0);
     dir.Write("w/broken.qvp", "<Project version=\"2.0\">\r\n<Name>x</Nam\r\n");
     struct TCase {
         std::string path;
@@ -189,12 +194,14 @@ TEST_F(ProjectCommandsTest, FilesThatCannotOpenAreReportedAndLeaveNoGroup) {
         {W("single/newer.qvp"), false,
          "This is a higher version of project, current version of Quarvel fails to open it."},
         {W("folder.qvp"), false, "The project file \"" + W("folder.qvp") + "\" cannot be read."},
+        {W("pipe.qvp"), false, "The project file \"" + W("pipe.qvp") + "\" cannot be read."},
         {W("single/damaged.qvpg"), true,
          "The project group file \"" + W("single/damaged.qvpg") + "\" has been damaged."},
         {W("single/missing.qvpg"), true, "The project group file \"" + W("single/missing.qvpg") + "\" does not exist."},
         {W("single/newer.qvpg"), true,
          "This is a higher version of project group file, current version of Quarvel fails to open it."},
         {W("folder.qvpg"), true, "The project group file \"" + W("folder.qvpg") + "\" cannot be read."},
+        {W("pipe.qvpg"), true, "The project group file \"" + W("pipe.qvpg") + "\" cannot be read."},
     };
     for (const TCase& c : cases) {
         prompts.shown.clear();

@@ -322,14 +322,16 @@ TEST_F(FindInFilesRunTest, FolderOrderSubfoldersAndUnreadableFiles) {
                   "Complete search 2 file(s), 3 occurrence(s) have been found. 1 file(s) could not be searched.");
         ::chmod(a.c_str(), 0644);
     }
-    // Open files and project files are given as paths.
+    // Open files and project files are given as paths; a FIFO among them is not waited for.
+    ASSERT_EQ(::mkfifo((dir / "pipe.h").c_str(), 0600), 0);
     TFindInFilesRequest given = r;
     given.Scope = 0;
     given.Folder = "/none";
-    given.Paths = {b, dir / "missing.h"};
+    given.Paths = {b, dir / "missing.h", dir / "pipe.h"};
     s = Run(given);
     EXPECT_EQ(s.lines, (std::vector<std::string>{b + ":1:key", "Can not read \"" + (dir / "missing.h") + "\".",
-                                                 "Complete search 1 file(s), 1 occurrence(s) have been found. 1 "
+                                                 "Can not read \"" + (dir / "pipe.h") + "\".",
+                                                 "Complete search 1 file(s), 1 occurrence(s) have been found. 2 "
                                                  "file(s) could not be searched."}));
 }
 
