@@ -292,6 +292,10 @@ void TLocalsModel::Refresh(TDebugQueries& gdb) {
         if (queries[0].Answer != Context)
             List.Clear();
         Context = queries[0].Answer;
+    } else {
+        // No frame at this stop (a watch's call ended the stop's thread): an earlier stop's locals are not its.
+        Clear();
+        return;
     }
     if (queries[1].Result)
         DebugViews::SplitLocals(queries[1].Answer, List);

@@ -219,6 +219,17 @@ TEST(DebugViews, LocalsFollowTheFunction) {
     gdb.replies["info locals"] = "s = 0\n(gdb) ";
     locals.Refresh(gdb);
     EXPECT_EQ(Rows(locals.List), (std::vector<std::string>{"s=0"}));
+    // While the program runs nothing is asked and the rows wait for the next stop.
+    gdb.answers = false;
+    locals.Refresh(gdb);
+    EXPECT_EQ(locals.Context, " add (x=1) ");
+    EXPECT_EQ(Rows(locals.List), (std::vector<std::string>{"s=0"}));
+    // A stop without a frame (a watch's call ended the stop's thread) shows nothing of the stop before.
+    gdb.answers = true;
+    gdb.replies["backtrace 1"] = "No stack.\n(gdb) ";
+    locals.Refresh(gdb);
+    EXPECT_EQ(locals.Context, "");
+    EXPECT_TRUE(locals.List.Rows.empty());
 }
 
 TEST(DebugViews, WatchRules) {
