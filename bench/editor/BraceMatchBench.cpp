@@ -21,13 +21,12 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <QApplication>
 #include <QKeyEvent>
 
 #include "FirstStartStore.h"
 #include "PairedSeries.h"
+#include "ThreadClock.h"
 
 #include "EditorForm.h"
 #include "FileCommands.h"
@@ -45,16 +44,6 @@ constexpr int FileLines = 200000;
 // The typed line: in the first function, above its "y = g(" line.
 constexpr int TypedLine = 3;
 const char* const TypedText = "    int x = 1;";
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // A function whose "y = g(" line is unclosed or not, then functions with balanced brackets up to FileLines lines.
 void WriteFile(const std::string& path, bool unclosed) {

@@ -29,13 +29,12 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <QApplication>
 #include <QMap>
 
 #include "FirstStartStore.h"
 #include "PairedSeries.h"
+#include "ThreadClock.h"
 #ifdef QV_BENCH_DISPLAY
 #include "InstalledBramble.h"
 #include "VirtualDisplay.h"
@@ -57,18 +56,6 @@ namespace {
 
 // The quiet time after which a window has its final look, longer than the watch's quiet time of a window at rest.
 constexpr int FinalQuietMs = 5000;
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-// The main thread's processor time: the figure to compare on a busy machine, where wall time mostly measures
-// the other processes.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 void WriteSource(const std::string& path, int lines) {
     std::ofstream out(path, std::ios::binary);

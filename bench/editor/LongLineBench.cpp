@@ -23,14 +23,13 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "FirstStartStore.h"
 #include "PairedSeries.h"
+#include "ThreadClock.h"
 
 #include "EditorForm.h"
 #include "FileCommands.h"
@@ -44,16 +43,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 const char* const Head = "int x = 1; /* ";
 

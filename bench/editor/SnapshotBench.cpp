@@ -20,14 +20,13 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include "FirstStartStore.h"
 #include "PairedSeries.h"
+#include "ThreadClock.h"
 
 #include "CodeIntelLink.h"
 #include "EditorForm.h"
@@ -46,16 +45,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int FileLines = 100000;
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 void WriteFile(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
