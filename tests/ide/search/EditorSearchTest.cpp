@@ -510,6 +510,23 @@ std::string Visible(std::string_view s) {
     return out;
 }
 
+// The accepted replace over model, Replace All or Yes to each, in the direction the options hold, under the watchdog.
+// A run that offers a match again and again is cut short: no text here has that many.
+void RunReplace(TSynEditModel& model, bool yesToEach, TRunWatchdog& watchdog, const std::string& run) {
+    TEditorSearch search(model, &model);
+    search.ShowNotFound = [](const std::string&) {};
+    int asked = 0;
+    search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+        if (++asked > 100) {
+            ADD_FAILURE() << "asked " << asked << " times";
+            return raCancel;
+        }
+        return yesToEach ? raReplace : raReplaceAll;
+    };
+    watchdog.Start(run);
+    search.SearchAfterDialog(true);
+}
+
 } // namespace
 
 // Through the Replace command as the user runs it, backward with regular expressions and nothing to put in: Replace All
@@ -605,19 +622,7 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
                             if (backward)
                                 model.SetCaretXY({static_cast<int>(model.LineText(model.LineCount()).size()) + 1,
                                                   model.LineCount()});
-                            TEditorSearch search(model, &model);
-                            search.ShowNotFound = [](const std::string&) {};
-                            int asked = 0;
-                            search.AskReplace = [&](const std::string&, const std::string&, int, int) {
-                                // A run that offers a match again and again is cut short: no text has that many.
-                                if (++asked > 100) {
-                                    ADD_FAILURE() << "asked " << asked << " times";
-                                    return raCancel;
-                                }
-                                return yesToEach ? raReplace : raReplaceAll;
-                            };
-                            watchdog.Start(run);
-                            search.SearchAfterDialog(true);
+                            RunReplace(model, yesToEach, watchdog, run);
                             if (!backward && !yesToEach) {
                                 forwardText = model.Text();
                                 if (const auto it = expected.find({fileName, pattern, replace}); it != expected.end()) {
@@ -668,19 +673,9 @@ TEST(EditorSearchLibraryTest, BackwardGivesWhatForwardGivesOverMadeTexts) {
                         if (backward)
                             model.SetCaretXY(
                                 {static_cast<int>(model.LineText(model.LineCount()).size()) + 1, model.LineCount()});
-                        TEditorSearch search(model, &model);
-                        search.ShowNotFound = [](const std::string&) {};
-                        int asked = 0;
-                        search.AskReplace = [&](const std::string&, const std::string&, int, int) {
-                            if (++asked > 100) {
-                                ADD_FAILURE() << "asked " << asked << " times";
-                                return raCancel;
-                            }
-                            return yesToEach ? raReplace : raReplaceAll;
-                        };
-                        watchdog.Start(what + (backward ? ", backward" : ", forward") +
+                        RunReplace(model, yesToEach, watchdog,
+                                   what + (backward ? ", backward" : ", forward") +
                                        (yesToEach ? ", Yes to each" : ", Replace All"));
-                        search.SearchAfterDialog(true);
                         if (!backward && !yesToEach)
                             forwardText = model.Text();
                         else
@@ -739,19 +734,9 @@ TEST(EditorSearchLibraryTest, SelectedTextOnlyBackwardGivesWhatForwardGives) {
                         AcceptSearch(ExpandSearchPattern(pattern, true), ReplaceTextFromTyped(replace), true);
                         SharedSearch().Options.SelectedOnly = true;
                         SharedSearch().Options.Backward = backward;
-                        TEditorSearch search(model, &model);
-                        search.ShowNotFound = [](const std::string&) {};
-                        int asked = 0;
-                        search.AskReplace = [&](const std::string&, const std::string&, int, int) {
-                            if (++asked > 100) {
-                                ADD_FAILURE() << "asked " << asked << " times";
-                                return raCancel;
-                            }
-                            return yesToEach ? raReplace : raReplaceAll;
-                        };
-                        watchdog.Start(what + (backward ? ", backward" : ", forward") +
+                        RunReplace(model, yesToEach, watchdog,
+                                   what + (backward ? ", backward" : ", forward") +
                                        (yesToEach ? ", Yes to each" : ", Replace All"));
-                        search.SearchAfterDialog(true);
                         if (!backward && !yesToEach) {
                             forwardText = model.Text();
                             if (const auto it = expected.find({selection.what, pattern, replace});
