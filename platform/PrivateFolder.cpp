@@ -56,6 +56,21 @@ bool Private(int fd, const std::string& path, std::string* why) {
     return true;
 }
 
+// The folder name in dirfd (AT_FDCWD: a path), made first when asked, opened without following a link at the name
+// and checked as private; -1 (why says why) otherwise.
+int OpenPrivate(int dirfd, const std::string& name, const std::string& path, bool make, std::string* why) {
+    if (make && ::mkdirat(dirfd, name.c_str(), 0700) != 0 && errno != EEXIST) {
+        Say(why, ErrnoText("cannot make the folder", path));
+        return -1;
+    }
+    const int fd = OpenFolder(dirfd, name, path, why);
+    if (fd >= 0 && !Private(fd, path, why)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 TPrivateFolder::~TPrivateFolder() {
@@ -81,19 +96,9 @@ TPrivateFolder TPrivateFolder::Open(const std::string& path, bool make, std::str
         Say(why, "no folder");
         return {};
     }
-    if (make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        Say(why, ErrnoText("cannot make the folder", path));
-        return {};
-    }
     // Only the last name is not followed: the folders above it are the user's choice.
-    const int fd = OpenFolder(AT_FDCWD, path, path, why);
-    if (fd < 0)
-        return {};
-    if (!Private(fd, path, why)) {
-        ::close(fd);
-        return {};
-    }
-    return TPrivateFolder(fd, path);
+    const int fd = OpenPrivate(AT_FDCWD, path, path, make, why);
+    return fd < 0 ? TPrivateFolder() : TPrivateFolder(fd, path);
 }
 
 TPrivateFolder TPrivateFolder::MakeFresh(const std::string& parent, const std::string& prefix, std::string* why) {
@@ -113,18 +118,8 @@ TPrivateFolder TPrivateFolder::Sub(const std::string& name, bool make, std::stri
         Say(why, "no folder");
         return {};
     }
-    if (make && ::mkdirat(fd, name.c_str(), 0700) != 0 && errno != EEXIST) {
-        Say(why, ErrnoText("cannot make the folder", sub));
-        return {};
-    }
-    const int subFd = OpenFolder(fd, name, sub, why);
-    if (subFd < 0)
-        return {};
-    if (!Private(subFd, sub, why)) {
-        ::close(subFd);
-        return {};
-    }
-    return TPrivateFolder(subFd, sub);
+    const int subFd = OpenPrivate(fd, name, sub, make, why);
+    return subFd < 0 ? TPrivateFolder() : TPrivateFolder(subFd, sub);
 }
 
 std::string TPrivateFolder::PathOf(const std::string& name) const {
