@@ -1454,22 +1454,27 @@ TEST_F(EditorWindowTest, AFifoWhereAKeptTextsFileWasIsNeverOpened) {
         ASSERT_EQ(::mkfifo(a.c_str(), 0600), 0);
         fs::remove(notes);
         fs::create_directory(notes);
-        // Catches any open of the FIFO for reading: a writer's open that does not wait succeeds only while a reader
-        // has it open, and lets a reader that waits in its open go on.
+        // Catches any open of the FIFO for reading: a writer's open waits until a reader opens it, and then lets a
+        // reader that waits in its open go on (it reads the end of the file when the writer closes). The test's own
+        // reader ends the watch.
         std::atomic<bool> done{false};
         std::atomic<int> opened{0};
         std::thread watch([&] {
-            while (!done) {
-                if (const int fd = ::open(a.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-                    ++opened;
+            for (;;) {
+                const int fd = ::open(a.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0)
                     ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (done || fd < 0)
+                    break;
+                ++opened;
             }
         });
         StartOffering(run.NextStart(), {answer});
         done = true;
+        const int ours = ::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(ours, 0);
         watch.join();
+        ::close(ours);
         EXPECT_EQ(opened, 0) << "the FIFO was opened";
         ASSERT_FALSE(prompts.shown.empty());
         const std::string& question = prompts.shown[0].text;

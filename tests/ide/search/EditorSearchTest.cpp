@@ -537,6 +537,8 @@ TEST_F(EditorSearchTest, ABackwardReplaceByNothingEnds) {
     options.RegularExpressions = true;
     options.Backward = true;
     TRunWatchdog watchdog;
+    // As the menu, the tool button and Ctrl+R reach it.
+    TAction* replace = form->Action("act_ReplaceMenu");
     struct {
         const char* search;
         std::deque<int> answers; // 6: Yes, 10: All; a line's end replaced by nothing is no question
@@ -552,7 +554,9 @@ TEST_F(EditorSearchTest, ABackwardReplaceByNothingEnds) {
         answers = run.answers;
         asked.clear();
         watchdog.Start(run.search);
-        form->Action("act_ReplaceMenu")->Execute();
+        replace->Update();
+        ASSERT_TRUE(replace->isEnabled());
+        replace->trigger();
         EXPECT_EQ(e->SynEditor->Text(), run.expected);
         EXPECT_EQ(asked.size(), run.answers.size());
     }
