@@ -1,6 +1,7 @@
 #include "SynEditTextBuffer.h"
 
 #include "FileStamp.h"
+#include "Path.h"
 #include "SynUtf8.h"
 #include "TextFile.h"
 
@@ -266,15 +267,11 @@ bool TSynEditStringList::LoadFromFile(const std::string& fileName, std::string* 
         return false;
     };
     // Read straight into a buffer that is not cleared first: large files load at the speed of the disk.
-    // O_NONBLOCK: a FIFO or a device is refused below, not waited for at the open.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A FIFO or a device cannot be read, and is not waited for at the open.
+    struct stat st {};
+    const int fd = OpenRegularFile(fileName, &st);
     if (fd < 0)
         return fail(errno == ENOENT || errno == ENOTDIR ? "does not exist." : "cannot be read.");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("cannot be read.");
-    }
     if (static_cast<unsigned long long>(st.st_size) > maxFileBytes) {
         ::close(fd);
         return fail("is too large to edit.");

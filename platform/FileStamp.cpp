@@ -127,12 +127,10 @@ std::optional<uint64_t> HashFileContents(int fd) {
 }
 
 std::optional<uint64_t> HashFileContents(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
-    const std::optional<uint64_t> hash =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? HashFileContents(fd) : std::nullopt;
+    const std::optional<uint64_t> hash = HashFileContents(fd);
     ::close(fd);
     return hash;
 }

@@ -1,8 +1,10 @@
 #include "Path.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +203,21 @@ bool IsInsideFolder(std::string_view folder, std::string_view path) {
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int OpenRegularFile(const std::string& path, struct stat* st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat own {};
+    struct stat& info = st ? *st : own;
+    const bool stated = ::fstat(fd, &info) == 0;
+    if (stated && S_ISREG(info.st_mode))
+        return fd;
+    const int why = stated ? EINVAL : errno;
+    ::close(fd);
+    errno = why;
+    return -1;
 }
 
 int64_t FileModifiedNs(const std::string& path) {

@@ -53,6 +53,10 @@ bool IsPlainFileName(std::string_view name);
 bool IsInsideFolder(std::string_view folder, std::string_view path);
 
 bool FileExists(const std::string& path); // a file (not a folder) is there
+// Opens a regular file for reading without waiting at the open (a FIFO's would wait for a writer): its descriptor,
+// or -1 with errno set; a FIFO, a device, a socket or a folder gives -1 with errno EINVAL. st, when given, receives
+// the file's status.
+int OpenRegularFile(const std::string& path, struct stat* st = nullptr);
 bool DirectoryExists(const std::string& path);
 // Whether the current user may write the file (or, when it does not exist, create it in its folder).
 bool IsWritablePath(const std::string& path);

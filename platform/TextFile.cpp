@@ -12,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "Path.h"
 #include "PrivateFolder.h"
 #include "RunRecord.h"
 
@@ -68,14 +69,10 @@ mode_t CurrentUmask() {
 
 TFileReadResult ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes) {
     // A FIFO or a device is not read, nor waited for at the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    int fd = OpenRegularFile(path, &st);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? TFileReadResult::Missing : TFileReadResult::Unreadable;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return TFileReadResult::Unreadable;
-    }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
         return TFileReadResult::TooLarge;
@@ -487,18 +484,11 @@ bool WriteNewFileIn(const TPrivateFolder& folder, const std::string& name, const
 
 bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error) {
     // Only a regular file is copied: a FIFO or a device is not waited for at the open, nor read.
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    bool readable = in >= 0 && ::fstat(in, &st) == 0;
-    if (readable && !S_ISREG(st.st_mode)) {
-        readable = false;
-        errno = EINVAL;
-    }
-    if (!readable) {
+    const int in = OpenRegularFile(from, &st);
+    if (in < 0) {
         if (error)
             *error = ErrnoText("cannot read", from);
-        if (in >= 0)
-            ::close(in);
         return false;
     }
     std::string temp;

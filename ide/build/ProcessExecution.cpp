@@ -84,11 +84,11 @@ bool OnPath(const std::string& name) {
 class TMappedFile {
 public:
     explicit TMappedFile(const std::string& file) {
-        int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        const int fd = OpenRegularFile(file, &st);
         if (fd < 0)
             return;
-        struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (st.st_size > 0) {
             void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (p != MAP_FAILED) {
                 data = static_cast<const unsigned char*>(p);

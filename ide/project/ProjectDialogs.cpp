@@ -169,14 +169,10 @@ std::string TRenameForm::NewFilePath() const {
 }
 
 bool TRenameForm::CopyNewFile(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    const int in = OpenRegularFile(from, &st);
     if (in < 0)
         return false;
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
     // O_EXCL: an existing file, the old one included, is never replaced.
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
     if (out < 0) {

@@ -11,6 +11,7 @@
 #include "FixedTextFinder.h"
 #include "Helperfunctions.h"
 #include "Language.h"
+#include "Path.h"
 #include "RegexLibrary.h"
 #include "SynUtf8.h"
 
@@ -36,12 +37,9 @@ std::string ExtensionOf(const std::string& path) {
 // A regular file opened for reading up to the size it had when it was opened; closed with the object.
 class TOpenedFile {
 public:
-    explicit TOpenedFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    explicit TOpenedFile(const std::string& path) {
         struct stat info {};
-        if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-            ::close(fd);
-            fd = -1;
-        }
+        fd = OpenRegularFile(path, &info);
         left = fd >= 0 ? static_cast<size_t>(info.st_size) : 0;
     }
     ~TOpenedFile() {
@@ -72,7 +70,7 @@ public:
     }
 
 private:
-    int fd;
+    int fd = -1;
     size_t left = 0;
 };
 

@@ -185,11 +185,11 @@ namespace {
 // larger than a parse reads.
 bool ReadSource(const std::string& path, std::string& bytes, size_t& size) {
     size = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    int fd = OpenRegularFile(path, &st);
     if (fd < 0)
         return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= MaxFileBytes;
+    bool ok = static_cast<size_t>(st.st_size) <= MaxFileBytes;
     // A file that grows while it is read is followed to its end.
     if (ok && bytes.size() < static_cast<size_t>(st.st_size) + 1)
         bytes.resize(static_cast<size_t>(st.st_size) + 1);
