@@ -552,7 +552,7 @@ void TCodeIntel::GotoScope() {
         return;
     TScopeBar& bar = *panel->ScopeBar;
     if (panel->State.ScopeBarVisible) {
-        bar.ScopeEdit->setFocus();
+        bar.FocusScopeEdit();
         return;
     }
     TAllSymbolsForm dialog(&ViewOf(*editor).Window());

@@ -196,6 +196,8 @@ TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks li
     SymbolEdit->setEditable(true);
     SymbolEdit->setInsertPolicy(QComboBox::NoInsert);
     SymbolEdit->setIconSize(QSize(12, 12));
+    // It shows what the parser says of the word at the caret: its text can be selected and copied, not typed over.
+    SymbolEdit->lineEdit()->setReadOnly(true);
     row->addWidget(SymbolEdit, 1);
     btn_Go = new QPushButton("Go", this);
     btn_Go->setObjectName("btn_Go");
@@ -246,6 +248,9 @@ TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks li
     connect(ScopeEdit, qOverload<int>(&QComboBox::activated), this, [this] { this->editor.SynEditor->setFocus(); });
     ScopeEdit->lineEdit()->installEventFilter(this);
     ScopeEdit->installEventFilter(this);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{btn_ShowScope, SymbolEdit, SymbolEdit->lineEdit(), btn_Go, btn_Menu})
+        control->installEventFilter(this);
     ScopeList->viewport()->installEventFilter(this);
 
     // The editor's own context menu carries the three jump commands too: its entries, made with the menu.
@@ -426,8 +431,18 @@ void TScopeBar::btn_ShowScopeClick() {
             return;
     }
     OpenScopeList(QString(), true);
+    FocusScopeEdit();
+}
+
+void TScopeBar::FocusScopeEdit() {
     ScopeEdit->lineEdit()->selectAll();
     ScopeEdit->setFocus();
+}
+
+void TScopeBar::ReturnToText() {
+    ClosePopup();
+    RefreshAtCaret();
+    editor.SynEditor->setFocus();
 }
 
 void TScopeBar::ScopeEditChange() {
@@ -510,9 +525,7 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             case Qt::Key_Escape:
-                ClosePopup();
-                RefreshAtCaret();
-                editor.SynEditor->setFocus();
+                ReturnToText();
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -522,6 +535,20 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
             }
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
+        // The bar's other controls: Escape leaves each of them for the text, and the drop-down button answers Return
+        // as it answers Space, by opening its list.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            ReturnToText();
+            return true;
+        }
+        if (watched == btn_ShowScope && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            btn_ShowScope->click();
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -56,6 +56,8 @@ public:
     // rows; measuring sets ScopeListWidth.
     void FilterList(QListWidget* target, const std::vector<TScopeItem>& source, bool measure, const QString& filter);
     void btn_ShowScopeClick();
+    // Go to Scope: the scope box takes the keys with its whole text selected, so that typing replaces it.
+    void FocusScopeEdit();
     void ScopeEditChange();
     // Hides the popup panel and sets mode 0.
     void ClosePopup();
@@ -88,6 +90,9 @@ protected:
 
 private:
     void OpenScopeList(const QString& filter, bool addMargin);
+    // Escape in any control of the bar: the scope list closes, the combos show the caret's place again and the
+    // text takes the keys.
+    void ReturnToText();
     void JumpToSelectedScope();
     void ScopeListMouseMove(const QPoint& at);
     // The caret's column and line.

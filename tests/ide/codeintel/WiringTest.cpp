@@ -20,10 +20,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <cstdlib>
@@ -57,6 +63,18 @@ protected:
         form = OpenWiredMainForm({store, dir / "rt"});
     }
     TCodeIntel& Intel() { return *dynamic_cast<TCodeIntel*>(form->Links().CodeIntel); }
+    // Writes a source into the scratch folder, opens it and waits for its parse; the editor, or null.
+    TEditorForm* OpenParsed(const std::string& name, const std::string& text) {
+        const std::string file = dir / name;
+        std::ofstream(file) << text;
+        TFileCommands* files = Subsystems(*form).Editors;
+        if (!files->OpenFile(file))
+            return nullptr;
+        Intel().WaitUntilIdle();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return files->ActiveEditor();
+    }
 };
 
 TEST_F(CodeIntelWiringTest, OpeningASourceParsesItIntoItsTree) {
@@ -127,14 +145,10 @@ TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) 
     };
     for (const char* c : commands)
         EXPECT_FALSE(enabled(c)) << c << " without an editor";
-    const std::string file = dir / "jump.c";
-    std::ofstream(file) << "int twice(int n) {\n    return 2 * n;\n}\nint main(void) {\n    return twice(3);\n}\n";
+    TEditorForm* editor =
+        OpenParsed("jump.c", "int twice(int n) {\n    return 2 * n;\n}\nint main(void) {\n    return twice(3);\n}\n");
+    ASSERT_TRUE(editor);
     TFileCommands* files = Subsystems(*form).Editors;
-    ASSERT_TRUE(files->OpenFile(file));
-    Intel().WaitUntilIdle();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    TEditorForm* editor = files->ActiveEditor();
     ASSERT_NE(Intel().PanelOf(editor)->State.ParseHandle, 0);
     for (const char* c : commands)
         EXPECT_TRUE(enabled(c)) << c;
@@ -158,6 +172,94 @@ TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) 
     files->CloseAllEditors();
     for (const char* c : commands)
         EXPECT_FALSE(enabled(c)) << c << " after the last editor closed";
+}
+
+// The scope bar from the keyboard, each key sent where the keyboard's go: Go to Scope (Alt+G) selects the scope box's
+// text, so that typing replaces it and filters the list (by containment: "ai" keeps main); Escape in each control of
+// the bar (reached with Tab from the scope box) gives the keys back to the text; the drop-down button opens its list on
+// Return and on Space; the symbol combo takes no typing, and Escape in it closes its own dropped-down list first.
+TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
+    Create();
+    TEditorForm* editor =
+        OpenParsed("scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+    ASSERT_TRUE(editor);
+    TSymbolPanel* panel = Intel().PanelOf(editor);
+    ASSERT_NE(panel->State.ParseHandle, 0);
+    TScopeBar& bar = *panel->ScopeBar;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    editor->SynEditor->SetCaretXY({5, 5}); // in main's "return"
+    panel->UpdateScopeAtCaret();
+    ASSERT_EQ(bar.ScopeEdit->currentText(), "main");
+    const QString symbol = bar.SymbolEdit->currentText();
+    const std::string text(editor->SynEditor->LineText(5));
+
+    // The window that has the keyboard: an open drop-down list's while it is shown, else the main window's.
+    auto keyboard = [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup->windowHandle() : form->windowHandle();
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(keyboard(), key, modifiers);
+    };
+    auto type = [&](const char* letters) {
+        for (const char* c = letters; *c; ++c)
+            QTest::keyClick(keyboard(), *c);
+    };
+    auto keysIn = [](QWidget* control) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == control || control->isAncestorOf(focus));
+    };
+
+    press(Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(keysIn(bar.ScopeEdit));
+    type("ai");
+    EXPECT_EQ(bar.ScopeEdit->currentText(), "ai") << "the typed text replaces the scope's name";
+    EXPECT_EQ(panel->State.PopupMode, 1);
+    ASSERT_EQ(bar.ScopeList->count(), 1);
+    EXPECT_TRUE(bar.ScopeList->item(0)->text().endsWith("main"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(keysIn(editor->SynEditor));
+    EXPECT_EQ(bar.ScopeEdit->currentText(), "main");
+
+    // Tabs from the scope box reach the bar's other controls in turn.
+    struct Row {
+        int tabs;
+        QWidget* control;
+    } rows[] = {{1, bar.btn_ShowScope}, {2, bar.SymbolEdit}, {3, bar.btn_Go}, {4, bar.btn_Menu}};
+    for (const Row& r : rows) {
+        const std::string name = r.control->objectName().toStdString();
+        press(Qt::Key_G, Qt::AltModifier);
+        for (int i = 0; i < r.tabs; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_TRUE(keysIn(r.control)) << name;
+        if (r.control == bar.btn_ShowScope) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+                press(key);
+                EXPECT_EQ(panel->State.PopupMode, 1) << name << " " << key;
+                EXPECT_FALSE(bar.ScopeListPanel->isHidden()) << name << " " << key;
+                EXPECT_TRUE(keysIn(bar.ScopeEdit)) << name << " " << key;
+                press(Qt::Key_Tab);
+                ASSERT_TRUE(keysIn(r.control)) << name;
+            }
+        }
+        if (r.control == bar.SymbolEdit) {
+            type("zq");
+            press(Qt::Key_Backspace);
+            EXPECT_EQ(bar.SymbolEdit->currentText(), symbol) << "the symbol combo took typing";
+            press(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar.SymbolEdit->view()->isVisible(); }));
+            press(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.SymbolEdit->view()->isVisible(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return keysIn(r.control); }))
+                << "Escape in the dropped-down list closes only the list";
+        }
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(keysIn(editor->SynEditor)) << name;
+        EXPECT_EQ(panel->State.PopupMode, 0) << name;
+        EXPECT_EQ(bar.ScopeEdit->currentText(), "main") << name;
+    }
+    EXPECT_EQ(std::string(editor->SynEditor->LineText(5)), text) << "no key of the bar's reached the text";
 }
 
 // The editor options' "Show Symbol Panel": off hides every editor's scope bar, on shows it again in C/C++
