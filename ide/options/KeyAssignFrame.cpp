@@ -32,13 +32,37 @@ int Message(const std::string& english, int id, int flags, const std::string* ar
 // ---- the key-capturing edit
 
 bool TNewKeyEdit::event(QEvent* event) {
-    // Every key is the edit's while it has the focus: Tab is a key to assign, and no command answers one.
+    // Every key is the edit's while it has the focus: no command answers one, and each shows as a shortcut.
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;
     }
     if (event->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+        auto* key = static_cast<QKeyEvent*>(event);
+        keyPressEvent(key);
+        // Plain Tab, Shift+Tab, Escape and Enter still do what they do in any other control of the dialog, after
+        // showing (Tab and then Add assign Tab); with another modifier (Ctrl+Tab, Shift+Enter) they are only shown.
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = held == Qt::NoModifier;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+            if (plain)
+                focusNextChild();
+            break;
+        case Qt::Key_Backtab:
+            if (held == Qt::ShiftModifier || plain)
+                focusPreviousChild();
+            break;
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Handed on to the dialog: Cancel, or the default button.
+            if (plain)
+                key->ignore();
+            break;
+        default:
+            break;
+        }
         return true;
     }
     return QLineEdit::event(event);

@@ -297,7 +297,7 @@ TEST_F(EnvOptionsDialogTest, NewKeyShowsThePressedCombinationOnly) {
         {Qt::Key_K, Qt::ControlModifier, "Ctrl+K"},
         {Qt::Key_Control, Qt::ControlModifier, "Ctrl+K"}, // a modifier alone changes nothing
         {Qt::Key_A, Qt::NoModifier, "A"},                 // typed text is not kept
-        {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+        {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab"},
         {Qt::Key_F5, Qt::ShiftModifier | Qt::AltModifier, "Shift+Alt+F5"},
         {Qt::Key_Exclam, Qt::ShiftModifier | Qt::ControlModifier, "Shift+Ctrl+1"},
     };
@@ -306,6 +306,52 @@ TEST_F(EnvOptionsDialogTest, NewKeyShowsThePressedCombinationOnly) {
         EXPECT_EQ(edit->text().toStdString(), r.text);
     }
     EXPECT_TRUE(edit->hasFocus());
+}
+
+// Keys sent where the keyboard's go (the field holds the focus): plain Tab, Shift+Tab, Escape and Enter show in
+// the field and still move the focus, cancel, or press the default button; with a modifier they are only shown.
+TEST_F(EnvOptionsDialogTest, NewKeyShowsPlainTabEscapeAndEnterAndStillLeavesWithThem) {
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        const char* focus; // the object name of the control that has the keys after it; null: the dialog closed
+        QDialog::DialogCode result;
+    } rows[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "Tab", "btn_Add", QDialog::Rejected},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", "listbox_Shortcuts", QDialog::Rejected},
+        {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier, "Shift+Ctrl+Tab", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_Tab, Qt::AltModifier, "Alt+Tab", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_Escape, Qt::ShiftModifier, "Shift+Esc", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_Return, Qt::ShiftModifier, "Shift+Enter", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_Return, Qt::ControlModifier, "Ctrl+Enter", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_Escape, Qt::NoModifier, "Esc", nullptr, QDialog::Rejected},
+        {Qt::Key_Return, Qt::NoModifier, "Enter", nullptr, QDialog::Accepted},
+        {Qt::Key_Enter, Qt::KeypadModifier, "Enter", nullptr, QDialog::Accepted},
+    };
+    for (const Row& r : rows) {
+        const std::string row = QKeySequence(r.key | r.modifiers).toString().toStdString();
+        TEnviramentOptionsForm& f = Open();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.PageControl->setCurrentWidget(f.tab_Shortcuts);
+        TNewKeyEdit* edit = f.KeyAssignFrame->edit_NewKey;
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; })) << row;
+        QTest::keyClick(f.windowHandle(), r.key, r.modifiers);
+        EXPECT_EQ(edit->text().toStdString(), r.text) << row;
+        if (r.focus) {
+            EXPECT_TRUE(f.isVisible()) << row;
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << row;
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), r.focus) << row;
+            EXPECT_EQ(f.PageControl->currentWidget(), f.tab_Shortcuts) << row;
+        } else {
+            EXPECT_FALSE(f.isVisible()) << row;
+            EXPECT_EQ(f.result(), r.result) << row;
+        }
+        EXPECT_TRUE(host.keysSet.empty()) << row << ": the key is only shown, not added";
+    }
 }
 
 TEST_F(EnvOptionsDialogTest, AddAsksAboutCommandsAndToolsThenApplyHandsTheTableBack) {
