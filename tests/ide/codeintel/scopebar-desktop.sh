@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The installed program on a virtual display, driven from the keyboard alone, where the keys went read back from the
+# widgets (ide/main/TestProbe.h): Go to Scope (Alt+G) selects the scope box's text, so that typing replaces it and
+# filters the scope list; Escape in each control of the scope bar, reached with Tab from the scope box, gives the
+# keys back to the text, which the next letter typed shows; the drop-down button opens its list on Return; the symbol
+# combo takes no typing. The Shortcuts page's key field shows plain Tab and Shift+Tab and moves on with them, keeps
+# Ctrl+Tab, and lets Escape and Enter close the dialog. The screenshots stay in the work folder.
+# Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+check=scopebar-desktop work=$2
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "$check: no $tool; skipped"; exit 77; }
+done
+. "$(dirname "$0")/../main/desktop-session.sh"
+session_install "$1"
+session_display
+mkdir -p "$work/src"
+printf 'int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n' >"$work/src/scope.c"
+session_bramble "$work/run" "$work/src/scope.c"
+# The parse has ended when the symbol tree shows the file's functions.
+session_look 60 '^ *row .*main' "the parse of the file did not reach the symbol tree"
+
+session_click_editor
+# The caret at the start of main's return line.
+session_keys ctrl+Home Down Down Down Down Home
+session_look 30 ' name=ScopeEdit .* text="main"' "the scope box does not show main at the caret"
+symbol=$(session_block SymbolEdit | head -n 1 | sed -n 's/.* text="\(.*\)"$/\1/p')
+
+# text_has LETTER: the letter typed went into the text at the caret (the start of main's return line); Backspace
+# takes it out again.
+text_has() {
+    session_type "$1"
+    session_look 30 "^ *line $1    return helper\\(2\\);\$" "$2: the letter typed next did not reach the text"
+    session_keys BackSpace
+}
+
+# "ai" is no prefix of main, so the box completes nothing, and the list keeps main, which holds it.
+session_keys alt+g
+session_type "ai"
+session_look 30 ' name=ScopeListPanel ' "typing after Go to Scope did not open the scope list"
+session_shot goto-scope-typed
+session_seen_has ' name=ScopeEdit .* text="ai"' "the letters typed after Go to Scope did not replace the scope's name"
+rows=$(session_rows ScopeList)
+[ "$(wc -l <<<"$rows")" -eq 1 ] && [[ "$rows" == *main ]] ||
+    session_probe_fail "the scope list did not keep main alone: $rows"
+session_keys Escape
+session_look_gone 30 ' name=ScopeListPanel ' "Escape did not close the scope list"
+session_seen_has ' name=ScopeEdit .* text="main"' "Escape did not bring the current scope back"
+text_has a "Escape in the scope box"
+
+# The drop-down button: Return opens the list (and the keys go back to the scope box); a Tab away hides it again.
+session_keys alt+g Tab
+session_keys Return
+session_look 30 ' name=ScopeListPanel ' "Return on the drop-down button did not open the scope list"
+session_shot dropdown-return
+session_keys Tab
+session_look_gone 30 ' name=ScopeListPanel ' "the scope list stayed when the keys left the scope box"
+session_keys Escape
+text_has b "Escape on the drop-down button"
+
+# The symbol combo takes no typing.
+session_keys alt+g Tab Tab
+session_type "zz"
+session_look 30 ' name=SymbolEdit ' "no symbol combo"
+[ "$(session_block SymbolEdit | head -n 1 | sed -n 's/.* text="\(.*\)"$/\1/p')" = "$symbol" ] ||
+    session_probe_fail "the symbol combo took the letters typed"
+session_keys Escape
+text_has c "Escape in the symbol combo"
+
+session_keys alt+g Tab Tab Tab Escape
+text_has d "Escape on Go"
+session_keys alt+g Tab Tab Tab Tab Escape
+text_has e "Escape on the menu button"
+session_shot back-in-text
+
+# The Shortcuts page: Tools > Environment Options... (the menu's first item), the second page, the key field.
+options() {
+    session_focus "$session_main"
+    session_keys alt+t Down Return
+    dialog=$(session_window '^Environment Options$' 30) || session_fail "Environment Options did not open"
+    session_focus "$dialog"
+    session_keys ctrl+Tab alt+p
+    session_look 30 ' name=edit_NewKey ' "the Shortcuts page did not show"
+}
+field_shows() {
+    session_look 30 " name=edit_NewKey .* text=\"${1//+/\\+}\"" "$2"
+}
+options
+# Tab shows and moves on to Add: Space there adds Tab, which another command has, so the program asks first.
+session_keys Tab
+field_shows Tab "Tab did not show in the key field"
+session_keys space
+question=$(session_window '^Quarvel 4\.0' 30 "$session_main" "$dialog") || session_fail "Tab did not move on to Add"
+session_focus "$question"
+session_keys Escape
+session_window_gone '^Quarvel 4\.0' "$session_main" "$dialog" || session_fail "the question stayed"
+session_focus "$dialog"
+# Shift+Tab moves back through the shortcuts to the commands, where End selects the last one.
+first=$(session_current listbox_Command)
+session_keys alt+p shift+Tab
+field_shows Shift+Tab "Shift+Tab did not show in the key field"
+session_keys shift+Tab End
+session_look 30 ' name=edit_NewKey ' "the dialog is gone"
+[ "$(session_current listbox_Command)" = "$(session_rows listbox_Command | tail -n 1)" ] &&
+    [ "$first" != "$(session_current listbox_Command)" ] || session_probe_fail "Shift+Tab did not move back to the commands"
+# With Ctrl, Tab is a key to assign and stays in the field.
+session_keys alt+p ctrl+Tab
+field_shows Ctrl+Tab "Ctrl+Tab did not show in the key field"
+session_seen_has ' name=qt_tabwidget_tabbar .* text="Shortcuts"' "Ctrl+Tab left the Shortcuts page"
+session_shot shortcuts-ctrl-tab
+session_keys space
+field_shows Space "Ctrl+Tab left the key field"
+session_keys Escape
+session_window_gone '^Environment Options$' || session_fail "Escape in the key field did not close the dialog"
+options
+session_keys Return
+session_window_gone '^Environment Options$' || session_fail "Enter in the key field did not press OK"
+session_end
+echo "$check: Go to Scope replaced the scope's name; Escape left each control of the bar for the text; the key" \
+    "field let Tab, Shift+Tab, Escape and Enter do their work"
