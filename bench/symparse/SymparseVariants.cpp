@@ -8,12 +8,14 @@
 // function typed in: every entry whose name stands outside that function (for head, every entry but those on the
 // added line) with its depth, name, kind, text, place and range; the function itself by all of those but the end of
 // its range. Anything else is wrong.
-//   symparse_variants [--sites N] [--seed S] [--explain] LIBRARY... -- TREE...
+//   symparse_variants [--sites N] [--seed S] [--last] [--explain] LIBRARY... -- TREE...
 // TREE is LABEL=PATH, PATH a file or a folder (its C and C++ sources and headers, recursively). N functions are
 // sampled per tree (default 100); every library parses the same variants, each library in a process of its own.
 // Printed: per tree and library the variants right and wrong, then, for each other library, the variants right
 // with it and wrong with the first one (the first ones of them by place), and the files whose complete texts' trees
-// differ between the first library and another. --explain prints each wrong variant's first differences.
+// differ between the first library and another. --last samples only functions that are the last of their
+// namespace, class or extern block, where a block left open takes the scope's brace. --explain prints each wrong
+// variant's first differences.
 #include "DynamicLibrary.h"
 #include "TempDir.h"
 #include "TextFile.h"
@@ -230,17 +232,39 @@ bool StatementStart(const std::vector<TLineCode>& codes, size_t l, size_t bodyFr
 }
 
 // The sites of one tree: n functions at random, each with its three variants where the text allows them.
+bool IsBody(const TEntry& e) {
+    return e.kind == FunctionKind || e.kind == MethodKind;
+}
+
+// Whether the function at f of the tree is the last one in a namespace, class or extern block: no function of its
+// depth follows it before that scope's end.
+bool LastInScope(const std::vector<TEntry>& tree, size_t f) {
+    const TEntry& fn = tree[f];
+    size_t p = f;
+    while (p-- > 0 && tree[p].depth >= fn.depth) {
+    }
+    if (p == SIZE_MAX)
+        return false; // at file scope
+    for (size_t k = f + 1; k < tree.size() && tree[k].depth >= fn.depth; ++k)
+        if (tree[k].depth == fn.depth && IsBody(tree[k]) && tree[k].startLine > fn.endLine &&
+            tree[k].startLine <= tree[p].endLine)
+            return false;
+    return true;
+}
+
 std::vector<TSite> Sample(TLibrary& lib, const std::vector<std::string>& files, size_t firstFile, size_t n,
-                          std::mt19937& random) {
+                          bool lastOnly, std::mt19937& random) {
     struct TFunction {
         size_t file;
         TEntry entry;
     };
     std::vector<TFunction> functions;
-    for (size_t f = 0; f < files.size(); ++f)
-        for (TEntry& e : Tree(lib, files[f]))
-            if ((e.kind == FunctionKind || e.kind == MethodKind) && e.endLine > e.startLine + 1)
-                functions.push_back({f, std::move(e)});
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::vector<TEntry> tree = Tree(lib, files[f]);
+        for (size_t e = 0; e < tree.size(); ++e)
+            if (IsBody(tree[e]) && tree[e].endLine > tree[e].startLine + 1 && (!lastOnly || LastInScope(tree, e)))
+                functions.push_back({f, tree[e]});
+    }
     std::shuffle(functions.begin(), functions.end(), random);
     std::vector<TSite> sites;
     std::map<size_t, std::vector<std::string>> texts;
@@ -428,7 +452,8 @@ int Spawn(const std::vector<std::string>& argv) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: symparse_variants [--sites N] [--seed S] [--explain] LIBRARY... -- LABEL=PATH...\n");
+    std::fprintf(stderr,
+                 "usage: symparse_variants [--sites N] [--seed S] [--last] [--explain] LIBRARY... -- LABEL=PATH...\n");
     return 2;
 }
 
@@ -446,7 +471,7 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::vector<std::string> libraries;
     std::vector<std::pair<std::string, std::string>> trees;
-    bool afterLibraries = false, explain = false;
+    bool afterLibraries = false, explain = false, lastOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (!afterLibraries && a == "--sites" && i + 1 < argc)
@@ -455,6 +480,8 @@ int main(int argc, char** argv) {
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else if (!afterLibraries && a == "--explain")
             explain = true;
+        else if (!afterLibraries && a == "--last")
+            lastOnly = true;
         else if (a == "--")
             afterLibraries = true;
         else if (!afterLibraries)
@@ -487,7 +514,7 @@ int main(int argc, char** argv) {
             } else {
                 tree.push_back(root.string());
             }
-            for (TSite& s : Sample(first, tree, files.size(), perTree, random)) {
+            for (TSite& s : Sample(first, tree, files.size(), perTree, lastOnly, random)) {
                 sites.push_back(std::move(s));
                 treeOfSite.push_back(t);
             }
