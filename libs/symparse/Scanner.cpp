@@ -254,12 +254,6 @@ private:
     bool FirstOnLine(size_t i) const { return i == 0 || t[i - 1].line != t[i].line; }
     // The column a token shows at with tabs every 8 columns: the unbalanced-code rules compare indentation, and
     // code that mixes tabs and blanks only lines up visually.
-    // The indent of the line token i stands on.
-    uint32_t LineIndent(size_t i) const {
-        while (i > 0 && i < n && t[i - 1].line == t[i].line)
-            --i;
-        return Indent(i);
-    }
     uint32_t Indent(size_t i) const {
         if (i >= n)
             return 0;
@@ -271,6 +265,13 @@ private:
         for (size_t k = starts[line - 1]; k < t[i].offset && k < src.size(); ++k)
             visual = src[k] == '\t' ? ((visual - 1) / 8 + 1) * 8 + 1 : visual + 1;
         return visual;
+    }
+
+    // The indent of the line token i stands on.
+    uint32_t LineIndent(size_t i) const {
+        while (i > 0 && i < n && t[i - 1].line == t[i].line)
+            --i;
+        return Indent(i);
     }
 
     bool Poll() {
@@ -717,7 +718,8 @@ private:
             return After(e, term);
         TScope inner = scopes.back();
         inner.kind = TScopeKind::Namespace;
-        inner.headColumn = LineIndent(StatementHead(s)); // "namespace a { namespace b {": both at the line's
+        // The line's indent: in "namespace a { namespace b {" both heads stand where the line starts.
+        inner.headColumn = LineIndent(StatementHead(s));
         int index = -1;
         if (!name.empty()) {
             TDraft ns;
