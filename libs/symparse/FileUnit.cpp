@@ -438,6 +438,28 @@ void TTextStore::Clear() {
     std::fill(std::begin(last), std::end(last), 0);
 }
 
+void TTextStore::Truncate(size_t to) {
+    if (to >= size)
+        return;
+    size = to;
+    // The pieces met in the records dropped are forgotten; the rest are placed anew, as a probe stops at a free slot.
+    std::vector<TSeen> kept(seen.size());
+    kept.swap(seen);
+    seenCount = 0;
+    for (const TSeen& s : kept) {
+        if (s.at == 0 || s.at - 1 >= to)
+            continue;
+        size_t at = s.hash & (seen.size() - 1);
+        while (seen[at].at != 0)
+            at = (at + 1) & (seen.size() - 1);
+        seen[at] = s;
+        ++seenCount;
+    }
+    for (uint32_t& l : last)
+        if (l != 0 && l - 1 >= to)
+            l = 0;
+}
+
 std::ptrdiff_t TTextStore::Shrink() {
     std::vector<TSeen>().swap(seen);
     seenCount = 0;

@@ -129,6 +129,8 @@ public:
     const char* Base() const { return buffer.get(); }
     // Empties the store, keeping its room (the table of pieces met is made small again when it grew large).
     void Clear();
+    // Drops the records from offset size on, as if they had never been put.
+    void Truncate(size_t size);
     // The records alone, in room of their size; Shrink gives the room back in place (the records may move as
     // Put tells).
     TTextStore ExactCopy() const;

@@ -19,6 +19,7 @@ struct TScope {
     int access;
     int depth;           // depth of the entries declared inside
     uint32_t headColumn; // indent of its head; a definition starting at or left of a class's ends the class if open
+    size_t open = 0;     // its '{'
 };
 
 // An entry being made: its texts as strings until it is put into the unit.
@@ -192,10 +193,12 @@ bool IsSkippableMacroBody(std::string_view body) {
 
 class TScanner {
 public:
+    // ruleAt: the '{' of the one body that ends at its column-1 brace because the scopes around it lack their
+    // braces (RuleSite() of a scan of the same text); SIZE_MAX: none, and the scan looks for that body.
     TScanner(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens, const TNameSet& skipMacros,
-             const int* stopWord)
+             const int* stopWord, size_t ruleAt)
         : src(text), t(tokens.tokens), n(t.size()), tokens(tokens), unit(unit), out(unit.entries), stopWord(stopWord),
-          skipMacros(skipMacros), punct(n) {
+          skipMacros(skipMacros), ruleAt(ruleAt), punct(n) {
         // The scan asks whether a token is a given one-byte punctuator far more often than anything else.
         for (size_t i = 0; i < n; ++i)
             if (t[i].type == TTokenType::Punct && t[i].length == 1)
@@ -208,6 +211,12 @@ public:
         CloseOpenEntries();
         return !stopped;
     }
+
+    // The '{' of the body that should end at its column-1 brace, SIZE_MAX when none is certain: the last body
+    // whose brace the scopes around it seem to need, when nothing after it shows another unbalanced body (a definition
+    // head inside a body, a body closed left of its head or of its own '{', a class ended early, the end of the text
+    // inside a body).
+    size_t RuleSite() const { return ruleSiteEnd == lastProof ? ruleSite : SIZE_MAX; }
 
 private:
     std::string_view src;
@@ -222,8 +231,12 @@ private:
     int anonymousCount = 0;
     std::vector<TScope> scopes;
     const TNameSet& skipMacros;
-    std::vector<char> punct; // per token its byte when it is a one-byte punctuator, else 0
-    std::string ops;         // the operations of the text being put
+    const size_t ruleAt;
+    size_t ruleSite = SIZE_MAX, ruleSiteEnd = 0; // the last body that RuleSite() may give, and where it closed
+    std::vector<size_t> ruleSiteScopes;          // the '{' of the scopes around it
+    size_t lastProof = 0;                        // where the scan last found code unbalanced
+    std::vector<char> punct;                     // per token its byte when it is a one-byte punctuator, else 0
+    std::string ops;                             // the operations of the text being put
     TNameSet namespaceNames;
     TNameSet tagNames; // the names of the classes, structs, unions and enums declared so far
     size_t cutAt = 0;  // where the current statement was cut short (n: not cut)
@@ -252,6 +265,13 @@ private:
         for (size_t k = starts[line - 1]; k < t[i].offset && k < src.size(); ++k)
             visual = src[k] == '\t' ? ((visual - 1) / 8 + 1) * 8 + 1 : visual + 1;
         return visual;
+    }
+
+    // The indent of the line token i stands on.
+    uint32_t LineIndent(size_t i) const {
+        while (i > 0 && i < n && t[i - 1].line == t[i].line)
+            --i;
+        return Indent(i);
     }
 
     bool Poll() {
@@ -434,8 +454,13 @@ private:
             }
             // Half-typed code: a class whose '}' is missing ends where a definition starts at or left of its head.
             if (braced && scopes.back().kind == TScopeKind::Class && FirstOnLine(i) &&
-                Indent(i) <= scopes.back().headColumn && LooksLikeDefinitionHead(i))
+                Indent(i) <= scopes.back().headColumn && LooksLikeDefinitionHead(i)) {
+                // A class around the last body that seemed to lack its brace ends early because that body took
+                // the class's brace: no sign of another unbalanced body.
+                if (std::find(ruleSiteScopes.begin(), ruleSiteScopes.end(), scopes.back().open) == ruleSiteScopes.end())
+                    Proof(i);
                 return i;
+            }
             size_t before = i;
             i = Statement(i);
             if (i <= before)
@@ -450,6 +475,7 @@ private:
         if (scopes.size() > MaxScopeDepth)
             return Match(open, n);
         scopes.push_back(inner);
+        scopes.back().open = open;
         size_t close = ScanScope(open + 1, true);
         scopes.pop_back();
         return close;
@@ -586,7 +612,7 @@ private:
                     if (k + 2 == e && term == '{') {
                         TScope inner = scopes.back();
                         inner.kind = TScopeKind::Transparent;
-                        inner.headColumn = Indent(StatementHead(s));
+                        inner.headColumn = LineIndent(StatementHead(s));
                         size_t close = ScanNested(inner, e);
                         return close < n ? close + 1 : n;
                     }
@@ -692,7 +718,8 @@ private:
             return After(e, term);
         TScope inner = scopes.back();
         inner.kind = TScopeKind::Namespace;
-        inner.headColumn = Indent(StatementHead(s));
+        // The line's indent: in "namespace a { namespace b {" both heads stand where the line starts.
+        inner.headColumn = LineIndent(StatementHead(s));
         int index = -1;
         if (!name.empty()) {
             TDraft ns;
@@ -1925,18 +1952,34 @@ private:
                             while (blocks.size() > 1)
                                 CloseBlock(blocks, j);
                         } else {
-                            recovery.emplace(TRecovery{j, out.size(), {}});
+                            recovery.emplace(TRecovery{j, out.size(), {}, blocks.size() - 1});
                             for (const TBlock& b : blocks)
                                 recovery->locals.insert(recovery->locals.end(), b.locals.begin(), b.locals.end());
                         }
                     }
                     CloseBlock(blocks, j);
                     if (blocks.empty()) {
-                        // The brace of an enclosing scope: left of the head, or one that the scopes around the
-                        // function need ("}  // namespace detail" at the head's column).
-                        if (recovery &&
-                            ((FirstOnLine(j) && Indent(j) < headColumn) || ScopesLackBraceAfter(j, headColumn)))
+                        // The brace of an enclosing scope left of the head.
+                        if (recovery && FirstOnLine(j) && Indent(j) < headColumn) {
+                            Proof(j);
                             return Recover(*recovery);
+                        }
+                        // Or one that the scopes around the function need ("}  // namespace detail" at the
+                        // head's column): only the body that a first scan found certain goes back.
+                        if (recovery && open == ruleAt)
+                            return Recover(*recovery);
+                        if (recovery && ruleAt == SIZE_MAX &&
+                            ScopesLackBraceAfter(j, headColumn, recovery->blocksLeft)) {
+                            ruleSite = open;
+                            ruleSiteEnd = j;
+                            ruleSiteScopes.clear();
+                            for (const TScope& scope : scopes)
+                                ruleSiteScopes.push_back(scope.open);
+                            Proof(j);
+                        } else if (FirstOnLine(j) &&
+                                   (Indent(j) < headColumn || (FirstOnLine(open) && Indent(j) < Indent(open)))) {
+                            Proof(j); // closed left of its head or of its own '{' on a line of its own
+                        }
                         return j;
                     }
                     stmtStart = true;
@@ -1969,6 +2012,7 @@ private:
                 if (FirstOnLine(j) && Indent(j) <= headColumn && Indent(j) <= Indent(open) &&
                     LooksLikeDefinitionHead(j)) {
                     // Half-typed code: the body never closed; a new definition starts here.
+                    Proof(j);
                     if (recovery)
                         return Recover(*recovery);
                     size_t last = j - 1;
@@ -2007,21 +2051,31 @@ private:
             // Never closed: the column-1 brace ends it after all. A later body is not scanned ahead again, so that
             // text of many unclosed bodies costs no more than one pass.
             braceRecoveryOnly = true;
+            Proof(n);
             return Recover(*recovery);
         }
+        if (!stopped)
+            Proof(n);
         size_t last = n ? n - 1 : 0;
         while (!blocks.empty())
             CloseBlock(blocks, n);
         return last;
     }
 
-    // Whether the namespaces, extern "C" blocks and classes around a body that closes at the brace at j find too few
-    // braces after it to close them: counting every brace, and counting only those of statements that start at or
-    // left of the body's head and of the innermost scope's head, so that a block left open further down (in a
-    // half-typed later function) is not blamed on this body.
-    bool ScopesLackBraceAfter(size_t j, uint32_t headColumn) {
+    void Proof(size_t at) { lastProof = std::max(lastProof, at); }
+
+    // Whether a body that closes at the brace at j, with open blocks (its own included) left at its column-1 brace,
+    // reads right when it ends at that brace instead: its open braces up to j then close as many of the
+    // namespaces, extern "C" blocks and classes around it, the last of them (j) no deeper than that scope's head,
+    // and the text after j closes exactly the rest and opens nothing it leaves open. Counting only the braces of
+    // statements that start at or left of the body's head and of the innermost scope's head, the scopes must lack
+    // braces too, so that a block left open further down (in a half-typed later function) is not blamed on it.
+    bool ScopesLackBraceAfter(size_t j, uint32_t headColumn, size_t open) {
         const size_t around = scopes.size() - 1; // the file's own scope has no brace
-        return around > 0 && ClosersFrom(j + 1, UINT32_MAX) < around &&
+        if (open == 0 || open > around || LineIndent(j) > scopes[scopes.size() - open].headColumn)
+            return false;
+        const size_t rest = around - open;
+        return ClosersFrom(j + 1, UINT32_MAX) == rest && NetClosersFrom(j + 1) == static_cast<int64_t>(rest) &&
                ClosersFrom(j + 1, std::min(headColumn, scopes.back().headColumn)) < around;
     }
 
@@ -2033,6 +2087,7 @@ private:
     // bodies is read once, and a body near the end of a large file (the one being typed) costs little.
     std::vector<uint32_t> braces;       // their tokens; a text has fewer tokens than MaxTokenizedBytes
     std::vector<uint32_t> braceIndents; // the indent of each one's statement, made when a column is first asked for
+    std::vector<int32_t> braceNet;      // per brace, the '}' less the '{' from it on; one more for the end
     size_t listedFrom = SIZE_MAX;       // the first token the list covers
     int relists = 0;
     struct TClosers {
@@ -2054,11 +2109,31 @@ private:
         for (size_t i = from; i < n; ++i)
             if (punct[i] == '{' || punct[i] == '}')
                 braces.push_back(static_cast<uint32_t>(i));
+        braceNet.assign(braces.size() + 1, 0);
+        for (size_t b = braces.size(); b-- > 0;)
+            braceNet[b] = braceNet[b + 1] + (punct[braces[b]] == '}' ? 1 : -1);
+    }
+
+    int64_t NetClosersFrom(size_t from) {
+        if (from < listedFrom)
+            ListBraces(from);
+        const auto at = std::lower_bound(braces.begin(), braces.end(), from);
+        return braceNet[static_cast<size_t>(at - braces.begin())];
+    }
+
+    // Whether the ':' at colon ends a class head whose bases follow on the next line ("struct S :"), not a label.
+    bool ClassHeadColon(size_t colon) const {
+        for (size_t k = colon; k-- > 0 && t[k].line == t[colon].line;)
+            if (IsId(k) && (Is(k, "class") || Is(k, "struct") || Is(k, "union") || Is(k, "enum")))
+                return true;
+        return false;
     }
 
     // A line goes on with the statement before it unless that ended, or ended in a label ("case 1:", "public:"; not
-    // "K() :" before an initialiser list). Each brace's line is walked back to its statement's first line, which
-    // stops at the line of the brace before: every token is looked at once at most.
+    // "K() :" before an initialiser list, nor "struct S :" before its bases). Each brace's line is walked back to
+    // its statement's first line, which stops at the line of the brace before: every token is looked at once at
+    // most. A statement after a label stands no further left than the label ("case 227:" / "{" / "  }", as
+    // generated parsers write, is a block of the switch, not one at column 1).
     void MeasureBraceIndents() {
         braceIndents.reserve(braces.size());
         uint32_t knownLine = 0, knownIndent = 0; // the statement indent of the last brace's line
@@ -2074,9 +2149,12 @@ private:
                 while (first > listedFrom && t[first - 1].line == line)
                     --first;
                 const char before = first > listedFrom ? punct[first - 1] : ';'; // the list starts after a body
-                if (before == ';' || before == '{' || before == '}' ||
-                    (before == ':' && !(first >= 2 && punct[first - 2] == ')'))) {
+                if (before == ';' || before == '{' || before == '}') {
                     indent = Indent(first);
+                    break;
+                }
+                if (before == ':' && !(first >= 2 && punct[first - 2] == ')') && !ClassHeadColon(first - 1)) {
+                    indent = std::max(Indent(first), LineIndent(first - 1));
                     break;
                 }
                 --first;
@@ -2121,6 +2199,7 @@ private:
         size_t brace;
         size_t entries;
         std::vector<int> locals;
+        size_t blocksLeft; // the blocks still open after the brace, the body's own included
     };
     size_t Recover(const TRecovery& r) {
         out.Truncate(r.entries);
@@ -2288,5 +2367,19 @@ void TDirectiveEntries::Take(const TDirective& d) {
 
 bool ScanDeclarations(TFileUnit& unit, std::string_view text, const TTokenizedText& tokens,
                       const TDirectiveEntries& directives, const int* stopWord) {
-    return TScanner(unit, text, tokens, directives.SkippedMacros(), stopWord).Run();
+    // The first scan reads every body as balanced where nothing proves otherwise; only when it finds one body
+    // certain to lack its brace is the text scanned again with that body ending at its column-1 brace.
+    const size_t entries = unit.entries.size(), texts = unit.texts.Size();
+    size_t site = SIZE_MAX;
+    {
+        TScanner first(unit, text, tokens, directives.SkippedMacros(), stopWord, SIZE_MAX);
+        if (!first.Run())
+            return false;
+        site = first.RuleSite();
+    }
+    if (site == SIZE_MAX)
+        return true;
+    unit.entries.Truncate(entries);
+    unit.texts.Truncate(texts);
+    return TScanner(unit, text, tokens, directives.SkippedMacros(), stopWord, site).Run();
 }

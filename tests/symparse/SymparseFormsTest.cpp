@@ -59,6 +59,11 @@ TEST(SymparseForms, ABlockLeftOpenInAScopesLastFunctionLeavesTheScopeItsEnd) {
         "nested.cpp",              // in two nested namespaces closed on lines of their own
         "later_open.cpp",          // after a balanced function whose switch closes a case block at column 1
         "later_open_indented.cpp", // the same, the balanced function indented deeper than the open block
+        "nested_one_line.cpp",     // at the function's column in "namespace a { namespace b {", after a balanced
+                                   // function whose case block closes at that column
+        "generated_blocks.cpp",    // after "case 1:" / "{" / "  }" as generated parsers write, and a balanced
+                                   // function with a column-1 brace
+        "bases_own_line.cpp",      // before a class head whose bases stand on a line of their own
     };
     const std::string mark = "{ // left open";
     for (const char* name : fixtures) {
@@ -74,6 +79,21 @@ TEST(SymparseForms, ABlockLeftOpenInAScopesLastFunctionLeavesTheScopeItsEnd) {
         ASSERT_FALSE(balanced.empty()) << name;
         EXPECT_EQ(Tree(dir, std::string("open/") + name), balanced) << name;
     }
+}
+
+// A function head typed after a balanced function whose case block closes at column 1 ends where the next
+// definition starts: the balanced function keeps its end and everything after stays in the namespace, as in the
+// text without the typed line.
+TEST(SymparseForms, AFunctionHeadTypedAfterABalancedFunctionLeavesTheRestInItsScope) {
+    TTempDir dir;
+    dir.Write("later_head.cpp", Fixture("openscope/later_head.cpp"));
+    EXPECT_EQ(Tree(dir, "later_head.cpp"),
+              "codes kind 22/22 at 1:11 range 1:1-18:2 in later_head.cpp [namespace codes]\n"
+              "\tname_of kind 19/19 at 2:5 range 2:1-12:2 in later_head.cpp [int codes::name_of(int op)]\n"
+              "\ttyping kind 19/19 at 13:5 range 13:1-13:20 in later_head.cpp [int codes::typing(int v)]\n"
+              "\tkept_after kind 19/19 at 14:5 range 14:1-14:36 in later_head.cpp [int codes::kept_after(int a)]\n"
+              "\ttyped_fn kind 19/19 at 15:5 range 15:1-17:2 in later_head.cpp [int codes::typed_fn(int b)]\n"
+              "after_codes kind 15/15 at 19:5 range 19:1-19:17 in later_head.cpp [int after_codes]\n");
 }
 
 // Braces at column 1 that close blocks of balanced functions in a namespace, an extern "C" block and nested
