@@ -14,7 +14,6 @@ struct TLineMatch {
     // its bound: the earlier lines From to To (not included) and the later lines AfterFrom to AfterTo.
     struct TGap {
         int From = 0, To = 0, AfterFrom = 0, AfterTo = 0;
-        bool operator==(const TGap&) const = default;
     };
     std::vector<TGap> NotSearched;
 };

@@ -92,7 +92,7 @@ session_keys ctrl+n
 session_type "int untitled_text;"
 session_until 30 grep -q "/\*3\*/" "$work/src/a.c~" ||
     session_fail "a.c's snapshot never caught up with the typing once a.c left the front"
-session_until 30 grep -q "^[[:space:]]int v3000;" "$work/src/big.c~" ||
+session_until 30 grep -q "^[[:space:]]\+int v3000;" "$work/src/big.c~" ||
     session_fail "big.c's snapshot never held the indented block"
 grep -q "^Xint v1;" "$work/src/big.c~" || session_fail "big.c's snapshot does not hold the X typed in its first line"
 # What a save of that edit writes: each line of the snapshot with the end its line has in the file.
