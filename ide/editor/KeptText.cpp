@@ -264,7 +264,7 @@ bool IsFresh(const std::string& folder) {
 TPrivateFolder StillPrivate(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 07777) != 0700)
+        (st.st_mode & 0777) != 0700)
         return {};
     return TPrivateFolder::Open(path, false);
 }
