@@ -458,98 +458,129 @@ bool TRunRecord::AlsoNoteIn(const TPrivateFolder& folder) {
     return true;
 }
 
-int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept,
-                                const std::vector<std::string>& spareFolders) {
-    std::string own;
-    {
-        std::lock_guard lock(recordLock);
-        own = mainList.file;
-    }
-    // The folders of lists: the state folder's "runs", then those of the spare folders that are private folders of
-    // this user's, each once.
+namespace {
+
+// The lists in the folders of lists: the state folder's "runs", then those of the spare folders that are private
+// folders of this user's, each once. The lists of ended runs are held locked (and read once locked, so that each is
+// whole); what running instances' lists name is theirs now, even where an ended run once made a file of that name.
+struct TLists {
     struct TFolder {
         int fd;
         std::string path;
+        bool spare;
     };
-    std::vector<TFolder> folders;
-    std::set<std::pair<dev_t, ino_t>> seen;
-    const auto add = [&](int fd, const std::string& path) {
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second)
-            folders.push_back({fd, path});
-        else if (fd >= 0)
-            ::close(fd);
-    };
-    if (!stateFolder.empty()) {
-        const std::string runs = RunsFolder(stateFolder);
-        add(::open(runs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), runs);
-    }
-    for (const std::string& spare : spareFolders) {
-        const TPrivateFolder runs = TPrivateFolder::Open(spare, false).Sub("runs", false);
-        if (runs.IsOpen())
-            add(::fcntl(runs.Fd(), F_DUPFD_CLOEXEC, 0), runs.Path());
-    }
     struct TEnded {
         int fd;
         int folderFd;
         std::string name;
         TListContents contents;
+        bool spare;
     };
+    std::vector<TFolder> folders;
     std::vector<TEnded> ended;
-    // What running instances name is theirs now, even where an ended run once made a file of that name.
     std::set<std::string> live;
-    for (const TFolder& folder : folders) {
-        const int copy = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-        if (!dir) {
-            if (copy >= 0)
-                ::close(copy);
-            continue;
+
+    TLists(const std::string& stateFolder, const std::vector<std::string>& spareFolders) {
+        std::string own;
+        {
+            std::lock_guard lock(recordLock);
+            own = mainList.file;
         }
-        std::vector<std::string> names;
-        while (const dirent* entry = ::readdir(dir))
-            if (std::filesystem::path(entry->d_name).extension() == ".list")
-                names.emplace_back(entry->d_name);
-        ::closedir(dir);
-        for (const std::string& name : names) {
-            const std::string file = JoinPath(folder.path, name);
-            // Only this user's regular files, never through a link nor a FIFO that would hold the start.
-            const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                continue;
+        std::set<std::pair<dev_t, ino_t>> seen;
+        const auto add = [&](int fd, const std::string& path, bool spare) {
             struct stat st {};
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second)
+                folders.push_back({fd, path, spare});
+            else if (fd >= 0)
                 ::close(fd);
+        };
+        if (!stateFolder.empty()) {
+            const std::string runs = RunsFolder(stateFolder);
+            add(::open(runs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), runs, false);
+        }
+        for (const std::string& spare : spareFolders) {
+            const TPrivateFolder runs = TPrivateFolder::Open(spare, false).Sub("runs", false);
+            if (runs.IsOpen())
+                add(::fcntl(runs.Fd(), F_DUPFD_CLOEXEC, 0), runs.Path(), true);
+        }
+        for (const TFolder& folder : folders) {
+            const int copy = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+            if (!dir) {
+                if (copy >= 0)
+                    ::close(copy);
                 continue;
             }
-            // Read once the lock is taken, so that an ended run's list is whole.
-            const bool isEnded =
-                file != own && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
-            TListContents contents;
-            Replay(ReadList(fd), contents);
-            if (isEnded) {
-                ended.push_back({fd, folder.fd, name, std::move(contents)});
-                continue;
+            std::vector<std::string> names;
+            while (const dirent* entry = ::readdir(dir))
+                if (std::filesystem::path(entry->d_name).extension() == ".list")
+                    names.emplace_back(entry->d_name);
+            ::closedir(dir);
+            for (const std::string& name : names) {
+                const std::string file = JoinPath(folder.path, name);
+                // Only this user's regular files, never through a link nor a FIFO that would hold the start.
+                const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                struct stat st {};
+                if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+                    ::close(fd);
+                    continue;
+                }
+                const bool isEnded =
+                    file != own && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+                TListContents contents;
+                Replay(ReadList(fd), contents);
+                if (isEnded) {
+                    ended.push_back({fd, folder.fd, name, std::move(contents), folder.spare});
+                    continue;
+                }
+                ::close(fd);
+                for (const auto& [path, named] : contents.named)
+                    if (named.present)
+                        live.insert(path);
             }
-            ::close(fd);
-            for (const auto& [path, named] : contents.named)
-                if (named.present)
-                    live.insert(path);
         }
     }
+    ~TLists() {
+        for (const TEnded& run : ended)
+            ::close(run.fd);
+        for (const TFolder& folder : folders)
+            ::close(folder.fd);
+    }
+    TLists(const TLists&) = delete;
+    TLists& operator=(const TLists&) = delete;
+};
+
+// The kept text a list names as it noted it, and which of the noted writes made the file that stands at its path (see
+// WriteThatMadeIt; 0 also for what a running instance names now).
+TRunRecord::TKept KeptAsNoted(const std::string& path, const TNamed& named) {
+    return {path,           named.of,   named.kind == UntitledKind, named.identity, named.details,
+            named.replaced, named.hash, named.replacedHash};
+}
+
+int StandingWrite(const TRunRecord::TKept& text, const TNamed& named, const std::set<std::string>& live,
+                  struct stat& st) {
+    return named.present && IsKept(named.kind) && !live.count(text.Path) ? WriteThatMadeIt(text, st) : 0;
+}
+
+} // namespace
+
+int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept,
+                                const std::vector<std::string>& spareFolders) {
+    TLists lists(stateFolder, spareFolders);
     int removed = 0;
     std::set<std::string> adopted;
     // Whether this run's list took every note of what it took over.
     bool handedOver = Recording();
-    for (TEnded& run : ended) {
-        removed += RemoveNamed(run.contents, live);
+    for (TLists::TEnded& run : lists.ended) {
+        removed += RemoveNamed(run.contents, lists.live);
         bool keptStands = false;
         for (const std::string& path : run.contents.order) {
             const TNamed& named = run.contents.named.at(path);
-            TKept text{path,           named.of,   named.kind == UntitledKind, named.identity, named.details,
-                       named.replaced, named.hash, named.replacedHash};
+            TKept text = KeptAsNoted(path, named);
             struct stat st {};
-            const int write = named.present && IsKept(named.kind) && !live.count(path) ? WriteThatMadeIt(text, st) : 0;
+            const int write = StandingWrite(text, named, lists.live, st);
             if (write == 0)
                 continue;
             // The file that stands is noted as it is now, with the hash of the write that made it.
@@ -569,9 +600,28 @@ int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKep
         // Unlinked while still locked, so that another start that opened it meanwhile finds it gone.
         if (!keptStands || handedOver)
             ::unlinkat(run.folderFd, run.name.c_str(), 0);
-        ::close(run.fd);
     }
-    for (const TFolder& folder : folders)
-        ::close(folder.fd);
     return removed;
+}
+
+void TRunRecord::RemoveSpentLists(const std::string& stateFolder, const std::vector<std::string>& folders) {
+    TLists lists(stateFolder, folders);
+    for (TLists::TEnded& run : lists.ended) {
+        if (!run.spare)
+            continue;
+        const bool keptStands =
+            std::any_of(run.contents.order.begin(), run.contents.order.end(), [&](const auto& path) {
+                const TNamed& named = run.contents.named.at(path);
+                struct stat st {};
+                return StandingWrite(KeptAsNoted(path, named), named, lists.live, st) != 0;
+            });
+        if (keptStands)
+            continue;
+        RemoveNamed(run.contents, lists.live);
+        ::unlinkat(run.folderFd, run.name.c_str(), 0);
+    }
+    // A "runs" folder left empty goes.
+    for (const std::string& folder : folders)
+        if (const TPrivateFolder open = TPrivateFolder::Open(folder, false); open.IsOpen())
+            ::unlinkat(open.Fd(), "runs", AT_REMOVEDIR);
 }

@@ -93,4 +93,9 @@ public:
     // whose "runs" lists count too (see AlsoNoteIn), each only while it is a private folder of this user's.
     static int RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept = nullptr,
                                const std::vector<std::string>& spareFolders = {});
+    // Removes from the "runs" folder of each private folder of this user's (as spareFolders above) the lists of ended
+    // runs that name no kept text that still stands, with what they name as RemoveLeftovers removes it, and then the
+    // "runs" folder when it is empty: for a folder of kept text whose copies are gone while no start took its lists
+    // over (a start without a list of its own). The state folder's lists are read for what running instances name.
+    static void RemoveSpentLists(const std::string& stateFolder, const std::vector<std::string>& folders);
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <utility>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include "EditorForm.h"
 #include "Helperfunctions.h"
+#include "LineMatch.h"
 #include "Path.h"
 #include "SynEditTextBuffer.h"
 #include "TextFile.h"
@@ -51,134 +53,103 @@ std::optional<std::string> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-// For each line of b, the line of a that it is (-1: none), by the shortest edit script that turns a into b (Myers's
-// greedy search); none when the script takes more than limit edits, or the search more than its budget of steps.
-std::optional<std::vector<int>> MatchLines(const std::vector<std::string_view>& a,
-                                           const std::vector<std::string_view>& b, int limit) {
-    const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
-    const int most = std::min(n + m, limit);
-    const int offset = most + 1;
-    // The furthest x each diagonal (x - y) reaches with the edits so far; -1 where none does.
-    std::vector<int> v(static_cast<size_t>(2 * most + 3), -1);
-    v[static_cast<size_t>(offset + 1)] = 0;
-    // The move that reaches diagonal k furthest from the reaches before it, within the lines: the diagonal it comes
-    // from (k + 1: a line of b put in, k - 1: a line of a taken out) and the x it reaches, -1 when none.
-    const auto choose = [n, m](const auto& reach, int k) {
-        int down = reach(k + 1);
-        if (down >= 0 && down - k > m)
-            down = -1;
-        int right = reach(k - 1);
-        right = right >= 0 && right < n ? right + 1 : -1;
-        return right > down ? std::pair{k - 1, right} : std::pair{k + 1, down};
-    };
-    // Each step's reaches as they were before it (diagonals -d - 1 to d + 1), for the way back.
-    std::vector<std::vector<int>> trace;
-    long long budget = 20'000'000;
-    for (int d = 0; d <= most && budget > 0; ++d) {
-        trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
-        const std::vector<int>& before = trace.back();
-        const auto reach = [&](int diagonal) { return before[static_cast<size_t>(diagonal + d + 1)]; };
-        for (int k = -d; k <= d; k += 2) {
-            int x = choose(reach, k).second;
-            v[static_cast<size_t>(offset + k)] = x;
-            if (x < 0)
-                continue;
-            int y = x - k;
-            const int snakeFrom = x;
-            while (x < n && y < m && a[static_cast<size_t>(x)] == b[static_cast<size_t>(y)]) {
-                ++x;
-                ++y;
-            }
-            budget -= x - snakeFrom + 1;
-            v[static_cast<size_t>(offset + k)] = x;
-            if (x < n || y < m)
-                continue;
-            // Back from the end, step by step: the diagonal runs are the lines b keeps of a.
-            std::vector<int> match(static_cast<size_t>(m), -1);
-            for (int step = d; step > 0; --step) {
-                const std::vector<int>& then = trace[static_cast<size_t>(step)];
-                const auto reachThen = [&](int diagonal) { return then[static_cast<size_t>(diagonal + step + 1)]; };
-                const auto [from, runX] = choose(reachThen, x - y);
-                while (x > runX) {
-                    --x;
-                    --y;
-                    match[static_cast<size_t>(y)] = x;
-                }
-                x = reachThen(from);
-                y = x - from;
-            }
-            while (x > 0 && y > 0) {
-                --x;
-                --y;
-                match[static_cast<size_t>(y)] = x;
-            }
-            return match;
-        }
-    }
-    return std::nullopt;
-}
-
-// The line ends the editor gave the lines it holds (the snapshot's), from the ends of the file's lines it was loaded
-// with: an edit keeps the end of the last line it reaches for the last line it leaves, and gives the lines it puts in
-// before that the file's first end. So a line the file has keeps its own end; of lines typed in where the file's lines
-// went, the last takes the end of the last of those.
-void GiveLineEnds(TSynEditStringList& lines, const TSynEditStringList& file) {
+// Gives the lines the editor held (a snapshot's, which hold no ends) the ends of the file's lines they stand for: a
+// line the file has keeps its own end, a changed line the end of the line it took the place of (the lines of a run of
+// changed lines take the places of the file's lines there in order), and a line typed in beyond them the end of the
+// line before it. No line but the last goes without an end; the last keeps the file's last one, as every edit leaves
+// it. False when some of the lines could not be matched and the file's lines there have different ends, so that some
+// ends may not be the ones the editor had.
+bool GiveLineEnds(TSynEditStringList& lines, const TSynEditStringList& file) {
     auto& raw = lines.Raw();
     const auto& old = file.Raw();
-    if (raw.empty())
-        return;
-    const TSynLineEnd fallback = file.DefaultLineEnd();
+    if (raw.empty() || old.empty())
+        return true;
+    const TSynLineEnd first = file.DefaultLineEnd();
     std::vector<std::string_view> a, b;
+    a.reserve(old.size());
+    b.reserve(raw.size());
     for (const auto& line : old)
         a.push_back(line.Text());
     for (const auto& line : raw)
         b.push_back(line.Text());
-    // The lines that stay at the start and at the end, then the shortest script for those between.
-    size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head])
-        ++head;
-    size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        ++tail;
-    std::vector<int> match(b.size(), -1);
-    for (size_t i = 0; i < head; ++i)
-        match[i] = static_cast<int>(i);
-    for (size_t i = 0; i < tail; ++i)
-        match[b.size() - 1 - i] = static_cast<int>(a.size() - 1 - i);
-    const std::vector<std::string_view> middleA(a.begin() + static_cast<std::ptrdiff_t>(head),
-                                                a.end() - static_cast<std::ptrdiff_t>(tail));
-    const std::vector<std::string_view> middleB(b.begin() + static_cast<std::ptrdiff_t>(head),
-                                                b.end() - static_cast<std::ptrdiff_t>(tail));
-    // Beyond two thousand lines put in or taken out (the search's room grows with their square), the lines between
-    // count as typed in one piece.
-    if (const auto middle = MatchLines(middleA, middleB, 2000))
-        for (size_t i = 0; i < middle->size(); ++i)
-            if ((*middle)[i] >= 0)
-                match[head + i] = (*middle)[i] + static_cast<int>(head);
-    // Each run of lines typed in, between lines the file has: the file's lines between those went with it.
-    int lastKept = -1;
-    for (size_t i = 0; i <= raw.size(); ++i) {
-        if (i < raw.size() && match[i] < 0) {
-            raw[i].lineEnd = fallback;
+    const TLineMatch match = MatchLines(a, b);
+    // The file's line after the last one matched so far.
+    size_t next = 0;
+    for (size_t i = 0; i < raw.size();) {
+        if (match.Of[i] >= 0) {
+            next = static_cast<size_t>(match.Of[i]) + 1;
+            raw[i].lineEnd = old[next - 1].lineEnd;
+            ++i;
             continue;
         }
-        const int nextKept = i < raw.size() ? match[i] : static_cast<int>(old.size());
-        if (i > 0 && match[i - 1] < 0 && nextKept - 1 > lastKept)
-            raw[i - 1].lineEnd = old[static_cast<size_t>(nextKept - 1)].lineEnd;
-        if (i == raw.size())
-            break;
-        raw[i].lineEnd = old[static_cast<size_t>(match[i])].lineEnd;
-        lastKept = match[i];
+        size_t end = i;
+        while (end < raw.size() && match.Of[end] < 0)
+            ++end;
+        const size_t to = end < raw.size() ? static_cast<size_t>(match.Of[end]) : old.size();
+        for (size_t line = i; line < end; ++line) {
+            const size_t place = next + (line - i);
+            raw[line].lineEnd = place < to ? old[place].lineEnd : line > 0 ? raw[line - 1].lineEnd : first;
+        }
+        i = end;
     }
-    // No line but the last goes without an end; the last keeps the file's last one, as every edit leaves it.
     for (auto& line : raw)
         if (line.lineEnd == TSynLineEnd::None)
-            line.lineEnd = fallback == TSynLineEnd::None ? TSynLineEnd::LF : fallback;
-    raw.back().lineEnd = old.empty() ? TSynLineEnd::LF : old.back().lineEnd;
+            line.lineEnd = first == TSynLineEnd::None ? TSynLineEnd::LF : first;
+    raw.back().lineEnd = old.back().lineEnd;
+    // A gap the matcher could not search gets the ends of the file's lines there in order: right when they are one.
+    for (const TLineMatch::TGap& gap : match.NotSearched) {
+        std::optional<TSynLineEnd> one;
+        // The file's last line's end goes to the last line whatever is matched.
+        for (size_t line = static_cast<size_t>(gap.From); line < static_cast<size_t>(gap.To) && line + 1 < old.size();
+             ++line) {
+            if (one && *one != old[line].lineEnd)
+                return false;
+            one = old[line].lineEnd;
+        }
+    }
+    return true;
 }
 
 TKeptDetails DetailsOf(const TRunRecord::TKept& copy) {
     return TKeptDetails::FromText(copy.Details);
+}
+
+// As ReadKeptText; endsKnown: false when some line ends of a snapshot's lines may not be the ones the editor had.
+bool ReadText(const TKeptText& kept, TSynEditStringList& lines, bool& endsKnown) {
+    const std::optional<std::string> bytes = kept.Copies.empty() ? std::nullopt : ReadBytes(kept.Copies.front().Path);
+    if (!bytes)
+        return false;
+    switch (kept.Details().Format) {
+    case TKeptDetails::TFormat::Utf8:
+        lines.LoadFromBytes(*bytes);
+        break;
+    case TKeptDetails::TFormat::Latin1:
+        lines.LoadFromBytes(*bytes, TSynEncoding::Latin1);
+        break;
+    case TKeptDetails::TFormat::Latin1AsUtf8:
+        lines.LoadFromBytes(*bytes);
+        lines.SetEncoding(TSynEncoding::Latin1);
+        break;
+    case TKeptDetails::TFormat::Parser: {
+        lines.LoadFromBytes(*bytes);
+        // The lines are the editor's; their ends and the encoding are the file's. A file that cannot be read gives
+        // every line an LF.
+        TSynEditStringList file;
+        if (const std::optional<std::string> saved = ReadBytes(kept.Of)) {
+            file.LoadFromBytes(*saved);
+            if (lines.Count() > 0)
+                endsKnown = GiveLineEnds(lines, file);
+        } else {
+            for (auto& line : lines.Raw())
+                line.lineEnd = TSynLineEnd::LF;
+        }
+        lines.SetEncoding(file.Encoding());
+        lines.SetBom(file.HasBom());
+        lines.SetDefaultLineEnd(file.DefaultLineEnd());
+        break;
+    }
+    }
+    return true;
 }
 
 // Whether the newest copy holds what the file on disk holds, byte for byte; a snapshot, whose bytes are the parser's
@@ -222,19 +193,19 @@ std::string TKeptText::Name() const {
 }
 
 std::string TKeptText::OfferedName() const {
-    if (Untitled || CopyNumber > 1)
-        return Name();
-    if (NotAFile)
-        return Name() + " (not a file on disk now)";
-    switch (File) {
-    case TFileCheck::Changed:
-        return Name() + " (changed on disk since it was kept)";
-    case TFileCheck::Gone:
-        return Name() + " (no longer on disk)";
-    case TFileCheck::Same:
-        break;
+    std::string notes;
+    const auto note = [&](const char* text) { notes += (notes.empty() ? " (" : "; ") + std::string(text); };
+    if (!Untitled && CopyNumber == 1) {
+        if (NotAFile)
+            note("not a file on disk now");
+        else if (File == TFileCheck::Changed)
+            note("changed on disk since it was kept");
+        else if (File == TFileCheck::Gone)
+            note("no longer on disk");
     }
-    return Name();
+    if (EndsUnknown)
+        note("some line ends could not be restored as they were: check them before saving");
+    return notes.empty() ? Name() : Name() + notes + ")";
 }
 
 namespace {
@@ -262,6 +233,58 @@ std::string RuntimeSpare() {
     return runtime && *runtime == '/' ? JoinPath(runtime, "quarvel-kept") : std::string();
 }
 
+// Whether the name is one a folder of a name of its own takes: "quarvel-kept-<uid>-" and six characters.
+bool IsFreshName(const std::string& name) {
+    const std::string prefix = SpareName() + "-";
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The folders of names of their own in root, by name.
+std::vector<std::string> FreshFoldersIn(const std::string& root) {
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root, ec))
+        if (IsFreshName(entry.path().filename().string()))
+            folders.push_back(entry.path().string());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// Whether the folder is one of a name of its own in one of the folders such folders are made in.
+bool IsFresh(const std::string& folder) {
+    if (!IsFreshName(ExtractFileName(folder)))
+        return false;
+    const std::vector<std::string> roots = FreshRoots();
+    return std::any_of(roots.begin(), roots.end(),
+                       [&](const std::string& root) { return !PathsDiffer(root, ExtractFileDir(folder)); });
+}
+
+// The folder of a name of its own at path, open, while it is still as an end made it: this user's folder, no link,
+// for nobody else's eyes (mode 0700). One that another user made, or that became a link, is not used.
+TPrivateFolder StillPrivate(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 0777) != 0700)
+        return {};
+    return TPrivateFolder::Open(path, false);
+}
+
+// Removes the folder when nothing is in it but an empty "runs" folder.
+void RemoveIfEmpty(const TPrivateFolder& folder) {
+    ::unlinkat(folder.Fd(), "runs", AT_REMOVEDIR);
+    ::rmdir(folder.Path().c_str());
+}
+
+// Removes the folder of a name of its own, while it is still private, once it holds nothing but lists of ended runs
+// that name nothing that stands.
+void RemoveIfSpent(const std::string& path) {
+    const TPrivateFolder folder = StillPrivate(path);
+    if (!folder.IsOpen())
+        return;
+    TRunRecord::RemoveSpentLists(StateFolder(), {path});
+    RemoveIfEmpty(folder);
+}
+
 } // namespace
 
 TKeptFolders TKeptFolders::InState(const std::string& stateFolder) {
@@ -281,32 +304,47 @@ TKeptFolders TKeptFolders::Spare() {
     return folders;
 }
 
-bool TKeptFolders::Ready(std::string* why) {
-    for (; !open.IsOpen() && next < places.size(); ++next) {
-        const TPlace& place = places[next];
-        std::string reason;
-        if (place.MakeAbove) {
-            std::error_code ec;
-            fs::create_directories(ExtractFileDir(place.Folder), ec);
-        }
-        TPrivateFolder folder = place.Fresh ? TPrivateFolder::MakeFresh(place.Folder, SpareName() + "-", &reason)
-                                            : TPrivateFolder::Open(place.Folder, true, &reason);
-        // The record's list beside the copies names them for the next start, whatever the state folder's list can.
-        if (folder.IsOpen() && place.OwnList && !TRunRecord::AlsoNoteIn(folder)) {
-            reason = "cannot keep a list of the copies in " + folder.Path();
-            if (place.Fresh)
-                ::rmdir(folder.Path().c_str());
-            folder = {};
-        }
-        if (folder.IsOpen()) {
-            open = std::move(folder);
-            break;
-        }
-        reasons += (reasons.empty() ? "" : "; ") + reason;
+bool TKeptFolders::Take(TPlace& place) {
+    if (place.Tried)
+        return place.Open.IsOpen();
+    place.Tried = true;
+    if (place.MakeAbove) {
+        std::error_code ec;
+        fs::create_directories(ExtractFileDir(place.Folder), ec);
     }
-    if (!open.IsOpen() && why)
+    const auto take = [&](TPrivateFolder folder, bool made) {
+        if (!folder.IsOpen())
+            return false;
+        // The record's list beside the copies names them for the next start, whatever the state folder's list can.
+        if (place.OwnList && !TRunRecord::AlsoNoteIn(folder)) {
+            place.Reason = "cannot keep a list of the copies in " + folder.Path();
+            if (made)
+                RemoveIfEmpty(folder);
+            return false;
+        }
+        place.Open = std::move(folder);
+        return true;
+    };
+    if (place.Fresh) {
+        // An earlier end's folder, while it is still private, before a new one.
+        for (const std::string& path : FreshFoldersIn(place.Folder))
+            if (take(StillPrivate(path), false))
+                return true;
+        return take(TPrivateFolder::MakeFresh(place.Folder, SpareName() + "-", &place.Reason), true);
+    }
+    return take(TPrivateFolder::Open(place.Folder, true, &place.Reason), false);
+}
+
+bool TKeptFolders::Ready(std::string* why) {
+    std::string reasons;
+    for (TPlace& place : places) {
+        if (Take(place))
+            return true;
+        reasons += (reasons.empty() ? "" : "; ") + place.Reason;
+    }
+    if (why)
         *why = reasons.empty() ? std::string("no folder to keep it in") : reasons;
-    return open.IsOpen();
+    return false;
 }
 
 bool TKeptFolders::Keep(const TEditorForm& editor, std::string& where, std::string* error) {
@@ -315,7 +353,14 @@ bool TKeptFolders::Keep(const TEditorForm& editor, std::string& where, std::stri
     kept.Of = editor.FileName.empty() ? editor.GetTitle() : editor.FileName;
     kept.Untitled = editor.IsTemporary() || kept.Of.empty();
     const TSynEditStringList& lines = editor.SynEditor->Lines();
-    while (Ready(error)) {
+    // This copy's: what stands in the way of a place, and what failed of its writes.
+    std::string reasons;
+    for (TPlace& place : places) {
+        if (!Take(place)) {
+            reasons += (reasons.empty() ? "" : "; ") + place.Reason;
+            continue;
+        }
+        const TPrivateFolder& open = place.Open;
         std::string name;
         struct stat st {};
         do
@@ -351,12 +396,12 @@ bool TKeptFolders::Keep(const TEditorForm& editor, std::string& where, std::stri
             where = kept.Path;
             return true;
         }
-        // A folder that cannot take it (a full disk) is given up for the next.
+        // A folder that cannot take it (a full disk) is left for the next place; the next text tries it again.
         TRunRecord::Gone(kept.Path);
         reasons += (reasons.empty() ? "" : "; ") + why;
-        open = {};
-        ++next;
     }
+    if (error)
+        *error = reasons.empty() ? std::string("no folder to keep it in") : reasons;
     return false;
 }
 
@@ -364,17 +409,20 @@ std::vector<std::string> KeptFoldersToLookIn() {
     std::vector<std::string> folders{JoinPath(TemporaryRoot(), SpareName())};
     if (const std::string runtime = RuntimeSpare(); !runtime.empty())
         folders.push_back(runtime);
-    // The new folders of names of their own that ends made.
-    const std::string prefix = SpareName() + "-";
-    for (const std::string& root : FreshRoots()) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(root, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-                folders.push_back(entry.path().string());
-        }
-    }
+    // The folders of names of their own that ends made.
+    for (const std::string& root : FreshRoots())
+        for (std::string& folder : FreshFoldersIn(root))
+            folders.push_back(std::move(folder));
     return folders;
+}
+
+std::vector<TRunRecord::TKept> HandOverKeptText(const std::string& stateFolder) {
+    std::vector<TRunRecord::TKept> kept;
+    TRunRecord::RemoveLeftovers(stateFolder, &kept, KeptFoldersToLookIn());
+    for (const std::string& root : FreshRoots())
+        for (const std::string& folder : FreshFoldersIn(root))
+            RemoveIfSpent(folder);
+    return kept;
 }
 
 std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& files, const std::string& tempFolder) {
@@ -435,45 +483,18 @@ std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& file
             kept.File = CheckKnownFile(kept.Of, *file);
         else
             kept.File = FileExists(kept.Of) ? TFileCheck::Changed : TFileCheck::Same;
+        if (kept.Details().Format == TKeptDetails::TFormat::Parser) {
+            TSynEditStringList lines;
+            bool endsKnown = true;
+            kept.EndsUnknown = ReadText(kept, lines, endsKnown) && !endsKnown;
+        }
     }
     return offered;
 }
 
 bool ReadKeptText(const TKeptText& kept, TSynEditStringList& lines) {
-    const std::optional<std::string> bytes = kept.Copies.empty() ? std::nullopt : ReadBytes(kept.Copies.front().Path);
-    if (!bytes)
-        return false;
-    switch (kept.Details().Format) {
-    case TKeptDetails::TFormat::Utf8:
-        lines.LoadFromBytes(*bytes);
-        break;
-    case TKeptDetails::TFormat::Latin1:
-        lines.LoadFromBytes(*bytes, TSynEncoding::Latin1);
-        break;
-    case TKeptDetails::TFormat::Latin1AsUtf8:
-        lines.LoadFromBytes(*bytes);
-        lines.SetEncoding(TSynEncoding::Latin1);
-        break;
-    case TKeptDetails::TFormat::Parser: {
-        lines.LoadFromBytes(*bytes);
-        // The lines are the editor's; their ends and the encoding are the file's. A file that cannot be read gives
-        // every line an LF.
-        TSynEditStringList file;
-        if (const std::optional<std::string> saved = ReadBytes(kept.Of)) {
-            file.LoadFromBytes(*saved);
-            if (lines.Count() > 0)
-                GiveLineEnds(lines, file);
-        } else {
-            for (auto& line : lines.Raw())
-                line.lineEnd = TSynLineEnd::LF;
-        }
-        lines.SetEncoding(file.Encoding());
-        lines.SetBom(file.HasBom());
-        lines.SetDefaultLineEnd(file.DefaultLineEnd());
-        break;
-    }
-    }
-    return true;
+    bool endsKnown = true;
+    return ReadText(kept, lines, endsKnown);
 }
 
 void DropKeptText(const TKeptText& kept, const std::string& tempFolder) {
@@ -490,6 +511,11 @@ void DropKeptText(const TKeptText& kept, const std::string& tempFolder) {
         if (!ec)
             TRunRecord::Gone(copy.Path);
     }
+    // A folder of a name of its own goes once the copies in it are gone: the next end makes or takes one again.
+    std::set<std::string> folders;
+    for (const TRunRecord::TKept& copy : kept.Copies)
+        if (const std::string folder = ExtractFileDir(copy.Path); IsFresh(folder) && folders.insert(folder).second)
+            RemoveIfSpent(folder);
 }
 
 void HoldKeptCopies(const TKeptText& kept, const std::string& of, bool untitled,

@@ -29,52 +29,63 @@ struct TKeptText {
     // Something that is no regular file (a FIFO, a device, a socket, a folder) has the file's name now: it is not
     // opened, and the text is restored without a file.
     bool NotAFile = false;
+    // A snapshot's lines whose ends could not all be known: some lines that the file has could not be told apart from
+    // others with other ends (ReadKeptText gives them the ends in order).
+    bool EndsUnknown = false;
     // The newest copy's details.
     TKeptDetails Details() const;
     // As the restored editor is named: the file's path, an untitled editor's name, or "<path> (copy N)".
     std::string Name() const;
-    // As the offer names it: the name, and whether the file changed on disk since the text was kept or is gone.
+    // As the offer names it: the name, whether the file changed on disk since the text was kept or is gone, and whether
+    // some line ends could not be known.
     std::string OfferedName() const;
 };
 
 // Where an end keeps the editors' text: folders tried in turn, each taken (made when missing) as a private folder of
 // this user's (PrivateFolder.h) when it is first needed, and kept for the end's further copies. A place that is not
-// one (a link, a file, another user's folder, one that others may write) is never used, nor one that cannot be made or
-// written: the next one is tried.
+// one (a link, a file, another user's folder, one that others may write) is never used, nor one that cannot be made:
+// the next one is tried. A place that could not take one editor's text (a full disk) is tried again for the next.
 class TKeptFolders {
 public:
     // The state folder's "kept" folder, whose copies the run's list names.
     static TKeptFolders InState(const std::string& stateFolder);
     // The places for text that the state folder cannot take, in the order tried: "quarvel-kept-<uid>" in the system's
-    // temporary folder ($TMPDIR, else /tmp), "quarvel-kept" in the runtime folder, then a new folder of a name of its
-    // own, "quarvel-kept-<uid>-XXXXXX", in the temporary folder or else in /tmp. The run's record starts a list in each
-    // one it uses (TRunRecord::AlsoNoteIn), where the next start finds the copies (KeptFoldersToLookIn).
+    // temporary folder ($TMPDIR, else /tmp), "quarvel-kept" in the runtime folder, then a folder of a name of its own,
+    // "quarvel-kept-<uid>-XXXXXX", in the temporary folder or else in /tmp: one that an earlier end made and that is
+    // still private (this user's, mode 0700, no link), else a new one. The run's record starts a list in each one it
+    // uses (TRunRecord::AlsoNoteIn), where the next start finds the copies (KeptFoldersToLookIn).
     static TKeptFolders Spare();
 
     // The first place that can be used, its list begun; false (why says why, place by place) when there is none.
     bool Ready(std::string* why = nullptr);
-    const std::string& Folder() const { return open.Path(); }
     // Copies the editor's text, as its save would write it, into the first place where it can be written, under a
     // name of its own, noted in the run's record as the kept text of the editor's file; the user's files are not
-    // touched. False when it could be written in none (error says why, place by place); where says where the copy is.
+    // touched. False when it could be written in none (error says why, place by place, of this editor's copy); where
+    // says where the copy is.
     bool Keep(const TEditorForm& editor, std::string& where, std::string* error = nullptr);
 
 private:
     struct TPlace {
-        std::string Folder;     // for a new folder: the folder it is made in
-        bool Fresh = false;     // a new folder of a name of its own
+        std::string Folder;     // for a folder of a name of its own: the folder it is in
+        bool Fresh = false;     // a folder of a name of its own
         bool OwnList = false;   // the record starts a list there
         bool MakeAbove = false; // the folders above it are made when missing
+        bool Tried = false;
+        TPrivateFolder Open{}; // once taken
+        std::string Reason{};  // why it cannot be taken
     };
+    // Takes the place when it was not tried yet; whether it is open.
+    static bool Take(TPlace& place);
     std::vector<TPlace> places;
-    size_t next = 0; // the place in use or to try
-    TPrivateFolder open;
-    std::string reasons;
 };
 
 // The folders besides the state folder where ended runs may have kept text (TKeptFolders::Spare): for the start's
 // TRunRecord::RemoveLeftovers, which reads their lists only while they are private folders of this user's.
 std::vector<std::string> KeptFoldersToLookIn();
+
+// What the start is handed of the text that ended runs kept (TRunRecord::RemoveLeftovers, with the lists in the state
+// folder and in KeptFoldersToLookIn); the folders of names of their own that hold nothing any more are removed.
+std::vector<TRunRecord::TKept> HandOverKeptText(const std::string& stateFolder);
 
 // One entry for each editor's text that the files the run record handed over hold: the copies one run made of one
 // file's text make one entry (its newest copy counts); copies of one file that other runs kept make entries of their
@@ -84,13 +95,15 @@ std::vector<std::string> KeptFoldersToLookIn();
 std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& files, const std::string& tempFolder);
 
 // The newest copy's text as the editor held it: its lines, each line's end, the encoding and a byte-order mark, as if
-// the file had been opened with it. A snapshot, which holds lines only, takes its encoding from the file, and the
-// line ends as the editor gave them: a line the file has (found by comparing the lines) keeps its own end, a line
-// typed in gets the file's first one, and the last line the file's last one. False when no copy can be read.
+// the file had been opened with it. A snapshot, which holds lines only, takes its encoding from the file, and its
+// lines' ends from the lines of the file they stand for (LineMatch.h): a line the file has keeps its own end, a changed
+// line the end of the line whose place it took, a line typed in beyond those the end of the line before it, and the
+// last line the file's last one. False when no copy can be read.
 bool ReadKeptText(const TKeptText& kept, TSynEditStringList& lines);
 
 // Removes every copy that is still the file the IDE wrote (an untitled editor's own file in tempFolder with what a
-// build of it made).
+// build of it made); a folder of a name of its own that held one goes with the lists of ended runs in it once they
+// name nothing that stands.
 void DropKeptText(const TKeptText& kept, const std::string& tempFolder);
 
 // Notes the copies in this run's record as the kept text of an editor that holds it now (of: its file, or its title

@@ -123,8 +123,7 @@ int RunNormalStart(QApplication& app, const std::vector<std::string>& arguments,
     if (!TRunRecord::Begin(state))
         std::fprintf(stderr, "Bramble: no record of scratch files in %s; a crash may leave some behind\n",
                      state.c_str());
-    std::vector<TRunRecord::TKept> kept;
-    TRunRecord::RemoveLeftovers(state, &kept, KeptFoldersToLookIn());
+    std::vector<TRunRecord::TKept> kept = HandOverKeptText(state);
     {
         TRegistry reg;
         std::string programDir = QCoreApplication::applicationDirPath().toStdString();

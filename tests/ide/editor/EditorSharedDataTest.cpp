@@ -1,4 +1,5 @@
 // What all editors share, without a display: code templates, the "\Editor" options and parser snapshots.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -422,6 +423,19 @@ TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
          "new\r\na\r\nc\r\nd1\r\nd2\r\ne\r\nf\r\n", Parser, "new\na\nc\r\nd1\nd2\ne\r\nf", TSynEncoding::UTF8},
         {"a snapshot of a file with mixed line ends and repeated lines", "}\n}\r\n}\n", "}\r\n}\r\n}\r\n}\r\n", Parser,
          "}\n}\r\n}\n}\n", TSynEncoding::UTF8},
+        // A run of changed lines takes the places of the file's lines there, in order; lines beyond them take the
+        // end of the line before them.
+        {"a snapshot of two lines edited in place", "a;\r\nb;\nc;\r\nd;\n", "a;\r\nXb;\r\nXc;\r\nd;\r\n", Parser,
+         "a;\r\nXb;\nXc;\r\nd;\n", TSynEncoding::UTF8},
+        {"a snapshot of two lines changed into three", "a;\r\nb;\nc;\r\nd;\n", "a;\r\nB;\r\nC;\r\nE;\r\nd;\r\n", Parser,
+         "a;\r\nB;\nC;\r\nE;\r\nd;\n", TSynEncoding::UTF8},
+        {"a snapshot of two lines changed into one", "a;\r\nb;\nc;\r\nd;\n", "a;\r\nB;\r\nd;\r\n", Parser,
+         "a;\r\nB;\nd;\n", TSynEncoding::UTF8},
+        {"a snapshot of lines typed before the first and after a last without an end", "a\nb\r\nc",
+         "new\r\na\r\nb\r\nc\r\nlast\r\n", Parser, "new\na\nb\r\nc\nlast", TSynEncoding::UTF8},
+        {"a snapshot of an empty file", "", "a\r\nb\r\n", Parser, "a\nb", TSynEncoding::UTF8},
+        {"a snapshot of a file whose lines were all taken out but one typed", "a\r\nb\n", "x\r\n", Parser, "x\n",
+         TSynEncoding::UTF8},
         {"an empty snapshot", "a\r\n", "", Parser, "", TSynEncoding::UTF8},
     };
     int round = 0;
@@ -436,6 +450,72 @@ TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
         ASSERT_TRUE(ReadKeptText(kept[0], lines));
         EXPECT_EQ(SavedBytes(lines), c.restored);
         EXPECT_EQ(lines.Encoding(), c.encoding);
+    }
+}
+
+// Lines edited in place keep their own ends however many there are, among unique lines or among many equal ones: the
+// restored bytes are those a save of the same edit writes. Where equal lines of different ends are too many to be told
+// apart, the offer says that some ends may not be as they were; the text is restored all the same, its lines' ends in
+// the file's order.
+TEST(KeptTextTest, LinesEditedInPlaceKeepTheirEndsHoweverManyThereAre) {
+    TTempDir dir;
+    using TText = std::string (*)(int);
+    using TCrLf = bool (*)(int);
+    using TEdit = std::string (*)(int, const std::string&);
+    const TText numbered = [](int line) { return "int v" + std::to_string(line) + ";"; };
+    const TText braces = [](int line) { return line % 2 ? std::string("}") : "f" + std::to_string(line) + "();"; };
+    const TText same = [](int) { return std::string("x;"); };
+    const TCrLf everyThird = [](int line) { return line % 3 == 2; };
+    const TCrLf everyOther = [](int line) { return line % 2 == 1; };
+    const TCrLf never = [](int) { return false; };
+    const struct {
+        const char* what;
+        int lines;
+        TText text;
+        TCrLf crlf;
+        TEdit edit;
+        bool endsKnown;
+    } cases[] = {
+        {"3,000 lines, the first and those from 1,990 on changed", 3000, numbered, everyThird,
+         [](int line, const std::string& text) { return line == 0      ? "X" + text
+                                                        : line >= 1989 ? "\t" + text
+                                                                       : text; },
+         true},
+        {"20,000 lines, every other one a closing brace, one in ten changed", 20000, braces, everyThird,
+         [](int line, const std::string& text) { return line % 10 == 4 ? "// " + text : text; }, true},
+        {"30,000 equal lines, one changed", 30000, same, everyOther,
+         [](int line, const std::string& text) { return line == 12345 ? std::string("y;") : text; }, true},
+        {"30,000 equal lines of one end, one in twenty changed", 30000, same, never,
+         [](int line, const std::string& text) { return line % 20 == 0 ? std::string("y;") : text; }, true},
+        {"30,000 equal lines of two ends, one in twenty changed", 30000, same, everyOther,
+         [](int line, const std::string& text) { return line % 20 == 0 ? std::string("y;") : text; }, false},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file, snapshot, saved;
+        for (int line = 0; line < c.lines; ++line) {
+            const std::string text = c.text(line), edited = c.edit(line, text);
+            const char* end = c.crlf(line) ? "\r\n" : "\n";
+            file += text + end;
+            snapshot += edited + "\r\n";
+            saved += edited + end;
+        }
+        const std::string name = "large" + std::to_string(++round) + ".c";
+        const std::string path = dir.Write(name, file);
+        const TKnownFile known{StampOf(path), HashBytes(file)};
+        const std::vector<TKeptText> kept = GatherKeptText(
+            {Kept(dir.Write("kept/1-1-" + name, snapshot), path, Parser, "1-1", false, known)}, dir / "temp");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].EndsUnknown, !c.endsKnown);
+        EXPECT_EQ(kept[0].OfferedName(),
+                  c.endsKnown
+                      ? path
+                      : path + " (some line ends could not be restored as they were: check them before saving)");
+        const std::string restored = RestoredBytes(kept[0]);
+        EXPECT_TRUE(restored == saved)
+            << "the first of " << restored.size() << " bytes that differ: "
+            << std::mismatch(restored.begin(), restored.end(), saved.begin(), saved.end()).first - restored.begin();
     }
 }
 

@@ -1,5 +1,6 @@
 // The editor windows and the main window's file commands, offscreen, with scripted prompts and dialogs.
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1435,6 +1437,155 @@ TEST_F(EditorWindowTest, AnEndThatCannotKeepTheTextLeavesItWhereItIs) {
         EXPECT_FALSE(fs::exists(untitledFile));
         EXPECT_FALSE(fs::exists(a + "~"));
     }
+}
+
+// An end whose text neither the state folder nor the two named places take keeps it in a folder of a name of its own,
+// and a later end takes that folder again while it is still private instead of making another; a folder of such a
+// name that is a link, that others may write or that another user made is neither used nor removed. The folder goes
+// with its lists once its copies are gone, discarded by No or restored by Yes and saved, whether the start had a state
+// folder that took the ended runs' lists over or none.
+TEST_F(EditorWindowTest, AnEndTakesItsOwnFolderAgainAndTheFolderGoesWithItsCopies) {
+    const std::string uid = std::to_string(::geteuid());
+    const std::string tmp = dir / "tmp", runtime = dir / "runtime", elsewhere = dir / "elsewhere";
+    const std::string prefix = tmp + "/quarvel-kept-" + uid + "-";
+    const std::string noState = dir.Write("plain", "") + "/state";
+    fs::create_directories(elsewhere);
+    fs::create_directories(runtime);
+    // Both named places blocked.
+    dir.Write("tmp/quarvel-kept-" + uid, "a file");
+    dir.Write("runtime/quarvel-kept", "a file");
+    // Folders of such names that are not the end's to take.
+    fs::create_directory_symlink(elsewhere, prefix + "ALINKS");
+    fs::create_directory(prefix + "SHARED");
+    fs::permissions(prefix + "SHARED", fs::perms::all);
+    if (::geteuid() == 0) {
+        fs::create_directory(prefix + "THEIRS");
+        fs::permissions(prefix + "THEIRS", fs::perms::owner_all);
+        ASSERT_EQ(::chown((prefix + "THEIRS").c_str(), 65534, 65534), 0);
+    }
+    const auto others = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(tmp))
+            names.push_back(entry.path().filename().string() + (entry.is_symlink() ? "@" : ""));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = others();
+    // The folders an end made: those besides the ones that were there.
+    const auto made = [&] {
+        std::vector<std::string> folders;
+        for (const std::string& name : others())
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                folders.push_back(tmp + "/" + name);
+        return folders;
+    };
+    const auto copiesIn = [](const std::string& folder) {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            count += entry.is_regular_file();
+        return count;
+    };
+    const std::string notes = dir.Write("work/notes.txt", "plain\n");
+    for (const bool stateAtStart : {false, true}) {
+        SCOPED_TRACE(stateAtStart ? "a state folder at the start" : "no state folder at the start");
+        const std::string state = dir / (stateAtStart ? "state" : "none");
+        const auto end = [&](const char* typed) {
+            TEnvironment environment{
+                {"XDG_STATE_HOME", noState.c_str()}, {"TMPDIR", tmp.c_str()}, {"XDG_RUNTIME_DIR", runtime.c_str()}};
+            TRunRecord::Begin(StateFolder());
+            Create();
+            QTest::keyClicks(Open(notes)->SynEditor, typed);
+            EXPECT_EQ(files->KeepUnsavedText(), 1);
+            files->DestroyEditors();
+            Settle();
+            Close();
+            TRunRecord::End();
+        };
+        TEnvironment environment{{"XDG_STATE_HOME", stateAtStart ? state.c_str() : noState.c_str()},
+                                 {"TMPDIR", tmp.c_str()},
+                                 {"XDG_RUNTIME_DIR", runtime.c_str()}};
+        const auto start = [&](int answer) {
+            EXPECT_EQ(TRunRecord::Begin(StateFolder()), stateAtStart);
+            StartOffering(HandOverKeptText(StateFolder()), {answer});
+            EXPECT_EQ(prompts.shown.size(), 1u);
+        };
+        // Kept, offered and left for later: the next end takes the same folder.
+        end("one ");
+        const std::vector<std::string> first = made();
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(copiesIn(first[0]), 1);
+        start(IDCANCEL);
+        Close();
+        TRunRecord::End();
+        end("two ");
+        EXPECT_EQ(made(), first);
+        EXPECT_EQ(copiesIn(first[0]), 2);
+        // No to both texts: the folder goes with its copies.
+        start(IDNO);
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_NE(prompts.shown[0].text.find(notes + " (copy 2)\n"), std::string::npos) << prompts.shown[0].text;
+        EXPECT_TRUE(made().empty());
+        Close();
+        TRunRecord::End();
+        // Yes, and a save of the restored text: the folder goes too.
+        end("three ");
+        ASSERT_EQ(made().size(), 1u);
+        start(IDYES);
+        TEditorForm* restored = Titled(notes);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(made().size(), 1u);
+        EXPECT_EQ(restored->Save(), 1);
+        EXPECT_EQ(ReadAllBytes(notes), "three plain\n");
+        EXPECT_TRUE(made().empty());
+        files->DestroyEditors();
+        Settle();
+        Close();
+        TRunRecord::End();
+        std::ofstream(notes, std::ios::binary) << "plain\n";
+        EXPECT_EQ(others(), before);
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+    }
+}
+
+// An end whose copies cannot be written (a full disk; a file size limit stands in for it) says for each editor's text
+// why its own copy could not be: each reason names that editor's copy and no other's.
+TEST_F(EditorWindowTest, EachTextsReasonNamesItsOwnCopy) {
+    TTestRun run(dir / "state");
+    std::string lines;
+    for (int line = 0; line < 2000; ++line)
+        lines += "int v" + std::to_string(line) + ";\n";
+    const std::vector<std::string> names{dir.Write("fb.c", "int a;\n"), dir.Write("fb.txt", "plain\n")};
+    Create();
+    std::vector<TEditorForm*> editors;
+    for (const std::string& name : names) {
+        TEditorForm* e = Open(name);
+        e->SynEditor->SelectAll();
+        e->SynEditor->SetSelText(lines);
+        editors.push_back(e);
+    }
+    TKeptFolders folders = TKeptFolders::InState(StateFolder());
+    ASSERT_TRUE(folders.Ready());
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small { 4096, was.rlim_max };
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<std::string> reasons;
+    for (TEditorForm* e : editors) {
+        std::string where, error;
+        EXPECT_FALSE(folders.Keep(*e, where, &error));
+        reasons.push_back(error);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_NE(reasons[0].find("-fb.c"), std::string::npos) << reasons[0];
+    EXPECT_EQ(reasons[0].find("fb.txt"), std::string::npos) << reasons[0];
+    EXPECT_NE(reasons[1].find("-fb.txt"), std::string::npos) << reasons[1];
+    EXPECT_EQ(reasons[1].find("fb.c"), std::string::npos) << reasons[1];
+    files->DestroyEditors();
+    Settle();
+    Close();
 }
 
 // A FIFO or a folder that took the name of a file whose text was kept never stops the start: it is not opened (a
