@@ -237,7 +237,7 @@ bool TCompletion::SynEditorKeyDown(QKeyEvent& key) {
     return false;
 }
 
-void TCompletion::SynEditorKeyUp(QKeyEvent& key) {
+void TCompletion::SynEditorKeyUp(QKeyEvent& key, bool typed) {
     if (!editor.IsCppSource())
         return;
     const int k = key.key();
@@ -246,11 +246,11 @@ void TCompletion::SynEditorKeyUp(QKeyEvent& key) {
     const bool wordKey = (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Underscore || k == Qt::Key_Minus ||
                          (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Backspace || k == Qt::Key_End;
     const bool openParen = (k == Qt::Key_9 || k == Qt::Key_ParenLeft) && editor.LastKeyChar() == '(';
-    if (wordKey && !control && !openParen && WordCompletion(k, k == Qt::Key_Backspace))
+    if (typed && wordKey && !control && !openParen && WordCompletion(k, k == Qt::Key_Backspace))
         return;
     if (state.PopupMode == 2 && editor.SynEditor->CaretX() < MemberListStartX)
         CloseList();
-    if (k == Qt::Key_Period || k == Qt::Key_Greater || k == Qt::Key_Colon || k == Qt::Key_Semicolon)
+    if (typed && (k == Qt::Key_Period || k == Qt::Key_Greater || k == Qt::Key_Colon || k == Qt::Key_Semicolon))
         MemberCompletion();
 }
 

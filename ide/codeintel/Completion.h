@@ -31,8 +31,9 @@ public:
 
     // The edit control's key press before the control handles it; true when the key was used up.
     bool SynEditorKeyDown(QKeyEvent& key);
-    // The key release after the control handled it.
-    void SynEditorKeyUp(QKeyEvent& key);
+    // The key release after the control handled it; typed: it ends a press the text took as typing, the only kind
+    // of release that opens a list.
+    void SynEditorKeyUp(QKeyEvent& key, bool typed);
     // The text changed: an open member list narrows to the word at the caret.
     void SynEditorChange();
 

@@ -203,6 +203,8 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
         // The lookup of the highlighter answers for the editor being painted.
         owner.SetPaintedHandle(State.ParseHandle);
     }
+    if (!detached && editControl && e->type() == QEvent::KeyPress)
+        typedKeys.Pressed(*static_cast<QKeyEvent*>(e));
     // The popup list's keys come first: the edit control does not see the keys the list uses.
     if (!detached && editControl && e->type() == QEvent::KeyPress &&
         Completion->SynEditorKeyDown(*static_cast<QKeyEvent*>(e)))
@@ -213,9 +215,13 @@ bool TSymbolPanel::eventFilter(QObject* watched, QEvent* e) {
         Hints->Hide();
         return true;
     }
+    // A chord with Ctrl opens nothing, whichever of its keys is let go last.
     if (!detached && editControl && e->type() == QEvent::KeyRelease) {
-        Completion->SynEditorKeyUp(*static_cast<QKeyEvent*>(e));
-        Hints->KeyUp(static_cast<QKeyEvent*>(e)->key());
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool typed = typedKeys.Released(*key);
+        Completion->SynEditorKeyUp(*key, typed);
+        if (typed)
+            Hints->KeyUp(key->key());
     }
     // A click in the text closes the member, word and template lists.
     if (!detached && viewport && e->type() == QEvent::MouseButtonPress && State.PopupMode >= 2)

@@ -16,6 +16,7 @@
 #include "SymbolPanelOwner.h"
 #include "SymbolTree.h"
 #include "SynEditTypes.h"
+#include "TypedKeys.h"
 #include "WindowMessage.h"
 
 class QMenu;
@@ -131,6 +132,8 @@ private:
     std::function<void()> previousOnChange;
     std::function<void(TSynStatusChanges)> previousOnStatusChange;
     bool detached = false;
+    // Which releases end a key the text took as typing.
+    TTypedKeys typedKeys;
     std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
     QAction* sortActions[3] = {}; // alphabetical, by type, by line
     TSymbolTreeModel* model = nullptr;

@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -208,8 +210,16 @@ void TEditorForm::FormCreate() {
         queue->EditorCreated(this);
 }
 
-void TEditorForm::FormActivate() {
+void TEditorForm::FormActivate(bool toFront) {
     host.SetActiveEditor(this);
+    if (!toFront)
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* clicked =
+        QGuiApplication::mouseButtons() != Qt::NoButton ? QApplication::widgetAt(QCursor::pos()) : nullptr;
+    if (focus && clicked && isAncestorOf(focus) && isAncestorOf(clicked))
+        return;
+    SynEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void TEditorForm::ApplyEditorOptions() {

@@ -44,7 +44,11 @@ public:
     void ShowModifiedMark(bool modified);
 
     void FormCreate();
-    void FormActivate();
+    // The editor's window became the active one; toFront: it came to the front (the program's coming back from
+    // another one activates the same editor again, and the keys stay where they were then). An editor that comes
+    // to the front gives the keys to its text, its caret where it was, unless a click into another of its
+    // controls brought it there: that control keeps them.
+    void FormActivate(bool toFront);
     void ApplyEditorOptions();
     void UpdateHighlighter();
     void ReloadHighlighterColors();

@@ -18,6 +18,7 @@
 #include "AsciiText.h"
 #include "CommandRegistry.h"
 #include "EditorForm.h"
+#include "EditorFrame.h"
 #include "FileFilters.h"
 #include "Helperfunctions.h"
 #include "HighTabControl.h"
@@ -78,8 +79,12 @@ void TFileCommands::FormCreate() {
         tabMenu->popup(at);
     };
     connect(&host.EditorArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (TEditorForm* e = EditorOf(window))
-            e->FormActivate();
+        TEditorForm* e = EditorOf(window);
+        if (!e)
+            return;
+        const bool toFront = e != frontEditor;
+        frontEditor = e;
+        e->FormActivate(toFront);
     });
     EditorHintTimer = new QTimer(this);
     EditorHintTimer->setInterval(1500);
@@ -120,11 +125,8 @@ std::vector<TEditorForm*> TFileCommands::EditorsLastToFirst() {
     return list;
 }
 
-TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
-    // A window in the editors' area.
+TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput, bool shown) {
     auto* editor = new TEditorForm(*this);
-    QMdiSubWindow* window = host.EditorArea().addSubWindow(editor);
-    window->setAttribute(Qt::WA_DeleteOnClose);
     // However the window goes, nothing keeps pointing at it.
     connect(editor, &QObject::destroyed, this, [this, editor] {
         if (activeEditor == editor)
@@ -169,8 +171,14 @@ TEditorForm* TFileCommands::CreateEditor(bool temporary, bool consoleOutput) {
     }
     // Its caption, and the window shown.
     editor->SetTitle(path);
-    window->showMaximized();
+    if (shown)
+        ShowEditorWindow(editor);
     return editor;
+}
+
+void TFileCommands::ShowEditorWindow(TEditorForm* editor) {
+    QMdiSubWindow* window = host.EditorArea().addSubWindow(new TEditorFrame(editor, host.EditorArea().viewport()));
+    window->showMaximized();
 }
 
 bool TFileCommands::OpenFile(const std::string& path) {
@@ -187,8 +195,10 @@ bool TFileCommands::OpenFile(const std::string& path) {
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
-    // A new editor named after the file, with its highlighter.
-    TEditorForm* editor = CreateEditor(false, false);
+    // A new editor named after the file, with its highlighter. It gets its window in the area once the file is read:
+    // a window shown maximised restores the others, and the area, losing it again, would bring another editor to
+    // the front maximised.
+    TEditorForm* editor = CreateEditor(false, false, false);
     if (!editor)
         return false;
     editor->SetTitle(path);
@@ -202,13 +212,13 @@ bool TFileCommands::OpenFile(const std::string& path) {
     std::string error;
     if (!editor->LoadFile(path, &error)) {
         editor->SynEditor->EndUpdate();
-        SetActiveEditor(nullptr);
-        delete WindowOf(editor);
+        delete editor;
         PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") + "\n\n" + path +
                                        ": " + error,
                                    ApplicationTitle(), MB_OK | MB_ICONERROR);
         return false;
     }
+    ShowEditorWindow(editor);
     if (TEditorDebugSupport* support = editor->DebugSupport())
         support->FileLoaded();
     TrackCursor = false;
@@ -1048,9 +1058,10 @@ bool TFileCommands::OpenFileAtLine(const std::string& fileName, int line, int co
     if (!editor)
         return true;
     // The caret, the half-window scroll, then a click at the caret, whose handling records the place unless
-    // the caller stopped tracking.
+    // the caller stopped tracking. The text takes the keys at the place, wherever the jump came from.
     MoveCaretTo(line, column);
     editor->ClickAtCaret();
+    FocusActiveEditor();
     return true;
 }
 
@@ -1082,5 +1093,7 @@ bool TFileCommands::HighlightLine(const std::string& fileName, int line, int mar
     editor->SetMarkedLineVisible(mark != 0);
     if (editor->MarkedLine() > 0)
         editor->SynEditor->InvalidateLine(editor->MarkedLine());
+    // A message line's jump hands the keys from the message window to the text, at the line.
+    FocusActiveEditor();
     return true;
 }

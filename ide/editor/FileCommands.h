@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 #include "CodeTemplates.h"
 #include "EditorDebugger.h"
@@ -46,7 +47,10 @@ public:
     // Who follows the open files (the file tree); none by default.
     void SetOpenFilesWatcher(TOpenFilesWatcher* watcher) { filesWatcher = watcher; }
 
-    TEditorForm* CreateEditor(bool temporary, bool consoleOutput);
+    // A new editor in a window of the editors' area, shown maximised; without shown, the editor has no window until
+    // ShowEditorWindow gives it one (an open does once the file is read).
+    TEditorForm* CreateEditor(bool temporary, bool consoleOutput, bool shown = true);
+    void ShowEditorWindow(TEditorForm* editor);
     void BringEditorToFront(TEditorForm* editor);
     void ShowFileTab(const std::string& path, TEditorForm* editor);
     std::vector<TEditorForm*> EditorsFirstToLast() const;
@@ -193,6 +197,9 @@ private:
     TFileCommandsHost& host;
     TOpenFilesWatcher* filesWatcher = nullptr;
     TEditorForm* activeEditor = nullptr;
+    // The editor the area activated last: activated again (the program came back from another one), it is no
+    // editor coming to the front.
+    QPointer<TEditorForm> frontEditor;
     THighTabControl* fileTabs = nullptr;
     THighlighterList highlighters;
     TEditorOptions options;

@@ -22,6 +22,7 @@
 #include <QTreeView>
 
 #include "EditorForm.h"
+#include "MessageForm.h"
 #include "SynEdit.h"
 
 namespace {
@@ -104,6 +105,29 @@ void DescribeWidget(QString& out, QWidget& widget, int depth) {
         view && view->model() && !qobject_cast<QHeaderView*>(view)) {
         int rows = 0;
         DescribeRows(out, inner, *view, view->rootIndex(), 0, rows);
+    } else if (auto* messages = qobject_cast<TMessageListView*>(&widget)) {
+        // The lines in sight, the selected one marked, each with the middle of its start in its window, for a click.
+        const TMessageForm* form = nullptr;
+        for (QWidget* w = messages->parentWidget(); w && !form; w = w->parentWidget())
+            form = qobject_cast<const TMessageForm*>(w);
+        if (form) {
+            const TMessageFormModel& model = form->Model;
+            for (int i = model.TopIndex; i < model.Count() && i < model.TopIndex + messages->VisibleRows(); ++i) {
+                const QPoint start = messages->viewport()->mapTo(
+                    messages->window(),
+                    QPoint(40, (i - model.TopIndex) * TMessageListView::ItemHeight + TMessageListView::ItemHeight / 2));
+                out += inner + (i == model.Selected ? "row* " : "row ") +
+                       OneLine(QString::fromStdString(model.Lines()[size_t(i)].Text)) +
+                       QString("\tat=%1,%2\n").arg(start.x()).arg(start.y());
+            }
+        }
+    } else if (auto* tabs = qobject_cast<QTabBar*>(&widget)) {
+        // Each tab with the middle of its rectangle in its window, for a click.
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QPoint middle = tabs->mapTo(tabs->window(), tabs->tabRect(i).center());
+            out += inner + (i == tabs->currentIndex() ? "tab* " : "tab ") + OneLine(tabs->tabText(i)) +
+                   QString("\tat=%1,%2\n").arg(middle.x()).arg(middle.y());
+        }
     } else if (auto* edit = dynamic_cast<TSynEdit*>(&widget)) {
         for (int i = 1; i <= edit->LineCount() && i <= MostRows; ++i)
             out += inner + "line " + OneLine(QString::fromUtf8(edit->LineText(i))) + '\n';

@@ -5,9 +5,10 @@
 // sees a whole one), once the events that came before the signal have been handled. Each shown widget is one
 // line, indented by its depth: its class, object name, window title, place in its window and text; under it the
 // rows of an item view (the current one marked "row*", each row in sight followed by a tab and the middle of its
-// first cell), the lines of an edit control, an editor window's highlighted bracket pair ("brace OPENLINE OPENCOL
-// CLOSELINE CLOSECOL", 1-based, or "brace none"), and the texts that a widget keeps in properties named "probe..."
-// for what it paints itself.
+// first cell; the message window's lines in sight alike), the tabs of a tab bar (the current one "tab*", each
+// followed by a tab and its middle), the lines of an edit control, an editor window's highlighted bracket pair ("brace
+// OPENLINE OPENCOL CLOSELINE CLOSECOL", 1-based, or "brace none"), and the texts that a widget keeps in properties
+// named "probe..." for what it paints itself.
 #include <QObject>
 #include <QString>
 

@@ -142,6 +142,8 @@ void TEditorSearchCommands::ShowSearchDialog(TEditorForm& editor, bool replace) 
         shared.AcceptedCompile = RegexCompileCount();
     }
     SearchOf(editor).SearchAfterDialog(replace);
+    // The keys go to the text searched, over what was found, even when the search started from another window.
+    editor.SynEditor->setFocus();
 }
 
 int TEditorSearchCommands::AskReplace(TEditorForm& editor, const std::string& found, int line, int column) {

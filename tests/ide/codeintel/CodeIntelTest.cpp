@@ -27,6 +27,7 @@
 #include "SymbolTree.h"
 #include "TempDir.h"
 #include "TextFile.h"
+#include "TypedKeys.h"
 #include "symparse.h"
 
 #include <QApplication>
@@ -922,6 +923,90 @@ TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {
     QTest::keyClick(editor->SynEditor, Qt::Key_End);
     QTest::keyClicks(editor->SynEditor, "; // p.");
     EXPECT_EQ(State(editor).PopupMode, 0);
+}
+
+// A chord with Ctrl opens no list, whichever of its keys is let go last: a release whose press went to a command's
+// shortcut (Ctrl+S), or reached the text with Ctrl held, offers no word and no member; a letter typed after it does.
+TEST_F(CodeIntelTest, ChordsWithCtrlOpenNoList) {
+    TCodeIntel& intel = Intel(QV_SYMPARSE_LIB);
+    intel.HighlighterFound();
+    ASSERT_EQ(intel.ParserState(), 1);
+    const std::string file = Write("chords.cpp", "struct Point {\n    int x;\n};\nint mainly;\n"
+                                                 "int main() {\n    Point p;\n    \n}\n");
+    TEditorForm* editor = OpenParsed(intel, file);
+    ASSERT_TRUE(editor);
+    editor->SynEditor->SetCaretXY({5, 7});
+    QTest::keyClicks(editor->SynEditor, "mai");
+    ASSERT_EQ(State(editor).PopupMode, 3);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    ASSERT_EQ(State(editor).PopupMode, 0);
+    // Ctrl+S: the shortcut took the press; Ctrl is let go before S.
+    QTest::keyRelease(editor->SynEditor, Qt::Key_Control);
+    QTest::keyRelease(editor->SynEditor, Qt::Key_S);
+    EXPECT_EQ(State(editor).PopupMode, 0) << "S let go after a shortcut's Ctrl+S";
+    // Ctrl+Q, which the text takes as no typing, Ctrl let go first and last.
+    QTest::keyPress(editor->SynEditor, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyRelease(editor->SynEditor, Qt::Key_Control);
+    QTest::keyRelease(editor->SynEditor, Qt::Key_Q);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(State(editor).PopupMode, 0) << "Ctrl+Q";
+    QTest::keyClicks(editor->SynEditor, "n");
+    EXPECT_EQ(State(editor).PopupMode, 3) << "a letter typed after the chords";
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    // After "p." the member list: the release of "." alone (a chord's) offers no member.
+    QTest::keyClicks(editor->SynEditor, "; p.");
+    ASSERT_EQ(State(editor).PopupMode, 2);
+    QTest::keyClick(editor->SynEditor, Qt::Key_Escape);
+    ASSERT_EQ(State(editor).PopupMode, 0);
+    QTest::keyRelease(editor->SynEditor, Qt::Key_Control);
+    QTest::keyRelease(editor->SynEditor, Qt::Key_Period);
+    EXPECT_EQ(State(editor).PopupMode, 0) << "the period let go after a chord";
+}
+
+// A release pairs with the press the text took as typing by the physical key (by the key code where none is named),
+// once; Shift let go first changes the key a release names, not the pairing.
+TEST(TypedKeys, PairsReleasesWithTypedPresses) {
+    struct TKey {
+        bool press;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        bool typed; // a release's answer
+    };
+    struct TCase {
+        const char* what;
+        std::vector<TKey> keys;
+    };
+    const TCase cases[] = {
+        {"a letter", {{true, Qt::Key_T, {}, 28, false}, {false, Qt::Key_T, {}, 28, true}}},
+        {"one release a press",
+         {{true, Qt::Key_T, {}, 28, false}, {false, Qt::Key_T, {}, 28, true}, {false, Qt::Key_T, {}, 28, false}}},
+        {"Shift let go before the underscore",
+         {{true, Qt::Key_Shift, Qt::ShiftModifier, 50, false},
+          {true, Qt::Key_Underscore, Qt::ShiftModifier, 20, false},
+          {false, Qt::Key_Shift, {}, 50, false},
+          {false, Qt::Key_Minus, {}, 20, true}}},
+        {"a shortcut's Ctrl+S", {{false, Qt::Key_Control, {}, 37, false}, {false, Qt::Key_S, {}, 39, false}}},
+        {"a letter's release after a shortcut's",
+         {{true, Qt::Key_T, {}, 28, false}, {false, Qt::Key_S, {}, 39, false}, {false, Qt::Key_T, {}, 28, true}}},
+        {"Ctrl+Q in the text",
+         {{true, Qt::Key_Q, Qt::ControlModifier, 24, false},
+          {false, Qt::Key_Control, {}, 37, false},
+          {false, Qt::Key_Q, {}, 24, false}}},
+        {"no physical keys named",
+         {{true, Qt::Key_T, {}, 0, false}, {false, Qt::Key_S, {}, 0, false}, {false, Qt::Key_T, {}, 0, true}}},
+    };
+    for (const TCase& c : cases) {
+        TTypedKeys keys;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const TKey& k = c.keys[i];
+            QKeyEvent event(k.press ? QEvent::KeyPress : QEvent::KeyRelease, k.key, k.modifiers, k.scanCode, 0, 0);
+            if (k.press)
+                keys.Pressed(event);
+            else
+                EXPECT_EQ(keys.Released(event), k.typed) << c.what << ", key " << i;
+        }
+    }
 }
 
 // A function whose result is a pointer to a function is named by its own name, not by its last parameter: in the

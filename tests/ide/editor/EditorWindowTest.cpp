@@ -1104,6 +1104,89 @@ TEST_F(EditorWindowTest, UndockingAToolWindowKeepsTheActiveEditor) {
     EXPECT_EQ(form->focusWidget(), eb->SynEditor);
 }
 
+// The editor brought to the front takes the keys in its text, its caret where it was: by the Window menu's and the
+// tabs' way and by Next Window, however often the area switches its maximised windows (hiding each for a moment);
+// never in its scope combo. A refused open (a FIFO) leaves the windows as they were: the editor in front maximised
+// and active, the keys in its text.
+TEST_F(EditorWindowTest, TheEditorBroughtToTheFrontTakesTheKeysInItsText) {
+    const std::string a = dir.Write("a.c", "int a_one(void) { return 1; }\n");
+    const std::string b = dir.Write("b.c", "int b_one(void) { return 2; }\n");
+    const std::string pipe = dir / "pipe.c";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Create();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TEditorForm* ea = Open(a);
+    TEditorForm* eb = Open(b);
+    ASSERT_TRUE(ea && eb);
+    ea->SynEditor->SetCaretXY({5, 1});
+    eb->SynEditor->SetCaretXY({9, 1});
+    auto keysIn = [](TEditorForm* e) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus == e->SynEditor ? std::string("text")
+               : focus               ? focus->objectName().toStdString() + " of " + focus->metaObject()->className()
+                                     : std::string("none");
+    };
+    for (TEditorForm* e : {ea, eb, ea, eb}) {
+        files->BringEditorToFront(e);
+        Settle();
+        EXPECT_EQ(keysIn(e), "text") << e->GetTitle();
+    }
+    form->Action("act_NextWindow")->trigger();
+    Settle();
+    EXPECT_EQ(files->ActiveEditor(), ea);
+    EXPECT_EQ(keysIn(ea), "text");
+    EXPECT_EQ(ea->SynEditor->CaretXY(), (TBufferCoord{5, 1}));
+    form->Action("act_NextWindow")->trigger();
+    Settle();
+    EXPECT_EQ(keysIn(eb), "text");
+    EXPECT_EQ(eb->SynEditor->CaretXY(), (TBufferCoord{9, 1}));
+
+    EXPECT_FALSE(files->OpenFile(pipe));
+    Settle();
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_NE(prompts.shown.back().text.find(pipe), std::string::npos) << prompts.shown.back().text;
+    EXPECT_EQ(files->EditorsFirstToLast().size(), 2u);
+    EXPECT_EQ(files->ActiveEditor(), eb);
+    EXPECT_EQ(files->WindowOf(eb)->mdiArea()->activeSubWindow(), files->WindowOf(eb));
+    EXPECT_TRUE(files->WindowOf(eb)->isMaximized());
+    EXPECT_FALSE(files->WindowOf(ea)->isMaximized());
+    EXPECT_EQ(keysIn(eb), "text");
+}
+
+// Every jump hands the keys to the text at its place, from the message window too: into another file (the Functions
+// view's, All Symbols' and Go to Definition's way), within the file in front, and a message line's.
+TEST_F(EditorWindowTest, AJumpHandsTheKeysToTheTextAtItsPlace) {
+    const std::string a = dir.Write("a.c", "int a_one(void)\n{\n    return 1;\n}\n");
+    const std::string b = dir.Write("b.c", "int b_one(void)\n{\n    return 2;\n}\n");
+    Create(true);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TEditorForm* ea = Open(a);
+    TEditorForm* eb = Open(b);
+    ASSERT_TRUE(ea && eb && MessageForm);
+    struct TJump {
+        const char* what;
+        std::function<void()> jump;
+        TEditorForm* editor;
+        int line;
+    };
+    const TJump jumps[] = {
+        {"into another file", [&] { files->OpenFileAtLine(a, 3, 5); }, ea, 3},
+        {"within the file in front", [&] { files->OpenFileAtLine("", 4, 1); }, ea, 4},
+        {"a message line's", [&] { files->HighlightLine(b, 2, 1); }, eb, 2},
+    };
+    for (const TJump& j : jumps) {
+        MessageForm->list_Message->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(MessageForm->list_Message->hasFocus());
+        j.jump();
+        Settle();
+        EXPECT_EQ(files->ActiveEditor(), j.editor) << j.what;
+        EXPECT_EQ(QApplication::focusWidget(), j.editor->SynEditor) << j.what;
+        EXPECT_EQ(j.editor->SynEditor->CaretY(), j.line) << j.what;
+    }
+}
+
 // An end on a signal asks nothing and writes no file of the user's, automatic saving on or off: every editor's
 // unsaved text, an untitled one's too, is kept in the state folder for the next start, which is handed it.
 TEST_F(EditorWindowTest, AnEndOnSignalAsksNothingWritesNoUsersFileAndKeepsTheUnsavedText) {

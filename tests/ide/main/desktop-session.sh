@@ -225,9 +225,10 @@ session_row_place() {
 
 # session_place NAME [TEXT]: "X Y WIDTH HEIGHT" of the first shown widget of that object name, in its window.
 # session_place_in OUTER NAME: of the first one inside the widget OUTER.
+# The whole block is read: a reader that stopped at its first line would end the writer of a long one by SIGPIPE.
 session_place() {
-    session_block "$1" "${2-$session_seen}" | head -n 1 |
-        sed -nE 's/.* at=(-?[0-9]+),(-?[0-9]+) size=([0-9]+)x([0-9]+).*/\1 \2 \3 \4/p'
+    session_block "$1" "${2-$session_seen}" |
+        sed -nE '1s/.* at=(-?[0-9]+),(-?[0-9]+) size=([0-9]+)x([0-9]+).*/\1 \2 \3 \4/p'
 }
 session_place_in() {
     session_place "$2" "$(session_block "$1")"
