@@ -4,9 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -38,6 +40,14 @@ bool ContainsNoSymbols(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text.find("no debugging symbols found") != std::string::npos;
+}
+
+// Whether the widget is part of an editor window (its frame in the editors' area).
+bool InEditorArea(const QWidget& widget) {
+    for (const QWidget* w = &widget; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiArea*>(w))
+            return true;
+    return false;
 }
 
 // Where a line's text stands on the screen: from the left of the text area to the end of its last character.
@@ -492,7 +502,13 @@ void TDebugController::ShowExecutionPoint(const std::string& file, int line) {
         return;
     }
     execLine = line;
-    if (!navigation.OpenFileAtLine(file, line, 1))
+    // A stop shows its line without taking the keys from a debugger window the user types in (the Console, a
+    // watch): a line typed there next must not land in the source. Keys that were in an editor go to the text.
+    QPointer<QWidget> keys = QApplication::focusWidget();
+    const bool shown = navigation.OpenFileAtLine(file, line, 1);
+    if (keys && keys->isVisible() && !InEditorArea(*keys))
+        keys->setFocus(Qt::OtherFocusReason);
+    if (!shown)
         return;
     execEditor = editors.ActiveEditor();
     if (execEditor)

@@ -3,6 +3,7 @@
 // minimised window back; the Breakpoints dialog lists the breakpoints under the name Save As gave their file.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -339,6 +340,44 @@ TEST_F(DebugCommandsTest, TheConsoleCommandServesASession) {
     EXPECT_FALSE(ConsoleForm->isVisible());
     startStopped();
     EXPECT_TRUE(ConsoleForm->isVisible());
+}
+
+// A stop shows its line without taking the keys from a debugger window the user types in: a step typed in the
+// Console, or one run while the keys are in the docked Memory window's address, leaves them there; a step taken with
+// the keys in the text leaves them in the text.
+TEST_F(DebugCommandsTest, AStopLeavesTheKeysWhereTheUserTypes) {
+    const std::string program = Compile("loop");
+    ASSERT_TRUE(files->OpenFile(program + ".c"));
+    TEditorForm* editor = files->ActiveEditor();
+    DebugSupportOf(editor)->ToggleBreakpoint(11);
+    Request("gdb", program);
+    ASSERT_TRUE(debug->HasDebugger());
+    ASSERT_TRUE(Until([&] { return debug->ExecLine() == 11; }));
+    debug->Debugger->JoinWatcher();
+    const std::string text = editor->SynEditor->Text();
+    const auto stepWith = [&](QWidget* keys, const std::function<void()>& step) {
+        QApplication::setActiveWindow(keys->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(keys->window()));
+        keys->setFocus();
+        ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == keys; }));
+        const int before = debug->ExecLine();
+        step();
+        ASSERT_TRUE(Until([&] { return debug->ExecLine() != before && debug->ExecLine() > 0; }));
+        debug->Debugger->JoinWatcher();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), keys) << "after a stop at " << debug->ExecLine();
+    };
+    ASSERT_TRUE(ConsoleForm->isVisible());
+    for (int i = 0; i < 2; ++i)
+        stepWith(ConsoleForm->edit_Command(), [] {
+            QTest::keyClicks(QApplication::focusWidget(), "next");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+    ASSERT_TRUE(MemoryForm->isVisible());
+    ASSERT_EQ(MemoryForm->window(), form.get());
+    stepWith(MemoryForm->edit_Address, [&] { form->Action("act_StepOver")->trigger(); });
+    stepWith(editor->SynEditor, [&] { form->Action("act_StepOver")->trigger(); });
+    EXPECT_EQ(editor->SynEditor->Text(), text);
 }
 
 TEST_F(DebugCommandsTest, AFailedStartShowsItsReasonOnce) {
