@@ -543,10 +543,22 @@ std::string_view AfterFirstWord(std::string_view line) {
 }
 
 // The command a line runs: the line itself, or the command that "thread apply", "frame apply", "taas", "tfaas" and
-// "faas" run, after the threads or frames they name and their options.
+// "faas" run, after the threads or frames they name and their options, or the one "with SETTING [VALUE] --" runs.
 std::string_view AppliedCommand(std::string_view line) {
     for (;;) {
         const std::vector<std::string> words = CommandWords(std::string(line));
+        if (Names("with w", words[0])) {
+            // Without "--" it repeats the last command, which the console never leaves for gdb to repeat.
+            size_t dashes = line.find("--");
+            while (dashes != std::string_view::npos &&
+                   ((dashes > 0 && line[dashes - 1] != ' ' && line[dashes - 1] != '\t') ||
+                    (dashes + 2 < line.size() && line[dashes + 2] != ' ' && line[dashes + 2] != '\t')))
+                dashes = line.find("--", dashes + 2);
+            if (dashes == std::string_view::npos)
+                return line;
+            line = line.substr(dashes + 2);
+            continue;
+        }
         if (Names("taa|s tfa|as fa|as", words[0]))
             line = AfterFirstWord(line);
         else if (words.size() > 1 && Names("thr|ead t fr|ame f", words[0]) && Names("a|pply", words[1]))
@@ -600,7 +612,7 @@ bool ResumesProgram(const std::string& line) {
         "nexti ni stepi si reverse-c|ontinue rc reverse-next rn reverse-step rs reverse-f|inish reverse-nexti rni "
         "reverse-stepi rsi";
     const std::vector<std::string> words = CommandWords(line);
-    if (Names(resuming, words[0]))
+    if (Names(resuming, words[0]) || Names(resuming, CommandWords(std::string(AppliedCommand(line)))[0]))
         return true;
     // A command run for threads or frames counts as the line's: it follows them and the options, and any word that
     // names a resuming command counts, so that such a line is never interrupted.
@@ -633,6 +645,11 @@ bool OpensBlock(const std::string& line) {
     // With a command of their own they run it and read no more.
     if (Names("python py python-|interactive pi guile gu guile-|repl gr", command.Word))
         return command.Rest.empty();
+    // A shell without a command reads its commands from gdb's input.
+    if (Names("she|ll", command.Word))
+        return command.Rest.empty();
+    if (command.Word.empty() && command.Rest.starts_with('!'))
+        return command.Rest.find_first_not_of(" \t", 1) == std::string_view::npos;
     if (!Names("compile expr|ession", command.Word))
         return false;
     // "compile", "compile code" and "compile print" without the code or expression read it from the lines after them;

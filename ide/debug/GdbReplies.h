@@ -92,16 +92,17 @@ std::string ExitReport(const std::string& reply);
 bool IsQuitCommand(const std::string& line);
 // A command line typed for gdb that resumes the program or ends it (continue, next, step, finish, until, advance,
 // jump, run, start, kill, signal, detach, the instruction steps and the reverse ones, by any name gdb takes for them,
-// also through "thread apply" and "frame apply"). Any other line may call the program's functions.
+// also through "thread apply", "frame apply" and "with"). Any other line may call the program's functions.
 bool ResumesProgram(const std::string& line);
 // A command line typed for gdb that evaluates an expression, which may call the program's functions: print, call,
 // output, printf, x, display, print-object, set var and a "set" of an expression ("set $v = f()"), by any name gdb
-// takes for them, also through "thread apply" and "frame apply". Lines that select a thread or frame, change a setting
-// or resume the program are not among them.
+// takes for them, also through "thread apply", "frame apply" and "with". Lines that select a thread or frame, change a
+// setting or resume the program are not among them.
 bool EvaluatesExpression(const std::string& line);
 // A command line typed for gdb after which gdb reads the lines of a block up to its "end" (define, document,
 // commands, actions, if, while, compile, and python and guile without a command of their own) or starts an interactive
-// interpreter (python-interactive, guile-repl), also through "thread apply" and "frame apply".
+// interpreter (python-interactive, guile-repl, a shell without a command), also through "thread apply", "frame apply"
+// and "with".
 bool OpensBlock(const std::string& line);
 // The text up to the first line break: one line is always one command.
 std::string FirstLine(const std::string& text);

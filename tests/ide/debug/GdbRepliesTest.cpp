@@ -355,7 +355,9 @@ TEST(GdbReplies, TypedLines) {
                                  "frame apply all -q step",
                                  "taas next",
                                  "tfaas c",
-                                 "faas n"})
+                                 "faas n",
+                                 "with print pretty -- next",
+                                 "w scheduler-locking on -- c"})
         EXPECT_TRUE(GdbReplies::ResumesProgram(resuming)) << resuming;
     // Every other line may call the program's functions, and is bounded: also a beginning gdb finds ambiguous, a word
     // that only begins like a resuming one, and a resuming word that is no command.
@@ -425,7 +427,10 @@ TEST(GdbReplies, TypedLines) {
                                    "taas p f()",
                                    "tfaas p f()",
                                    "faas output f()",
-                                   "thread apply 1 frame apply 2 p f()"})
+                                   "thread apply 1 frame apply 2 p f()",
+                                   "with print pretty -- p f()",
+                                   "w print elements 4 -- output f()",
+                                   "thread apply all with print pretty on -- p f()"})
         EXPECT_TRUE(GdbReplies::EvaluatesExpression(evaluating)) << evaluating;
     for (const char* other : {"",
                               "pr 1",
@@ -448,6 +453,9 @@ TEST(GdbReplies, TypedLines) {
                               "echo p f()",
                               "next",
                               "eval \"p %d\", 1",
+                              "with print pretty",
+                              "with print pretty on",
+                              "with print pretty -- info locals",
                               "undisplay 1"})
         EXPECT_FALSE(GdbReplies::EvaluatesExpression(other)) << other;
 
@@ -485,7 +493,13 @@ TEST(GdbReplies, TypedLines) {
                               "expr",
                               "thread apply all python",
                               "taas define x",
-                              "frame apply all if 1"})
+                              "frame apply all if 1",
+                              "with print pretty -- define foo",
+                              "w print pretty -- python",
+                              "shell",
+                              "she",
+                              "!",
+                              "! "})
         EXPECT_TRUE(GdbReplies::OpensBlock(block)) << block;
     for (const char* line : {"",
                              "define",
@@ -509,7 +523,14 @@ TEST(GdbReplies, TypedLines) {
                              "while-stepping",
                              "p define",
                              "info if",
-                             "thread apply all p 1"})
+                             "thread apply all p 1",
+                             "wh 0",
+                             "with print pretty -- python print(1)",
+                             "with python print-stack full",
+                             "sh",
+                             "shell ls",
+                             "!ls",
+                             "! echo hi"})
         EXPECT_FALSE(GdbReplies::OpensBlock(line)) << line;
 
     EXPECT_EQ(GdbReplies::FirstLine("x > 1\nkill"), "x > 1");

@@ -864,8 +864,8 @@ TEST_F(RunGDBTest, TypedLinesReachTheProgramNeverGdb) {
 TEST_F(RunGDBTest, ALineThatOpensABlockIsRefused) {
     TRecordingHost host;
     TCallsSession session(host, *folder / "calls", 60000);
-    for (const std::string line :
-         {"define foo", "document foo", "commands", "if 1", "while 0", "python", "pi", "thread apply all python"}) {
+    for (const std::string line : {"define foo", "document foo", "commands", "if 1", "while 0", "python", "pi",
+                                   "thread apply all python", "shell", "with print pretty -- define foo"}) {
         SCOPED_TRACE(line);
         size_t from = 0;
         {
@@ -879,8 +879,10 @@ TEST_F(RunGDBTest, ALineThatOpensABlockIsRefused) {
         EXPECT_EQ(host.console.substr(from), std::string(TRunGDB::BlockRefusal) + "\n(gdb) ");
     }
     EXPECT_NE(Typed(host, session.gdb, "p n + 1").find("= 2"), std::string::npos);
+    // The one-line forms of the same commands are sent.
+    EXPECT_EQ(Typed(host, session.gdb, "python print(6 * 7)"), "42\n(gdb) ");
     session.Next(36);
-    EXPECT_EQ(host.stops, 3);
+    EXPECT_EQ(host.stops, 4);
 }
 
 TEST_F(RunGDBTest, TypedQuitIsRefused) {
