@@ -263,6 +263,30 @@ TCallOutcome CallOutcome(const std::string& reply) {
     return abandoned ? TCallOutcome::Abandoned : TCallOutcome::Returned;
 }
 
+bool CallsLeft(const std::string& reply, std::map<long, int>& threads) {
+    // "0x55ceddfea220: id={stack=0x7ffff65c9e28,code=0x00007ffff65c9e2f,!special}, ptid=29696.29739.0": one line for
+    // each call, its thread's process, LWP and thread id (0 on Linux).
+    std::map<long, int> found;
+    const bool other = AnyLine(reply, [&](std::string_view line) {
+        if (line.empty() || line == Prompt)
+            return false;
+        const size_t at = line.rfind(", ptid=");
+        if (!line.starts_with("0x") || at == std::string_view::npos)
+            return true;
+        const std::string ptid(line.substr(at + 7));
+        const size_t dot = ptid.find('.');
+        const long lwp = dot == std::string::npos ? -1 : NumberAt(ptid, dot + 1);
+        if (lwp <= 0)
+            return true;
+        ++found[lwp];
+        return false;
+    });
+    if (other)
+        return false;
+    threads = std::move(found);
+    return true;
+}
+
 bool CurrentThread(const std::string& reply, int& number, long& id) {
     // "[Current thread is 3 (Thread 0x7ffff75cd6c0 (LWP 22419))]", "[Current thread is 1 (process 4242)]"
     const std::string_view head = "[Current thread is ";
@@ -510,6 +534,74 @@ std::vector<std::string> CommandWords(const std::string& line) {
     return words;
 }
 
+// The text after the line's first blank-separated word, from its first non-blank character.
+std::string_view AfterFirstWord(std::string_view line) {
+    const size_t start = line.find_first_not_of(" \t");
+    const size_t end = start == std::string_view::npos ? start : line.find_first_of(" \t", start);
+    const size_t rest = end == std::string_view::npos ? end : line.find_first_not_of(" \t", end);
+    return rest == std::string_view::npos ? std::string_view() : line.substr(rest);
+}
+
+// The command a line runs: the line itself, or the command that "thread apply", "frame apply", "taas", "tfaas" and
+// "faas" run, after the threads or frames they name and their options, or the one "with SETTING [VALUE] --" runs.
+std::string_view AppliedCommand(std::string_view line) {
+    for (;;) {
+        const std::vector<std::string> words = CommandWords(std::string(line));
+        if (Names("with w", words[0])) {
+            // Without "--" it repeats the last command, which the console never leaves for gdb to repeat.
+            size_t dashes = line.find("--");
+            while (dashes != std::string_view::npos &&
+                   ((dashes > 0 && line[dashes - 1] != ' ' && line[dashes - 1] != '\t') ||
+                    (dashes + 2 < line.size() && line[dashes + 2] != ' ' && line[dashes + 2] != '\t')))
+                dashes = line.find("--", dashes + 2);
+            if (dashes == std::string_view::npos)
+                return line;
+            line = line.substr(dashes + 2);
+            continue;
+        }
+        if (Names("taa|s tfa|as fa|as", words[0]))
+            line = AfterFirstWord(line);
+        else if (words.size() > 1 && Names("thr|ead t fr|ame f", words[0]) && Names("a|pply", words[1]))
+            line = AfterFirstWord(AfterFirstWord(line));
+        else
+            return line;
+        // "all", "level", thread and frame numbers and ranges ("1.2-4", "$n", "-3"), options ("-q", "--").
+        for (;;) {
+            const size_t end = line.find_first_of(" \t");
+            const std::string_view token = line.substr(0, end);
+            const bool skipped = token == "all" || token == "level" ||
+                                 (!token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) ||
+                                                     token[0] == '-' || token[0] == '$'));
+            if (!skipped)
+                break;
+            line = AfterFirstWord(line);
+        }
+    }
+}
+
+// The command's first word and the text after that word, from its first non-blank character (empty when none).
+struct TCommandParts {
+    std::string Word;
+    std::string_view Rest;
+};
+
+TCommandParts SplitCommand(std::string_view line) {
+    TCommandParts parts;
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos)
+        return parts;
+    for (; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (!std::isalnum(c) && c != '-' && c != '_' && c != '.')
+            break;
+        parts.Word += static_cast<char>(std::tolower(c));
+    }
+    const size_t rest = line.find_first_not_of(" \t", i);
+    if (rest != std::string_view::npos)
+        parts.Rest = line.substr(rest);
+    return parts;
+}
+
 } // namespace
 
 bool ResumesProgram(const std::string& line) {
@@ -520,7 +612,7 @@ bool ResumesProgram(const std::string& line) {
         "nexti ni stepi si reverse-c|ontinue rc reverse-next rn reverse-step rs reverse-f|inish reverse-nexti rni "
         "reverse-stepi rsi";
     const std::vector<std::string> words = CommandWords(line);
-    if (Names(resuming, words[0]))
+    if (Names(resuming, words[0]) || Names(resuming, CommandWords(std::string(AppliedCommand(line)))[0]))
         return true;
     // A command run for threads or frames counts as the line's: it follows them and the options, and any word that
     // names a resuming command counts, so that such a line is never interrupted.
@@ -528,6 +620,47 @@ bool ResumesProgram(const std::string& line) {
                          (words.size() > 1 && Names("thr|ead t fr|ame f", words[0]) && Names("a|pply", words[1]));
     return applies &&
            std::any_of(words.begin() + 1, words.end(), [&](const std::string& word) { return Names(resuming, word); });
+}
+
+bool EvaluatesExpression(const std::string& line) {
+    const TCommandParts command = SplitCommand(AppliedCommand(line));
+    if (Names("print p ins|pect cal|l ou|tput printf x disp|lay po print-o|bject", command.Word))
+        return true;
+    if (command.Word != "set" || command.Rest.empty())
+        return false;
+    // "set var" and "set variable" assign; so does a "set" whose text begins as no setting's name can
+    // ("set $v = f()", "set *p = f()").
+    const TCommandParts setting = SplitCommand(command.Rest);
+    return Names("var vari|able", setting.Word) ||
+           std::string_view("$*(").find(command.Rest[0]) != std::string_view::npos;
+}
+
+bool OpensBlock(const std::string& line) {
+    const TCommandParts command = SplitCommand(AppliedCommand(line));
+    // Without an argument these refuse at once.
+    if (Names("define doc|ument if while", command.Word))
+        return !command.Rest.empty();
+    if (Names("comm|ands ac|tions", command.Word))
+        return true;
+    // With a command of their own they run it and read no more.
+    if (Names("python py python-|interactive pi guile gu guile-|repl gr", command.Word))
+        return command.Rest.empty();
+    // A shell without a command reads its commands from gdb's input.
+    if (Names("she|ll", command.Word))
+        return command.Rest.empty();
+    if (command.Word.empty() && command.Rest.starts_with('!'))
+        return command.Rest.find_first_not_of(" \t", 1) == std::string_view::npos;
+    if (!Names("compile expr|ession", command.Word))
+        return false;
+    // "compile", "compile code" and "compile print" without the code or expression read it from the lines after them;
+    // options may stand before it.
+    std::string_view rest = command.Rest;
+    const TCommandParts sub = SplitCommand(rest);
+    if (Names("c|ode p|rint", sub.Word))
+        rest = sub.Rest;
+    while (!rest.empty() && rest[0] == '-')
+        rest = AfterFirstWord(rest);
+    return rest.empty();
 }
 
 std::string FirstLine(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the debugger's front end reads out of gdb's replies. Plain functions on text, so that tables of real
 // replies test them; line ends are LF (a CR before it is ignored).
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ int CallFrameLevel(const std::string& reply);
 bool MoreFramesFollow(const std::string& reply);
 // What a question's reply tells of the program's functions that it called.
 TCallOutcome CallOutcome(const std::string& reply);
+// The reply to "maint print dummy-frames", which lists the calls of gdb's that the program stands inside: how many in
+// each thread, by the system's id of the thread. False when the reply is no such list (gdb knows no such command).
+bool CallsLeft(const std::string& reply, std::map<long, int>& threads);
 // The reply to "thread": gdb's number of the selected thread and the system's id of it (its LWP, or the process of a
 // program gdb sees no threads in); false when no thread is selected.
 bool CurrentThread(const std::string& reply, int& number, long& id);
@@ -88,8 +92,18 @@ std::string ExitReport(const std::string& reply);
 bool IsQuitCommand(const std::string& line);
 // A command line typed for gdb that resumes the program or ends it (continue, next, step, finish, until, advance,
 // jump, run, start, kill, signal, detach, the instruction steps and the reverse ones, by any name gdb takes for them,
-// also through "thread apply" and "frame apply"). Any other line may call the program's functions.
+// also through "thread apply", "frame apply" and "with"). Any other line may call the program's functions.
 bool ResumesProgram(const std::string& line);
+// A command line typed for gdb that evaluates an expression, which may call the program's functions: print, call,
+// output, printf, x, display, print-object, set var and a "set" of an expression ("set $v = f()"), by any name gdb
+// takes for them, also through "thread apply", "frame apply" and "with". Lines that select a thread or frame, change a
+// setting or resume the program are not among them.
+bool EvaluatesExpression(const std::string& line);
+// A command line typed for gdb after which gdb reads the lines of a block up to its "end" (define, document,
+// commands, actions, if, while, compile, and python and guile without a command of their own) or starts an interactive
+// interpreter (python-interactive, guile-repl, a shell without a command), also through "thread apply", "frame apply"
+// and "with".
+bool OpensBlock(const std::string& line);
 // The text up to the first line break: one line is always one command.
 std::string FirstLine(const std::string& text);
 

@@ -5,13 +5,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "GdbReplies.h"
@@ -26,22 +29,46 @@ constexpr auto CallLookInterval = std::chrono::milliseconds(100);
 // The frames of a backtrace read at a time while the frame of a stopped call is looked for.
 constexpr int UnwindChunk = 64;
 
-// The state letter and the parent of a process or thread from its stat file; state 0 when it cannot be read.
-char TaskState(const std::filesystem::path& stat, long* parent = nullptr) {
+// What a process's or thread's stat file tells: its state letter (0 when the file cannot be read), its parent, its
+// flags (the kernel's PF_ ones) and its exit status as wait() gives it (-1 when the file does not show it).
+struct TTaskStat {
+    char State = 0;
+    long Parent = 0;
+    unsigned long Flags = 0;
+    int ExitStatus = -1;
+};
+
+TTaskStat TaskStat(const std::filesystem::path& stat) {
+    TTaskStat task;
     std::ifstream in(stat);
     std::string line;
     std::getline(in, line);
-    // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
+    // "PID (NAME) STATE PPID PGRP SESSION TTY TPGID FLAGS ...", the exit status 52nd: the name may hold blanks and
+    // parentheses.
     const size_t close = line.rfind(") ");
     if (close == std::string::npos)
-        return 0;
+        return task;
     std::istringstream fields(line.substr(close + 2));
     char state = 0;
-    long ppid = 0;
-    fields >> state >> ppid;
-    if (parent)
-        *parent = ppid;
-    return fields ? state : 0;
+    long parent = 0;
+    fields >> state >> parent;
+    if (!fields)
+        return task;
+    task.State = state;
+    task.Parent = parent;
+    std::string field;
+    for (int i = 5; i <= 52 && fields; ++i) {
+        fields >> field;
+        if (i == 9 && fields)
+            task.Flags = std::strtoul(field.c_str(), nullptr, 10);
+    }
+    if (fields)
+        task.ExitStatus = std::atoi(field.c_str());
+    return task;
+}
+
+char TaskState(const std::filesystem::path& stat) {
+    return TaskStat(stat).State;
 }
 
 // A thread runs unless gdb holds it stopped ('t', 'T') or it has ended ('Z', 'X'): while gdb owes a question's
@@ -54,21 +81,32 @@ bool Numeric(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The processes that gdb (parent) started.
+std::vector<pid_t> ChildProcesses(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (!Numeric(name))
+            continue;
+        const TTaskStat stat = TaskStat(entry.path() / "stat");
+        if (stat.State != 0 && stat.Parent == parent)
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
 // Sends the signal to the processes that gdb (parent) started in which a thread runs (the first thread may have
 // ended while others run on): for a call whose thread gdb did not name. Whether one was sent.
 bool SignalRunningChildren(pid_t parent, int signal) {
     bool sent = false;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        long ppid = 0;
-        if (!Numeric(name) || TaskState(entry.path() / "stat", &ppid) == 0 || ppid != parent)
-            continue;
+    for (const pid_t child : ChildProcesses(parent)) {
         std::error_code taskError;
         bool runs = false;
-        for (const auto& task : std::filesystem::directory_iterator(entry.path() / "task", taskError))
+        const std::filesystem::path tasks = "/proc/" + std::to_string(child) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, taskError))
             runs = runs || Runs(TaskState(task.path() / "stat"));
-        if (runs && ::kill(static_cast<pid_t>(std::stol(name)), signal) == 0)
+        if (runs && ::kill(child, signal) == 0)
             sent = true;
     }
     return sent;
@@ -81,6 +119,55 @@ pid_t ProcessOfThread(pid_t thread) {
         if (line.starts_with("Tgid:"))
             return static_cast<pid_t>(std::atol(line.c_str() + 5));
     return 0;
+}
+
+// Whether a thread has ended or is ending: it waits to be reaped, it is on its way out of the kernel (PF_EXITING, or
+// PF_SIGNALED on the way there), or SIGKILL waits for it or its process.
+bool Ending(const std::filesystem::path& task, const TTaskStat& stat) {
+    constexpr unsigned long Exiting = 0x4, Signaled = 0x400;
+    if (stat.State == 0 || stat.State == 'Z' || stat.State == 'X' || (stat.Flags & (Exiting | Signaled)) != 0)
+        return true;
+    std::ifstream in(task / "status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
+            if ((std::strtoull(line.c_str() + 7, nullptr, 16) & (1ull << (SIGKILL - 1))) != 0)
+                return true;
+    return false;
+}
+
+// Whether the program (its process) has ended: it has gone, or every thread of it has ended or is ending (gdb may lose
+// count of such a program when a call ends it while the other threads are held, and take it for a call stopped
+// inside). report receives how it ended, as GdbReplies::ExitReport gives it, when the kernel still tells.
+bool ProcessHasEnded(pid_t process, std::string& report) {
+    report.clear();
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    std::error_code error;
+    if (!std::filesystem::is_directory(tasks, error))
+        return true;
+    // The exit status of the first thread, unless it ended on its own before (pthread_exit), when another thread's
+    // tells the program's end.
+    int leader = 0, other = 0;
+    bool known = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const TTaskStat stat = TaskStat(task.path() / "stat");
+        if (!Ending(task.path(), stat))
+            return false;
+        if ((stat.State != 'Z' && stat.State != 'X') || stat.ExitStatus < 0)
+            continue;
+        known = true;
+        if (task.path().filename() == std::to_string(process))
+            leader = stat.ExitStatus;
+        else if (other == 0)
+            other = stat.ExitStatus;
+    }
+    const int status = leader != 0 ? leader : other;
+    if (!known)
+        return true;
+    if (WIFEXITED(status))
+        report = std::to_string(WEXITSTATUS(status));
+    else if (const char* name = WIFSIGNALED(status) ? sigabbrev_np(WTERMSIG(status)) : nullptr)
+        report = std::string("SIG") + name;
+    return true;
 }
 
 // A path inside double quotes as gdb's argument splitting reads it ("file"): backslashes and quotes escaped.
@@ -474,18 +561,41 @@ int TRunGDB::SendCommand(const char* text, int length) {
     }
     if (GdbReplies::IsQuitCommand(line))
         return 0;
+    // gdb would read the lines of the block after such a line and answer nothing until its "end", which the console,
+    // one line at a time, never sends.
+    if (GdbReplies::OpensBlock(line)) {
+        host.ConsoleInput(line);
+        host.ConsoleOutput(std::string(BlockRefusal) + "\n" + GdbReplies::Prompt);
+        return 0;
+    }
     // Any line but one that resumes the program may call the program's functions (a value shown, a variable set, a
     // memory dump, a display): its call is bounded as a question's, in the thread gdb has selected.
     const bool bounded = state == dsStopped && !GdbReplies::ResumesProgram(line);
+    // A line that evaluates an expression (print, call, x, display, set var, "thread apply ... print" and the like) is
+    // handled as a question of the windows: the other threads are held for it, unless the user chose a
+    // scheduler-locking mode of their own (any but gdb's preset "replay"), and a call left stopped is unwound in its
+    // thread and the thread and frame selected before it are selected again. Other lines are sent as they are: one that
+    // selects a thread or a frame, or changes a setting (the locking mode among them), keeps its effect.
+    bool evaluates = false;
+    std::string lockOn, lockOff;
     if (bounded) {
         TQuestion question(*this);
-        if (question)
+        if (question) {
             KnowStop();
+            // Once the stop's thread has ended inside a call, the calls have no thread to be handled in.
+            evaluates = !stopThreadGone && GdbReplies::EvaluatesExpression(line);
+            if (evaluates && lockingMode == "replay") {
+                lockOn = "set scheduler-locking on";
+                lockOff = "set scheduler-locking " + lockingMode;
+            }
+        }
     }
-    WriteCommand(line, true);
+    WriteCommands({line}, true, lockOn, lockOff);
     runningUnread = true;
     typedLine = true;
     typedBounded = bounded;
+    typedEvaluates = evaluates;
+    typedLocked = !lockOn.empty();
     StartStopWatcher();
     return 1;
 }
@@ -497,7 +607,7 @@ TDebugState TRunGDB::Running(const char* command) {
     if (Asking())
         return state;
     WriteCommand(command, true);
-    typedLine = typedBounded = false;
+    typedLine = typedBounded = typedEvaluates = typedLocked = false;
     // From here on nothing written drops its reply before the watcher has read it.
     runningUnread = true;
     return StartStopWatcher();
@@ -526,7 +636,7 @@ TDebugState TRunGDB::Stop() {
     // Under "set confirm off" kill asks nothing.
     WriteCommand("kill", true);
     runningUnread = true;
-    typedLine = typedBounded = false;
+    typedLine = typedBounded = typedEvaluates = typedLocked = false;
     return StartStopWatcher();
 }
 
@@ -613,8 +723,29 @@ void TRunGDB::WatcherLoop() {
 
 void TRunGDB::WatchStop() {
     std::unique_lock reader(readerMutex);
-    std::string reply = JoinedReply(ReadReplies(true, typedBounded ? TCalls::Bounded : TCalls::Unbounded));
+    std::vector<std::string> pieces = ReadReplies(true, typedBounded ? TCalls::Bounded : TCalls::Unbounded);
+    // The silent lines that held the other threads for a typed line and gave the mode back answer nothing to show.
+    if (typedLocked && pieces.size() > 1) {
+        pieces.erase(pieces.begin());
+        if (pieces.size() > 1)
+            pieces.pop_back();
+    }
+    std::string reply = JoinedReply(pieces);
     runningUnread = false;
+    if (typedEvaluates && !stopFlag && state != dsGone && TRunExe::GetState()) {
+        TCallsShown shown = ShowCalls({reply});
+        if (shown.Ended) {
+            stopKnown = false;
+            EndInsideCall(*shown.Ended);
+            return;
+        }
+        // gdb's own list of the calls the program stands inside tells them also where the reply cannot: a line that
+        // applies a call to threads or frames may leave one in each, and print nothing of them ("thread apply all -s").
+        GdbReplies::CallsLeft(Ask("maint print dummy-frames"), shown.Left);
+        const long stopId = stopThread ? stopThread->Id : 0;
+        if (!shown.Left.empty() || shown.Running != stopId)
+            Recover(shown.Left);
+    }
     // The program ran (or may have): the stop's thread and frame are asked again.
     stopKnown = false;
     if (stopFlag || state == dsGone || !TRunExe::GetState())
@@ -624,12 +755,25 @@ void TRunGDB::WatchStop() {
         ExitReport = report;
     if (GdbReplies::LeftMain(reply))
         return;
-    // A stepping command's reply that shows where the program stands needs no "info prog": one question less
-    // per step. A typed line, or a reply that shows no place, is asked about.
+    // A stepping command's reply that shows where the program stands needs no "info prog": one question less per step.
+    // A typed line that does not resume the program leaves it standing unless the program ended in one of its calls,
+    // which the program's threads tell without gdb: "info prog" after a call in another thread than the last stop's
+    // fails inside gdb 13, and finds no thread once the stop's has ended inside a call. Another typed line, or a reply
+    // that shows no place, is asked about.
     const bool shown = !typedLine && GdbReplies::ShowsStop(reply);
-    if (!shown)
+    bool stopped = shown, finished = false;
+    if (const pid_t process = typedBounded ? ProgramProcess() : 0; process > 0) {
+        std::string ended;
+        finished = ProcessHasEnded(process, ended);
+        stopped = !finished;
+        if (finished && report.empty() && !ended.empty())
+            ExitReport = ended;
+    } else if (!shown) {
         reply = Ask("info prog");
-    if (shown || GdbReplies::ProgramStopped(reply)) {
+        stopped = GdbReplies::ProgramStopped(reply);
+        finished = GdbReplies::ProgramNotRunning(reply);
+    }
+    if (stopped) {
         state = dsStopped;
         const TStopPoint place = shown ? GdbReplies::StopShownIn(reply, StopFileName) : TStopPoint();
         std::error_code error;
@@ -644,7 +788,7 @@ void TRunGDB::WatchStop() {
             host.Stopped();
         return;
     }
-    if (GdbReplies::ProgramNotRunning(reply)) {
+    if (finished) {
         state = dsFinished;
         reader.unlock();
         Quit(); // gdb's end is reported when its process has ended
@@ -846,6 +990,7 @@ std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines
     const bool lock = !lockingMode.empty() && lockingMode != "on";
     const std::string lockOn = lock ? "set scheduler-locking on" : "";
     const std::string lockOff = lock ? "set scheduler-locking " + lockingMode : "";
+    const long stopId = stopThread ? stopThread->Id : 0;
     for (size_t from = 0; from < lines.size() && !stopThreadGone && !stopFlag && state != dsGone;) {
         const std::vector<std::string> asked(lines.begin() + static_cast<long>(from), lines.end());
         WriteCommands(asked, withEcho, lockOn, lockOff);
@@ -859,45 +1004,66 @@ std::vector<std::string> TRunGDB::AskLines(const std::vector<std::string>& lines
         if (withEcho)
             for (const std::string& reply : replies)
                 host.ConsoleOutput(reply);
-        // The replies up to the first call that stopped inside the program hold. A call runs in the thread gdb has
-        // selected, the stop's until a reply shows gdb switching to another (one that stopped a call): the lines
-        // after it were asked there, or inside the call, and the calls they left stopped count in their own threads.
-        size_t trusted = replies.size();
-        std::map<long, int> left;
-        const long stopId = stopThread ? stopThread->Id : 0;
-        long running = stopId;
-        std::optional<std::string> ended;
-        for (size_t i = 0; i < replies.size() && !ended; ++i) {
-            const TCallOutcome outcome = GdbReplies::CallOutcome(replies[i]);
-            const long switched = GdbReplies::SwitchedThread(replies[i]);
-            if (outcome == TCallOutcome::Ended) {
-                ended = GdbReplies::ExitReport(replies[i]);
-                trusted = std::min(trusted, i + 1);
-                break;
-            }
-            if (outcome == TCallOutcome::Stopped)
-                ++left[running];
-            if (outcome == TCallOutcome::Stopped || switched > 0)
-                trusted = std::min(trusted, i + 1);
-            if (switched > 0)
-                running = switched;
-        }
-        answered.insert(answered.end(), replies.begin(), replies.begin() + static_cast<long>(trusted));
-        if (ended) {
-            // The program ended inside a call: the session ends as after a running command that ended it.
-            if (!ended->empty())
-                ExitReport = *ended;
-            state = dsFinished;
-            WriteCommand("quit", true); // gdb's end is reported when its process has ended
+        const TCallsShown shown = ShowCalls(replies);
+        answered.insert(answered.end(), replies.begin(), replies.begin() + static_cast<long>(shown.Trusted));
+        if (shown.Ended) {
+            EndInsideCall(*shown.Ended);
             break;
         }
-        if (trusted == replies.size() && left.empty() && running == stopId)
+        if (shown.Trusted == replies.size() && shown.Left.empty() && shown.Running == stopId)
             break;
-        if (replies.size() < asked.size() || stopFlag || state == dsGone || !Recover(left))
+        if (replies.size() < asked.size() || stopFlag || state == dsGone || !Recover(shown.Left))
             break;
-        from += trusted;
+        from += shown.Trusted;
     }
     return answered;
+}
+
+TRunGDB::TCallsShown TRunGDB::ShowCalls(const std::vector<std::string>& replies) {
+    TCallsShown shown;
+    shown.Trusted = replies.size();
+    const long stopId = stopThread ? stopThread->Id : 0;
+    shown.Running = stopId;
+    // A call runs in the thread gdb has selected, the stop's until a reply shows gdb switching to another (one that
+    // stopped a call): the lines after it were asked there, or inside the call, and the calls they left stopped count
+    // in their own threads.
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const TCallOutcome outcome = GdbReplies::CallOutcome(replies[i]);
+        if (outcome == TCallOutcome::Ended) {
+            shown.Ended = GdbReplies::ExitReport(replies[i]);
+            shown.Trusted = std::min(shown.Trusted, i + 1);
+            return shown;
+        }
+        if (outcome == TCallOutcome::Stopped)
+            ++shown.Left[shown.Running];
+        const long switched = GdbReplies::SwitchedThread(replies[i]);
+        if (outcome == TCallOutcome::Stopped || switched > 0)
+            shown.Trusted = std::min(shown.Trusted, i + 1);
+        if (switched > 0)
+            shown.Running = switched;
+    }
+    // A call that seems to have stopped may have ended the program: gdb, waiting for the thread it let run, can take
+    // the end of all of them for a stop of the call ("No unwaited-for children left.") and lose the program, whose
+    // threads then wait to be reaped.
+    std::string report;
+    if (!shown.Left.empty() || shown.Running != stopId)
+        if (const pid_t process = ProgramProcess(); process > 0 && ProcessHasEnded(process, report))
+            shown.Ended = report;
+    return shown;
+}
+
+pid_t TRunGDB::ProgramProcess() {
+    if (stopThread)
+        return stopThread->Process;
+    const std::vector<pid_t> children = ChildProcesses(Pid());
+    return children.size() == 1 ? children.front() : 0;
+}
+
+void TRunGDB::EndInsideCall(const std::string& report) {
+    if (!report.empty())
+        ExitReport = report;
+    state = dsFinished;
+    WriteCommand("quit", true); // gdb's end is reported when its process has ended
 }
 
 bool TRunGDB::Recover(const std::map<long, int>& left) {

@@ -11,7 +11,8 @@
 // breakpoint, a thread of its own that stops) is unwound in its own thread, after which the stop's thread and frame
 // are selected again and the lines after it asked again, and an end inside one ends the session. A question's reply is
 // waited for to its prompt, whatever gdb prints meanwhile, so that gdb is never inside a call when the next command
-// comes.
+// comes. A line typed in the console that evaluates an expression is handled as a question (under a scheduling mode
+// the user chose, the other threads run as that mode says); one after which gdb would read more lines is not sent.
 // No widgets: the IDE and the command-line driver each give a host.
 #include <atomic>
 #include <condition_variable>
@@ -67,6 +68,11 @@ public:
     // Counted from the line that calls it. Set before the questions.
     static constexpr int DefaultCallBoundMs = 3000;
     int CallBoundMs = DefaultCallBoundMs;
+    // What the console shows after a typed line that would make gdb read more lines (a block up to its "end", an
+    // interpreter's input): such a line is not sent, and the session goes on.
+    static constexpr const char* BlockRefusal =
+        "Not sent: the console takes one line at a time, and gdb would wait for more lines after this one (write them "
+        "into a file and use \"source FILE\").";
 
     // 1: the program is loaded; 0: gdb did not load it (ErrorText says why); -1: gdb did not start
     // (ErrorText "Run GDB fail!", StartError() the reason).
@@ -198,6 +204,24 @@ private:
     bool InterruptCall(int signal);
     // Follows gdb to the thread a question's reply shows it switching to: the next line's call runs there.
     void FollowSwitch(const std::string& reply);
+    // What the replies of a question's lines, asked in the stop's thread, show of the calls they made.
+    struct TCallsShown {
+        // The replies that hold: up to the first that shows a call stopped inside the program or a switch to another
+        // thread (the lines after it were asked there, or inside the call), or the program's end.
+        size_t Trusted = 0;
+        // The calls left stopped inside the program, by the system's id of the thread that ran each (0: the selected
+        // one).
+        std::map<long, int> Left;
+        // The thread gdb has selected after the replies, which runs the next line's call.
+        long Running = 0;
+        // The program ended inside a call: how, as ExitReport tells it (empty when not known).
+        std::optional<std::string> Ended;
+    };
+    TCallsShown ShowCalls(const std::vector<std::string>& replies);
+    // The process of the program, 0 when not known.
+    pid_t ProgramProcess();
+    // The program ended inside a question's call: the session ends as after a running command that ended it.
+    void EndInsideCall(const std::string& report);
     // Writes the lines of a question and reads a reply for each. A call that stops inside the program is unwound
     // and the lines after it are asked again in the stop's thread and frame; an end of the program inside a call ends
     // the session and the replies there. Fewer replies than lines when the session ended or the stop's thread did.
@@ -234,6 +258,10 @@ private:
     std::atomic<bool> typedLine{false};
     // The running command was typed while the program stood and does not resume it: a call of its is bounded.
     std::atomic<bool> typedBounded{false};
+    // The running command was typed and evaluates an expression: its calls are handled as a question's, and it was
+    // written between the lines that hold the other threads for it and give the user's mode back (typedLocked).
+    std::atomic<bool> typedEvaluates{false};
+    std::atomic<bool> typedLocked{false};
     // The thread of the question under way; none while there is none.
     std::atomic<std::thread::id> asker{};
 

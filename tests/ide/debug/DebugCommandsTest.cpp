@@ -473,6 +473,19 @@ protected:
         ASSERT_TRUE(Until([&] { return debug->ExecLine() == line; }));
         debug->Debugger->JoinWatcher();
     }
+    // Types the line into the console's command box and sends it with Return, as the keyboard does. The user's click
+    // into the box makes the console the active window (a stop brings the main window to the front).
+    void TypeInConsole(const std::string& line) {
+        ASSERT_TRUE(Until([] {
+            if (!ConsoleForm->isActiveWindow())
+                ConsoleForm->activateWindow();
+            ConsoleForm->edit_Command()->setFocus();
+            return QApplication::focusWidget() == ConsoleForm->edit_Command();
+        }));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(line));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(ConsoleForm->edit_Command()->text().isEmpty()) << "sent";
+    }
     static const TValueRow* Row(const TValueRows& rows, const std::string& name) { return rows.Find(name); }
     static int Select(TDebugList* list, const std::string& name) {
         for (int i = 0; i < list->model()->rowCount(); ++i)
@@ -729,6 +742,52 @@ TEST_F(DebugWindowsTest, AWatchWhoseCallEndsTheProgram) {
     WatchForm->AddWatchFromEditor("leave(4)");
     ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
     EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 4");
+}
+
+// Beside a second thread, which stays held during the call, a watch's call or a console line's that ends the program
+// ends the session as any end does: the exit code in the message window, the debug tool bar gone, the step commands
+// off.
+TEST_F(DebugWindowsTest, ACallThatEndsAThreadedProgramEndsTheSession) {
+    StartAt(35, "sleeper");
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed in the console" : "a watch");
+        if (typed) {
+            Request("gdb", dir / "sleeper");
+            ASSERT_TRUE(Until([&] { return debug->ExecLine() == 35; }));
+            debug->Debugger->JoinWatcher();
+            TypeInConsole("p ex()");
+        } else {
+            WatchForm->AddWatchFromEditor("n");
+            WatchForm->AddWatchFromEditor("ex()");
+        }
+        ASSERT_TRUE(Until([&] { return !debug->HasDebugger(); }));
+        EXPECT_EQ(MessageForm->Model.Lines().back().Text, "Exit code = 4");
+        EXPECT_FALSE(form->ToolBar("DebugToolBar")->isVisible());
+        form->RunIdleUpdate();
+        for (const char* command : {"act_StepOver", "act_StepInto", "act_StopDebugging"})
+            EXPECT_FALSE(form->Action(command)->isEnabled()) << command;
+        WatchForm->menu_DeleteAllWatchesClick();
+    }
+}
+
+// A console line after which gdb would wait for more lines (a block) is not sent: the console says why, and the next
+// line and the next step are served.
+TEST_F(DebugWindowsTest, AConsoleLineThatOpensABlockIsRefused) {
+    StartAt(35, "calls");
+    TypeInConsole("define foo");
+    EXPECT_TRUE(Until([&] {
+        return ConsoleForm->GetConsoleText().find(std::string(">define foo\n") + TRunGDB::BlockRefusal) !=
+               std::string::npos;
+    })) << ConsoleForm->GetConsoleText();
+    TypeInConsole("p n + 40");
+    ASSERT_TRUE(Until([&] { return ConsoleForm->GetConsoleText().find("= 41") != std::string::npos; }))
+        << ConsoleForm->GetConsoleText();
+    ASSERT_TRUE(Until([&] { return !debug->Debugger->WatcherActive(); }));
+    ASSERT_TRUE(Until([&] {
+        form->RunIdleUpdate();
+        return form->Action("act_StepOver")->isEnabled();
+    }));
+    StepOver(36);
 }
 
 TEST_F(DebugWindowsTest, InspectChangeAndViewInMemory) {

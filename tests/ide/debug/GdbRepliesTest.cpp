@@ -3,6 +3,7 @@
 
 #include "GdbFixture.h"
 
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -141,11 +142,27 @@ TEST(GdbReplies, CallOutcomes) {
         {"call-signal-other-thread", TCallOutcome::Stopped, ""},
         {"call-other-thread-stops", TCallOutcome::Stopped, ""},
         {"call-thread-exited", TCallOutcome::Stopped, ""},
+        // With the other threads held, gdb can take the end of the program for a stop of the call: only the program's
+        // threads tell the end then.
+        {"call-program-ended-threads-held", TCallOutcome::Stopped, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GdbReplies::CallOutcome(Reply(c.reply)), c.outcome) << c.reply;
         EXPECT_EQ(GdbReplies::ExitReport(Reply(c.reply)), c.exit) << c.reply;
     }
+    // The calls the program stands inside, by thread, from gdb's list of them; a reply that is no such list.
+    std::map<long, int> left{{1, 1}};
+    EXPECT_TRUE(GdbReplies::CallsLeft(Reply("dummy-frames"), left));
+    EXPECT_EQ(left, (std::map<long, int>{{29738, 2}, {29739, 1}}));
+    EXPECT_TRUE(GdbReplies::CallsLeft(Reply("dummy-frames-none"), left));
+    EXPECT_TRUE(left.empty());
+    left = {{1, 1}};
+    for (const char* other :
+         {"Undefined maintenance print command: \"dummy-frames\".  Try \"help maint print\".\n(gdb) ",
+          "0x55ceddfea440: id={stack=0x7ffff6dcad88}, ptid=29696\n(gdb) "})
+        EXPECT_FALSE(GdbReplies::CallsLeft(other, left)) << other;
+    EXPECT_EQ(left, (std::map<long, int>{{1, 1}}));
+
     // The innermost frame gdb made for a call, and a backtrace cut off inside one.
     EXPECT_EQ(GdbReplies::CallFrameLevel(Reply("backtrace-calls")), 3);
     EXPECT_FALSE(GdbReplies::MoreFramesFollow(Reply("backtrace-calls")));
@@ -338,7 +355,9 @@ TEST(GdbReplies, TypedLines) {
                                  "frame apply all -q step",
                                  "taas next",
                                  "tfaas c",
-                                 "faas n"})
+                                 "faas n",
+                                 "with print pretty -- next",
+                                 "w scheduler-locking on -- c"})
         EXPECT_TRUE(GdbReplies::ResumesProgram(resuming)) << resuming;
     // Every other line may call the program's functions, and is bounded: also a beginning gdb finds ambiguous, a word
     // that only begins like a resuming one, and a resuming word that is no command.
@@ -378,6 +397,142 @@ TEST(GdbReplies, TypedLines) {
                               "frame apply all p c1",
                               "set scheduler-locking on"})
         EXPECT_FALSE(GdbReplies::ResumesProgram(other)) << other;
+    // The lines that evaluate an expression, handled as the windows' questions, by every name gdb takes for them and
+    // through the commands that apply them to threads and frames; the lines that select, set or resume are not.
+    for (const char* evaluating : {"p spin()",
+                                   "print/x f(1)",
+                                   "p/x1",
+                                   "inspect n",
+                                   "ins n",
+                                   "call g()",
+                                   "cal g()",
+                                   "output h()",
+                                   "ou h()",
+                                   "printf \"%d\\n\", f()",
+                                   "x/d spin()",
+                                   "x &n",
+                                   "display f()",
+                                   "disp",
+                                   "po obj",
+                                   "set var v = f()",
+                                   "set variable v = f()",
+                                   "set vari v=1",
+                                   "set $v = f()",
+                                   "set *p = f()",
+                                   "thread apply all p spin()",
+                                   "t a 1-3 -q call f()",
+                                   "thread apply all -ascending -c p f()",
+                                   "frame apply all p f()",
+                                   "frame apply level 1-2 p f()",
+                                   "taas p f()",
+                                   "tfaas p f()",
+                                   "faas output f()",
+                                   "thread apply 1 frame apply 2 p f()",
+                                   "with print pretty -- p f()",
+                                   "w print elements 4 -- output f()",
+                                   "thread apply all with print pretty on -- p f()"})
+        EXPECT_TRUE(GdbReplies::EvaluatesExpression(evaluating)) << evaluating;
+    for (const char* other : {"",
+                              "pr 1",
+                              "prin 1",
+                              "ca g()",
+                              "o 1",
+                              "thread 2",
+                              "thread apply all bt",
+                              "thread apply all",
+                              "frame 1",
+                              "up",
+                              "info locals",
+                              "ptype f()",
+                              "whatis f()",
+                              "set scheduler-locking off",
+                              "set va v = 1",
+                              "set varsize-limit 10",
+                              "set args a=f()",
+                              "return f()",
+                              "echo p f()",
+                              "next",
+                              "eval \"p %d\", 1",
+                              "with print pretty",
+                              "with print pretty on",
+                              "with print pretty -- info locals",
+                              "undisplay 1"})
+        EXPECT_FALSE(GdbReplies::EvaluatesExpression(other)) << other;
+
+    // The lines after which gdb would read a block's lines or an interpreter's input; the same commands where gdb
+    // refuses them at once or runs a command given with them do not.
+    for (const char* block : {"define foo",
+                              "  define foo",
+                              "document foo",
+                              "doc foo",
+                              "commands",
+                              "comm 1 2",
+                              "command",
+                              "actions",
+                              "ac 3",
+                              "if 1",
+                              "if(x)",
+                              "while 0",
+                              "while i < 3",
+                              "python",
+                              "python   ",
+                              "py",
+                              "python-interactive",
+                              "python-i",
+                              "pi",
+                              "guile",
+                              "gu",
+                              "guile-repl",
+                              "gr",
+                              "compile",
+                              "compile code",
+                              "compile c",
+                              "compile print",
+                              "compile code -raw --",
+                              "expression",
+                              "expr",
+                              "thread apply all python",
+                              "taas define x",
+                              "frame apply all if 1",
+                              "with print pretty -- define foo",
+                              "w print pretty -- python",
+                              "shell",
+                              "she",
+                              "!",
+                              "! "})
+        EXPECT_TRUE(GdbReplies::OpensBlock(block)) << block;
+    for (const char* line : {"",
+                             "define",
+                             "document",
+                             "if",
+                             "while",
+                             "def foo",
+                             "defin foo",
+                             "define-prefix foo",
+                             "com",
+                             "python print(1)",
+                             "py print(1)",
+                             "pi 1 + 1",
+                             "pytho",
+                             "guile (display 1)",
+                             "compile code x = 1;",
+                             "compile print x",
+                             "compile file f.c",
+                             "exp",
+                             "end",
+                             "while-stepping",
+                             "p define",
+                             "info if",
+                             "thread apply all p 1",
+                             "wh 0",
+                             "with print pretty -- python print(1)",
+                             "with python print-stack full",
+                             "sh",
+                             "shell ls",
+                             "!ls",
+                             "! echo hi"})
+        EXPECT_FALSE(GdbReplies::OpensBlock(line)) << line;
+
     EXPECT_EQ(GdbReplies::FirstLine("x > 1\nkill"), "x > 1");
     EXPECT_EQ(GdbReplies::FirstLine("a\r\nb"), "a");
     EXPECT_EQ(GdbReplies::FirstLine("plain"), "plain");

@@ -79,6 +79,8 @@ protected:
             {"threads", "threads", "-pthread"},
             {"threads-gone", "threads", "-pthread -DLEADER_EXITS"},
             {"racers", "racers", "-pthread"},
+            {"sleeper", "sleeper", "-pthread"},
+            {"sleeper-gone", "sleeper", "-pthread -DLEADER_EXITS"},
         };
         for (const auto& program : programs) {
             const std::string command = std::string("gcc -g ") + program.flags + " -o " + (*folder / program.name) +
@@ -131,9 +133,12 @@ const std::string CallsSource = QV_FIXTURES_DIR "/debug/calls.c";
 const std::string ChildrenSource = QV_FIXTURES_DIR "/debug/children.c";
 const std::string ThreadsSource = QV_FIXTURES_DIR "/debug/threads.c";
 const std::string RacersSource = QV_FIXTURES_DIR "/debug/racers.c";
-constexpr int RacersPass = 56;  // the line the workers pass
-constexpr int RacersMeet = 23;  // the first line of the thread spawn() makes
-constexpr int RacersSleep = 68; // the main thread's sleep
+const std::string SleeperSource = QV_FIXTURES_DIR "/debug/sleeper.c";
+constexpr int SleeperMain = 35;  // main's line after n = 1, beside the sleeping thread
+constexpr int SleeperAlone = 22; // the sleeping thread's first line, once the first thread has ended
+constexpr int RacersPass = 56;   // the line the workers pass
+constexpr int RacersMeet = 23;   // the first line of the thread spawn() makes
+constexpr int RacersSleep = 68;  // the main thread's sleep
 
 size_t ThreadsRunning() {
     size_t count = 0;
@@ -492,14 +497,44 @@ TEST_F(RunGDBTest, ACallThatStopsInsideIsUnwound) {
     EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 6"}));
 }
 
-// The program ending inside a call, by itself or killed from outside, ends the session with its exit report.
+// A line typed in the console: its echo and gdb's reply, once the session stands again (or has gone).
+std::string Typed(TRecordingHost& host, TRunGDB& gdb, const std::string& line) {
+    size_t from = 0;
+    int stops = 0;
+    {
+        std::lock_guard lock(host.mutex);
+        from = host.console.size();
+        stops = host.stops;
+    }
+    EXPECT_EQ(gdb.SendCommand(line.data(), static_cast<int>(line.size())), 1) << line;
+    const bool stands = host.WaitFor([&] { return host.stops > stops || host.gone > 0; }, 60000);
+    EXPECT_TRUE(stands) << line;
+    if (stands)
+        gdb.JoinWatcher();
+    std::lock_guard lock(host.mutex);
+    return host.console.substr(from);
+}
+
+const std::string CalledFrame = "<function called from gdb>";
+
+// The program ending inside a call, by itself or killed from outside, ends the session with its exit report and leaves
+// no program: also with another thread held meanwhile (gdb then loses count of the program and takes its end for a
+// stop of the call), after the first thread has ended, and for a call typed in the console.
 TEST_F(RunGDBTest, AnEndInsideACallEndsTheSession) {
     const struct {
-        std::string expression, report;
-        bool kill;
-    } cases[] = {{"leave(4)", "4", false}, {"spin()", "SIGKILL", true}};
+        std::string program, expression, report;
+        TStopAt at;
+        bool kill = false, typed = false;
+    } cases[] = {
+        {"calls", "leave(4)", "4", {}},
+        {"calls", "spin()", "SIGKILL", {}, true},
+        {"sleeper", "ex()", "4", {SleeperSource, SleeperMain}},
+        {"sleeper", "die()", "SIGKILL", {SleeperSource, SleeperMain}},
+        {"sleeper-gone", "ex()", "4", {SleeperSource, SleeperAlone}},
+        {"sleeper", "ex()", "4", {SleeperSource, SleeperMain}, false, true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expression);
+        SCOPED_TRACE(c.program + " " + c.expression + (c.typed ? " typed" : ""));
         struct TKillingHost : TRecordingHost {
             void Waiting() override {
                 if (program.empty())
@@ -510,15 +545,20 @@ TEST_F(RunGDBTest, AnEndInsideACallEndsTheSession) {
             }
             std::string program;
         } host;
-        TCallsSession session(host, *folder / "calls", 3600000);
+        const std::string program = *folder / c.program;
+        TCallsSession session(host, program, 3600000, {}, c.at);
         if (c.kill)
-            host.program = *folder / "calls";
-        EXPECT_EQ(session.Ask({Evaluate(c.expression), Evaluate("n")}), (std::vector<std::string>{"0 ", "0 "}));
+            host.program = program;
+        if (c.typed)
+            Typed(host, session.gdb, "p " + c.expression);
+        else
+            EXPECT_EQ(session.Ask({Evaluate(c.expression), Evaluate("n")}), (std::vector<std::string>{"0 ", "0 "}));
         ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
         session.gdb.JoinWatcher();
         EXPECT_EQ(session.gdb.ExitReport, c.report);
         EXPECT_EQ(session.gdb.GetState(), dsGone);
         EXPECT_EQ(host.stops, 1);
+        EXPECT_FALSE(WaitForProcesses(program, false));
     }
 }
 
@@ -563,26 +603,6 @@ TEST_F(RunGDBTest, ATypedCallIsBounded) {
     EXPECT_EQ(session.Ask({Evaluate("n")}), (std::vector<std::string>{"1 = 1"}));
     session.Next(36);
 }
-
-// A line typed in the console: its echo and gdb's reply, once the session stands again (or has gone).
-std::string Typed(TRecordingHost& host, TRunGDB& gdb, const std::string& line) {
-    size_t from = 0;
-    int stops = 0;
-    {
-        std::lock_guard lock(host.mutex);
-        from = host.console.size();
-        stops = host.stops;
-    }
-    EXPECT_EQ(gdb.SendCommand(line.data(), static_cast<int>(line.size())), 1) << line;
-    const bool stands = host.WaitFor([&] { return host.stops > stops || host.gone > 0; }, 60000);
-    EXPECT_TRUE(stands) << line;
-    if (stands)
-        gdb.JoinWatcher();
-    std::lock_guard lock(host.mutex);
-    return host.console.substr(from);
-}
-
-const std::string CalledFrame = "<function called from gdb>";
 
 // Workers keep passing the breakpoint while the stop's watches call the program's functions: the calls leave them
 // where the stop left them, so that every watch is answered for the stop's thread (a call that never returns is given
@@ -643,13 +663,99 @@ TEST_F(RunGDBTest, CallsLeftInOtherThreadsAreUnwoundThere) {
         << reply;
 }
 
-// A call that ends its own thread, the stop's, is given up: gdb reports it at once for a watch (the other threads
-// stand meanwhile), and a typed one, during which the other threads run (none reaching a breakpoint) and gdb waits for
-// the call, is interrupted past the bound through another thread. Nothing more is answered for the ended thread, and
-// the session steps on.
+// A call typed in the console is handled as a watch's: with gdb's own scheduling the other threads are held for the
+// line, so that none of them stops a call that takes a while, also through "thread apply"; with a mode the user chose
+// they run, and a call that another thread's hit stops is unwound in its thread. Either way no call stays on any
+// thread's stack, the stop's thread stays selected, and Continue stops at a real hit of the breakpoint.
+TEST_F(RunGDBTest, ACallTypedInTheConsoleIsHandledAsAWatchs) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "racers", 60000, {}, {RacersSource, RacersPass});
+    const std::string thread = Typed(host, session.gdb, "thread");
+    const auto standsAsTheStopLeftIt = [&] {
+        const std::string stacks = Typed(host, session.gdb, "thread apply all backtrace");
+        EXPECT_EQ(stacks.find(CalledFrame), std::string::npos) << stacks;
+        EXPECT_EQ(Typed(host, session.gdb, "thread"), thread);
+        EXPECT_EQ(session.gdb.StopLine, RacersPass);
+    };
+    const struct {
+        std::string line, value;
+    } cases[] = {
+        {"p nap()", "= 5"},
+        {"call nap() + 1", "= 6"},
+        {"output nap()", "5(gdb) "},
+        {"thread apply 1 p nap()", "= 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string reply = Typed(host, session.gdb, c.line);
+        EXPECT_NE(reply.find(c.value), std::string::npos) << reply;
+        standsAsTheStopLeftIt();
+    }
+    Typed(host, session.gdb, "set scheduler-locking off");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("the user's mode, call " + std::to_string(i));
+        Typed(host, session.gdb, "p nap()");
+        standsAsTheStopLeftIt();
+        EXPECT_NE(Typed(host, session.gdb, "show scheduler-locking").find("\"off\""), std::string::npos);
+    }
+    const std::string reply = Typed(host, session.gdb, "continue");
+    EXPECT_NE(reply.find("hit Breakpoint 1, Work ("), std::string::npos) << reply;
+    EXPECT_EQ(session.gdb.StopLine, RacersPass);
+}
+
+// Calls that a typed line leaves stopped inside the program (a breakpoint in the function), one in each thread or frame
+// it applies the call to, also where gdb prints nothing of them, are unwound in their threads: no call stays on any
+// stack, the stop's thread stays selected, and the watches are answered there.
+TEST_F(RunGDBTest, CallsATypedLineLeavesAreUnwoundInTheirThreads) {
+    constexpr int InTwice = 17;
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "racers", 60000, {InTwice}, {RacersSource, RacersPass});
+    const std::string thread = Typed(host, session.gdb, "thread");
+    std::string id;
+    ASSERT_EQ(session.gdb.Evaluate("id", id), 1);
+    for (const std::string line :
+         {"p twice(id)", "thread apply all -c p twice(2)", "taas p twice(2)", "frame apply all -c p twice(2)"}) {
+        SCOPED_TRACE(line);
+        Typed(host, session.gdb, line);
+        const std::string stacks = Typed(host, session.gdb, "thread apply all backtrace");
+        EXPECT_EQ(stacks.find(CalledFrame), std::string::npos) << stacks;
+        EXPECT_EQ(Typed(host, session.gdb, "thread"), thread);
+        EXPECT_EQ(session.Ask({Evaluate("id")}), (std::vector<std::string>{"1 " + id}));
+    }
+}
+
+// A typed "thread apply" whose call never returns is interrupted in the thread that runs it, the only one that runs,
+// where gdb unwinds it. With a mode of the user's own the other threads run too (no breakpoint left to stop them), and
+// the interrupt may reach one of them: the call is then unwound in its thread. Either way no call stays on any stack
+// and the stop's thread stays selected.
+TEST_F(RunGDBTest, ATypedCallInAppliedThreadsIsGivenUpInItsThread) {
+    for (const std::string mode : {"", "off"}) {
+        SCOPED_TRACE(mode);
+        TRecordingHost host;
+        TCallsSession session(host, *folder / "racers", 500, {}, {RacersSource, RacersPass});
+        session.gdb.DeleteBreakpoint(1);
+        if (!mode.empty())
+            Typed(host, session.gdb, "set scheduler-locking " + mode);
+        const std::string thread = Typed(host, session.gdb, "thread");
+        const std::string reply = Typed(host, session.gdb, "thread apply all p spin()");
+        if (mode.empty()) {
+            EXPECT_NE(reply.find("signaled while in a function called from GDB"), std::string::npos) << reply;
+            EXPECT_EQ(reply.find("another thread"), std::string::npos) << reply;
+        }
+        const std::string stacks = Typed(host, session.gdb, "thread apply all backtrace");
+        EXPECT_EQ(stacks.find(CalledFrame), std::string::npos) << stacks;
+        EXPECT_EQ(Typed(host, session.gdb, "thread"), thread);
+        EXPECT_EQ(session.gdb.GetState(), dsStopped);
+    }
+}
+
+// A call that ends its own thread, the stop's, is given up: gdb reports it at once for a watch and for a typed one
+// (the other threads stand meanwhile), and a typed one under the user's own scheduling, during which the other threads
+// run (none reaching a breakpoint) and gdb waits for the call, is interrupted past the bound through another thread.
+// Nothing more is answered for the ended thread, and the session steps on.
 TEST_F(RunGDBTest, ACallThatEndsItsThreadIsGivenUp) {
-    for (const bool typed : {false, true}) {
-        SCOPED_TRACE(typed ? "typed" : "watch");
+    for (const std::string how : {"watch", "typed", "typed, the other threads running"}) {
+        SCOPED_TRACE(how);
         // A wait that never ends ends the session instead of the test.
         struct TPatientHost : TRecordingHost {
             void Waiting() override {
@@ -662,12 +768,14 @@ TEST_F(RunGDBTest, ACallThatEndsItsThreadIsGivenUp) {
         TCallsSession session(host, *folder / "racers", 1000, {}, {RacersSource, RacersPass});
         host.gdb = &session.gdb;
         session.gdb.DeleteBreakpoint(1);
-        if (typed) {
-            const std::string reply = Typed(host, session.gdb, "p leave()");
-            ASSERT_NE(reply.find("(leave) will be abandoned."), std::string::npos) << reply;
-        } else {
+        if (how == "watch") {
             EXPECT_EQ(session.Ask({Evaluate("leave()"), Evaluate("seen")}), (std::vector<std::string>{"0 ", "0 "}));
             EXPECT_EQ(session.Ask({Evaluate("seen")}), (std::vector<std::string>{"0 "}));
+        } else {
+            if (how != "typed")
+                Typed(host, session.gdb, "set scheduler-locking off");
+            const std::string reply = Typed(host, session.gdb, "p leave()");
+            ASSERT_NE(reply.find("(leave) will be abandoned."), std::string::npos) << reply;
         }
         ASSERT_EQ(session.gdb.GetState(), dsStopped);
         const int stops = host.stops;
@@ -749,6 +857,32 @@ TEST_F(RunGDBTest, TypedLinesReachTheProgramNeverGdb) {
     ASSERT_TRUE(host.WaitFor([&] { return host.gone > 0; }));
     EXPECT_EQ(gdb.ExitReport, "2");
     EXPECT_NE(host.program.find("got second"), std::string::npos);
+}
+
+// A line after which gdb would read more lines (a block, an interpreter's input) is not sent: the console shows it
+// with the reason, and the session goes on, answering the next line and stepping.
+TEST_F(RunGDBTest, ALineThatOpensABlockIsRefused) {
+    TRecordingHost host;
+    TCallsSession session(host, *folder / "calls", 60000);
+    for (const std::string line : {"define foo", "document foo", "commands", "if 1", "while 0", "python", "pi",
+                                   "thread apply all python", "shell", "with print pretty -- define foo"}) {
+        SCOPED_TRACE(line);
+        size_t from = 0;
+        {
+            std::lock_guard lock(host.mutex);
+            from = host.console.size();
+            host.inputs.clear();
+        }
+        EXPECT_EQ(session.gdb.SendCommand(line.data(), static_cast<int>(line.size())), 0);
+        std::lock_guard lock(host.mutex);
+        EXPECT_EQ(host.inputs, std::vector<std::string>{line});
+        EXPECT_EQ(host.console.substr(from), std::string(TRunGDB::BlockRefusal) + "\n(gdb) ");
+    }
+    EXPECT_NE(Typed(host, session.gdb, "p n + 1").find("= 2"), std::string::npos);
+    // The one-line forms of the same commands are sent.
+    EXPECT_EQ(Typed(host, session.gdb, "python print(6 * 7)"), "42\n(gdb) ");
+    session.Next(36);
+    EXPECT_EQ(host.stops, 4);
 }
 
 TEST_F(RunGDBTest, TypedQuitIsRefused) {
