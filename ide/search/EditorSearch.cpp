@@ -641,25 +641,27 @@ bool OneLine(std::string_view text, int from, int to) {
 } // namespace
 
 void TEditorSearch::ReplaceAllBackward(int start, int length) {
-    // Replacing from the end leaves every earlier position where it was. The matches of a line gather into one span
-    // [spanStart, spanEnd), whose new text is kept in pieces from the right: a match's new text, the text between it
-    // and the match before it, that match's new text, and so on.
+    // Every match is looked up in the text as it was matched and replaced in one edit at the end, in one pass over the
+    // lines. The matches of a line gather into one range [spanStart, spanEnd), whose new text is kept in pieces from
+    // the right: a match's new text, the text between it and the match before it, that match's new text, and so on.
+    std::vector<TSynEditModel::TReplacement> ranges;
     int spanStart = start, spanEnd = start + length;
     int leftEnd = spanEnd; // the end of the span's leftmost match
     bool oneLine = OneLine(text, start, start + length);
     std::vector<std::string> pieces{ExpandMatch(start, length)};
-    TBufferCoord after;
     auto flush = [&](bool last) {
-        // The caret goes behind the last replacement, the leftmost: that one goes in on its own at the very end.
+        // The caret goes behind the last replacement, the leftmost: that one is a range of its own.
         std::string rest;
         for (size_t i = pieces.size() - 1; i-- > 0;)
             rest += pieces[i];
-        if (!last || pieces.size() > 1) {
-            const TBufferCoord from = CoordOf(last ? leftEnd : spanStart);
-            ReplaceSpan(from, CoordOf(spanEnd), last ? rest : pieces.back() + rest, after);
-        }
+        if (!last || pieces.size() > 1)
+            ranges.push_back({CoordOf(last ? leftEnd : spanStart),
+                              CoordOf(spanEnd),
+                              last ? std::move(rest) : pieces.back() + rest,
+                              {},
+                              {}});
         if (last)
-            ReplaceSpan(CoordOf(spanStart), CoordOf(leftEnd), pieces.back(), after);
+            ranges.push_back({CoordOf(spanStart), CoordOf(leftEnd), std::move(pieces.back()), {}, {}});
     };
     for (;;) {
         int next = 0, nextLength = 0;
@@ -680,44 +682,23 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
         leftEnd = start + length;
     }
     flush(true);
-    // The caret behind the last replacement, as after each single one.
-    model.SetCaretAndSelection(after, after, after);
+    // In order of position; the caret behind the last replacement, as after each single one.
+    std::reverse(ranges.begin(), ranges.end());
+    model.ReplaceTexts(ranges, 0);
 }
 
 int TEditorSearch::ReplaceAllForward(int start, int length) {
-    // Positions of the matched text move by what the replacements before them changed: lines by the line
-    // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
-    int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
-    TBufferCoord after;
-    auto map = [&](int offset, int& line, int& byte) {
-        LineAndByte(offset, line, byte);
-        if (line == lastOrigLine) {
-            byte = lastNewByte + (byte - lastOrigByte);
-            line = lastNewLine;
-        } else {
-            line += lineDelta;
-        }
-    };
-    // The matches of a line gather into one span [spanStart, spanEnd) of the matched text and its new text.
+    // Every match is looked up in the text as it was matched and replaced in one edit at the end, in one pass over the
+    // lines. The matches of a line gather into one range [spanStart, spanEnd) of the matched text and its new text.
+    std::vector<TSynEditModel::TReplacement> ranges;
+    int lineDelta = 0; // the line breaks the replacements added (removed: negative)
     int spanStart = start, spanEnd = start + length;
     bool oneLine = OneLine(text, start, spanEnd);
     std::string inserted = ExpandMatch(start, length);
     auto flush = [&] {
-        int startLine = 0, startByte = 0, endLine = 0, endByte = 0;
-        map(spanStart, startLine, startByte);
-        int origEndLine = 0, origEndByte = 0;
-        LineAndByte(spanEnd, origEndLine, origEndByte);
-        map(spanEnd, endLine, endByte);
-        ReplaceSpan(CoordAt(startLine, startByte), CoordAt(endLine, endByte), inserted, after);
-        // Where the inserted text ends now.
-        const size_t lastBreak = inserted.rfind('\n');
-        const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
-        lastNewLine = startLine + breaks;
-        lastNewByte = lastBreak == std::string::npos ? startByte + static_cast<int>(inserted.size())
-                                                     : static_cast<int>(inserted.size() - lastBreak - 1);
-        lastOrigLine = origEndLine;
-        lastOrigByte = origEndByte;
-        lineDelta = lastNewLine - lastOrigLine;
+        const TBufferCoord from = CoordOf(spanStart), to = CoordOf(spanEnd);
+        lineDelta += static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n')) - (to.Line - from.Line);
+        ranges.push_back({from, to, std::move(inserted), {}, {}});
     };
     for (;;) {
         int next = 0, nextLength = 0;
@@ -737,6 +718,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         spanEnd = start + length;
     }
     flush();
-    model.SetCaretAndSelection(after, after, after);
+    // The caret behind the last replacement.
+    model.ReplaceTexts(ranges, ranges.size() - 1);
     return lineDelta;
 }

@@ -114,8 +114,9 @@ private:
     std::string ExpandMatch(int start, int length);
     // Replaces [start, end) of the control by text as one edit; after receives the position behind it.
     void ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& text, TBufferCoord& after);
-    // Replace All puts the matches of one line in as one edit of that line (a long line is not copied once per
-    // match). Returns the line breaks the replacements added (removed: negative).
+    // Replace All from the match [start, start + length): every match goes in with one edit of the control, the
+    // matches of a line as one range of it (a long line is not copied once per match, nor the lines moved once per
+    // line break replaced). Returns the line breaks the replacements added (removed: negative).
     int ReplaceAllForward(int start, int length);
     void ReplaceAllBackward(int start, int length);
     void NotFoundAndCollapse(bool backward);
