@@ -374,8 +374,12 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         if (resumeAt >= 0) {
             p = resumeAt;
         } else if (backward) {
-            // One past a caret at a line end, so that a match starting there counts as before it.
-            p = fromDialog && !shared.Options.FromCaret ? std::max(size, 1) : onLastMatch ? lastMatchStart : s + cr;
+            // One past a caret at a line end, so that a match starting there counts as before it; from the end of the
+            // last line, past that line's break too, which has no place after it where the caret could stand.
+            const bool atEnd = s + 2 >= size;
+            p = (fromDialog && !shared.Options.FromCaret) || (atEnd && !onLastMatch) ? std::max(size, 1)
+                : onLastMatch                                                        ? lastMatchStart
+                                                                                     : s + cr;
         } else if (fromDialog) {
             p = shared.Options.FromCaret ? s : 0;
         } else if (onLastMatch) {
