@@ -386,13 +386,14 @@ TEST(UndoHistory, ReplacementsThatJoinAndSplitLinesComeBackByteForByte) {
             EXPECT_EQ(FileBytes(once), file);
         }
     // A line break that a single edit took comes back with its own line end too.
-    for (const auto& [fileName, file] : files) {
-        SCOPED_TRACE(fileName);
-        TSynEditModel m;
-        LoadBytes(m, file);
-        m.SetCaretXY({m.LineLength(1) + 1, 1});
-        m.ExecuteCommand(ecDeleteChar);
-        m.Undo();
-        EXPECT_EQ(FileBytes(m), file);
-    }
+    for (const auto& [fileName, file] : files)
+        for (int line = 1; line < 4; ++line) {
+            SCOPED_TRACE(std::string(fileName) + ", the break of line " + std::to_string(line));
+            TSynEditModel m;
+            LoadBytes(m, file);
+            m.SetCaretXY({m.LineLength(line) + 1, line});
+            m.ExecuteCommand(ecDeleteChar);
+            m.Undo();
+            EXPECT_EQ(FileBytes(m), file);
+        }
 }
