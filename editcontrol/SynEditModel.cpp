@@ -1055,8 +1055,16 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
                 (written = endLine.Prepend(head, inserted)) > 0) {
                 raw[static_cast<size_t>(start.Line - 1)] = std::move(endLine);
             } else {
+                const size_t firstSize = firstText.size();
                 written = raw[static_cast<size_t>(start.Line - 1)].SetText(head, inserted, tail);
                 raw[static_cast<size_t>(start.Line - 1)].lineEnd = lastEnd;
+                // The index of a long line that the next one is joined to keeps up with the join, as with an edit
+                // within it: Yes to each joining short lines to a long one does not walk it whole at each.
+                if (removed > 0)
+                    for (TColumnsEntry& entry : columnsCache)
+                        if (entry.Line == start.Line && entry.Serial == textSerial && entry.TabWidth == tabWidth &&
+                            entry.Columns.Edited(firstSize - sb, inserted) && entry.Columns.Edited(0, tail))
+                            entry.Serial = textSerial + 1;
             }
             editSteps += static_cast<long long>(written);
             if (removed > 0) {

@@ -116,8 +116,12 @@ size_t TSynEditStringList::TLine::SetText(std::string_view head, std::string_vie
     const auto inside = [this](std::string_view piece) {
         return piece.empty() || (piece.data() >= data && piece.data() + piece.size() <= data + size);
     };
-    if (owned && total > 0 && total <= capacity && (head.empty() || head.data() == data) && inside(tail) &&
-        (middle.empty() || middle.data() >= data + capacity || middle.data() + middle.size() <= data)) {
+    const auto outside = [this](std::string_view piece) {
+        return piece.empty() || piece.data() >= data + capacity || piece.data() + piece.size() <= data;
+    };
+    // The tail may also come from elsewhere, as another line's text does when two lines are joined.
+    if (owned && total > 0 && total <= capacity && (head.empty() || (head.data() == data && head.size() <= size)) &&
+        (inside(tail) || outside(tail)) && outside(middle)) {
         char* storage = const_cast<char*>(data);
         if (!tail.empty())
             std::memmove(storage + head.size() + middle.size(), tail.data(), tail.size());

@@ -77,8 +77,8 @@ public:
         std::string_view Text() const { return {data, size}; }
         // Gives the line storage of its own holding text, or the three pieces one after another (which may lie in
         // the line's old storage). An edit of a line that has storage of its own, its head where it was and room
-        // enough, moves only the tail: a long line is not copied whole for each key typed into it. Returns the bytes
-        // written.
+        // enough, moves only the tail, or copies it in from another line joined to it: a long line is not copied
+        // whole for each key typed into it nor for each line joined to its end. Returns the bytes written.
         size_t SetText(std::string_view text) { return SetText(text, {}, {}); }
         size_t SetText(std::string_view head, std::string_view middle, std::string_view tail);
         // Puts head and middle (neither in this line's storage) before the text. A long line gets room before its
