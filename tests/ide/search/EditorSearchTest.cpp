@@ -12,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <regex>
 #include <thread>
 #include <tuple>
 
@@ -562,6 +561,53 @@ TEST_F(EditorSearchTest, ABackwardReplaceByNothingEnds) {
     }
 }
 
+// Yes to each forward offers and replaces the matches Replace All replaces, looked up in the text as it was before the
+// run, while the control's lines and columns behind each replacement have moved: a look-behind does not see an earlier
+// replacement, and each question selects its match where the control now holds it (letters of two bytes, lines
+// joined and split, several matches on a line that grew).
+TEST(EditorSearchLibraryTest, YesToEachForwardOffersTheMatchesReplaceAllReplaces) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    struct {
+        const char* file;
+        const char* search; // as typed in the dialog
+        const char* replace;
+    } cases[] = {
+        {"\xc3\xa4"
+         "a\n\xc3\xa4"
+         "a x\n\xc3\xa4 x\n",
+         "\\n|x|(?<=Z)\xc3\xa4", "Z"},
+        {"\xc3\xa4,b,c\n\xc3\xa4,\xc3\xa4\nx,y\n", ",|(?<=\\n)\xc3\xa4", "\\n"},
+        {"ab\ncd\nef\n", "b\\n|d\\n|(?<=[ \\n])e", " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Visible(c.file) + ": " + Visible(c.search) + " -> " + Visible(c.replace));
+        std::string texts[2];
+        int replaced[2] = {};
+        for (const bool yesToEach : {false, true}) {
+            TSynEditModel model;
+            model.SetText(c.file);
+            AcceptSearch(ExpandSearchPattern(c.search, true), ReplaceTextFromTyped(c.replace), true);
+            TEditorSearch search(model, &model);
+            search.ShowNotFound = [](const std::string&) {};
+            int asked = 0;
+            search.AskReplace = [&](const std::string& matched, const std::string&, int, int) {
+                // The last line's break, which stays, selects nothing.
+                const std::string selected = TSynEditModel::NormalizeBreaks(model.SelText());
+                EXPECT_EQ(Visible(selected), Visible(selected.empty() ? "" : matched)) << asked;
+                EXPECT_TRUE(!selected.empty() || matched == "\n") << asked;
+                return ++asked > 20 ? raCancel : yesToEach ? raReplace : raReplaceAll;
+            };
+            search.SearchAfterDialog(true);
+            texts[yesToEach] = model.Text();
+            replaced[yesToEach] = search.Replaced;
+        }
+        EXPECT_EQ(Visible(texts[1]), Visible(texts[0]));
+        EXPECT_EQ(replaced[1], replaced[0]);
+    }
+    FreeRegexLibrary();
+}
+
 // Every replace ends, in both directions, Replace All and Yes to each, in both engines, whatever the pattern and the
 // replacement: empty matches, matches that equal their replacement (skipped without a question), matches at the text's
 // very start and end, the characters of the line breaks, in files with CR LF, LF, a CR inside a line, no last break,
@@ -608,10 +654,6 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
                                              Visible(pattern) + " -> \"" + Visible(replace) + "\"";
                     SCOPED_TRACE(what);
                     std::string forwardText;
-                    // Yes to each forward looks for each next match in the text as changed: where a replacement took
-                    // the lone CR that the expression sees as a line's end, the empty line after it is gone.
-                    const bool loneCr = std::regex_search(file, std::regex("\r(?!\n)"));
-                    const bool lineEndReplaced = loneCr && std::string(pattern) == "^.*$";
                     for (const bool backward : {false, true})
                         for (const bool yesToEach : {false, true}) {
                             const std::string run = what + (backward ? ", backward" : ", forward") +
@@ -632,7 +674,7 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
                                 if (const auto it = expected.find({fileName, pattern, replace}); it != expected.end()) {
                                     EXPECT_EQ(Visible(forwardText), Visible(it->second));
                                 }
-                            } else if (backward || !lineEndReplaced) {
+                            } else {
                                 EXPECT_EQ(Visible(model.Text()), Visible(forwardText));
                             }
                             while (model.CanUndo())
@@ -649,10 +691,8 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
 TEST(EditorSearchLibraryTest, BackwardGivesWhatForwardGivesOverMadeTexts) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
-    // Not "^$" nor "^.*$": Yes to each forward looks for the next match in the text as changed, where a replacement
-    // that took a lone CR, which the expression sees as a line's end, took the start of the line after it along.
-    const char* patterns[] = {"$",  "^",    "\\r", "\\n", "\\s", "[^a]", "x*",        "\\L",
-                              "b*", "\\s*", ".",   "\\z", "\\b", "$\\n", "[\\r\\n]+", "a$"};
+    const char* patterns[] = {"$",  "^",    "\\r", "\\n", "\\s", "[^a]", "x*",        "\\L", "^$",
+                              "b*", "\\s*", ".",   "\\z", "\\b", "$\\n", "[\\r\\n]+", "a$",  "^.*$"};
     const char* replacements[] = {"", ";", "\\n"};
     std::mt19937 random(76);
     const char letters[] = {'a', 'b', ' ', '\r', '\n'};
@@ -942,9 +982,11 @@ TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesUndoByteForByte) {
 
 // A replace that joins or splits lines does work in proportion to its text, as one within lines does: four times the
 // lines, about four times the steps (lines moved in the line table, bytes written into lines and bytes walked to index
-// long lines), where an edit that moved the lines after it or copied the line it grew for each line break would take
-// sixteen. Replace All forward and backward with its Undo and Redo, and Yes to each backward. (Yes to each forward
-// reads the whole text again after each answer, within lines too.)
+// long lines, and bytes of the text copied to be matched), where an edit that moved the lines after it or copied the
+// line it grew for each line break would take sixteen, as would a run that copied the text again after each answer.
+// Replace All forward and backward with its Undo and Redo, Yes to each backward, and Yes to each forward within lines.
+// (Each answer of Yes to each is an edit of its own: forward, a line break it takes or puts in moves the lines after
+// it.)
 TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesWorkInProportionToTheText) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
@@ -961,20 +1003,22 @@ TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesWorkInProportionToTheT
         {"lines split, plain", false, ";", ";\n", false, false},
         {"lines split, plain, backward", false, ";", ";\n", true, false},
         {"lines split", true, ";", ";\n", false, false},
+        {"within lines, Yes to each", true, ";", ",", false, true},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
         long long steps[2] = {};
         for (const int lines : {1000, 4000}) {
             // Text() ends every line with CR LF; the last line's break stays where it is replaced.
-            const bool split = run.search == std::string(";");
+            const bool split = run.replace == ";\n";
+            const bool within = run.replace == ",";
             std::string text, expected;
             for (int i = 0; i < lines; ++i) {
                 const std::string line = "item " + std::to_string(i) + " = x;";
                 text += line + "\n";
-                expected += line + (split ? "\r\n\r\n" : " ");
+                expected += within ? "item " + std::to_string(i) + " = x,\r\n" : line + (split ? "\r\n\r\n" : " ");
             }
-            if (!split)
+            if (!split && !within)
                 expected += "\r\n";
             TSynEditModel model;
             LoadBytes(model, text);
@@ -994,7 +1038,7 @@ TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesWorkInProportionToTheT
                 model.Redo();
                 EXPECT_EQ(model.Text(), expected);
             }
-            steps[lines == 1000 ? 0 : 1] = model.EditSteps() - before;
+            steps[lines == 1000 ? 0 : 1] = model.EditSteps() - before + search.BytesMatched;
         }
         EXPECT_LT(steps[1], 6 * steps[0]) << steps[0] << " steps for 1,000 lines, " << steps[1] << " for 4,000";
     }
