@@ -561,10 +561,10 @@ TEST_F(EditorSearchTest, ABackwardReplaceByNothingEnds) {
     }
 }
 
-// Yes to each forward offers and replaces the matches Replace All replaces, looked up in the text as it was before the
-// run, while the control's lines and columns behind each replacement have moved: a look-behind does not see an earlier
-// replacement, and each question selects its match where the control now holds it (letters of two bytes, lines
-// joined and split, several matches on a line that grew).
+// Yes to each forward, and Yes followed by All, replace the matches Replace All replaces, looked up in the text as it
+// was before the run, while the control's lines and columns behind each replacement have moved: a look-behind does not
+// see an earlier replacement, and each question selects its match where the control now holds it (letters of two bytes,
+// lines joined and split, several matches on a line that grew).
 TEST(EditorSearchLibraryTest, YesToEachForwardOffersTheMatchesReplaceAllReplaces) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
@@ -582,9 +582,10 @@ TEST(EditorSearchLibraryTest, YesToEachForwardOffersTheMatchesReplaceAllReplaces
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Visible(c.file) + ": " + Visible(c.search) + " -> " + Visible(c.replace));
-        std::string texts[2];
-        int replaced[2] = {};
-        for (const bool yesToEach : {false, true}) {
+        // Replace All at the first question, Yes to each, and Yes twice then All.
+        std::string texts[3];
+        int replaced[3] = {};
+        for (const int answers : {0, 1, 2}) {
             TSynEditModel model;
             model.SetText(c.file);
             AcceptSearch(ExpandSearchPattern(c.search, true), ReplaceTextFromTyped(c.replace), true);
@@ -596,14 +597,17 @@ TEST(EditorSearchLibraryTest, YesToEachForwardOffersTheMatchesReplaceAllReplaces
                 const std::string selected = TSynEditModel::NormalizeBreaks(model.SelText());
                 EXPECT_EQ(Visible(selected), Visible(selected.empty() ? "" : matched)) << asked;
                 EXPECT_TRUE(!selected.empty() || matched == "\n") << asked;
-                return ++asked > 20 ? raCancel : yesToEach ? raReplace : raReplaceAll;
+                ++asked;
+                return asked > 20 ? raCancel : answers == 1 || (answers == 2 && asked <= 2) ? raReplace : raReplaceAll;
             };
             search.SearchAfterDialog(true);
-            texts[yesToEach] = model.Text();
-            replaced[yesToEach] = search.Replaced;
+            texts[answers] = model.Text();
+            replaced[answers] = search.Replaced;
         }
-        EXPECT_EQ(Visible(texts[1]), Visible(texts[0]));
-        EXPECT_EQ(replaced[1], replaced[0]);
+        for (const int answers : {1, 2}) {
+            EXPECT_EQ(Visible(texts[answers]), Visible(texts[0])) << answers;
+            EXPECT_EQ(replaced[answers], replaced[0]) << answers;
+        }
     }
     FreeRegexLibrary();
 }
