@@ -11,6 +11,9 @@ namespace {
 
 // A line of this many bytes or more gets an index of its positions.
 constexpr size_t LongLineBytes = 2048;
+// A place this near a line's start is walked to from there while the line has no index of its present text: that walk
+// is no longer than one from the index's nearest mark.
+constexpr size_t NearLineStart = TSynLineColumns::Step;
 // The most of a line that is highlighted for painting.
 constexpr size_t HighlightedBytes = size_t{4} << 20;
 
@@ -137,7 +140,7 @@ std::string_view TSynEditModel::LineText(int line) const {
     return lines.Strings(line - 1);
 }
 
-const TSynLineColumns* TSynEditModel::ColumnsOf(int line) const {
+const TSynLineColumns* TSynEditModel::ColumnsOf(int line, size_t near) const {
     const std::string_view text = LineText(line);
     if (text.size() < LongLineBytes)
         return nullptr;
@@ -150,11 +153,16 @@ const TSynLineColumns* TSynEditModel::ColumnsOf(int line) const {
         if (entry.Used < oldest->Used)
             oldest = &entry;
     }
+    // Not made for a place near the start: a long line that short ones are joined to the front of, edit after edit,
+    // is not walked whole after each.
+    if (near <= NearLineStart)
+        return nullptr;
     oldest->Line = line;
     oldest->Serial = textSerial;
     oldest->TabWidth = tabWidth;
     oldest->Used = ++columnsUsed;
     oldest->Columns.Build(text, tabWidth);
+    editSteps += static_cast<long long>(text.size());
     return &oldest->Columns;
 }
 
@@ -166,7 +174,7 @@ int TSynEditModel::LineLength(int line) const {
 
 size_t TSynEditModel::ByteOfChar(int line, size_t charIndex) const {
     const std::string_view text = LineText(line);
-    if (const TSynLineColumns* columns = ColumnsOf(line)) {
+    if (const TSynLineColumns* columns = ColumnsOf(line, charIndex)) {
         const TSynLineColumns::TMark mark = columns->AtChar(charIndex);
         return mark.Byte + SynUtf8::CharToByte(text.substr(mark.Byte), charIndex - mark.Char);
     }
@@ -176,7 +184,7 @@ size_t TSynEditModel::ByteOfChar(int line, size_t charIndex) const {
 size_t TSynEditModel::CharOfByte(int line, size_t byteOffset) const {
     const std::string_view text = LineText(line);
     byteOffset = std::min(byteOffset, text.size());
-    if (const TSynLineColumns* columns = ColumnsOf(line)) {
+    if (const TSynLineColumns* columns = ColumnsOf(line, byteOffset)) {
         const TSynLineColumns::TMark mark = columns->AtByte(byteOffset);
         return mark.Char + SynUtf8::CharCount(text.substr(mark.Byte, byteOffset - mark.Byte));
     }
@@ -332,6 +340,13 @@ void TSynEditModel::SetSelEnd(int value) {
 
 TBufferCoord TSynEditModel::ClampToText(TBufferCoord pos, bool allowPastEol) const {
     pos.Line = std::clamp(pos.Line, 1, std::max(1, lines.StoredCount()));
+    pos.Char = std::max(1, pos.Char);
+    // A place within the scroll width, or near its line's start and inside the line, stays without the line's
+    // characters being counted.
+    if ((allowPastEol && pos.Char <= maxScrollWidth) ||
+        (static_cast<size_t>(pos.Char) <= NearLineStart &&
+         ByteOfChar(pos.Line, static_cast<size_t>(pos.Char - 1)) < LineText(pos.Line).size()))
+        return pos;
     const int maxChar = allowPastEol ? std::max(maxScrollWidth, LineLength(pos.Line) + 1) : LineLength(pos.Line) + 1;
     pos.Char = std::clamp(pos.Char, 1, maxChar);
     return pos;
@@ -931,16 +946,61 @@ TBufferCoord TSynEditModel::EndOfInserted(TBufferCoord start, std::string_view t
     return {static_cast<int>(SynUtf8::CharCount(text.substr(lastBreak + 1))) + 1, start.Line + breaks};
 }
 
-TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed) {
-    // The column kept through vertical moves as columns from the caret's own, and a column block's end inside a tab, as
-    // Undo gives them back under whatever tab width holds then: a column number of the old width would now name
-    // another place, such as the inside of a tab whose edge the end stood at.
-    int keptBefore = 0, intoTabBefore = 0;
-    if (recordUndo) {
-        keptBefore = lastCaretDisplayX - CharToDisplayCol(caret.Line, caret.Char);
-        if (selectionMode == TSynSelectionMode::smColumn && caret == blockEnd)
-            intoTabBefore = KeptColumnsIntoTab();
+TSynEditUndoItem TSynEditModel::UndoItemBefore() const {
+    TSynEditUndoItem item;
+    item.CaretBefore = caret;
+    item.BlockBeginBefore = blockBegin;
+    item.BlockEndBefore = blockEnd;
+    item.ModeBefore = selectionMode;
+    item.CaretDisplayBefore = lastCaretDisplayX;
+    item.TabWidthBefore = tabWidth;
+    // A column block's end inside a tab, as Undo gives it back under whatever tab width holds then.
+    if (selectionMode == TSynSelectionMode::smColumn && caret == blockEnd)
+        item.CaretIntoTabBefore = KeptColumnsIntoTab();
+    item.BlockInOneTabBefore = blockInOneTab;
+    return item;
+}
+
+void TSynEditModel::PushUndoItem(TSynEditUndoItem item) {
+    item.Block = undoBlockDepth > 0 ? currentBlock : ++blockCounter;
+    UndoItemsDropped(undoList.Push(std::move(item)));
+    redoList.Clear();
+}
+
+std::string TSynEditModel::LineEndsOf(int first, int last) const {
+    const auto& raw = lines.Raw();
+    const TSynLineEnd fallback = lines.DefaultLineEnd();
+    int line = first;
+    while (line < last && raw[static_cast<size_t>(line - 1)].lineEnd == fallback)
+        ++line;
+    if (line >= last)
+        return {};
+    std::string ends;
+    ends.reserve(static_cast<size_t>(last - first));
+    for (line = first; line < last; ++line)
+        ends += static_cast<char>(raw[static_cast<size_t>(line - 1)].lineEnd);
+    return ends;
+}
+
+void TSynEditModel::MoveBookmarks(TBufferCoord start, int removed, int added, bool wholeLinesBefore) {
+    const int delta = added - removed;
+    for (auto& mark : bookmarks) {
+        if (!mark.Set)
+            continue;
+        if (wholeLinesBefore ? mark.Pos.Line >= start.Line : mark.Pos.Line > start.Line) {
+            if (mark.Pos.Line <= start.Line + removed)
+                mark.Pos.Line = start.Line;
+            else
+                mark.Pos.Line += delta;
+        }
     }
+}
+
+TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed,
+                                         std::string_view ends) {
+    TSynEditUndoItem item;
+    if (recordUndo)
+        item = UndoItemBefore();
     auto& raw = lines.Raw();
     const int count = lines.StoredCount();
     start.Line = std::clamp(start.Line, 1, count);
@@ -978,6 +1038,8 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
 
     const int removed = end.Line - start.Line;
     const int added = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
+    if (recordUndo && removed > 0)
+        item.OldEnds = LineEndsOf(start.Line, end.Line);
     CountLineWidths(start.Line, end.Line, -1);
     {
         // Both point into the lines' storage, which the new lines are made from before it goes.
@@ -985,10 +1047,30 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         const std::string_view head = firstText.substr(0, sb);
         const TSynLineEnd lastEnd = raw[static_cast<size_t>(end.Line - 1)].lineEnd;
         if (added == 0) {
-            raw[static_cast<size_t>(start.Line - 1)].SetText(head, inserted, tail);
-            raw[static_cast<size_t>(start.Line - 1)].lineEnd = lastEnd;
-            if (removed > 0)
+            // A line joined to the front of a longer one goes into the room before the longer one's text, rather than
+            // the longer one being copied behind it.
+            TSynEditStringList::TLine& endLine = raw[static_cast<size_t>(end.Line - 1)];
+            size_t written = 0;
+            if (removed > 0 && eb == 0 && lastText.size() >= head.size() + inserted.size() &&
+                (written = endLine.Prepend(head, inserted)) > 0) {
+                raw[static_cast<size_t>(start.Line - 1)] = std::move(endLine);
+            } else {
+                const size_t firstSize = firstText.size();
+                written = raw[static_cast<size_t>(start.Line - 1)].SetText(head, inserted, tail);
+                raw[static_cast<size_t>(start.Line - 1)].lineEnd = lastEnd;
+                // The index of a long line that the next one is joined to keeps up with the join, as with an edit
+                // within it: Yes to each joining short lines to a long one does not walk it whole at each.
+                if (removed > 0)
+                    for (TColumnsEntry& entry : columnsCache)
+                        if (entry.Line == start.Line && entry.Serial == textSerial && entry.TabWidth == tabWidth &&
+                            entry.Columns.Edited(firstSize - sb, inserted) && entry.Columns.Edited(0, tail))
+                            entry.Serial = textSerial + 1;
+            }
+            editSteps += static_cast<long long>(written);
+            if (removed > 0) {
+                editSteps += static_cast<long long>(raw.size()) - start.Line - removed;
                 raw.erase(raw.begin() + start.Line, raw.begin() + start.Line + removed);
+            }
         } else {
             std::vector<TSynEditStringList::TLine> pieces;
             pieces.reserve(static_cast<size_t>(added) + 1);
@@ -1000,13 +1082,20 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
                     piece.insert(0, head);
                 if (i == added)
                     piece += tail;
-                pieces.emplace_back(piece, i == added ? lastEnd : lines.DefaultLineEnd());
+                const TSynLineEnd lineEnd = i == added ? lastEnd
+                                            : static_cast<size_t>(i) < ends.size()
+                                                ? static_cast<TSynLineEnd>(ends[static_cast<size_t>(i)])
+                                                : lines.DefaultLineEnd();
+                pieces.emplace_back(piece, lineEnd);
+                editSteps += static_cast<long long>(piece.size());
                 pos = next + 1;
             }
             const auto at = raw.begin() + (start.Line - 1);
             const int common = std::min(removed + 1, added + 1);
             for (int i = 0; i < common; ++i)
                 at[i] = std::move(pieces[static_cast<size_t>(i)]);
+            if (added != removed)
+                editSteps += static_cast<long long>(raw.size()) - (start.Line - 1) - common;
             if (added > removed)
                 raw.insert(at + common, std::make_move_iterator(pieces.begin() + common),
                            std::make_move_iterator(pieces.end()));
@@ -1025,17 +1114,9 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
     const TBufferCoord after = EndOfInserted(start, inserted);
 
     if (recordUndo) {
-        TSynEditUndoItem item;
         item.Start = start;
         item.OldText = std::move(oldText);
         item.NewText = inserted;
-        item.CaretBefore = caret;
-        item.BlockBeginBefore = blockBegin;
-        item.BlockEndBefore = blockEnd;
-        item.ModeBefore = selectionMode;
-        item.CaretKeptBefore = keptBefore;
-        item.CaretIntoTabBefore = intoTabBefore;
-        item.BlockInOneTabBefore = blockInOneTab;
         item.CaretAfter = after;
         item.Typed = typed;
         if (savePoint > undoList.ItemCount())
@@ -1044,39 +1125,27 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
         if (typed && HasOption(eoGroupUndo) && undoBlockDepth <= 1 && undoList.CanPop() &&
             savePoint != undoList.ItemCount()) {
             TSynEditUndoItem& last = undoList.Peek();
-            if (last.Typed && last.OldText.empty() && item.OldText.empty() && added == 0 &&
+            if (last.Typed && last.Pieces.empty() && last.OldText.empty() && item.OldText.empty() && added == 0 &&
                 last.NewText.find('\n') == std::string::npos && EndOfInserted(last.Start, last.NewText) == start) {
                 last.NewText += inserted;
                 last.CaretAfter = after;
                 merged = true;
             }
         }
-        if (!merged) {
-            item.Block = undoBlockDepth > 0 ? currentBlock : ++blockCounter;
-            UndoItemsDropped(undoList.Push(std::move(item)));
-        }
-        redoList.Clear();
+        if (merged)
+            redoList.Clear();
+        else
+            PushUndoItem(std::move(item));
     }
 
-    // Bookmarks move with their lines.
-    const int delta = added - removed;
     const bool wholeLinesBefore =
         removed == 0 && added > 0 && start.Char == 1 && !inserted.empty() && inserted.back() == '\n' && after.Char == 1;
-    for (auto& mark : bookmarks) {
-        if (!mark.Set)
-            continue;
-        if (wholeLinesBefore ? mark.Pos.Line >= start.Line : mark.Pos.Line > start.Line) {
-            if (mark.Pos.Line <= start.Line + removed)
-                mark.Pos.Line = start.Line;
-            else
-                mark.Pos.Line += delta;
-        }
-    }
+    MoveBookmarks(start, removed, added, wholeLinesBefore);
 
     offsetsValidTo = std::min(offsetsValidTo, start.Line);
     RangesEdited(start.Line - 1, removed, added);
 
-    if (delta != 0) {
+    if (added != removed) {
         InvalidateLines(start.Line, -1);
         DoLinesCountChanged();
     } else {
@@ -1095,6 +1164,267 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
     blockInOneTab = false;
     TextChanged();
     return after;
+}
+
+void TSynEditModel::ReplaceTexts(std::vector<TReplacement>& replacements, size_t caretAt) {
+    if (replacements.empty())
+        return;
+    TUpdateGuard guard(*this);
+    caretAt = std::min(caretAt, replacements.size() - 1);
+    SpliceTexts(replacements, caretAt);
+    const TBufferCoord after = replacements[caretAt].After;
+    SetCaretAndSelection(after, after, after);
+}
+
+void TSynEditModel::SpliceTexts(std::vector<TReplacement>& replacements, size_t caretAt) {
+    if (replacements.empty())
+        return;
+    TSynEditUndoItem item;
+    if (recordUndo)
+        item = UndoItemBefore();
+    auto& raw = lines.Raw();
+    const int count = lines.StoredCount();
+    const size_t n = replacements.size();
+    // Every range's ends as byte offsets into their lines, found before anything changes (a long line's index serves
+    // them all); an end past its line's end stands at it. A range that would reach back into the one before starts
+    // where that one ends.
+    struct TBytes {
+        size_t Start = 0, End = 0;
+    };
+    std::vector<TBytes> bytes(n);
+    auto place = [&](TBufferCoord& pos, size_t& byte) {
+        pos.Line = std::clamp(pos.Line, 1, count);
+        pos.Char = std::max(1, pos.Char);
+        byte = ByteOfChar(pos.Line, static_cast<size_t>(pos.Char - 1));
+        if (byte == raw[static_cast<size_t>(pos.Line - 1)].Text().size())
+            pos.Char = std::min(pos.Char, LineLength(pos.Line) + 1);
+    };
+    int removed = 0, added = 0;
+    bool changes = false;
+    for (size_t k = 0; k < n; ++k) {
+        TReplacement& r = replacements[k];
+        place(r.Start, bytes[k].Start);
+        if (k > 0 && r.Start < replacements[k - 1].End) {
+            r.Start = replacements[k - 1].End;
+            bytes[k].Start = bytes[k - 1].End;
+        }
+        place(r.End, bytes[k].End);
+        if (r.End < r.Start) {
+            r.End = r.Start;
+            bytes[k].End = bytes[k].Start;
+        }
+        removed += r.End.Line - r.Start.Line;
+        added += static_cast<int>(std::count(r.Text.begin(), r.Text.end(), '\n'));
+        changes = changes || !r.Text.empty() || r.End != r.Start;
+    }
+    if (!changes)
+        return;
+    // The text between two places of the lines as they are, line breaks as "\n".
+    auto between = [&](int startLine, size_t startByte, int endLine, size_t endByte) {
+        const std::string_view first = raw[static_cast<size_t>(startLine - 1)].Text();
+        if (startLine == endLine)
+            return std::string(first.substr(startByte, endByte - startByte));
+        std::string text(first.substr(startByte));
+        for (int line = startLine + 1; line < endLine; ++line) {
+            text += '\n';
+            text += raw[static_cast<size_t>(line - 1)].Text();
+        }
+        text += '\n';
+        text += raw[static_cast<size_t>(endLine - 1)].Text().substr(0, endByte);
+        return text;
+    };
+    if (recordUndo) {
+        item.Pieces.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const TReplacement& r = replacements[k];
+            TSynUndoPiece& piece = item.Pieces[k];
+            piece.Start = r.Start;
+            piece.OldText = between(r.Start.Line, bytes[k].Start, r.End.Line, bytes[k].End);
+            if (r.End.Line > r.Start.Line)
+                piece.OldEnds = LineEndsOf(r.Start.Line, r.End.Line);
+        }
+    }
+    const int firstLine = replacements.front().Start.Line, lastLine = replacements.back().End.Line;
+    // The widths of the lines the ranges touch go; those of the lines made come.
+    if (lineWidthsKnown)
+        for (size_t k = 0; k < n; ++k)
+            CountLineWidths(k > 0 && replacements[k - 1].End.Line == replacements[k].Start.Line
+                                ? replacements[k].Start.Line + 1
+                                : replacements[k].Start.Line,
+                            replacements[k].End.Line, -1);
+    std::vector<int> madeLines; // the lines made, numbered as in the new text
+    // Where each replacement starts in the new text, as if they were made one after another: the hooks and
+    // bookmarks hear them so.
+    std::vector<int> newStartLines(n);
+    const TSynLineEnd fallback = lines.DefaultLineEnd();
+    auto endOfBreak = [&](const TReplacement& r, size_t i) {
+        return i < r.Ends.size() ? static_cast<TSynLineEnd>(r.Ends[i]) : fallback;
+    };
+    if (removed == 0 && added == 0) {
+        // Every replacement within a line and none with a line break: each line is changed where it stands, a line
+        // with one replacement in its own storage where it has room, as a single edit changes it.
+        std::string made;
+        for (size_t k = 0; k < n;) {
+            const int line = replacements[k].Start.Line;
+            size_t last = k;
+            while (last + 1 < n && replacements[last + 1].Start.Line == line)
+                ++last;
+            TSynEditStringList::TLine& target = raw[static_cast<size_t>(line - 1)];
+            const std::string_view text = target.Text();
+            int shift = 0; // characters the replacements so far added to the line
+            for (size_t j = k; j <= last; ++j) {
+                TReplacement& r = replacements[j];
+                shift += static_cast<int>(SynUtf8::CharCount(r.Text));
+                r.After = {r.Start.Char + shift, line};
+                shift -= r.End.Char - r.Start.Char;
+                newStartLines[j] = line;
+            }
+            if (k == last) {
+                editSteps += static_cast<long long>(
+                    target.SetText(text.substr(0, bytes[k].Start), replacements[k].Text, text.substr(bytes[k].End)));
+            } else {
+                made.assign(text.substr(0, bytes[k].Start));
+                for (size_t j = k; j <= last; ++j) {
+                    made += replacements[j].Text;
+                    const size_t to = j < last ? bytes[j + 1].Start : text.size();
+                    made.append(text.substr(bytes[j].End, to - bytes[j].End));
+                }
+                editSteps += static_cast<long long>(target.SetText(made));
+            }
+            if (lineWidthsKnown)
+                madeLines.push_back(line);
+            k = last + 1;
+        }
+    } else {
+        // The lines from the first range's to the last one's are made again in order: those no range touches move
+        // over as they are, the others are put together from the pieces the ranges leave and their texts.
+        std::vector<TSynEditStringList::TLine> built;
+        built.reserve(static_cast<size_t>(lastLine - firstLine + 1 + std::max(0, added - removed)));
+        std::string line;
+        int lineChars = 0;    // characters of line
+        int made = firstLine; // the number of the line being made, in the new text
+        int previousEnd = 0;  // the line the previous range ended in, and its byte and character there
+        size_t previousByte = 0;
+        int previousChar = 1;
+        auto close = [&] {
+            // The rest of the line the previous range ended in ends the line being made, with that line's end.
+            const TSynEditStringList::TLine& source = raw[static_cast<size_t>(previousEnd - 1)];
+            line.append(source.Text().substr(previousByte));
+            built.emplace_back(line, source.lineEnd);
+            editSteps += static_cast<long long>(line.size());
+            if (lineWidthsKnown)
+                madeLines.push_back(made);
+            ++made;
+        };
+        for (size_t k = 0; k < n; ++k) {
+            TReplacement& r = replacements[k];
+            const std::string_view startText = raw[static_cast<size_t>(r.Start.Line - 1)].Text();
+            if (k == 0 || r.Start.Line != previousEnd) {
+                if (k > 0) {
+                    close();
+                    for (int untouched = previousEnd + 1; untouched < r.Start.Line; ++untouched, ++made)
+                        built.push_back(std::move(raw[static_cast<size_t>(untouched - 1)]));
+                    editSteps += std::max(0, r.Start.Line - previousEnd - 1);
+                }
+                line.assign(startText.substr(0, bytes[k].Start));
+                lineChars = r.Start.Char - 1;
+            } else {
+                line.append(startText.substr(previousByte, bytes[k].Start - previousByte));
+                lineChars += r.Start.Char - previousChar;
+            }
+            newStartLines[k] = made;
+            size_t from = 0, breaks = 0;
+            for (size_t at; (at = r.Text.find('\n', from)) != std::string::npos; from = at + 1) {
+                line.append(r.Text, from, at - from);
+                built.emplace_back(line, endOfBreak(r, breaks++));
+                editSteps += static_cast<long long>(line.size());
+                if (lineWidthsKnown)
+                    madeLines.push_back(made);
+                ++made;
+                line.clear();
+                lineChars = 0;
+            }
+            const std::string_view rest = std::string_view(r.Text).substr(from);
+            line.append(rest);
+            lineChars += static_cast<int>(SynUtf8::CharCount(rest));
+            r.After = {lineChars + 1, made};
+            previousEnd = r.End.Line;
+            previousByte = bytes[k].End;
+            previousChar = r.End.Char;
+        }
+        close();
+        // The made lines take the place of the old ones: the lines after them move once.
+        const auto at = raw.begin() + (firstLine - 1);
+        const size_t old = static_cast<size_t>(lastLine - firstLine + 1);
+        const size_t common = std::min(old, built.size());
+        std::move(built.begin(), built.begin() + static_cast<std::ptrdiff_t>(common), at);
+        editSteps += static_cast<long long>(common + raw.size()) - lastLine;
+        if (built.size() > old)
+            raw.insert(at + static_cast<std::ptrdiff_t>(common),
+                       std::make_move_iterator(built.begin() + static_cast<std::ptrdiff_t>(common)),
+                       std::make_move_iterator(built.end()));
+        else
+            raw.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(old));
+    }
+    ++textSerial;
+    for (const int line : madeLines)
+        CountLineWidths(line, line, 1);
+    const int lastMadeLine = lastLine + added - removed;
+
+    if (recordUndo) {
+        for (size_t k = 0; k < n; ++k)
+            item.Pieces[k].NewText = std::move(replacements[k].Text);
+        item.CaretAfter = replacements[std::min(caretAt, n - 1)].After;
+        if (savePoint > undoList.ItemCount())
+            savePoint = -1;
+        PushUndoItem(std::move(item));
+    }
+
+    // Bookmarks and hooks hear the replacements one after another, as single edits would tell them; deletions at one
+    // line in a row (lines joined one after another) as one.
+    const auto hooksNow = hooks;
+    int deletedAt = 0, deleted = 0;
+    auto tellDeleted = [&] {
+        if (deleted > 0)
+            for (auto* hook : hooksNow)
+                hook->LinesDeleted(deletedAt, deleted);
+        deleted = 0;
+    };
+    for (size_t k = 0; k < n; ++k) {
+        const TReplacement& r = replacements[k];
+        const int gone = r.End.Line - r.Start.Line;
+        const int come = r.After.Line - newStartLines[k];
+        if (gone == 0 && come == 0)
+            continue;
+        const TBufferCoord start{r.Start.Char, newStartLines[k]};
+        const bool wholeLinesBefore = gone == 0 && come > 0 && r.Start.Char == 1 && r.After.Char == 1;
+        MoveBookmarks(start, gone, come, wholeLinesBefore);
+        if (gone > 0) {
+            if (deleted > 0 && deletedAt != start.Line)
+                tellDeleted();
+            deletedAt = start.Line;
+            deleted += gone;
+        }
+        if (come > 0) {
+            tellDeleted();
+            for (auto* hook : hooksNow)
+                hook->LinesInserted(wholeLinesBefore ? start.Line - 1 : start.Line, come);
+        }
+    }
+    tellDeleted();
+
+    offsetsValidTo = std::min(offsetsValidTo, firstLine);
+    RangesEdited(firstLine - 1, lastLine - firstLine, lastMadeLine - firstLine);
+    if (added != removed) {
+        InvalidateLines(firstLine, -1);
+        DoLinesCountChanged();
+    } else {
+        InvalidateLines(firstLine, lastMadeLine);
+    }
+    for (auto* hook : hooksNow)
+        hook->LinesChanged(firstLine, lastMadeLine);
+    blockInOneTab = false;
+    TextChanged();
 }
 
 // ---------------------------------------------------------------- undo
@@ -1128,11 +1458,35 @@ void TSynEditModel::UndoItemsDropped(int dropped) {
 }
 
 void TSynEditModel::ApplyUndoItem(const TSynEditUndoItem& item, bool undo) {
-    if (undo) {
-        ReplaceRange(item.Start, EndOfInserted(item.Start, item.NewText), item.OldText);
-    } else {
-        ReplaceRange(item.Start, EndOfInserted(item.Start, item.OldText), item.NewText);
+    if (item.Pieces.empty()) {
+        if (undo)
+            ReplaceRange(item.Start, EndOfInserted(item.Start, item.NewText), item.OldText, false, item.OldEnds);
+        else
+            ReplaceRange(item.Start, EndOfInserted(item.Start, item.OldText), item.NewText);
+        return;
     }
+    // A change of several replacements goes back, or comes again, in one pass too.
+    std::vector<TReplacement> replacements;
+    replacements.reserve(item.Pieces.size());
+    if (!undo) {
+        for (const TSynUndoPiece& piece : item.Pieces)
+            replacements.push_back({piece.Start, EndOfInserted(piece.Start, piece.OldText), piece.NewText, {}, {}});
+    } else {
+        // Each piece where the pieces before it moved it in the changed text: by their lines, and along the line where
+        // the one before it ended.
+        TBufferCoord oldEnd{0, 0}, newEnd{0, 0};
+        for (const TSynUndoPiece& piece : item.Pieces) {
+            TBufferCoord start = piece.Start;
+            if (start.Line == oldEnd.Line)
+                start = {newEnd.Char + (start.Char - oldEnd.Char), newEnd.Line};
+            else
+                start.Line += newEnd.Line - oldEnd.Line;
+            oldEnd = EndOfInserted(piece.Start, piece.OldText);
+            newEnd = EndOfInserted(start, piece.NewText);
+            replacements.push_back({start, newEnd, piece.OldText, piece.OldEnds, {}});
+        }
+    }
+    SpliceTexts(replacements, 0);
 }
 
 void TSynEditModel::KeepStateForRedo() {
@@ -1160,7 +1514,18 @@ void TSynEditModel::Undo() {
     recordUndo = true;
     selectionMode = last.ModeBefore;
     SetCaretAndSelection(last.CaretBefore, last.BlockBeginBefore, last.BlockEndBefore);
-    lastCaretDisplayX = std::max(1, lastCaretDisplayX + last.CaretKeptBefore);
+    if (last.TabWidthBefore == tabWidth) {
+        lastCaretDisplayX = last.CaretDisplayBefore;
+    } else {
+        // Under another tab width the kept column's number would name another place (such as the inside of a tab whose
+        // edge a block's end stood at): it stays as many columns from the caret's own as it was, counted in the text
+        // given back under the width it was kept under. Only then is a display column counted for it.
+        const int width = tabWidth;
+        tabWidth = last.TabWidthBefore;
+        const int then = CharToDisplayCol(caret.Line, caret.Char);
+        tabWidth = width;
+        lastCaretDisplayX = std::max(1, lastCaretDisplayX + last.CaretDisplayBefore - then);
+    }
     if (last.CaretIntoTabBefore != 0)
         KeepColumnsIntoTab(last.CaretIntoTabBefore);
     blockInOneTab = last.BlockInOneTabBefore;
@@ -1419,7 +1784,7 @@ int TSynEditModel::CharToDisplayCol(int line, int charCol) const {
     int col = 1;
     size_t pos = 0;
     // A long line's walk starts at the nearest mark of its index.
-    if (const TSynLineColumns* columns = charCol > 1 ? ColumnsOf(line) : nullptr) {
+    if (const TSynLineColumns* columns = charCol > 1 ? ColumnsOf(line, static_cast<size_t>(charCol)) : nullptr) {
         const TSynLineColumns::TMark mark = columns->AtChar(static_cast<size_t>(charCol - 1));
         display = static_cast<int>(mark.Display) + 1;
         col = static_cast<int>(mark.Char) + 1;
@@ -1439,7 +1804,7 @@ int TSynEditModel::DisplayToCharCol(int line, int displayCol) const {
     int display = 1;
     int col = 1;
     size_t pos = 0;
-    if (const TSynLineColumns* columns = displayCol > 1 ? ColumnsOf(line) : nullptr) {
+    if (const TSynLineColumns* columns = displayCol > 1 ? ColumnsOf(line, static_cast<size_t>(displayCol)) : nullptr) {
         const TSynLineColumns::TMark mark = columns->AtDisplay(static_cast<size_t>(displayCol - 1));
         display = static_cast<int>(mark.Display) + 1;
         col = static_cast<int>(mark.Char) + 1;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -127,6 +128,22 @@ public:
     // selection stay as they are, so that a run of replacements places them once, at its end. The text is in the
     // control's own form: "\n" ends a line and a CR is a character of its line, as a loaded file may hold one.
     TBufferCoord ReplaceText(TBufferCoord start, TBufferCoord end, std::string_view text);
+    // One replacement of ReplaceTexts: [Start, End) by Text, in the control's own form as ReplaceText takes it.
+    struct TReplacement {
+        TBufferCoord Start;
+        TBufferCoord End;
+        std::string Text;
+        // The line end of each line break of Text (a TSynLineEnd a byte); empty: the text's default for every one.
+        std::string Ends;
+        // Set by ReplaceTexts: the position behind Text in the new text.
+        TBufferCoord After;
+    };
+    // Replaces several ranges as one undoable edit made in one pass over the lines, so that replacements which join or
+    // split lines cost what the text they pass over and put in costs, not a move of the line table or a copy of a
+    // growing line each. The ranges come in order of position, none reaching into the next, all in the text as it is
+    // before the call. Each one's After receives the position behind its text; the texts are taken. The caret goes
+    // behind the text of replacements[caretAt], without a selection, and Redo puts it there again.
+    void ReplaceTexts(std::vector<TReplacement>& replacements, size_t caretAt);
     // Text with line breaks of any kind (CR LF, LF and a lone CR each count as one) in the control's own form.
     static std::string NormalizeBreaks(std::string_view text);
     int SelStart();
@@ -289,6 +306,10 @@ public:
     int RangesValidTo() const { return rangesValidTo; }
     // Lines scanned since the model was made (each SetLine of the highlighter counts once).
     long long LinesScanned() const { return linesScanned; }
+    // The work of the edits since the model was made, for tests and benchmarks: lines moved in the line table, bytes
+    // written into lines, and bytes of long lines walked to index them, each a step. A run of edits whose work grows
+    // faster than its text shows here on any machine.
+    long long EditSteps() const { return editSteps; }
 
     // --- Viewport (kept here so that page and scroll commands work without a window) ---
     int TopLine() const { return topLine; }
@@ -331,10 +352,26 @@ private:
         ~TUpdateGuard() { model.EndUpdate(); }
     };
 
-    // The one primitive that changes the text: replaces [start, end) by text in the control's own form ("\n" line
-    // breaks; a CR is a character). Records undo (unless recording is off), moves ranges, bookmarks, offsets, and
-    // tells the hooks. Returns the position after the inserted text.
-    TBufferCoord ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed = false);
+    // The primitive of single edits: replaces [start, end) by text in the control's own form ("\n" line breaks; a CR
+    // is a character), its line breaks given the line ends of ends where that is not empty (see TReplacement). Records
+    // undo (unless recording is off), moves ranges, bookmarks, offsets, and tells the hooks. Returns the position after
+    // the inserted text.
+    TBufferCoord ReplaceRange(TBufferCoord start, TBufferCoord end, std::string_view text, bool typed = false,
+                              std::string_view ends = {});
+    // The primitive of ReplaceTexts, of Replace All and of their Undo and Redo: the same for every replacement at once
+    // in one pass over the lines, recording one undo item (its caret after the change behind replacements[caretAt]'s
+    // text) unless recording is off.
+    void SpliceTexts(std::vector<TReplacement>& replacements, size_t caretAt);
+    // The undo item of an edit about to be made: the caret and selection as they are now.
+    TSynEditUndoItem UndoItemBefore() const;
+    // Adds the item of an edit just made to the current undo block (or a step of its own); the redo list goes.
+    void PushUndoItem(TSynEditUndoItem item);
+    // The line ends of lines first..last - 1 (the breaks of a text from line first to line last), a TSynLineEnd a
+    // byte; empty when every one is the default.
+    std::string LineEndsOf(int first, int last) const;
+    // Bookmarks follow an edit at start that took removed line breaks and put in added ones; wholeLinesBefore: it put
+    // whole lines in before the line at start.
+    void MoveBookmarks(TBufferCoord start, int removed, int added, bool wholeLinesBefore);
     std::string GetRangeText(TBufferCoord start, TBufferCoord end) const; // "\n" line breaks
     TBufferCoord EndOfInserted(TBufferCoord start, std::string_view text) const;
     // Deletes the selection (all modes) without touching the undo block; returns where text would go. Until something
@@ -386,8 +423,10 @@ private:
 
     TBufferCoord ClampToText(TBufferCoord pos, bool allowPastEol) const;
     char32_t CharAt(int line, int charCol) const; // 0 outside the line
-    // The index of a long line (nullptr for a short one), made again once the text changed.
-    const TSynLineColumns* ColumnsOf(int line) const;
+    // The index of a long line (nullptr for a short one), made again once the text changed; nullptr too where none of
+    // the present text is at hand and the place asked about (near: its characters, bytes or display columns from the
+    // line's start) is close enough to the start to be walked to.
+    const TSynLineColumns* ColumnsOf(int line, size_t near = SIZE_MAX) const;
     // Byte offset of a 0-based character index in a line (its size at or past the end), and back.
     size_t ByteOfChar(int line, size_t charIndex) const;
     size_t CharOfByte(int line, size_t byteOffset) const;
@@ -433,11 +472,11 @@ private:
         size_t Byte = 0, Length = 0;
         size_t FromByte = 0, ToByte = 0;
     };
-    // Replaces the match and every further one of its line within the bytes searched (backward: every earlier one)
-    // in one edit. Returns how many; caretAfter receives the end of the last replacement and resume where the search
-    // goes on (the next line; backward the end of the line before, as column INT_MAX).
+    // The replacement of the match and every further one of its line within the bytes searched (backward: every
+    // earlier one) as one range of the line, added to replacements. Returns how many; resume receives where the search
+    // goes on in the unchanged text (the next line; backward the end of the line before, as column INT_MAX).
     int ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward,
-                         const TLineMatch& hit, TBufferCoord& caretAfter, TBufferCoord& resume);
+                         const TLineMatch& hit, std::vector<TReplacement>& replacements, TBufferCoord& resume);
 
     TSynEditStringList lines;
     TBufferCoord caret;
@@ -481,6 +520,7 @@ private:
     int rangesDirtyEnd = 0; // lines from here on hold unchanged text
     int rangesTail = 0;     // lines [rangesDirtyEnd, rangesTail) were right before the edits
     long long linesScanned = 0;
+    mutable long long editSteps = 0;
     std::string scanLine; // the line handed to the highlighter
     std::bitset<128> identChars;
 

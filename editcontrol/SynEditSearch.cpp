@@ -131,8 +131,9 @@ bool TSynEditModel::FindInLine(std::string_view text, const TSearchPattern& patt
 }
 
 int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::string& replace, bool backward,
-                                    const TLineMatch& hit, TBufferCoord& caretAfter, TBufferCoord& resume) {
-    // The line's new text is made in one pass and goes in as one edit: the same text as replacing the matches one
+                                    const TLineMatch& hit, std::vector<TReplacement>& replacements,
+                                    TBufferCoord& resume) {
+    // The line's new text is made in one pass and goes in as one range: the same text as replacing the matches one
     // by one, where each search starts beside the replacement before it (which whole words look at).
     const int line = hit.At.Line;
     const std::string_view text = LineText(line);
@@ -157,9 +158,9 @@ int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::st
         const int endChar =
             count == 1 ? hitEndAt.Char
                        : hit.At.Char + static_cast<int>(SynUtf8::CharCount(text.substr(hit.Byte, pos - hit.Byte)));
-        caretAfter = ReplaceRange(hit.At, {endChar, line}, out);
+        replacements.push_back({hit.At, {endChar, line}, std::move(out), {}, {}});
         // Nothing more to replace in the line: the search goes on at the next one.
-        resume = {1, caretAfter.Line + 1};
+        resume = {1, line + 1};
         return count;
     }
     // From the right: each match's replacement followed by the text up to the match after it, as byte ranges.
@@ -180,7 +181,7 @@ int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::st
     }
     TBufferCoord start = hit.At;
     if (count == 1) {
-        ReplaceRange(start, hitEndAt, replace);
+        replacements.push_back({start, hitEndAt, replace, {}, {}});
     } else {
         std::string out;
         for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
@@ -188,9 +189,8 @@ int TSynEditModel::ReplaceAllInLine(const TSearchPattern& pattern, const std::st
             out.append(text.substr(gap->first, gap->second - gap->first));
         }
         start.Char -= static_cast<int>(SynUtf8::CharCount(text.substr(pos, hit.Byte - pos)));
-        ReplaceRange(start, hitEndAt, out);
+        replacements.push_back({start, hitEndAt, std::move(out), {}, {}});
     }
-    caretAfter = EndOfInserted(start, replace);
     resume = {std::numeric_limits<int>::max(), line - 1};
     return count;
 }
@@ -280,6 +280,9 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
     int found = 0;
     bool inBlock = false;
     std::optional<TBufferCoord> caretAfterReplace;
+    // What Replace All replaces once nothing more is asked: gathered in the unchanged text and put in as one edit at
+    // the end, in one pass over the lines.
+    std::vector<TReplacement> replaceAllRanges;
     TBufferCoord current = backward ? scopeEnd : scopeStart;
     for (;;) {
         // Find the next occurrence from current.
@@ -333,19 +336,29 @@ int TSynEditModel::SearchReplace(const std::string& search, const std::string& r
             BeginUndoBlock();
             inBlock = true;
         }
-        TBufferCoord after;
         if (replaceAll && !(prompt && OnReplaceText)) {
-            // Nothing more is asked: the rest of the line's matches go in one edit.
-            found += ReplaceAllInLine(pattern, replace, backward, match, after, current) - 1;
-        } else {
-            after = ReplaceRange(at, matchEnd, replace);
-            current = backward ? at : after;
+            // Nothing more is asked: the rest of the line's matches make one range.
+            found += ReplaceAllInLine(pattern, replace, backward, match, replaceAllRanges, current) - 1;
+            continue;
         }
+        const TBufferCoord after = ReplaceRange(at, matchEnd, replace);
+        current = backward ? at : after;
         caretAfterReplace = after;
         if (undoList.CanPop())
             undoList.Peek().CaretAfter = after;
         if (!replaceAll)
             break;
+    }
+    if (!replaceAllRanges.empty()) {
+        // Found from the end backward. The caret goes behind the last replacement: backward the first one of the first
+        // range, which begins where it began.
+        if (backward)
+            std::reverse(replaceAllRanges.begin(), replaceAllRanges.end());
+        const TBufferCoord first = replaceAllRanges.front().Start;
+        SpliceTexts(replaceAllRanges, replaceAllRanges.size() - 1);
+        caretAfterReplace = backward ? EndOfInserted(first, replace) : replaceAllRanges.back().After;
+        if (undoList.CanPop())
+            undoList.Peek().CaretAfter = *caretAfterReplace;
     }
     // The caret stands behind the last replacement, unless a match was selected after it.
     if (caretAfterReplace)

@@ -58,11 +58,12 @@ TSynEditStringList::TLine& TSynEditStringList::TLine::operator=(TLine&& other) n
         data = other.data;
         size = other.size;
         capacity = other.capacity;
+        front = other.front;
         owned = other.owned;
         range = other.range;
         lineEnd = other.lineEnd;
         other.data = "";
-        other.size = other.capacity = 0;
+        other.size = other.capacity = other.front = 0;
         other.owned = false;
     }
     return *this;
@@ -70,26 +71,64 @@ TSynEditStringList::TLine& TSynEditStringList::TLine::operator=(TLine&& other) n
 
 void TSynEditStringList::TLine::Release() {
     if (owned)
-        delete[] data;
+        delete[](data - front);
     data = "";
-    size = capacity = 0;
+    size = capacity = front = 0;
     owned = false;
 }
 
-void TSynEditStringList::TLine::SetText(std::string_view head, std::string_view middle, std::string_view tail) {
+size_t TSynEditStringList::TLine::Prepend(std::string_view head, std::string_view middle) {
+    const size_t added = head.size() + middle.size();
+    if (added == 0)
+        return 0;
+    size_t written = added;
+    if (!owned || added > front) {
+        // Room before the text only for a long line: a short one is copied at little cost.
+        const size_t total = added + size;
+        if (total < 4096 || total > UINT32_MAX / 2)
+            return 0;
+        written += size;
+        const size_t room = std::min<size_t>(total / 8, UINT32_MAX - total);
+        const size_t after = std::min<size_t>(total / 8, UINT32_MAX - total - room);
+        char* storage = new char[room + total + after];
+        std::memcpy(storage + room + added, data, size);
+        Release();
+        data = storage + room + added;
+        size = static_cast<uint32_t>(total - added);
+        capacity = static_cast<uint32_t>(total - added + after);
+        front = static_cast<uint32_t>(room + added);
+        owned = true;
+    }
+    char* start = const_cast<char*>(data) - added;
+    if (!head.empty())
+        std::memcpy(start, head.data(), head.size());
+    if (!middle.empty())
+        std::memcpy(start + head.size(), middle.data(), middle.size());
+    data = start;
+    size += static_cast<uint32_t>(added);
+    capacity += static_cast<uint32_t>(added);
+    front -= static_cast<uint32_t>(added);
+    return written;
+}
+
+size_t TSynEditStringList::TLine::SetText(std::string_view head, std::string_view middle, std::string_view tail) {
     const size_t total = head.size() + middle.size() + tail.size();
     const auto inside = [this](std::string_view piece) {
         return piece.empty() || (piece.data() >= data && piece.data() + piece.size() <= data + size);
     };
-    if (owned && total > 0 && total <= capacity && (head.empty() || head.data() == data) && inside(tail) &&
-        (middle.empty() || middle.data() >= data + capacity || middle.data() + middle.size() <= data)) {
+    const auto outside = [this](std::string_view piece) {
+        return piece.empty() || piece.data() >= data + capacity || piece.data() + piece.size() <= data;
+    };
+    // The tail may also come from elsewhere, as another line's text does when two lines are joined.
+    if (owned && total > 0 && total <= capacity && (head.empty() || (head.data() == data && head.size() <= size)) &&
+        (inside(tail) || outside(tail)) && outside(middle)) {
         char* storage = const_cast<char*>(data);
         if (!tail.empty())
             std::memmove(storage + head.size() + middle.size(), tail.data(), tail.size());
         if (!middle.empty())
             std::memcpy(storage + head.size(), middle.data(), middle.size());
         size = static_cast<uint32_t>(total);
-        return;
+        return middle.size() + tail.size();
     }
     char* copy = nullptr;
     // A long line gets room to grow, for the keys typed into it next.
@@ -110,6 +149,7 @@ void TSynEditStringList::TLine::SetText(std::string_view head, std::string_view 
         capacity = static_cast<uint32_t>(room);
         owned = true;
     }
+    return total;
 }
 
 // ---------------------------------------------------------------- the list

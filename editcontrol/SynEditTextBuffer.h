@@ -77,9 +77,14 @@ public:
         std::string_view Text() const { return {data, size}; }
         // Gives the line storage of its own holding text, or the three pieces one after another (which may lie in
         // the line's old storage). An edit of a line that has storage of its own, its head where it was and room
-        // enough, moves only the tail: a long line is not copied whole for each key typed into it.
-        void SetText(std::string_view text) { SetText(text, {}, {}); }
-        void SetText(std::string_view head, std::string_view middle, std::string_view tail);
+        // enough, moves only the tail, or copies it in from another line joined to it: a long line is not copied
+        // whole for each key typed into it nor for each line joined to its end. Returns the bytes written.
+        size_t SetText(std::string_view text) { return SetText(text, {}, {}); }
+        size_t SetText(std::string_view head, std::string_view middle, std::string_view tail);
+        // Puts head and middle (neither in this line's storage) before the text. A long line gets room before its
+        // text for the next ones, so that short lines joined to its front one after another do not copy it each
+        // time. Returns the bytes written; 0, and nothing changed, for a line with no room there that is not long.
+        size_t Prepend(std::string_view head, std::string_view middle);
 
         void* range = nullptr; // highlighter state at the end of the line
         TSynLineEnd lineEnd = TSynLineEnd::LF;
@@ -88,7 +93,8 @@ public:
         void Release();
         const char* data = "";
         uint32_t size = 0;
-        uint32_t capacity = 0; // of storage of its own
+        uint32_t capacity = 0; // of storage of its own, from data on
+        uint32_t front = 0;    // of storage of its own, before data
         bool owned = false;
     };
     std::vector<TLine>& Raw() { return lines; }

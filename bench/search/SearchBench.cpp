@@ -1,12 +1,18 @@
-// search_bench [PAIRS [SOURCE_TREE [PART]]]: the search figures (PART: replace, longline, next or files; all of them by
-// default). Sides that compare with another program run in rounds after one warm-up run each, the side that runs
-// first moving on by one each round (A B C D, B C D A ...), PAIRS rounds (default 11); each side's median and the
-// median of the per-round ratios are printed with the goal's verdict.
+// search_bench [PAIRS [SOURCE_TREE [PART [EARLIER_QVCHECK [FILE]]]]]: the search figures (PART: replace, joins,
+// longline, next or files, all of them by default; or instructions, which needs valgrind and runs only when asked).
+// search_bench PAIRS "" joins LINES...: the joins at each count of lines given.
+// Sides that compare with another program run in rounds after one warm-up run each, the side that runs first moving on
+// by one each round (A B C D, B C D A ...), PAIRS rounds (default 11); each side's median and the median of the
+// per-round ratios are printed with the goal's verdict.
 //  - Replace All of 100,000 matches in a 1,000,000-line file of about 40 MB, as whole processes: "qvcheck replace"
 //    (the file loaded into an editor's text, Replace All, the text written out), plain and with a regular
 //    expression, beside sed doing the same replacement on the same file, with each one's peak memory. Goal: within
 //    2x sed's time.
 //    Beside them, the Replace All step alone in this process.
+//  - (also PART joins) Replaces that join lines: the regular expression "\n" by a blank over 40,000 short lines,
+//    Replace All forward and backward, and over 10,000 lines Yes to each forward and backward, beside the same count of
+//    replacements within the lines ("x" by "z", one a line): the step alone, both alternately in one process, the
+//    first one swapped each round. Goal: within 2x the time within the lines.
 //  - Replace All of 40,000 matches along one line of about 200 KB, ASCII and with letters of two bytes, plain and
 //    with a regular expression, beside the same text in lines of 100 characters: the step alone, in this process.
 //    Goal: within 2x the short lines' time.
@@ -18,6 +24,11 @@
 //    /usr/include) copied until it passes 200 MB, with many matches. Goal: at least 0.9x grep's speed.
 //  - One Find Next (plain, and regular expression in an unchanged editor) from spread carets in a 1,000,000-line
 //    file, beside QTextDocument::find from the same positions. Goal: under 16 ms each.
+//  - PART instructions: the instructions that "qvcheck replace" runs as a whole process (callgrind's count, the same on
+//    a busy machine) beside EARLIER_QVCHECK, an earlier build's, over FILE, SQLite's amalgamation sqlite3.c (see
+//    replace_memory_bench): "sqlite3" by "sqlite4" plain, as the regular expression "[s]qlite3" forward and backward,
+//    every "r" by nothing, the same over the file's lines joined 2,000 at a time, and a word the file lacks. Both
+//    sides must write the same text. Goal: within 1.05x the earlier build's count on every row that replaces.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -170,9 +181,10 @@ std::string MakeFile(const fs::path& path, int lines, int matchEvery) {
     return path.string();
 }
 
-// The Replace All step alone: the shared settings of an accepted dialog, the model loaded beforehand.
-double ReplaceAllStep(const std::string& file, const std::string& searchText, const std::string& replaceText,
-                      bool regex, int& replaced) {
+// The replace step alone: the shared settings of an accepted dialog (backward from the end of the text), the model
+// loaded beforehand; each match answered "Yes", or "All" at the first.
+double ReplaceStep(const std::string& file, const std::string& searchText, const std::string& replaceText, bool regex,
+                   bool backward, bool yesToEach, int& replaced) {
     TSynEditModel model;
     model.LoadFromFile(file);
     TSharedSearch& shared = SharedSearch();
@@ -181,6 +193,7 @@ double ReplaceAllStep(const std::string& file, const std::string& searchText, co
     shared.ReplaceText = replaceText;
     shared.Options.RegularExpressions = regex;
     shared.Options.CaseSensitive = true;
+    shared.Options.Backward = backward;
     if (regex) {
         shared.AcceptedPattern = ExpandSearchPattern(shared.SearchText, true);
         shared.AcceptedCaseSensitive = true;
@@ -188,13 +201,20 @@ double ReplaceAllStep(const std::string& file, const std::string& searchText, co
         shared.AcceptedCompile = RegexCompileCount();
     }
     TEditorSearch search(model, &model);
-    search.AskReplace = [](const std::string&, const std::string&, int, int) { return raReplaceAll; };
+    search.AskReplace = [yesToEach](const std::string&, const std::string&, int, int) {
+        return yesToEach ? raReplace : raReplaceAll;
+    };
     search.ShowNotFound = [](const std::string&) {};
     const auto start = TClock::now();
     search.SearchAfterDialog(true);
     const double ms = MsSince(start);
     replaced = search.Replaced;
     return ms;
+}
+
+double ReplaceAllStep(const std::string& file, const std::string& searchText, const std::string& replaceText,
+                      bool regex, int& replaced) {
+    return ReplaceStep(file, searchText, replaceText, regex, false, false, replaced);
 }
 
 void ReplaceAllFigures(const fs::path& scratch, int pairs) {
@@ -286,6 +306,135 @@ void LongLineFigures(const fs::path& scratch, int pairs) {
     }
 }
 
+// Replaces that join lines ("\n" by a blank) beside the same count within the lines ("x" by "z"), each step alone, both
+// alternately in one process, the first one swapped each round.
+void JoinFigures(const fs::path& scratch, int pairs, const std::vector<int>& lineCounts) {
+    std::printf("replaces that join lines: the regular expression \\n by a blank beside \"x\" by \"z\" in the same "
+                "lines, one match a line, the step alone, %d rounds (order swapped each round)\n",
+                pairs);
+    struct TRun {
+        const char* what;
+        int lines;
+        bool backward, yesToEach;
+    };
+    std::vector<TRun> runs;
+    if (lineCounts.empty()) {
+        runs = {
+            {"Replace All", 40000, false, false},
+            {"Replace All backward", 40000, true, false},
+            {"Yes to each", 10000, false, true},
+            {"Yes to each backward", 10000, true, true},
+        };
+    } else {
+        for (const int lines : lineCounts)
+            runs.insert(runs.end(), {{"Replace All", lines, false, false},
+                                     {"Replace All backward", lines, true, false},
+                                     {"Yes to each", lines, false, true},
+                                     {"Yes to each backward", lines, true, true}});
+    }
+    for (const auto& run : runs) {
+        const fs::path path = scratch / "joins.c";
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (int i = 0; i < run.lines; ++i)
+                out << "item " << i << " = x;\n";
+        }
+        const std::string file = path.string();
+        auto step = [&](size_t side, int& replaced) {
+            return side == 0 ? ReplaceStep(file, "\\n", " ", true, run.backward, run.yesToEach, replaced)
+                             : ReplaceStep(file, "x", "z", true, run.backward, run.yesToEach, replaced);
+        };
+        int replaced[2] = {};
+        for (size_t side = 0; side < 2; ++side)
+            step(side, replaced[side]);
+        TPairedSeries series(2);
+        for (int round = 0; round < pairs; ++round) {
+            series.NextRound();
+            for (size_t side : RotatedOrder(2, static_cast<size_t>(round)))
+                series.Add(side, step(side, replaced[side]));
+        }
+        const double ratio = series.MedianRatio(0, 1);
+        std::printf("  %s, %d lines: joined %.1f ms (%d replaced), within the lines %.1f ms (%d replaced); %.2f times "
+                    "(goal <= 2: %s)\n",
+                    run.what, run.lines, series.Median(0), replaced[0], series.Median(1), replaced[1], ratio,
+                    Verdict(ratio, 2));
+    }
+}
+
+// A word put in single quotes for the shell.
+std::string Quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The instructions of one "qvcheck replace" as a whole process under callgrind, its output written into output; -1
+// when it did not run.
+long long QvcheckInstructions(const std::string& qvcheck, const std::vector<std::string>& args, const fs::path& output,
+                              const fs::path& log) {
+    std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + Quoted(qvcheck) + " replace";
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command += " >" + Quoted(output.string()) + " 2>" + Quoted(log.string());
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t at = line.find("Collected : "); at != std::string::npos)
+            return std::atoll(line.c_str() + at + 12);
+    return -1;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void InstructionFigures(const fs::path& scratch, const std::string& earlier, const std::string& file) {
+    if (earlier.empty() || file.empty() || !fs::exists(file)) {
+        std::printf("instructions: not measured (give an earlier build's qvcheck and sqlite3.c)\n");
+        return;
+    }
+    // The file's lines joined 2,000 at a time.
+    const fs::path joined = scratch / "joined.c";
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ofstream out(joined, std::ios::binary);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            out << line << (++count % 2000 == 0 ? "\n" : " ");
+        out << "\n";
+    }
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        bool replaces;
+    } rows[] = {
+        {"plain", {file, "sqlite3", "sqlite4", "c"}, true},
+        {"regular expression", {file, "[s]qlite3", "sqlite4", "rc"}, true},
+        {"regular expression, backward", {file, "[s]qlite3", "sqlite4", "rcb"}, true},
+        {"\"r\" by nothing", {file, "r", "", "c"}, true},
+        {"lines of 2,000 joined", {joined.string(), "sqlite3", "sqlite4", "c"}, true},
+        {"nothing to replace", {file, "sqlite3_no_such_word", "x", "c"}, false},
+    };
+    std::printf("instructions of qvcheck replace (callgrind), %s beside %s:\n", QV_QVCHECK, earlier.c_str());
+    for (const auto& row : rows) {
+        long long counts[2] = {};
+        std::string outputs[2];
+        // Counted instructions do not depend on the order; the earlier build runs first every other row anyway.
+        for (size_t side : RotatedOrder(2, static_cast<size_t>(&row - rows))) {
+            const fs::path output = scratch / ("out" + std::to_string(side)), log = scratch / "callgrind.log";
+            counts[side] = QvcheckInstructions(side == 0 ? QV_QVCHECK : earlier, row.args, output, log);
+            outputs[side] = ReadFile(output);
+        }
+        const double ratio = counts[0] > 0 && counts[1] > 0 ? static_cast<double>(counts[0]) / counts[1] : NAN;
+        std::printf("  %s: %.1f M beside %.1f M, %.3f times%s%s\n", row.what, counts[0] / 1e6, counts[1] / 1e6, ratio,
+                    row.replaces ? (std::string(" (goal <= 1.05: ") + Verdict(ratio, 1.05) + ")").c_str() : "",
+                    outputs[0] == outputs[1] ? "" : "; the texts written DIFFER");
+    }
+}
+
 void FindNextFigures(const fs::path& scratch) {
     const std::string file = MakeFile(scratch / "find.c", 1000000, 100000);
     TSynEditModel model;
@@ -343,6 +492,15 @@ int main(int argc, char** argv) {
     TTempDir scratch;
     if (part == "all" || part == "replace")
         ReplaceAllFigures(scratch.path, pairs);
+    if (part == "all" || part == "replace" || part == "joins") {
+        // search_bench PAIRS "" joins LINES...: each count of lines in turn.
+        std::vector<int> lineCounts;
+        for (int i = 4; part == "joins" && i < argc; ++i)
+            lineCounts.push_back(std::max(1, std::atoi(argv[i])));
+        JoinFigures(scratch.path, pairs, lineCounts);
+    }
+    if (part == "instructions")
+        InstructionFigures(scratch.path, argc > 4 ? argv[4] : "", argc > 5 ? argv[5] : "");
     if (part == "all" || part == "longline")
         LongLineFigures(scratch.path, pairs);
     if (part == "all" || part == "next")

@@ -197,6 +197,8 @@ void TEditorSearch::MatchText() {
             *out++ = '\n';
         }
         text = std::string_view(begin, size);
+        BytesMatched += static_cast<long long>(size);
+        shift = TShift{};
         MatchSubject(-1, 0, TextLength());
         RegexTextStale = false;
     }
@@ -225,6 +227,7 @@ void TEditorSearch::ReleaseMatchedText() {
     std::vector<int>().swap(lineStarts);
     subjectLine = -1;
     lastMatchStart = -1;
+    shift = TShift{};
     RegexTextStale = true;
 }
 
@@ -283,7 +286,26 @@ void TEditorSearch::LineAndByte(int offset, int& line, int& byte) const {
     byte = std::min(offset - lineStarts[static_cast<size_t>(line)], length);
 }
 
+std::string_view TEditorSearch::MatchedLine(int line) const {
+    const size_t next = static_cast<size_t>(line) + 1;
+    const int from = lineStarts[static_cast<size_t>(line)];
+    const int to = (next < lineStarts.size() ? lineStarts[next] : static_cast<int>(text.size())) - 2;
+    return text.substr(static_cast<size_t>(from), static_cast<size_t>(std::max(0, to - from)));
+}
+
 TBufferCoord TEditorSearch::CoordAt(int line, int byte) const {
+    if (shift.Active) {
+        // Behind the last replacement the characters are counted from its end, in the matched text, which holds the
+        // same ones there; nothing before it is looked at any more, and such a place stands at its end.
+        if (line < shift.OldLine || (line == shift.OldLine && byte <= shift.OldByte))
+            return {shift.NewChar, shift.NewLine + 1};
+        if (line == shift.OldLine) {
+            const std::string_view rest = MatchedLine(line).substr(static_cast<size_t>(shift.OldByte));
+            const size_t bytes = std::min(static_cast<size_t>(byte - shift.OldByte), rest.size());
+            return {shift.NewChar + static_cast<int>(SynUtf8::CharCount(rest.substr(0, bytes))), shift.NewLine + 1};
+        }
+        line += shift.NewLine - shift.OldLine;
+    }
     // Through the line's index: a run of replacements along a long line does not count from its start each time.
     const int inside = std::min(byte, static_cast<int>(model.LineText(line + 1).size()));
     return {model.CharColumnOf(line + 1, inside + 1), line + 1};
@@ -298,10 +320,23 @@ TBufferCoord TEditorSearch::CoordOf(int offset) const {
 int TEditorSearch::ByteOf(TBufferCoord pos) const {
     if (lineStarts.empty())
         return 0;
-    const int line = std::clamp(pos.Line, 1, static_cast<int>(lineStarts.size()));
+    int line = std::clamp(pos.Line, 1, std::max(1, model.LineCount()));
+    if (shift.Active) {
+        const int oldStart = lineStarts[static_cast<size_t>(shift.OldLine)];
+        if (line - 1 < shift.NewLine || (line - 1 == shift.NewLine && pos.Char <= shift.NewChar))
+            return oldStart + shift.OldByte;
+        if (line - 1 == shift.NewLine) {
+            const std::string_view rest = MatchedLine(shift.OldLine).substr(static_cast<size_t>(shift.OldByte));
+            return oldStart + shift.OldByte +
+                   static_cast<int>(SynUtf8::CharToByte(rest, static_cast<size_t>(pos.Char - shift.NewChar)));
+        }
+    }
     const int inLine =
         std::min(model.ByteColumnOf(line, std::max(1, pos.Char)) - 1, static_cast<int>(model.LineText(line).size()));
-    return lineStarts[static_cast<size_t>(line - 1)] + inLine;
+    if (shift.Active)
+        line -= shift.NewLine - shift.OldLine;
+    line = std::clamp(line, 1, static_cast<int>(lineStarts.size()));
+    return lineStarts[static_cast<size_t>(line - 1)] + std::min(inLine, static_cast<int>(MatchedLine(line - 1).size()));
 }
 
 void TEditorSearch::AppendDocumentText(std::string& out, int from, int to) const {
@@ -346,12 +381,13 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
     replaceTemplate = TSynEditModel::NormalizeBreaks(shared.ReplaceText);
     int resumeAt = -1; // after a replacement: where the next look-up starts
     inRun = true;
-    // Backward, after "Yes": the matches still to come lie before every replacement, which left their places as they
-    // were, so they are looked up in the text as it was matched, as Replace All does. A replacement there neither
-    // hides nor adds a match before it, and the CR of a line break whose LF a match replaced is still offered.
+    // After "Yes": the matches still to come are looked up in the text as it was matched, as Replace All does. Backward
+    // they lie before every replacement, which left their places as they were; forward after it, where the places
+    // of the matched text are shifted. A replacement neither hides nor adds a match, and the CR of a line break
+    // whose LF a match replaced is still offered.
     bool behindReplacements = false;
-    // Backward, the scope of "Selected text only" keeps the bounds it has in that text until the run ends; then it
-    // takes the replacements' change of its length, as forward it does at each.
+    // The scope of "Selected text only" keeps the bounds it has in that text until the run ends; then it takes the
+    // replacements' change of its length.
     int scopeChange = 0;
     for (;;) {
         if (!behindReplacements)
@@ -374,8 +410,12 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
         if (resumeAt >= 0) {
             p = resumeAt;
         } else if (backward) {
-            // One past a caret at a line end, so that a match starting there counts as before it.
-            p = fromDialog && !shared.Options.FromCaret ? std::max(size, 1) : onLastMatch ? lastMatchStart : s + cr;
+            // One past a caret at a line end, so that a match starting there counts as before it; from the end of the
+            // last line, past that line's break too, which has no place after it where the caret could stand.
+            const bool atEnd = s + 2 >= size;
+            p = (fromDialog && !shared.Options.FromCaret) || (atEnd && !onLastMatch) ? std::max(size, 1)
+                : onLastMatch                                                        ? lastMatchStart
+                                                                                     : s + cr;
         } else if (fromDialog) {
             p = shared.Options.FromCaret ? s : 0;
         } else if (onLastMatch) {
@@ -454,19 +494,26 @@ void TEditorSearch::RegexSearchReplace(bool replace, bool backward, bool fromDia
             RegexTextStale = true;
             break;
         }
-        // Yes: the next look-up starts behind the match's place in the changed text (one on for an empty match),
-        // backward at its start in the text matched before, so the inserted text is never offered. A CR that a match
-        // ends with begins its line's break, which is not replaced.
+        // Yes: the next look-up starts behind the match (one on for an empty match), backward at its start, in the
+        // text as it was matched, as Replace All looks them up: the inserted text is never offered, and the text is
+        // not matched again for each answer. A CR that a match ends with begins its line's break, which is not
+        // replaced.
         TBufferCoord after;
         const int replacedStart = ByteOf(matchStart), replacedEnd = ByteOf(matchEnd);
         const std::string inserted = ExpandMatch(start, length);
         ReplaceSpan(matchStart, matchEnd, inserted, after);
         const int n = MatchedLength(inserted);
         model.SetCaretAndSelection(after, after, after);
-        (backward ? scopeChange : shared.RegexScopeLength) += n - (replacedEnd - replacedStart);
+        scopeChange += n - (replacedEnd - replacedStart);
         RegexTextStale = true;
-        behindReplacements = backward;
-        resumeAt = backward ? start : replacedStart + n + (start + length - replacedEnd) + (length == 0 ? 1 : 0);
+        behindReplacements = true;
+        if (!backward) {
+            // The places after the match now stand behind its replacement.
+            int line = 0, byte = 0;
+            LineAndByte(replacedEnd, line, byte);
+            shift = {true, line, byte, after.Line - 1, after.Char};
+        }
+        resumeAt = backward ? start : start + length + (length == 0 ? 1 : 0);
     }
     shared.RegexScopeLength += scopeChange;
     // The undo limit the run raised is the user's again; what the run did stays undoable.
@@ -641,25 +688,27 @@ bool OneLine(std::string_view text, int from, int to) {
 } // namespace
 
 void TEditorSearch::ReplaceAllBackward(int start, int length) {
-    // Replacing from the end leaves every earlier position where it was. The matches of a line gather into one span
-    // [spanStart, spanEnd), whose new text is kept in pieces from the right: a match's new text, the text between it
-    // and the match before it, that match's new text, and so on.
+    // Every match is looked up in the text as it was matched and replaced in one edit at the end, in one pass over the
+    // lines. The matches of a line gather into one range [spanStart, spanEnd), whose new text is kept in pieces from
+    // the right: a match's new text, the text between it and the match before it, that match's new text, and so on.
+    std::vector<TSynEditModel::TReplacement> ranges;
     int spanStart = start, spanEnd = start + length;
     int leftEnd = spanEnd; // the end of the span's leftmost match
     bool oneLine = OneLine(text, start, start + length);
     std::vector<std::string> pieces{ExpandMatch(start, length)};
-    TBufferCoord after;
     auto flush = [&](bool last) {
-        // The caret goes behind the last replacement, the leftmost: that one goes in on its own at the very end.
+        // The caret goes behind the last replacement, the leftmost: that one is a range of its own.
         std::string rest;
         for (size_t i = pieces.size() - 1; i-- > 0;)
             rest += pieces[i];
-        if (!last || pieces.size() > 1) {
-            const TBufferCoord from = CoordOf(last ? leftEnd : spanStart);
-            ReplaceSpan(from, CoordOf(spanEnd), last ? rest : pieces.back() + rest, after);
-        }
+        if (!last || pieces.size() > 1)
+            ranges.push_back({CoordOf(last ? leftEnd : spanStart),
+                              CoordOf(spanEnd),
+                              last ? std::move(rest) : pieces.back() + rest,
+                              {},
+                              {}});
         if (last)
-            ReplaceSpan(CoordOf(spanStart), CoordOf(leftEnd), pieces.back(), after);
+            ranges.push_back({CoordOf(spanStart), CoordOf(leftEnd), std::move(pieces.back()), {}, {}});
     };
     for (;;) {
         int next = 0, nextLength = 0;
@@ -680,44 +729,23 @@ void TEditorSearch::ReplaceAllBackward(int start, int length) {
         leftEnd = start + length;
     }
     flush(true);
-    // The caret behind the last replacement, as after each single one.
-    model.SetCaretAndSelection(after, after, after);
+    // In order of position; the caret behind the last replacement, as after each single one.
+    std::reverse(ranges.begin(), ranges.end());
+    model.ReplaceTexts(ranges, 0);
 }
 
 int TEditorSearch::ReplaceAllForward(int start, int length) {
-    // Positions of the matched text move by what the replacements before them changed: lines by the line
-    // breaks added or removed, and on the line where the last replacement ended, bytes by its change.
-    int lastOrigLine = -1, lastOrigByte = 0, lastNewLine = 0, lastNewByte = 0, lineDelta = 0;
-    TBufferCoord after;
-    auto map = [&](int offset, int& line, int& byte) {
-        LineAndByte(offset, line, byte);
-        if (line == lastOrigLine) {
-            byte = lastNewByte + (byte - lastOrigByte);
-            line = lastNewLine;
-        } else {
-            line += lineDelta;
-        }
-    };
-    // The matches of a line gather into one span [spanStart, spanEnd) of the matched text and its new text.
+    // Every match is looked up in the text as it was matched and replaced in one edit at the end, in one pass over the
+    // lines. The matches of a line gather into one range [spanStart, spanEnd) of the matched text and its new text.
+    std::vector<TSynEditModel::TReplacement> ranges;
+    int lineDelta = 0; // the line breaks the replacements added (removed: negative)
     int spanStart = start, spanEnd = start + length;
     bool oneLine = OneLine(text, start, spanEnd);
     std::string inserted = ExpandMatch(start, length);
     auto flush = [&] {
-        int startLine = 0, startByte = 0, endLine = 0, endByte = 0;
-        map(spanStart, startLine, startByte);
-        int origEndLine = 0, origEndByte = 0;
-        LineAndByte(spanEnd, origEndLine, origEndByte);
-        map(spanEnd, endLine, endByte);
-        ReplaceSpan(CoordAt(startLine, startByte), CoordAt(endLine, endByte), inserted, after);
-        // Where the inserted text ends now.
-        const size_t lastBreak = inserted.rfind('\n');
-        const int breaks = static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n'));
-        lastNewLine = startLine + breaks;
-        lastNewByte = lastBreak == std::string::npos ? startByte + static_cast<int>(inserted.size())
-                                                     : static_cast<int>(inserted.size() - lastBreak - 1);
-        lastOrigLine = origEndLine;
-        lastOrigByte = origEndByte;
-        lineDelta = lastNewLine - lastOrigLine;
+        const TBufferCoord from = CoordOf(spanStart), to = CoordOf(spanEnd);
+        lineDelta += static_cast<int>(std::count(inserted.begin(), inserted.end(), '\n')) - (to.Line - from.Line);
+        ranges.push_back({from, to, std::move(inserted), {}, {}});
     };
     for (;;) {
         int next = 0, nextLength = 0;
@@ -737,6 +765,7 @@ int TEditorSearch::ReplaceAllForward(int start, int length) {
         spanEnd = start + length;
     }
     flush();
-    model.SetCaretAndSelection(after, after, after);
+    // The caret behind the last replacement.
+    model.ReplaceTexts(ranges, ranges.size() - 1);
     return lineDelta;
 }

@@ -70,6 +70,9 @@ public:
     std::function<void()> EndPrompts;
     // Occurrences replaced since the object was made (skipped ones not counted).
     int Replaced = 0;
+    // Bytes of the control's text copied to be matched since the object was made, for tests: a run that copied the
+    // whole text again after each answer shows here.
+    long long BytesMatched = 0;
 
 private:
     // unchanged: the replacement would leave the text as it is (skipped without a question).
@@ -105,6 +108,8 @@ private:
     // The line (0-based) and the byte within it of an offset of the matched text; between CR and LF is the end.
     void LineAndByte(int offset, int& line, int& byte) const;
     TBufferCoord CoordAt(int line, int byte) const;
+    // A line (0-based) of the matched text, without its line break.
+    std::string_view MatchedLine(int line) const;
     // The text [from, to) of the matched text as the control holds it: CR LF is its line break, any other CR a
     // character, and a CR whose LF follows at to begins a line break that is not in it.
     std::string DocumentText(int from, int to) const;
@@ -114,8 +119,9 @@ private:
     std::string ExpandMatch(int start, int length);
     // Replaces [start, end) of the control by text as one edit; after receives the position behind it.
     void ReplaceSpan(TBufferCoord start, TBufferCoord end, const std::string& text, TBufferCoord& after);
-    // Replace All puts the matches of one line in as one edit of that line (a long line is not copied once per
-    // match). Returns the line breaks the replacements added (removed: negative).
+    // Replace All from the match [start, start + length): every match goes in with one edit of the control, the
+    // matches of a line as one range of it (a long line is not copied once per match, nor the lines moved once per
+    // line break replaced). Returns the line breaks the replacements added (removed: negative).
     int ReplaceAllForward(int start, int length);
     void ReplaceAllBackward(int start, int length);
     void NotFoundAndCollapse(bool backward);
@@ -140,6 +146,14 @@ private:
     // The line of the matched text the library holds (from its start, matched in [SubjectFrom, SubjectTo) of it), -1
     // while it holds the whole text.
     int subjectLine = -1;
+    // Forward, after "Yes": the matched text is kept, and its place at the end of the last replacement (line OldLine,
+    // byte OldByte, 0-based) stands in the control at line NewLine (0-based), character column NewChar; the places
+    // after it follow it, the lines after that one as many lines further on. Active while the control differs from
+    // the matched text so.
+    struct TShift {
+        bool Active = false;
+        int OldLine = 0, OldByte = 0, NewLine = 0, NewChar = 1;
+    } shift;
     // A column block whose selection became the scope: its display columns [Left, Right) (its lines are the scope's);
     // the bytes inside it on the line looked at last; the bytes of the line the library holds.
     struct TColumnBlock {

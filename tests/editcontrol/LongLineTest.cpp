@@ -222,3 +222,36 @@ TEST(LongLine, TheWidestLineIsFollowedThroughEdits) {
     EXPECT_EQ(m.LongestLineWidth(), 19);
     EXPECT_LE(SynUtf8::BytesLookedAt() - before, 200u);
 }
+
+// Short lines joined one at a time to the end of a long one, as Delete at its end or Yes to each replacing line breaks
+// joins them: the long line grows where it is, into room it keeps, rather than being copied for each join, and its
+// index keeps up rather than being made again; Undo gives every line back.
+TEST(LongLine, JoiningShortLinesToItsEndNeitherCopiesNorWalksItEachTime) {
+    const int joins = 2000;
+    std::string text(5000, 'a');
+    for (int i = 0; i < joins; ++i)
+        text += "\nb" + std::to_string(i % 10);
+    TSynEditModel m;
+    m.SetText(text);
+    m.SetMaxUndo(2 * joins);
+    const std::string loaded = m.Text();
+    int moved = 0;
+    const uint64_t before = SynUtf8::BytesLookedAt();
+    for (int i = 0; i < joins; ++i) {
+        const char* storage = m.LineText(1).data();
+        m.SetCaretXY({m.LineLength(1) + 1, 1});
+        m.ExecuteCommand(ecDeleteChar);
+        moved += m.LineText(1).data() != storage ? 1 : 0;
+    }
+    std::string joined(5000, 'a');
+    for (int i = 0; i < joins; ++i)
+        joined += "b" + std::to_string(i % 10);
+    ASSERT_EQ(m.LineCount(), 1);
+    EXPECT_TRUE(m.LineText(1) == joined);
+    // The room grows with the line: a few moves in all.
+    EXPECT_LE(moved, 20);
+    EXPECT_LE(SynUtf8::BytesLookedAt() - before, 4 * joined.size());
+    while (m.CanUndo())
+        m.Undo();
+    EXPECT_TRUE(m.Text() == loaded);
+}

@@ -68,7 +68,11 @@ TEST(UndoHistory, LimitCountsSteps) {
     m.SetMaxUndo(2);
     m.SetText(Lines(10, "ab"));
     const std::string original = m.Text();
-    m.SearchReplace("a", "X", ssoMatchCase | ssoEntireScope | ssoReplaceAll); // step 1: ten items
+    // Step 1: ten items, each replacement answered by itself.
+    m.OnReplaceText = [](const std::string&, const std::string&, int, int, TSynReplaceAction& action) {
+        action = raReplace;
+    };
+    m.SearchReplace("a", "X", ssoMatchCase | ssoEntireScope | ssoReplace | ssoReplaceAll | ssoPrompt);
     const std::string first = m.Text();
     m.SetCaretXY({1, 1});
     m.ExecuteCommand(ecChar, U'q'); // step 2
@@ -266,4 +270,130 @@ TEST(UndoHistory, RandomEditsUndoToTextsTheDocumentHad) {
             }
         }
     }
+}
+
+namespace {
+
+void LoadBytes(TSynEditModel& m, std::string_view bytes) {
+    TSynEditStringList loaded;
+    loaded.LoadFromBytes(bytes);
+    m.TakeLines(std::move(loaded));
+}
+
+// What saving writes.
+std::string FileBytes(const TSynEditModel& m) {
+    std::string bytes;
+    m.Lines().WriteFileBytes([&](std::string_view piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+// Replacements that join and split lines, made at once, give the text and the bookmarks that the same replacements
+// made one by one give, each one's After names the end of its text, and one Undo gives the file its very bytes back
+// (mixed line ends, a CR inside a line, a last line without a break), Redo the replaced ones.
+TEST(UndoHistory, ReplacementsThatJoinAndSplitLinesComeBackByteForByte) {
+    const std::pair<const char*, std::string> files[] = {
+        {"LF", "one\ntwo\nthree\nfour\n"},
+        {"CR LF", "one\r\ntwo\r\nthree\r\nfour\r\n"},
+        {"mixed, CR LF first", "one\r\ntwo\nthree\r\nfour\n"},
+        {"mixed, LF first, no last break", "one\ntwo\r\nthree\r\nfour"},
+        {"a CR inside a line", "o\rne\ntwo\r\r\nthree\nfour\r\n"},
+    };
+    using TRanges = std::vector<TSynEditModel::TReplacement>;
+    // The ranges as (column, line) pairs of the text before; the end of a line asked from the model.
+    const std::pair<const char*, std::function<TRanges(const TSynEditModel&)>> batches[] = {
+        {"every line joined to the next",
+         [](const TSynEditModel& m) {
+             TRanges r;
+             for (int line = 1; line < m.LineCount(); ++line)
+                 r.push_back({{m.LineLength(line) + 1, line}, {1, line + 1}, " ", {}, {}});
+             return r;
+         }},
+        {"every line split",
+         [](const TSynEditModel& m) {
+             TRanges r;
+             for (int line = 1; line <= m.LineCount(); ++line)
+                 r.push_back({{2, line}, {2, line}, "\n", {}, {}});
+             return r;
+         }},
+        {"joined and split by one range, then a line taken whole",
+         [](const TSynEditModel&) {
+             return TRanges{{{3, 1}, {2, 3}, "X\nY\n", {}, {}}, {{1, 4}, {1, 5}, "", {}, {}}};
+         }},
+        {"ranges that meet at a line break",
+         [](const TSynEditModel& m) {
+             return TRanges{{{2, 1}, {m.LineLength(1) + 1, 1}, "-", {}, {}},
+                            {{m.LineLength(1) + 1, 1}, {1, 2}, "\n\n", {}, {}},
+                            {{1, 2}, {2, 2}, "", {}, {}}};
+         }},
+        {"the whole text",
+         [](const TSynEditModel& m) {
+             return TRanges{{{1, 1}, {m.LineLength(m.LineCount()) + 1, m.LineCount()}, "all\nof it", {}, {}}};
+         }},
+    };
+    for (const auto& [fileName, file] : files)
+        for (const auto& [batchName, makeRanges] : batches) {
+            SCOPED_TRACE(std::string(fileName) + ", " + batchName);
+            TSynEditModel once, single;
+            LoadBytes(once, file);
+            LoadBytes(single, file);
+            ASSERT_EQ(FileBytes(once), file);
+            for (int mark = 1; mark <= 4; ++mark) {
+                once.SetBookMark(mark, 1, mark);
+                single.SetBookMark(mark, 1, mark);
+            }
+            TRanges ranges = makeRanges(once);
+            const TRanges copy = ranges;
+            // From the last to the first, each single edit leaves the places of those before it as they were.
+            for (auto r = copy.rbegin(); r != copy.rend(); ++r)
+                single.ReplaceText(r->Start, r->End, r->Text);
+            once.ReplaceTexts(ranges, ranges.size() - 1);
+            const std::string replaced = FileBytes(once);
+            EXPECT_EQ(replaced, FileBytes(single));
+            for (int mark = 1; mark <= 4; ++mark) {
+                int x = 0, y = 0, singleX = 0, singleY = 0;
+                ASSERT_TRUE(once.GetBookMark(mark, x, y));
+                ASSERT_TRUE(single.GetBookMark(mark, singleX, singleY));
+                EXPECT_EQ(y, singleY) << "bookmark " << mark;
+            }
+            const std::string all = once.Text();
+            for (size_t k = 0; k < copy.size(); ++k) {
+                const std::string text = WithCrLf(copy[k].Text);
+                const int at = once.RowColToCharIndex(ranges[k].After);
+                ASSERT_GE(at, static_cast<int>(text.size())) << "range " << k;
+                EXPECT_EQ(all.substr(static_cast<size_t>(at) - text.size(), text.size()), text) << "range " << k;
+            }
+            EXPECT_EQ(once.CaretXY(), ranges.back().After);
+            EXPECT_EQ(once.UndoStepCount(), 1);
+            once.Undo();
+            EXPECT_EQ(FileBytes(once), file);
+            EXPECT_FALSE(once.Modified());
+            once.Redo();
+            EXPECT_EQ(FileBytes(once), replaced);
+            EXPECT_EQ(once.CaretXY(), ranges.back().After);
+            once.Undo();
+            EXPECT_EQ(FileBytes(once), file);
+        }
+    // A line break that a single edit took comes back with its own line end too.
+    for (const auto& [fileName, file] : files)
+        for (int line = 1; line < 4; ++line) {
+            SCOPED_TRACE(std::string(fileName) + ", the break of line " + std::to_string(line));
+            TSynEditModel m;
+            LoadBytes(m, file);
+            m.SetCaretXY({m.LineLength(line) + 1, line});
+            m.ExecuteCommand(ecDeleteChar);
+            m.Undo();
+            EXPECT_EQ(FileBytes(m), file);
+        }
 }

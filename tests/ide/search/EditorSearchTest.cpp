@@ -12,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <regex>
 #include <thread>
 #include <tuple>
 
@@ -562,6 +561,57 @@ TEST_F(EditorSearchTest, ABackwardReplaceByNothingEnds) {
     }
 }
 
+// Yes to each forward, and Yes followed by All, replace the matches Replace All replaces, looked up in the text as it
+// was before the run, while the control's lines and columns behind each replacement have moved: a look-behind does not
+// see an earlier replacement, and each question selects its match where the control now holds it (letters of two bytes,
+// lines joined and split, several matches on a line that grew).
+TEST(EditorSearchLibraryTest, YesToEachForwardOffersTheMatchesReplaceAllReplaces) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    struct {
+        const char* file;
+        const char* search; // as typed in the dialog
+        const char* replace;
+    } cases[] = {
+        {"\xc3\xa4"
+         "a\n\xc3\xa4"
+         "a x\n\xc3\xa4 x\n",
+         "\\n|x|(?<=Z)\xc3\xa4", "Z"},
+        {"\xc3\xa4,b,c\n\xc3\xa4,\xc3\xa4\nx,y\n", ",|(?<=\\n)\xc3\xa4", "\\n"},
+        {"ab\ncd\nef\n", "b\\n|d\\n|(?<=[ \\n])e", " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Visible(c.file) + ": " + Visible(c.search) + " -> " + Visible(c.replace));
+        // Replace All at the first question, Yes to each, and Yes twice then All.
+        std::string texts[3];
+        int replaced[3] = {};
+        for (const int answers : {0, 1, 2}) {
+            TSynEditModel model;
+            model.SetText(c.file);
+            AcceptSearch(ExpandSearchPattern(c.search, true), ReplaceTextFromTyped(c.replace), true);
+            TEditorSearch search(model, &model);
+            search.ShowNotFound = [](const std::string&) {};
+            int asked = 0;
+            search.AskReplace = [&](const std::string& matched, const std::string&, int, int) {
+                // The last line's break, which stays, selects nothing.
+                const std::string selected = TSynEditModel::NormalizeBreaks(model.SelText());
+                EXPECT_EQ(Visible(selected), Visible(selected.empty() ? "" : matched)) << asked;
+                EXPECT_TRUE(!selected.empty() || matched == "\n") << asked;
+                ++asked;
+                return asked > 20 ? raCancel : answers == 1 || (answers == 2 && asked <= 2) ? raReplace : raReplaceAll;
+            };
+            search.SearchAfterDialog(true);
+            texts[answers] = model.Text();
+            replaced[answers] = search.Replaced;
+        }
+        for (const int answers : {1, 2}) {
+            EXPECT_EQ(Visible(texts[answers]), Visible(texts[0])) << answers;
+            EXPECT_EQ(replaced[answers], replaced[0]) << answers;
+        }
+    }
+    FreeRegexLibrary();
+}
+
 // Every replace ends, in both directions, Replace All and Yes to each, in both engines, whatever the pattern and the
 // replacement: empty matches, matches that equal their replacement (skipped without a question), matches at the text's
 // very start and end, the characters of the line breaks, in files with CR LF, LF, a CR inside a line, no last break,
@@ -608,10 +658,6 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
                                              Visible(pattern) + " -> \"" + Visible(replace) + "\"";
                     SCOPED_TRACE(what);
                     std::string forwardText;
-                    // Yes to each forward looks for each next match in the text as changed: where a replacement took
-                    // the lone CR that the expression sees as a line's end, the empty line after it is gone.
-                    const bool loneCr = std::regex_search(file, std::regex("\r(?!\n)"));
-                    const bool lineEndReplaced = loneCr && std::string(pattern) == "^.*$";
                     for (const bool backward : {false, true})
                         for (const bool yesToEach : {false, true}) {
                             const std::string run = what + (backward ? ", backward" : ", forward") +
@@ -632,7 +678,7 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
                                 if (const auto it = expected.find({fileName, pattern, replace}); it != expected.end()) {
                                     EXPECT_EQ(Visible(forwardText), Visible(it->second));
                                 }
-                            } else if (backward || !lineEndReplaced) {
+                            } else {
                                 EXPECT_EQ(Visible(model.Text()), Visible(forwardText));
                             }
                             while (model.CanUndo())
@@ -649,10 +695,8 @@ TEST(EditorSearchLibraryTest, EveryReplaceEndsAndBackwardGivesWhatForwardGives) 
 TEST(EditorSearchLibraryTest, BackwardGivesWhatForwardGivesOverMadeTexts) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
-    // Not "^$" nor "^.*$": Yes to each forward looks for the next match in the text as changed, where a replacement
-    // that took a lone CR, which the expression sees as a line's end, took the start of the line after it along.
-    const char* patterns[] = {"$",  "^",    "\\r", "\\n", "\\s", "[^a]", "x*",        "\\L",
-                              "b*", "\\s*", ".",   "\\z", "\\b", "$\\n", "[\\r\\n]+", "a$"};
+    const char* patterns[] = {"$",  "^",    "\\r", "\\n", "\\s", "[^a]", "x*",        "\\L", "^$",
+                              "b*", "\\s*", ".",   "\\z", "\\b", "$\\n", "[\\r\\n]+", "a$",  "^.*$"};
     const char* replacements[] = {"", ";", "\\n"};
     std::mt19937 random(76);
     const char letters[] = {'a', 'b', ' ', '\r', '\n'};
@@ -801,6 +845,236 @@ TEST(EditorSearchLibraryTest, FindNextAndFindPreviousVisitEachMatchOnce) {
         }
     }
     FreeRegexLibrary();
+}
+
+// Find Previous from the end of the text (Ctrl+End) finds the match that ends there, the last line's break too, and
+// going on walks every match once, the one in Find Next's order from the top turned round: in files with LF, CR LF,
+// both, no last break and a CR before the break, with the line-break patterns and empty matches.
+TEST(EditorSearchLibraryTest, FindPreviousFromTheEndFindsTheLastLineBreak) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const std::pair<const char*, std::string> files[] = {
+        {"LF", "a\n"},
+        {"CR LF", "a\r\n"},
+        {"both", "ab\ncd\r\n"},
+        {"no last break", "a\nb"},
+        {"a CR before the break", "ab\r\r\n"},
+        {"a break alone", "\n"},
+        {"empty", ""},
+    };
+    // As typed in the dialog.
+    const char* patterns[] = {"\\n", "\\s", "[^a]", "\\n\\r?", "$", "^", "x*", "b$", "$\\n"};
+    TTempDir dir;
+    TRunWatchdog watchdog;
+    for (const auto& [fileName, file] : files) {
+        const std::string path = dir.Write("in.txt", file);
+        for (const char* pattern : patterns) {
+            const std::string what = std::string(fileName) + ", " + Visible(pattern);
+            SCOPED_TRACE(what);
+            std::vector<std::pair<TBufferCoord, TBufferCoord>> found[2];
+            for (const bool backward : {false, true}) {
+                TSynEditModel model;
+                ASSERT_TRUE(model.LoadFromFile(path));
+                AcceptSearch(ExpandSearchPattern(pattern, true), {}, true);
+                TEditorSearch search(model, &model);
+                bool notFound = false;
+                search.ShowNotFound = [&](const std::string&) { notFound = true; };
+                watchdog.Start(what + (backward ? ", Find Previous" : ", Find Next"));
+                // Forward from the top through the dialog; backward with Find Previous alone, from Ctrl+End.
+                if (backward)
+                    model.ExecuteCommand(ecEditorBottom);
+                else
+                    search.SearchAfterDialog(false);
+                auto& steps = found[backward ? 1 : 0];
+                for (bool first = true; steps.size() < 20; first = false) {
+                    if (backward || !first)
+                        search.FindNext(backward);
+                    if (notFound)
+                        break;
+                    steps.emplace_back(model.BlockBegin(), model.BlockEnd());
+                }
+                EXPECT_TRUE(notFound) << "still finding after " << steps.size() << " matches";
+            }
+            std::reverse(found[1].begin(), found[1].end());
+            EXPECT_EQ(found[0], found[1]);
+        }
+    }
+    FreeRegexLibrary();
+}
+
+namespace {
+
+// What saving writes.
+std::string FileBytes(const TSynEditModel& model) {
+    std::string bytes;
+    model.Lines().WriteFileBytes([&](std::string_view piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
+}
+
+void LoadBytes(TSynEditModel& model, std::string_view bytes) {
+    TSynEditStringList loaded;
+    loaded.LoadFromBytes(bytes);
+    model.TakeLines(std::move(loaded));
+}
+
+} // namespace
+
+// A replace that joins or splits lines, plain and regular expression, forward and backward, Replace All and Yes to
+// each, over the whole text, "Selected text only" of lines and of a column block: Undo gives the file its very bytes
+// back (mixed line ends, no last break), one Undo a Replace All, and Redo the replaced bytes.
+TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesUndoByteForByte) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    const std::pair<const char*, std::string> files[] = {
+        {"CR LF", "a,b\r\nc,d\r\ne,f\r\ng,h\r\n"},
+        {"mixed, CR LF first, no last break", "a,b\r\nc,d\ne,f\r\ng,h"},
+        {"mixed, LF first", "a,b\nc,d\r\ne,f\ng,h\r\n"},
+    };
+    struct {
+        bool regex;
+        const char* search;
+        const char* replace; // as typed: "\\n" is a line break
+    } runs[] = {
+        {true, "\\n", " "}, {true, ",", "\\n"}, {false, ",", ";\\n"}, {true, "d\\n", "D\\nX"}, {true, "\\n(?=e)", ""},
+    };
+    enum TScope { Whole, Lines, Block };
+    TRunWatchdog watchdog;
+    for (const auto& [fileName, file] : files)
+        for (const auto& run : runs)
+            for (const TScope scope : {Whole, Lines, Block})
+                for (const bool backward : {false, true})
+                    for (const bool yesToEach : {false, true}) {
+                        const std::string what =
+                            std::string(fileName) + (run.regex ? ", regular expression " : ", plain ") +
+                            Visible(run.search) + " -> \"" + run.replace + "\"" +
+                            (scope == Whole   ? ""
+                             : scope == Lines ? ", selected lines"
+                                              : ", selected column block") +
+                            (backward ? ", backward" : ", forward") + (yesToEach ? ", Yes to each" : ", Replace All");
+                        SCOPED_TRACE(what);
+                        TSynEditModel model;
+                        LoadBytes(model, file);
+                        ASSERT_EQ(FileBytes(model), file);
+                        AcceptSearch(run.regex ? ExpandSearchPattern(run.search, true) : run.search,
+                                     ReplaceTextFromTyped(run.replace), run.regex);
+                        SharedSearch().Options.Backward = backward;
+                        SharedSearch().Options.SelectedOnly = scope != Whole;
+                        if (scope == Lines)
+                            model.SetCaretAndSelection({1, 4}, {1, 2}, {1, 4});
+                        if (scope == Block) {
+                            model.SetSelectionMode(TSynSelectionMode::smColumn);
+                            model.SetCaretAndSelection({3, 3}, {2, 1}, {3, 3});
+                        }
+                        RunReplace(model, yesToEach, watchdog, what);
+                        const std::string replaced = FileBytes(model);
+                        if (!yesToEach && model.CanUndo()) {
+                            EXPECT_EQ(model.UndoStepCount(), 1);
+                        }
+                        int steps = 0;
+                        for (; model.CanUndo(); ++steps)
+                            model.Undo();
+                        EXPECT_EQ(Visible(FileBytes(model)), Visible(file));
+                        for (; steps > 0; --steps)
+                            model.Redo();
+                        EXPECT_EQ(Visible(FileBytes(model)), Visible(replaced));
+                    }
+    FreeRegexLibrary();
+}
+
+// A replace that joins or splits lines does work in proportion to its text, as one within lines does: four times the
+// lines, about four times the steps (lines moved in the line table, bytes written into lines and bytes walked to index
+// long lines, and bytes of the text copied to be matched), where an edit that moved the lines after it or copied the
+// line it grew for each line break would take sixteen, as would a run that copied the text again after each answer.
+// Replace All forward and backward with its Undo and Redo, Yes to each backward, and Yes to each forward within lines.
+// (Each answer of Yes to each is an edit of its own: forward, a line break it takes or puts in moves the lines after
+// it.)
+TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesWorkInProportionToTheText) {
+    SetRegexLibraryFile(QV_RXMATCH);
+    ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
+    struct {
+        const char* what;
+        bool regex;
+        const char* search;
+        std::string replace;
+        bool backward, yesToEach;
+    } runs[] = {
+        {"lines joined", true, "\\n", " ", false, false},
+        {"lines joined, backward", true, "\\n", " ", true, false},
+        {"lines joined, backward, Yes to each", true, "\\n", " ", true, true},
+        {"lines split, plain", false, ";", ";\n", false, false},
+        {"lines split, plain, backward", false, ";", ";\n", true, false},
+        {"lines split", true, ";", ";\n", false, false},
+        {"within lines, Yes to each", true, ";", ",", false, true},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        long long steps[2] = {};
+        for (const int lines : {1000, 4000}) {
+            // Text() ends every line with CR LF; the last line's break stays where it is replaced.
+            const bool split = run.replace == ";\n";
+            const bool within = run.replace == ",";
+            std::string text, expected;
+            for (int i = 0; i < lines; ++i) {
+                const std::string line = "item " + std::to_string(i) + " = x;";
+                text += line + "\n";
+                expected += within ? "item " + std::to_string(i) + " = x,\r\n" : line + (split ? "\r\n\r\n" : " ");
+            }
+            if (!split && !within)
+                expected += "\r\n";
+            TSynEditModel model;
+            LoadBytes(model, text);
+            AcceptSearch(run.regex ? ExpandSearchPattern(run.search, true) : run.search, run.replace, run.regex);
+            SharedSearch().Options.Backward = run.backward;
+            TEditorSearch search(model, &model);
+            search.AskReplace = [&](const std::string&, const std::string&, int, int) {
+                return run.yesToEach ? raReplace : raReplaceAll;
+            };
+            const long long before = model.EditSteps();
+            search.SearchAfterDialog(true);
+            EXPECT_EQ(model.Text(), expected) << lines << " lines";
+            EXPECT_EQ(search.Replaced, lines);
+            if (!run.yesToEach) {
+                model.Undo();
+                EXPECT_EQ(FileBytes(model), text);
+                model.Redo();
+                EXPECT_EQ(model.Text(), expected);
+            }
+            steps[lines == 1000 ? 0 : 1] = model.EditSteps() - before + search.BytesMatched;
+        }
+        EXPECT_LT(steps[1], 6 * steps[0]) << steps[0] << " steps for 1,000 lines, " << steps[1] << " for 4,000";
+    }
+    FreeRegexLibrary();
+}
+
+// Through the keys as a user presses them: Ctrl+End in a file that ends with a line break, then Shift+F3 finds its
+// last line break with the regular expression "\n", where it used to say that nothing was found.
+TEST_F(EditorSearchTest, FindPreviousFromCtrlEndFindsTheLastLineBreak) {
+    TEditorForm* e = OpenText("a\nb\n");
+    TSearchOptions options;
+    options.RegularExpressions = true;
+    Dialog("\\n", options);
+    form->Action("act_FindMenu")->trigger();
+    ASSERT_EQ(e->SynEditor->BlockBegin(), (TBufferCoord{2, 1}));
+    form->activateWindow();
+    e->SynEditor->setFocus();
+    QApplication::processEvents();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(e->SynEditor->CaretXY(), (TBufferCoord{2, 2}));
+    QTest::keyClick(keys, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text;
+    EXPECT_EQ(e->SynEditor->CaretXY(), (TBufferCoord{2, 2}));
+    // Once more: the line break before it, then nothing more.
+    QTest::keyClick(keys, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(e->SynEditor->CaretXY(), (TBufferCoord{2, 1}));
+    QTest::keyClick(keys, Qt::Key_F3, Qt::ShiftModifier);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Search string \"\\n\" not found.");
 }
 
 // A column block of no width selects nothing: with "Selected text only" either engine searches as without a selection,
