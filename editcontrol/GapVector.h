@@ -141,7 +141,14 @@ public:
         gapSize = room;
     }
 
-    template <typename... Args> T& emplace_back(Args&&... args) { return *emplace(end(), std::forward<Args>(args)...); }
+    template <typename... Args> T& emplace_back(Args&&... args) {
+        // Appending with the gap at the end, as a load does line after line, moves nothing.
+        if (gapSize > 0 && gapStart + gapSize == room) {
+            Append(std::forward<Args>(args)...);
+            return store[gapStart - 1];
+        }
+        return *emplace(end(), std::forward<Args>(args)...);
+    }
     void push_back(T&& value) { emplace_back(std::move(value)); }
     void push_back(const T& value) { emplace_back(value); }
     void pop_back() { erase(end() - 1); }
