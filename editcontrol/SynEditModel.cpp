@@ -1068,8 +1068,9 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
             }
             editSteps += static_cast<long long>(written);
             if (removed > 0) {
-                editSteps += static_cast<long long>(raw.size()) - start.Line - removed;
+                const size_t moved = raw.Moved();
                 raw.erase(raw.begin() + start.Line, raw.begin() + start.Line + removed);
+                editSteps += static_cast<long long>(raw.Moved() - moved);
             }
         } else {
             std::vector<TSynEditStringList::TLine> pieces;
@@ -1094,13 +1095,13 @@ TBufferCoord TSynEditModel::ReplaceRange(TBufferCoord start, TBufferCoord end, s
             const int common = std::min(removed + 1, added + 1);
             for (int i = 0; i < common; ++i)
                 at[i] = std::move(pieces[static_cast<size_t>(i)]);
-            if (added != removed)
-                editSteps += static_cast<long long>(raw.size()) - (start.Line - 1) - common;
+            const size_t moved = raw.Moved();
             if (added > removed)
                 raw.insert(at + common, std::make_move_iterator(pieces.begin() + common),
                            std::make_move_iterator(pieces.end()));
             else if (removed > added)
                 raw.erase(at + common, at + removed + 1);
+            editSteps += static_cast<long long>(raw.Moved() - moved);
         }
     }
     ++textSerial;
@@ -1358,13 +1359,14 @@ void TSynEditModel::SpliceTexts(std::vector<TReplacement>& replacements, size_t 
         const size_t old = static_cast<size_t>(lastLine - firstLine + 1);
         const size_t common = std::min(old, built.size());
         std::move(built.begin(), built.begin() + static_cast<std::ptrdiff_t>(common), at);
-        editSteps += static_cast<long long>(common + raw.size()) - lastLine;
+        const size_t moved = raw.Moved();
         if (built.size() > old)
             raw.insert(at + static_cast<std::ptrdiff_t>(common),
                        std::make_move_iterator(built.begin() + static_cast<std::ptrdiff_t>(common)),
                        std::make_move_iterator(built.end()));
         else
             raw.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(old));
+        editSteps += static_cast<long long>(common + raw.Moved() - moved);
     }
     ++textSerial;
     for (const int line : madeLines)

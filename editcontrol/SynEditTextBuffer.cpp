@@ -270,7 +270,7 @@ void TSynEditStringList::LoadFromBuffer(std::shared_ptr<char[]> data, size_t siz
          (p = static_cast<const char*>(std::memchr(p, '\n', text.size() - static_cast<size_t>(p - text.data())))); ++p)
         ++breaks;
     lines.reserve(breaks + 1);
-    AdviseHugePages(lines.data(), lines.capacity() * sizeof(TLine));
+    AdviseHugePages(lines.Storage(), lines.capacity() * sizeof(TLine));
     defaultLineEnd = TSynLineEnd::LF;
     bool firstEnd = true;
     size_t pos = 0;

@@ -3,6 +3,8 @@
 // the encoding (UTF-8, else Latin-1) and a byte-order mark. In memory every line is UTF-8 without its line end.
 // Lines of a loaded file point into the one buffer of the file's text; a line gets storage of its own when it
 // is changed, so a large file costs little more than its size.
+#include "GapVector.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,13 +99,15 @@ public:
         uint32_t front = 0;    // of storage of its own, before data
         bool owned = false;
     };
-    std::vector<TLine>& Raw() { return lines; }
-    const std::vector<TLine>& Raw() const { return lines; }
+    // A gap sits where the last line was put in or taken out, so that lines joined or split one after another
+    // move only the lines between, not all those after them.
+    TGapVector<TLine>& Raw() { return lines; }
+    const TGapVector<TLine>& Raw() const { return lines; }
     // Replaces everything by text split at CR LF, LF or CR; ranges are reset.
     void SetTextRaw(std::string_view text);
 
 private:
-    std::vector<TLine> lines;
+    TGapVector<TLine> lines;
     // Bytes of the text as UTF-8 with a CR LF after every line, at least what WriteFileBytes gives.
     size_t Utf8Size() const;
     // Takes over a buffer of file bytes and splits it into lines.

@@ -988,9 +988,9 @@ TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesUndoByteForByte) {
 // lines, about four times the steps (lines moved in the line table, bytes written into lines and bytes walked to index
 // long lines, and bytes of the text copied to be matched), where an edit that moved the lines after it or copied the
 // line it grew for each line break would take sixteen, as would a run that copied the text again after each answer.
-// Replace All forward and backward with its Undo and Redo, Yes to each backward, and Yes to each forward within lines.
-// (Each answer of Yes to each is an edit of its own: forward, a line break it takes or puts in moves the lines after
-// it.)
+// Replace All forward and backward with its Undo and Redo, and Yes to each forward and backward, joining lines and
+// within them. (Each answer of Yes to each is an edit of its own: forward, the line table's room follows the answers
+// rather than the lines after each being moved again.)
 TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesWorkInProportionToTheText) {
     SetRegexLibraryFile(QV_RXMATCH);
     ASSERT_EQ(LoadRegexLibrary("/nowhere"), 1);
@@ -1004,6 +1004,7 @@ TEST(EditorSearchLibraryTest, ReplacesThatJoinOrSplitLinesWorkInProportionToTheT
         {"lines joined", true, "\\n", " ", false, false},
         {"lines joined, backward", true, "\\n", " ", true, false},
         {"lines joined, backward, Yes to each", true, "\\n", " ", true, true},
+        {"lines joined, Yes to each", true, "\\n", " ", false, true},
         {"lines split, plain", false, ";", ";\n", false, false},
         {"lines split, plain, backward", false, ";", ";\n", true, false},
         {"lines split", true, ";", ";\n", false, false},
