@@ -91,7 +91,6 @@ switch "Ctrl+Shift+Tab" session_keys ctrl+shift+Tab
 click_tab() {
     read -r tx ty <<<"$(tab_place a.c)"
     xdotool mousemove --window "$session_main" "$tx" "$ty" click 1
-    sleep 0.3
 }
 switch "a click on the file tab of a.c" click_tab
 switch "Next Window (Ctrl+F6)" session_keys ctrl+F6
@@ -150,7 +149,6 @@ for other in b.c notes.txt; do
 done
 title_click() {
     xdotool mousemove --window "$session_main" "$tx" "$ty" click 1
-    sleep 0.3
 }
 switch "a click on the title of a.c's frame" title_click
 [ "$(front)" = a.c ] || session_probe_fail "the click on the title of a.c's frame brought $(front) to the front"
