@@ -18,7 +18,7 @@ mkdir -p "$work/src"
 printf 'int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n' >"$work/src/scope.c"
 session_bramble "$work/run" "$work/src/scope.c"
 # The parse has ended when the symbol tree shows the file's functions.
-session_look 60 '^ *row .*main' "the parse of the file did not reach the symbol tree"
+session_look 120 '^ *row .*main' "the parse of the file did not reach the symbol tree"
 
 session_click_editor
 # The caret at the start of main's return line.

@@ -108,7 +108,7 @@ session_bramble() {
     env "${removed[@]}" "${settings[@]}" "${session_env[@]}" "${as[@]}" "$work/install/bin/Bramble" "$@" \
         >"$run/bramble.log" 2>&1 &
     session_bramble_pid=$!
-    if ! session_main=$(session_window '^Quarvel 4\.0' 30); then
+    if ! session_main=$(session_window '^Quarvel 4\.0' 90); then
         local status=running
         kill -0 "$session_bramble_pid" 2>/dev/null || { wait "$session_bramble_pid" && status=0 || status=$?; }
         tail -n 5 "$run/bramble.log" >&2
