@@ -8,10 +8,8 @@
 # Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=scopebar-desktop work=$2
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$check: no $tool; skipped"; exit 77; }
-done
 . "$(dirname "$0")/../main/desktop-session.sh"
+session_need Xvfb xdotool
 session_install "$1"
 session_display
 mkdir -p "$work/src"

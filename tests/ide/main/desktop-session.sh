@@ -15,6 +15,14 @@ session_fail() {
     exit 1
 }
 
+# session_need TOOL...: skips the check (exit 77) when one of the tools is missing.
+session_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$check: no $tool; skipped"; exit 77; }
+    done
+}
+
 session_cleanup() {
     [ -n "$session_bramble_pid" ] && kill -9 "$session_bramble_pid" 2>/dev/null || true
     [ -n "$session_xvfb" ] && kill "$session_xvfb" 2>/dev/null || true
