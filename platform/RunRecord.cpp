@@ -177,7 +177,8 @@ struct TNamed {
     TFileStamp identity;
     TFileStamp replaced;
     std::optional<uint64_t> hash, replacedHash;
-    std::string details;
+    // What the writer said of the text each of those files holds.
+    std::string details, replacedDetails;
 };
 
 // What a list still names, in the order it was first noted.
@@ -219,6 +220,7 @@ void Replay(std::string_view bytes, TListContents& contents) {
                 if (!identity.SameContents(named.identity)) {
                     named.replaced = named.identity;
                     named.replacedHash = named.hash;
+                    named.replacedDetails = named.details;
                 } else if (!hash) {
                     // The same file noted again after its rename, which gave it a change time of its own: its bytes
                     // are still the hashed ones.
@@ -240,6 +242,7 @@ void Replay(std::string_view bytes, TListContents& contents) {
         at->second.hash.reset();
         at->second.replacedHash.reset();
         at->second.details.clear();
+        at->second.replacedDetails.clear();
         if (at->second.present) {
             at->second.kind = entry[1];
             at->second.of = fields[0];
@@ -583,9 +586,10 @@ int TRunRecord::RemoveLeftovers(const std::string& stateFolder, std::vector<TKep
             const int write = StandingWrite(text, named, lists.live, st);
             if (write == 0)
                 continue;
-            // The file that stands is noted as it is now, with the hash of the write that made it.
+            // The file that stands is noted as it is now, with the hash and the details of the write that made it.
             text.Identity = StampOf(st);
             text.Hash = write == 1 ? named.hash : named.replacedHash;
+            text.Details = write == 1 ? named.details : named.replacedDetails;
             text.Replaced = {};
             text.ReplacedHash.reset();
             keptStands = true;

@@ -86,11 +86,12 @@ public:
 
     // Removes what the lists of ended runs still name (files and sockets of this user, empty folders), then the
     // lists. The lists of running instances, this one's included, are left alone. Returns how many were removed.
-    // Kept text is not removed: what still stands of it, the very file that was noted, goes into kept, in the order
-    // it was noted, and into this run's list, so that nothing of it is lost should this run end before it is dealt
-    // with; a kept file that is not the noted one is left alone. Without a list of this run's own (or one that took
-    // the hand-over's notes), an ended list that names kept text stays for a later start. spareFolders: further folders
-    // whose "runs" lists count too (see AlsoNoteIn), each only while it is a private folder of this user's.
+    // Kept text is not removed: what still stands of it, the very file that was noted, goes into kept with the details
+    // the write that made it noted, in the order it was noted, and into this run's list, so that nothing of it is lost
+    // should this run end before it is dealt with; a kept file that is not the noted one is left alone. Without a list
+    // of this run's own (or one that took the hand-over's notes), an ended list that names kept text stays for a later
+    // start. spareFolders: further folders whose "runs" lists count too (see AlsoNoteIn), each only while it is a
+    // private folder of this user's.
     static int RemoveLeftovers(const std::string& stateFolder, std::vector<TKept>* kept = nullptr,
                                const std::vector<std::string>& spareFolders = {});
     // Removes from the "runs" folder of each private folder of this user's (as spareFolders above) the lists of ended

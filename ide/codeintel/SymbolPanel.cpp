@@ -315,7 +315,7 @@ void TSymbolPanel::ParseTimerTick(int tick) {
     const std::string fileName = editor.GetFileName();
     State.SnapshotBehind = false;
     State.SnapshotBehindTicks = 0;
-    if (fileName.empty() || !TParseSnapshot::Rewrite(fileName, editor.SynEditor->Text())) {
+    if (fileName.empty() || !TParseSnapshot::Rewrite(fileName, editor.SynEditor->Lines())) {
         owner.ResumeParserIfIdle();
         State.NeedsReparse = false;
         return;
@@ -341,7 +341,7 @@ void TSymbolPanel::KeepSnapshotUpToDate(bool front) {
     // A file too large for the parser has no snapshot, and gets none.
     const std::string fileName = editor.GetFileName();
     if (!fileName.empty() && (TParseSnapshot::IsOurs(fileName) || TParseSnapshot::WithinParserBound(fileName)))
-        TParseSnapshot::Rewrite(fileName, editor.SynEditor->Text());
+        TParseSnapshot::Rewrite(fileName, editor.SynEditor->Lines());
 }
 
 void TSymbolPanel::RebuildSymbolTree() {

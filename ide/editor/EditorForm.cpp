@@ -163,6 +163,10 @@ std::optional<TKnownFile> TEditorForm::KnownFile() const {
 
 void TEditorForm::RestoreText(TSynEditStringList&& lines, const std::optional<TKnownFile>& file) {
     SynEditor->TakeLines(std::move(lines));
+    TextRestored(file);
+}
+
+void TEditorForm::TextRestored(const std::optional<TKnownFile>& file) {
     SynEditor->SetModified(true);
     if (file) {
         disk = *file;
@@ -262,7 +266,7 @@ int TextLength(const TSynEdit& control) {
 
 } // namespace
 
-bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
+bool TEditorForm::LoadFile(const std::string& path, std::string* error, TSynEditStringList* text) {
     // The view is kept across the load (a reload shows the same lines, the caret where it was), and the wait
     // cursor shows while the file is read.
     const TBufferCoord caret = SynEditor->CaretXY();
@@ -284,7 +288,11 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // The file as it was before the read: should another program write it meanwhile, the next check sees that.
     const TFileStamp before = StampOf(path);
     std::string why;
-    const bool loaded = SynEditor->LoadFromFile(path, &why);
+    bool loaded = true;
+    if (text)
+        SynEditor->TakeLines(std::move(*text));
+    else
+        loaded = SynEditor->LoadFromFile(path, &why);
     QApplication::restoreOverrideCursor();
     if (snapshot.valid())
         snapshot.wait();
@@ -296,7 +304,7 @@ bool TEditorForm::LoadFile(const std::string& path, std::string* error) {
     // The loaded file's state: stale search text, time and size on disk, the view put back.
     if (searchState)
         searchState->TextChanged();
-    disk = {before, SynEditor->Lines().FileBytesHash()};
+    disk = {before, text ? std::nullopt : SynEditor->Lines().FileBytesHash()};
     NoteKnownFile();
     SavedFileTime = before.Exists ? before.ModifiedNs : -1;
     SavedTextLength =
@@ -513,7 +521,7 @@ int TEditorForm::SaveAs() {
             TParseSnapshot::Delete(previousName);
         // A C/C++ source is parsed as the file it now is: a parse under the old name is not its own, and one the
         // timer wanted while the dialog left the editor without a name was dropped.
-        if (CppSource && TParseSnapshot::Rewrite(FileName, SynEditor->Text()))
+        if (CppSource && TParseSnapshot::Rewrite(FileName, SynEditor->Lines()))
             QueueParse();
         return 1;
     }

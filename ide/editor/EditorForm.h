@@ -54,8 +54,9 @@ public:
     void ReloadHighlighterColors();
 
     // Loads the file into the edit control. False (and error) when it cannot be read; the editor is then
-    // unchanged.
-    bool LoadFile(const std::string& path, std::string* error = nullptr);
+    // unchanged. text: lines to show in place of the file's, taken over without reading the file (the kept text
+    // that a restore brings back, which TextRestored marks then).
+    bool LoadFile(const std::string& path, std::string* error = nullptr, TSynEditStringList* text = nullptr);
     void SetFileName(const std::string& name);
     const std::string& GetFileName() const override { return FileName; }
     QWidget& Window() override { return *this; }
@@ -88,6 +89,8 @@ public:
     // ends, encoding), marked modified; file: the file as the editor that kept it knew it, which a save compares
     // with the disk (none: as this editor knows it).
     void RestoreText(TSynEditStringList&& lines, const std::optional<TKnownFile>& file);
+    // The editor's text is text kept by an ended run that its load took in (LoadFile): marked as RestoreText marks it.
+    void TextRestored(const std::optional<TKnownFile>& file);
     // The kept copies the editor's text was restored from: release removes them once the text is saved, or when the
     // editor goes without LeaveKeptText.
     void HoldKeptCopies(std::function<void()> release);

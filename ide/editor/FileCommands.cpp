@@ -182,6 +182,10 @@ void TFileCommands::ShowEditorWindow(TEditorForm* editor) {
 }
 
 bool TFileCommands::OpenFile(const std::string& path) {
+    return OpenFile(path, nullptr);
+}
+
+bool TFileCommands::OpenFile(const std::string& path, TSynEditStringList* text) {
     // An editor that shows the file already is brought to the front.
     for (TEditorForm* e : EditorsLastToFirst())
         if (!PathsDiffer(e->GetTitle(), path)) {
@@ -210,7 +214,7 @@ bool TFileCommands::OpenFile(const std::string& path) {
     if (CurrentProject)
         CurrentProject->GetFileAttribute(path, top, x, y);
     std::string error;
-    if (!editor->LoadFile(path, &error)) {
+    if (!editor->LoadFile(path, &error, text)) {
         editor->SynEditor->EndUpdate();
         delete editor;
         PromptService().MessageBox(LanguageText("msg_info", 76003, "Fail to execute the command.") + "\n\n" + path +
@@ -896,7 +900,7 @@ int TFileCommands::KeepUnsavedText() {
             own = TParseSnapshot::PathOf(editor->FileName);
             if (!TRunRecord::NamesKept(own))
                 TRunRecord::Kept({own, editor->FileName});
-            ownUpToDate = TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Text());
+            ownUpToDate = TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Lines());
         }
         editor->LeaveKeptText();
         // A copy in a folder of the user's own elsewhere (the system's temporary folder, which a restart may empty),
@@ -969,8 +973,11 @@ void TFileCommands::RestoreKeptText(const TKeptText& kept, const std::string& te
     // without a file.
     struct stat st {};
     const bool isFile = ::stat(kept.Of.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // The snapshot the text was read from, taken over by its file's editor, holds that text already.
+    bool snapshotHoldsIt = false;
     if (kept.CopyNumber == 1 && isFile && (!open || !open->HoldsUnsavedText())) {
-        if (!OpenFile(kept.Of))
+        // A new editor shows the kept text from the start: the file is not read for nothing.
+        if (!OpenFile(kept.Of, open ? nullptr : &lines))
             return;
         editor = activeEditor;
         // The file's snapshot among the copies is the editor's own again: the parser's rewrites keep it up to date.
@@ -978,11 +985,19 @@ void TFileCommands::RestoreKeptText(const TKeptText& kept, const std::string& te
         const auto own = std::find_if(held.Copies.begin(), held.Copies.end(), [&](const TRunRecord::TKept& copy) {
             return copy.Path == snapshot && copy.StillTheIdesOwn();
         });
+        const std::string ends = own != held.Copies.end() ? TKeptDetails::FromText(own->Details).Ends : "";
         if (editor->IsCppSource() && !TParseSnapshot::IsOurs(kept.Of) && own != held.Copies.end() &&
-            TParseSnapshot::Adopt(kept.Of))
+            TParseSnapshot::Adopt(kept.Of, ends)) {
+            // One written without a record of its lines' ends is written again with one.
+            snapshotHoldsIt = own == held.Copies.begin() && !ends.empty();
             held.Copies.erase(own);
+        }
         // A text kept without its file knows of none: a save asks before it writes over the file that is there now.
-        editor->RestoreText(std::move(lines), kept.Details().File.value_or(TKnownFile{}));
+        const TKnownFile known = kept.Details().File.value_or(TKnownFile{});
+        if (open)
+            editor->RestoreText(std::move(lines), known);
+        else
+            editor->TextRestored(known);
     } else {
         // Without a file: under the gone file's old name, or apart from the file's editor.
         std::string title = kept.Of;
@@ -1005,8 +1020,8 @@ void TFileCommands::RestoreKeptText(const TKeptText& kept, const std::string& te
     ShowOpenedFile(editor->GetTitle());
     HoldKeptCopies(held, editor->FileName.empty() ? editor->GetTitle() : editor->FileName, false, editor->KnownFile());
     editor->HoldKeptCopies([held, tempFolder] { DropKeptText(held, tempFolder); });
-    if (editor->IsCppSource() && !editor->FileName.empty())
-        TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Text());
+    if (editor->IsCppSource() && !editor->FileName.empty() && !snapshotHoldsIt)
+        TParseSnapshot::Rewrite(editor->FileName, editor->SynEditor->Lines());
 }
 
 std::string TFileCommands::NextAutoSaveNote() {

@@ -28,6 +28,7 @@
 class QMdiSubWindow;
 class TCommandRegistry;
 struct TKeptText;
+class TSynEditStringList;
 class QTimer;
 class THighTabControl;
 
@@ -191,6 +192,9 @@ private:
     // "<path> (copy N)". The copies stay until the editor's text is saved (an untitled editor's at once, into its own
     // file) or the editor closes.
     void RestoreKeptText(const TKeptText& kept, const std::string& tempFolder);
+    // As OpenFile; text: for a file that no editor shows yet, the lines its new editor shows in place of the file's,
+    // taken over (the file is not read).
+    bool OpenFile(const std::string& path, TSynEditStringList* text);
     // The editor whose automatic-save note was told last.
     const TEditorForm* autoSaveNoteTold = nullptr;
 

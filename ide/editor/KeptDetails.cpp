@@ -28,6 +28,8 @@ std::string TKeptDetails::Text() const {
             text += std::string(" hash=") + hex;
         }
     }
+    if (!Ends.empty())
+        text += " ends=" + Ends;
     return text;
 }
 
@@ -60,6 +62,8 @@ TKeptDetails TKeptDetails::FromText(std::string_view text) {
             const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), hash, 16);
             if (ec == std::errc() && ptr == value.data() + value.size())
                 details.File->Hash = hash;
+        } else if (name == "ends") {
+            details.Ends = value;
         }
     }
     if (versioned && formatted)

@@ -21,6 +21,9 @@ struct TKeptDetails {
     TFormat Format = TFormat::Utf8;
     // The editor's file as the editor last read or wrote it; none for an untitled editor.
     std::optional<TKnownFile> File;
+    // A snapshot's record of what its bytes leave out of the text: each line's end, the encoding (KeptLineEnds.h).
+    // Empty for other copies, and for snapshots written before such records were kept, whose ends are unknown.
+    std::string Ends;
 
     std::string Text() const;
     // Details that cannot be read give an empty origin.

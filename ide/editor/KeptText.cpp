@@ -13,6 +13,7 @@
 
 #include "EditorForm.h"
 #include "Helperfunctions.h"
+#include "KeptLineEnds.h"
 #include "LineMatch.h"
 #include "Path.h"
 #include "SynEditTextBuffer.h"
@@ -119,7 +120,8 @@ bool ReadText(const TKeptText& kept, TSynEditStringList& lines, bool& endsKnown)
     const std::optional<std::string> bytes = kept.Copies.empty() ? std::nullopt : ReadBytes(kept.Copies.front().Path);
     if (!bytes)
         return false;
-    switch (kept.Details().Format) {
+    const TKeptDetails details = kept.Details();
+    switch (details.Format) {
     case TKeptDetails::TFormat::Utf8:
         lines.LoadFromBytes(*bytes);
         break;
@@ -131,9 +133,17 @@ bool ReadText(const TKeptText& kept, TSynEditStringList& lines, bool& endsKnown)
         lines.SetEncoding(TSynEncoding::Latin1);
         break;
     case TKeptDetails::TFormat::Parser: {
+        // A copy of the file as it was read holds its own ends; the parser's form of the text comes with the record
+        // of its lines' ends.
+        if (details.Ends == CopiedLineEnds) {
+            lines.LoadFromBytes(*bytes);
+            break;
+        }
+        if (!details.Ends.empty() && ReadSnapshotLines(*bytes, details.Ends, lines))
+            break;
+        // A snapshot that an earlier build wrote without such a record: its lines are the editor's, their ends and
+        // the encoding are guessed from the file. A file that cannot be read gives every line an LF.
         lines.LoadFromBytes(*bytes);
-        // The lines are the editor's; their ends and the encoding are the file's. A file that cannot be read gives
-        // every line an LF.
         TSynEditStringList file;
         if (const std::optional<std::string> saved = ReadBytes(kept.Of)) {
             file.LoadFromBytes(*saved);
@@ -152,8 +162,9 @@ bool ReadText(const TKeptText& kept, TSynEditStringList& lines, bool& endsKnown)
     return true;
 }
 
-// Whether the newest copy holds what the file on disk holds, byte for byte; a snapshot, whose bytes are the parser's
-// form of the text, holds it when it is the file's text in that form.
+// Whether the newest copy holds what the file on disk holds, byte for byte: the bytes a save of the text as it is
+// restored would write. A snapshot without a record of its lines' ends holds it when it is the file's text in the
+// parser's form, whatever the ends.
 bool HoldsNothingUnsaved(const TKeptText& kept) {
     const std::optional<std::string> bytes = ReadBytes(kept.Copies.front().Path);
     if (!bytes)
@@ -165,8 +176,11 @@ bool HoldsNothingUnsaved(const TKeptText& kept) {
         return false;
     if (*bytes == *saved)
         return true;
-    if (kept.Details().Format != TKeptDetails::TFormat::Parser)
+    const TKeptDetails details = kept.Details();
+    if (details.Format != TKeptDetails::TFormat::Parser || details.Ends == CopiedLineEnds)
         return false;
+    if (!details.Ends.empty())
+        return SnapshotSavesAs(*bytes, details.Ends, *saved);
     TSynEditStringList text;
     text.LoadFromBytes(*saved);
     return text.Text() == *bytes;
@@ -483,7 +497,9 @@ std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& file
             kept.File = CheckKnownFile(kept.Of, *file);
         else
             kept.File = FileExists(kept.Of) ? TFileCheck::Changed : TFileCheck::Same;
-        if (kept.Details().Format == TKeptDetails::TFormat::Parser) {
+        // Only a snapshot without a record of its lines' ends has ends to guess.
+        if (const TKeptDetails details = kept.Details();
+            details.Format == TKeptDetails::TFormat::Parser && details.Ends.empty()) {
             TSynEditStringList lines;
             bool endsKnown = true;
             kept.EndsUnknown = ReadText(kept, lines, endsKnown) && !endsKnown;

@@ -29,8 +29,8 @@ struct TKeptText {
     // Something that is no regular file (a FIFO, a device, a socket, a folder) has the file's name now: it is not
     // opened, and the text is restored without a file.
     bool NotAFile = false;
-    // A snapshot's lines whose ends could not all be known: some lines that the file has could not be told apart from
-    // others with other ends (ReadKeptText gives them the ends in order).
+    // A snapshot without a record of its lines' ends whose ends could not all be guessed: some lines that the file has
+    // could not be told apart from others with other ends (ReadKeptText gives them the ends in order).
     bool EndsUnknown = false;
     // The newest copy's details.
     TKeptDetails Details() const;
@@ -95,10 +95,11 @@ std::vector<TRunRecord::TKept> HandOverKeptText(const std::string& stateFolder);
 std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& files, const std::string& tempFolder);
 
 // The newest copy's text as the editor held it: its lines, each line's end, the encoding and a byte-order mark, as if
-// the file had been opened with it. A snapshot, which holds lines only, takes its encoding from the file, and its
-// lines' ends from the lines of the file they stand for (LineMatch.h): a line the file has keeps its own end, a changed
-// line the end of the line whose place it took, a line typed in beyond those the end of the line before it, and the
-// last line the file's last one. False when no copy can be read.
+// the file had been opened with it. A snapshot, which holds the lines only, comes with the record of the rest that its
+// write noted (KeptLineEnds.h). One that an earlier build wrote without such a record takes its encoding from the
+// file, and its lines' ends from the lines of the file they stand for (LineMatch.h): a line the file has keeps its own
+// end, a changed line the end of the line whose place it took, a line typed in beyond those the end of the line before
+// it, and the last line the file's last one. False when no copy can be read.
 bool ReadKeptText(const TKeptText& kept, TSynEditStringList& lines);
 
 // Removes every copy that is still the file the IDE wrote (an untitled editor's own file in tempFolder with what a

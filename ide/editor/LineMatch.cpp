@@ -105,14 +105,28 @@ TLineMatch MatchLines(const std::vector<std::string_view>& before, const std::ve
     const int n = static_cast<int>(before.size()), m = static_cast<int>(after.size());
     TLineMatch result;
     result.Of.assign(static_cast<size_t>(m), -1);
-    // Each different text as a number, so that lines compare as numbers.
+    // The lines the two share at the start and at the end are matched first, so that a small change of a large text
+    // numbers only the lines between.
+    int head = 0, tail = 0;
+    while (head < n && head < m && before[static_cast<size_t>(head)] == after[static_cast<size_t>(head)]) {
+        result.Of[static_cast<size_t>(head)] = head;
+        ++head;
+    }
+    while (tail < n - head && tail < m - head &&
+           before[static_cast<size_t>(n - 1 - tail)] == after[static_cast<size_t>(m - 1 - tail)]) {
+        result.Of[static_cast<size_t>(m - 1 - tail)] = n - 1 - tail;
+        ++tail;
+    }
+    // Each different text between as a number, so that lines compare as numbers; the lines matched already get none.
     std::unordered_map<std::string_view, int> ids;
-    ids.reserve(before.size() + after.size());
-    std::vector<int> a(before.size()), b(after.size());
-    for (size_t i = 0; i < before.size(); ++i)
-        a[i] = ids.try_emplace(before[i], static_cast<int>(ids.size())).first->second;
-    for (size_t i = 0; i < after.size(); ++i)
-        b[i] = ids.try_emplace(after[i], static_cast<int>(ids.size())).first->second;
+    ids.reserve(static_cast<size_t>(n + m - 2 * (head + tail)));
+    std::vector<int> a(before.size(), -1), b(after.size(), -2);
+    for (int i = head; i < n - tail; ++i)
+        a[static_cast<size_t>(i)] =
+            ids.try_emplace(before[static_cast<size_t>(i)], static_cast<int>(ids.size())).first->second;
+    for (int i = head; i < m - tail; ++i)
+        b[static_cast<size_t>(i)] =
+            ids.try_emplace(after[static_cast<size_t>(i)], static_cast<int>(ids.size())).first->second;
     // How often each text occurs in a gap on either side, and where (the last time).
     std::vector<int> countA(ids.size()), countB(ids.size()), atA(ids.size());
     // The looks for lines that occur once take time in proportion to the gaps they look at; should gaps within gaps
@@ -121,7 +135,7 @@ TLineMatch MatchLines(const std::vector<std::string_view>& before, const std::ve
     struct TRange {
         int a0, a1, b0, b1;
     };
-    std::vector<TRange> work{{0, n, 0, m}};
+    std::vector<TRange> work{{head, n - tail, head, m - tail}};
     const auto A = [&](int i) { return a[static_cast<size_t>(i)]; };
     const auto B = [&](int i) { return b[static_cast<size_t>(i)]; };
     while (!work.empty()) {

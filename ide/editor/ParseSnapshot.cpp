@@ -7,8 +7,10 @@
 
 #include "FileStamp.h"
 #include "KeptDetails.h"
+#include "KeptLineEnds.h"
 #include "Path.h"
 #include "RunRecord.h"
+#include "SynEditTextBuffer.h"
 #include "TextFile.h"
 #include "symparse.h"
 
@@ -19,27 +21,42 @@ std::set<std::string>& OwnedSnapshots() {
     static std::set<std::string> owned;
     return owned;
 }
-// The editors' files as they knew them, by snapshot.
-std::map<std::string, TKnownFile>& FileStates() {
-    static std::map<std::string, TKnownFile> states;
-    return states;
+// What each snapshot's notes in the run's record say beside the file: the editor's file as it knew it, and the record
+// of what the snapshot's bytes leave out of the text.
+struct TSnapshotNotes {
+    std::optional<TKnownFile> File;
+    std::string Ends;
+};
+std::map<std::string, TSnapshotNotes>& Notes() {
+    static std::map<std::string, TSnapshotNotes> notes;
+    return notes;
 }
 
-// Notes in the run's record the file the last write of the snapshot made, or (given its descriptor and the hash of the
-// text) the one a write is about to put in its place.
-void NoteWritten(const std::string& snapshot, int fd = -1, std::optional<uint64_t> hash = std::nullopt) {
+// Notes in the run's record the file the last write of the snapshot made, or (given its descriptor, the hash of the
+// text and the record of its lines' ends) the one a write is about to put in its place.
+void NoteWritten(const std::string& snapshot, int fd = -1, std::optional<uint64_t> hash = std::nullopt,
+                 const std::string* ends = nullptr) {
     TKeptDetails details;
     details.Origin = TRunRecord::Id();
     details.Format = TKeptDetails::TFormat::Parser;
     {
         std::lock_guard lock(snapshotsLock);
-        if (const auto at = FileStates().find(snapshot); at != FileStates().end())
-            details.File = at->second;
+        if (const auto at = Notes().find(snapshot); at != Notes().end()) {
+            details.File = at->second.File;
+            details.Ends = at->second.Ends;
+        }
     }
+    if (ends)
+        details.Ends = *ends;
     if (fd >= 0)
         TRunRecord::KeptWriting(snapshot, fd, details.Text(), hash);
     else
         TRunRecord::KeptWritten(snapshot, details.Text());
+}
+
+void SetEnds(const std::string& snapshot, std::string ends) {
+    std::lock_guard lock(snapshotsLock);
+    Notes()[snapshot].Ends = std::move(ends);
 }
 
 bool Owned(const std::string& snapshot) {
@@ -99,11 +116,13 @@ bool TParseSnapshot::Make(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::permissions(snapshot, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
     SetOwned(snapshot, true);
+    SetEnds(snapshot, std::string(CopiedLineEnds));
     NoteWritten(snapshot);
     return true;
 }
 
-bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text) {
+bool TParseSnapshot::Rewrite(const std::string& fileName, const TSynEditStringList& lines) {
+    const std::string text = lines.Text();
     if (text.size() > SYMPARSE_MAX_FILE_BYTES)
         return false;
     const std::string snapshot = PathOf(fileName);
@@ -112,18 +131,20 @@ bool TParseSnapshot::Rewrite(const std::string& fileName, std::string_view text)
         return false;
     if (!ours)
         TRunRecord::Kept({snapshot, fileName});
+    std::string ends = LineEndsRecord(lines);
     // Noted before the new file takes the name as well as after: a crash between leaves a file the record names.
     if (!WriteFileAtomic(
-            snapshot, [text](const TBytesWriter& write) { return write(text); }, nullptr,
+            snapshot, [&text](const TBytesWriter& write) { return write(text); }, nullptr,
             [&](int fd) {
                 if (TRunRecord::NamesKept(snapshot))
-                    NoteWritten(snapshot, fd, HashBytes(text));
+                    NoteWritten(snapshot, fd, HashBytes(text), &ends);
             })) {
         if (!ours)
             TRunRecord::Gone(snapshot);
         return false;
     }
     SetOwned(snapshot, true);
+    SetEnds(snapshot, std::move(ends));
     NoteWritten(snapshot);
     return true;
 }
@@ -132,7 +153,7 @@ void TParseSnapshot::Delete(const std::string& fileName) {
     const std::string snapshot = PathOf(fileName);
     {
         std::lock_guard lock(snapshotsLock);
-        FileStates().erase(snapshot);
+        Notes().erase(snapshot);
     }
     if (!Owned(snapshot))
         return;
@@ -146,11 +167,12 @@ void TParseSnapshot::Leave(const std::string& fileName) {
     SetOwned(PathOf(fileName), false);
 }
 
-bool TParseSnapshot::Adopt(const std::string& fileName) {
+bool TParseSnapshot::Adopt(const std::string& fileName, const std::string& ends) {
     const std::string snapshot = PathOf(fileName);
     if (!Exists(snapshot))
         return false;
     SetOwned(snapshot, true);
+    SetEnds(snapshot, ends);
     return true;
 }
 
@@ -158,7 +180,7 @@ void TParseSnapshot::SetFileState(const std::string& fileName, const TKnownFile&
     const std::string snapshot = PathOf(fileName);
     {
         std::lock_guard lock(snapshotsLock);
-        FileStates()[snapshot] = file;
+        Notes()[snapshot].File = file;
     }
     if (Owned(snapshot) && Exists(snapshot))
         NoteWritten(snapshot);

@@ -374,7 +374,8 @@ TEST(RunRecord, AKeptFileRewrittenInPlaceWithItsTimePutBackIsNotTheIdes) {
 }
 
 // A rewrite of kept text is noted before its new file takes the name and again after: a kill at any point between
-// leaves a file the list names, the old one before the rename, the new one after it.
+// leaves a file the list names, the old one before the rename, the new one after it, each with the details its own
+// write noted.
 TEST(RunRecord, AKillDuringARewriteOfKeptTextLeavesTheFileThatStandsNamed) {
     TTempDir dir;
     const std::string state = dir / "state";
@@ -405,9 +406,9 @@ TEST(RunRecord, AKillDuringARewriteOfKeptTextLeavesTheFileThatStandsNamed) {
     for (const TRunRecord::TKept& text : kept) {
         EXPECT_TRUE(text.StillTheIdesOwn()) << text.Path;
         EXPECT_TRUE(text.Identity.SameContents(StampOf(text.Path))) << text.Path;
-        texts[text.Path] = ReadAllBytes(text.Path);
+        texts[text.Path] = ReadAllBytes(text.Path) + " noted as " + text.Details;
     }
-    EXPECT_EQ(texts, (std::map<std::string, std::string>{{before, "first"}, {after, "second"}}));
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{before, "first noted as 1"}, {after, "second noted as 2"}}));
     // The rename that never came left no temporary file.
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
     // This run names the file that stands: the start after it hands it over again.
@@ -417,6 +418,7 @@ TEST(RunRecord, AKillDuringARewriteOfKeptTextLeavesTheFileThatStandsNamed) {
     TRunRecord::RemoveLeftovers(state, &again);
     EXPECT_EQ(again.size(), 2u);
     for (const TRunRecord::TKept& text : again) {
+        EXPECT_EQ(text.Details, text.Path == before ? "1" : "2");
         fs::remove(text.Path);
         TRunRecord::Gone(text.Path);
     }

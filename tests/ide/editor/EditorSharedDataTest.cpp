@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "EditorOptions.h"
 #include "FileStamp.h"
 #include "IntelligencInput.h"
+#include "KeptLineEnds.h"
 #include "KeptText.h"
 #include "ParseSnapshot.h"
+#include "Path.h"
 #include "Registry.h"
 #include "RunRecord.h"
 #include "SynEditModel.h"
@@ -161,6 +164,13 @@ TEST(EditorOptionsTest, StoredCountsClampToWhatTheyCanMean) {
     EXPECT_EQ(options.SmartInputWordCount, 0);
 }
 
+// An editor's lines as a load of the bytes gives them.
+TSynEditStringList LinesOf(std::string_view bytes) {
+    TSynEditStringList lines;
+    lines.LoadFromBytes(bytes);
+    return lines;
+}
+
 TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     TTempDir dir;
     const std::string mine = dir.Write("mine.c", "int a;\n");
@@ -171,16 +181,16 @@ TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     EXPECT_TRUE(TParseSnapshot::IsOurs(mine));
     EXPECT_EQ(ReadAllBytes(mine + "~"), "int a;\n");
     // Made again: an existing snapshot is left unchanged.
-    EXPECT_TRUE(TParseSnapshot::Rewrite(mine, "changed\n"));
+    EXPECT_TRUE(TParseSnapshot::Rewrite(mine, LinesOf("changed")));
     ASSERT_TRUE(TParseSnapshot::Make(mine));
-    EXPECT_EQ(ReadAllBytes(mine + "~"), "changed\n");
+    EXPECT_EQ(ReadAllBytes(mine + "~"), "changed\r\n");
     TParseSnapshot::Delete(mine);
     EXPECT_FALSE(std::filesystem::exists(mine + "~"));
 
     // The user's backup is never adopted, overwritten or deleted.
     EXPECT_TRUE(TParseSnapshot::Make(theirs));
     EXPECT_FALSE(TParseSnapshot::IsOurs(theirs));
-    EXPECT_FALSE(TParseSnapshot::Rewrite(theirs, "parser text"));
+    EXPECT_FALSE(TParseSnapshot::Rewrite(theirs, LinesOf("parser text")));
     TParseSnapshot::Delete(theirs);
     EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
 }
@@ -242,11 +252,11 @@ TEST(ParseSnapshotTest, ThoseOfAKilledRunAreOfferedOnlyWhenTheyHoldUnsavedText) 
         TParseSnapshot::Make(b); // the user's file is in the way: not made
         TParseSnapshot::Make(c);
         TParseSnapshot::Delete(c);
-        // The parser's rewrites: the editor's text in UTF-8 with CR LF.
-        TParseSnapshot::Rewrite(latin1, "char d = '\xc3\xa9';\r\n");
+        // The parser's rewrites: the editor's text in UTF-8 with CR LF, and a record of what that leaves out.
+        TParseSnapshot::Rewrite(latin1, LinesOf("char d = '\xe9';\n"));
         TParseSnapshot::Make(e);
-        TParseSnapshot::Rewrite(e, "int e;\r\nint typed;\r\n");
-        TParseSnapshot::Rewrite(f, "int f;\r\nint typed in f;\r\n");
+        TParseSnapshot::Rewrite(e, LinesOf("int e;\nint typed;\n"));
+        TParseSnapshot::Rewrite(f, LinesOf("int f;\nint typed in f;\n"));
         ::raise(SIGKILL);
     }
     int status = 0;
@@ -451,6 +461,101 @@ TEST(KeptTextTest, TheRestoredTextIsTheKeptBytes) {
         EXPECT_EQ(SavedBytes(lines), c.restored);
         EXPECT_EQ(lines.Encoding(), c.encoding);
     }
+}
+
+// A snapshot's write notes what its bytes leave out of the editor's text, and the restore gives the text back as a save
+// of the editor writes it, whatever the file holds now (another text, or nothing): mixed ends, an empty last line, no
+// final line end, a lone CR, Latin-1 and Latin-1 text beyond it, a byte-order mark, a first character that looks like
+// one, the empty text. A copy of the file as it was read carries its own. A snapshot that holds the file's bytes goes
+// without a word; one that differs from them only in some ends is offered. A record that does not fit the snapshot's
+// lines leaves the ends to the guess from the file.
+TEST(KeptTextTest, ASnapshotsRecordGivesBackWhatItsBytesLeaveOut) {
+    TTempDir dir;
+    const auto snapshot = [](const std::string& path, const std::string& of, const std::string& ends) {
+        TKeptDetails details;
+        details.Origin = "1-1";
+        details.Format = Parser;
+        details.Ends = ends;
+        return TRunRecord::TKept{path, of, false, StampOf(path), details.Text()};
+    };
+    const auto beyondLatin1 = [] {
+        TSynEditStringList lines = LinesOf("caf\xe9\r\nx\n");
+        lines.Raw()[1].SetText("\xe2\x82\xac");
+        return lines;
+    };
+    const struct {
+        const char* what;
+        std::function<TSynEditStringList()> editor;
+        std::optional<std::string> file; // none: gone
+    } cases[] = {
+        {"mixed ends", [] { return LinesOf("a\r\nb\nc\r\n\nd"); }, "x\n"},
+        {"an empty last line", [] { return LinesOf("a\n\r\n"); }, "x\r\n"},
+        {"a lone CR", [] { return LinesOf("a\rb\r\nc\n"); }, std::nullopt},
+        {"Latin-1", [] { return LinesOf("caf\xe9\r\nx\n"); }, "x\n"},
+        {"Latin-1 text beyond it", beyondLatin1, "x\n"},
+        {"a byte-order mark",
+         [] {
+             return LinesOf("\xef\xbb\xbf"
+                            "a\nb\r\n");
+         },
+         std::nullopt},
+        {"a first character like a byte-order mark",
+         [] {
+             return LinesOf("\xef\xbb\xbf\xef\xbb\xbf"
+                            "a\r\n");
+         },
+         "a\r\n"},
+        {"one empty line", [] { return LinesOf("\r\n"); }, "x"},
+        {"the empty text", [] { return LinesOf(""); }, "x\n"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir / ("r" + std::to_string(++round) + ".c");
+        if (c.file)
+            dir.Write(ExtractFileName(path), *c.file);
+        const TSynEditStringList editor = c.editor();
+        const std::string copy = dir.Write("kept/1-1-r" + std::to_string(round) + ".c", editor.Text());
+        const std::vector<TKeptText> kept =
+            GatherKeptText({snapshot(copy, path, LineEndsRecord(editor))}, dir / "temp");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_FALSE(kept[0].EndsUnknown);
+        TSynEditStringList restored;
+        ASSERT_TRUE(ReadKeptText(kept[0], restored));
+        EXPECT_EQ(SavedBytes(restored), SavedBytes(editor));
+        EXPECT_EQ(restored.Encoding(), editor.Encoding());
+        EXPECT_EQ(restored.DefaultLineEnd(), editor.DefaultLineEnd());
+    }
+
+    // Against the file on disk.
+    const std::string saved = dir.Write("saved.c", "a\r\nb\n");
+    const std::string same = dir.Write("kept/1-1-same.c", "a\r\nb\r\n");
+    EXPECT_TRUE(GatherKeptText({snapshot(same, saved, LineEndsRecord(LinesOf("a\r\nb\n")))}, dir / "temp").empty());
+    EXPECT_FALSE(std::filesystem::exists(same));
+    const std::string ends = dir.Write("kept/1-1-ends.c", "a\r\nb\r\n");
+    const std::vector<TKeptText> endsOnly =
+        GatherKeptText({snapshot(ends, saved, LineEndsRecord(LinesOf("a\nb\n")))}, dir / "temp");
+    ASSERT_EQ(endsOnly.size(), 1u);
+    EXPECT_EQ(RestoredBytes(endsOnly[0]), "a\nb\n");
+    // A copy of the file as it was read, which changed since.
+    const std::string copied = dir.Write("kept/1-1-copied.c", "caf\xe9\r\nb\n");
+    const std::vector<TKeptText> copy =
+        GatherKeptText({snapshot(copied, saved, std::string(CopiedLineEnds))}, dir / "temp");
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(RestoredBytes(copy[0]), "caf\xe9\r\nb\n");
+    // Ends that change at every line of a large text are left to the guess, as the lines of an earlier build's
+    // snapshot: the record would outgrow what each write notes in the run's list.
+    std::string alternating;
+    for (int line = 0; line < 70000; ++line)
+        alternating += line % 2 ? "x\r\n" : "x\n";
+    EXPECT_EQ(LineEndsRecord(LinesOf(alternating)), "");
+    EXPECT_EQ(LineEndsRecord(LinesOf(alternating.substr(0, 50000 * 5 / 2))).size(), 3 + 50000u);
+    // A record of three lines for a snapshot of two.
+    const std::string unfit = dir.Write("kept/1-1-unfit.c", "A\r\nb\r\n");
+    const std::vector<TKeptText> guessed =
+        GatherKeptText({snapshot(unfit, saved, LineEndsRecord(LinesOf("a\nb\nc\n")))}, dir / "temp");
+    ASSERT_EQ(guessed.size(), 1u);
+    EXPECT_EQ(RestoredBytes(guessed[0]), "A\r\nb\n");
 }
 
 // Lines edited in place keep their own ends however many there are, among unique lines or among many equal ones: the

@@ -34,6 +34,7 @@
 #include "DockGrip.h"
 #include "DockLayer.h"
 #include "EditorForm.h"
+#include "EditorSearchCommands.h"
 #include "EditorWindowsTest.h"
 #include "FileCommands.h"
 #include "FileStamp.h"
@@ -44,6 +45,7 @@
 #include "MainStatusBar.h"
 #include "MdiArea.h"
 #include "ParseQueue.h"
+#include "ParseSnapshot.h"
 #include "Path.h"
 #include "Project.h"
 #include "ProjectGroup.h"
@@ -51,6 +53,7 @@
 #include "PromptService.h"
 #include "Registry.h"
 #include "RunRecord.h"
+#include "SearchValues.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
 #include "SynEditTextBuffer.h"
@@ -1319,6 +1322,135 @@ TEST_F(EditorWindowTest, TheNextStartRestoresOrDiscardsTheKeptText) {
         EXPECT_EQ(copiesLeft(), 0u);
         EXPECT_TRUE(GatherKeptText(run.NextStart(), TempFolder()).empty());
     }
+}
+
+// A crash keeps a C file's text in its snapshot, and the next start's Yes and a save give back every line's end as a
+// save of the editor at the crash would have written it, whatever the edits did to the lines (split, joined, pasted,
+// deleted among equal lines of other ends, moved, replaced, undone), in a file of mixed line ends and in one of a
+// single end. Nothing says that some ends could not be restored.
+TEST_F(EditorWindowTest, ACrashsSnapshotGivesEveryLineTheEndADirectSaveWrites) {
+    using TEdit = std::function<void(TEditorForm&)>;
+    const auto at = [](TEditorForm& e, int column, int line) {
+        e.SynEditor->SetCaretAndSelection({column, line}, {column, line}, {column, line});
+    };
+    const auto key = [](TEditorForm& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(e.SynEditor, key, modifiers);
+    };
+    const auto run = [this](const char* action) { form->Action(action)->Execute(); };
+    // Lines 3 to 4 of the text cut and put in again before its last line.
+    const TEdit moveLines = [&](TEditorForm& e) {
+        at(e, 1, 3);
+        key(e, Qt::Key_Down, Qt::ShiftModifier);
+        key(e, Qt::Key_Down, Qt::ShiftModifier);
+        run("act_CutMenu");
+        at(e, 1, 8);
+        run("act_PasteMenu");
+    };
+    const auto replaceAll = [&](const std::string& search, const std::string& typed) {
+        return [this, search, typed](TEditorForm&) {
+            TEditorSearchCommands* commands = Subsystems(*form).EditorSearch;
+            commands->SearchDialog = [=](bool, TSearchDialogValues& values, std::string& typedReplace) {
+                values.SearchText = search;
+                values.Options = {};
+                typedReplace = typed;
+                return true;
+            };
+            commands->ConfirmReplaceDialog = [](const std::string&) { return 10; }; // Yes to all
+            form->Action("act_ReplaceMenu")->Execute();
+        };
+    };
+    const struct {
+        const char* what;
+        TEdit edit;
+    } shapes[] = {
+        {"Enter inside a line",
+         [&](TEditorForm& e) {
+             at(e, 9, 3);
+             key(e, Qt::Key_Return);
+         }},
+        {"Delete at a line's end, joining the next",
+         [&](TEditorForm& e) {
+             at(e, 12, 3);
+             key(e, Qt::Key_Delete);
+         }},
+        {"a copied line pasted",
+         [&](TEditorForm& e) {
+             at(e, 1, 4);
+             key(e, Qt::Key_Down, Qt::ShiftModifier);
+             run("act_CopyMenu");
+             at(e, 1, 2);
+             run("act_PasteMenu");
+         }},
+        {"a line deleted among equal lines of other ends",
+         [&](TEditorForm& e) {
+             at(e, 1, 6);
+             key(e, Qt::Key_Y, Qt::ControlModifier);
+             at(e, 1, 7);
+             key(e, Qt::Key_Y, Qt::ControlModifier);
+         }},
+        {"Enter at a line's end, then a line typed",
+         [&](TEditorForm& e) {
+             at(e, 2, 5);
+             key(e, Qt::Key_Return);
+             QTest::keyClicks(e.SynEditor, "int b;");
+         }},
+        {"Replace All in every line", replaceAll("i", "I")},
+        {"Replace All that splits lines", replaceAll(";", ";\\n")},
+        {"lines moved", moveLines},
+        {"edits undone in part",
+         [&](TEditorForm& e) {
+             at(e, 9, 3);
+             key(e, Qt::Key_Return);
+             at(e, 1, 7);
+             key(e, Qt::Key_Delete);
+             moveLines(e);
+             run("act_UndoMenu");
+             run("act_UndoMenu");
+         }},
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } texts[] = {
+        {"mixed ends", "int main(void)\r\n{\n    int a1;\n    int a2;\r\n}\n}\r\n\n\r\n}\nint last;"},
+        {"one end", "int main(void)\n{\n    int a1;\n    int a2;\n}\n}\n\n\n}\nint last;\n"},
+    };
+    int round = 0;
+    for (const auto& file : texts)
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(file.what) + ": " + shape.what);
+            const std::string state = dir / ("state-crash" + std::to_string(++round));
+            const std::string path = dir.Write("crash" + std::to_string(round) + ".c", file.bytes);
+            TTestRun run(state);
+            Create();
+            TEditorForm* e = Open(path);
+            ASSERT_NE(e, nullptr);
+            shape.edit(*e);
+            Settle();
+            const std::string direct = EditorBytes(*e);
+            ASSERT_NE(direct, file.bytes);
+            // The parser's tick writes the snapshot; then the run is killed, which leaves it standing.
+            ASSERT_TRUE(TParseSnapshot::Rewrite(path, e->SynEditor->Lines()));
+            TParseSnapshot::Leave(path);
+            files->DestroyEditors();
+            Settle();
+            Close();
+
+            const std::vector<TRunRecord::TKept> kept = run.NextStart();
+            const std::vector<TKeptText> offered = GatherKeptText(kept, TempFolder());
+            ASSERT_EQ(offered.size(), 1u);
+            EXPECT_EQ(offered[0].OfferedName(), path);
+            StartOffering(kept, {IDYES});
+            TEditorForm* restored = Titled(path);
+            ASSERT_NE(restored, nullptr);
+            EXPECT_EQ(restored->Save(), 1);
+            EXPECT_TRUE(ReadAllBytes(path) == direct) << "restored and saved:\n"
+                                                      << ReadAllBytes(path) << "\nsaved at once:\n"
+                                                      << direct;
+            files->DestroyEditors();
+            Settle();
+            Close();
+        }
 }
 
 // A state folder on a full disk: the run's list in it takes no more notes (its descriptor writes to /dev/full).

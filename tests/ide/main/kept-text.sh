@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typed text outlives a crash and an end that nobody answers, and no file of the user's is written for it. A run
 # killed with SIGKILL once the parser's snapshots hold the typed text: big.c's (3,000 lines of mixed line ends, its first
-# line and those from 1,990 on changed), a.c's (three lines typed into, of mixed ends), left at once for a new untitled
+# line and those from 1,990 on changed), a.c's (three lines typed into, of mixed ends, and a line put in after its last
+# with Enter, which gives the last line the file's first end), left at once for a new untitled
 # editor (their snapshots catch up behind the front editor), and the untitled editor's. With a FIFO where a.c
 # was, the next start still shows its window and the offer, naming a.c as no file, and a SIGTERM ends it while it
 # asks. The start after offers the text before it removes anything, and Cancel keeps it. A SIGTERM with a modified text
@@ -88,9 +89,11 @@ session_keys Down End
 session_type "/*2*/"
 session_keys Down End
 session_type "/*3*/"
+session_keys Down End Return
+session_type "int tail;"
 session_keys ctrl+n
 session_type "int untitled_text;"
-session_until 30 grep -q "/\*3\*/" "$work/src/a.c~" ||
+session_until 30 grep -q "int tail;" "$work/src/a.c~" ||
     session_fail "a.c's snapshot never caught up with the typing once a.c left the front"
 session_until 30 grep -q "^[[:space:]]\+int v3000;" "$work/src/big.c~" ||
     session_fail "big.c's snapshot never held the indented block"
@@ -160,7 +163,8 @@ kept_copy 'Untitled*.cpp' "untitled_text"
 kept_copy big.c "^Xint v1;"
 [ "$(find "$kept" -type f | wc -l)" -eq 4 ] || session_fail "not four kept copies: $(ls "$kept")"
 [ ! -e "$work/src/a.c~" ] && [ ! -e "$work/src/big.c~" ] || session_fail "a snapshot was left at the end"
-printf '/* crash text */int main(void)\r\n{/*2*/\n    return 0;/*3*/\r\n}\n' >"$work/a.c.restored"
+# As a save of the editor at the crash would have written it: Enter gave the line it ended the file's first end.
+printf '/* crash text */int main(void)\r\n{/*2*/\n    return 0;/*3*/\r\n}\r\nint tail;\n' >"$work/a.c.restored"
 cmp -s "$kept"/*-a.c "$work/a.c.restored" ||
     session_fail "a.c came back from the crash with other line ends: $(od -c "$kept"/*-a.c | head -n 5)"
 cmp -s "$kept"/*-big.c "$work/big.c.restored" ||
