@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QTimer>
 
 #include "FirstStartStore.h"
 #include "PairedSeries.h"
@@ -34,6 +33,7 @@
 #include "MainForm.h"
 #include "PromptService.h"
 #include "RunRecord.h"
+#include "SavedBytes.h"
 #include "SynEditTextBuffer.h"
 #include "TempDir.h"
 #include "TextFile.h"
@@ -63,15 +63,6 @@ struct TBenchFile {
     std::string Path;
     std::string Bytes;
 };
-
-std::string SavedBytes(const TSynEditStringList& lines) {
-    std::string bytes;
-    lines.WriteFileBytes([&](std::string_view piece) {
-        bytes += piece;
-        return true;
-    });
-    return bytes;
-}
 
 } // namespace
 

@@ -25,6 +25,7 @@
 #include "Path.h"
 #include "Registry.h"
 #include "RunRecord.h"
+#include "SavedBytes.h"
 #include "SynEditModel.h"
 #include "SynEditTextBuffer.h"
 #include "TempDir.h"
@@ -193,16 +194,6 @@ TEST(ParseSnapshotTest, OnlyOwnSnapshotsAreTouched) {
     EXPECT_FALSE(TParseSnapshot::Rewrite(theirs, LinesOf("parser text")));
     TParseSnapshot::Delete(theirs);
     EXPECT_EQ(ReadAllBytes(theirs + "~"), "user backup\n");
-}
-
-// The bytes a save of the text would write.
-std::string SavedBytes(const TSynEditStringList& lines) {
-    std::string bytes;
-    lines.WriteFileBytes([&](std::string_view piece) {
-        bytes += piece;
-        return true;
-    });
-    return bytes;
 }
 
 // The bytes a save would write of the kept text as it is restored; "unreadable" when it cannot be read.

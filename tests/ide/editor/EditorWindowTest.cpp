@@ -53,6 +53,7 @@
 #include "PromptService.h"
 #include "Registry.h"
 #include "RunRecord.h"
+#include "SavedBytes.h"
 #include "SearchValues.h"
 #include "SingleWindows.h"
 #include "StatusBar.h"
@@ -136,12 +137,7 @@ private:
 
 // The bytes a save of the editor's text would write.
 std::string EditorBytes(const TEditorForm& editor) {
-    std::string bytes;
-    editor.SynEditor->Lines().WriteFileBytes([&](std::string_view piece) {
-        bytes += piece;
-        return true;
-    });
-    return bytes;
+    return SavedBytes(editor.SynEditor->Lines());
 }
 
 // The kept text's bytes as a restore would give them, by the names the offer gives.
@@ -149,15 +145,7 @@ std::map<std::string, std::string> KeptByName(const std::vector<TKeptText>& kept
     std::map<std::string, std::string> texts;
     for (const TKeptText& text : kept) {
         TSynEditStringList lines;
-        std::string bytes = "unreadable";
-        if (ReadKeptText(text, lines)) {
-            bytes.clear();
-            lines.WriteFileBytes([&](std::string_view piece) {
-                bytes += piece;
-                return true;
-            });
-        }
-        texts[text.Name()] = bytes;
+        texts[text.Name()] = ReadKeptText(text, lines) ? SavedBytes(lines) : "unreadable";
     }
     return texts;
 }
