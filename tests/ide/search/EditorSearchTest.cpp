@@ -902,6 +902,59 @@ TEST(EditorSearchLibraryTest, FindPreviousFromTheEndFindsTheLastLineBreak) {
     FreeRegexLibrary();
 }
 
+// Plain text: F3 and Shift+F3 step one occurrence at a time, also right after a search the other way, whose occurrence
+// is still selected with the caret at its far end: from the dialog either way, at the first and the last occurrence,
+// in one line, over overlapping occurrences, with whole words and without case.
+TEST(EditorSearchLibraryTest, PlainFindNextAndFindPreviousStepOneOccurrenceEitherWay) {
+    const std::string totals = "int total_1;\nint total_2;\nint total_3;\n";
+    struct TCase {
+        const char* name;
+        std::string text, search;
+        bool backward, wholeWords, caseSensitive;
+        // Find Next (N) and Find Previous (P) after the dialog's search.
+        const char* keys;
+        // Where the selected occurrence begins (line:column) after the dialog and after each key; "-": not found.
+        const char* selected;
+    } cases[] = {
+        {"forward, back and on", totals, "total_", false, false, true, "NPNNPP", "1:5 2:5 1:5 2:5 3:5 2:5 1:5"},
+        {"the dialog backward, then on", totals, "total_", true, false, true, "PPNN", "3:5 2:5 1:5 2:5 3:5"},
+        {"back from the first, on from the last", totals, "total_", false, false, true, "PNNNN", "1:5 - 1:5 2:5 3:5 -"},
+        {"in one line", "x x x\n", "x", false, false, true, "NNPPN", "1:1 1:3 1:5 1:3 1:1 1:3"},
+        {"overlapping", "aaaa\n", "aa", false, false, true, "NPPN", "1:1 1:3 1:1 - 1:1"},
+        {"whole words without case", "ab abc AB\nxab ab\n", "ab", false, true, false, "NNPP", "1:1 1:8 2:5 1:8 1:1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSynEditModel model;
+        model.SetText(c.text);
+        AcceptSearch(c.search, {}, false);
+        TSearchOptions& options = SharedSearch().Options;
+        options.Backward = c.backward;
+        options.WholeWords = c.wholeWords;
+        options.CaseSensitive = c.caseSensitive;
+        TEditorSearch search(model, &model);
+        bool notFound = false;
+        search.ShowNotFound = [&](const std::string&) { notFound = true; };
+        std::string steps;
+        const auto step = [&] {
+            const TBufferCoord begin = model.BlockBegin();
+            steps += steps.empty() ? "" : " ";
+            steps += notFound ? "-" : std::to_string(begin.Line) + ":" + std::to_string(begin.Char);
+            if (!notFound) {
+                EXPECT_EQ(model.SelText().size(), c.search.size()) << steps;
+            }
+            notFound = false;
+        };
+        search.SearchAfterDialog(false);
+        step();
+        for (const char* key = c.keys; *key; ++key) {
+            search.FindNext(*key == 'P');
+            step();
+        }
+        EXPECT_EQ(steps, c.selected);
+    }
+}
+
 namespace {
 
 // What saving writes.
