@@ -1409,40 +1409,45 @@ TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
 } // namespace
 
 namespace {
-// Keys as the window system hands them to a dialog: typing the start of a history entry completes it, and Backspace or
-// Delete takes the completion back without completing again, so a text that starts an entry can be typed.
-TEST(HistoryFieldTest, BackspaceTakesBackACompletionInEachDialog) {
-    const std::string history = "zzqq_long\r\nother";
-    TSearchDialogValues values;
-    values.SearchTextHistory = values.ReplaceTextHistory = history;
-    struct {
-        const char* what;
-        std::function<std::unique_ptr<QDialog>(THistoryField*&)> make;
-    } cases[] = {
+// The Find, Replace and Find in Files dialogs, each filled with the values as its command fills it, and the field a
+// test types into: the search text, or in the Replace dialog the replace text when replaceField.
+struct TSearchDialogCase {
+    const char* what;
+    std::function<std::unique_ptr<QDialog>(THistoryField*& field)> make;
+};
+std::vector<TSearchDialogCase> SearchDialogs(const TSearchDialogValues& values, bool replaceField) {
+    return {
         {"Find",
-         [&](THistoryField*& field) {
+         [=](THistoryField*& field) {
              auto dialog = std::make_unique<TSearchTextForm>(nullptr, "/nowhere");
              dialog->SetValues(values);
              field = dialog->cbSearchText;
              return dialog;
          }},
         {"Replace",
-         [&](THistoryField*& field) {
+         [=](THistoryField*& field) {
              auto dialog = std::make_unique<TReplaceTextForm>(nullptr, "/nowhere");
              dialog->SetValues(values);
-             field = dialog->cbReplaceText;
+             field = replaceField ? dialog->cbReplaceText : dialog->cbSearchText;
              return dialog;
          }},
         {"Find in Files",
-         [&](THistoryField*& field) {
-             auto dialog = std::make_unique<TFindInFilesForm>(nullptr, "", "*.c", 2, false, "/nowhere", false, false,
-                                                              false, false, "/nowhere");
-             dialog->SetSearchHistory(history);
+         [=](THistoryField*& field) {
+             auto dialog = std::make_unique<TFindInFilesForm>(nullptr, values.SearchText, "*.c", 2, false, "/nowhere",
+                                                              false, false, false, false, "/nowhere");
+             dialog->SetSearchHistory(values.SearchTextHistory);
              field = dialog->cbSearchText;
              return dialog;
          }},
     };
-    for (const auto& c : cases)
+}
+
+// Keys as the window system hands them to a dialog: typing the start of a history entry completes it, and Backspace or
+// Delete takes the completion back without completing again, so a text that starts an entry can be typed.
+TEST(HistoryFieldTest, BackspaceTakesBackACompletionInEachDialog) {
+    TSearchDialogValues values;
+    values.SearchTextHistory = values.ReplaceTextHistory = "zzqq_long\r\nother";
+    for (const TSearchDialogCase& c : SearchDialogs(values, true))
         for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
             SCOPED_TRACE(std::string(c.what) + (key == Qt::Key_Delete ? ", Delete" : ", Backspace"));
             THistoryField* field = nullptr;
@@ -1475,6 +1480,39 @@ TEST(ReplaceTextFormTest, TabGoesFromTheSearchTextToTheReplaceText) {
     QTest::keyClicks(QApplication::focusWidget(), "new");
     EXPECT_EQ(dialog.cbSearchText->Text(), "old");
     EXPECT_EQ(dialog.cbReplaceText->Text(), "new");
+}
+
+// Each dialog, filled as its command fills it, opens with the last search text selected as a whole, as keys sent to the
+// window find it: a word typed replaces it; End, Home or an arrow key keeps it, and a letter typed then goes into it.
+TEST(SearchTextFormTest, EachDialogOpensWithItsSearchTextSelected) {
+    TSearchDialogValues values;
+    values.SearchText = values.SearchTextHistory = "alpha";
+    for (const TSearchDialogCase& d : SearchDialogs(values, false))
+        for (Qt::Key key :
+             {Qt::Key_unknown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+            SCOPED_TRACE(std::string(d.what) + ", key " + QKeySequence(key).toString().toStdString());
+            THistoryField* field = nullptr;
+            std::unique_ptr<QDialog> dialog = d.make(field);
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ASSERT_TRUE(QTest::qWaitFor([field] {
+                return QApplication::focusWidget() == field || QApplication::focusWidget() == field->Edit();
+            }));
+            if (key != Qt::Key_unknown)
+                QTest::keyClick(dialog->windowHandle(), key);
+            for (char letter : std::string("beta"))
+                QTest::keyClick(dialog->windowHandle(), letter);
+            std::string text = field->Text();
+            if (key == Qt::Key_unknown) {
+                EXPECT_EQ(text, "beta");
+            } else {
+                // The letters went in at one place of the kept text.
+                const size_t at = text.find("beta");
+                ASSERT_NE(at, std::string::npos) << text;
+                EXPECT_EQ(text.erase(at, 4), "alpha");
+            }
+        }
 }
 
 // Opened after a search, each dialog starts in its search text, which equals the newest history entry; one Tab,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The search keys in the installed program on a virtual display, with real key presses: F3 and Shift+F3 walk a plain
-# text's occurrences one at a time, the one after the other in either order. Where the keys went is read from the
-# widgets' texts in the program's description of its windows (ide/main/TestProbe.h): the dialogs' fields, and the
-# editor's lines after a letter typed over the selection.
+# The search keys in the installed program on a virtual display, with real key presses: the Find, Replace and Find
+# in Files dialogs open with their last search text selected, so that a word typed replaces it, and End or an arrow
+# key keeps it; F3 and Shift+F3 walk a plain text's occurrences one at a time, the one after the other in either
+# order. Where the keys went is read from the widgets' texts in the program's description of its windows
+# (ide/main/TestProbe.h): the dialogs' fields, and the editor's lines after a letter typed over the selection.
 # Usage: search-keys-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=search-keys-desktop work=$2
@@ -69,5 +70,45 @@ over "Find, F3, Shift+F3" Q1 1 "int Q11;"
 session_keys ctrl+End shift+F3 shift+F3 F3
 over "Ctrl+End, Shift+F3, Shift+F3, F3" Q2 3 "int Q23;"
 
+# Each dialog opens with the last search text selected: a word typed replaces it, and the search takes that word.
+open ctrl+f 'Search Text'
+type_in "the second Find dialog" SearchEdit "" Q1 Q1
+close Return 'Search Text'
+over "the second Find" Q3 1 "int Q31;"
+# End keeps the text.
+open ctrl+f 'Search Text'
+type_in "the Find dialog after End" SearchEdit End Z Q1Z
+close Escape 'Search Text'
+
+open ctrl+r 'Replace Text'
+type_in "the Replace dialog" SearchEdit "" int int
+session_keys alt+p
+type_in "the Replace dialog" ReplaceEdit "" long long
+session_keys Return
+confirm=$(session_window '^Confirm replace' 30) || session_fail "the Replace dialog asked nothing"
+session_focus "$confirm"
+session_keys alt+a
+session_window_gone '^Confirm replace' || session_fail "the confirmation stayed"
+session_focus "$session_main"
+session_look 30 '^ *line long Q23;$' "Replace All did not reach line 3"
+[ "$(line 1) $(line 2)" = "long Q31; long total_2;" ] ||
+    session_probe_fail "Replace All replaced other text: \"$(line 1)\", \"$(line 2)\""
+# An arrow key keeps the text.
+open ctrl+r 'Replace Text'
+type_in "the Replace dialog after Left" SearchEdit Left Z Zint
+close Escape 'Replace Text'
+
+open ctrl+shift+f 'Find In Files'
+type_in "the first Find in Files dialog" SearchEdit "" long long
+close Return 'Find In Files'
+session_window_gone '^Searching Files' || session_fail "the search in files did not end"
+session_focus "$session_main"
+open ctrl+shift+f 'Find In Files'
+type_in "the second Find in Files dialog" SearchEdit "" total total
+close Escape 'Find In Files'
+open ctrl+shift+f 'Find In Files'
+type_in "the Find in Files dialog after Right" SearchEdit Right Z longZ
+close Escape 'Find In Files'
 session_end
-echo "$check: F3 and Shift+F3 went back and forth one occurrence at a time"
+echo "$check: the three dialogs opened with their search text selected, which typing replaced and End or an arrow" \
+    "kept; F3 and Shift+F3 went back and forth one occurrence at a time"
