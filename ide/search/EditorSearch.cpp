@@ -108,6 +108,11 @@ void TEditorSearch::FindNext(bool backward) {
     }
     if (model.SelAvail())
         shared.SearchText = model.SelText();
+    // The occurrence the search selected is passed over, as the regular-expression steps pass over theirs: the search
+    // goes on from its start backward and from its end forward, not from the caret, which a search the other way left
+    // at its far end.
+    if (plainFound && model.BlockBegin() == plainFoundBegin && model.BlockEnd() == plainFoundEnd)
+        model.SetCaretAndSelection(backward ? plainFoundBegin : plainFoundEnd, plainFoundBegin, plainFoundEnd);
     SearchReplace(false, backward);
 }
 
@@ -149,6 +154,9 @@ void TEditorSearch::SearchReplace(bool replace, bool backward) {
     const int found = model.SearchReplace(shared.SearchText, shared.ReplaceText, options);
     if (replace)
         Replaced += found - skipped;
+    plainFound = found > 0 && !replace;
+    plainFoundBegin = model.BlockBegin();
+    plainFoundEnd = model.BlockEnd();
     if (found == 0) {
         // Collapsed to its end forward, to its start backward; the caret at the selection's start.
         const TBufferCoord keep = backward ? model.BlockBegin() : model.BlockEnd();
@@ -207,6 +215,7 @@ void TEditorSearch::MatchText() {
 
 void TEditorSearch::TextChanged() {
     RegexTextStale = true;
+    plainFound = false;
     if (!inRun)
         ReleaseMatchedText();
 }

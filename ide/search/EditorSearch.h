@@ -136,6 +136,9 @@ private:
     // The match the last step selected (byte offset, length); -1 when none since the text was matched.
     int lastMatchStart = -1;
     int lastMatchLength = 0;
+    // The occurrence the last plain search selected, [plainFoundBegin, plainFoundEnd); none since the text changed.
+    bool plainFound = false;
+    TBufferCoord plainFoundBegin, plainFoundEnd;
     // What rxmatch holds, in a buffer of this object's that the library reads in place when it can.
     std::string_view text;
     std::unique_ptr<char[]> textBuffer;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,6 +106,13 @@ TFindInFilesForm::TFindInFilesForm(QWidget* owner, const std::string& searchText
     ckbox_WholeWordsOnly->setEnabled(!regularExpression);
     ckbox_SubDir->setChecked(subFolders);
     ApplyLanguage();
+}
+
+void TFindInFilesForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // As the Search dialog: the last text selected, so that a word typed replaces it.
+    if (!event->spontaneous())
+        cbSearchText->Edit()->selectAll();
 }
 
 void TFindInFilesForm::ScopeChanged() {

@@ -48,6 +48,9 @@ public:
     QMenu* popmenu_SearchHint = nullptr;
     QToolButton* HelpSpeedButton = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ScopeChanged();
     void ApplyLanguage();

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -203,6 +204,14 @@ void TSearchTextForm::SetValues(const TSearchDialogValues& v) {
     cbSearchText->SetText(v.SearchText);
     SetReplaceFields(v);
     cbSearchWholeWords->setChecked(v.Options.WholeWords);
+}
+
+void TSearchTextForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // It opens with the last search text selected, as the keyboard entering the field selects it: a word typed
+    // replaces it, End or an arrow key keeps it.
+    if (!event->spontaneous())
+        cbSearchText->Edit()->selectAll();
 }
 
 void TSearchTextForm::accept() {

@@ -64,6 +64,7 @@ public:
 
 protected:
     TSearchTextForm(QWidget* owner, const std::string& installDir, bool replace);
+    void showEvent(QShowEvent* event) override;
     // The Replace dialog's typed replace text; empty here.
     virtual std::string TypedReplaceText() const { return {}; }
     virtual void SetReplaceFields(const TSearchDialogValues&) {}

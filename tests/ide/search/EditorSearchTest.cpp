@@ -902,6 +902,59 @@ TEST(EditorSearchLibraryTest, FindPreviousFromTheEndFindsTheLastLineBreak) {
     FreeRegexLibrary();
 }
 
+// Plain text: F3 and Shift+F3 step one occurrence at a time, also right after a search the other way, whose occurrence
+// is still selected with the caret at its far end: from the dialog either way, at the first and the last occurrence,
+// in one line, over overlapping occurrences, with whole words and without case.
+TEST(EditorSearchLibraryTest, PlainFindNextAndFindPreviousStepOneOccurrenceEitherWay) {
+    const std::string totals = "int total_1;\nint total_2;\nint total_3;\n";
+    struct TCase {
+        const char* name;
+        std::string text, search;
+        bool backward, wholeWords, caseSensitive;
+        // Find Next (N) and Find Previous (P) after the dialog's search.
+        const char* keys;
+        // Where the selected occurrence begins (line:column) after the dialog and after each key; "-": not found.
+        const char* selected;
+    } cases[] = {
+        {"forward, back and on", totals, "total_", false, false, true, "NPNNPP", "1:5 2:5 1:5 2:5 3:5 2:5 1:5"},
+        {"the dialog backward, then on", totals, "total_", true, false, true, "PPNN", "3:5 2:5 1:5 2:5 3:5"},
+        {"back from the first, on from the last", totals, "total_", false, false, true, "PNNNN", "1:5 - 1:5 2:5 3:5 -"},
+        {"in one line", "x x x\n", "x", false, false, true, "NNPPN", "1:1 1:3 1:5 1:3 1:1 1:3"},
+        {"overlapping", "aaaa\n", "aa", false, false, true, "NPPN", "1:1 1:3 1:1 - 1:1"},
+        {"whole words without case", "ab abc AB\nxab ab\n", "ab", false, true, false, "NNPP", "1:1 1:8 2:5 1:8 1:1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSynEditModel model;
+        model.SetText(c.text);
+        AcceptSearch(c.search, {}, false);
+        TSearchOptions& options = SharedSearch().Options;
+        options.Backward = c.backward;
+        options.WholeWords = c.wholeWords;
+        options.CaseSensitive = c.caseSensitive;
+        TEditorSearch search(model, &model);
+        bool notFound = false;
+        search.ShowNotFound = [&](const std::string&) { notFound = true; };
+        std::string steps;
+        const auto step = [&] {
+            const TBufferCoord begin = model.BlockBegin();
+            steps += steps.empty() ? "" : " ";
+            steps += notFound ? "-" : std::to_string(begin.Line) + ":" + std::to_string(begin.Char);
+            if (!notFound) {
+                EXPECT_EQ(model.SelText().size(), c.search.size()) << steps;
+            }
+            notFound = false;
+        };
+        search.SearchAfterDialog(false);
+        step();
+        for (const char* key = c.keys; *key; ++key) {
+            search.FindNext(*key == 'P');
+            step();
+        }
+        EXPECT_EQ(steps, c.selected);
+    }
+}
+
 namespace {
 
 // What saving writes.
@@ -1356,40 +1409,45 @@ TEST(HistoryFieldTest, CompletesTypingAndStepsWithTheArrows) {
 } // namespace
 
 namespace {
-// Keys as the window system hands them to a dialog: typing the start of a history entry completes it, and Backspace or
-// Delete takes the completion back without completing again, so a text that starts an entry can be typed.
-TEST(HistoryFieldTest, BackspaceTakesBackACompletionInEachDialog) {
-    const std::string history = "zzqq_long\r\nother";
-    TSearchDialogValues values;
-    values.SearchTextHistory = values.ReplaceTextHistory = history;
-    struct {
-        const char* what;
-        std::function<std::unique_ptr<QDialog>(THistoryField*&)> make;
-    } cases[] = {
+// The Find, Replace and Find in Files dialogs, each filled with the values as its command fills it, and the field a
+// test types into: the search text, or in the Replace dialog the replace text when replaceField.
+struct TSearchDialogCase {
+    const char* what;
+    std::function<std::unique_ptr<QDialog>(THistoryField*& field)> make;
+};
+std::vector<TSearchDialogCase> SearchDialogs(const TSearchDialogValues& values, bool replaceField) {
+    return {
         {"Find",
-         [&](THistoryField*& field) {
+         [=](THistoryField*& field) {
              auto dialog = std::make_unique<TSearchTextForm>(nullptr, "/nowhere");
              dialog->SetValues(values);
              field = dialog->cbSearchText;
              return dialog;
          }},
         {"Replace",
-         [&](THistoryField*& field) {
+         [=](THistoryField*& field) {
              auto dialog = std::make_unique<TReplaceTextForm>(nullptr, "/nowhere");
              dialog->SetValues(values);
-             field = dialog->cbReplaceText;
+             field = replaceField ? dialog->cbReplaceText : dialog->cbSearchText;
              return dialog;
          }},
         {"Find in Files",
-         [&](THistoryField*& field) {
-             auto dialog = std::make_unique<TFindInFilesForm>(nullptr, "", "*.c", 2, false, "/nowhere", false, false,
-                                                              false, false, "/nowhere");
-             dialog->SetSearchHistory(history);
+         [=](THistoryField*& field) {
+             auto dialog = std::make_unique<TFindInFilesForm>(nullptr, values.SearchText, "*.c", 2, false, "/nowhere",
+                                                              false, false, false, false, "/nowhere");
+             dialog->SetSearchHistory(values.SearchTextHistory);
              field = dialog->cbSearchText;
              return dialog;
          }},
     };
-    for (const auto& c : cases)
+}
+
+// Keys as the window system hands them to a dialog: typing the start of a history entry completes it, and Backspace or
+// Delete takes the completion back without completing again, so a text that starts an entry can be typed.
+TEST(HistoryFieldTest, BackspaceTakesBackACompletionInEachDialog) {
+    TSearchDialogValues values;
+    values.SearchTextHistory = values.ReplaceTextHistory = "zzqq_long\r\nother";
+    for (const TSearchDialogCase& c : SearchDialogs(values, true))
         for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
             SCOPED_TRACE(std::string(c.what) + (key == Qt::Key_Delete ? ", Delete" : ", Backspace"));
             THistoryField* field = nullptr;
@@ -1422,6 +1480,39 @@ TEST(ReplaceTextFormTest, TabGoesFromTheSearchTextToTheReplaceText) {
     QTest::keyClicks(QApplication::focusWidget(), "new");
     EXPECT_EQ(dialog.cbSearchText->Text(), "old");
     EXPECT_EQ(dialog.cbReplaceText->Text(), "new");
+}
+
+// Each dialog, filled as its command fills it, opens with the last search text selected as a whole, as keys sent to the
+// window find it: a word typed replaces it; End, Home or an arrow key keeps it, and a letter typed then goes into it.
+TEST(SearchTextFormTest, EachDialogOpensWithItsSearchTextSelected) {
+    TSearchDialogValues values;
+    values.SearchText = values.SearchTextHistory = "alpha";
+    for (const TSearchDialogCase& d : SearchDialogs(values, false))
+        for (Qt::Key key :
+             {Qt::Key_unknown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+            SCOPED_TRACE(std::string(d.what) + ", key " + QKeySequence(key).toString().toStdString());
+            THistoryField* field = nullptr;
+            std::unique_ptr<QDialog> dialog = d.make(field);
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ASSERT_TRUE(QTest::qWaitFor([field] {
+                return QApplication::focusWidget() == field || QApplication::focusWidget() == field->Edit();
+            }));
+            if (key != Qt::Key_unknown)
+                QTest::keyClick(dialog->windowHandle(), key);
+            for (char letter : std::string("beta"))
+                QTest::keyClick(dialog->windowHandle(), letter);
+            std::string text = field->Text();
+            if (key == Qt::Key_unknown) {
+                EXPECT_EQ(text, "beta");
+            } else {
+                // The letters went in at one place of the kept text.
+                const size_t at = text.find("beta");
+                ASSERT_NE(at, std::string::npos) << text;
+                EXPECT_EQ(text.erase(at, 4), "alpha");
+            }
+        }
 }
 
 // Opened after a search, each dialog starts in its search text, which equals the newest history entry; one Tab,
