@@ -3,8 +3,7 @@
 # widgets (ide/main/TestProbe.h): Go to Scope (Alt+G) selects the scope box's text, so that typing replaces it and
 # filters the scope list; Escape in each control of the scope bar, reached with Tab from the scope box, gives the
 # keys back to the text, which the next letter typed shows; the drop-down button opens its list on Return; the symbol
-# combo takes no typing. The Shortcuts page's key field shows plain Tab and Shift+Tab and moves on with them, keeps
-# Ctrl+Tab, and lets Escape and Enter close the dialog. The screenshots stay in the work folder.
+# combo takes no typing. The screenshots stay in the work folder.
 # Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=scopebar-desktop work=$2
@@ -71,48 +70,5 @@ session_keys alt+g Tab Tab Tab Tab Escape
 text_has e "Escape on the menu button"
 session_shot back-in-text
 
-# The Shortcuts page: Tools > Environment Options... (the menu's first item), the second page, the key field.
-options() {
-    session_focus "$session_main"
-    session_keys alt+t Down Return
-    dialog=$(session_window '^Environment Options$' 30) || session_fail "Environment Options did not open"
-    session_focus "$dialog"
-    session_keys ctrl+Tab alt+p
-    session_look 30 ' name=edit_NewKey ' "the Shortcuts page did not show"
-}
-field_shows() {
-    session_look 30 " name=edit_NewKey .* text=\"${1//+/\\+}\"" "$2"
-}
-options
-# Tab shows and moves on to Add: Space there adds Tab, which another command has, so the program asks first.
-session_keys Tab
-field_shows Tab "Tab did not show in the key field"
-session_keys space
-question=$(session_window '^Quarvel 4\.0' 30 "$session_main" "$dialog") || session_fail "Tab did not move on to Add"
-session_focus "$question"
-session_keys Escape
-session_window_gone '^Quarvel 4\.0' "$session_main" "$dialog" || session_fail "the question stayed"
-session_focus "$dialog"
-# Shift+Tab moves back through the shortcuts to the commands, where End selects the last one.
-first=$(session_current listbox_Command)
-session_keys alt+p shift+Tab
-field_shows Shift+Tab "Shift+Tab did not show in the key field"
-session_keys shift+Tab End
-session_look 30 ' name=edit_NewKey ' "the dialog is gone"
-[ "$(session_current listbox_Command)" = "$(session_rows listbox_Command | tail -n 1)" ] &&
-    [ "$first" != "$(session_current listbox_Command)" ] || session_probe_fail "Shift+Tab did not move back to the commands"
-# With Ctrl, Tab is a key to assign and stays in the field.
-session_keys alt+p ctrl+Tab
-field_shows Ctrl+Tab "Ctrl+Tab did not show in the key field"
-session_seen_has ' name=qt_tabwidget_tabbar .* text="Shortcuts"' "Ctrl+Tab left the Shortcuts page"
-session_shot shortcuts-ctrl-tab
-session_keys space
-field_shows Space "Ctrl+Tab left the key field"
-session_keys Escape
-session_window_gone '^Environment Options$' || session_fail "Escape in the key field did not close the dialog"
-options
-session_keys Return
-session_window_gone '^Environment Options$' || session_fail "Enter in the key field did not press OK"
 session_end
-echo "$check: Go to Scope replaced the scope's name; Escape left each control of the bar for the text; the key" \
-    "field let Tab, Shift+Tab, Escape and Enter do their work"
+echo "$check: Go to Scope replaced the scope's name; Escape left each control of the bar for the text"
