@@ -291,11 +291,25 @@ void TScopeBar::WMReloadScopes() {
     if (!text)
         return;
     ScopeEntries = ReadScopeEntries(text);
-    if (state.PopupMode == 0)
-        RefreshAtCaret();
-    else if (state.PopupMode == 1)
-        FilterList(ScopeList, ScopeEntries, true, QString());
+    if (state.PopupMode == 0) {
+        // The scope box that has the keys keeps its text and selection as the user has them (Go to Scope selected
+        // the text to be typed over); it shows the caret's scope again when the user goes back to the text.
+        if (!ScopeEditHasKeys())
+            UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+        UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+    } else if (state.PopupMode == 1) {
+        // The open list keeps the filter typed into the scope box, and then its first scope selected.
+        FilterList(ScopeList, ScopeEntries, true, scopeListFilter);
+        if (!scopeListFilter.isEmpty())
+            SelectFirstScope();
+    }
     EnableJumpCommands(1);
+}
+
+bool TScopeBar::ScopeEditHasKeys() const {
+    // Its window's focus, active or not: the keys come back to it when the user returns to the window.
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == ScopeEdit || ScopeEdit->isAncestorOf(focus));
 }
 
 void TScopeBar::RefreshAtCaret() {
@@ -414,6 +428,7 @@ void TScopeBar::ClosePopup() {
 }
 
 void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
+    scopeListFilter = filter;
     FilterList(ScopeList, ScopeEntries, true, filter);
     const int width = ScopeEdit->width() > ScopeListWidth ? ScopeEdit->width() : ScopeListWidth + (addMargin ? 14 : 0);
     ScopeListPanel->setGeometry(5, 24, width, editor.SynEditor->height());
@@ -449,6 +464,10 @@ void TScopeBar::ScopeEditChange() {
     if (!ScopeEditChangeEnabled)
         return;
     OpenScopeList(ScopeEdit->currentText(), false);
+    SelectFirstScope();
+}
+
+void TScopeBar::SelectFirstScope() {
     if (ScopeList->count() > 0) {
         ScopeList->setCurrentRow(0);
         ShowScopeListSelection();
