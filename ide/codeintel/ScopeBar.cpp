@@ -246,6 +246,7 @@ TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks li
     connect(btn_ShowScope, &QToolButton::clicked, this, [this] { btn_ShowScopeClick(); });
     connect(ScopeEdit->lineEdit(), &QLineEdit::textEdited, this, [this] { ScopeEditChange(); });
     connect(ScopeEdit, qOverload<int>(&QComboBox::activated), this, [this] { this->editor.SynEditor->setFocus(); });
+    connect(SymbolEdit, qOverload<int>(&QComboBox::activated), this, [this] { GoToShownSymbol(); });
     ScopeEdit->lineEdit()->installEventFilter(this);
     ScopeEdit->installEventFilter(this);
     for (QWidget* control :
@@ -460,6 +461,13 @@ void TScopeBar::ReturnToText() {
     editor.SynEditor->setFocus();
 }
 
+void TScopeBar::GoToShownSymbol() {
+    // Back in the text the combo shows the symbol at the caret, which is what "Go" looks up.
+    ReturnToText();
+    if (!SymbolEdit->currentText().isEmpty())
+        JumpToSymbol(0);
+}
+
 void TScopeBar::ScopeEditChange() {
     if (!ScopeEditChangeEnabled)
         return;
@@ -557,16 +565,22 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
-        // The bar's other controls: Escape leaves each of them for the text, and the drop-down button answers Return
-        // as it answers Space, by opening its list.
+        // The bar's other controls: Escape leaves each of them for the text, the drop-down button answers Return
+        // as it answers Space, by opening its list, and Return in the symbol combo chooses its symbol, as Return in
+        // its list does.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             ReturnToText();
             return true;
         }
-        if (watched == btn_ShowScope && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const bool plainReturn = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                                 (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (watched == btn_ShowScope && plainReturn) {
             btn_ShowScope->click();
+            return true;
+        }
+        if ((watched == SymbolEdit || watched == SymbolEdit->lineEdit()) && plainReturn) {
+            GoToShownSymbol();
             return true;
         }
     }

@@ -95,6 +95,9 @@ private:
     // Escape in any control of the bar: the scope list closes, the combos show the caret's place again and the
     // text takes the keys.
     void ReturnToText();
+    // Return in the symbol combo or its list: the text takes the keys, and goes to the combo's symbol as "Go" does
+    // when there is one.
+    void GoToShownSymbol();
     void JumpToSelectedScope();
     void ScopeListMouseMove(const QPoint& at);
     // The caret's column and line.

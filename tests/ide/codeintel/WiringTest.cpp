@@ -358,6 +358,56 @@ TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKe
         << "no key reached the text";
 }
 
+// Return in the symbol combo goes to its symbol as "Go" does, after letters typed there and in its dropped-down list
+// too, and the text takes the keys at the symbol; with no symbol shown it only gives the keys back to the text.
+TEST_F(CodeIntelWiringTest, ReturnInTheSymbolComboGoesToItsSymbolAndGivesTheKeysToTheText) {
+    Create();
+    TEditorForm* editor =
+        OpenParsed("scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+    ASSERT_TRUE(editor);
+    TSymbolPanel* panel = Intel().PanelOf(editor);
+    TScopeBar& bar = *panel->ScopeBar;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    struct Row {
+        const char* what;
+        TBufferCoord caret;
+        const char* typed; // into the symbol combo before Return
+        bool dropDown;     // Return in the combo's dropped-down list
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* line; // the caret's line after it, with "q" typed next
+        int lineNumber;
+    } rows[] = {
+        {"Return", {13, 5}, "", false, Qt::Key_Return, Qt::NoModifier, "int qhelper(int n) {", 1},
+        {"letters, then Return", {13, 5}, "zq", false, Qt::Key_Return, Qt::NoModifier, "int qhelper(int n) {", 1},
+        {"keypad Enter", {13, 5}, "", false, Qt::Key_Enter, Qt::KeypadModifier, "int qhelper(int n) {", 1},
+        {"Return in the list", {13, 5}, "", true, Qt::Key_Return, Qt::NoModifier, "int qhelper(int n) {", 1},
+        {"no symbol", {1, 5}, "", false, Qt::Key_Return, Qt::NoModifier, "q    return helper(2);", 5},
+    };
+    for (const Row& r : rows) {
+        editor->SynEditor->SetCaretXY(r.caret);
+        panel->UpdateScopeAtCaret();
+        ASSERT_EQ(bar.SymbolEdit->currentText().isEmpty(), r.lineNumber == 5) << r.what;
+        Press(Qt::Key_G, Qt::AltModifier);
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_Tab);
+        ASSERT_TRUE(KeysIn(bar.SymbolEdit)) << r.what;
+        Type(r.typed);
+        if (r.dropDown) {
+            Press(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar.SymbolEdit->view()->isVisible(); })) << r.what;
+        }
+        Press(r.key, r.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return KeysIn(editor->SynEditor); })) << r.what;
+        EXPECT_EQ(panel->State.PopupMode, 0) << r.what;
+        Type("q");
+        EXPECT_EQ(std::string(editor->SynEditor->LineText(r.lineNumber)), r.line) << r.what;
+        Press(Qt::Key_Backspace);
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 // The editor options' "Show Symbol Panel": off hides every editor's scope bar, on shows it again in C/C++
 // editors only.
 TEST_F(CodeIntelWiringTest, TheScopeBarsFollowTheEditorOptions) {

@@ -3,8 +3,9 @@
 # widgets (ide/main/TestProbe.h): Go to Scope (Alt+G) selects the scope box's text, so that typing replaces it and
 # filters the scope list; Escape in each control of the scope bar, reached with Tab from the scope box, gives the
 # keys back to the text, which the next letter typed shows; the drop-down button opens its list on Return; the symbol
-# combo takes no typing. A parse that ends while the scope box has the keys leaves its text selected; without the keys
-# the box follows the caret's scope at a parse. The screenshots stay in the work folder.
+# combo takes no typing, and Return there goes to its symbol and gives the keys to the text. A parse that ends while the
+# scope box has the keys leaves its text selected; without the keys the box follows the caret's scope at a parse. The
+# screenshots stay in the work folder.
 # Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=scopebar-desktop work=$2
@@ -70,6 +71,22 @@ session_keys alt+g Tab Tab Tab Tab Escape
 text_has e "Escape on the menu button"
 session_shot back-in-text
 
+# Return in the symbol combo: with no symbol shown (the caret before main's return) it gives the keys back to the
+# text; with the call's helper at the caret, after letters the combo does not take, it goes to helper's definition,
+# where the text takes the keys.
+session_keys alt+g Tab Tab Return
+text_has f "Return in the symbol combo without a symbol"
+session_keys End Left Left Left Left
+session_look 30 ' name=SymbolEdit .* text="int helper\(int n\)"' "the symbol combo does not show helper at the call"
+session_keys alt+g Tab Tab
+session_type "zz"
+session_keys Return
+session_type "q"
+session_look 30 '^ *line int qhelper\(int n\) \{$' \
+    "Return in the symbol combo did not give the keys to the text at helper's definition"
+session_shot symbol-return
+session_keys BackSpace
+
 # Without the keys the scope box follows the caret's scope when a parse ends: the caret in the body of a function
 # typed at the end.
 session_keys ctrl+End Return
@@ -117,4 +134,4 @@ session_look 30 " name=ScopeEdit .* text=\"$name\"" "Escape did not show the car
 
 session_end
 echo "$check: Go to Scope replaced the scope's name, also after a parse; Escape left each control of the bar for the" \
-    "text"
+    "text; Return in the symbol combo went to its symbol"
