@@ -74,6 +74,13 @@ protected:
         WaitForParses();
         return files->ActiveEditor();
     }
+    // helper, and main calling it, parsed in an editor of the main window, which is active; the editor, or null.
+    TEditorForm* OpenScopeSource() {
+        TEditorForm* editor = OpenParsed(
+            "scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+        form->activateWindow();
+        return editor && QTest::qWaitForWindowActive(form.get()) ? editor : nullptr;
+    }
     // The queued parses have ended and their results reached the editors.
     void WaitForParses() {
         Intel().WaitUntilIdle();
@@ -201,14 +208,11 @@ TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) 
 // Return and on Space; the symbol combo takes no typing, and Escape in it closes its own dropped-down list first.
 TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
     Create();
-    TEditorForm* editor =
-        OpenParsed("scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+    TEditorForm* editor = OpenScopeSource();
     ASSERT_TRUE(editor);
     TSymbolPanel* panel = Intel().PanelOf(editor);
     ASSERT_NE(panel->State.ParseHandle, 0);
     TScopeBar& bar = *panel->ScopeBar;
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     editor->SynEditor->SetCaretXY({5, 5}); // in main's "return"
     panel->UpdateScopeAtCaret();
     ASSERT_EQ(bar.ScopeEdit->currentText(), "main");
@@ -273,14 +277,11 @@ TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
 // caret's scope at each parse.
 TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKeys) {
     Create();
-    TEditorForm* editor =
-        OpenParsed("scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+    TEditorForm* editor = OpenScopeSource();
     ASSERT_TRUE(editor);
     TSymbolPanel* panel = Intel().PanelOf(editor);
     TScopeBar& bar = *panel->ScopeBar;
     QLineEdit* box = bar.ScopeEdit->lineEdit();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     // The symbol timer's ticks until the edited text is queued for its parse.
     auto startParse = [&] {
         for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
@@ -362,13 +363,10 @@ TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKe
 // too, and the text takes the keys at the symbol; with no symbol shown it only gives the keys back to the text.
 TEST_F(CodeIntelWiringTest, ReturnInTheSymbolComboGoesToItsSymbolAndGivesTheKeysToTheText) {
     Create();
-    TEditorForm* editor =
-        OpenParsed("scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+    TEditorForm* editor = OpenScopeSource();
     ASSERT_TRUE(editor);
     TSymbolPanel* panel = Intel().PanelOf(editor);
     TScopeBar& bar = *panel->ScopeBar;
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     struct Row {
         const char* what;
         TBufferCoord caret;
