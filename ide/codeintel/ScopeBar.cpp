@@ -246,13 +246,14 @@ TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks li
     connect(btn_ShowScope, &QToolButton::clicked, this, [this] { btn_ShowScopeClick(); });
     connect(ScopeEdit->lineEdit(), &QLineEdit::textEdited, this, [this] { ScopeEditChange(); });
     connect(ScopeEdit, qOverload<int>(&QComboBox::activated), this, [this] { this->editor.SynEditor->setFocus(); });
-    connect(SymbolEdit, qOverload<int>(&QComboBox::activated), this, [this] { GoToShownSymbol(); });
     ScopeEdit->lineEdit()->installEventFilter(this);
     ScopeEdit->installEventFilter(this);
     for (QWidget* control :
          std::initializer_list<QWidget*>{btn_ShowScope, SymbolEdit, SymbolEdit->lineEdit(), btn_Go, btn_Menu})
         control->installEventFilter(this);
     ScopeList->viewport()->installEventFilter(this);
+    // Return in the symbol combo's dropped-down list, which is a window of its own.
+    SymbolEdit->view()->installEventFilter(this);
 
     // The editor's own context menu carries the three jump commands too: its entries, made with the menu.
     QAction** jumpItems[] = {&menu_JumptoDefinition2, &menu_JumptoDeclaration2, &menu_FindReference2};
@@ -512,6 +513,20 @@ void TScopeBar::ScopeListMouseMove(const QPoint& at) {
 }
 
 bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
+    const auto plainReturn = [event] {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+               (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    };
+    if (watched == SymbolEdit->view()) {
+        // Return chooses its one item as Return in the combo does; a click only closes the list, as before.
+        if (plainReturn()) {
+            SymbolEdit->hidePopup();
+            GoToShownSymbol();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == ScopeList->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             ScopeListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -573,13 +588,11 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
             ReturnToText();
             return true;
         }
-        const bool plainReturn = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                                 (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (watched == btn_ShowScope && plainReturn) {
+        if (watched == btn_ShowScope && plainReturn()) {
             btn_ShowScope->click();
             return true;
         }
-        if ((watched == SymbolEdit || watched == SymbolEdit->lineEdit()) && plainReturn) {
+        if ((watched == SymbolEdit || watched == SymbolEdit->lineEdit()) && plainReturn()) {
             GoToShownSymbol();
             return true;
         }
