@@ -252,6 +252,8 @@ TScopeBar::TScopeBar(TEditorView& editor, TEditorIntel& state, TScopeBarLinks li
          std::initializer_list<QWidget*>{btn_ShowScope, SymbolEdit, SymbolEdit->lineEdit(), btn_Go, btn_Menu})
         control->installEventFilter(this);
     ScopeList->viewport()->installEventFilter(this);
+    // Return in the symbol combo's dropped-down list, which is a window of its own.
+    SymbolEdit->view()->installEventFilter(this);
 
     // The editor's own context menu carries the three jump commands too: its entries, made with the menu.
     QAction** jumpItems[] = {&menu_JumptoDefinition2, &menu_JumptoDeclaration2, &menu_FindReference2};
@@ -291,11 +293,25 @@ void TScopeBar::WMReloadScopes() {
     if (!text)
         return;
     ScopeEntries = ReadScopeEntries(text);
-    if (state.PopupMode == 0)
-        RefreshAtCaret();
-    else if (state.PopupMode == 1)
-        FilterList(ScopeList, ScopeEntries, true, QString());
+    if (state.PopupMode == 0) {
+        // The scope box that has the keys keeps its text and selection as the user has them (Go to Scope selected
+        // the text to be typed over); it shows the caret's scope again when the user goes back to the text.
+        if (!ScopeEditHasKeys())
+            UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+        UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+    } else if (state.PopupMode == 1) {
+        // The open list keeps the filter typed into the scope box, and then its first scope selected.
+        FilterList(ScopeList, ScopeEntries, true, scopeListFilter);
+        if (!scopeListFilter.isEmpty())
+            SelectFirstScope();
+    }
     EnableJumpCommands(1);
+}
+
+bool TScopeBar::ScopeEditHasKeys() const {
+    // Its window's focus, active or not: the keys come back to it when the user returns to the window.
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == ScopeEdit || ScopeEdit->isAncestorOf(focus));
 }
 
 void TScopeBar::RefreshAtCaret() {
@@ -414,6 +430,7 @@ void TScopeBar::ClosePopup() {
 }
 
 void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
+    scopeListFilter = filter;
     FilterList(ScopeList, ScopeEntries, true, filter);
     const int width = ScopeEdit->width() > ScopeListWidth ? ScopeEdit->width() : ScopeListWidth + (addMargin ? 14 : 0);
     ScopeListPanel->setGeometry(5, 24, width, editor.SynEditor->height());
@@ -445,10 +462,21 @@ void TScopeBar::ReturnToText() {
     editor.SynEditor->setFocus();
 }
 
+void TScopeBar::GoToShownSymbol() {
+    // Back in the text the combo shows the symbol at the caret, which is what "Go" looks up.
+    ReturnToText();
+    if (!SymbolEdit->currentText().isEmpty())
+        JumpToSymbol(0);
+}
+
 void TScopeBar::ScopeEditChange() {
     if (!ScopeEditChangeEnabled)
         return;
     OpenScopeList(ScopeEdit->currentText(), false);
+    SelectFirstScope();
+}
+
+void TScopeBar::SelectFirstScope() {
     if (ScopeList->count() > 0) {
         ScopeList->setCurrentRow(0);
         ShowScopeListSelection();
@@ -485,6 +513,20 @@ void TScopeBar::ScopeListMouseMove(const QPoint& at) {
 }
 
 bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
+    const auto plainReturn = [event] {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+               (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    };
+    if (watched == SymbolEdit->view()) {
+        // Return chooses its one item as Return in the combo does; a click only closes the list, as before.
+        if (plainReturn()) {
+            SymbolEdit->hidePopup();
+            GoToShownSymbol();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == ScopeList->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             ScopeListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -538,16 +580,20 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
-        // The bar's other controls: Escape leaves each of them for the text, and the drop-down button answers Return
-        // as it answers Space, by opening its list.
+        // The bar's other controls: Escape leaves each of them for the text, the drop-down button answers Return
+        // as it answers Space, by opening its list, and Return in the symbol combo chooses its symbol, as Return in
+        // its list does.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             ReturnToText();
             return true;
         }
-        if (watched == btn_ShowScope && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (watched == btn_ShowScope && plainReturn()) {
             btn_ShowScope->click();
+            return true;
+        }
+        if ((watched == SymbolEdit || watched == SymbolEdit->lineEdit()) && plainReturn()) {
+            GoToShownSymbol();
             return true;
         }
     }

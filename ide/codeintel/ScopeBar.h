@@ -90,13 +90,19 @@ protected:
 
 private:
     void OpenScopeList(const QString& filter, bool addMargin);
+    // Selects the list's first scope, when it has one, and shows it in the symbol combo.
+    void SelectFirstScope();
     // Escape in any control of the bar: the scope list closes, the combos show the caret's place again and the
     // text takes the keys.
     void ReturnToText();
+    // Return in the symbol combo or its list: the text takes the keys, and goes to the combo's symbol as "Go" does
+    // when there is one.
+    void GoToShownSymbol();
     void JumpToSelectedScope();
     void ScopeListMouseMove(const QPoint& at);
     // The caret's column and line.
     void RefreshAtCaret();
+    bool ScopeEditHasKeys() const;
     void SetComboItem(QComboBox* combo, const QString& text, int image, intptr_t entry);
 
     TEditorView& editor;
@@ -104,4 +110,7 @@ private:
     TScopeBarLinks panel;
     TSymbolPanelOwner& owner;
     TCodeIntelHost& host;
+    // What the open scope list was filtered by: the text typed into the scope box, empty when the list was opened
+    // by the drop-down button or a navigation key.
+    QString scopeListFilter;
 };

@@ -39,20 +39,21 @@ bool TNewKeyEdit::event(QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        keyPressEvent(key);
-        // Plain Tab, Shift+Tab, Escape and Enter still do what they do in any other control of the dialog, after
-        // showing (Tab and then Add assign Tab); with another modifier (Ctrl+Tab, Shift+Enter) they are only shown.
+        // Plain Tab and Shift+Tab only move on, keeping the key shown, so that a chord, Tab and Space on Add assign
+        // the chord; plain Escape and Enter close the dialog as in its other controls. With another modifier
+        // (Ctrl+Tab, Shift+Enter) each of them is a key to assign, and is only shown.
         const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
         const bool plain = held == Qt::NoModifier;
+        if (key->key() == Qt::Key_Tab && plain) {
+            focusNextChild();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab && (held == Qt::ShiftModifier || plain)) {
+            focusPreviousChild();
+            return true;
+        }
+        keyPressEvent(key);
         switch (key->key()) {
-        case Qt::Key_Tab:
-            if (plain)
-                focusNextChild();
-            break;
-        case Qt::Key_Backtab:
-            if (held == Qt::ShiftModifier || plain)
-                focusPreviousChild();
-            break;
         case Qt::Key_Escape:
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,10 +71,37 @@ protected:
         TFileCommands* files = Subsystems(*form).Editors;
         if (!files->OpenFile(file))
             return nullptr;
+        WaitForParses();
+        return files->ActiveEditor();
+    }
+    // helper, and main calling it, parsed in an editor of the main window, which is active; the editor, or null.
+    TEditorForm* OpenScopeSource() {
+        TEditorForm* editor = OpenParsed(
+            "scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+        form->activateWindow();
+        return editor && QTest::qWaitForWindowActive(form.get()) ? editor : nullptr;
+    }
+    // The queued parses have ended and their results reached the editors.
+    void WaitForParses() {
         Intel().WaitUntilIdle();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        return files->ActiveEditor();
+    }
+    // Keys sent where the keyboard's go: to an open drop-down list's window while it is shown, else the main window's.
+    QWindow* Keyboard() const {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup->windowHandle() : form->windowHandle();
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(Keyboard(), key, modifiers);
+    }
+    void Type(const char* letters) const {
+        for (const char* c = letters; *c; ++c)
+            QTest::keyClick(Keyboard(), *c);
+    }
+    static bool KeysIn(const QWidget* control) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == control || control->isAncestorOf(focus));
     }
 };
 
@@ -180,46 +208,26 @@ TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) 
 // Return and on Space; the symbol combo takes no typing, and Escape in it closes its own dropped-down list first.
 TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
     Create();
-    TEditorForm* editor =
-        OpenParsed("scope.c", "int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n");
+    TEditorForm* editor = OpenScopeSource();
     ASSERT_TRUE(editor);
     TSymbolPanel* panel = Intel().PanelOf(editor);
     ASSERT_NE(panel->State.ParseHandle, 0);
     TScopeBar& bar = *panel->ScopeBar;
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     editor->SynEditor->SetCaretXY({5, 5}); // in main's "return"
     panel->UpdateScopeAtCaret();
     ASSERT_EQ(bar.ScopeEdit->currentText(), "main");
     const QString symbol = bar.SymbolEdit->currentText();
     const std::string text(editor->SynEditor->LineText(5));
 
-    // The window that has the keyboard: an open drop-down list's while it is shown, else the main window's.
-    auto keyboard = [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        return popup ? popup->windowHandle() : form->windowHandle();
-    };
-    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(keyboard(), key, modifiers);
-    };
-    auto type = [&](const char* letters) {
-        for (const char* c = letters; *c; ++c)
-            QTest::keyClick(keyboard(), *c);
-    };
-    auto keysIn = [](QWidget* control) {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == control || control->isAncestorOf(focus));
-    };
-
-    press(Qt::Key_G, Qt::AltModifier);
-    ASSERT_TRUE(keysIn(bar.ScopeEdit));
-    type("ai");
+    Press(Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(KeysIn(bar.ScopeEdit));
+    Type("ai");
     EXPECT_EQ(bar.ScopeEdit->currentText(), "ai") << "the typed text replaces the scope's name";
     EXPECT_EQ(panel->State.PopupMode, 1);
     ASSERT_EQ(bar.ScopeList->count(), 1);
     EXPECT_TRUE(bar.ScopeList->item(0)->text().endsWith("main"));
-    press(Qt::Key_Escape);
-    EXPECT_TRUE(keysIn(editor->SynEditor));
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(KeysIn(editor->SynEditor));
     EXPECT_EQ(bar.ScopeEdit->currentText(), "main");
 
     // Tabs from the scope box reach the bar's other controls in turn.
@@ -229,37 +237,173 @@ TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
     } rows[] = {{1, bar.btn_ShowScope}, {2, bar.SymbolEdit}, {3, bar.btn_Go}, {4, bar.btn_Menu}};
     for (const Row& r : rows) {
         const std::string name = r.control->objectName().toStdString();
-        press(Qt::Key_G, Qt::AltModifier);
+        Press(Qt::Key_G, Qt::AltModifier);
         for (int i = 0; i < r.tabs; ++i)
-            press(Qt::Key_Tab);
-        ASSERT_TRUE(keysIn(r.control)) << name;
+            Press(Qt::Key_Tab);
+        ASSERT_TRUE(KeysIn(r.control)) << name;
         if (r.control == bar.btn_ShowScope) {
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-                press(key);
+                Press(key);
                 EXPECT_EQ(panel->State.PopupMode, 1) << name << " " << key;
                 EXPECT_FALSE(bar.ScopeListPanel->isHidden()) << name << " " << key;
-                EXPECT_TRUE(keysIn(bar.ScopeEdit)) << name << " " << key;
-                press(Qt::Key_Tab);
-                ASSERT_TRUE(keysIn(r.control)) << name;
+                EXPECT_TRUE(KeysIn(bar.ScopeEdit)) << name << " " << key;
+                Press(Qt::Key_Tab);
+                ASSERT_TRUE(KeysIn(r.control)) << name;
             }
         }
         if (r.control == bar.SymbolEdit) {
-            type("zq");
-            press(Qt::Key_Backspace);
+            Type("zq");
+            Press(Qt::Key_Backspace);
             EXPECT_EQ(bar.SymbolEdit->currentText(), symbol) << "the symbol combo took typing";
-            press(Qt::Key_Down, Qt::AltModifier);
+            Press(Qt::Key_Down, Qt::AltModifier);
             ASSERT_TRUE(QTest::qWaitFor([&] { return bar.SymbolEdit->view()->isVisible(); }));
-            press(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.SymbolEdit->view()->isVisible(); }));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return keysIn(r.control); }))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return KeysIn(r.control); }))
                 << "Escape in the dropped-down list closes only the list";
         }
-        press(Qt::Key_Escape);
-        EXPECT_TRUE(keysIn(editor->SynEditor)) << name;
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(KeysIn(editor->SynEditor)) << name;
         EXPECT_EQ(panel->State.PopupMode, 0) << name;
         EXPECT_EQ(bar.ScopeEdit->currentText(), "main") << name;
     }
     EXPECT_EQ(std::string(editor->SynEditor->LineText(5)), text) << "no key of the bar's reached the text";
+}
+
+// A parse that ends while the scope box has the keys leaves its text and selection as the user has them: the whole
+// name that Go to Scope selected, or a part selected with Shift+arrows, is typed over, and the typing filters the
+// parse's new scope list; the box shows the caret's scope again when the keys go back to the text. A parse that ends
+// after the first letter keeps the letters typed, and the list their filter. Without the keys the box follows the
+// caret's scope at each parse.
+TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKeys) {
+    Create();
+    TEditorForm* editor = OpenScopeSource();
+    ASSERT_TRUE(editor);
+    TSymbolPanel* panel = Intel().PanelOf(editor);
+    TScopeBar& bar = *panel->ScopeBar;
+    QLineEdit* box = bar.ScopeEdit->lineEdit();
+    // The symbol timer's ticks until the edited text is queued for its parse.
+    auto startParse = [&] {
+        for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
+            Intel().RefreshSymbolsTimerTimer();
+        ASSERT_FALSE(panel->State.NeedsReparse);
+        ASSERT_TRUE(panel->ParseInProgress() || panel->State.ParseHandle == 0) << "the parse has not begun";
+    };
+    auto rows = [&] {
+        QStringList texts;
+        for (int i = 0; i < bar.ScopeList->count(); ++i)
+            texts << SplitScopeItem(bar.ScopeList->item(i)->text()).Name;
+        return texts.join(' ').toStdString();
+    };
+    // A new function at the end, the caret in its body: the parse that ends with the keys in the text shows it.
+    editor->SynEditor->SetCaretXY({2, 6});
+    Press(Qt::Key_Return);
+    Type("int hello(void) { return 0; }");
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Left);
+    ASSERT_NO_FATAL_FAILURE(startParse());
+    WaitForParses();
+    EXPECT_EQ(box->text().toStdString(), "hello");
+
+    // Another one, and Go to Scope before its parse ends: the box keeps the name selected, and the letters typed
+    // filter the new list.
+    Press(Qt::Key_End);
+    Press(Qt::Key_Return);
+    Type("int hallo(void) { return 1; }");
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Left);
+    Press(Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(KeysIn(bar.ScopeEdit));
+    ASSERT_EQ(box->selectedText().toStdString(), "hello");
+    ASSERT_NO_FATAL_FAILURE(startParse());
+    WaitForParses();
+    EXPECT_EQ(box->text().toStdString(), "hello");
+    EXPECT_EQ(box->selectedText().toStdString(), "hello");
+    Type("hal");
+    EXPECT_EQ(box->text().toStdString(), "hal");
+    EXPECT_EQ(rows(), "hallo");
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(KeysIn(editor->SynEditor));
+    EXPECT_EQ(box->text().toStdString(), "hallo") << "the caret's scope, as the parse gives it";
+
+    // A part of the name selected with Shift+arrows stays selected, with the cursor where it was.
+    Press(Qt::Key_Space);
+    Press(Qt::Key_G, Qt::AltModifier);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(box->selectedText().toStdString(), "lo");
+    ASSERT_NO_FATAL_FAILURE(startParse());
+    WaitForParses();
+    EXPECT_EQ(box->selectedText().toStdString(), "lo");
+    EXPECT_EQ(box->cursorPosition(), 3);
+    Type("p");
+    EXPECT_EQ(box->text().toStdString(), "halp");
+    Press(Qt::Key_Escape);
+
+    // The parse ends after the first letter (no prefix of the box's name, which the box would complete).
+    Press(Qt::Key_Space);
+    Press(Qt::Key_G, Qt::AltModifier);
+    ASSERT_NO_FATAL_FAILURE(startParse());
+    Type("m");
+    WaitForParses();
+    EXPECT_EQ(box->text().toStdString(), "m");
+    EXPECT_EQ(rows(), "main") << "the list keeps the filter typed";
+    Type("ai");
+    EXPECT_EQ(box->text().toStdString(), "mai");
+    EXPECT_EQ(rows(), "main");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(KeysIn(editor->SynEditor));
+    EXPECT_EQ(editor->SynEditor->CaretY(), 4) << "Return went to main";
+    EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "int hallo(void) { return   1; }")
+        << "no key reached the text";
+}
+
+// Return in the symbol combo goes to its symbol as "Go" does, after letters typed there and in its dropped-down list
+// too, and the text takes the keys at the symbol; with no symbol shown it only gives the keys back to the text.
+TEST_F(CodeIntelWiringTest, ReturnInTheSymbolComboGoesToItsSymbolAndGivesTheKeysToTheText) {
+    Create();
+    TEditorForm* editor = OpenScopeSource();
+    ASSERT_TRUE(editor);
+    TSymbolPanel* panel = Intel().PanelOf(editor);
+    TScopeBar& bar = *panel->ScopeBar;
+    struct Row {
+        const char* what;
+        TBufferCoord caret;
+        const char* typed; // into the symbol combo before Return
+        bool dropDown;     // Return in the combo's dropped-down list
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* line; // the caret's line after it, with "q" typed next
+        int lineNumber;
+    } rows[] = {
+        {"Return", {13, 5}, "", false, Qt::Key_Return, Qt::NoModifier, "int qhelper(int n) {", 1},
+        {"letters, then Return", {13, 5}, "zq", false, Qt::Key_Return, Qt::NoModifier, "int qhelper(int n) {", 1},
+        {"keypad Enter", {13, 5}, "", false, Qt::Key_Enter, Qt::KeypadModifier, "int qhelper(int n) {", 1},
+        {"Return in the list", {13, 5}, "", true, Qt::Key_Return, Qt::NoModifier, "int qhelper(int n) {", 1},
+        {"no symbol", {1, 5}, "", false, Qt::Key_Return, Qt::NoModifier, "q    return helper(2);", 5},
+    };
+    for (const Row& r : rows) {
+        editor->SynEditor->SetCaretXY(r.caret);
+        panel->UpdateScopeAtCaret();
+        ASSERT_EQ(bar.SymbolEdit->currentText().isEmpty(), r.lineNumber == 5) << r.what;
+        Press(Qt::Key_G, Qt::AltModifier);
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_Tab);
+        ASSERT_TRUE(KeysIn(bar.SymbolEdit)) << r.what;
+        Type(r.typed);
+        if (r.dropDown) {
+            Press(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar.SymbolEdit->view()->isVisible(); })) << r.what;
+        }
+        Press(r.key, r.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return KeysIn(editor->SynEditor); })) << r.what;
+        EXPECT_EQ(panel->State.PopupMode, 0) << r.what;
+        Type("q");
+        EXPECT_EQ(std::string(editor->SynEditor->LineText(r.lineNumber)), r.line) << r.what;
+        Press(Qt::Key_Backspace);
+    }
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 // The editor options' "Show Symbol Panel": off hides every editor's scope bar, on shows it again in C/C++

@@ -3,8 +3,9 @@
 # widgets (ide/main/TestProbe.h): Go to Scope (Alt+G) selects the scope box's text, so that typing replaces it and
 # filters the scope list; Escape in each control of the scope bar, reached with Tab from the scope box, gives the
 # keys back to the text, which the next letter typed shows; the drop-down button opens its list on Return; the symbol
-# combo takes no typing. The Shortcuts page's key field shows plain Tab and Shift+Tab and moves on with them, keeps
-# Ctrl+Tab, and lets Escape and Enter close the dialog. The screenshots stay in the work folder.
+# combo takes no typing, and Return there goes to its symbol and gives the keys to the text. A parse that ends while the
+# scope box has the keys leaves its text selected; without the keys the box follows the caret's scope at a parse. The
+# screenshots stay in the work folder.
 # Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=scopebar-desktop work=$2
@@ -22,7 +23,6 @@ session_click_editor
 # The caret at the start of main's return line.
 session_keys ctrl+Home Down Down Down Down Home
 session_look 30 ' name=ScopeEdit .* text="main"' "the scope box does not show main at the caret"
-symbol=$(session_block SymbolEdit | head -n 1 | sed -n 's/.* text="\(.*\)"$/\1/p')
 
 # text_has LETTER: the letter typed went into the text at the caret (the start of main's return line); Backspace
 # takes it out again.
@@ -60,8 +60,8 @@ text_has b "Escape on the drop-down button"
 session_keys alt+g Tab Tab
 session_type "zz"
 session_look 30 ' name=SymbolEdit ' "no symbol combo"
-[ "$(session_block SymbolEdit | head -n 1 | sed -n 's/.* text="\(.*\)"$/\1/p')" = "$symbol" ] ||
-    session_probe_fail "the symbol combo took the letters typed"
+# (What it shows may change meanwhile: a parse that ends while a letter typed above was in the text shows that word.)
+[[ "$(session_block SymbolEdit | head -n 1)" != *zz* ]] || session_probe_fail "the symbol combo took the letters typed"
 session_keys Escape
 text_has c "Escape in the symbol combo"
 
@@ -71,48 +71,67 @@ session_keys alt+g Tab Tab Tab Tab Escape
 text_has e "Escape on the menu button"
 session_shot back-in-text
 
-# The Shortcuts page: Tools > Environment Options... (the menu's first item), the second page, the key field.
-options() {
-    session_focus "$session_main"
-    session_keys alt+t Down Return
-    dialog=$(session_window '^Environment Options$' 30) || session_fail "Environment Options did not open"
-    session_focus "$dialog"
-    session_keys ctrl+Tab alt+p
-    session_look 30 ' name=edit_NewKey ' "the Shortcuts page did not show"
-}
-field_shows() {
-    session_look 30 " name=edit_NewKey .* text=\"${1//+/\\+}\"" "$2"
-}
-options
-# Tab shows and moves on to Add: Space there adds Tab, which another command has, so the program asks first.
-session_keys Tab
-field_shows Tab "Tab did not show in the key field"
-session_keys space
-question=$(session_window '^Quarvel 4\.0' 30 "$session_main" "$dialog") || session_fail "Tab did not move on to Add"
-session_focus "$question"
-session_keys Escape
-session_window_gone '^Quarvel 4\.0' "$session_main" "$dialog" || session_fail "the question stayed"
-session_focus "$dialog"
-# Shift+Tab moves back through the shortcuts to the commands, where End selects the last one.
-first=$(session_current listbox_Command)
-session_keys alt+p shift+Tab
-field_shows Shift+Tab "Shift+Tab did not show in the key field"
-session_keys shift+Tab End
-session_look 30 ' name=edit_NewKey ' "the dialog is gone"
-[ "$(session_current listbox_Command)" = "$(session_rows listbox_Command | tail -n 1)" ] &&
-    [ "$first" != "$(session_current listbox_Command)" ] || session_probe_fail "Shift+Tab did not move back to the commands"
-# With Ctrl, Tab is a key to assign and stays in the field.
-session_keys alt+p ctrl+Tab
-field_shows Ctrl+Tab "Ctrl+Tab did not show in the key field"
-session_seen_has ' name=qt_tabwidget_tabbar .* text="Shortcuts"' "Ctrl+Tab left the Shortcuts page"
-session_shot shortcuts-ctrl-tab
-session_keys space
-field_shows Space "Ctrl+Tab left the key field"
-session_keys Escape
-session_window_gone '^Environment Options$' || session_fail "Escape in the key field did not close the dialog"
-options
+# Return in the symbol combo: with no symbol shown (the caret before main's return) it gives the keys back to the
+# text; with the call's helper at the caret, after letters the combo does not take, it goes to helper's definition,
+# where the text takes the keys.
+session_keys alt+g Tab Tab Return
+text_has f "Return in the symbol combo without a symbol"
+session_keys End Left Left Left Left
+session_look 30 ' name=SymbolEdit .* text="int helper\(int n\)"' "the symbol combo does not show helper at the call"
+session_keys alt+g Tab Tab
+session_type "zz"
 session_keys Return
-session_window_gone '^Environment Options$' || session_fail "Enter in the key field did not press OK"
+session_type "q"
+session_look 30 '^ *line int qhelper\(int n\) \{$' \
+    "Return in the symbol combo did not give the keys to the text at helper's definition"
+session_shot symbol-return
+session_keys BackSpace
+
+# Without the keys the scope box follows the caret's scope when a parse ends: the caret in the body of a function
+# typed at the end.
+session_keys ctrl+End Return
+session_type "int hello(void) { return 0; }"
+session_keys Left Left Left Left
+session_look 60 ' name=ScopeEdit .* text="hello"' "the scope box did not show the caret's new scope after the parse"
+
+# scope_try NAME: another function typed at the end, Go to Scope at once, and once the parse brings NAME into the
+# symbol tree the first three letters of it typed. False, with the text as it was, when that parse did not end while
+# the scope box had the keys: it ended before Go to Scope (the tree shows NAME at once), or ran at its moment (Go to
+# Scope does nothing then, and the letters go into the text).
+scope_try() {
+    local name=$1 letters=${1:0:3}
+    session_keys End Return
+    xdotool type --delay 20 "int $name(void) { return 1; }"
+    xdotool key --delay 50 Left Left Left Left alt+g
+    session_look 30 ' name=ScopeEdit ' "no scope box"
+    if grep -qE "^ *row .*$name" <<<"$session_seen"; then
+        session_keys Escape
+        return 1
+    fi
+    session_look 60 "^ *row .*$name" "the parse of $name did not reach the symbol tree"
+    session_shot "parsed-$name"
+    session_type "$letters"
+    session_look 30 ' name=ScopeEdit '
+    if grep -qE "^ *line int $name\(void\) \{ return ${letters}1; \}\$" <<<"$session_seen"; then
+        session_keys BackSpace BackSpace BackSpace
+        return 1
+    fi
+}
+# The parse ends while the box has the keys: the letters typed replace the scope's name and filter the new list.
+tried=""
+for name in hallo hullo hillo hollo; do
+    tried+=" $name"
+    scope_try $name && break
+    [ $name != hollo ] || session_fail "no parse ended while the scope box had the keys (tried:$tried)"
+done
+session_shot goto-scope-after-parse
+session_seen_has " name=ScopeEdit .* text=\"${name:0:3}\"" \
+    "the letters typed after a parse did not replace the scope's name: $(session_block ScopeEdit | head -n 1)"
+[ "$(session_rows ScopeList | sed 's/^[0-9]*//')" = "$name" ] ||
+    session_probe_fail "the scope list did not keep $name alone: $(session_rows ScopeList)"
+session_keys Escape
+session_look 30 " name=ScopeEdit .* text=\"$name\"" "Escape did not show the caret's scope after the parse"
+
 session_end
-echo "$check: Go to Scope replaced the scope's name; Escape left each control of the bar for the text; the key" \
-    "field let Tab, Shift+Tab, Escape and Enter do their work"
+echo "$check: Go to Scope replaced the scope's name, also after a parse; Escape left each control of the bar for the" \
+    "text; Return in the symbol combo went to its symbol"

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "Action.h"
 #include "DebugController.h"
@@ -308,9 +309,10 @@ TEST_F(EnvOptionsDialogTest, NewKeyShowsThePressedCombinationOnly) {
     EXPECT_TRUE(edit->hasFocus());
 }
 
-// Keys sent where the keyboard's go (the field holds the focus): plain Tab, Shift+Tab, Escape and Enter show in
-// the field and still move the focus, cancel, or press the default button; with a modifier they are only shown.
-TEST_F(EnvOptionsDialogTest, NewKeyShowsPlainTabEscapeAndEnterAndStillLeavesWithThem) {
+// Keys sent where the keyboard's go (the field holds the focus and shows a chord pressed before): plain Tab and
+// Shift+Tab move the focus and keep the chord; plain Escape and Enter cancel or press the default button; with a
+// modifier each of them is shown, as Alt+A (Add's own letter) is, to be assigned.
+TEST_F(EnvOptionsDialogTest, NewKeyLeavesWithPlainTabShiftTabEscapeAndEnter) {
     struct Row {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -318,11 +320,12 @@ TEST_F(EnvOptionsDialogTest, NewKeyShowsPlainTabEscapeAndEnterAndStillLeavesWith
         const char* focus; // the object name of the control that has the keys after it; null: the dialog closed
         QDialog::DialogCode result;
     } rows[] = {
-        {Qt::Key_Tab, Qt::NoModifier, "Tab", "btn_Add", QDialog::Rejected},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", "listbox_Shortcuts", QDialog::Rejected},
+        {Qt::Key_Tab, Qt::NoModifier, "Ctrl+Alt+J", "btn_Add", QDialog::Rejected},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Ctrl+Alt+J", "listbox_Shortcuts", QDialog::Rejected},
         {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab", "edit_NewKey", QDialog::Rejected},
         {Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier, "Shift+Ctrl+Tab", "edit_NewKey", QDialog::Rejected},
         {Qt::Key_Tab, Qt::AltModifier, "Alt+Tab", "edit_NewKey", QDialog::Rejected},
+        {Qt::Key_A, Qt::AltModifier, "Alt+A", "edit_NewKey", QDialog::Rejected},
         {Qt::Key_Escape, Qt::ShiftModifier, "Shift+Esc", "edit_NewKey", QDialog::Rejected},
         {Qt::Key_Return, Qt::ShiftModifier, "Shift+Enter", "edit_NewKey", QDialog::Rejected},
         {Qt::Key_Return, Qt::ControlModifier, "Ctrl+Enter", "edit_NewKey", QDialog::Rejected},
@@ -339,6 +342,7 @@ TEST_F(EnvOptionsDialogTest, NewKeyShowsPlainTabEscapeAndEnterAndStillLeavesWith
         TNewKeyEdit* edit = f.KeyAssignFrame->edit_NewKey;
         edit->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; })) << row;
+        QTest::keyClick(f.windowHandle(), Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
         QTest::keyClick(f.windowHandle(), r.key, r.modifiers);
         EXPECT_EQ(edit->text().toStdString(), r.text) << row;
         if (r.focus) {
@@ -352,6 +356,30 @@ TEST_F(EnvOptionsDialogTest, NewKeyShowsPlainTabEscapeAndEnterAndStillLeavesWith
         }
         EXPECT_TRUE(host.keysSet.empty()) << row << ": the key is only shown, not added";
     }
+}
+
+// The keyboard alone assigns a chord: the chord in the field, Tab to Add, Space.
+TEST_F(EnvOptionsDialogTest, AChordTabAndSpaceOnAddAssignTheChord) {
+    TEnviramentOptionsForm& f = Open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PageControl->setCurrentWidget(f.tab_Shortcuts);
+    SelectCommand("File. New");
+    TNewKeyEdit* edit = f.KeyAssignFrame->edit_NewKey;
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }));
+    QWindow* keyboard = f.windowHandle();
+    QTest::keyClick(keyboard, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(keyboard, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.KeyAssignFrame->btn_Add);
+    QTest::keyClick(keyboard, Qt::Key_Space);
+    EXPECT_TRUE(prompts.shown.empty()) << "no command has Ctrl+Alt+J";
+    EXPECT_EQ(Shortcuts(), (std::vector<std::string>{"Ctrl+Alt+J", "Ctrl+N"}));
+    EXPECT_TRUE(edit->text().isEmpty());
+    f.btn_Ok->click();
+    ASSERT_EQ(host.keysSet.size(), 1u);
+    EXPECT_EQ(host.keysSet[0][0], 0x4000 | 0x8000 | 'J');
+    EXPECT_EQ(host.keysSet[0][1], 0x4000 | 'N');
 }
 
 TEST_F(EnvOptionsDialogTest, AddAsksAboutCommandsAndToolsThenApplyHandsTheTableBack) {
