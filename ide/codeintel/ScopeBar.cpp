@@ -514,8 +514,10 @@ void TScopeBar::ScopeListMouseMove(const QPoint& at) {
 
 bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
     const auto plainReturn = [event] {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        return event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     };
     if (watched == SymbolEdit->view()) {
