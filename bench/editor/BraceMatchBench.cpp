@@ -95,13 +95,9 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     TTempDir scratch;
     const fs::path& work = scratch.path;
-    fs::create_directories(work / "rt");
-    const fs::path install = QV_INSTALL_DIR;
-    const std::string store = (work / "registry.reg").string();
-    if (const std::string error = WriteFirstStartStore(store, install, work / "data"); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const std::string store = FirstStartStoreIn(work, QV_INSTALL_DIR);
+    if (store.empty())
         return 1;
-    }
     std::vector<TSide> sides = {{"balanced", (work / "balanced.c").string(), false},
                                 {"unclosed", (work / "unclosed.c").string(), true}};
     for (const TSide& side : sides)

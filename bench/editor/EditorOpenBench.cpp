@@ -192,15 +192,12 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     TTempDir scratch;
     const fs::path& work = scratch.path;
-    fs::create_directories(work / "rt");
     // The installation's settings as a user's first start stores them, so that the editor window finds the parser
     // library, the highlighters and the tools as in a real session.
     const fs::path install = QV_INSTALL_DIR;
-    const std::string store = (work / "registry.reg").string();
-    if (const std::string error = WriteFirstStartStore(store, install, work / "data"); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const std::string store = FirstStartStoreIn(work, install);
+    if (store.empty())
         return 1;
-    }
     const std::string file = (work / "big.c").string();
     WriteSource(file, 100000);
 

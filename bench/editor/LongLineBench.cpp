@@ -94,13 +94,9 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TTempDir scratch;
     const fs::path& work = scratch.path;
-    fs::create_directories(work / "rt");
-    const fs::path install = QV_INSTALL_DIR;
-    const std::string store = (work / "registry.reg").string();
-    if (const std::string error = WriteFirstStartStore(store, install, work / "data"); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const std::string store = FirstStartStoreIn(work, QV_INSTALL_DIR);
+    if (store.empty())
         return 1;
-    }
     std::vector<TSide> sides = {{"short line", (work / "short.c").string(), 20},
                                 {"2 MB word", (work / "word.c").string(), 2097152},
                                 {"50 MB line", (work / "line.c").string(), 52428800}};

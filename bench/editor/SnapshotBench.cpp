@@ -82,13 +82,9 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     TTempDir scratch;
     const fs::path& work = scratch.path;
-    fs::create_directories(work / "rt");
-    const fs::path install = QV_INSTALL_DIR;
-    const std::string store = (work / "registry.reg").string();
-    if (const std::string error = WriteFirstStartStore(store, install, work / "data"); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const std::string store = FirstStartStoreIn(work, QV_INSTALL_DIR);
+    if (store.empty())
         return 1;
-    }
     std::vector<TSide> sides = {{"C sources", {(work / "a.c").string(), (work / "b.c").string()}},
                                 {"plain text", {(work / "a.txt").string(), (work / "b.txt").string()}}};
     for (const TSide& side : sides)
