@@ -1321,21 +1321,24 @@ TEST_F(EditorWindowTest, ACrashsSnapshotGivesEveryLineTheEndADirectSaveWrites) {
     const auto at = [](TEditorForm& e, int column, int line) {
         e.SynEditor->SetCaretAndSelection({column, line}, {column, line}, {column, line});
     };
-    const auto key = [](TEditorForm& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(e.SynEditor, key, modifiers);
+    // Keys as the keyboard gives them to the active main window, the editor's text holding the focus: the chords
+    // reach their commands (copy, cut, paste, undo, replace) through the window's shortcuts.
+    const auto key = [this](TEditorForm& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        e.SynEditor->setFocus();
+        QTest::keyClick(form->windowHandle(), key, modifiers);
     };
-    const auto run = [this](const char* action) { form->Action(action)->Execute(); };
+    const auto chord = [&](TEditorForm& e, Qt::Key letter) { key(e, letter, Qt::ControlModifier); };
     // Lines 3 to 4 of the text cut and put in again before its last line.
     const TEdit moveLines = [&](TEditorForm& e) {
         at(e, 1, 3);
         key(e, Qt::Key_Down, Qt::ShiftModifier);
         key(e, Qt::Key_Down, Qt::ShiftModifier);
-        run("act_CutMenu");
+        chord(e, Qt::Key_X);
         at(e, 1, 8);
-        run("act_PasteMenu");
+        chord(e, Qt::Key_V);
     };
     const auto replaceAll = [&](const std::string& search, const std::string& typed) {
-        return [this, search, typed](TEditorForm&) {
+        return [this, search, typed, chord](TEditorForm& e) {
             TEditorSearchCommands* commands = Subsystems(*form).EditorSearch;
             commands->SearchDialog = [=](bool, TSearchDialogValues& values, std::string& typedReplace) {
                 values.SearchText = search;
@@ -1344,7 +1347,7 @@ TEST_F(EditorWindowTest, ACrashsSnapshotGivesEveryLineTheEndADirectSaveWrites) {
                 return true;
             };
             commands->ConfirmReplaceDialog = [](const std::string&) { return 10; }; // Yes to all
-            form->Action("act_ReplaceMenu")->Execute();
+            chord(e, Qt::Key_R);
         };
     };
     const struct {
@@ -1365,9 +1368,9 @@ TEST_F(EditorWindowTest, ACrashsSnapshotGivesEveryLineTheEndADirectSaveWrites) {
          [&](TEditorForm& e) {
              at(e, 1, 4);
              key(e, Qt::Key_Down, Qt::ShiftModifier);
-             run("act_CopyMenu");
+             chord(e, Qt::Key_C);
              at(e, 1, 2);
-             run("act_PasteMenu");
+             chord(e, Qt::Key_V);
          }},
         {"a line deleted among equal lines of other ends",
          [&](TEditorForm& e) {
@@ -1392,8 +1395,8 @@ TEST_F(EditorWindowTest, ACrashsSnapshotGivesEveryLineTheEndADirectSaveWrites) {
              at(e, 1, 7);
              key(e, Qt::Key_Delete);
              moveLines(e);
-             run("act_UndoMenu");
-             run("act_UndoMenu");
+             chord(e, Qt::Key_Z);
+             chord(e, Qt::Key_Z);
          }},
     };
     const struct {
@@ -1413,6 +1416,8 @@ TEST_F(EditorWindowTest, ACrashsSnapshotGivesEveryLineTheEndADirectSaveWrites) {
             Create();
             TEditorForm* e = Open(path);
             ASSERT_NE(e, nullptr);
+            QApplication::setActiveWindow(form.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
             shape.edit(*e);
             Settle();
             const std::string direct = EditorBytes(*e);
