@@ -1,5 +1,8 @@
 #include "AllSymbolsForm.h"
 
+#include <optional>
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -111,7 +114,35 @@ void TAllSymbolsForm::showEvent(QShowEvent* event) {
     Fill(QString());
 }
 
-void TAllSymbolsForm::Fill(const QString& filter) {
+void TAllSymbolsForm::ReplaceEntries(const std::vector<TScopeItem>& entries) {
+    const std::optional<TScopeChoice> chosen = ChoiceOf(Entries, SelectedEntry());
+    const bool accepting = std::exchange(acceptWhenCurrent, false);
+    Entries = entries;
+    Fill(filter);
+    const int index = chosen ? FindChoice(Entries, *chosen) : -1;
+    if (index < 0)
+        return;
+    for (int row = 0; row < listbox_Symbols->count(); ++row)
+        if (listbox_Symbols->item(row)->data(Qt::UserRole).toLongLong() == Entries[size_t(index)].Entry) {
+            listbox_Symbols->setCurrentRow(row);
+            ShowEntryText();
+            if (accepting)
+                accept();
+            return;
+        }
+}
+
+void TAllSymbolsForm::accept() {
+    if (EntriesCurrent && !EntriesCurrent()) {
+        acceptWhenCurrent = true;
+        return;
+    }
+    QDialog::accept();
+}
+
+void TAllSymbolsForm::Fill(const QString& typed) {
+    filter = typed;
+    acceptWhenCurrent = false;
     QStringList texts;
     for (const TScopeItem& item : Entries)
         texts << item.Text;
@@ -152,6 +183,7 @@ bool TAllSymbolsForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_Select && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            acceptWhenCurrent = false;
             const int row = listbox_Symbols->currentItem() && listbox_Symbols->currentItem()->isSelected()
                                 ? listbox_Symbols->currentRow()
                                 : -1;

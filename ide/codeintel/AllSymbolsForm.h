@@ -26,6 +26,12 @@ public:
     std::function<const char*(intptr_t entry)> EntryText;
     // The selected row's entry, 0 without a selection.
     intptr_t SelectedEntry() const;
+    // Whether the entries may be chosen now (unset: always). A choice made while they may not keeps the dialog open
+    // until ReplaceEntries brings ones that may, and is then made again there if they still hold its scope.
+    std::function<bool()> EntriesCurrent;
+    // The entries anew, under the filter typed, the chosen scope still selected where they hold it.
+    void ReplaceEntries(const std::vector<TScopeItem>& entries);
+    void accept() override;
 
     std::vector<TScopeItem> Entries;
     bool EditChangeEnabled = true;
@@ -42,6 +48,8 @@ protected:
 
 private:
     void Fill(const QString& filter);
+    QString filter;
+    bool acceptWhenCurrent = false;
     void ShowEntryName();
     void ShowEntryText();
 };

@@ -299,6 +299,18 @@ void TCodeIntel::WaitUntilIdle() {
     WaitServing([this] { return (!parserThread || parserThread->IsSuspended()) && handOffsPending.load() == 0; });
 }
 
+bool TCodeIntel::PauseHoldingAParse() {
+    PauseParse();
+    if (!parserThread || !parserThread->IsPaused())
+        return false;
+    // The pause holds once the worker waits: before its next request, or before the hand-off of its parse.
+    WaitServing([this] { return parserThread->IsWaiting(); });
+    if (parserThread->HasPending() && handOffsPending.load() == 0)
+        return true;
+    parserThread->Resume();
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Files without an editor
 
@@ -546,9 +558,11 @@ void TCodeIntel::JumpToSymbol(int kind) {
 }
 
 void TCodeIntel::GotoScope() {
+    // At once, also while a parse runs: the keys typed next are meant for the scopes, not for the text. Until the
+    // parse ends the last one's scopes are offered, and a choice waits for the parse's own list (TScopeBar).
     TEditorForm* editor = host.ActiveEditor();
     TSymbolPanel* panel = PanelOf(editor);
-    if (!panel || panel->ParseInProgress() || panel->State.ParseHandle == 0 || !ViewOf(*editor).IsCppSource())
+    if (!panel || !ViewOf(*editor).IsCppSource())
         return;
     TScopeBar& bar = *panel->ScopeBar;
     if (panel->State.ScopeBarVisible) {
@@ -558,8 +572,14 @@ void TCodeIntel::GotoScope() {
     TAllSymbolsForm dialog(&ViewOf(*editor).Window());
     dialog.SetTitle(false);
     dialog.SetEntries(bar.ScopeEntries);
-    dialog.EntryText = [this](intptr_t entry) { return parser.GetEntryText(static_cast<int>(entry), 0); };
-    if (dialog.exec() == QDialog::Accepted && dialog.SelectedEntry() != 0 && !panel->ParseInProgress()) {
+    dialog.EntryText = [this, &bar](intptr_t entry) {
+        return bar.ScopesCurrent() ? parser.GetEntryText(static_cast<int>(entry), 0) : nullptr;
+    };
+    dialog.EntriesCurrent = [&bar] { return bar.ScopesCurrent(); };
+    bar.ScopesReloaded = [&dialog, &bar] { dialog.ReplaceEntries(bar.ScopeEntries); };
+    const int result = dialog.exec();
+    bar.ScopesReloaded = nullptr;
+    if (result == QDialog::Accepted && dialog.SelectedEntry() != 0 && bar.ScopesCurrent()) {
         int line = -1, column = 0;
         parser.GetLineColumn(static_cast<int>(dialog.SelectedEntry()), &line, &column, 0);
         if (line != -1)

@@ -106,6 +106,9 @@ public:
     void ApplySymbolProperties(TSymbolPropertiesForm& dialog);
     // Tests: waits until the parser thread is idle and every hand-off has run (serving the main thread).
     void WaitUntilIdle();
+    // Tests: Pause Parse, and whether it holds a parse once the thread waits (not begun, or its result not handed
+    // over); false, the thread resumed, when the parse had ended before it.
+    bool PauseHoldingAParse();
 
     // The process-wide lookup the highlighter libraries call through the cell.
     static int FindSymbolCallback(int a, int b, int c);

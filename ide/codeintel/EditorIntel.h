@@ -11,6 +11,9 @@
 struct TEditorIntel {
     // The parser's result for the text (0 none yet).
     int ParseHandle = 0;
+    // The parse results handed to the editor so far (the handle of a file stays the same from one to the next): the
+    // scope bar's list is the newest one's once it has been read since.
+    int ResultsHandedOver = 0;
     // The text changed since it was last handed to the parser: a later tick asks for a parse.
     bool NeedsReparse = false;
     // The text changed since it was last written into its snapshot, and the ticks that passed since (in front).

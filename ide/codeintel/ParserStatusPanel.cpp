@@ -62,12 +62,28 @@ void TParserStatusPanel::SetEnabled(TParserButton button, bool enabled) {
     if (model.State(button) != state) {
         model.SetState(button, state);
         bar.update(bar.PanelRect(panel));
+        ShowToProbe();
     }
 }
 
 void TParserStatusPanel::Invalidate() {
     model.Invalidate();
     bar.RepaintPanel(panel);
+    ShowToProbe();
+}
+
+void TParserStatusPanel::ShowToProbe() {
+    QStringList buttons;
+    const TBox& box = model.Rect();
+    const char* names[] = {"pause", "reparse", "clear"};
+    for (int i = 0; i < 3; ++i) {
+        const auto b = static_cast<TParserButton>(i);
+        const QPoint middle = bar.mapTo(bar.window(), QPoint(box.Left + 16 * i + 8, TParserPanel::ImageTop(box) + 8));
+        buttons
+            << QString("%1 %2 at=%3,%4").arg(names[i], model.Greyed(b) ? "off" : "on").arg(middle.x()).arg(middle.y());
+    }
+    if (bar.property("probeParserButtons").toStringList() != buttons)
+        bar.setProperty("probeParserButtons", buttons);
 }
 
 void TParserStatusPanel::Paint(QPainter& painter, const QRect& rect) {
@@ -78,6 +94,7 @@ void TParserStatusPanel::Paint(QPainter& painter, const QRect& rect) {
         auto b = static_cast<TParserButton>(i);
         painter.drawPixmap(box.Left + 16 * i, y, ParserButtonImage(model.ImageIndex(b), model.Greyed(b)));
     }
+    ShowToProbe();
 }
 
 void TParserStatusPanel::MouseMove(const QPoint& point) {

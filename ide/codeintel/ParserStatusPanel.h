@@ -31,6 +31,8 @@ public:
 
 private:
     TAction* CommandOf(TParserButton button);
+    // The buttons' states and middles (in the window) in the bar's property for the end-to-end checks (TestProbe.h).
+    void ShowToProbe();
 
     TStatusBar& bar;
     int panel;

@@ -290,22 +290,31 @@ void TScopeBar::WMReloadScopes() {
         return;
     const char* text = parser.GetScopeEntries(state.ParseHandle);
     ScopeEntries.clear();
-    if (!text)
-        return;
-    ScopeEntries = ReadScopeEntries(text);
-    if (state.PopupMode == 0) {
-        // The scope box that has the keys keeps its text and selection as the user has them (Go to Scope selected
-        // the text to be typed over); it shows the caret's scope again when the user goes back to the text.
-        if (!ScopeEditHasKeys())
-            UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
-        UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
-    } else if (state.PopupMode == 1) {
-        // The open list keeps the filter typed into the scope box, and then its first scope selected.
-        FilterList(ScopeList, ScopeEntries, true, scopeListFilter);
-        if (!scopeListFilter.isEmpty())
-            SelectFirstScope();
+    scopesOfResult = state.ResultsHandedOver;
+    if (text) {
+        ScopeEntries = ReadScopeEntries(text);
+        if (state.PopupMode == 0) {
+            // The scope box that has the keys keeps its text and selection as the user has them (Go to Scope selected
+            // the text to be typed over); it shows the caret's scope again when the user goes back to the text.
+            if (!ScopeEditHasKeys())
+                UpdateCurrentScope(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+            UpdateSymbolCombo(editor.SynEditor->CaretX(), editor.SynEditor->CaretY());
+        } else if (state.PopupMode == 1) {
+            // The open list keeps the filter typed into the scope box, and then its first scope selected.
+            FilterList(ScopeList, ScopeEntries, true, scopeListFilter);
+            if (!scopeListFilter.isEmpty())
+                SelectFirstScope();
+        }
+        EnableJumpCommands(1);
     }
-    EnableJumpCommands(1);
+    if (pendingScope)
+        GoToPendingScope();
+    if (ScopesReloaded)
+        ScopesReloaded();
+}
+
+bool TScopeBar::ScopesCurrent() const {
+    return !panel.ParseInProgress() && state.ParseHandle != 0 && scopesOfResult == state.ResultsHandedOver;
 }
 
 bool TScopeBar::ScopeEditHasKeys() const {
@@ -430,6 +439,8 @@ void TScopeBar::ClosePopup() {
 }
 
 void TScopeBar::OpenScopeList(const QString& filter, bool addMargin) {
+    // Whatever was chosen while a parse ran is left for the list.
+    pendingScope.reset();
     scopeListFilter = filter;
     FilterList(ScopeList, ScopeEntries, true, filter);
     const int width = ScopeEdit->width() > ScopeListWidth ? ScopeEdit->width() : ScopeListWidth + (addMargin ? 14 : 0);
@@ -457,6 +468,7 @@ void TScopeBar::FocusScopeEdit() {
 }
 
 void TScopeBar::ReturnToText() {
+    pendingScope.reset();
     ClosePopup();
     RefreshAtCaret();
     editor.SynEditor->setFocus();
@@ -485,16 +497,45 @@ void TScopeBar::SelectFirstScope() {
 
 void TScopeBar::JumpToSelectedScope() {
     QListWidgetItem* item = ScopeList->currentItem();
-    TSourceParser& parser = owner.Parser();
-    if (item && item->isSelected() && !panel.ParseInProgress() && parser.Bound()) {
-        const int entry = static_cast<int>(item->data(Qt::UserRole).toLongLong());
-        if (entry != 0) {
-            int line = -1, column = 0;
-            parser.GetLineColumn(entry, &line, &column, 0);
-            if (line != -1)
-                host.Navigation().OpenFileAtLine(editor.GetFileName(), line, panel.CharColumn(line, column));
+    if (item && item->isSelected()) {
+        const intptr_t entry = static_cast<intptr_t>(item->data(Qt::UserRole).toLongLong());
+        if (!ScopesCurrent()) {
+            // A parse runs, or its list is still to be read: the list's places may be gone once it ends.
+            pendingScope = ChoiceOf(ScopeEntries, entry);
+            if (pendingScope) {
+                ShowScopeEntry(item->text(), 0);
+                FocusScopeEdit();
+                return;
+            }
+        } else {
+            JumpToScope(entry);
         }
     }
+    RefreshAtCaret();
+    editor.SynEditor->setFocus();
+}
+
+void TScopeBar::JumpToScope(intptr_t entry) {
+    TSourceParser& parser = owner.Parser();
+    if (entry == 0 || !parser.Bound())
+        return;
+    int line = -1, column = 0;
+    parser.GetLineColumn(static_cast<int>(entry), &line, &column, 0);
+    if (line != -1)
+        host.Navigation().OpenFileAtLine(editor.GetFileName(), line, panel.CharColumn(line, column));
+}
+
+void TScopeBar::GoToPendingScope() {
+    if (!ScopesCurrent())
+        return;
+    const int index = FindChoice(ScopeEntries, *pendingScope);
+    pendingScope.reset();
+    if (index < 0) {
+        // The parse has no such scope any more: the box keeps the keys, the name to be typed over.
+        FocusScopeEdit();
+        return;
+    }
+    JumpToScope(ScopeEntries[size_t(index)].Entry);
     RefreshAtCaret();
     editor.SynEditor->setFocus();
 }
@@ -521,10 +562,16 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     };
     if (watched == SymbolEdit->view()) {
-        // Return chooses its one item as Return in the combo does; a click only closes the list, as before.
+        // Return chooses its one item as Return in the combo does, and Escape leaves the list for the text as Escape
+        // in the combo does; a click only closes the list, as before.
         if (plainReturn()) {
             SymbolEdit->hidePopup();
             GoToShownSymbol();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            SymbolEdit->hidePopup();
+            ReturnToText();
             return true;
         }
         return QWidget::eventFilter(watched, event);
@@ -532,7 +579,7 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ScopeList->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             ScopeListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-        } else if (event->type() == QEvent::MouseButtonPress && state.PopupMode == 1 && state.ParseHandle != 0) {
+        } else if (event->type() == QEvent::MouseButtonPress && state.PopupMode == 1) {
             if (QListWidgetItem* item = ScopeList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
                 ScopeList->setCurrentItem(item);
             ClosePopup();
@@ -543,9 +590,13 @@ bool TScopeBar::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ScopeEdit->lineEdit() || watched == ScopeEdit) {
         if (event->type() == QEvent::FocusOut) {
-            // Leaving the combo hides the list but keeps its mode, so that a click into the list still finds it.
+            // Leaving the combo hides the list but keeps its mode, so that a click into the list still finds it. A
+            // scope chosen while a parse ran is dropped when the user goes elsewhere, not when the window goes.
             if (!ScopeList->hasFocus() && !ScopeList->underMouse())
                 ScopeListPanel->hide();
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !ScopeEditHasKeys())
+                pendingScope.reset();
         } else if (event->type() == QEvent::FocusIn && (state.PopupMode == 2 || state.PopupMode == 3)) {
             ClosePopup();
         } else if (event->type() == QEvent::KeyPress) {

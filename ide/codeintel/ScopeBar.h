@@ -5,6 +5,7 @@
 // member, word and code-template lists (the editor's PopupMode tells which is shown).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -55,6 +56,11 @@ public:
     // Fills the popup list with the source items whose text contains the filter (ignoring case), reusing its
     // rows; measuring sets ScopeListWidth.
     void FilterList(QListWidget* target, const std::vector<TScopeItem>& source, bool measure, const QString& filter);
+    // Whether the scope list is the editor's current parse result's, whose scopes may be gone to: no parse runs or
+    // waits, and the list was read since the last one ended.
+    bool ScopesCurrent() const;
+    // Called each time the scope list has been read anew (the Go to Scope dialog follows it meanwhile).
+    std::function<void()> ScopesReloaded;
     void btn_ShowScopeClick();
     // Go to Scope: the scope box takes the keys with its whole text selected, so that typing replaces it.
     void FocusScopeEdit();
@@ -98,7 +104,11 @@ private:
     // Return in the symbol combo or its list: the text takes the keys, and goes to the combo's symbol as "Go" does
     // when there is one.
     void GoToShownSymbol();
+    // The list's selected scope: gone to, or, while the list is not the current parse's, chosen to be gone to once
+    // that parse's list holds it, the keys kept in the scope box meanwhile.
     void JumpToSelectedScope();
+    void JumpToScope(intptr_t entry);
+    void GoToPendingScope();
     void ScopeListMouseMove(const QPoint& at);
     // The caret's column and line.
     void RefreshAtCaret();
@@ -113,4 +123,7 @@ private:
     // What the open scope list was filtered by: the text typed into the scope box, empty when the list was opened
     // by the drop-down button or a navigation key.
     QString scopeListFilter;
+    // The scope chosen while a parse ran; ResultsHandedOver when the list was read.
+    std::optional<TScopeChoice> pendingScope;
+    int scopesOfResult = -1;
 };

@@ -58,6 +58,23 @@ std::vector<TScopeItem> ReadScopeEntries(std::string_view text) {
     return items;
 }
 
+std::optional<TScopeChoice> ChoiceOf(const std::vector<TScopeItem>& scopes, intptr_t entry) {
+    const auto at =
+        std::find_if(scopes.begin(), scopes.end(), [&](const TScopeItem& scope) { return scope.Entry == entry; });
+    if (at == scopes.end())
+        return std::nullopt;
+    const auto same = [&](const TScopeItem& scope) { return scope.Text == at->Text; };
+    return TScopeChoice{at->Text, static_cast<int>(std::count_if(scopes.begin(), at, same))};
+}
+
+int FindChoice(const std::vector<TScopeItem>& scopes, const TScopeChoice& choice) {
+    int seen = 0;
+    for (size_t i = 0; i < scopes.size(); ++i)
+        if (scopes[i].Text == choice.Text && seen++ == choice.Occurrence)
+            return static_cast<int>(i);
+    return -1;
+}
+
 TScopeItemParts SplitScopeItem(const QString& text) {
     TScopeItemParts parts;
     qsizetype i = 0;

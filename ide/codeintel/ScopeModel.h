@@ -4,6 +4,7 @@
 // commands a state enables.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,17 @@ struct TScopeItem {
 // Lines "name$entry`kind" ended by line feeds; a line without "$" or the grave accent, or whose entry or kind is
 // no number, is passed over. A kind outside the image table gives the prefix "-1".
 std::vector<TScopeItem> ReadScopeEntries(std::string_view text);
+
+// A scope as the user chose it from one parse's list, to be found again in a later parse's: its text, and which of the
+// scopes of that text it is, counted from the first.
+struct TScopeChoice {
+    QString Text;
+    int Occurrence = 0;
+};
+// The choice of the scope with that entry; none when the list has no such scope.
+std::optional<TScopeChoice> ChoiceOf(const std::vector<TScopeItem>& scopes, intptr_t entry);
+// The index of the chosen scope in a list, -1 when the list has no such scope.
+int FindChoice(const std::vector<TScopeItem>& scopes, const TScopeChoice& choice);
 
 struct TScopeItemParts {
     int Image = 0;  // -1: no image

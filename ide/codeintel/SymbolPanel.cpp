@@ -290,6 +290,8 @@ void TSymbolPanel::SetParseHandle(int handle) {
         EnableJumpCommands(0);
         return;
     }
+    ++State.ResultsHandedOver;
+    ShowParseToProbe(false);
     if (host.ActiveEditor() == form)
         editor.SynEditor->viewport()->update();
     Post(WM_EDITOR_REBUILDSYMBOLTREE);
@@ -329,6 +331,13 @@ void TSymbolPanel::ParseTimerTick(int tick) {
         return;
     }
     State.NeedsReparse = false;
+    ShowParseToProbe(true);
+}
+
+void TSymbolPanel::ShowParseToProbe(bool parsing) {
+    if (ScopeBar)
+        ScopeBar->setProperty("probeParse", QStringList{parsing ? QString("parsing")
+                                                                : QString("parsed %1").arg(State.ResultsHandedOver)});
 }
 
 void TSymbolPanel::KeepSnapshotUpToDate(bool front) {

@@ -49,6 +49,9 @@ public:
     void SetParseHandle(int handle);
     int GetParseHandle() const;
     void ParseTimerTick(int tick);
+    // For the end-to-end checks (TestProbe.h), in the scope bar's property: a parse of the edited text is on its way,
+    // or how many results have reached the editor.
+    void ShowParseToProbe(bool parsing);
     // The tick's share for every editor, in front (front) or not: writes the text into its snapshot when the snapshot
     // lacks its changes, so that a crash keeps them (the snapshot is the file's kept text). In front the parse's
     // rewrite every fifth tick does it, unless a popup, a dialog or a long parse holds that back for five ticks more;

@@ -1,5 +1,6 @@
 #include "KeptLineEnds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct TRecord {
     size_t Lines = 0;
 };
 
-// False for a record this build cannot read, or with a line without an end before the last.
-bool ReadRecord(std::string_view text, TRecord& record) {
+// False for a record this build cannot read, with a line without an end before the last, or of another count of lines
+// than the snapshot's: refused as soon as its runs pass that count, before they can add up to anything.
+bool ReadRecord(std::string_view text, size_t lines, TRecord& record) {
     if (text.size() < 4 || (text[0] != 'u' && text[0] != 'l') || (text[1] != 'b' && text[1] != '-') ||
         (text[2] != 'n' && text[2] != 'r'))
         return false;
@@ -49,14 +51,20 @@ bool ReadRecord(std::string_view text, TRecord& record) {
             count = 1;
         const char letter = text[at++];
         if ((letter != 'n' && letter != 'r' && letter != 'z') ||
-            (!runs.empty() && runs.back().End == TSynLineEnd::None))
+            (!runs.empty() && runs.back().End == TSynLineEnd::None) || count > lines - record.Lines)
             return false;
         runs.push_back({count, letter == 'r'   ? TSynLineEnd::CRLF
                                : letter == 'n' ? TSynLineEnd::LF
                                                : TSynLineEnd::None});
         record.Lines += count;
     }
-    return !runs.empty() && (runs.back().End != TSynLineEnd::None || runs.back().Lines == 1);
+    return !runs.empty() && record.Lines == lines && (runs.back().End != TSynLineEnd::None || runs.back().Lines == 1);
+}
+
+// The lines of a snapshot's bytes, each followed by CR LF: the empty text is one line.
+size_t SnapshotLineCount(std::string_view bytes) {
+    return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+           (bytes.empty() || bytes.back() != '\n' ? 1 : 0);
 }
 
 // Whether the bytes a save of the lines writes are the bytes given, without writing them anywhere.
@@ -95,7 +103,7 @@ bool ReadSnapshotLines(std::string_view bytes, std::string_view text, TSynEditSt
     lines.LoadFromBytes(bytes);
     TRecord record;
     auto& raw = lines.Raw();
-    if (!ReadRecord(text, record) || record.Lines != raw.size())
+    if (!ReadRecord(text, raw.size(), record))
         return false;
     // The snapshot has no byte-order mark: bytes that look like one are a character the first line begins with.
     if (lines.HasBom())
@@ -110,9 +118,14 @@ bool ReadSnapshotLines(std::string_view bytes, std::string_view text, TSynEditSt
     return true;
 }
 
+bool RecordFitsSnapshot(std::string_view bytes, std::string_view text) {
+    TRecord record;
+    return ReadRecord(text, SnapshotLineCount(bytes), record);
+}
+
 bool SnapshotSavesAs(std::string_view bytes, std::string_view text, std::string_view saved) {
     TRecord record;
-    if (!ReadRecord(text, record))
+    if (!ReadRecord(text, SnapshotLineCount(bytes), record))
         return false;
     // Latin-1 is written in other bytes than the snapshot's: through the text.
     if (record.Latin1) {

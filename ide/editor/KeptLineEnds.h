@@ -27,6 +27,9 @@ inline constexpr std::string_view CopiedLineEnds = "copy";
 // build cannot read).
 bool ReadSnapshotLines(std::string_view bytes, std::string_view record, TSynEditStringList& lines);
 
+// Whether the record can be read and describes the snapshot's lines, told without reading them.
+bool RecordFitsSnapshot(std::string_view bytes, std::string_view record);
+
 // Whether a save of the text that the snapshot's bytes and the record stand for writes the bytes saved, told without
 // reading the text into lines; false too when the record does not describe the snapshot.
 bool SnapshotSavesAs(std::string_view bytes, std::string_view record, std::string_view saved);

@@ -58,13 +58,13 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 // line the file has keeps its own end, a changed line the end of the line it took the place of (the lines of a run of
 // changed lines take the places of the file's lines there in order), and a line typed in beyond them the end of the
 // line before it. No line but the last goes without an end; the last keeps the file's last one, as every edit leaves
-// it. False when some of the lines could not be matched and the file's lines there have different ends, so that some
-// ends may not be the ones the editor had.
-bool GiveLineEnds(TSynEditStringList& lines, const TSynEditStringList& file) {
+// it. Only a guess where the file mixes ends: a line split, joined, pasted or deleted among equal lines may get another
+// end than the editor gave it.
+void GiveLineEnds(TSynEditStringList& lines, const TSynEditStringList& file) {
     auto& raw = lines.Raw();
     const auto& old = file.Raw();
     if (raw.empty() || old.empty())
-        return true;
+        return;
     const TSynLineEnd first = file.DefaultLineEnd();
     std::vector<std::string_view> a, b;
     a.reserve(old.size());
@@ -97,25 +97,24 @@ bool GiveLineEnds(TSynEditStringList& lines, const TSynEditStringList& file) {
         if (line.lineEnd == TSynLineEnd::None)
             line.lineEnd = first == TSynLineEnd::None ? TSynLineEnd::LF : first;
     raw.back().lineEnd = old.back().lineEnd;
-    // A gap the matcher could not search gets the ends of the file's lines there in order: right when they are one.
-    for (const TLineMatch::TGap& gap : match.NotSearched) {
-        std::optional<TSynLineEnd> one;
-        // The file's last line's end goes to the last line whatever is matched.
-        for (size_t line = static_cast<size_t>(gap.From); line < static_cast<size_t>(gap.To) && line + 1 < old.size();
-             ++line) {
-            if (one && *one != old[line].lineEnd)
-                return false;
-            one = old[line].lineEnd;
-        }
-    }
-    return true;
+}
+
+// Whether the file's lines end in more than one way (a last line without an end aside): only then can a guess of the
+// ends from its lines go wrong.
+bool MixesLineEnds(const TSynEditStringList& file) {
+    const auto& raw = file.Raw();
+    const auto differs = [&](const auto& line) {
+        return line.lineEnd != TSynLineEnd::None && line.lineEnd != raw.front().lineEnd;
+    };
+    return !raw.empty() && std::any_of(raw.begin(), raw.end(), differs);
 }
 
 TKeptDetails DetailsOf(const TRunRecord::TKept& copy) {
     return TKeptDetails::FromText(copy.Details);
 }
 
-// As ReadKeptText; endsKnown: false when some line ends of a snapshot's lines may not be the ones the editor had.
+// As ReadKeptText; endsKnown: false when the ends of a snapshot's lines were guessed from a file that mixes ends, so
+// that some may not be the ones the editor had.
 bool ReadText(const TKeptText& kept, TSynEditStringList& lines, bool& endsKnown) {
     const std::optional<std::string> bytes = kept.Copies.empty() ? std::nullopt : ReadBytes(kept.Copies.front().Path);
     if (!bytes)
@@ -141,14 +140,16 @@ bool ReadText(const TKeptText& kept, TSynEditStringList& lines, bool& endsKnown)
         }
         if (!details.Ends.empty() && ReadSnapshotLines(*bytes, details.Ends, lines))
             break;
-        // A snapshot that an earlier build wrote without such a record: its lines are the editor's, their ends and
-        // the encoding are guessed from the file. A file that cannot be read gives every line an LF.
+        // Without a record that describes it (an earlier build's snapshot, a text whose record would be too long, a
+        // record of other lines): its lines are the editor's, their ends and the encoding are guessed from the file.
+        // A file that cannot be read gives every line an LF.
         lines.LoadFromBytes(*bytes);
         TSynEditStringList file;
         if (const std::optional<std::string> saved = ReadBytes(kept.Of)) {
             file.LoadFromBytes(*saved);
             if (lines.Count() > 0)
-                endsKnown = GiveLineEnds(lines, file);
+                GiveLineEnds(lines, file);
+            endsKnown = !MixesLineEnds(file);
         } else {
             for (auto& line : lines.Raw())
                 line.lineEnd = TSynLineEnd::LF;
@@ -218,7 +219,7 @@ std::string TKeptText::OfferedName() const {
             note("no longer on disk");
     }
     if (EndsUnknown)
-        note("some line ends could not be restored as they were: check them before saving");
+        note("some line ends may not be as they were: check them before saving");
     return notes.empty() ? Name() : Name() + notes + ")";
 }
 
@@ -497,9 +498,13 @@ std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& file
             kept.File = CheckKnownFile(kept.Of, *file);
         else
             kept.File = FileExists(kept.Of) ? TFileCheck::Changed : TFileCheck::Same;
-        // Only a snapshot without a record of its lines' ends has ends to guess.
-        if (const TKeptDetails details = kept.Details();
-            details.Format == TKeptDetails::TFormat::Parser && details.Ends.empty()) {
+        // Only a snapshot without a record that describes it has ends to guess.
+        const auto recorded = [&](const std::string& ends) {
+            const std::optional<std::string> bytes = ReadBytes(kept.Copies.front().Path);
+            return !ends.empty() && bytes && RecordFitsSnapshot(*bytes, ends);
+        };
+        if (const TKeptDetails details = kept.Details(); details.Format == TKeptDetails::TFormat::Parser &&
+                                                         details.Ends != CopiedLineEnds && !recorded(details.Ends)) {
             TSynEditStringList lines;
             bool endsKnown = true;
             kept.EndsUnknown = ReadText(kept, lines, endsKnown) && !endsKnown;

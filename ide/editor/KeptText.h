@@ -29,15 +29,15 @@ struct TKeptText {
     // Something that is no regular file (a FIFO, a device, a socket, a folder) has the file's name now: it is not
     // opened, and the text is restored without a file.
     bool NotAFile = false;
-    // A snapshot without a record of its lines' ends whose ends could not all be guessed: some lines that the file has
-    // could not be told apart from others with other ends (ReadKeptText gives them the ends in order).
+    // A snapshot without a record that describes its lines' ends, whose ends ReadKeptText guesses from a file that
+    // mixes ends: some may not be the ones the editor had.
     bool EndsUnknown = false;
     // The newest copy's details.
     TKeptDetails Details() const;
     // As the restored editor is named: the file's path, an untitled editor's name, or "<path> (copy N)".
     std::string Name() const;
     // As the offer names it: the name, whether the file changed on disk since the text was kept or is gone, and whether
-    // some line ends could not be known.
+    // some line ends may not be as they were.
     std::string OfferedName() const;
 };
 
@@ -96,10 +96,11 @@ std::vector<TKeptText> GatherKeptText(const std::vector<TRunRecord::TKept>& file
 
 // The newest copy's text as the editor held it: its lines, each line's end, the encoding and a byte-order mark, as if
 // the file had been opened with it. A snapshot, which holds the lines only, comes with the record of the rest that its
-// write noted (KeptLineEnds.h). One that an earlier build wrote without such a record takes its encoding from the
-// file, and its lines' ends from the lines of the file they stand for (LineMatch.h): a line the file has keeps its own
-// end, a changed line the end of the line whose place it took, a line typed in beyond those the end of the line before
-// it, and the last line the file's last one. False when no copy can be read.
+// write noted (KeptLineEnds.h). One without a record that describes it (an earlier build's, a text whose record would
+// be too long) takes its encoding from the file, and its lines' ends from the lines of the file they stand for
+// (LineMatch.h): a line the file has keeps its own end, a changed line the end of the line whose place it took, a line
+// typed in beyond those the end of the line before it, and the last line the file's last one. False when no copy can
+// be read.
 bool ReadKeptText(const TKeptText& kept, TSynEditStringList& lines);
 
 // Removes every copy that is still the file the IDE wrote (an untitled editor's own file in tempFolder with what a

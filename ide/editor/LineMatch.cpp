@@ -185,10 +185,8 @@ TLineMatch MatchLines(const std::vector<std::string_view>& before, const std::ve
         // Lines changed all through: nothing to match.
         if (!shared)
             continue;
-        if (!ShortestScript(a.data() + a0, a1 - a0, b.data() + b0, b1 - b0, steps, result.Of.data() + b0, a0))
-            result.NotSearched.push_back({a0, a1, b0, b1});
+        // A gap the search cannot finish within its bound stays unmatched.
+        ShortestScript(a.data() + a0, a1 - a0, b.data() + b0, b1 - b0, steps, result.Of.data() + b0, a0);
     }
-    std::sort(result.NotSearched.begin(), result.NotSearched.end(),
-              [](const TLineMatch::TGap& x, const TLineMatch::TGap& y) { return x.AfterFrom < y.AfterFrom; });
     return result;
 }

@@ -10,12 +10,6 @@
 struct TLineMatch {
     // For each line of the later text, the line of the earlier text that it is; -1 for a line that is not one.
     std::vector<int> Of;
-    // Lines between matched ones (or the texts' ends) that share some text but that the search could not match within
-    // its bound: the earlier lines From to To (not included) and the later lines AfterFrom to AfterTo.
-    struct TGap {
-        int From = 0, To = 0, AfterFrom = 0, AfterTo = 0;
-    };
-    std::vector<TGap> NotSearched;
 };
 
 // Matches the lines of after with those of before. steps: the bound on the search of the gaps without lines that

@@ -380,6 +380,13 @@ void TFileTreeForm::NodeExpandedChanged(TFileTreeNode* node) {
     }
 }
 
+void TFileTreeForm::GiveKeysTo(TFileTreeNode* node) {
+    if (!tree || !node || !FileTreeView->isVisible())
+        return;
+    tree->Select(node);
+    FileTreeView->setFocus();
+}
+
 void TFileTreeForm::NodeSelected(TFileTreeNode* node) {
     syncing = true;
     QTreeWidgetItem* item = ItemOf(node);

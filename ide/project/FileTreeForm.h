@@ -57,6 +57,8 @@ public:
     void FormClose(QWidget* sender);
 
     QTreeWidgetItem* ItemOf(const TFileTreeNode* node) const;
+    // Selects the node and gives the tree the keys, while the tree is shown.
+    void GiveKeysTo(TFileTreeNode* node);
     TFileTreeNode* NodeOf(const QTreeWidgetItem* item) const;
 
     // The commands that the popup menu and the double click run, set by the project subsystem. Each empty one

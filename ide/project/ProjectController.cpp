@@ -624,7 +624,13 @@ void TProjectController::AttachFileTree(TFileTreeForm* form) {
     form->DialogParent = host.DialogOwner();
     // The tree's popup reaches the same operations as the Project menu, which queue themselves while busy.
     TFileTreeForm::TCommands& c = form->Commands;
-    c.OpenFile = [this](const std::string& file) { return editors.OpenFile(file); };
+    // The text of the file opened takes the keys, also when its editor was in front already (nothing activates it).
+    c.OpenFile = [this](const std::string& file) {
+        if (!editors.OpenFile(file))
+            return false;
+        editors.FocusActiveEditor();
+        return true;
+    };
     c.ActivateProject = [this](TProject* p) { ActivateProject(p); };
     c.RemoveProject = [this](TProject* p) { RemoveProject(p); };
     c.CompileFile = [this] { RunAction("act_CompileFileMenu"); };
@@ -803,6 +809,7 @@ void TProjectController::NewProjectCreated(const TNewProjectChoice& choice) {
     host.Folders().NewProjectDir = choice.Location;
     host.Folders().NewProjectDirHistory = choice.LocationHistory;
     const std::string file = NewProjectFileName(choice.ProjectFolder, choice.ProjectName, UserDocumentsFolder());
+    const QPointer<TEditorForm> before = editors.ActiveEditor();
     TProjectOperations operations(*this);
     if (choice.AddToGroup) {
         if (!operations.OpenInGroup(file, true))
@@ -811,6 +818,14 @@ void TProjectController::NewProjectCreated(const TNewProjectChoice& choice) {
     } else {
         operations.OpenProject(file);
     }
+    // The keys go to the new project, not back to the menu that started the wizard: the text of a file its opening
+    // showed, else the project's row in the file tree.
+    if (!CurrentProject || PathsDiffer(CurrentProject->GetFileName(), file))
+        return;
+    if (TEditorForm* shown = editors.ActiveEditor(); shown && shown != before)
+        editors.FocusActiveEditor();
+    else if (fileTreeForm)
+        fileTreeForm->GiveKeysTo(FileTree.FindActiveProjectNode());
 }
 
 void TProjectController::act_OpenProjectMenuExecute() {

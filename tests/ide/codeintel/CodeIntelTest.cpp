@@ -873,6 +873,46 @@ TEST_F(CodeIntelTest, AllSymbolsDialogFiltersAndMovesWithTheKeys) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A choice made in the Go to Scope dialog while its entries are not the current parse's (a parse runs) waits, the
+// dialog open, for the parse's own entries: there, under the filter typed, the chosen scope is selected again and the
+// choice made, with its new entry; entries without that scope leave the dialog open, and so does a choice that the user
+// typed over meanwhile.
+TEST_F(CodeIntelTest, AChoiceInGoToScopeWaitsForTheParsesOwnEntries) {
+    const std::vector<TScopeItem> before{{"15helper", 11}, {"15main", 12}};
+    const struct {
+        const char* what;
+        const char* filter;
+        const char* typedAfter;
+        std::vector<TScopeItem> after;
+        intptr_t chosen; // 0: not made
+    } cases[] = {
+        {"the scope moved", "ai", "", {{"15pre", 21}, {"15helper", 22}, {"15main", 23}}, 23},
+        {"the scope gone", "elp", "", {{"15xhelper", 31}, {"15main", 32}}, 0},
+        {"typed over", "ai", "n", {{"15main", 41}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAllSymbolsForm dialog(nullptr);
+        dialog.SetEntries(before);
+        bool current = false;
+        dialog.EntriesCurrent = [&] { return current; };
+        dialog.show();
+        QTest::keyClicks(dialog.edit_Select, c.filter);
+        ASSERT_EQ(dialog.listbox_Symbols->count(), 1);
+        QTest::keyClick(dialog.edit_Select, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the choice did not wait";
+        EXPECT_EQ(dialog.result(), 0);
+        QTest::keyClicks(dialog.edit_Select, c.typedAfter);
+        current = true;
+        dialog.ReplaceEntries(c.after);
+        EXPECT_EQ(dialog.result(), c.chosen ? QDialog::Accepted : 0);
+        EXPECT_EQ(dialog.isVisible(), c.chosen == 0);
+        if (c.chosen != 0) {
+            EXPECT_EQ(dialog.SelectedEntry(), c.chosen);
+        }
+    }
+}
+
 // Completion typed into the edit control: "." opens the member list, Down moves its selection and Enter inserts
 // the member without a line break; a comment offers nothing; the word list opens at the third letter.
 TEST_F(CodeIntelTest, TypingOpensMemberAndWordLists) {

@@ -9,6 +9,7 @@
 #include "EditorForm.h"
 #include "EditorPropertiesForm.h"
 #include "FileCommands.h"
+#include "FindResultForm.h"
 #include "HoverHint.h"
 #include "IdeTestSupport.h"
 #include "MainForm.h"
@@ -205,7 +206,8 @@ TEST_F(CodeIntelWiringTest, TheSearchMenusJumpsAreEnabledWhileAnEditorIsActive) 
 // The scope bar from the keyboard, each key sent where the keyboard's go: Go to Scope (Alt+G) selects the scope box's
 // text, so that typing replaces it and filters the list (by containment: "ai" keeps main); Escape in each control of
 // the bar (reached with Tab from the scope box) gives the keys back to the text; the drop-down button opens its list on
-// Return and on Space; the symbol combo takes no typing, and Escape in it closes its own dropped-down list first.
+// Return and on Space; the symbol combo takes no typing, and Escape in its dropped-down list closes the list and gives
+// the keys back to the text too.
 TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
     Create();
     TEditorForm* editor = OpenScopeSource();
@@ -259,8 +261,13 @@ TEST_F(CodeIntelWiringTest, TheScopeBarsControlsGiveTheKeysBackToTheText) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return bar.SymbolEdit->view()->isVisible(); }));
             Press(Qt::Key_Escape);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.SymbolEdit->view()->isVisible(); }));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return KeysIn(r.control); }))
-                << "Escape in the dropped-down list closes only the list";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return KeysIn(editor->SynEditor); }))
+                << "Escape in the dropped-down list gives the text the keys";
+            // Back to the closed combo, which Escape leaves as well.
+            Press(Qt::Key_G, Qt::AltModifier);
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
+            ASSERT_TRUE(KeysIn(r.control)) << name;
         }
         Press(Qt::Key_Escape);
         EXPECT_TRUE(KeysIn(editor->SynEditor)) << name;
@@ -357,6 +364,96 @@ TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKe
     EXPECT_EQ(editor->SynEditor->CaretY(), 4) << "Return went to main";
     EXPECT_EQ(std::string(editor->SynEditor->LineText(8)), "int hallo(void) { return   1; }")
         << "no key reached the text";
+}
+
+// Go to Scope takes the keys at once while a parse runs (held here by Pause Parse until Reparse), and no key typed
+// after it reaches the text: the letters filter the last parse's scopes, and Return on one waits with the keys in the
+// scope box until the parse ends, then goes to that scope in the parse's own list, where it moved; a scope that parse
+// no longer has is not gone to, and the box keeps the keys. With the scope bar hidden the Go to Scope dialog opens
+// during the parse.
+TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
+    Create();
+    TEditorForm* editor = OpenScopeSource();
+    ASSERT_TRUE(editor);
+    TSymbolPanel* panel = Intel().PanelOf(editor);
+    TScopeBar& bar = *panel->ScopeBar;
+    QLineEdit* box = bar.ScopeEdit->lineEdit();
+    TSynEdit& text = *editor->SynEditor;
+    // The edited text's parse, queued by the symbol timer and held by Pause Parse before its result reaches the
+    // editor; one that ends before the pause is let go, and the same text queued again.
+    auto holdParse = [&] {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            panel->State.NeedsReparse = true;
+            for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
+                Intel().RefreshSymbolsTimerTimer();
+            if (!panel->State.NeedsReparse && Intel().PauseHoldingAParse())
+                return true;
+            WaitForParses();
+        }
+        return false;
+    };
+    auto release = [&] {
+        Intel().RunParserCommand(1); // Reparse resumes the held parse
+        WaitForParses();
+    };
+
+    // A function put in before main moves it a line down.
+    text.SetCaretXY({2, 3});
+    Press(Qt::Key_Return);
+    Type("int pre(void) { return 0; }");
+    ASSERT_EQ(std::string(text.LineText(5)), "int main(void) {");
+    ASSERT_TRUE(holdParse());
+    ASSERT_TRUE(panel->ParseInProgress() || panel->State.ParseHandle == 0);
+    Press(Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(KeysIn(bar.ScopeEdit)) << "Go to Scope did nothing during the parse";
+    Type("ai"); // no prefix of a name, which the box would complete
+    EXPECT_EQ(box->text().toStdString(), "ai");
+    ASSERT_EQ(bar.ScopeList->count(), 1);
+    EXPECT_TRUE(bar.ScopeList->item(0)->text().endsWith("main"));
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(KeysIn(bar.ScopeEdit)) << "the choice waits for the parse with the keys in the box";
+    EXPECT_EQ(box->text().toStdString(), "main");
+    EXPECT_EQ(text.CaretY(), 4);
+    release();
+    EXPECT_TRUE(KeysIn(editor->SynEditor));
+    EXPECT_EQ(text.CaretY(), 5) << "main's place in the parse that ended";
+    EXPECT_EQ(std::string(text.LineText(4)), "int pre(void) { return 0; }") << "no key reached the text";
+    EXPECT_EQ(std::string(text.LineText(5)), "int main(void) {") << "no key reached the text";
+
+    // helper renamed: the parse that ends has no helper to go to.
+    text.SetCaretXY({5, 1});
+    Type("x");
+    ASSERT_EQ(std::string(text.LineText(1)), "int xhelper(int n) {");
+    ASSERT_TRUE(holdParse());
+    Press(Qt::Key_G, Qt::AltModifier);
+    Type("elp");
+    ASSERT_EQ(bar.ScopeList->count(), 1);
+    Press(Qt::Key_Return);
+    release();
+    EXPECT_TRUE(KeysIn(bar.ScopeEdit)) << "the box keeps the keys when the scope is gone";
+    EXPECT_EQ(text.CaretXY(), (TBufferCoord{6, 1})) << "no jump";
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(KeysIn(editor->SynEditor));
+
+    // The bar hidden: the dialog opens while the parse runs.
+    bar.SetScopeBarVisible(false);
+    Type("y");
+    ASSERT_TRUE(holdParse());
+    // The dialog's own event loop sees it shown, and closes it.
+    bool opened = false;
+    QTimer look;
+    look.callOnTimeout([&] {
+        if (AllSymbolsForm && AllSymbolsForm->isVisible()) {
+            opened = true;
+            AllSymbolsForm->reject();
+        }
+    });
+    look.start(10);
+    Press(Qt::Key_G, Qt::AltModifier);
+    look.stop();
+    EXPECT_TRUE(opened) << "the Go to Scope dialog did not open during the parse";
+    release();
+    EXPECT_EQ(std::string(text.LineText(1)), "int xyhelper(int n) {");
 }
 
 // Return in the symbol combo goes to its symbol as "Go" does, after letters typed there and in its dropped-down list

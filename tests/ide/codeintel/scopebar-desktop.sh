@@ -3,9 +3,12 @@
 # widgets (ide/main/TestProbe.h): Go to Scope (Alt+G) selects the scope box's text, so that typing replaces it and
 # filters the scope list; Escape in each control of the scope bar, reached with Tab from the scope box, gives the
 # keys back to the text, which the next letter typed shows; the drop-down button opens its list on Return; the symbol
-# combo takes no typing, and Return there goes to its symbol and gives the keys to the text. A parse that ends while the
-# scope box has the keys leaves its text selected; without the keys the box follows the caret's scope at a parse. The
-# screenshots stay in the work folder.
+# combo takes no typing, and Return there goes to its symbol and gives the keys to the text, and Escape in its dropped-down
+# list gives them to the text too. Without the keys the box follows the caret's scope at a parse. A parse held by Pause
+# Parse until Reparse (clicked on the status bar's parser panel) runs for sure while Go to Scope is pressed: the box takes
+# the keys at once and no letter reaches the text; a parse that ends while the box has the keys leaves its text
+# selected, and a scope chosen during the parse is gone to once the parse ends, where that parse puts it. The screenshots
+# stay in the work folder.
 # Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=scopebar-desktop work=$2
@@ -14,7 +17,13 @@ session_need Xvfb xdotool
 session_install "$1"
 session_display
 mkdir -p "$work/src"
-printf 'int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n' >"$work/src/scope.c"
+# A long function after the two makes each parse last long enough for a click to pause it (most often the first try).
+{
+    printf 'int helper(int n) {\n    return n;\n}\nint main(void) {\n    return helper(2);\n}\n'
+    printf 'int filler(int x) {\n'
+    awk 'BEGIN { for (i = 0; i < 1000000; ++i) printf "    x += %d;\n", i % 10 }'
+    printf '    return x;\n}\n'
+} >"$work/src/scope.c"
 session_bramble "$work/run" "$work/src/scope.c"
 # The parse has ended when the symbol tree shows the file's functions.
 session_look 120 '^ *row .*main' "the parse of the file did not reach the symbol tree"
@@ -64,6 +73,12 @@ session_look 30 ' name=SymbolEdit ' "no symbol combo"
 [[ "$(session_block SymbolEdit | head -n 1)" != *zz* ]] || session_probe_fail "the symbol combo took the letters typed"
 session_keys Escape
 text_has c "Escape in the symbol combo"
+# Escape in its dropped-down list closes the list and gives the keys to the text as well.
+session_keys alt+g Tab Tab alt+Down
+session_look 30 '^QComboBoxPrivateContainer window' "Alt+Down did not drop the symbol combo's list down"
+session_keys Escape
+session_look_gone 30 '^QComboBoxPrivateContainer window' "Escape did not close the symbol combo's list"
+text_has g "Escape in the symbol combo's dropped-down list"
 
 session_keys alt+g Tab Tab Tab Escape
 text_has d "Escape on Go"
@@ -94,44 +109,82 @@ session_type "int hello(void) { return 0; }"
 session_keys Left Left Left Left
 session_look 60 ' name=ScopeEdit .* text="hello"' "the scope box did not show the caret's new scope after the parse"
 
-# scope_try NAME: another function typed at the end, Go to Scope at once, and once the parse brings NAME into the
-# symbol tree the first three letters of it typed. False, with the text as it was, when that parse did not end while
-# the scope box had the keys: it ended before Go to Scope (the tree shows NAME at once), or ran at its moment (Go to
-# Scope does nothing then, and the letters go into the text).
-scope_try() {
-    local name=$1 letters=${1:0:3}
-    session_keys End Return
-    xdotool type --delay 20 "int $name(void) { return 1; }"
-    xdotool key --delay 50 Left Left Left Left alt+g
-    session_look 30 ' name=ScopeEdit ' "no scope box"
-    if grep -qE "^ *row .*$name" <<<"$session_seen"; then
-        session_keys Escape
-        return 1
-    fi
-    session_look 60 "^ *row .*$name" "the parse of $name did not reach the symbol tree"
-    session_shot "parsed-$name"
-    session_type "$letters"
-    session_look 30 ' name=ScopeEdit '
-    if grep -qE "^ *line int $name\(void\) \{ return ${letters}1; \}\$" <<<"$session_seen"; then
-        session_keys BackSpace BackSpace BackSpace
-        return 1
-    fi
+# parser_click BUTTON: a click on the status bar's parser panel's button (pause, reparse), where it is painted.
+parser_click() {
+    session_look 30 "probeParserButtons: $1 " "no $1 button on the parser panel"
+    local at
+    at=$(sed -nE "s/.*probeParserButtons: $1 (on|off) at=([0-9]+),([0-9]+).*/\\2 \\3/p" <<<"$session_seen" | head -n 1)
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$session_main" $at click 1
 }
-# The parse ends while the box has the keys: the letters typed replace the scope's name and filter the new list.
-tried=""
-for name in hallo hullo hillo hollo; do
-    tried+=" $name"
-    scope_try $name && break
-    [ $name != hollo ] || session_fail "no parse ended while the scope box had the keys (tried:$tried)"
-done
+
+# hold_parse KEY: the key typed into the text starts a parse, which a click on Pause Parse holds before its result
+# reaches the editor: Reparse lets it go. A parse that ends before the click is let be, and the key typed again. Held
+# for sure once the panel shows the parser paused with the request still queued.
+hold_parse() {
+    local try
+    for try in 1 2 3 4 5 6 7 8; do
+        session_keys "$1"
+        session_look 60 'probeParse: parsing' "the key typed did not start a parse"
+        parser_click pause
+        if session_look 10 'probeParserButtons: reparse on' && session_look 5 'probeParserButtons: clear off' &&
+            session_seen_has 'probeParse: parsing' "the parse ended while paused"; then
+            return 0
+        fi
+        session_look 60 "probeParse: parsed [0-9]" "the parse did not end"
+        echo "$check: try $try: the parse ended before the click" >&2
+    done
+    session_fail "no parse could be held"
+}
+
+# A scope chosen while a parse runs: a function put in before main moves it down a line; Go to Scope during the parse of
+# that text takes the letters, and Return on main waits for the parse, then goes to main's new place, where the text
+# takes the keys.
+session_keys ctrl+Home Down Down End Return
+session_type "int pre(void) { return 0; /*  */ }"
+session_keys Left Left Left Left Left
+hold_parse 1
+session_keys alt+g
+session_type "ai"
+session_look 30 ' name=ScopeListPanel ' "typing after Go to Scope during a parse did not open the scope list"
+session_shot goto-scope-during-parse
+session_seen_has ' name=ScopeEdit .* text="ai"' "the letters typed after Go to Scope during a parse went elsewhere"
+session_seen_has '^ *line int pre\(void\) \{ return 0; /\* 1 \*/ \}$' "a key typed after Go to Scope reached the text"
+[[ "$(session_rows ScopeList)" == *main ]] || session_probe_fail "the scope list did not keep main: $(session_rows ScopeList)"
+session_keys Return
+session_look_gone 30 ' name=ScopeListPanel ' "Return did not close the scope list"
+session_seen_has ' name=ScopeEdit .* text="main"' "the scope box does not show the scope chosen"
+parser_click reparse
+session_look 60 'probeParse: parsed' "Reparse did not let the parse go"
+session_type "q"
+session_look 30 '^ *line int qmain\(void\) \{$' "the scope chosen during the parse was not gone to once it ended"
+session_seen_has '^ *line int pre\(void\) \{ return 0; /\* 1 \*/ \}$' "a key typed after Go to Scope reached the text"
+session_shot scope-chosen-during-parse
+session_keys BackSpace
+
+# A parse that ends while the scope box has the keys: the name Go to Scope selected stays selected, and the letters typed
+# replace it and filter the parse's new list, which holds a function typed after main ("all" is no prefix of a name,
+# which the box would complete).
+session_keys ctrl+Home Down Down Down Down Down Down End Return
+session_type "int hallo(void) { return 1; /*  */ }"
+session_keys Left Left Left Left Left
+hold_parse 2
+session_keys alt+g
+parser_click reparse
+session_look 60 'probeParse: parsed' "Reparse did not let the parse go"
+session_look 60 '^ *row\*? .*hallo' "the parse of hallo did not reach the symbol tree"
+session_type "all"
+session_look 30 ' name=ScopeListPanel ' "typing after a parse did not open the scope list"
 session_shot goto-scope-after-parse
-session_seen_has " name=ScopeEdit .* text=\"${name:0:3}\"" \
+session_seen_has ' name=ScopeEdit .* text="all"' \
     "the letters typed after a parse did not replace the scope's name: $(session_block ScopeEdit | head -n 1)"
-[ "$(session_rows ScopeList | sed 's/^[0-9]*//')" = "$name" ] ||
-    session_probe_fail "the scope list did not keep $name alone: $(session_rows ScopeList)"
+[ "$(session_rows ScopeList | sed 's/^[0-9]*//')" = hallo ] ||
+    session_probe_fail "the scope list did not keep hallo alone: $(session_rows ScopeList)"
 session_keys Escape
-session_look 30 " name=ScopeEdit .* text=\"$name\"" "Escape did not show the caret's scope after the parse"
+session_look 30 ' name=ScopeEdit .* text="hallo"' "Escape did not show the caret's scope after the parse"
+session_seen_has '^ *line int hallo\(void\) \{ return 1; /\* 2 \*/ \}$' "a key typed after Go to Scope reached the text"
 
 session_end
-echo "$check: Go to Scope replaced the scope's name, also after a parse; Escape left each control of the bar for the" \
-    "text; Return in the symbol combo went to its symbol"
+echo "$check: Go to Scope replaced the scope's name, also during and after a parse, and a scope chosen during a parse" \
+    "was gone to once it ended; Escape left each control of the bar for the text; Return in the symbol combo went to" \
+    "its symbol"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -549,10 +550,93 @@ TEST(KeptTextTest, ASnapshotsRecordGivesBackWhatItsBytesLeaveOut) {
     EXPECT_EQ(RestoredBytes(guessed[0]), "A\r\nb\n");
 }
 
+// A restore that has to guess the ends of a snapshot's lines from the file says so where the file mixes ends: a
+// snapshot without a record (an earlier build's), one of a text whose record would pass its bound (the first of 70,000
+// closing braces of alternating ends deleted), one whose record does not describe its lines. With the record it says
+// nothing, whatever the file, and gives back what a save writes.
+TEST(KeptTextTest, ARestoreThatGuessesLineEndsSaysSoWhereTheFileMixesThem) {
+    TTempDir dir;
+    std::string braces;
+    for (int line = 0; line < 70000; ++line)
+        braces += line % 2 ? "}\r\n" : "}\n";
+    const struct {
+        const char* what;
+        std::string file, editor;
+        std::optional<std::string> record; // none: the one the snapshot's write notes
+        bool noted;
+    } cases[] = {
+        {"no record, mixed ends", "a\r\nb\nc\r\n", "a\r\nb\nX\r\nc\r\n", "", true},
+        {"no record, one kind of end", "a\r\nb\r\n", "a\r\nX\r\nb\r\n", "", false},
+        {"no record, mixed ends, only a last line without an end besides", "a\nb", "a\nX\nb", "", false},
+        {"past the record's bound", braces, braces.substr(2), std::nullopt, true},
+        {"a record of other lines", "a\r\nb\n", "a\r\nX\nb\n", "u-n2n", true},
+        {"a record past the snapshot's lines", "a\r\nb\n", "a\r\nX\nb\n", "u-nr999999999999n", true},
+        {"the record, mixed ends", "a\r\nb\n", "a\r\nX\r\nb\n", std::nullopt, false},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "g" + std::to_string(++round) + ".c";
+        const std::string path = dir.Write(name, c.file);
+        const TSynEditStringList editor = LinesOf(c.editor);
+        const std::string record = c.record.value_or(LineEndsRecord(editor));
+        if (!c.record && c.noted) {
+            ASSERT_EQ(record, "") << "the record is within its bound";
+        }
+        TKeptDetails details;
+        details.Origin = "1-1";
+        details.Format = Parser;
+        details.Ends = record;
+        details.File = TKnownFile{StampOf(path), HashBytes(c.file)};
+        const std::string copy = dir.Write("kept/1-1-" + name, editor.Text());
+        const std::vector<TKeptText> kept =
+            GatherKeptText({{copy, path, false, StampOf(copy), details.Text()}}, dir / "temp");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].EndsUnknown, c.noted);
+        EXPECT_EQ(kept[0].OfferedName(),
+                  c.noted ? path + " (some line ends may not be as they were: check them before saving)" : path);
+        TSynEditStringList restored;
+        ASSERT_TRUE(ReadKeptText(kept[0], restored));
+        EXPECT_EQ(restored.Text(), editor.Text()) << "the lines are the editor's";
+        if (!c.noted) {
+            EXPECT_EQ(SavedBytes(restored), c.editor);
+        }
+    }
+}
+
+// A record whose runs pass the snapshot's count of lines is refused at once, before they can add up to anything: runs
+// of twelve digits whose sum wraps past 2^64 round to the snapshot's two lines do not reach its line table, and the
+// lines are left as the bytes give them.
+TEST(KeptTextTest, ARecordWhoseRunsPassTheSnapshotsLinesIsRefused) {
+    const std::string bytes = "a\r\nb\r\n";
+    constexpr unsigned long long most = 999'999'999'999;
+    // Full runs and a last one that make 2^64 + 2 lines: UINT64_MAX + 3.
+    unsigned long long full = UINT64_MAX / most, rest = UINT64_MAX % most + 3;
+    if (rest >= most) {
+        ++full;
+        rest -= most;
+    }
+    ASSERT_GT(rest, 0u);
+    std::string record = "u-r";
+    record.reserve(3 + (full + 1) * 13);
+    for (unsigned long long run = 0; run < full; ++run)
+        record += "999999999999r";
+    record += std::to_string(rest) + "r";
+    TSynEditStringList lines;
+    EXPECT_FALSE(ReadSnapshotLines(bytes, record, lines));
+    EXPECT_EQ(SavedBytes(lines), bytes);
+    EXPECT_FALSE(RecordFitsSnapshot(bytes, record));
+    EXPECT_FALSE(SnapshotSavesAs(bytes, record, bytes));
+    // Runs that end at the count are read.
+    EXPECT_TRUE(ReadSnapshotLines(bytes, "u-nrn", lines));
+    EXPECT_EQ(SavedBytes(lines), "a\r\nb\n");
+    EXPECT_FALSE(RecordFitsSnapshot(bytes, "u-n3n"));
+}
+
 // Lines edited in place keep their own ends however many there are, among unique lines or among many equal ones: the
-// restored bytes are those a save of the same edit writes. Where equal lines of different ends are too many to be told
-// apart, the offer says that some ends may not be as they were; the text is restored all the same, its lines' ends in
-// the file's order.
+// restored bytes are those a save of the same edit writes, also where equal lines of different ends are too many to be
+// told apart (their ends go in the file's order). The ends of a snapshot without a record are a guess all the same:
+// where the file mixes ends, the offer says that some may not be as they were.
 TEST(KeptTextTest, LinesEditedInPlaceKeepTheirEndsHoweverManyThereAre) {
     TTempDir dir;
     using TText = std::string (*)(int);
@@ -570,21 +654,19 @@ TEST(KeptTextTest, LinesEditedInPlaceKeepTheirEndsHoweverManyThereAre) {
         TText text;
         TCrLf crlf;
         TEdit edit;
-        bool endsKnown;
     } cases[] = {
         {"3,000 lines, the first and those from 1,990 on changed", 3000, numbered, everyThird,
          [](int line, const std::string& text) { return line == 0      ? "X" + text
                                                         : line >= 1989 ? "\t" + text
-                                                                       : text; },
-         true},
+                                                                       : text; }},
         {"20,000 lines, every other one a closing brace, one in ten changed", 20000, braces, everyThird,
-         [](int line, const std::string& text) { return line % 10 == 4 ? "// " + text : text; }, true},
+         [](int line, const std::string& text) { return line % 10 == 4 ? "// " + text : text; }},
         {"30,000 equal lines, one changed", 30000, same, everyOther,
-         [](int line, const std::string& text) { return line == 12345 ? std::string("y;") : text; }, true},
+         [](int line, const std::string& text) { return line == 12345 ? std::string("y;") : text; }},
         {"30,000 equal lines of one end, one in twenty changed", 30000, same, never,
-         [](int line, const std::string& text) { return line % 20 == 0 ? std::string("y;") : text; }, true},
+         [](int line, const std::string& text) { return line % 20 == 0 ? std::string("y;") : text; }},
         {"30,000 equal lines of two ends, one in twenty changed", 30000, same, everyOther,
-         [](int line, const std::string& text) { return line % 20 == 0 ? std::string("y;") : text; }, false},
+         [](int line, const std::string& text) { return line % 20 == 0 ? std::string("y;") : text; }},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -603,11 +685,10 @@ TEST(KeptTextTest, LinesEditedInPlaceKeepTheirEndsHoweverManyThereAre) {
         const std::vector<TKeptText> kept = GatherKeptText(
             {Kept(dir.Write("kept/1-1-" + name, snapshot), path, Parser, "1-1", false, known)}, dir / "temp");
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].EndsUnknown, !c.endsKnown);
+        const bool mixed = c.crlf != never;
+        EXPECT_EQ(kept[0].EndsUnknown, mixed);
         EXPECT_EQ(kept[0].OfferedName(),
-                  c.endsKnown
-                      ? path
-                      : path + " (some line ends could not be restored as they were: check them before saving)");
+                  mixed ? path + " (some line ends may not be as they were: check them before saving)" : path);
         const std::string restored = RestoredBytes(kept[0]);
         EXPECT_TRUE(restored == saved)
             << "the first of " << restored.size() << " bytes that differ: "

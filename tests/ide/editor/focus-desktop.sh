@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the keys go, in the installed program on a virtual display, with real key presses and clicks: every way of
 # bringing an open editor to the front (Ctrl+Tab, Ctrl+Shift+Tab, its file tab, Next Window, the Window menu, its
-# frame's title) leaves the keys in that editor's text with the caret where it was, never in its scope combo; a refused
+# frame's title, Return on its File Tree row, also when it is in front already) leaves the keys in that editor's text
+# with the caret where it was, never in its scope combo or the tree; a refused
 # open of a FIFO leaves the maximised editor maximised; a jump from the message window and a search from the Find
 # dialog hand the keys to the editor's text at the place; Ctrl+S and Ctrl+C after a word open no word list, whichever
 # key is let go first. Where each typed token landed is read from the widgets' texts in the program's description of
@@ -150,6 +151,22 @@ title_click() {
 }
 switch "a click on the title of a.c's frame" title_click
 [ "$(front)" = a.c ] || session_probe_fail "the click on the title of a.c's frame brought $(front) to the front"
+
+# Return on a file's row of the File Tree (a click selects it) gives that file's text the keys: on the row of the file
+# in front as on another file's, which comes to the front.
+tree_return() {
+    session_look 30 "^ *row\\*? .*/${1//./\\.}" "no row of $1 in the File Tree"
+    read -r rx ry <<<"$(session_row_place FileTreeView "/${1//./\\.}\\*?\$")"
+    [ -n "$ry" ] || session_probe_fail "the row of $1 is not in sight"
+    xdotool mousemove --window "$session_main" "$rx" "$ry" click 1
+    session_keys Return
+}
+switch "Return on the File Tree row of b.c" tree_return b.c
+[ "$(front)" = b.c ] || session_probe_fail "Return on the File Tree row of b.c brought $(front) to the front"
+tree_return b.c
+type_into b.c "Return on the File Tree row of b.c, in front"
+switch "Return on the File Tree row of a.c" tree_return a.c
+[ "$(front)" = a.c ] || session_probe_fail "Return on the File Tree row of a.c brought $(front) to the front"
 
 # Word completion: with the caret right after "total" (total1 and total2 are known), Ctrl+S and Ctrl+C open no list,
 # Ctrl let go first and last; the Return after them breaks the line rather than choosing "total1".

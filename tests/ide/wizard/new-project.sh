@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # New... through the installed program: the New Project dialog lists the shipped templates, the sample's wizard
-# walks its pages and Finish writes the project, which then opens in the IDE. Screenshots of the dialog, the
+# walks its pages and Finish writes the project, which then opens in the IDE with the keys in the File Tree on it
+# (read back through the program's description of its windows, ide/main/TestProbe.h). Screenshots of the dialog, the
 # wizard's first page and the open project are left in WORK_DIR.
 # Usage: new-project.sh BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -35,8 +36,16 @@ session_shot wizard-configurations
 session_keys alt+f
 session_window_gone '^Sample Wizard' || session_fail "Finish did not close the wizard"
 session_window '^Quarvel 4\.0 : demo' 30 >/dev/null || session_fail "the new project did not open"
-sleep 0.5
+# The keys are in the File Tree on the new project: Down goes to its first folder, Down again to its source file, and
+# Return opens that, whose text takes the letter typed next.
+session_look 30 '^ *row\* +demo' "the new project is not the File Tree's current row"
 session_shot project-open
+session_keys Down
+session_look 30 '^ *row\* +Source Files' "after Finish Down did not move in the File Tree from the new project"
+session_keys Down Return
+session_look 30 '^ *tab\* demo\.c' "Return on the source file's row did not open it"
+session_type "Q"
+session_look 30 '^ *line Q' "the letter typed after the source file opened did not reach its text"
 for file in demo.qvp demo.c demo.h notes.txt; do
     [ -f "$work/projects/demo/$file" ] || session_fail "Finish did not write $file"
 done
