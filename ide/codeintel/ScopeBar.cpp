@@ -530,6 +530,9 @@ void TScopeBar::GoToPendingScope() {
         return;
     const int index = FindChoice(ScopeEntries, *pendingScope);
     pendingScope.reset();
+    // Gone elsewhere meanwhile (another editor's text, say): no jump takes the user back.
+    if (!ScopeEditHasKeys())
+        return;
     if (index < 0) {
         // The parse has no such scope any more: the box keeps the keys, the name to be typed over.
         FocusScopeEdit();

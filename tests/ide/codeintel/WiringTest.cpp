@@ -369,8 +369,8 @@ TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKe
 // Go to Scope takes the keys at once while a parse runs (held here by Pause Parse until Reparse), and no key typed
 // after it reaches the text: the letters filter the last parse's scopes, and Return on one waits with the keys in the
 // scope box until the parse ends, then goes to that scope in the parse's own list, where it moved; a scope that parse
-// no longer has is not gone to, and the box keeps the keys. With the scope bar hidden the Go to Scope dialog opens
-// during the parse.
+// no longer has is not gone to, and the box keeps the keys; nor is one that the user left for the text meanwhile. With
+// the scope bar hidden the Go to Scope dialog opens during the parse.
 TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     Create();
     TEditorForm* editor = OpenScopeSource();
@@ -435,6 +435,22 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     Press(Qt::Key_Escape);
     EXPECT_TRUE(KeysIn(editor->SynEditor));
 
+    // A choice left for the text before the parse ends is dropped: no jump takes the keys away from where they went.
+    // (A click, or a change of window within the program such as another editor's activation.)
+    for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::ActiveWindowFocusReason}) {
+        Type("z");
+        const TBufferCoord caret = text.CaretXY();
+        ASSERT_TRUE(holdParse());
+        Press(Qt::Key_G, Qt::AltModifier);
+        Type("ai");
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(KeysIn(bar.ScopeEdit));
+        text.setFocus(reason);
+        release();
+        EXPECT_TRUE(KeysIn(editor->SynEditor)) << reason;
+        EXPECT_EQ(text.CaretXY(), caret) << "no jump, " << reason;
+    }
+
     // The bar hidden: the dialog opens while the parse runs.
     bar.SetScopeBarVisible(false);
     Type("y");
@@ -453,7 +469,7 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     look.stop();
     EXPECT_TRUE(opened) << "the Go to Scope dialog did not open during the parse";
     release();
-    EXPECT_EQ(std::string(text.LineText(1)), "int xyhelper(int n) {");
+    EXPECT_EQ(std::string(text.LineText(1)), "int xzzyhelper(int n) {");
 }
 
 // Return in the symbol combo goes to its symbol as "Go" does, after letters typed there and in its dropped-down list
