@@ -164,6 +164,7 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editorForm, TSymbolPanelOwner& owner, TC
             previousOnChange();
         State.NeedsReparse = true;
         State.SnapshotBehind = true;
+        ShowParseToProbe();
         if (!detached)
             Completion->SynEditorChange();
     };
@@ -291,7 +292,7 @@ void TSymbolPanel::SetParseHandle(int handle) {
         return;
     }
     ++State.ResultsHandedOver;
-    ShowParseToProbe(false);
+    ShowParseToProbe();
     if (host.ActiveEditor() == form)
         editor.SynEditor->viewport()->update();
     Post(WM_EDITOR_REBUILDSYMBOLTREE);
@@ -331,13 +332,17 @@ void TSymbolPanel::ParseTimerTick(int tick) {
         return;
     }
     State.NeedsReparse = false;
-    ShowParseToProbe(true);
+    ShowParseToProbe();
 }
 
-void TSymbolPanel::ShowParseToProbe(bool parsing) {
-    if (ScopeBar)
-        ScopeBar->setProperty("probeParse", QStringList{parsing ? QString("parsing")
-                                                                : QString("parsed %1").arg(State.ResultsHandedOver)});
+void TSymbolPanel::ShowParseToProbe() {
+    const QString now = State.NeedsReparse       ? QString("edited")
+                        : State.ParseHandle == 0 ? QString("parsing")
+                                                 : QString("parsed %1").arg(State.ResultsHandedOver);
+    if (ScopeBar && now != parseShownToProbe) {
+        parseShownToProbe = now;
+        ScopeBar->setProperty("probeParse", QStringList{now});
+    }
 }
 
 void TSymbolPanel::KeepSnapshotUpToDate(bool front) {

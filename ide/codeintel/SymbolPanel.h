@@ -49,9 +49,6 @@ public:
     void SetParseHandle(int handle);
     int GetParseHandle() const;
     void ParseTimerTick(int tick);
-    // For the end-to-end checks (TestProbe.h), in the scope bar's property: a parse of the edited text is on its way,
-    // or how many results have reached the editor.
-    void ShowParseToProbe(bool parsing);
     // The tick's share for every editor, in front (front) or not: writes the text into its snapshot when the snapshot
     // lacks its changes, so that a crash keeps them (the snapshot is the file's kept text). In front the parse's
     // rewrite every fifth tick does it, unless a popup, a dialog or a long parse holds that back for five ticks more;
@@ -121,6 +118,10 @@ private:
     // tree, else the row at the same place, and the scroll position.
     void ShowRebuiltTree(const TSymbolNode* selected, bool kept, const std::vector<int>& path, int scroll);
     void ShowSortChecks();
+    // For the end-to-end checks (TestProbe.h), in the scope bar's property: the text was edited since its last parse
+    // was asked for ("edited"), that parse is on its way ("parsing"), or it has reached the editor ("parsed N", the
+    // results so far).
+    void ShowParseToProbe();
     void Post(uint32_t message);
 
     // The editor as code intelligence's requests name it, and the editor to work with.
@@ -140,4 +141,5 @@ private:
     std::shared_ptr<std::atomic<bool>> inProgress = std::make_shared<std::atomic<bool>>(false);
     QAction* sortActions[3] = {}; // alphabetical, by type, by line
     TSymbolTreeModel* model = nullptr;
+    QString parseShownToProbe;
 };

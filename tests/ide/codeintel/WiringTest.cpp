@@ -379,16 +379,22 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     TScopeBar& bar = *panel->ScopeBar;
     QLineEdit* box = bar.ScopeEdit->lineEdit();
     TSynEdit& text = *editor->SynEditor;
-    // The edited text's parse, queued by the symbol timer and held by Pause Parse before its result reaches the
-    // editor; one that ends before the pause is let go, and the same text queued again.
-    auto holdParse = [&] {
+    // The symbol timer's ticks until the edited text is queued for its parse.
+    auto queueParse = [&] {
+        for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
+            Intel().RefreshSymbolsTimerTimer();
+        return !panel->State.NeedsReparse;
+    };
+    // Every parse ends first (the window's own timer may have started one), then the edit, made without serving the
+    // window's events, is queued for its parse, which Pause Parse holds before its result reaches the editor. A parse
+    // that ends before the pause is let go, and the edit made again.
+    auto holdParse = [&](const std::function<void()>& edit) {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            panel->State.NeedsReparse = true;
-            for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
-                Intel().RefreshSymbolsTimerTimer();
-            if (!panel->State.NeedsReparse && Intel().PauseHoldingAParse())
-                return true;
+            queueParse();
             WaitForParses();
+            edit();
+            if (queueParse() && Intel().PauseHoldingAParse())
+                return true;
         }
         return false;
     };
@@ -396,13 +402,15 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
         Intel().RunParserCommand(1); // Reparse resumes the held parse
         WaitForParses();
     };
+    auto line = [&](int number) { return std::string(text.LineText(number)); };
 
-    // A function put in before main moves it a line down.
-    text.SetCaretXY({2, 3});
-    Press(Qt::Key_Return);
-    Type("int pre(void) { return 0; }");
-    ASSERT_EQ(std::string(text.LineText(5)), "int main(void) {");
-    ASSERT_TRUE(holdParse());
+    // A function put in before main moves it down.
+    int mainLine = 4;
+    ASSERT_TRUE(holdParse([&] {
+        text.SetCaretXY({1, mainLine++});
+        text.SetSelText("int pre(void) { return 0; }\n");
+    }));
+    ASSERT_EQ(line(mainLine), "int main(void) {");
     ASSERT_TRUE(panel->ParseInProgress() || panel->State.ParseHandle == 0);
     Press(Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(KeysIn(bar.ScopeEdit)) << "Go to Scope did nothing during the parse";
@@ -413,18 +421,19 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     Press(Qt::Key_Return);
     EXPECT_TRUE(KeysIn(bar.ScopeEdit)) << "the choice waits for the parse with the keys in the box";
     EXPECT_EQ(box->text().toStdString(), "main");
-    EXPECT_EQ(text.CaretY(), 4);
+    EXPECT_EQ(text.CaretY(), mainLine);
     release();
     EXPECT_TRUE(KeysIn(editor->SynEditor));
-    EXPECT_EQ(text.CaretY(), 5) << "main's place in the parse that ended";
-    EXPECT_EQ(std::string(text.LineText(4)), "int pre(void) { return 0; }") << "no key reached the text";
-    EXPECT_EQ(std::string(text.LineText(5)), "int main(void) {") << "no key reached the text";
+    EXPECT_EQ(text.CaretXY(), (TBufferCoord{5, mainLine})) << "main's place in the parse that ended";
+    EXPECT_EQ(line(mainLine - 1), "int pre(void) { return 0; }") << "no key reached the text";
+    EXPECT_EQ(line(mainLine), "int main(void) {") << "no key reached the text";
 
-    // helper renamed: the parse that ends has no helper to go to.
-    text.SetCaretXY({5, 1});
-    Type("x");
-    ASSERT_EQ(std::string(text.LineText(1)), "int xhelper(int n) {");
-    ASSERT_TRUE(holdParse());
+    // helper renamed: the parse that ends has no helper to go to (each edit renames it again, so that the last parse
+    // has the name the box offers).
+    ASSERT_TRUE(holdParse([&] {
+        text.SetCaretXY({5, 1});
+        text.SetSelText("x");
+    }));
     Press(Qt::Key_G, Qt::AltModifier);
     Type("elp");
     ASSERT_EQ(bar.ScopeList->count(), 1);
@@ -437,10 +446,11 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
 
     // A choice left for the text before the parse ends is dropped: no jump takes the keys away from where they went.
     // (A click, or a change of window within the program such as another editor's activation.)
+    const auto typeZ = [&] { text.SetSelText("z"); };
     for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::ActiveWindowFocusReason}) {
-        Type("z");
+        ASSERT_TRUE(holdParse(typeZ));
         const TBufferCoord caret = text.CaretXY();
-        ASSERT_TRUE(holdParse());
+        const std::string first = line(1);
         Press(Qt::Key_G, Qt::AltModifier);
         Type("ai");
         Press(Qt::Key_Return);
@@ -449,12 +459,13 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
         release();
         EXPECT_TRUE(KeysIn(editor->SynEditor)) << reason;
         EXPECT_EQ(text.CaretXY(), caret) << "no jump, " << reason;
+        EXPECT_EQ(line(1), first) << "no key reached the text, " << reason;
     }
 
     // The bar hidden: the dialog opens while the parse runs.
     bar.SetScopeBarVisible(false);
-    Type("y");
-    ASSERT_TRUE(holdParse());
+    ASSERT_TRUE(holdParse(typeZ));
+    const std::string first = line(1);
     // The dialog's own event loop sees it shown, and closes it.
     bool opened = false;
     QTimer look;
@@ -469,7 +480,7 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     look.stop();
     EXPECT_TRUE(opened) << "the Go to Scope dialog did not open during the parse";
     release();
-    EXPECT_EQ(std::string(text.LineText(1)), "int xzzyhelper(int n) {");
+    EXPECT_EQ(line(1), first) << "no key reached the text";
 }
 
 // Return in the symbol combo goes to its symbol as "Go" does, after letters typed there and in its dropped-down list

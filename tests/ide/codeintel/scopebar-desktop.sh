@@ -92,6 +92,8 @@ session_shot back-in-text
 session_keys alt+g Tab Tab Return
 text_has f "Return in the symbol combo without a symbol"
 session_keys End Left Left Left Left
+# The jump looks the symbol up in the parse of the text as it stands, once the edits' parse has reached the editor.
+session_look 60 'probeParse: parsed' "the parse of the edited text did not end"
 session_look 30 ' name=SymbolEdit .* text="int helper\(int n\)"' "the symbol combo does not show helper at the call"
 session_keys alt+g Tab Tab
 session_type "zz"
@@ -127,11 +129,17 @@ hold_parse() {
         session_keys "$1"
         session_look 60 'probeParse: parsing' "the key typed did not start a parse"
         parser_click pause
-        if session_look 10 'probeParserButtons: reparse on' && session_look 5 'probeParserButtons: clear off' &&
-            session_seen_has 'probeParse: parsing' "the parse ended while paused"; then
-            return 0
-        fi
-        session_look 60 "probeParse: parsed [0-9]" "the parse did not end"
+        # Held: the panel shows the parser paused (Reparse on) with the request queued (Clear All Symbols off), the
+        # result not handed over. Else the parse ends.
+        local end=$((SECONDS + 60))
+        until grep -q 'probeParse: parsed' <<<"$session_seen"; do
+            session_seen=$(session_probe) || session_seen=""
+            grep -q 'probeParserButtons: reparse on' <<<"$session_seen" &&
+                grep -q 'probeParserButtons: clear off' <<<"$session_seen" &&
+                grep -q 'probeParse: parsing' <<<"$session_seen" && return 0
+            [ "$SECONDS" -lt "$end" ] || session_probe_fail "the parse was neither held nor did it end"
+            sleep 0.2
+        done
         echo "$check: try $try: the parse ended before the click" >&2
     done
     session_fail "no parse could be held"
