@@ -82,6 +82,12 @@ protected:
         form->activateWindow();
         return editor && QTest::qWaitForWindowActive(form.get()) ? editor : nullptr;
     }
+    // The symbol timer's ticks until the panel's edited text is queued for its parse; whether it was.
+    bool QueueParse(TSymbolPanel& panel) {
+        for (int tick = 0; tick < 5 && panel.State.NeedsReparse; ++tick)
+            Intel().RefreshSymbolsTimerTimer();
+        return !panel.State.NeedsReparse;
+    }
     // The queued parses have ended and their results reached the editors.
     void WaitForParses() {
         Intel().WaitUntilIdle();
@@ -289,11 +295,8 @@ TEST_F(CodeIntelWiringTest, AParseLeavesTheScopeBoxAsTheUserHasItWhileItHasTheKe
     TSymbolPanel* panel = Intel().PanelOf(editor);
     TScopeBar& bar = *panel->ScopeBar;
     QLineEdit* box = bar.ScopeEdit->lineEdit();
-    // The symbol timer's ticks until the edited text is queued for its parse.
     auto startParse = [&] {
-        for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
-            Intel().RefreshSymbolsTimerTimer();
-        ASSERT_FALSE(panel->State.NeedsReparse);
+        ASSERT_TRUE(QueueParse(*panel));
         ASSERT_TRUE(panel->ParseInProgress() || panel->State.ParseHandle == 0) << "the parse has not begun";
     };
     auto rows = [&] {
@@ -379,21 +382,15 @@ TEST_F(CodeIntelWiringTest, GoToScopeTakesTheKeysWhileAParseRuns) {
     TScopeBar& bar = *panel->ScopeBar;
     QLineEdit* box = bar.ScopeEdit->lineEdit();
     TSynEdit& text = *editor->SynEditor;
-    // The symbol timer's ticks until the edited text is queued for its parse.
-    auto queueParse = [&] {
-        for (int tick = 0; tick < 5 && panel->State.NeedsReparse; ++tick)
-            Intel().RefreshSymbolsTimerTimer();
-        return !panel->State.NeedsReparse;
-    };
     // Every parse ends first (the window's own timer may have started one), then the edit, made without serving the
     // window's events, is queued for its parse, which Pause Parse holds before its result reaches the editor. A parse
     // that ends before the pause is let go, and the edit made again.
     auto holdParse = [&](const std::function<void()>& edit) {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            queueParse();
+            QueueParse(*panel);
             WaitForParses();
             edit();
-            if (queueParse() && Intel().PauseHoldingAParse())
+            if (QueueParse(*panel) && Intel().PauseHoldingAParse())
                 return true;
         }
         return false;
