@@ -611,16 +611,19 @@ TEST(KeptTextTest, ARecordWhoseRunsPassTheSnapshotsLinesIsRefused) {
     const std::string bytes = "a\r\nb\r\n";
     constexpr unsigned long long most = 999'999'999'999;
     // Full runs and a last one that make 2^64 + 2 lines: UINT64_MAX + 3.
-    unsigned long long full = UINT64_MAX / most, rest = UINT64_MAX % most + 3;
+    size_t full = UINT64_MAX / most, rest = UINT64_MAX % most + 3;
     if (rest >= most) {
         ++full;
         rest -= most;
     }
     ASSERT_GT(rest, 0u);
-    std::string record = "u-r";
-    record.reserve(3 + (full + 1) * 13);
-    for (unsigned long long run = 0; run < full; ++run)
-        record += "999999999999r";
+    // The full runs made by doubling (a quarter of a gigabyte: a run at a time would take seconds in a sanitized
+    // build).
+    const std::string run = "999999999999r";
+    std::string record = "u-r" + run;
+    record.reserve(3 + (full + 1) * run.size());
+    while (record.size() < 3 + full * run.size())
+        record.append(record, 3, std::min(record.size() - 3, 3 + full * run.size() - record.size()));
     record += std::to_string(rest) + "r";
     TSynEditStringList lines;
     EXPECT_FALSE(ReadSnapshotLines(bytes, record, lines));
