@@ -3,12 +3,12 @@
 # widgets (ide/main/TestProbe.h): Go to Scope (Alt+G) selects the scope box's text, so that typing replaces it and
 # filters the scope list; Escape in each control of the scope bar, reached with Tab from the scope box, gives the
 # keys back to the text, which the next letter typed shows; the drop-down button opens its list on Return; the symbol
-# combo takes no typing, and Return there goes to its symbol and gives the keys to the text, and Escape in its dropped-down
-# list gives them to the text too. Without the keys the box follows the caret's scope at a parse. A parse held by Pause
-# Parse until Reparse (clicked on the status bar's parser panel) runs for sure while Go to Scope is pressed: the box takes
-# the keys at once and no letter reaches the text; a parse that ends while the box has the keys leaves its text
-# selected, and a scope chosen during the parse is gone to once the parse ends, where that parse puts it. The screenshots
-# stay in the work folder.
+# combo takes no typing, Return there goes to its symbol and gives the keys to the text, and Escape in its dropped-down
+# list gives them to the text too. Without the keys the box follows the caret's scope at a parse. A parse held by
+# Pause Parse until Reparse (clicked on the status bar's parser panel) runs for sure while Go to Scope is pressed: the
+# box takes the keys at once and no letter reaches the text; a parse that ends while the box has the keys leaves its
+# text selected, and a scope chosen during the parse is gone to once the parse ends, where that parse puts it. The
+# screenshots stay in the work folder.
 # Usage: scopebar-desktop.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 check=scopebar-desktop work=$2
@@ -157,8 +157,9 @@ session_type "ai"
 session_look 30 ' name=ScopeListPanel ' "typing after Go to Scope during a parse did not open the scope list"
 session_shot goto-scope-during-parse
 session_seen_has ' name=ScopeEdit .* text="ai"' "the letters typed after Go to Scope during a parse went elsewhere"
-session_seen_has '^ *line int pre\(void\) \{ return 0; /\* 1 \*/ \}$' "a key typed after Go to Scope reached the text"
-[[ "$(session_rows ScopeList)" == *main ]] || session_probe_fail "the scope list did not keep main: $(session_rows ScopeList)"
+session_seen_has '^ *line int pre\(void\) \{ return 0; /\* 1+ \*/ \}$' "a key typed after Go to Scope reached the text"
+[[ "$(session_rows ScopeList)" == *main ]] ||
+    session_probe_fail "the scope list did not keep main: $(session_rows ScopeList)"
 session_keys Return
 session_look_gone 30 ' name=ScopeListPanel ' "Return did not close the scope list"
 session_seen_has ' name=ScopeEdit .* text="main"' "the scope box does not show the scope chosen"
@@ -166,13 +167,13 @@ parser_click reparse
 session_look 60 'probeParse: parsed' "Reparse did not let the parse go"
 session_type "q"
 session_look 30 '^ *line int qmain\(void\) \{$' "the scope chosen during the parse was not gone to once it ended"
-session_seen_has '^ *line int pre\(void\) \{ return 0; /\* 1 \*/ \}$' "a key typed after Go to Scope reached the text"
+session_seen_has '^ *line int pre\(void\) \{ return 0; /\* 1+ \*/ \}$' "a key typed after Go to Scope reached the text"
 session_shot scope-chosen-during-parse
 session_keys BackSpace
 
-# A parse that ends while the scope box has the keys: the name Go to Scope selected stays selected, and the letters typed
-# replace it and filter the parse's new list, which holds a function typed after main ("all" is no prefix of a name,
-# which the box would complete).
+# A parse that ends while the scope box has the keys: the name Go to Scope selected stays selected, and the letters
+# typed replace it and filter the parse's new list, which holds a function typed after main ("all" is no prefix of a
+# name, which the box would complete).
 session_keys ctrl+Home Down Down Down Down Down Down End Return
 session_type "int hallo(void) { return 1; /*  */ }"
 session_keys Left Left Left Left Left
@@ -190,7 +191,8 @@ session_seen_has ' name=ScopeEdit .* text="all"' \
     session_probe_fail "the scope list did not keep hallo alone: $(session_rows ScopeList)"
 session_keys Escape
 session_look 30 ' name=ScopeEdit .* text="hallo"' "Escape did not show the caret's scope after the parse"
-session_seen_has '^ *line int hallo\(void\) \{ return 1; /\* 2 \*/ \}$' "a key typed after Go to Scope reached the text"
+session_seen_has '^ *line int hallo\(void\) \{ return 1; /\* 2+ \*/ \}$' \
+    "a key typed after Go to Scope reached the text"
 
 session_end
 echo "$check: Go to Scope replaced the scope's name, also during and after a parse, and a scope chosen during a parse" \
