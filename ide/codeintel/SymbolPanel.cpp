@@ -162,9 +162,11 @@ TSymbolPanel::TSymbolPanel(TEditorForm& editorForm, TSymbolPanelOwner& owner, TC
     editor.SynEditor->OnChange = [this] {
         if (previousOnChange)
             previousOnChange();
+        const bool asked = State.NeedsReparse;
         State.NeedsReparse = true;
         State.SnapshotBehind = true;
-        ShowParseToProbe();
+        if (!asked)
+            ShowParseToProbe();
         if (!detached)
             Completion->SynEditorChange();
     };

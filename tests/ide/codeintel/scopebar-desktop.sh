@@ -123,23 +123,24 @@ parser_click() {
 # hold_parse KEY: the key typed into the text starts a parse, which a click on Pause Parse holds before its result
 # reaches the editor: Reparse lets it go. A parse that ends before the click is let be, and the key typed again. Held
 # for sure once the panel shows the parser paused with the request still queued.
+# held: the last description shows the parser paused (Reparse on) with the request queued (Clear All Symbols off), its
+# result not handed over. held_or_ended: a new description shows that, or the parse's result handed over.
+held() {
+    grep -q 'probeParserButtons: reparse on' <<<"$session_seen" &&
+        grep -q 'probeParserButtons: clear off' <<<"$session_seen" && grep -q 'probeParse: parsing' <<<"$session_seen"
+}
+held_or_ended() {
+    session_seen=$(session_probe) || session_seen=""
+    held || grep -q 'probeParse: parsed' <<<"$session_seen"
+}
 hold_parse() {
     local try
     for try in 1 2 3 4 5 6 7 8; do
         session_keys "$1"
         session_look 60 'probeParse: parsing' "the key typed did not start a parse"
         parser_click pause
-        # Held: the panel shows the parser paused (Reparse on) with the request queued (Clear All Symbols off), the
-        # result not handed over. Else the parse ends.
-        local end=$((SECONDS + 60))
-        until grep -q 'probeParse: parsed' <<<"$session_seen"; do
-            session_seen=$(session_probe) || session_seen=""
-            grep -q 'probeParserButtons: reparse on' <<<"$session_seen" &&
-                grep -q 'probeParserButtons: clear off' <<<"$session_seen" &&
-                grep -q 'probeParse: parsing' <<<"$session_seen" && return 0
-            [ "$SECONDS" -lt "$end" ] || session_probe_fail "the parse was neither held nor did it end"
-            sleep 0.2
-        done
+        session_until 60 held_or_ended || session_probe_fail "the parse was neither held nor did it end"
+        held && return 0
         echo "$check: try $try: the parse ended before the click" >&2
     done
     session_fail "no parse could be held"
